@@ -1,0 +1,466 @@
+#include "common/DataSchema.h"
+
+#include "common/TextFiles.h"
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kv::schema {
+
+namespace {
+
+// The data files, one block each:
+//   file NAME                 a data file
+//   table NAME: COL COL:kind  its table and columns (kinds: date money int auto; text by default)
+//   index COL[,COL]           an index of the table above
+//   row COL=VALUE|COL=VALUE   a row that ships with the file ({…} from the set-up options)
+const char* const kDefinition = R"(
+file lay.Mdb
+table lay: lay
+row lay=1
+
+file CDSE.Mdb
+table CDSEN: CODIGO A1 A2 A3 A4 A5 A6 A7 A8 A9 A10 A11 A19 A20 A21
+index CODIGO
+row CODIGO=1|A1={editor}|A2=|A3=|A4=|A5=|A6=|A7=|A8=|A9=|A10=|A11=|A19=|A20=|A21=
+
+file NOME.Mdb
+table NOME: N1 N2 N3 N4 N5 x10
+row N1={name}|N2={phone}|N3={address1}|N4={address2}|N5={tax}|x10=
+
+file ALU.Mdb
+table alu: m1 m2 m3 m4 m5 m6 m7 m8 m9 m10 m11 m12 m13 m14 m15 m16 m17 m18 m19 m20 m21 m22 m23 m24 m25 m26 m28 m29 m30 PLANO FPLANO P1 mm1 mm2 mm3 mm4 mm5 mm6 mm7 mm8 mm9 mm10 mm11 mm12
+index m1
+index m2
+index m11
+index m13
+index m19
+index m21
+
+file MOALU.MDB
+table MOALU: NUMERO m2 m1 PL1:date P1 P2 P3 P4 P5 P6 P7 PL mm1 mm2 mm3 mm4 mm5 mm6 mm7 mm8 mm9 mm10 mm11 mm12
+index NUMERO
+index m2
+index P1
+
+file MODA.Mdb
+table moda: m1 m2 m3 m4 m5 m6 P2
+index m1
+index m2
+
+file PRO.Mdb
+table PRO: p1 p2 p3 p4 p5 p6 p7 p8 p9 p10 p11 p12 p13 p14 p15 p16 p17
+index p1
+index p2
+
+file VISI.Mdb
+table PRO: p1 p2 p3 p4 p5 p6 p7 p8 p9 p10 p11 p12 p13 p14 p15 p16 p17 MEMO data:date
+index p1
+index p2
+index data
+
+file FORNEx.MDB
+table CLI: A1 A2 A3 A4 A5 A6 A7 A8 A9 A10 A11 A14 A15 A16 A17 A18 A19 A20 A21 A24 A34
+index A1
+index A2
+
+file FORNE2.Mdb
+table CLI: CD A1 A2 A3
+index CD
+
+file TRAN.mdb
+table cli: A1 A2
+row A1=01|A2=CORREIOS
+row A1=02|A2=RETIRA NO LOCAL
+row A1=03|A2=TRANSPORTADORA PRÓPRIA
+row A1=04|A2=FRETE DO FORNECEDOR
+
+file CAIXA1.Mdb
+table CADA: CONTROLE:auto CODIGO A1:date A2 A3 A4 A5:money A6 NOME DP:date A100 A10 A11 A13
+index CODIGO
+index A1
+index A2
+index A4,A1
+index NOME
+
+file Caixa.Mdb
+table CADA: codigo A1:date A2 A3 A4 A5:money A6 NOME A10 A11 A13 A100 PLANO
+index codigo
+index A1
+index A3
+index NOME
+
+file Pagar.mdb
+table CADA: CODIGO TP C1 C2:date C3 C4 C5:money C6 C7 C8 C9 C10 C11:date C12:money C13:money C14:money C15 C20 C21 C22 EMPE USU
+index CODIGO
+index TP
+index C2
+index C11
+
+file Contas.Mdb
+table CADA: CODIGO D1 D2:date D3 D4 D5:money D6 D8 D9 BX
+index CODIGO
+
+file DT.MDB
+table Dt: Dt:date
+
+file RECI.Mdb
+table RECI: CODIGO S2 R1 R2 R3 R4 R5 R6:date R7 R8 R10 R11 R12 N1 N2 N3 N4 N5
+index CODIGO
+index R6
+
+file C20.Mdb
+table C20: CODIGO DATA:date tp1 tp2 tp3 A3 T1 T2 T3 PLACA QT A1 A2 ST TC
+index CODIGO
+index DATA
+
+file PRODU.MDB
+table Cliente: CD A1 A2 A3 A4 A5 A6 A7 A8 A9 A10 A11 A12 A13 A20 des
+index CD
+index A1
+index A2
+index A20
+
+file movi.MDB
+table movi: cd a1 a2 a4 a5 a6 p1 p2 p3 p4 p5
+index cd
+
+file grupo.mdb
+table A1: A1 A2
+index A1
+
+file CC1.Mdb
+table A1: A1
+index A1
+row A1=DINHEIRO
+row A1=CHEQUE
+row A1=CARTÃO DE CRÉDITO
+row A1=CARTÃO DE DÉBITO
+row A1=PIX
+row A1=BOLETO
+
+file CC2.mdb
+table A1: A1
+index A1
+row A1=ADMINISTRATIVO
+row A1=MANUTENÇÃO
+row A1=PESSOAL
+
+file c1.mdb
+table A1: A1
+index A1
+row A1=MENSALIDADE
+row A1=MATRÍCULA
+row A1=AVALIAÇÃO FÍSICA
+
+file m9.mdb
+table A1: A1
+index A1
+row A1=INDICAÇÃO
+row A1=INTERNET
+row A1=REDES SOCIAIS
+row A1=PANFLETO
+row A1=FACHADA
+row A1=OUTROS
+
+file P1.mdb
+table A1: A1
+index A1
+row A1=AQUECIMENTO
+row A1=SUPINO RETO
+row A1=PUXADA FRENTE
+row A1=LEG PRESS
+row A1=ROSCA DIRETA
+row A1=TRÍCEPS PULLEY
+row A1=ABDOMINAL
+
+file AGE1.mdb
+table AGE: AGE
+index AGE
+row AGE=ABERTA
+row AGE=CONFIRMADA
+row AGE=REALIZADA
+row AGE=CANCELADA
+
+file AGE2.mdb
+table AGE: AGE
+index AGE
+
+file AGE3.mdb
+table AGE: AGE
+index AGE
+
+file AGE4.mdb
+table AGE: A1 A2
+index A1
+index A2
+
+file AGE5.Mdb
+table AGE: Codigo DI DF GRUPO A1
+
+file AGENDA.Mdb
+table AGENDA: CODIGO A1:date A2 A3 A4 A5 OB X1 X2
+index CODIGO
+index A1
+
+file lembra.mdb
+table lembra: CD:auto A4:date A13
+index A4
+
+file EMAIL.Mdb
+table EMAIL: A1 A2
+index A1
+
+file ema1.MDB
+table ema1: A1 A2 A3 A4 A5 A6
+row A1=|A2=|A3=|A4=|A5=|A6=KORVANEL
+
+file TP.Mdb
+table TP: TP
+row TP=TOP DATA
+
+file freque.Mdb
+table freque: a1 a2 data:date a3
+index a1
+index a2
+index data
+
+file catraca.MDB
+table listaacesso: nome matricula codhorario codempresa
+
+file lista.MDB
+table lista: LICODIGO LINOME LIVIA LIHORINI LIHORFIN LIMENSAG LIBLOQUEIO
+
+file inner5.Mdb
+table usuarios: cartao nome
+table lista01: cartao horario1
+
+file ficha.MDB
+table ficha: codigo m2 OB dt e1 e2 e3 e4 e5 e6 e7 e8 e9 e10 e11 e12 e13 e14 e15 e16 e17 e18 e19 e20 e21 e22 e23 e24 e25 e26 e27 e28 e29 e30 e31 e32 e33 e34 e35 e36 e37 e38 e39 e40 P1 P2 P3 PP
+index codigo
+
+file aco2.MDB
+table aco2: M1 M2 DATA DD1 DD2 DD3
+index M1
+
+file X1.mdb
+table X1: X1 X2 X3 X4 X5 X6 X7 X8 X9 X10
+row X1=PESO|X2=ALTURA|X3=TÓRAX|X4=CINTURA|X5=ABDÔMEN|X6=QUADRIL|X7=BRAÇO|X8=ANTEBRAÇO|X9=COXA|X10=PANTURRILHA
+
+file serie.MDB
+table A1: nome M1 m2 dt e1 e2 e3 e4 e5 e6 e7 e8 e9 e10 e11 e12 e13 e14 e15 e16 e17 e18 e19 e20 e21 e22 e23 e24 e25 e26 e27 e28 e29 e30 e31 e32 e33 e34 e35 e36 e37 e38 e39 e40 X1 X2 X3 X4 X5 X6 X7 X8 X9 X10
+
+file fichax.MDB
+table ficha: nome codigo m2 dt P1 P2 P3 PP
+
+file Rela.Mdb
+table Rela: NOME RUA CIDADE CEP dt
+
+file Rela2.Mdb
+table Rela2: CODIGO A1:date A2 A3 A4 A6 A10 DI DF NOME DE:money CR:money L SALDO
+
+file Rela2cx.Mdb
+table Rela2: CODIGO A1:date hora A2 A3 A4 A6 limi NOME SALDO DE:money CR:money L
+
+file DESPE.MDB
+table despe: id:auto dd1 dd2
+)";
+
+Kind kindOf(const QString& word)
+{
+    if (word == QLatin1String("date")) return Kind::Date;
+    if (word == QLatin1String("money")) return Kind::Money;
+    if (word == QLatin1String("int")) return Kind::Integer;
+    if (word == QLatin1String("auto")) return Kind::AutoNumber;
+    return Kind::Text;
+}
+
+QList<DataFile> parseDefinition()
+{
+    QList<DataFile> files;
+    const QStringList lines = QString::fromUtf8(kDefinition).split(QLatin1Char('\n'));
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty()) continue;
+        const int space = line.indexOf(QLatin1Char(' '));
+        const QString word = line.left(space);
+        const QString rest = line.mid(space + 1).trimmed();
+        if (word == QLatin1String("file")) {
+            files.append({rest, QString(), {}});
+            if (rest.compare(QLatin1String("CDSE.Mdb"), Qt::CaseInsensitive) == 0)
+                files.last().password = passwordsFilePassword();
+        } else if (word == QLatin1String("table")) {
+            Table t;
+            t.name = rest.section(QLatin1Char(':'), 0, 0).trimmed();
+            const QStringList cols = rest.section(QLatin1Char(':'), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (const QString& c : cols)
+                t.columns.append({c.section(QLatin1Char(':'), 0, 0), kindOf(c.section(QLatin1Char(':'), 1))});
+            files.last().tables.append(t);
+        } else if (word == QLatin1String("index")) {
+            files.last().tables.last().indexes.append(rest.split(QLatin1Char(',')));
+        } else if (word == QLatin1String("row")) {
+            QMap<QString, QString> row;
+            for (const QString& pair : rest.split(QLatin1Char('|')))
+                row.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+            files.last().tables.last().shippedRows.append(row);
+        }
+    }
+    return files;
+}
+
+QString columnType(Kind kind)
+{
+    switch (kind) {
+    case Kind::Date: return QStringLiteral("DATE");
+    case Kind::Money: return QStringLiteral("MONEY");
+    case Kind::Integer: return QStringLiteral("INTEGER");
+    case Kind::AutoNumber: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case Kind::Text: break;
+    }
+    return QStringLiteral("TEXT COLLATE KVTEXT");
+}
+
+QString indexName(const Table& t, const QStringList& cols)
+{
+    return QStringLiteral("ix_%1_%2").arg(t.name, cols.join(QLatin1Char('_'))).toLower();
+}
+
+// Creates what the file lacks of its definition; answers whether it changed anything.
+bool completeTables(const Connection& db, const DataFile& file)
+{
+    bool changed = false;
+    for (const Table& t : file.tables) {
+        if (!db.hasTable(t.name)) {
+            QStringList cols;
+            for (const Column& c : t.columns) cols << c.name + QLatin1Char(' ') + columnType(c.kind);
+            db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
+            changed = true;
+        } else {
+            for (const Column& c : t.columns) {
+                if (db.hasColumn(t.name, c.name)) continue;
+                // An added column cannot be a key; it is a plain number then.
+                const QString type = c.kind == Kind::AutoNumber ? QStringLiteral("INTEGER") : columnType(c.kind);
+                db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t.name, c.name, type));
+                changed = true;
+            }
+        }
+        for (const QStringList& idx : t.indexes) {
+            const QString name = indexName(t, idx);
+            if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"), {name})
+                    .toInt()
+                > 0)
+                continue;
+            db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(name, t.name, idx.join(QStringLiteral(", "))));
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+QString substitute(QString value, const GymDetails& gym)
+{
+    value.replace(QLatin1String("{editor}"), initialEditorPassword());
+    value.replace(QLatin1String("{name}"), gym.name);
+    value.replace(QLatin1String("{phone}"), gym.phone);
+    value.replace(QLatin1String("{address1}"), gym.addressLine1);
+    value.replace(QLatin1String("{address2}"), gym.addressLine2);
+    value.replace(QLatin1String("{tax}"), gym.taxNumber);
+    return value;
+}
+
+void createFile(const DataFolder& folder, const DataFile& file, const GymDetails* gym)
+{
+    const QString path = folder.path() + QLatin1Char('/') + file.name;
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+            throw DbError(QStringLiteral("Não foi possível criar %1: %2").arg(path, f.errorString()));
+    }
+    try {
+        const Connection db = Connection::open(folder, file.name);
+        db.begin();
+        completeTables(db, file);
+        if (gym) {
+            for (const Table& t : file.tables)
+                for (const auto& row : t.shippedRows) {
+                    Fields fields;
+                    for (auto it = row.begin(); it != row.end(); ++it)
+                        fields.append({it.key(), substitute(it.value(), *gym)});
+                    db.insert(t.name, fields);
+                }
+        }
+        db.commit();
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+    if (!file.password.isEmpty()) setFilePassword(folder, file.name, file.password);
+}
+
+}  // namespace
+
+const QList<DataFile>& dataFiles()
+{
+    static const QList<DataFile> files = parseDefinition();
+    return files;
+}
+
+const DataFile* findDataFile(const QString& name)
+{
+    for (const DataFile& f : dataFiles())
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
+
+QString passwordsFilePassword()
+{
+    return QStringLiteral("529306");
+}
+
+QString initialEditorPassword()
+{
+    return QStringLiteral("KORVANEL");
+}
+
+void createEmptyDataFile(const DataFolder& folder, const QString& name)
+{
+    const DataFile* file = findDataFile(name);
+    if (!file) throw DbError(QStringLiteral("Arquivo de dados desconhecido: %1").arg(name));
+    createFile(folder, *file, nullptr);
+}
+
+LayResult layDataFolder(const QString& folderPath, const GymDetails& gym)
+{
+    LayResult result;
+    if (!QDir().mkpath(folderPath)) {
+        result.error = QStringLiteral("Não foi possível criar a pasta %1.").arg(folderPath);
+        return result;
+    }
+    const DataFolder folder(folderPath);
+    try {
+        for (const DataFile& file : dataFiles()) {
+            if (folder.find(file.name)) {
+                const Connection db = Connection::open(folder, file.name, file.password);
+                db.begin();
+                if (completeTables(db, file)) result.completed << file.name;
+                db.commit();
+            } else {
+                createFile(folder, file, &gym);
+                result.created << file.name;
+            }
+        }
+        if (!folder.find(QStringLiteral("site.txt"))) {
+            QString error;
+            if (!writeAnsiLines(folder.pathOf(QStringLiteral("site.txt")), {gym.name}, &error))
+                throw DbError(QStringLiteral("site.txt: %1").arg(error));
+            result.created << QStringLiteral("site.txt");
+        }
+    } catch (const DbError& e) {
+        result.error = e.message();
+    }
+    return result;
+}
+
+}  // namespace kv::schema

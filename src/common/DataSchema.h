@@ -1,0 +1,64 @@
+#pragma once
+#include "platform/DataFolder.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace kv::schema {
+
+enum class Kind { Text, Date, Money, Integer, AutoNumber };
+
+struct Column {
+    QString name;
+    Kind kind = Kind::Text;
+};
+
+struct Table {
+    QString name;
+    QList<Column> columns;
+    QList<QStringList> indexes;
+    QList<QMap<QString, QString>> shippedRows;  // values may hold {placeholders}
+};
+
+struct DataFile {
+    QString name;      // as the program names it, e.g. "ALU.Mdb"
+    QString password;  // empty: none
+    QList<Table> tables;
+};
+
+// Every data file of the system, as the installation ships it.
+const QList<DataFile>& dataFiles();
+const DataFile* findDataFile(const QString& name);
+
+// The password of the screen-password file.
+QString passwordsFilePassword();
+
+// What the installation writes into the gym's own record and "site.txt".
+struct GymDetails {
+    QString name = QStringLiteral("ACADEMIA");
+    QString phone;
+    QString addressLine1;
+    QString addressLine2;
+    QString taxNumber;  // CNPJ or CPF
+};
+
+// The password that opens the password editor on a new installation.
+QString initialEditorPassword();
+
+struct LayResult {
+    QStringList created;   // files laid anew
+    QStringList completed; // existing files given missing tables, columns or indexes
+    QString error;         // empty on success
+};
+
+// Lays a ready data folder: every missing data file with its tables, indexes
+// and shipped rows, and "site.txt". An existing file is never overwritten; it
+// only gets the tables, columns and indexes it lacks.
+LayResult layDataFolder(const QString& folder, const GymDetails& gym = {});
+
+// Lays one data file (which must not exist yet) without its shipped rows.
+void createEmptyDataFile(const DataFolder& folder, const QString& name);
+
+}  // namespace kv::schema

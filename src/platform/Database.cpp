@@ -1,0 +1,540 @@
+#include "platform/Database.h"
+
+#include "common/Dates.h"
+#include "platform/SqliteCollation.h"
+#include "platform/TextFold.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <sqlite3.h>
+
+namespace kv {
+
+DbError::DbError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+
+namespace detail {
+
+struct ConnectionHandle {
+    QString name;
+    QString fileName;
+    bool inTransaction = false;
+    // Declared column types by "schema.table", then by column, all lower case.
+    QHash<QString, QHash<QString, QString>> columnTypes;
+
+    QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
+
+    ~ConnectionHandle()
+    {
+        {
+            QSqlDatabase d = QSqlDatabase::database(name, false);
+            if (d.isOpen()) d.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::ConnectionHandle;
+
+int foldedCollation(void*, int lenA, const void* a, int lenB, const void* b)
+{
+    const QString sa = QString::fromRawData(static_cast<const QChar*>(a), lenA / 2);
+    const QString sb = QString::fromRawData(static_cast<const QChar*>(b), lenB / 2);
+    const int c = compareFolded(sa, sb);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+int registerFoldedCollation(sqlite3* native)
+{
+    return sqlite3_create_collation_v2(native, "KVTEXT", SQLITE_UTF16, nullptr, foldedCollation, nullptr);
+}
+
+namespace {
+
+sqlite3* nativeHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+QString uriFor(const QString& path)
+{
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) + QStringLiteral("?mode=rw");
+}
+
+void checkIdentifier(const QString& name)
+{
+    static const QRegularExpression ok(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    if (!ok.match(name).hasMatch()) throw DbError(QStringLiteral("Nome inválido na consulta: %1").arg(name));
+}
+
+QVariant bindable(const QVariant& v)
+{
+    if (!v.isValid()) return QVariant();
+    if (v.metaType() == QMetaType::fromType<QString>()) {
+        const QString s = v.toString();
+        return s.isNull() ? QVariant(QStringLiteral("")) : v;
+    }
+    if (v.metaType() == QMetaType::fromType<QDate>()) {
+        const QDate d = v.toDate();
+        return d.isValid() ? QVariant(dates::toIso(d)) : QVariant();
+    }
+    if (v.metaType() == QMetaType::fromType<Money>()) return QVariant(qlonglong(v.value<Money>().cents()));
+    return v;
+}
+
+QString passwordDigest(const QString& password)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(("korvanel:" + password).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+std::unique_ptr<QSqlQuery> runStatement(const ConnectionHandle& h, const QString& sql, const QVariantList& params)
+{
+    auto q = std::make_unique<QSqlQuery>(h.db());
+    q->setForwardOnly(true);
+    if (!q->prepare(sql))
+        throw DbError(QStringLiteral("%1: %2").arg(h.fileName, q->lastError().text()));
+    for (int i = 0; i < params.size(); ++i) q->bindValue(i, bindable(params[i]));
+    if (!q->exec()) throw DbError(QStringLiteral("%1: %2").arg(h.fileName, q->lastError().text()));
+    return q;
+}
+
+// The stored password check of a file (schema "main" or an attached alias).
+void checkPassword(const ConnectionHandle& h, const QString& schema, const QString& fileName, const QString& password)
+{
+    QSqlQuery q(h.db());
+    q.setForwardOnly(true);
+    // A file without the check table has no password: any password given is ignored.
+    if (!q.exec(QStringLiteral("SELECT v FROM %1.kv_meta WHERE k = 'pwd'").arg(schema)) || !q.next()) return;
+    if (q.value(0).toString() != passwordDigest(password))
+        throw DbError(QStringLiteral("Senha inválida para o arquivo %1.").arg(fileName));
+}
+
+void prepareConnection(const ConnectionHandle& h, const QString& schema)
+{
+    QSqlDatabase db = h.db();
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
+    q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Rows
+
+Rows::Rows(std::shared_ptr<detail::ConnectionHandle> handle, std::unique_ptr<QSqlQuery> query)
+    : handle_(std::move(handle)), query_(std::move(query))
+{
+}
+
+Rows::Rows(Rows&&) noexcept = default;
+Rows& Rows::operator=(Rows&&) noexcept = default;
+
+Rows::~Rows()
+{
+    query_.reset();  // before the connection it belongs to
+}
+
+bool Rows::next()
+{
+    onRow_ = query_->next();
+    return onRow_;
+}
+
+void Rows::requireRow() const
+{
+    if (!onRow_) throw DbError(QStringLiteral("%1: leitura de campo sem registro atual.").arg(handle_->fileName));
+}
+
+int Rows::indexOf(const QString& column) const
+{
+    const int i = query_->record().indexOf(column);
+    if (i < 0) throw DbError(QStringLiteral("%1: o campo %2 não existe.").arg(handle_->fileName, column));
+    return i;
+}
+
+bool Rows::isNull(const QString& column) const
+{
+    requireRow();
+    return query_->isNull(indexOf(column));
+}
+
+QVariant Rows::value(const QString& column) const
+{
+    requireRow();
+    return query_->value(indexOf(column));
+}
+
+QVariant Rows::value(int index) const
+{
+    requireRow();
+    if (index < 0 || index >= query_->record().count())
+        throw DbError(QStringLiteral("%1: coluna %2 fora do resultado.").arg(handle_->fileName).arg(index));
+    return query_->value(index);
+}
+
+QString Rows::text(const QString& column) const
+{
+    const QVariant v = value(column);
+    return v.isNull() ? QString(QStringLiteral("")) : v.toString();
+}
+
+QString Rows::text(int index) const
+{
+    const QVariant v = value(index);
+    return v.isNull() ? QString(QStringLiteral("")) : v.toString();
+}
+
+QDate Rows::date(const QString& column) const
+{
+    return dates::fromIso(text(column));
+}
+
+QString Rows::dateText(const QString& column) const
+{
+    return dates::show(date(column));
+}
+
+Money Rows::money(const QString& column) const
+{
+    const QVariant v = value(column);
+    if (v.isNull()) return Money();
+    if (v.metaType() == QMetaType::fromType<QString>()) return Money::parseOrZero(v.toString());
+    return Money::fromCents(v.toLongLong());
+}
+
+qint64 Rows::integer(const QString& column) const
+{
+    return value(column).toLongLong();
+}
+
+int Rows::columnCount() const
+{
+    return query_->record().count();
+}
+
+QString Rows::columnName(int index) const
+{
+    return query_->record().fieldName(index);
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::Connection(std::shared_ptr<detail::ConnectionHandle> handle) : handle_(std::move(handle)) {}
+
+Connection Connection::open(const DataFolder& folder, const QString& fileName, const QString& password)
+{
+    const auto path = folder.find(fileName);
+    if (!path || !QFileInfo(*path).isFile())
+        throw DbError(QStringLiteral("Arquivo de dados não encontrado: %1").arg(fileName));
+
+    static int counter = 0;
+    auto h = std::make_shared<ConnectionHandle>();
+    h->name = QStringLiteral("kv%1").arg(++counter);
+    h->fileName = QFileInfo(*path).fileName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), h->name);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        db.setDatabaseName(uriFor(*path));
+        if (!db.open())
+            throw DbError(QStringLiteral("Não foi possível abrir %1: %2").arg(h->fileName, db.lastError().text()));
+        sqlite3* native = nativeHandle(db);
+        if (!native) throw DbError(QStringLiteral("Driver SQLite indisponível."));
+        registerFoldedCollation(native);
+    }
+    prepareConnection(*h, QStringLiteral("main"));
+    checkPassword(*h, QStringLiteral("main"), h->fileName, password);
+    return Connection(std::move(h));
+}
+
+void Connection::attach(const DataFolder& folder, const QString& fileName, const QString& alias, const QString& password)
+{
+    checkIdentifier(alias);
+    const auto path = folder.find(fileName);
+    if (!path || !QFileInfo(*path).isFile())
+        throw DbError(QStringLiteral("Arquivo de dados não encontrado: %1").arg(fileName));
+    exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {uriFor(*path)});
+    prepareConnection(*handle_, alias);
+    checkPassword(*handle_, alias, fileName, password);
+}
+
+Rows Connection::query(const QString& sql, const QVariantList& params) const
+{
+    return Rows(handle_, runStatement(*handle_, sql, params));
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params) const
+{
+    auto q = runStatement(*handle_, sql, params);
+    if (!q->next() || q->isNull(0)) return QVariant();
+    return q->value(0);
+}
+
+int Connection::exec(const QString& sql, const QVariantList& params) const
+{
+    auto q = runStatement(*handle_, sql, params);
+    return q->numRowsAffected();
+}
+
+namespace {
+
+QString declaredType(ConnectionHandle& h, const QString& table, const QString& column)
+{
+    QString schema = QStringLiteral("main");
+    QString name = table;
+    if (const int dot = table.indexOf(QLatin1Char('.')); dot >= 0) {
+        schema = table.left(dot);
+        name = table.mid(dot + 1);
+    }
+    const QString key = (schema + QLatin1Char('.') + name).toLower();
+    auto it = h.columnTypes.find(key);
+    if (it == h.columnTypes.end()) {
+        QHash<QString, QString> types;
+        auto q = runStatement(h, QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, name), {});
+        while (q->next()) types.insert(q->value(1).toString().toLower(), q->value(2).toString().toUpper());
+        if (types.isEmpty()) throw DbError(QStringLiteral("%1: a tabela %2 não existe.").arg(h.fileName, table));
+        it = h.columnTypes.insert(key, types);
+    }
+    const auto col = it->find(column.toLower());
+    if (col == it->end()) throw DbError(QStringLiteral("%1: o campo %2 não existe em %3.").arg(h.fileName, column, table));
+    return *col;
+}
+
+}  // namespace
+
+QVariant Connection::convertForColumn(const QString& table, const QString& column, const QVariant& value) const
+{
+    const QString type = declaredType(*handle_, table, column);
+    if (!value.isValid()) return QVariant();
+    const bool isText = value.metaType() == QMetaType::fromType<QString>();
+    if (type.startsWith(QLatin1String("DATE"))) {
+        if (value.metaType() == QMetaType::fromType<QDate>()) return bindable(value);
+        const QString s = value.toString().trimmed();
+        if (s.isEmpty()) return QVariant();
+        if (const auto d = dates::parse(s)) return dates::toIso(*d);
+        throw DbError(QStringLiteral("Data inválida no campo %1: \"%2\".").arg(column, s));
+    }
+    if (type.startsWith(QLatin1String("MONEY"))) {
+        if (value.metaType() == QMetaType::fromType<Money>()) return bindable(value);
+        if (!isText) throw DbError(QStringLiteral("Valor inválido no campo %1.").arg(column));
+        const QString s = value.toString().trimmed();
+        if (s.isEmpty()) return QVariant();
+        if (const auto m = Money::parse(s)) return qlonglong(m->cents());
+        throw DbError(QStringLiteral("Valor inválido no campo %1: \"%2\".").arg(column, s));
+    }
+    if (type.startsWith(QLatin1String("INT"))) {
+        if (!isText) return value;
+        const QString s = value.toString().trimmed();
+        if (s.isEmpty()) return QVariant();
+        bool ok = false;
+        const qlonglong n = s.toLongLong(&ok);
+        if (!ok) throw DbError(QStringLiteral("Número inválido no campo %1: \"%2\".").arg(column, s));
+        return n;
+    }
+    if (value.metaType() == QMetaType::fromType<Money>()) return value.value<Money>().format();
+    if (value.metaType() == QMetaType::fromType<QDate>()) return dates::show(value.toDate());
+    return bindable(isText ? value : QVariant(value.toString()));
+}
+
+bool Connection::save(const QString& table, const QString& keyColumn, const QVariant& key, const Fields& fields) const
+{
+    checkIdentifier(table);
+    checkIdentifier(keyColumn);
+    const bool ownTransaction = !inTransaction();
+    if (ownTransaction) begin();
+    try {
+        const QVariant keyValue = convertForColumn(table, keyColumn, key);
+        QStringList sets;
+        QVariantList values;
+        for (const auto& [column, value] : fields) {
+            checkIdentifier(column);
+            sets << column + QStringLiteral(" = ?");
+            values << convertForColumn(table, column, value);
+        }
+        const QVariant rowId = scalar(
+            QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1").arg(table, keyColumn), {keyValue});
+        bool added = false;
+        if (rowId.isValid()) {
+            if (!sets.isEmpty())
+                exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))),
+                     values + QVariantList{rowId});
+        } else {
+            Fields all = fields;
+            bool keyListed = false;
+            for (const auto& f : fields)
+                if (f.first.compare(keyColumn, Qt::CaseInsensitive) == 0) keyListed = true;
+            if (!keyListed) all.prepend({keyColumn, key});
+            insert(table, all);
+            added = true;
+        }
+        if (ownTransaction) commit();
+        return added;
+    } catch (...) {
+        if (ownTransaction) rollback();
+        throw;
+    }
+}
+
+qint64 Connection::insert(const QString& table, const Fields& fields) const
+{
+    checkIdentifier(table);
+    QStringList columns;
+    QStringList marks;
+    QVariantList values;
+    for (const auto& [column, value] : fields) {
+        checkIdentifier(column);
+        columns << column;
+        marks << QStringLiteral("?");
+        values << convertForColumn(table, column, value);
+    }
+    const QString sql = columns.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    auto q = runStatement(*handle_, sql, values);
+    return q->lastInsertId().toLongLong();
+}
+
+QString Connection::nextCode(const QString& table, const QString& column, int width) const
+{
+    checkIdentifier(table);
+    checkIdentifier(column);
+    const QVariant max = scalar(QStringLiteral("SELECT max(CAST(%2 AS INTEGER)) FROM %1 "
+                                               "WHERE %2 <> '' AND %2 NOT GLOB '*[^0-9]*' AND length(%2) <= 18")
+                                    .arg(table, column));
+    const qlonglong next = max.isValid() ? max.toLongLong() + 1 : 1;
+    return QStringLiteral("%1").arg(next, width, 10, QLatin1Char('0'));
+}
+
+bool Connection::hasTable(const QString& table) const
+{
+    checkIdentifier(table);
+    QString schema = QStringLiteral("main");
+    QString name = table;
+    if (const int dot = table.indexOf(QLatin1Char('.')); dot >= 0) {
+        schema = table.left(dot);
+        name = table.mid(dot + 1);
+    }
+    return scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = 'table' AND lower(name) = lower(?)")
+                      .arg(schema),
+                  {name})
+               .toInt()
+        > 0;
+}
+
+bool Connection::hasColumn(const QString& table, const QString& column) const
+{
+    try {
+        declaredType(*handle_, table, column);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+void Connection::begin() const
+{
+    if (handle_->inTransaction) throw DbError(QStringLiteral("Transação já iniciada."));
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    handle_->inTransaction = true;
+}
+
+void Connection::commit() const
+{
+    exec(QStringLiteral("COMMIT"));
+    handle_->inTransaction = false;
+}
+
+void Connection::rollback() const
+{
+    handle_->inTransaction = false;
+    QSqlQuery q(handle_->db());
+    q.exec(QStringLiteral("ROLLBACK"));
+}
+
+bool Connection::inTransaction() const
+{
+    return handle_->inTransaction;
+}
+
+QString Connection::fileName() const
+{
+    return handle_->fileName;
+}
+
+QSqlDatabase Connection::sqlDatabase() const
+{
+    return handle_->db();
+}
+
+// ---------------------------------------------------------------- UnitOfWork
+
+namespace {
+
+QList<UnitOfWork::File> withoutPasswords(const QStringList& files)
+{
+    QList<UnitOfWork::File> out;
+    for (const QString& f : files) out.append({f, QString()});
+    return out;
+}
+
+Connection openFirst(const DataFolder& folder, const QList<UnitOfWork::File>& files)
+{
+    if (files.isEmpty()) throw DbError(QStringLiteral("Nenhum arquivo de dados informado."));
+    return Connection::open(folder, files.first().name, files.first().password);
+}
+
+}  // namespace
+
+UnitOfWork::UnitOfWork(const DataFolder& folder, const QStringList& files)
+    : UnitOfWork(folder, withoutPasswords(files))
+{
+}
+
+UnitOfWork::UnitOfWork(const DataFolder& folder, const QList<File>& files) : db_(openFirst(folder, files))
+{
+    for (const File& f : files) files_ << f.name.toLower();
+    for (int i = 1; i < files.size(); ++i) db_.attach(folder, files[i].name, QStringLiteral("f%1").arg(i), files[i].password);
+    db_.begin();
+}
+
+UnitOfWork::~UnitOfWork()
+{
+    if (!done_) db_.rollback();
+}
+
+QString UnitOfWork::table(const QString& fileName, const QString& tableName) const
+{
+    const int i = files_.indexOf(fileName.toLower());
+    if (i < 0) throw DbError(QStringLiteral("Arquivo %1 fora da operação.").arg(fileName));
+    return (i == 0 ? QStringLiteral("main") : QStringLiteral("f%1").arg(i)) + QLatin1Char('.') + tableName;
+}
+
+void UnitOfWork::commit()
+{
+    db_.commit();
+    done_ = true;
+}
+
+void setFilePassword(const DataFolder& folder, const QString& fileName, const QString& password)
+{
+    const Connection c = Connection::open(folder, fileName);
+    c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS kv_meta (k TEXT PRIMARY KEY, v TEXT)"));
+    c.exec(QStringLiteral("INSERT OR REPLACE INTO kv_meta (k, v) VALUES ('pwd', ?)"), {passwordDigest(password)});
+}
+
+}  // namespace kv

@@ -1,0 +1,155 @@
+#pragma once
+#include "common/Money.h"
+#include "platform/DataFolder.h"
+
+#include <QDate>
+#include <QList>
+#include <QMetaType>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+class QSqlQuery;
+
+Q_DECLARE_METATYPE(kv::Money)
+
+namespace kv {
+
+// Any failure of the data layer: a missing file, a wrong password, a statement
+// that the engine refuses, a column that does not exist, an invalid date.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message);
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// Column values for a write, by column name. A null QString is stored as an
+// empty text; a default-constructed QVariant stores NULL.
+using Fields = QList<QPair<QString, QVariant>>;
+
+namespace detail { struct ConnectionHandle; }
+
+// The rows of one statement, read forward. Field reads by column name
+// disregard letter case.
+class Rows {
+public:
+    Rows(Rows&&) noexcept;
+    Rows& operator=(Rows&&) noexcept;
+    ~Rows();
+
+    bool next();
+
+    bool isNull(const QString& column) const;
+    QVariant value(const QString& column) const;
+    QVariant value(int index) const;
+    // NULL reads as "".
+    QString text(const QString& column) const;
+    QString text(int index) const;
+    // Date columns: the stored day, or a null date; shown as "dd/mm/yyyy".
+    QDate date(const QString& column) const;
+    QString dateText(const QString& column) const;
+    Money money(const QString& column) const;
+    qint64 integer(const QString& column) const;
+
+    int columnCount() const;
+    QString columnName(int index) const;
+
+private:
+    friend class Connection;
+    Rows(std::shared_ptr<detail::ConnectionHandle> handle, std::unique_ptr<QSqlQuery> query);
+    int indexOf(const QString& column) const;
+    void requireRow() const;
+
+    std::shared_ptr<detail::ConnectionHandle> handle_;
+    std::unique_ptr<QSqlQuery> query_;
+    bool onRow_ = false;
+};
+
+// One open data file (and the files attached to it). It closes when the last
+// copy and the last Rows read from it are gone; each operation opens what it
+// needs and lets it go before it returns.
+class Connection {
+public:
+    // Opens an existing file of the folder; never creates one. A password is
+    // checked against a file that has one and ignored for a file that has none.
+    static Connection open(const DataFolder& folder, const QString& fileName, const QString& password = {});
+
+    // Makes the tables of another file of the folder reachable as alias.table,
+    // so that one transaction covers both files.
+    void attach(const DataFolder& folder, const QString& fileName, const QString& alias,
+                const QString& password = {});
+
+    Rows query(const QString& sql, const QVariantList& params = {}) const;
+    // The first column of the first row; an invalid QVariant for NULL or no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) const;
+    // Runs a statement that returns no rows; answers the number of rows changed.
+    int exec(const QString& sql, const QVariantList& params = {}) const;
+
+    // Changes the first row whose key column equals the key, or adds a row when
+    // there is none. Values are converted by the column's declared type: a
+    // "dd/mm/yyyy" text into a date column, an amount text into a money column.
+    // Answers true when a row was added.
+    bool save(const QString& table, const QString& keyColumn, const QVariant& key, const Fields& fields) const;
+    // Adds a row; answers the row id that the file gave it.
+    qint64 insert(const QString& table, const Fields& fields) const;
+
+    // Highest code made only of digits, plus one, zero-padded to the width;
+    // the first code for a table without such codes.
+    QString nextCode(const QString& table, const QString& column, int width) const;
+
+    bool hasColumn(const QString& table, const QString& column) const;
+    bool hasTable(const QString& table) const;
+
+    void begin() const;
+    void commit() const;
+    void rollback() const;
+    bool inTransaction() const;
+
+    QString fileName() const;
+    // The underlying connection, for widgets that bind to a query (read only).
+    QSqlDatabase sqlDatabase() const;
+
+private:
+    explicit Connection(std::shared_ptr<detail::ConnectionHandle> handle);
+    QVariant convertForColumn(const QString& table, const QString& column, const QVariant& value) const;
+
+    std::shared_ptr<detail::ConnectionHandle> handle_;
+};
+
+// Several files written as one: every change is committed together or rolled
+// back together; the destructor rolls back whatever was not committed.
+// The first file is "main"; the others are reached through table().
+class UnitOfWork {
+public:
+    struct File {
+        QString name;
+        QString password;
+    };
+    UnitOfWork(const DataFolder& folder, const QList<File>& files);
+    UnitOfWork(const DataFolder& folder, const QStringList& files);
+    ~UnitOfWork();
+    UnitOfWork(const UnitOfWork&) = delete;
+    UnitOfWork& operator=(const UnitOfWork&) = delete;
+
+    const Connection& db() const { return db_; }
+    // The qualified name of a table of one of the files ("f1.CADA").
+    QString table(const QString& fileName, const QString& tableName) const;
+    void commit();
+
+private:
+    Connection db_;
+    QStringList files_;
+    bool done_ = false;
+};
+
+// Stores a password check in a file, so that the file then opens only with it.
+void setFilePassword(const DataFolder& folder, const QString& fileName, const QString& password);
+
+}  // namespace kv

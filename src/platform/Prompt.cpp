@@ -1,0 +1,10 @@
+#include "platform/Prompt.h"
+
+namespace kv {
+
+QString Prompt::defaultCaption()
+{
+    return QStringLiteral("Korvanel");
+}
+
+}  // namespace kv

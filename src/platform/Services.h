@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/Clock.h"
+#include "platform/DataFolder.h"
+#include "platform/Printing.h"
+#include "platform/Prompt.h"
+#include "platform/Shell.h"
+#include "platform/WindowService.h"
+
+namespace kv {
+
+// What every window is given: the data folder and the shared services. The
+// program fills it with the real backends, tests with scripted ones.
+struct Services {
+    DataFolder data;
+    Clock* clock = nullptr;
+    Prompt* prompt = nullptr;
+    WindowService* windows = nullptr;
+    ReportService* reports = nullptr;
+    CouponPrinter* coupons = nullptr;
+    Shell* shell = nullptr;
+
+    QDate today() const { return clock->today(); }
+};
+
+}  // namespace kv

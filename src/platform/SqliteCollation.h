@@ -1,0 +1,12 @@
+#pragma once
+
+struct sqlite3;
+
+namespace kv {
+
+// The text comparison of the data files ("KVTEXT": letter case never counts,
+// accents count for equality only), on a raw SQLite connection. Every
+// connection that touches the data files must have it.
+int registerFoldedCollation(sqlite3* connection);
+
+}  // namespace kv

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+namespace kv {
+
+// Text comparison of the data files: letter case never counts; accents count
+// for equality ("acao" is not "AÇÃO") but not for ordering ("ÁGUA" sorts
+// between "abc" and "AZUL").
+int compareFolded(const QString& a, const QString& b);
+
+// Case-folded text, accents kept: two texts are equal for the data files
+// exactly when their keys are equal.
+QString equalityKey(const QString& s);
+
+// Case-folded text with the accents removed: the primary ordering key.
+QString orderingKey(const QString& s);
+
+}  // namespace kv

@@ -1,0 +1,73 @@
+#include "platform/WindowService.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+namespace kv {
+
+void WindowService::add(const QString& name, Factory factory)
+{
+    factories_.insert(name.toUpper(), std::move(factory));
+}
+
+bool WindowService::has(const QString& name) const
+{
+    return factories_.contains(name.toUpper());
+}
+
+QWidget* WindowService::find(const QString& name) const
+{
+    const auto it = open_.find(name.toUpper());
+    return it == open_.end() ? nullptr : it->data();
+}
+
+QWidget* WindowService::open(const QString& name, OpenMode mode)
+{
+    history_.append({name, mode});
+    if (ended_) return nullptr;
+    const QString key = name.toUpper();
+    if (QWidget* existing = find(key)) {
+        existing->show();
+        existing->raise();
+        existing->activateWindow();
+        return existing;
+    }
+    const auto factory = factories_.find(key);
+    if (factory == factories_.end()) return nullptr;
+    QWidget* w = (*factory)();
+    if (!w) return nullptr;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (w->objectName().isEmpty()) w->setObjectName(name);
+    open_.insert(key, w);
+    if (mode == OpenMode::Modeless) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+        return w;
+    }
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    if (!modalBlocking_) return w;
+    QPointer<QWidget> guard(w);
+    QEventLoop loop;
+    connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::DialogExec);
+    return guard.data();
+}
+
+void WindowService::endProgram()
+{
+    if (ended_) return;
+    ended_ = true;
+    const auto windows = open_.values();
+    open_.clear();
+    for (const QPointer<QWidget>& w : windows) {
+        if (!w) continue;
+        w->hide();
+        w->deleteLater();
+    }
+    emit programEnded();
+    QCoreApplication::exit(0);
+}
+
+}  // namespace kv

@@ -1,0 +1,57 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace kv {
+
+enum class OpenMode { Modeless, Modal };
+
+// Opens the program's windows by name ("ALUNO", "CAIXA"). Each window exists
+// once: opening it again brings the open one to the front. A window closes
+// for good (it is deleted), so the next opening starts it afresh.
+class WindowService : public QObject {
+    Q_OBJECT
+public:
+    using Factory = std::function<QWidget*()>;
+
+    void add(const QString& name, Factory factory);
+    bool has(const QString& name) const;
+
+    // The window, or nullptr when no window of that name exists in this
+    // build. Modal: returns when the window has closed (unless modal windows
+    // are set not to block), and the answer is then nullptr.
+    QWidget* open(const QString& name, OpenMode mode);
+    QWidget* find(const QString& name) const;
+
+    // Tests: modal windows are shown modal but the call returns at once.
+    void setModalBlocking(bool blocking) { modalBlocking_ = blocking; }
+
+    struct Opening {
+        QString name;
+        OpenMode mode;
+    };
+    // Every request to open a window, registered or not, in order.
+    const QList<Opening>& history() const { return history_; }
+    void clearHistory() { history_.clear(); }
+
+    // Ends the program: every window is closed without a question.
+    void endProgram();
+    bool ended() const { return ended_; }
+
+signals:
+    void programEnded();
+
+private:
+    QHash<QString, Factory> factories_;
+    QHash<QString, QPointer<QWidget>> open_;
+    QList<Opening> history_;
+    bool modalBlocking_ = true;
+    bool ended_ = false;
+};
+
+}  // namespace kv

@@ -1,0 +1,27 @@
+#include "shell/StartupRules.h"
+
+#include "common/DataSchema.h"
+#include "platform/Database.h"
+
+namespace kv::shell {
+
+StartupRoute decideStartup(const DataFolder& folder)
+{
+    QString layout;
+    {
+        const Connection lay = Connection::open(folder, QStringLiteral("lay.Mdb"));
+        Rows rows = lay.query(QStringLiteral("SELECT * FROM lay"));
+        if (!rows.next()) return StartupRoute::StayOnStartWindow;
+        layout = rows.text(QStringLiteral("lay"));
+    }
+    if (layout == QLatin1String("2")) return StartupRoute::SecondMainWindow;
+    if (layout != QLatin1String("1")) return StartupRoute::StayOnStartWindow;
+
+    const Connection cdse =
+        Connection::open(folder, QStringLiteral("CDSE.Mdb"), schema::passwordsFilePassword());
+    Rows rows = cdse.query(QStringLiteral("SELECT * FROM CDSEN WHERE CODIGO = ?"), {QStringLiteral("1")});
+    if (!rows.next() || rows.isNull(QStringLiteral("A20"))) return StartupRoute::EndSilently;
+    return rows.text(QStringLiteral("A20")).isEmpty() ? StartupRoute::MainWindow : StartupRoute::EntryPassword;
+}
+
+}  // namespace kv::shell

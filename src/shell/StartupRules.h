@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/DataFolder.h"
+
+namespace kv::shell {
+
+enum class StartupRoute {
+    StayOnStartWindow,  // no layout row, or a layout other than "1" and "2"
+    SecondMainWindow,   // layout "2"
+    EntryPassword,      // layout "1" with an entry password
+    MainWindow,         // layout "1" without one
+    EndSilently,        // layout "1" with no password row, or a password field without value
+};
+
+// Which first window the start shows, from the layout row and the password
+// record. A missing or unreadable file throws DbError.
+StartupRoute decideStartup(const DataFolder& folder);
+
+}  // namespace kv::shell

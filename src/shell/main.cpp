@@ -1,0 +1,31 @@
+#include "platform/Locale.h"
+#include "platform/QtPrompt.h"
+#include "platform/QtShell.h"
+#include "platform/QtCouponPrinter.h"
+#include "platform/Services.h"
+#include "shell/Startup.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    kv::usePortuguese(app);
+
+    kv::SystemClock clock;
+    kv::QtPrompt prompt;
+    kv::WindowService windows;
+    kv::QtShell shell;
+    kv::RawCouponPrinter coupons;
+    kv::Services services;
+    services.data = kv::DataFolder(QCoreApplication::applicationDirPath());
+    services.clock = &clock;
+    services.prompt = &prompt;
+    services.windows = &windows;
+    services.coupons = &coupons;
+    services.shell = &shell;
+
+    kv::shell::registerWindows(services);
+    if (!kv::shell::start(services)) return 1;
+    return app.exec();
+}

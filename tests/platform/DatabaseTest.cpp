@@ -1,0 +1,235 @@
+#include "platform/Database.h"
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using kv::test::TestFolder;
+
+namespace {
+
+QStringList column(const Connection& db, const QString& sql, const QVariantList& params = {})
+{
+    QStringList out;
+    Rows rows = db.query(sql, params);
+    while (rows.next()) out << rows.text(0);
+    return out;
+}
+
+TEST(DataFolder, FindsFilesWhateverTheirLetterCase)
+{
+    TestFolder f;
+    ASSERT_TRUE(f.data().find(QStringLiteral("moda.MDB")).has_value());
+    EXPECT_TRUE(f.data().find(QStringLiteral("moda.MDB"))->endsWith(QStringLiteral("/MODA.Mdb")));
+    EXPECT_FALSE(f.data().find(QStringLiteral("XYZ.Mdb")).has_value());
+}
+
+TEST(Database, OpensInAnyLetterCaseAndReadsColumnsInAnyCase)
+{
+    TestFolder f;
+    {
+        const Connection db = Connection::open(f.data(), QStringLiteral("moda.MDB"));
+        db.insert(QStringLiteral("MODA"), {{QStringLiteral("M1"), QStringLiteral("0001")}});
+    }
+    const Connection db = Connection::open(f.data(), QStringLiteral("MODA.mdb"));
+    Rows rows = db.query(QStringLiteral("SELECT moda.m1 FROM moda WHERE m1 = ?"), {QStringLiteral("0001")});
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.text(QStringLiteral("m1")), QStringLiteral("0001"));
+    EXPECT_EQ(rows.text(QStringLiteral("M1")), QStringLiteral("0001"));
+}
+
+TEST(Database, MissingFileFailsAndCreatesNothing)
+{
+    TestFolder f;
+    const auto before = QDir(f.path()).entryList(QDir::Files).size();
+    EXPECT_THROW(Connection::open(f.data(), QStringLiteral("XYZ.Mdb")), DbError);
+    EXPECT_EQ(QDir(f.path()).entryList(QDir::Files).size(), before);
+    EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("XYZ.Mdb"))));
+}
+
+TEST(Database, ReportsFailuresOfStatementsColumnsAndReadsPastTheEnd)
+{
+    TestFolder f;
+    const Connection db = f.open(QStringLiteral("MODA.Mdb"));
+    EXPECT_THROW(db.query(QStringLiteral("SELECT * FROM nothere")), DbError);
+    EXPECT_THROW(db.exec(QStringLiteral("SELECT x y z")), DbError);
+    Rows rows = db.query(QStringLiteral("SELECT * FROM moda"));
+    EXPECT_FALSE(rows.next());
+    EXPECT_THROW(rows.text(QStringLiteral("m1")), DbError);
+    db.insert(QStringLiteral("moda"), {{QStringLiteral("m1"), QStringLiteral("0001")}});
+    Rows again = db.query(QStringLiteral("SELECT * FROM moda"));
+    ASSERT_TRUE(again.next());
+    EXPECT_THROW(again.text(QStringLiteral("m99")), DbError);
+    EXPECT_THROW(db.insert(QStringLiteral("moda"), {{QStringLiteral("m99"), QStringLiteral("x")}}), DbError);
+}
+
+TEST(Database, PasswordIsCheckedOnlyForAFileThatHasOne)
+{
+    TestFolder f;
+    EXPECT_NO_THROW(Connection::open(f.data(), QStringLiteral("CDSE.Mdb"), QStringLiteral("529306")));
+    EXPECT_THROW(Connection::open(f.data(), QStringLiteral("CDSE.Mdb"), QStringLiteral("000000")), DbError);
+    EXPECT_THROW(Connection::open(f.data(), QStringLiteral("CDSE.Mdb")), DbError);
+    // A password given for a file without one is ignored.
+    EXPECT_NO_THROW(Connection::open(f.data(), QStringLiteral("Caixa.Mdb"), QStringLiteral("qualquer")));
+}
+
+struct CodeCase {
+    const char* name;
+    QStringList stored;
+    const char* expected;
+};
+
+TEST(Database, NextCodeIsTheNumericMaximumPlusOne)
+{
+    const CodeCase cases[] = {
+        {"empty", {}, "0001"},
+        {"one to nine", {"0001", "0002", "0003", "0004", "0005", "0006", "0007", "0008", "0009"}, "0010"},
+        {"stray text", {"0009", "ABC"}, "0010"},
+        {"past text order", {"9999", "10000"}, "10001"},
+        {"blank and spaced", {"", " 12", "0003"}, "0004"},
+    };
+    for (const auto& c : cases) {
+        TestFolder f;
+        const Connection db = f.open(QStringLiteral("MODA.Mdb"));
+        for (const QString& code : c.stored) db.insert(QStringLiteral("moda"), {{QStringLiteral("m1"), code}});
+        if (c.stored.isEmpty()) {
+            EXPECT_FALSE(db.scalar(QStringLiteral("Select max(M1) from MODA")).isValid());
+        }
+        EXPECT_EQ(db.nextCode(QStringLiteral("moda"), QStringLiteral("m1"), 4), QString::fromLatin1(c.expected)) << c.name;
+    }
+}
+
+TEST(Database, TextComparisonsIgnoreCaseButNotAccents)
+{
+    TestFolder f;
+    const Connection db = f.open(QStringLiteral("grupo.mdb"));
+    for (const char* s : {"AÇÃO", "AZUL", "ÁGUA", "abc", "Natação", "NATAÇÃO"})
+        db.insert(QStringLiteral("A1"), {{QStringLiteral("A1"), QString::fromUtf8(s)}});
+    EXPECT_EQ(column(db, QStringLiteral("SELECT A1 FROM A1 WHERE A1 = ?"), {QStringLiteral("ação")}),
+              QStringList{QStringLiteral("AÇÃO")});
+    EXPECT_TRUE(column(db, QStringLiteral("SELECT A1 FROM A1 WHERE A1 = ?"), {QStringLiteral("acao")}).isEmpty());
+    const QStringList ordered = column(db, QStringLiteral("SELECT A1 FROM A1 WHERE A1 IN ('AZUL', 'ÁGUA', 'abc') ORDER BY A1"));
+    EXPECT_EQ(ordered, (QStringList{QStringLiteral("abc"), QStringLiteral("ÁGUA"), QStringLiteral("AZUL")}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT A1 FROM A1 WHERE A1 = ? GROUP BY A1)"),
+                        {QStringLiteral("natação")})
+                  .toInt(),
+              1);
+}
+
+TEST(Database, DatesAreStoredAsDaysAndComparedAsDates)
+{
+    TestFolder f;
+    const Connection db = f.open(QStringLiteral("CAIXA1.Mdb"));
+    db.insert(QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000001")},
+                                       {QStringLiteral("A1"), QStringLiteral("05/12/2026")}});
+    Rows rows = db.query(QStringLiteral("SELECT * FROM CADA"));
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.dateText(QStringLiteral("A1")), QStringLiteral("05/12/2026"));
+    const QString between = QStringLiteral("SELECT count(*) FROM CADA WHERE A1 BETWEEN ? AND ?");
+    EXPECT_EQ(db.scalar(between, {QDate(2000, 1, 1), QDate(2026, 12, 5)}).toInt(), 1);
+    EXPECT_EQ(db.scalar(between, {QDate(2000, 1, 1), QDate(2026, 12, 4)}).toInt(), 0);
+    // An impossible day is refused and nothing is stored.
+    EXPECT_THROW(db.insert(QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000002")},
+                                                    {QStringLiteral("A1"), QStringLiteral("31/02/2026")}}),
+                 DbError);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM CADA")).toInt(), 1);
+    // Eight digits read day first; an empty date is no date.
+    db.insert(QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000003")},
+                                       {QStringLiteral("A1"), QStringLiteral("01022026")},
+                                       {QStringLiteral("DP"), QStringLiteral("")}});
+    EXPECT_EQ(f.value(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("SELECT A1 FROM CADA WHERE CODIGO = '0000003'")),
+              QStringLiteral("2026-02-01"));
+    EXPECT_EQ(f.value(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("SELECT DP FROM CADA WHERE CODIGO = '0000003'")),
+              QStringLiteral("<null>"));
+}
+
+TEST(Database, EmptyTextAndNullStayDistinct)
+{
+    TestFolder f;
+    const Connection db = f.open(QStringLiteral("MODA.Mdb"));
+    db.save(QStringLiteral("moda"), QStringLiteral("m1"), QStringLiteral("0001"),
+            {{QStringLiteral("m2"), QString()}, {QStringLiteral("m3"), QStringLiteral("")}});
+    Rows rows = db.query(QStringLiteral("SELECT * FROM moda"));
+    ASSERT_TRUE(rows.next());
+    EXPECT_FALSE(rows.isNull(QStringLiteral("m2")));  // set from an empty control: ""
+    EXPECT_FALSE(rows.isNull(QStringLiteral("m3")));
+    EXPECT_TRUE(rows.isNull(QStringLiteral("m4")));   // never set
+    EXPECT_EQ(rows.text(QStringLiteral("m4")), QString());
+}
+
+TEST(Database, SaveAddsOnceThenChangesTheSameRow)
+{
+    TestFolder f;
+    const Connection db = f.open(QStringLiteral("MODA.Mdb"));
+    EXPECT_TRUE(db.save(QStringLiteral("moda"), QStringLiteral("m1"), QStringLiteral("0001"),
+                        {{QStringLiteral("m2"), QStringLiteral("NATAÇÃO")}}));
+    EXPECT_FALSE(db.save(QStringLiteral("moda"), QStringLiteral("m1"), QStringLiteral("0001"),
+                         {{QStringLiteral("m2"), QStringLiteral("JUDÔ")}}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM moda")).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT m2 FROM moda")).toString(), QStringLiteral("JUDÔ"));
+}
+
+TEST(Database, QuotesInNamesAreStoredFoundAndDeleted)
+{
+    TestFolder f;
+    const Connection db = f.open(QStringLiteral("PRO.Mdb"));
+    const QStringList names{QStringLiteral("D'ÁVILA"), QStringLiteral("ACME \"NOVA\"")};
+    for (int i = 0; i < names.size(); ++i)
+        db.save(QStringLiteral("PRO"), QStringLiteral("p1"), QStringLiteral("000%1").arg(i + 1),
+                {{QStringLiteral("p2"), names[i]}});
+    for (const QString& name : names) {
+        EXPECT_EQ(column(db, QStringLiteral("SELECT p2 FROM PRO WHERE p2 = ?"), {name.toLower()}), QStringList{name});
+        EXPECT_EQ(db.exec(QStringLiteral("DELETE FROM PRO WHERE p2 = ?"), {name}), 1);
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM PRO")).toInt(), 0);
+}
+
+TEST(Database, AmountsAreStoredInCents)
+{
+    TestFolder f;
+    const Connection db = f.open(QStringLiteral("Caixa.Mdb"));
+    db.insert(QStringLiteral("CADA"), {{QStringLiteral("codigo"), QStringLiteral("0000001")},
+                                       {QStringLiteral("A5"), QStringLiteral("1.234,56")}});
+    db.insert(QStringLiteral("CADA"), {{QStringLiteral("codigo"), QStringLiteral("0000002")},
+                                       {QStringLiteral("A5"), QVariant::fromValue(Money::fromCents(44))}});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT sum(A5) FROM CADA")).toLongLong(), 123500);
+    EXPECT_THROW(db.insert(QStringLiteral("CADA"), {{QStringLiteral("A5"), QStringLiteral("12,3,4")}}), DbError);
+}
+
+TEST(UnitOfWork, WritesSeveralFilesAllOrNothing)
+{
+    TestFolder f;
+    {
+        UnitOfWork work(f.data(), QStringList{QStringLiteral("CAIXA1.Mdb"), QStringLiteral("Caixa.Mdb")});
+        work.db().insert(work.table(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("CADA")),
+                         {{QStringLiteral("CODIGO"), QStringLiteral("0000001")}});
+        EXPECT_THROW(work.db().insert(work.table(QStringLiteral("Caixa.Mdb"), QStringLiteral("CADA")),
+                                      {{QStringLiteral("nothere"), QStringLiteral("x")}}),
+                     DbError);
+    }  // not committed: rolled back
+    EXPECT_EQ(f.value(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("0"));
+    EXPECT_EQ(f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("0"));
+    {
+        UnitOfWork work(f.data(), QStringList{QStringLiteral("CAIXA1.Mdb"), QStringLiteral("Caixa.Mdb")});
+        work.db().insert(work.table(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("CADA")),
+                         {{QStringLiteral("CODIGO"), QStringLiteral("0000001")}});
+        work.db().insert(work.table(QStringLiteral("Caixa.Mdb"), QStringLiteral("CADA")),
+                         {{QStringLiteral("codigo"), QStringLiteral("0000001")}});
+        work.commit();
+    }
+    EXPECT_EQ(f.value(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("1"));
+    EXPECT_EQ(f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("1"));
+}
+
+TEST(Database, RowsKeepTheirFileOpenAfterTheConnectionIsGone)
+{
+    TestFolder f;
+    f.exec(QStringLiteral("MODA.Mdb"), QStringLiteral("INSERT INTO moda (m1) VALUES ('0001')"));
+    Rows rows = f.open(QStringLiteral("MODA.Mdb")).query(QStringLiteral("SELECT m1 FROM moda"));
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.text(0), QStringLiteral("0001"));
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+#include "platform/Prompt.h"
+
+#include <QList>
+#include <QString>
+#include <deque>
+#include <optional>
+
+namespace kv::test {
+
+// Answers questions and input boxes from a script and records everything shown.
+// A question without a scripted answer fails the test (and answers No/Cancel).
+class ScriptedPrompt final : public Prompt {
+public:
+    struct Shown {
+        enum class Kind { Message, Question, Input } kind;
+        QString text;
+        QString caption;
+        PromptButtons buttons = PromptButtons::Ok;
+        PromptIcon icon = PromptIcon::None;
+        QString proposed;
+    };
+
+    void answer(PromptAnswer a) { answers_.push_back(a); }
+    void answerYes() { answer(PromptAnswer::Yes); }
+    void answerNo() { answer(PromptAnswer::No); }
+    void type(const QString& text) { inputs_.push_back(text); }
+    void cancelInput() { inputs_.push_back(std::nullopt); }
+
+    PromptAnswer ask(const QString& text, const QString& caption, PromptButtons buttons, PromptIcon icon) override;
+    std::optional<QString> input(const QString& text, const QString& caption, const QString& proposed) override;
+
+    const QList<Shown>& shown() const { return shown_; }
+    QStringList texts() const;
+    QString lastText() const { return shown_.isEmpty() ? QString() : shown_.last().text; }
+    void clear() { shown_.clear(); }
+    bool scriptUsedUp() const { return answers_.empty() && inputs_.empty(); }
+
+private:
+    std::deque<PromptAnswer> answers_;
+    std::deque<std::optional<QString>> inputs_;
+    QList<Shown> shown_;
+};
+
+}  // namespace kv::test

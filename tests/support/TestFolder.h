@@ -1,0 +1,33 @@
+#pragma once
+#include "common/DataSchema.h"
+#include "platform/Database.h"
+
+#include <QTemporaryDir>
+
+namespace kv::test {
+
+// A fresh data folder laid by the set-up code, removed with the fixture.
+class TestFolder {
+public:
+    explicit TestFolder(const schema::GymDetails& gym = {});
+    // An empty folder; lay only the files a test names.
+    struct Empty {};
+    explicit TestFolder(Empty);
+
+    const DataFolder& data() const { return data_; }
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
+
+    Connection open(const QString& name) const;
+    // Runs one statement on a file.
+    void exec(const QString& name, const QString& sql, const QVariantList& params = {}) const;
+    // The text of one column of the first row of a query; "<none>" without a row.
+    QString value(const QString& name, const QString& sql, const QVariantList& params = {}) const;
+    void writeText(const QString& name, const QByteArray& bytes) const;
+
+private:
+    QTemporaryDir dir_;
+    DataFolder data_;
+};
+
+}  // namespace kv::test

@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/Services.h"
+#include <QCoreApplication>
+#include <QEvent>
+#include "support/Captures.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestFolder.h"
+
+namespace kv::test {
+
+// The shared services with their test backends over a fresh data folder,
+// today fixed at 10/12/2026 09:00 unless a test sets it.
+struct TestServices {
+    explicit TestServices(QDate today = QDate(2026, 12, 10)) : clock(today)
+    {
+        windows.setModalBlocking(false);
+        services.data = folder.data();
+        services.clock = &clock;
+        services.prompt = &prompt;
+        services.windows = &windows;
+        services.reports = &reports;
+        services.coupons = &coupons;
+        services.shell = &shell;
+    }
+    ~TestServices()
+    {
+        windows.endProgram();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TestFolder folder;
+    FixedClock clock;
+    ScriptedPrompt prompt;
+    WindowService windows;
+    CaptureReports reports;
+    CaptureCoupons coupons;
+    CaptureShell shell;
+    Services services;
+};
+
+}  // namespace kv::test
