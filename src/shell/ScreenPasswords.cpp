@@ -1,0 +1,63 @@
+#include "shell/ScreenPasswords.h"
+
+#include "common/DataSchema.h"
+#include "platform/Database.h"
+
+namespace kv::shell {
+
+namespace {
+
+Connection openRecord(const DataFolder& folder)
+{
+    return Connection::open(folder, QStringLiteral("CDSE.Mdb"), schema::passwordsFilePassword());
+}
+
+const QString kRecordQuery = QStringLiteral("SELECT * FROM CDSEN WHERE CODIGO = '1'");
+
+}  // namespace
+
+ScreenPassword readScreenPassword(const DataFolder& folder, const QString& field)
+{
+    const Connection db = openRecord(folder);
+    Rows rows = db.query(kRecordQuery);
+    if (!rows.next()) return {};
+    if (rows.isNull(field)) return {ScreenPassword::State::NoValue, QString()};
+    const QString stored = rows.text(field);
+    return {stored.isEmpty() ? ScreenPassword::State::Open : ScreenPassword::State::Set, stored};
+}
+
+bool passwordMatches(const QString& typed, const QString& stored)
+{
+    return typed.toUpper() == stored;
+}
+
+const QStringList& passwordFields()
+{
+    static const QStringList fields{
+        QStringLiteral("A1"),  QStringLiteral("A2"),  QStringLiteral("A3"),  QStringLiteral("A4"),  QStringLiteral("A5"),
+        QStringLiteral("A6"),  QStringLiteral("A7"),  QStringLiteral("A8"),  QStringLiteral("A9"),  QStringLiteral("A10"),
+        QStringLiteral("A11"), QStringLiteral("A19"), QStringLiteral("A20"), QStringLiteral("A21")};
+    return fields;
+}
+
+std::optional<QMap<QString, QString>> readPasswordRecord(const DataFolder& folder)
+{
+    const Connection db = openRecord(folder);
+    Rows rows = db.query(kRecordQuery);
+    if (!rows.next()) return std::nullopt;
+    QMap<QString, QString> record;
+    for (const QString& f : passwordFields()) record.insert(f, rows.text(f));
+    return record;
+}
+
+bool writePasswordRecord(const DataFolder& folder, const QMap<QString, QString>& fields)
+{
+    const Connection db = openRecord(folder);
+    if (!db.scalar(QStringLiteral("SELECT count(*) FROM CDSEN WHERE CODIGO = '1'")).toInt()) return false;
+    Fields values;
+    for (const QString& f : passwordFields()) values.append({f, fields.value(f).toUpper()});
+    db.save(QStringLiteral("CDSEN"), QStringLiteral("CODIGO"), QStringLiteral("1"), values);
+    return true;
+}
+
+}  // namespace kv::shell

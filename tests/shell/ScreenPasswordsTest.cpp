@@ -1,0 +1,49 @@
+#include "shell/ScreenPasswords.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::shell;
+using kv::test::TestFolder;
+
+namespace {
+
+TEST(ScreenPasswords, StateOfAField)
+{
+    TestFolder f;
+    f.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("UPDATE CDSEN SET A2 = 'ABC1', A3 = '', A5 = NULL"));
+    EXPECT_EQ(readScreenPassword(f.data(), QStringLiteral("A2")).state, ScreenPassword::State::Set);
+    EXPECT_EQ(readScreenPassword(f.data(), QStringLiteral("A2")).stored, QStringLiteral("ABC1"));
+    EXPECT_EQ(readScreenPassword(f.data(), QStringLiteral("A3")).state, ScreenPassword::State::Open);
+    EXPECT_EQ(readScreenPassword(f.data(), QStringLiteral("A5")).state, ScreenPassword::State::NoValue);
+    f.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("DELETE FROM CDSEN"));
+    EXPECT_EQ(readScreenPassword(f.data(), QStringLiteral("A2")).state, ScreenPassword::State::NoRecord);
+}
+
+TEST(ScreenPasswords, TypedTextIsUpperCasedBeforeTheComparison)
+{
+    EXPECT_TRUE(passwordMatches(QStringLiteral("abc1"), QStringLiteral("ABC1")));
+    EXPECT_TRUE(passwordMatches(QStringLiteral("ação"), QStringLiteral("AÇÃO")));
+    EXPECT_FALSE(passwordMatches(QStringLiteral("abc"), QStringLiteral("abc")));  // stored lower case never matches
+    EXPECT_FALSE(passwordMatches(QString(), QStringLiteral("X")));
+}
+
+TEST(ScreenPasswords, RecordIsWrittenUpperCasedWithItsHiddenFields)
+{
+    TestFolder f;
+    f.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("UPDATE CDSEN SET A4 = 'x', A21 = NULL"));
+    auto record = readPasswordRecord(f.data());
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->value(QStringLiteral("A21")), QString());
+    (*record)[QStringLiteral("A3")] = QStringLiteral("fin");
+    ASSERT_TRUE(writePasswordRecord(f.data(), *record));
+    const auto again = readPasswordRecord(f.data());
+    EXPECT_EQ(again->value(QStringLiteral("A3")), QStringLiteral("FIN"));
+    EXPECT_EQ(again->value(QStringLiteral("A4")), QStringLiteral("X"));
+    f.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("DELETE FROM CDSEN"));
+    EXPECT_FALSE(readPasswordRecord(f.data()).has_value());
+    EXPECT_FALSE(writePasswordRecord(f.data(), *record));
+}
+
+}  // namespace

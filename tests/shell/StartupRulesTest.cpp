@@ -1,0 +1,93 @@
+#include "shell/MainWindowFacts.h"
+#include "shell/StartupRules.h"
+#include "support/TestFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using kv::shell::StartupRoute;
+using kv::test::TestFolder;
+
+namespace {
+
+TEST(StartupRules, RouteFollowsLayoutAndEntryPassword)
+{
+    struct Case {
+        const char* name;
+        QVariant lay;  // invalid: no row
+        QVariant a20;  // invalid: NULL; "<norow>": no password row
+        StartupRoute expected;
+    };
+    const QVariant noRow(QStringLiteral("<norow>"));
+    const Case cases[] = {
+        {"layout 1 open", QStringLiteral("1"), QStringLiteral(""), StartupRoute::MainWindow},
+        {"layout 1 password", QStringLiteral("1"), QStringLiteral("SEGREDO"), StartupRoute::EntryPassword},
+        {"layout 1 blanks count as set", QStringLiteral("1"), QStringLiteral("  "), StartupRoute::EntryPassword},
+        {"layout 1 no value", QStringLiteral("1"), QVariant(), StartupRoute::EndSilently},
+        {"layout 1 no row", QStringLiteral("1"), noRow, StartupRoute::EndSilently},
+        {"layout 2 ignores password", QStringLiteral("2"), QStringLiteral("SEGREDO"), StartupRoute::SecondMainWindow},
+        {"empty layout", QStringLiteral(""), QStringLiteral(""), StartupRoute::StayOnStartWindow},
+        {"blank before 1", QStringLiteral(" 1"), QStringLiteral(""), StartupRoute::StayOnStartWindow},
+        {"leading zero", QStringLiteral("01"), QStringLiteral(""), StartupRoute::StayOnStartWindow},
+        {"no layout row", QVariant(), QStringLiteral(""), StartupRoute::StayOnStartWindow},
+    };
+    for (const auto& c : cases) {
+        TestFolder f;
+        if (c.lay.isValid())
+            f.exec(QStringLiteral("lay.Mdb"), QStringLiteral("UPDATE lay SET lay = ?"), {c.lay});
+        else
+            f.exec(QStringLiteral("lay.Mdb"), QStringLiteral("DELETE FROM lay"));
+        if (c.a20 == noRow)
+            f.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("DELETE FROM CDSEN"));
+        else
+            f.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("UPDATE CDSEN SET A20 = ?"), {c.a20});
+        EXPECT_EQ(shell::decideStartup(f.data()), c.expected) << c.name;
+    }
+}
+
+TEST(StartupRules, MissingLayoutFileFailsAndCreatesNothing)
+{
+    TestFolder f;
+    QFile::remove(f.file(QStringLiteral("lay.Mdb")));
+    EXPECT_THROW(shell::decideStartup(f.data()), DbError);
+    EXPECT_FALSE(f.data().find(QStringLiteral("lay.Mdb")));
+}
+
+TEST(MainWindowFacts, CaptionNameAndPhone)
+{
+    TestFolder f;
+    f.writeText(QStringLiteral("site.txt"), "ACADEMIA TESTE\r\nlinha 2\r\n");
+    f.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("UPDATE NOME SET N1 = 'ACADEMIA X', N2 = NULL, x10 = '5'"));
+    auto facts = shell::readMainWindowFacts(f.data());
+    EXPECT_EQ(facts.caption, QStringLiteral("Korvanel - ACADEMIA TESTE"));
+    EXPECT_EQ(facts.gymName, QStringLiteral("ACADEMIA X"));
+    EXPECT_EQ(facts.phoneLabel, QStringLiteral("Tel: "));
+    EXPECT_EQ(facts.tolerance, QStringLiteral("5"));
+    EXPECT_FALSE(facts.filesOfAnotherVersion);
+
+    f.writeText(QStringLiteral("site.txt"), "");
+    EXPECT_EQ(shell::readMainWindowFacts(f.data()).caption, QStringLiteral("Korvanel - "));
+    QFile::remove(f.file(QStringLiteral("site.txt")));
+    QFile::remove(f.file(QStringLiteral("NOME.Mdb")));
+    facts = shell::readMainWindowFacts(f.data());
+    EXPECT_EQ(facts.caption, QStringLiteral("Korvanel - "));
+    EXPECT_EQ(facts.gymName, QString());
+    EXPECT_EQ(facts.phoneLabel, QStringLiteral("Tel: "));
+    EXPECT_EQ(facts.tolerance, QString());
+}
+
+TEST(MainWindowFacts, AColumnMissingMeansFilesOfAnotherVersion)
+{
+    TestFolder f;
+    f.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("ALTER TABLE NOME DROP COLUMN x10"));
+    EXPECT_TRUE(shell::readMainWindowFacts(f.data()).filesOfAnotherVersion);
+
+    TestFolder g;
+    g.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("UPDATE NOME SET x10 = '3'"));
+    g.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("DROP INDEX ix_alu_m13"));
+    g.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("ALTER TABLE alu DROP COLUMN m13"));
+    EXPECT_TRUE(shell::readMainWindowFacts(g.data()).filesOfAnotherVersion);
+}
+
+}  // namespace
