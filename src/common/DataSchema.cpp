@@ -399,6 +399,25 @@ void createFile(const DataFolder& folder, const DataFile& file, const GymDetails
     if (!file.password.isEmpty()) setFilePassword(folder, file.name, file.password);
 }
 
+// The text files that ship beside the data files.
+QList<QPair<QString, QStringList>> shippedTextFiles(const GymDetails& gym)
+{
+    return {
+        {QStringLiteral("site.txt"), {gym.name}},
+        {QStringLiteral("enderecos.ini"),
+         {QStringLiteral("[web]"), QStringLiteral("videoaulas=https://www.korvanel.com.br/video-korvanel"),
+          QStringLiteral("suporte=https://www.korvanel.com.br/chat/chat.php"),
+          QStringLiteral("mensagens=https://api.whatsapp.com/send?phone=5511900000000")}},
+        {QStringLiteral("Ajuda.html"),
+         {QStringLiteral("<!DOCTYPE html>"), QStringLiteral("<html lang=\"pt-BR\"><head><meta charset=\"windows-1252\">"),
+          QStringLiteral("<title>Korvanel - Ajuda</title></head><body>"), QStringLiteral("<h1>Korvanel - Ajuda</h1>"),
+          QStringLiteral("<p>Use o menu principal ou as teclas F1 a F6 para abrir os cadastros, o financeiro, "
+                         "as fichas, o acesso e as opera&ccedil;&otilde;es.</p>"),
+          QStringLiteral("<p>As senhas das telas s&atilde;o cadastradas em 06-Operacional, 03-Senhas.</p>"),
+          QStringLiteral("</body></html>")}},
+    };
+}
+
 }  // namespace
 
 const QList<DataFile>& dataFiles()
@@ -451,11 +470,11 @@ LayResult layDataFolder(const QString& folderPath, const GymDetails& gym)
                 result.created << file.name;
             }
         }
-        if (!folder.find(QStringLiteral("site.txt"))) {
+        for (const auto& [name, lines] : shippedTextFiles(gym)) {
+            if (folder.find(name)) continue;
             QString error;
-            if (!writeAnsiLines(folder.pathOf(QStringLiteral("site.txt")), {gym.name}, &error))
-                throw DbError(QStringLiteral("site.txt: %1").arg(error));
-            result.created << QStringLiteral("site.txt");
+            if (!writeAnsiLines(folder.pathOf(name), lines, &error)) throw DbError(QStringLiteral("%1: %2").arg(name, error));
+            result.created << name;
         }
     } catch (const DbError& e) {
         result.error = e.message();

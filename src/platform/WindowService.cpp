@@ -21,24 +21,46 @@ QWidget* WindowService::find(const QString& name) const
     return it == open_.end() ? nullptr : it->data();
 }
 
-QWidget* WindowService::open(const QString& name, OpenMode mode)
+QWidget* WindowService::create(const QString& key, const QString& name)
 {
-    history_.append({name, mode});
-    if (ended_) return nullptr;
-    const QString key = name.toUpper();
-    if (QWidget* existing = find(key)) {
-        existing->show();
-        existing->raise();
-        existing->activateWindow();
-        return existing;
-    }
     const auto factory = factories_.find(key);
     if (factory == factories_.end()) return nullptr;
     QWidget* w = (*factory)();
     if (!w) return nullptr;
+    if (ended_) {  // its loading ended the program
+        w->deleteLater();
+        return nullptr;
+    }
     w->setAttribute(Qt::WA_DeleteOnClose);
     if (w->objectName().isEmpty()) w->setObjectName(name);
     open_.insert(key, w);
+    return w;
+}
+
+QWidget* WindowService::load(const QString& name)
+{
+    if (ended_) return nullptr;
+    const QString key = name.toUpper();
+    if (QWidget* existing = find(key)) return existing;
+    return create(key, name);
+}
+
+QWidget* WindowService::open(const QString& name, OpenMode mode, const std::function<void(QWidget*)>& init)
+{
+    history_.append({name, mode});
+    if (ended_) return nullptr;
+    const QString key = name.toUpper();
+    QWidget* w = find(key);
+    if (w && w->isVisible()) {
+        w->raise();
+        w->activateWindow();
+        return w;
+    }
+    if (!w) {
+        w = create(key, name);
+        if (!w) return nullptr;
+        if (init) init(w);
+    }
     if (mode == OpenMode::Modeless) {
         w->show();
         w->raise();
@@ -53,6 +75,20 @@ QWidget* WindowService::open(const QString& name, OpenMode mode)
     connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::DialogExec);
     return guard.data();
+}
+
+void WindowService::addAction(const QString& name, std::function<void()> action)
+{
+    actions_.insert(name.toUpper(), std::move(action));
+}
+
+bool WindowService::runAction(const QString& name)
+{
+    history_.append({name, OpenMode::Modeless});
+    const auto it = actions_.find(name.toUpper());
+    if (it == actions_.end() || ended_) return false;
+    (*it)();
+    return true;
 }
 
 void WindowService::endProgram()

@@ -25,7 +25,11 @@ public:
     // The window, or nullptr when no window of that name exists in this
     // build. Modal: returns when the window has closed (unless modal windows
     // are set not to block), and the answer is then nullptr.
-    QWidget* open(const QString& name, OpenMode mode);
+    // The init function runs on a new window before it is shown (a field that
+    // the opener fills in); not on a window that is already open.
+    QWidget* open(const QString& name, OpenMode mode, const std::function<void(QWidget*)>& init = {});
+    // Creates the window without showing it, once; later calls answer the same window.
+    QWidget* load(const QString& name);
     QWidget* find(const QString& name) const;
 
     // Tests: modal windows are shown modal but the call returns at once.
@@ -39,6 +43,11 @@ public:
     const QList<Opening>& history() const { return history_; }
     void clearHistory() { history_.clear(); }
 
+    // Named actions of other subsystems that a window runs without opening a
+    // window (the turnstile export); an action not registered does nothing.
+    void addAction(const QString& name, std::function<void()> action);
+    bool runAction(const QString& name);
+
     // Ends the program: every window is closed without a question.
     void endProgram();
     bool ended() const { return ended_; }
@@ -47,7 +56,10 @@ signals:
     void programEnded();
 
 private:
+    QWidget* create(const QString& key, const QString& name);
+
     QHash<QString, Factory> factories_;
+    QHash<QString, std::function<void()>> actions_;
     QHash<QString, QPointer<QWidget>> open_;
     QList<Opening> history_;
     bool modalBlocking_ = true;

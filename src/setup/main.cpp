@@ -3,12 +3,16 @@
 #include "common/DataSchema.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include "shell/Pictures.h"
+
+#include <QGuiApplication>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The pictures are drawn without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Prepara a pasta de dados do Korvanel."));
     parser.addHelpOption();
@@ -30,6 +34,9 @@ int main(int argc, char** argv)
     gym.taxNumber = parser.value(tax);
 
     const auto result = kv::schema::layDataFolder(parser.positionalArguments().first(), gym);
+    if (result.error.isEmpty())
+        for (const QString& f : kv::shell::layMenuPictures(parser.positionalArguments().first()))
+            std::printf("criado: %s\n", qPrintable(f));
     for (const QString& f : result.created) std::printf("criado: %s\n", qPrintable(f));
     for (const QString& f : result.completed) std::printf("completado: %s\n", qPrintable(f));
     if (!result.error.isEmpty()) {

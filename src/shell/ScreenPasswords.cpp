@@ -61,3 +61,17 @@ bool writePasswordRecord(const DataFolder& folder, const QMap<QString, QString>&
 }
 
 }  // namespace kv::shell
+
+namespace kv::shell {
+
+QString protectedWindowOf(const QString& field)
+{
+    static const QMap<QString, QString> windows{
+        {QStringLiteral("A2"), QStringLiteral("CAIXA")}, {QStringLiteral("A3"), QStringLiteral("CONTAS")},
+        {QStringLiteral("A5"), QStringLiteral("FORNE")}, {QStringLiteral("A6"), QStringLiteral("PRO")},
+        {QStringLiteral("A7"), QStringLiteral("AGENDA")}, {QStringLiteral("A8"), QStringLiteral("PRODU")},
+        {QStringLiteral("A9"), QStringLiteral("demo")}};
+    return windows.value(field);
+}
+
+}  // namespace kv::shell

@@ -38,3 +38,11 @@ std::optional<QMap<QString, QString>> readPasswordRecord(const DataFolder& folde
 bool writePasswordRecord(const DataFolder& folder, const QMap<QString, QString>& fields);
 
 }  // namespace kv::shell
+
+namespace kv::shell {
+
+// The window that a screen password field guards ("A2" → "CAIXA"); empty for
+// a field that guards no window.
+QString protectedWindowOf(const QString& field);
+
+}  // namespace kv::shell

@@ -1,11 +1,22 @@
 #include "shell/Startup.h"
 
 #include "platform/Database.h"
+#include "platform/Pointer.h"
+#include "shell/MainWindow.h"
+#include "shell/PasswordWindows.h"
 #include "shell/StartupRules.h"
 
 namespace kv::shell {
 
-void registerWindows(Services&) {}
+void registerWindows(Services& services)
+{
+    WindowService& w = *services.windows;
+    w.add(QStringLiteral("VERI"), [] { return new StartWindow; });
+    w.add(QStringLiteral("INI"), [&services] { return new MainWindow(services); });
+    w.add(QStringLiteral("senhax"), [&services] { return new PasswordPrompt(services); });
+    w.add(QStringLiteral("SENHA2"), [&services] { return new EntryPasswordWindow(services); });
+    w.add(QStringLiteral("CADSENHA"), [&services] { return new PasswordEditor(services); });
+}
 
 bool start(Services& services)
 {
@@ -16,12 +27,21 @@ bool start(Services& services)
         services.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
         return false;
     }
+    WindowService& w = *services.windows;
     switch (route) {
     case StartupRoute::EndSilently: return false;
-    case StartupRoute::SecondMainWindow: return services.windows->open(QStringLiteral("ini2"), OpenMode::Modeless);
-    case StartupRoute::EntryPassword: return services.windows->open(QStringLiteral("SENHA2"), OpenMode::Modeless);
-    case StartupRoute::MainWindow: return services.windows->open(QStringLiteral("INI"), OpenMode::Modeless);
-    case StartupRoute::StayOnStartWindow: return services.windows->open(QStringLiteral("VERI"), OpenMode::Modeless);
+    case StartupRoute::StayOnStartWindow: return w.open(QStringLiteral("VERI"), OpenMode::Modeless);
+    case StartupRoute::SecondMainWindow: return w.open(QStringLiteral("ini2"), OpenMode::Modeless);
+    case StartupRoute::EntryPassword:
+        return w.open(QStringLiteral("SENHA2"), OpenMode::Modeless, [](QWidget* window) {
+            if (auto* s = qobject_cast<EntryPasswordWindow*>(window)) s->setField(QStringLiteral("A20"));
+        });
+    case StartupRoute::MainWindow: {
+        setBusyPointer();
+        const bool shown = w.open(QStringLiteral("INI"), OpenMode::Modeless);
+        if (!shown) setNormalPointer();
+        return shown && !w.ended();
+    }
     }
     return false;
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace kv {
+
+// Window sizes and places are given in twips; a pixel is 15 twips.
+constexpr int tw(int twips)
+{
+    return twips / 15;
+}
+
+}  // namespace kv

@@ -1,0 +1,337 @@
+#include "common/Twips.h"
+#include "platform/Database.h"
+#include "platform/Pointer.h"
+#include "shell/PasswordWindows.h"
+#include "shell/Pictures.h"
+#include "shell/ScreenPasswords.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::shell {
+
+namespace {
+
+QLineEdit* hiddenBox(QWidget* parent, const QString& name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(-400, -400, 40, 20);  // outside the visible area
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+void fixedDialogFlags(QWidget* w)
+{
+    w->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ senhax
+
+PasswordPrompt::PasswordPrompt(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("senhax"));
+    setWindowTitle(QStringLiteral("Senha"));
+    fixedDialogFlags(this);
+    setFixedSize(tw(4200), tw(2400));
+    setStyleSheet(QStringLiteral("PasswordPrompt { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                 "stop:0 #4682b4, stop:1 #1e3c5a); } QLabel { color: white; font-weight: bold; }"));
+    auto* label = new QLabel(QStringLiteral("SENHA"), this);
+    label->setGeometry(tw(600), tw(360), tw(3000), tw(300));
+    senha_ = new QLineEdit(this);
+    senha_->setObjectName(QStringLiteral("SENHA"));
+    senha_->setEchoMode(QLineEdit::Password);
+    senha_->setGeometry(tw(600), tw(720), tw(3000), tw(360));
+    auto* button = new QPushButton(QStringLiteral("ENTRAR >>"), this);
+    button->setObjectName(QStringLiteral("ENTRAR"));
+    button->setGeometry(tw(1800), tw(1320), tw(1800), tw(480));
+    connect(button, &QPushButton::clicked, this, &PasswordPrompt::enter);
+    connect(senha_, &QLineEdit::returnPressed, button, [button] { button->setFocus(); });
+    nn_ = hiddenBox(this, QStringLiteral("NN"));
+}
+
+void PasswordPrompt::setField(const QString& field)
+{
+    nn_->setText(field);
+}
+
+QString PasswordPrompt::field() const
+{
+    return nn_->text();
+}
+
+void PasswordPrompt::enter()
+{
+    const QString field = nn_->text();
+    const QString window = protectedWindowOf(field);
+    if (window.isEmpty()) return;
+    ScreenPassword password;
+    try {
+        password = readScreenPassword(services_.data, field);
+    } catch (const DbError& e) {
+        services_.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
+        return;
+    }
+    if (password.state == ScreenPassword::State::NoRecord || password.state == ScreenPassword::State::NoValue) return;
+    if (!passwordMatches(senha_->text(), password.stored)) {
+        services_.prompt->message(QStringLiteral("Acesso não autorizado."));
+        senha_->clear();
+        senha_->setFocus();
+        return;
+    }
+    if (field == QLatin1String("A2")) setBusyPointer();
+    services_.windows->open(window, OpenMode::Modal);
+    if (field == QLatin1String("A2") && !services_.windows->find(window)) setNormalPointer();
+}
+
+// ------------------------------------------------------------------ SENHA2
+
+EntryPasswordWindow::EntryPasswordWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("SENHA2"));
+    setWindowTitle(QStringLiteral("Senha de Acesso"));
+    fixedDialogFlags(this);
+    setFixedSize(tw(5400), tw(3300));
+    setStyleSheet(QStringLiteral("EntryPasswordWindow { background: #c0c0c0; }"));
+    auto* panel = new QFrame(this);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setGeometry(tw(120), tw(120), tw(5160), tw(3060));
+    auto* picture = new QLabel(panel);
+    picture->setPixmap(buttonPicture(ButtonPicture::Blocked, tw(900)));
+    picture->setGeometry(tw(240), tw(360), tw(900), tw(900));
+    auto* label = new QLabel(QStringLiteral("SENHA DE ACESSO"), panel);
+    label->setGeometry(tw(1440), tw(480), tw(3400), tw(300));
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    text1_ = new QLineEdit(panel);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setEchoMode(QLineEdit::Password);
+    text1_->setMaxLength(16);
+    text1_->setGeometry(tw(1440), tw(900), tw(3400), tw(360));
+    auto* entra = new QPushButton(QStringLiteral("&ENTRA"), panel);
+    entra->setObjectName(QStringLiteral("ENTRA"));
+    entra->setGeometry(tw(1440), tw(1800), tw(1560), tw(480));
+    auto* cancela = new QPushButton(QStringLiteral("&CANCELA"), panel);
+    cancela->setObjectName(QStringLiteral("CANCELA"));
+    cancela->setGeometry(tw(3240), tw(1800), tw(1560), tw(480));
+    connect(entra, &QPushButton::clicked, this, &EntryPasswordWindow::enter);
+    connect(cancela, &QPushButton::clicked, this, &EntryPasswordWindow::cancel);
+    connect(text1_, &QLineEdit::returnPressed, entra, [entra] { entra->setFocus(); });
+    nn_ = hiddenBox(this, QStringLiteral("NN"));
+    setNormalPointer();
+}
+
+void EntryPasswordWindow::setField(const QString& field)
+{
+    nn_->setText(field);
+}
+
+void EntryPasswordWindow::enter()
+{
+    if (nn_->text() != QLatin1String("A20")) return;
+    ScreenPassword password;
+    try {
+        password = readScreenPassword(services_.data, QStringLiteral("A20"));
+    } catch (const DbError& e) {
+        services_.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
+        return;
+    }
+    if (password.state == ScreenPassword::State::NoRecord || password.state == ScreenPassword::State::NoValue) return;
+    if (!passwordMatches(text1_->text(), password.stored)) {
+        services_.prompt->message(QStringLiteral("Acesso não autorizado."));
+        text1_->clear();
+        text1_->setFocus();
+        return;
+    }
+    services_.windows->open(QStringLiteral("INI"), OpenMode::Modeless);
+    close();
+}
+
+void EntryPasswordWindow::cancel()
+{
+    services_.windows->endProgram();
+}
+
+// ------------------------------------------------------------------ CADSENHA
+
+PasswordEditor::PasswordEditor(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("CADSENHA"));
+    setWindowTitle(QStringLiteral("Cadastro de Senhas"));
+    fixedDialogFlags(this);
+    setFixedSize(tw(8400), tw(7800));
+    setStyleSheet(QStringLiteral("PasswordEditor { background: #e0e0e0; }"));
+
+    auto* menu = new QMenuBar(this);
+    QAction* grava = menu->addAction(QStringLiteral("Grava    "));
+    grava->setObjectName(QStringLiteral("mnuGrava"));
+    QAction* volta = menu->addAction(QStringLiteral("Volta"));
+    volta->setObjectName(QStringLiteral("mnuVolta"));
+    connect(grava, &QAction::triggered, this, &PasswordEditor::save);
+    connect(volta, &QAction::triggered, this, &QWidget::close);
+    const int top = menu->sizeHint().height();
+    menu->setGeometry(0, 0, width(), top);
+
+    auto* saveButton = new QToolButton(this);
+    saveButton->setObjectName(QStringLiteral("Command1"));
+    saveButton->setIcon(QIcon(buttonPicture(ButtonPicture::Save, 48)));
+    saveButton->setIconSize(QSize(tw(480), tw(480)));
+    saveButton->setGeometry(tw(120), top + tw(120), tw(600), tw(600));
+    saveButton->setToolTip(QStringLiteral("Grava"));
+    connect(saveButton, &QToolButton::clicked, this, &PasswordEditor::save);
+    auto* backButton = new QToolButton(this);
+    backButton->setObjectName(QStringLiteral("Command2"));
+    backButton->setIcon(QIcon(buttonPicture(ButtonPicture::Back, 48)));
+    backButton->setIconSize(QSize(tw(480), tw(480)));
+    backButton->setGeometry(tw(780), top + tw(120), tw(600), tw(600));
+    backButton->setToolTip(QStringLiteral("Volta"));
+    connect(backButton, &QToolButton::clicked, this, &QWidget::close);
+    auto* title = new QLabel(QStringLiteral("Senhas"), this);
+    QFont tf = title->font();
+    tf.setPointSize(22);
+    tf.setBold(true);
+    title->setFont(tf);
+    title->setStyleSheet(QStringLiteral("color: #808080;"));
+    title->setGeometry(tw(5400), top + tw(60), tw(2800), tw(700));
+    title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto box = [this](const QString& name, QWidget* parent) {
+        auto* b = new QLineEdit(parent);
+        b->setObjectName(name);
+        b->setMaxLength(16);
+        b->installEventFilter(this);
+        boxes_.insert(name, b);
+        return b;
+    };
+
+    auto* mainFrame = new QFrame(this);
+    mainFrame->setFrameShape(QFrame::Box);
+    mainFrame->setGeometry(tw(120), top + tw(900), tw(8160), tw(900));
+    auto* mainLabel = new QLabel(QStringLiteral("DIGITE A SENHA PRINCIPAL E CLIQUE EM OK:"), mainFrame);
+    mainLabel->setGeometry(tw(120), tw(120), tw(7800), tw(280));
+    box(QStringLiteral("A1"), mainFrame)->setGeometry(tw(120), tw(440), tw(3000), tw(330));
+    auto* okButton = new QPushButton(QStringLiteral("OK"), mainFrame);
+    okButton->setObjectName(QStringLiteral("OK"));
+    okButton->setGeometry(tw(3240), tw(420), tw(900), tw(380));
+    connect(okButton, &QPushButton::clicked, this, &PasswordEditor::ok);
+
+    auto* hint = new QLabel(QStringLiteral("CADASTRE AS SENHAS DE ACESSO ABAIXO E CLIQUE EM GRAVA:"), this);
+    hint->setGeometry(tw(120), top + tw(1900), tw(8160), tw(280));
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(tw(120), top + tw(2220), tw(8160), tw(4200));
+    const std::pair<const char*, const char*> lines[] = {
+        {"SENHA PARA CAIXA..........................................", "A2"},
+        {"SENHA PARA CONTAS.....................................", "A3"},
+        {"SENHA PARA FORNECEDORES.....................", "A5"},
+        {"SENHA PARA CAD.PROFESSORES.................", "A6"},
+        {"SENHA PARA AGENDA...................................", "A7"},
+        {"SENHA PARA CAD. PRODUTOS......................", "A8"},
+        {"SENHA PARA DEMONSTRATIVO......................", "A9"},
+        {"SENHA DE ENTRADA NO SOFTWARE.............", "A20"},
+    };
+    int y = tw(150);
+    for (const auto& [text, name] : lines) {
+        auto* l = new QLabel(QString::fromLatin1(text), frame);
+        l->setGeometry(tw(120), y, tw(4800), tw(330));
+        box(QString::fromLatin1(name), frame)->setGeometry(tw(5040), y, tw(2900), tw(330));
+        y += tw(500);
+    }
+    for (const char* hidden : {"A4", "A10", "A11", "A19", "A21"}) {
+        auto* b = box(QString::fromLatin1(hidden), this);
+        b->setGeometry(-400, -400, 40, 20);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    text1_ = hiddenBox(this, QStringLiteral("Text1"));
+}
+
+bool PasswordEditor::unlocked() const
+{
+    return text1_->text() == QLatin1String("OK");
+}
+
+bool PasswordEditor::eventFilter(QObject* watched, QEvent* e)
+{
+    auto* b = qobject_cast<QLineEdit*>(watched);
+    if (b && e->type() == QEvent::FocusIn) {
+        b->setStyleSheet(QStringLiteral("background: #ffffc0;"));
+        if (b == boxes_.value(QStringLiteral("A1"))) b->clear();
+    } else if (b && e->type() == QEvent::FocusOut) {
+        b->setStyleSheet(QStringLiteral("background: white;"));
+    } else if (b && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void PasswordEditor::ok()
+{
+    QLineEdit* a1 = boxes_.value(QStringLiteral("A1"));
+    if (a1->text().isEmpty()) return;
+    std::optional<QMap<QString, QString>> record;
+    try {
+        record = readPasswordRecord(services_.data);
+    } catch (const DbError& e) {
+        services_.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
+        return;
+    }
+    if (!record) return;
+    // Typed exactly as stored: the main password is not upper-cased here.
+    if (a1->text() != record->value(QStringLiteral("A1"))) {
+        services_.prompt->message(QStringLiteral("Senha não cadastrada."));
+        a1->clear();
+        a1->setFocus();
+        return;
+    }
+    text1_->setText(QStringLiteral("OK"));
+    for (const QString& f : passwordFields())
+        if (f != QLatin1String("A1")) boxes_.value(f)->setText(record->value(f));
+    services_.prompt->message(QStringLiteral("Senha OK."));
+    boxes_.value(QStringLiteral("A2"))->setFocus();
+}
+
+void PasswordEditor::save()
+{
+    if (boxes_.value(QStringLiteral("A1"))->text().isEmpty()) return;
+    try {
+        if (!readPasswordRecord(services_.data)) return;
+        if (!unlocked()) {
+            services_.prompt->message(QStringLiteral(" Acesso não autorizado."));
+            return;
+        }
+        QMap<QString, QString> fields;
+        for (const QString& f : passwordFields()) fields.insert(f, boxes_.value(f)->text());
+        if (!writePasswordRecord(services_.data, fields)) return;
+    } catch (const DbError& e) {
+        services_.prompt->message(QStringLiteral("As senhas não foram gravadas: ") + e.message(), Prompt::defaultCaption(),
+                                  PromptIcon::Critical);
+        return;
+    }
+    services_.prompt->message(QStringLiteral("Operação confirmada com sucesso."));
+}
+
+// ------------------------------------------------------------------ VERI
+
+StartWindow::StartWindow(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("VERI"));
+    setWindowTitle(QString());
+    resize(tw(3360), tw(1185));
+}
+
+}  // namespace kv::shell

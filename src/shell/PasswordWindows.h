@@ -1,0 +1,71 @@
+#pragma once
+#include "platform/Services.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+
+namespace kv::shell {
+
+// senhax, "Senha": asks the screen password of one protected window and opens
+// it on top of itself; it stays open behind it for another try.
+class PasswordPrompt : public QWidget {
+    Q_OBJECT
+public:
+    explicit PasswordPrompt(Services& services, QWidget* parent = nullptr);
+    // senhax.NN: the password field to compare ("A2" … "A9").
+    void setField(const QString& field);
+    QString field() const;
+
+    void enter();  // "ENTRAR >>"
+
+private:
+    Services& services_;
+    QLineEdit* senha_;
+    QLineEdit* nn_;
+};
+
+// SENHA2, "Senha de Acesso": the entry password of layout "1".
+class EntryPasswordWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit EntryPasswordWindow(Services& services, QWidget* parent = nullptr);
+    void setField(const QString& field);  // SENHA2.NN
+
+    void enter();   // "&ENTRA"
+    void cancel();  // "&CANCELA"
+
+private:
+    Services& services_;
+    QLineEdit* text1_;
+    QLineEdit* nn_;
+};
+
+// CADSENHA, "Cadastro de Senhas": the password editor.
+class PasswordEditor : public QWidget {
+    Q_OBJECT
+public:
+    explicit PasswordEditor(Services& services, QWidget* parent = nullptr);
+
+    void ok();    // "OK"
+    void save();  // "Grava"
+    bool unlocked() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    Services& services_;
+    QMap<QString, QLineEdit*> boxes_;
+    QLineEdit* text1_;
+};
+
+// VERI: the start-up window, seen only when no main window can open.
+class StartWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit StartWindow(QWidget* parent = nullptr);
+};
+
+}  // namespace kv::shell

@@ -1,0 +1,336 @@
+#include "shell/MainWindow.h"
+#include "shell/PasswordWindows.h"
+#include "shell/Startup.h"
+#include "support/TestServices.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::shell;
+using kv::test::TestServices;
+
+namespace {
+
+// The shell's windows over a fresh data folder.
+struct Shell : TestServices {
+    Shell() { registerWindows(services); }
+
+    void setPassword(const QString& field, const QVariant& value)
+    {
+        folder.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("UPDATE CDSEN SET %1 = ?").arg(field), {value});
+    }
+    QStringList openedNames() const
+    {
+        QStringList out;
+        for (const auto& o : windows.history()) out << o.name;
+        return out;
+    }
+    QList<QWidget*> visibleWindows() const
+    {
+        QList<QWidget*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !w->inherits("QMenu")) out << w;
+        return out;
+    }
+    MainWindow* main() const { return qobject_cast<MainWindow*>(windows.find(QStringLiteral("INI"))); }
+    QAction* entry(const QString& name) const { return main()->findChild<QAction*>(name); }
+    template <typename T>
+    T* child(const QString& window, const QString& name) const
+    {
+        return windows.find(window)->findChild<T*>(name);
+    }
+};
+
+TEST(MainWindowLoading, CaptionNameAndPhone)
+{
+    Shell s;
+    s.folder.writeText(QStringLiteral("site.txt"), "ACADEMIA TESTE\r\nlinha 2\r\n");
+    s.folder.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("UPDATE NOME SET N1 = 'ACADEMIA X', N2 = NULL"));
+    ASSERT_TRUE(start(s.services));
+    ASSERT_TRUE(s.main());
+    EXPECT_EQ(s.main()->windowTitle(), QStringLiteral("Korvanel - ACADEMIA TESTE"));
+    EXPECT_EQ(s.main()->findChild<QLabel*>(QStringLiteral("nome"))->text(), QStringLiteral("ACADEMIA X"));
+    EXPECT_EQ(s.main()->findChild<QLabel*>(QStringLiteral("doc"))->text(), QStringLiteral("Tel: "));
+    EXPECT_EQ(s.main()->gymName(), QStringLiteral("ACADEMIA X"));
+}
+
+TEST(MainWindowLoading, StartUpBlocksOverdueMembersOnce)
+{
+    Shell s;
+    s.folder.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("UPDATE NOME SET x10 = '5'"));
+    s.folder.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("INSERT INTO alu (m1, m2, m13) VALUES ('0001', 'MARIA', 'ATIVO')"));
+    s.folder.open(QStringLiteral("CAIXA1.Mdb"))
+        .insert(QStringLiteral("CADA"), {{QStringLiteral("NOME"), QStringLiteral("MARIA")},
+                                         {QStringLiteral("A1"), QStringLiteral("05/12/2026")},
+                                         {QStringLiteral("A4"), QStringLiteral("A")}});
+    ASSERT_TRUE(start(s.services));
+    EXPECT_EQ(s.folder.value(QStringLiteral("ALU.Mdb"), QStringLiteral("SELECT m13 FROM alu")), QStringLiteral("BLOQUEADO"));
+}
+
+TEST(MainWindowLoading, FilesOfAnotherVersionEndTheProgram)
+{
+    Shell s;
+    s.folder.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("ALTER TABLE NOME DROP COLUMN N2"));
+    EXPECT_FALSE(start(s.services));
+    EXPECT_TRUE(s.windows.ended());
+    EXPECT_TRUE(s.prompt.lastText().startsWith(QStringLiteral("Atenção os arquivos do seu backup")));
+}
+
+TEST(Startup, FirstWindowByLayoutAndEntryPassword)
+{
+    struct Case {
+        const char* name;
+        QVariant lay;
+        QVariant a20;
+        bool keepsRunning;
+        const char* shown;  // the only window on screen, or "" for none
+    };
+    const Case cases[] = {
+        {"empty layout", QStringLiteral(""), QStringLiteral(""), true, "VERI"},
+        {"blank before 1", QStringLiteral(" 1"), QStringLiteral(""), true, "VERI"},
+        {"entry password", QStringLiteral("1"), QStringLiteral("SEGREDO"), true, "SENHA2"},
+        {"no password value", QStringLiteral("1"), QVariant(), false, ""},
+        {"open", QStringLiteral("1"), QStringLiteral(""), true, "INI"},
+    };
+    for (const auto& c : cases) {
+        Shell s;
+        s.folder.exec(QStringLiteral("lay.Mdb"), QStringLiteral("UPDATE lay SET lay = ?"), {c.lay});
+        s.setPassword(QStringLiteral("A20"), c.a20);
+        EXPECT_EQ(start(s.services), c.keepsRunning) << c.name;
+        QStringList shown;
+        for (QWidget* w : s.visibleWindows()) shown << w->objectName();
+        EXPECT_EQ(shown, *c.shown ? QStringList{QString::fromLatin1(c.shown)} : QStringList{}) << c.name;
+        EXPECT_TRUE(s.prompt.shown().isEmpty()) << c.name;
+    }
+}
+
+TEST(Startup, NoPasswordRowEndsSilently)
+{
+    Shell s;
+    s.folder.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("DELETE FROM CDSEN"));
+    EXPECT_FALSE(start(s.services));
+    EXPECT_TRUE(s.visibleWindows().isEmpty());
+    EXPECT_TRUE(s.prompt.shown().isEmpty());
+}
+
+TEST(Startup, EntryPasswordComesBeforeLoadingAndBlocking)
+{
+    Shell s;
+    s.setPassword(QStringLiteral("A20"), QStringLiteral("SEGREDO"));
+    s.folder.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("UPDATE NOME SET x10 = '0'"));
+    s.folder.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("INSERT INTO alu (m1, m2, m13) VALUES ('0001', 'MARIA', 'ATIVO')"));
+    s.folder.exec(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("INSERT INTO CADA (NOME, A1, A4) VALUES ('MARIA', '2026-12-01', 'A')"));
+    ASSERT_TRUE(start(s.services));
+    EXPECT_FALSE(s.main());
+    EXPECT_EQ(s.folder.value(QStringLiteral("ALU.Mdb"), QStringLiteral("SELECT m13 FROM alu")), QStringLiteral("ATIVO"));
+
+    auto* entry = qobject_cast<EntryPasswordWindow*>(s.windows.find(QStringLiteral("SENHA2")));
+    auto* box = entry->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    box->setText(QStringLiteral("errada"));
+    entry->enter();
+    EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Acesso não autorizado."));
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_FALSE(s.main());
+
+    box->setText(QStringLiteral("segredo"));
+    entry->findChild<QPushButton*>(QStringLiteral("ENTRA"))->click();
+    ASSERT_TRUE(s.main());
+    EXPECT_TRUE(s.main()->isVisible());
+    EXPECT_FALSE(entry->isVisible());
+    EXPECT_EQ(s.folder.value(QStringLiteral("ALU.Mdb"), QStringLiteral("SELECT m13 FROM alu")), QStringLiteral("BLOQUEADO"));
+}
+
+TEST(Startup, CancelOnTheEntryPasswordEndsTheProgram)
+{
+    Shell s;
+    s.setPassword(QStringLiteral("A20"), QStringLiteral("SEGREDO"));
+    ASSERT_TRUE(start(s.services));
+    s.child<QPushButton>(QStringLiteral("SENHA2"), QStringLiteral("CANCELA"))->click();
+    EXPECT_TRUE(s.windows.ended());
+}
+
+TEST(ProtectedEntries, PasswordPromptGuardsTheWindow)
+{
+    Shell s;
+    s.setPassword(QStringLiteral("A2"), QStringLiteral("ABC1"));
+    ASSERT_TRUE(start(s.services));
+    s.entry(QStringLiteral("kjkio"))->trigger();  // "01-Caixa"
+    auto* prompt = qobject_cast<PasswordPrompt*>(s.windows.find(QStringLiteral("senhax")));
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Senha"));
+    EXPECT_EQ(prompt->field(), QStringLiteral("A2"));
+    EXPECT_EQ(s.windows.history().last().mode, OpenMode::Modal);
+
+    auto* box = prompt->findChild<QLineEdit*>(QStringLiteral("SENHA"));
+    box->setText(QStringLiteral("x"));
+    prompt->enter();
+    EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Acesso não autorizado."));
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_NE(s.openedNames().last(), QStringLiteral("CAIXA"));
+
+    box->setText(QStringLiteral("abc1"));
+    prompt->findChild<QPushButton*>(QStringLiteral("ENTRAR"))->click();
+    EXPECT_EQ(s.openedNames().last(), QStringLiteral("CAIXA"));
+    EXPECT_EQ(s.windows.history().last().mode, OpenMode::Modal);
+    // The prompt stays for another try; a second press opens the window again.
+    prompt->enter();
+    EXPECT_EQ(s.openedNames().count(QStringLiteral("CAIXA")), 2);
+}
+
+TEST(ProtectedEntries, RoutingOfEveryMenuEntry)
+{
+    struct Case {
+        const char* entry;
+        const char* window;
+        OpenMode mode;
+    };
+    const Case cases[] = {
+        {"sdjjj", "ALUNO", OpenMode::Modeless},    {"fg", "VISI", OpenMode::Modeless},
+        {"ghg", "PRO", OpenMode::Modal},           {"sds", "FORNE", OpenMode::Modal},
+        {"ffe", "AGENDA", OpenMode::Modal},        {"asrer", "PRODU", OpenMode::Modal},
+        {"fgrtrt", "LEMBRA", OpenMode::Modeless},  {"ffddfdfd", "MODA", OpenMode::Modeless},
+        {"kjkio", "CAIXA", OpenMode::Modal},       {"lkjio", "CONTAS", OpenMode::Modal},
+        {"jkluio", "RECIBO", OpenMode::Modal},     {"jkliuo", "demo", OpenMode::Modal},
+        {"hjkuyi", "Pagar", OpenMode::Modal},      {"jkljkl", "Venda", OpenMode::Modal},
+        {"fwrasd", "FICHA", OpenMode::Modeless},   {"fghfgh", "FICHAver", OpenMode::Modeless},
+        {"ggtrrt", "ACESSO", OpenMode::Modeless},  {"dfdjj", "EMPE", OpenMode::Modeless},
+        {"jhkuyi", "AUTO", OpenMode::Modeless},    {"kjltyyrt", "CADSENHA", OpenMode::Modeless},
+        {"ggyy", "catraca", OpenMode::Modal},      {"dfdfd", "niver", OpenMode::Modeless},
+        {"manutencao", "REPARA", OpenMode::Modeless},
+    };
+    Shell s;
+    ASSERT_TRUE(start(s.services));
+    for (const auto& c : cases) {
+        s.windows.clearHistory();
+        ASSERT_TRUE(s.entry(QString::fromLatin1(c.entry))) << c.entry;
+        s.entry(QString::fromLatin1(c.entry))->trigger();
+        ASSERT_FALSE(s.windows.history().isEmpty()) << c.entry;
+        EXPECT_EQ(s.windows.history().last().name, QString::fromLatin1(c.window)) << c.entry;
+        EXPECT_EQ(s.windows.history().last().mode, c.mode) << c.entry;
+        if (QWidget* w = s.windows.find(QString::fromLatin1(c.window))) w->close();
+    }
+}
+
+TEST(ProtectedEntries, NoPasswordRowLeavesProtectedEntriesDead)
+{
+    Shell s;
+    ASSERT_TRUE(start(s.services));
+    s.folder.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("DELETE FROM CDSEN"));
+    s.windows.clearHistory();
+    for (const char* e : {"ghg", "sds", "ffe", "asrer", "kjkio", "lkjio", "jkliuo"}) s.entry(QString::fromLatin1(e))->trigger();
+    EXPECT_TRUE(s.windows.history().isEmpty());
+    s.entry(QStringLiteral("jkluio"))->trigger();
+    EXPECT_EQ(s.openedNames(), QStringList{QStringLiteral("RECIBO")});
+    EXPECT_TRUE(s.prompt.shown().isEmpty());
+}
+
+TEST(MainWindowKeys, PicturesAndKeysOpenOneWindowEach)
+{
+    Shell s;
+    int created = 0;
+    s.windows.add(QStringLiteral("MODA"), [&created] {
+        ++created;
+        return new QWidget;
+    });
+    ASSERT_TRUE(start(s.services));
+    QTest::keyClick(s.main(), Qt::Key_F2);
+    QTest::mouseClick(s.main()->findChild<QLabel*>(QStringLiteral("Image5")), Qt::LeftButton);
+    QTest::mouseClick(s.main()->findChild<QLabel*>(QStringLiteral("img_menu_2")), Qt::LeftButton);
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(s.openedNames().count(QStringLiteral("MODA")), 3);
+
+    s.windows.clearHistory();
+    QTest::keyClick(s.main(), Qt::Key_F4, Qt::ShiftModifier);
+    QTest::keyClick(s.main(), Qt::Key_F1);
+    QTest::keyClick(s.main(), Qt::Key_F3);
+    QTest::keyClick(s.main(), Qt::Key_F5);
+    QTest::keyClick(s.main(), Qt::Key_F6);
+    QTest::keyClick(s.main(), Qt::Key_F7);
+    EXPECT_EQ(s.openedNames(), (QStringList{QStringLiteral("OPERA2"), QStringLiteral("opera3"), QStringLiteral("opera5"),
+                                            QStringLiteral("ACESSO"), QStringLiteral("OPERA")}));
+    // The other caption pictures answer nothing.
+    s.windows.clearHistory();
+    QTest::mouseClick(s.main()->findChild<QLabel*>(QStringLiteral("Image1")), Qt::LeftButton);
+    EXPECT_TRUE(s.windows.history().isEmpty());
+}
+
+TEST(MainWindowMenus, HiddenEntryWebPagesHelpAndEnd)
+{
+    Shell s;
+    ASSERT_TRUE(start(s.services));
+    EXPECT_FALSE(s.entry(QStringLiteral("fghfguiu"))->isVisible());
+    s.entry(QStringLiteral("yt656565"))->trigger();
+    ASSERT_EQ(s.shell.urls.size(), 1);
+    EXPECT_EQ(s.shell.urls.first().path(), QStringLiteral("/video-korvanel"));
+    QTest::mouseClick(s.main()->findChild<QLabel*>(QStringLiteral("img_menu2")), Qt::LeftButton);
+    EXPECT_EQ(s.shell.urls.last().path(), QStringLiteral("/chat/chat.php"));
+    QTest::mouseClick(s.main()->findChild<QLabel*>(QStringLiteral("Image6")), Qt::LeftButton);
+    EXPECT_EQ(s.shell.urls.last().path(), QStringLiteral("/send"));
+    EXPECT_TRUE(s.shell.urls.last().query().startsWith(QStringLiteral("phone=")));
+
+    s.entry(QStringLiteral("ffere"))->trigger();
+    ASSERT_EQ(s.shell.programs.size(), 1);
+    EXPECT_TRUE(s.shell.programs.first().minimized);
+    QFile::remove(s.folder.file(QStringLiteral("Ajuda.html")));
+    s.entry(QStringLiteral("ffere"))->trigger();
+    EXPECT_EQ(s.shell.programs.size(), 1);  // a missing help file shows nothing
+
+    const QStringList captions{QStringLiteral("| 01-Cadastros   |"), QStringLiteral(" 02-Modalidades  |"),
+                               QStringLiteral(" 03-Financeiro  |"), QStringLiteral(" 04-Ficha  |"),
+                               QStringLiteral(" 05-Acesso  |"), QStringLiteral(" 06-Operacional  |"),
+                               QStringLiteral(" 07-Saída  |")};
+    QStringList shown;
+    for (QAction* a : s.main()->menuBar()->actions()) shown << a->text();
+    EXPECT_EQ(shown, captions);
+
+    s.windows.open(QStringLiteral("CADSENHA"), OpenMode::Modeless);
+    s.entry(QStringLiteral("dfgdfgd"))->trigger();
+    EXPECT_TRUE(s.windows.ended());
+    EXPECT_TRUE(s.prompt.shown().isEmpty());
+}
+
+TEST(PasswordEditor, UnlockEditAndSave)
+{
+    Shell s;
+    s.setPassword(QStringLiteral("A1"), QStringLiteral("MESTRE"));
+    auto* editor = qobject_cast<PasswordEditor*>(s.windows.open(QStringLiteral("CADSENHA"), OpenMode::Modeless));
+    ASSERT_TRUE(editor);
+    auto box = [editor](const char* name) { return editor->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+
+    box("A1")->setText(QStringLiteral("x"));
+    box("A3")->setText(QStringLiteral("fin"));
+    editor->save();
+    EXPECT_EQ(s.prompt.lastText(), QStringLiteral(" Acesso não autorizado."));
+
+    box("A1")->setText(QStringLiteral("mestre"));
+    editor->ok();
+    EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Senha não cadastrada."));
+    EXPECT_TRUE(box("A1")->text().isEmpty());
+    EXPECT_FALSE(editor->unlocked());
+
+    box("A1")->setText(QStringLiteral("MESTRE"));
+    editor->ok();
+    EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Senha OK."));
+    EXPECT_TRUE(editor->unlocked());
+    box("A3")->setText(QStringLiteral("fin"));
+    box("A1")->setText(QStringLiteral("novo"));
+    editor->save();
+    EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Operação confirmada com sucesso."));
+    EXPECT_EQ(s.folder.value(QStringLiteral("CDSE.Mdb"), QStringLiteral("SELECT A3 FROM CDSEN")), QStringLiteral("FIN"));
+    EXPECT_EQ(s.folder.value(QStringLiteral("CDSE.Mdb"), QStringLiteral("SELECT A1 FROM CDSEN")), QStringLiteral("NOVO"));
+
+    // Emptying the main password box makes saving do nothing.
+    s.prompt.clear();
+    box("A1")->clear();
+    editor->save();
+    EXPECT_TRUE(s.prompt.shown().isEmpty());
+}
+
+}  // namespace
