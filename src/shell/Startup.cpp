@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Pointer.h"
+#include "shell/ListMenus.h"
 #include "shell/MainWindow.h"
 #include "shell/PasswordWindows.h"
 #include "shell/StartupRules.h"
@@ -16,6 +17,10 @@ void registerWindows(Services& services)
     w.add(QStringLiteral("senhax"), [&services] { return new PasswordPrompt(services); });
     w.add(QStringLiteral("SENHA2"), [&services] { return new EntryPasswordWindow(services); });
     w.add(QStringLiteral("CADSENHA"), [&services] { return new PasswordEditor(services); });
+    w.add(QStringLiteral("ini2"), [&services] { return new SecondMainWindow(services); });
+    w.add(QStringLiteral("lay"), [&services] { return new LayoutWindow(services); });
+    for (const char* menu : {"opera3", "OPERA2", "opera5", "OPERA"})
+        w.add(QString::fromLatin1(menu), [&services, menu] { return makeListMenu(services, QString::fromLatin1(menu)); });
 }
 
 bool start(Services& services)

@@ -25,3 +25,21 @@ StartupRoute decideStartup(const DataFolder& folder)
 }
 
 }  // namespace kv::shell
+
+namespace kv::shell {
+
+std::optional<QString> readLayout(const DataFolder& folder)
+{
+    const Connection db = Connection::open(folder, QStringLiteral("lay.Mdb"));
+    Rows rows = db.query(QStringLiteral("SELECT * FROM lay ORDER BY rowid"));
+    if (!rows.next()) return std::nullopt;
+    return rows.text(QStringLiteral("lay"));
+}
+
+bool writeLayout(const DataFolder& folder, const QString& layout)
+{
+    const Connection db = Connection::open(folder, QStringLiteral("lay.Mdb"));
+    return db.exec(QStringLiteral("UPDATE lay SET lay = ? WHERE rowid = (SELECT min(rowid) FROM lay)"), {layout}) > 0;
+}
+
+}  // namespace kv::shell

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/DataFolder.h"
 
+#include <optional>
+
 namespace kv::shell {
 
 enum class StartupRoute {
@@ -14,5 +16,14 @@ enum class StartupRoute {
 // Which first window the start shows, from the layout row and the password
 // record. A missing or unreadable file throws DbError.
 StartupRoute decideStartup(const DataFolder& folder);
+
+}  // namespace kv::shell
+
+namespace kv::shell {
+
+// The stored layout ("1" or "2", or another text); nothing without a row.
+std::optional<QString> readLayout(const DataFolder& folder);
+// Stores the layout in the existing row; answers false when there is none.
+bool writeLayout(const DataFolder& folder, const QString& layout);
 
 }  // namespace kv::shell
