@@ -7,6 +7,8 @@
 #include "shell/StartupRules.h"
 
 #include <QButtonGroup>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -43,7 +45,8 @@ ListMenu::ListMenu(const QString& name, const QString& caption, const QList<Opti
     setObjectName(name);
     setWindowTitle(caption);
     fixedWindow(this);
-    setStyleSheet(QStringLiteral("ListMenu { background: #e0e0e0; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#%1 { background: #e0e0e0; }").arg(name));
     bool twoColumns = false;
     for (const Option& o : options) twoColumns = twoColumns || o.column == 1;
     const int columnWidth = tw(4200);
@@ -157,6 +160,7 @@ SecondMainWindow::SecondMainWindow(Services& services, QWidget* parent) : QMainW
     setObjectName(QStringLiteral("ini2"));
     setWindowTitle(QStringLiteral("Software Korvanel"));
     setWindowState(Qt::WindowMaximized);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) resize(screen->availableGeometry().size());
     auto* canvas = new QWidget(this);
     canvas->setStyleSheet(QStringLiteral("background: #ffffc0;"));
     setCentralWidget(canvas);
@@ -243,7 +247,8 @@ LayoutWindow::LayoutWindow(Services& services, QWidget* parent) : QWidget(parent
 {
     setObjectName(QStringLiteral("lay"));
     setWindowTitle(QStringLiteral("Define Layout"));
-    setStyleSheet(QStringLiteral("LayoutWindow { background: #e0e0e0; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#lay { background: #e0e0e0; }"));
     auto* menu = new QMenuBar(this);
     QAction* grava = menu->addAction(QStringLiteral("Grava"));
     grava->setObjectName(QStringLiteral("mnuGrava"));

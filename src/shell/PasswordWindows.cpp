@@ -43,7 +43,8 @@ PasswordPrompt::PasswordPrompt(Services& services, QWidget* parent) : QWidget(pa
     setWindowTitle(QStringLiteral("Senha"));
     fixedDialogFlags(this);
     setFixedSize(tw(4200), tw(2400));
-    setStyleSheet(QStringLiteral("PasswordPrompt { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#senhax { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
                                  "stop:0 #4682b4, stop:1 #1e3c5a); } QLabel { color: white; font-weight: bold; }"));
     auto* label = new QLabel(QStringLiteral("SENHA"), this);
     label->setGeometry(tw(600), tw(360), tw(3000), tw(300));
@@ -101,7 +102,8 @@ EntryPasswordWindow::EntryPasswordWindow(Services& services, QWidget* parent) : 
     setWindowTitle(QStringLiteral("Senha de Acesso"));
     fixedDialogFlags(this);
     setFixedSize(tw(5400), tw(3300));
-    setStyleSheet(QStringLiteral("EntryPasswordWindow { background: #c0c0c0; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#SENHA2 { background: #c0c0c0; }"));
     auto* panel = new QFrame(this);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Raised);
@@ -171,7 +173,8 @@ PasswordEditor::PasswordEditor(Services& services, QWidget* parent) : QWidget(pa
     setWindowTitle(QStringLiteral("Cadastro de Senhas"));
     fixedDialogFlags(this);
     setFixedSize(tw(8400), tw(7800));
-    setStyleSheet(QStringLiteral("PasswordEditor { background: #e0e0e0; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#CADSENHA { background: #e0e0e0; }"));
 
     auto* menu = new QMenuBar(this);
     QAction* grava = menu->addAction(QStringLiteral("Grava    "));
