@@ -159,8 +159,9 @@ SecondMainWindow::SecondMainWindow(Services& services, QWidget* parent) : QMainW
 {
     setObjectName(QStringLiteral("ini2"));
     setWindowTitle(QStringLiteral("Software Korvanel"));
-    setWindowState(Qt::WindowMaximized);
+    // Filling the screen also where no window manager maximizes it.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) resize(screen->availableGeometry().size());
+    setWindowState(Qt::WindowMaximized);
     auto* canvas = new QWidget(this);
     canvas->setStyleSheet(QStringLiteral("background: #ffffc0;"));
     setCentralWidget(canvas);
