@@ -446,6 +446,11 @@ bool Connection::hasColumn(const QString& table, const QString& column) const
     }
 }
 
+bool Connection::isDateColumn(const QString& table, const QString& column) const
+{
+    return declaredType(*handle_, table, column).startsWith(QLatin1String("DATE"));
+}
+
 void Connection::begin() const
 {
     if (handle_->inTransaction) throw DbError(QStringLiteral("Transação já iniciada."));

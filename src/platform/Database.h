@@ -105,6 +105,8 @@ public:
     QString nextCode(const QString& table, const QString& column, int width) const;
 
     bool hasColumn(const QString& table, const QString& column) const;
+    // True for a column that holds days (read with Rows::date / dateText).
+    bool isDateColumn(const QString& table, const QString& column) const;
     bool hasTable(const QString& table) const;
 
     void begin() const;

@@ -1,0 +1,91 @@
+#include "registers/RegisterStore.h"
+
+#include "platform/Database.h"
+
+namespace kv::registers {
+
+QString formatCode(const QString& typed, int width)
+{
+    if (typed.isEmpty()) return typed;
+    bool ok = false;
+    const qlonglong n = typed.trimmed().toLongLong(&ok);
+    if (!ok || n < 0) return typed;
+    return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+}
+
+RegisterStore::RegisterStore(DataFolder folder, RegisterSpec spec) : folder_(std::move(folder)), spec_(std::move(spec)) {}
+
+QString RegisterStore::nextCode() const
+{
+    return Connection::open(folder_, spec_.file).nextCode(spec_.table, spec_.codeColumn, spec_.codeWidth);
+}
+
+namespace {
+
+// The current row as the window shows it: stored days read back day first.
+Record readRecord(const Connection& db, const Rows& rows, const RegisterSpec& spec)
+{
+    Record r;
+    for (const QString& c : spec.columns)
+        r.insert(c, db.isDateColumn(spec.table, c) ? rows.dateText(c) : rows.text(c));
+    return r;
+}
+
+std::optional<Record> firstRecord(const Connection& db, const RegisterSpec& spec, const QString& column,
+                                  const QString& value)
+{
+    Rows rows = db.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1").arg(spec.table, column),
+                         {value});
+    if (!rows.next()) return std::nullopt;
+    return readRecord(db, rows, spec);
+}
+
+}  // namespace
+
+std::optional<Record> RegisterStore::findByCode(const QString& code) const
+{
+    return firstRecord(Connection::open(folder_, spec_.file), spec_, spec_.codeColumn, code);
+}
+
+std::optional<Record> RegisterStore::findByName(const QString& name) const
+{
+    if (spec_.nameColumn.isEmpty() || name.isEmpty()) return std::nullopt;
+    return firstRecord(Connection::open(folder_, spec_.file), spec_, spec_.nameColumn, name);
+}
+
+bool RegisterStore::save(const Record& record) const
+{
+    Fields fields;
+    for (const QString& c : spec_.columns)
+        if (record.contains(c)) fields.append({c, record.value(c)});
+    return Connection::open(folder_, spec_.file).save(spec_.table, spec_.codeColumn, record.value(spec_.codeColumn), fields);
+}
+
+bool RegisterStore::remove(const QString& code) const
+{
+    const Connection db = Connection::open(folder_, spec_.file);
+    return db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1)")
+                       .arg(spec_.table, spec_.codeColumn),
+                   {code})
+        > 0;
+}
+
+QList<Record> RegisterStore::all(const QString& orderBy) const
+{
+    QList<Record> out;
+    const Connection db = Connection::open(folder_, spec_.file);
+    Rows rows = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY %2, rowid").arg(spec_.table, orderBy));
+    while (rows.next()) out.append(readRecord(db, rows, spec_));
+    return out;
+}
+
+QStringList RegisterStore::distinct(const QString& column) const
+{
+    QStringList out;
+    const Connection db = Connection::open(folder_, spec_.file);
+    Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> '' GROUP BY %1 ORDER BY %1").arg(column, spec_.table));
+    while (rows.next()) out << rows.text(0);
+    return out;
+}
+
+}  // namespace kv::registers

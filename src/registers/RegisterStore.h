@@ -1,0 +1,55 @@
+#pragma once
+#include "platform/DataFolder.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kv::registers {
+
+// One register file: its table, its code column and the columns a window owns.
+struct RegisterSpec {
+    QString file;
+    QString table;
+    QString codeColumn;
+    int codeWidth = 4;
+    QString nameColumn;    // the column looked up by name; empty for none
+    QStringList columns;   // every column the window reads and writes, code included
+};
+
+// A record as the window shows it: column → text ("dd/mm/yyyy" for dates).
+using Record = QMap<QString, QString>;
+
+// The typed code written with leading zeros ("7" → "0007"); an empty text
+// stays empty and a text that is not a number stays as typed.
+QString formatCode(const QString& typed, int width);
+
+// The data rules of a register window: codes, look-ups, save and delete.
+// Every call opens the file and closes it before it returns.
+class RegisterStore {
+public:
+    RegisterStore(DataFolder folder, RegisterSpec spec);
+
+    const RegisterSpec& spec() const { return spec_; }
+
+    // The highest stored code plus one, in the register's width.
+    QString nextCode() const;
+    std::optional<Record> findByCode(const QString& code) const;
+    // The first record whose name equals the text (letter case disregarded).
+    std::optional<Record> findByName(const QString& name) const;
+    // Updates the record that holds the code, or adds one. Answers true when added.
+    bool save(const Record& record) const;
+    // Deletes the first record that holds the code; answers whether one was found.
+    bool remove(const QString& code) const;
+    // Every record, in the order of the given column.
+    QList<Record> all(const QString& orderBy) const;
+    // The distinct values of a column in text order, empty ones left out.
+    QStringList distinct(const QString& column) const;
+
+private:
+    DataFolder folder_;
+    RegisterSpec spec_;
+};
+
+}  // namespace kv::registers
