@@ -1,0 +1,185 @@
+#include "platform/DbaseExport.h"
+
+#include "common/Dates.h"
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringEncoder>
+#include <cstdio>
+#include <shapefil.h>
+
+namespace kv {
+
+namespace {
+
+constexpr int maxTextWidth = 254;
+constexpr int maxNumberWidth = 19;
+
+enum class FieldKind { Text, Date, Money, Whole };
+
+struct Field {
+    QString column;
+    QByteArray name;
+    FieldKind kind = FieldKind::Text;
+    int width = 1;
+};
+
+FieldKind kindOf(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    if (t.startsWith(QLatin1String("DATE"))) return FieldKind::Date;
+    if (t.startsWith(QLatin1String("MONEY"))) return FieldKind::Money;
+    if (t.startsWith(QLatin1String("INT"))) return FieldKind::Whole;
+    return FieldKind::Text;
+}
+
+QByteArray ansi(const QString& text)
+{
+    QStringEncoder encoder("windows-1252", QStringConverter::Flag::Default);
+    return encoder.encode(text);
+}
+
+// dBase field names: ten characters of letters, digits and "_", unique.
+QByteArray fieldName(const QString& column, QSet<QByteArray>& taken)
+{
+    static const QRegularExpression other(QStringLiteral("[^A-Za-z0-9_]"));
+    QString base = column;
+    base.replace(other, QStringLiteral("_"));
+    QByteArray name = base.left(10).toLatin1();
+    for (int n = 1; taken.contains(name.toUpper()); ++n) {
+        const QByteArray suffix = QByteArray::number(n);
+        name = base.left(10 - suffix.size()).toLatin1() + suffix;
+    }
+    taken.insert(name.toUpper());
+    return name;
+}
+
+// The value of one cell as the bytes that go into the record; empty for none.
+QByteArray cellBytes(const Rows& rows, const Field& f)
+{
+    if (rows.isNull(f.column)) return {};
+    switch (f.kind) {
+    case FieldKind::Date: {
+        const QDate d = rows.date(f.column);
+        return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")).toLatin1() : QByteArray();
+    }
+    case FieldKind::Money: {
+        const qint64 cents = rows.money(f.column).cents();
+        const qint64 whole = (cents < 0 ? -cents : cents);
+        return (cents < 0 ? QByteArray("-") : QByteArray()) + QByteArray::number(whole / 100) + '.'
+            + QByteArray::number(whole % 100).rightJustified(2, '0');
+    }
+    case FieldKind::Whole: {
+        bool ok = false;
+        const qlonglong n = rows.value(f.column).toLongLong(&ok);
+        return ok ? QByteArray::number(n) : QByteArray();
+    }
+    case FieldKind::Text: break;
+    }
+    return ansi(rows.text(f.column)).left(maxTextWidth);
+}
+
+struct DbfFile {
+    DBFHandle h = nullptr;
+    ~DbfFile()
+    {
+        if (h) DBFClose(h);
+    }
+    void close()
+    {
+        DBFClose(h);
+        h = nullptr;
+    }
+};
+
+}  // namespace
+
+int exportToDbase3(const Connection& db, const QString& table, const QString& folder, const QString& fileName,
+                   const QDate& today)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!identifier.match(table).hasMatch()) throw DbError(QStringLiteral("Nome de tabela inválido: %1").arg(table));
+    if (!QFileInfo(folder).isDir()) throw DbError(QStringLiteral("Pasta não encontrada: %1").arg(folder));
+
+    QString name = fileName;
+    if (!name.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) name += QStringLiteral(".dbf");
+    const QString target = QDir(folder).filePath(name);
+    // shapelib puts its own ".dbf" on the name it is given.
+    const QString partial = QDir(folder).filePath(name.chopped(4) + QStringLiteral("-parcial.dbf"));
+
+    QList<Field> fields;
+    {
+        QSet<QByteArray> taken;
+        Rows info = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        while (info.next()) {
+            Field f;
+            f.column = info.text(QStringLiteral("name"));
+            f.kind = kindOf(info.text(QStringLiteral("type")));
+            f.name = fieldName(f.column, taken);
+            fields << f;
+        }
+    }
+    if (fields.isEmpty()) throw DbError(QStringLiteral("%1: a tabela %2 não existe.").arg(db.fileName(), table));
+
+    QList<QList<QByteArray>> records;
+    {
+        Rows rows = db.query(QStringLiteral("SELECT * FROM %1").arg(table));
+        while (rows.next()) {
+            QList<QByteArray> record;
+            for (Field& f : fields) {
+                record << cellBytes(rows, f);
+                f.width = qMax(f.width, int(record.last().size()));
+            }
+            records << record;
+        }
+    }
+    for (Field& f : fields) {
+        if (f.kind == FieldKind::Date) f.width = 8;
+        if ((f.kind == FieldKind::Money || f.kind == FieldKind::Whole) && f.width > maxNumberWidth)
+            throw DbError(QStringLiteral("%1: valor grande demais no campo %2.").arg(db.fileName(), f.column));
+    }
+
+    QFile::remove(partial);
+    const auto failed = [&](const QString& why) {
+        QFile::remove(partial);
+        return DbError(QStringLiteral("Não foi possível gravar %1: %2").arg(name, why));
+    };
+    int recordLength = 1;
+    {
+        DbfFile out;
+        // Language driver 87: the Windows ANSI code page (1252).
+        out.h = DBFCreateEx(QFile::encodeName(partial).constData(), "LDID/87");
+        if (!out.h) throw failed(QStringLiteral("o arquivo não pôde ser criado."));
+        DBFSetLastModifiedDate(out.h, today.year() - 1900, today.month(), today.day());
+        for (const Field& f : fields) {
+            const char type = f.kind == FieldKind::Text ? 'C' : (f.kind == FieldKind::Date ? 'D' : 'N');
+            const int decimals = f.kind == FieldKind::Money ? 2 : 0;
+            if (DBFAddNativeFieldType(out.h, f.name.constData(), type, f.width, decimals) < 0)
+                throw failed(QStringLiteral("campo %1.").arg(f.column));
+            recordLength += f.width;
+        }
+        for (int r = 0; r < records.size(); ++r) {
+            for (int c = 0; c < fields.size(); ++c) {
+                const Field& f = fields[c];
+                QByteArray bytes = records[r][c];
+                if (f.kind == FieldKind::Money || f.kind == FieldKind::Whole) bytes = bytes.rightJustified(f.width, ' ');
+                if (!DBFWriteAttributeDirectly(out.h, r, c, bytes.data()))
+                    throw failed(QStringLiteral("registro %1.").arg(r + 1));
+            }
+        }
+        out.close();
+    }
+    // shapelib reports no error on close: a file of the expected size is the
+    // proof that every record reached the disk.
+    const qint64 expected = 32 + 32 * fields.size() + 1 + qint64(records.size()) * recordLength + 1;
+    if (QFileInfo(partial).size() != expected) throw failed(QStringLiteral("gravação incompleta."));
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0)
+        throw failed(QStringLiteral("o arquivo não pôde ser substituído."));
+    return int(records.size());
+}
+
+}  // namespace kv
