@@ -1,0 +1,151 @@
+#include "shell/DataBackup.h"
+
+#include "platform/Database.h"
+#include "platform/DatabaseMaintenance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace kv::shell {
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+// A plain copy, with the reason of a failure in the program's language.
+bool copyPlainFile(const QString& source, const QString& target, QString* why)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("o arquivo não pôde ser lido");
+        return false;
+    }
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        *why = QStringLiteral("a cópia não pôde ser criada na pasta de backup");
+        return false;
+    }
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size()) {
+            *why = QStringLiteral("a cópia não pôde ser gravada (disco cheio?)");
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        *why = QStringLiteral("o arquivo não pôde ser lido até o fim");
+        return false;
+    }
+    if (!out.flush()) {
+        *why = QStringLiteral("a cópia não pôde ser gravada (disco cheio?)");
+        return false;
+    }
+    out.close();
+    out.setPermissions(in.permissions());
+    return true;
+}
+
+bool isSkipped(const QString& name)
+{
+    return name == QLatin1String("DT.MDB") || name == QLatin1String("DT.ldb");
+}
+
+}  // namespace
+
+DataBackup::DataBackup(QString programFolder, QDate today) : programFolder_(std::move(programFolder)), today_(today) {}
+
+QString DataBackup::folderName(const QDate& day)
+{
+    return QStringLiteral("Backup ") + day.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString DataBackup::folder() const
+{
+    return QDir(programFolder_).filePath(folderName(today_));
+}
+
+DataBackup::Result DataBackup::run(const std::function<void(int)>& progress) const
+{
+    Result r;
+    r.folder = folder();
+    const auto fail = [&](const QString& file, const QString& why) {
+        r.failedFile = file;
+        r.error = why;
+        r.earlierKept = QFileInfo(r.folder).isDir();
+        return r;
+    };
+
+    const QFileInfoList files =
+        QDir(programFolder_).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    QTemporaryDir staging(QDir(programFolder_).filePath(QStringLiteral(".backup-XXXXXX")));
+    if (!staging.isValid()) return fail({}, QStringLiteral("a pasta de backup não pôde ser criada"));
+
+    for (const QFileInfo& file : files) {
+        ++r.looked;
+        if (progress) progress(r.looked);
+        const QString name = file.fileName();
+        if (isSkipped(name)) continue;
+        const QString target = QDir(staging.path()).filePath(name);
+        if (isDatabaseFile(file.filePath())) {
+            try {
+                copyDatabase(file.filePath(), target);
+            } catch (const DbError& e) {
+                QString why = e.message();
+                if (why.startsWith(name + QStringLiteral(": "))) why = why.mid(name.size() + 2);
+                return fail(name, why);
+            }
+        } else {
+            QString why;
+            if (!copyPlainFile(file.filePath(), target, &why)) return fail(name, why);
+        }
+        r.copied << name;
+    }
+
+    // The complete copy takes the place of the day's folder; the earlier one
+    // is moved aside first and put back if the swap fails.
+    const QString aside = staging.path() + QStringLiteral("-anterior");
+    const bool hadEarlier = QFileInfo::exists(r.folder);
+    if (hadEarlier && !QDir().rename(r.folder, aside))
+        return fail({}, QStringLiteral("a pasta %1 não pôde ser substituída").arg(folderName(today_)));
+    if (!QDir().rename(staging.path(), r.folder)) {
+        if (hadEarlier) QDir().rename(aside, r.folder);
+        return fail({}, QStringLiteral("a pasta %1 não pôde ser criada").arg(folderName(today_)));
+    }
+    staging.setAutoRemove(false);
+    if (hadEarlier) {
+        if (QFileInfo(aside).isDir())
+            QDir(aside).removeRecursively();
+        else
+            QFile::remove(aside);
+    }
+    r.ok = true;
+    return r;
+}
+
+QString DataBackup::successMessage()
+{
+    return QStringLiteral("Operação realizada com sucesso.") + crlf
+        + QStringLiteral("Backup realizado no computador, porém é importante que se faça uma cópia da pasta toda do "
+                         "backup em um,")
+        + crlf
+        + QStringLiteral("PENDRIVE ou CD, para que não seja perdida nenhuma informação em caso de problemas com o "
+                         "computador.");
+}
+
+QString DataBackup::failureMessage(const Result& result)
+{
+    QString text = QStringLiteral("O backup não foi realizado.") + crlf;
+    if (!result.failedFile.isEmpty())
+        text += QStringLiteral("Não foi possível copiar o arquivo \"%1\": %2.").arg(result.failedFile, result.error);
+    else
+        text += QStringLiteral("Falha: %1.").arg(result.error);
+    text += crlf;
+    text += result.earlierKept
+        ? QStringLiteral("O backup anterior de hoje foi mantido em %1.").arg(QDir::toNativeSeparators(result.folder))
+        : QStringLiteral("Nenhuma pasta de backup foi gravada hoje.");
+    return text;
+}
+
+}  // namespace kv::shell

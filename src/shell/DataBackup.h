@@ -1,0 +1,45 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace kv::shell {
+
+// The copy of the program folder's plain files into the folder of the day,
+// "Backup dd.mm.yyyy" inside it. Sub-folders (photos, turnstile files, other
+// days' backups), hidden files and "DT.MDB"/"DT.ldb" are not copied.
+//
+// The files go first into a temporary folder, which takes the place of the
+// day's folder only once every file is there: a backup that fails leaves the
+// earlier backup of the day as it was. Database files are copied through the
+// engine, so a file being written is copied as it was at one moment.
+class DataBackup {
+public:
+    struct Result {
+        bool ok = false;
+        QString folder;      // the backup folder of the day
+        int looked = 0;      // files looked at, the two skipped ones included
+        QStringList copied;  // names, in copy order
+        QString failedFile;  // the file that could not be copied, if that was the failure
+        QString error;       // what failed; empty on success
+        bool earlierKept = false;  // on failure: an earlier backup of the day is still in place
+    };
+
+    DataBackup(QString programFolder, QDate today);
+
+    static QString folderName(const QDate& day);
+    QString folder() const;
+
+    // progress is called after each file looked at with the count so far.
+    Result run(const std::function<void(int looked)>& progress = {}) const;
+
+    static QString successMessage();
+    static QString failureMessage(const Result& result);
+
+private:
+    QString programFolder_;
+    QDate today_;
+};
+
+}  // namespace kv::shell

@@ -1,0 +1,233 @@
+#include "common/DataSchema.h"
+#include "platform/Database.h"
+#include "shell/DataBackup.h"
+#include "shell/DatabaseRepair.h"
+#include "shell/GymRecord.h"
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::shell;
+using kv::test::TestFolder;
+
+namespace {
+
+const QDate today(2026, 12, 10);
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList filesIn(const QString& path)
+{
+    return QDir(path).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+}
+
+QStringList foldersIn(const QString& path)
+{
+    return QDir(path).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A file that even the superuser cannot read: a link to a kernel setting
+// that is write-only. Without it, the test cannot be made on this machine.
+bool makeUnreadable(const QString& path)
+{
+    QFile::remove(path);
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        f.write("x");
+    }
+    QFile::setPermissions(path, {});
+    if (QFile f(path); !f.open(QIODevice::ReadOnly)) return true;
+    QFile::remove(path);
+    if (!QFile::link(QStringLiteral("/proc/sys/vm/drop_caches"), path)) return false;
+    QFile f(path);
+    return QFileInfo(path).isFile() && !f.open(QIODevice::ReadOnly);
+}
+
+// ------------------------------------------------------------------ NOME
+
+TEST(GymRecord, ReadsAndWritesTheOneRow)
+{
+    schema::GymDetails gym;
+    gym.name = QStringLiteral("ACADEMIA FORÇA");
+    gym.phone = QStringLiteral("(11) 5555-0000");
+    gym.taxNumber = QStringLiteral("12.345.678/0001-90");
+    TestFolder f(gym);
+
+    auto record = loadGymRecord(f.data());
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->n1, gym.name);
+    EXPECT_EQ(record->n5, gym.taxNumber);
+    EXPECT_EQ(record->x10, QString());
+
+    record->n3 = QStringLiteral("RUA DAS FLORES, 10");
+    record->x10 = QStringLiteral("12");
+    EXPECT_TRUE(saveGymRecord(f.data(), *record));
+    EXPECT_EQ(f.value(QStringLiteral("NOME.Mdb"), QStringLiteral("SELECT N3 || '|' || x10 || '|' || N2 FROM NOME")),
+              QStringLiteral("RUA DAS FLORES, 10|12|(11) 5555-0000"));
+
+    // Emptying the days turns the start-up blocking off: an empty text, not NULL.
+    record->x10 = QString();
+    EXPECT_TRUE(saveGymRecord(f.data(), *record));
+    EXPECT_EQ(f.value(QStringLiteral("NOME.Mdb"), QStringLiteral("SELECT x10 FROM NOME")), QString());
+    EXPECT_EQ(f.value(QStringLiteral("NOME.Mdb"), QStringLiteral("SELECT count(*) FROM NOME")), QStringLiteral("1"));
+}
+
+TEST(GymRecord, WithoutTheRowNothingIsReadOrWritten)
+{
+    TestFolder f;
+    f.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("DELETE FROM NOME"));
+    EXPECT_FALSE(loadGymRecord(f.data()).has_value());
+    EXPECT_FALSE(saveGymRecord(f.data(), GymRecord{QStringLiteral("A"), {}, {}, {}, {}, QStringLiteral("5")}));
+    EXPECT_EQ(f.value(QStringLiteral("NOME.Mdb"), QStringLiteral("SELECT count(*) FROM NOME")), QStringLiteral("0"));
+}
+
+// ------------------------------------------------------------------ backup
+
+// Five plain files, one of them "DT.MDB", a database among them, and the
+// photo folder.
+struct BackupFolder {
+    BackupFolder()
+    {
+        schema::createEmptyDataFile(f.data(), QStringLiteral("MODA.Mdb"));
+        f.exec(QStringLiteral("MODA.Mdb"), QStringLiteral("INSERT INTO MODA (M1) VALUES ('0001')"));
+        f.writeText(QStringLiteral("DT.MDB"), "dt");
+        f.writeText(QStringLiteral("Dt.Mdb"), "not the skipped one: letter case counts");
+        f.writeText(QStringLiteral("site.txt"), "ACADEMIA\r\n");
+        f.writeText(QStringLiteral("cada1.jpg"), QByteArray(3000, '\x7f'));
+        QDir(f.path()).mkpath(QStringLiteral("fotos"));
+        f.writeText(QStringLiteral("fotos/0001.jpg"), "photo");
+    }
+    DataBackup backup() const { return DataBackup(f.path(), today); }
+    QString day() const { return f.file(QStringLiteral("Backup 10.12.2026")); }
+    TestFolder f{TestFolder::Empty{}};
+};
+
+TEST(DataBackup, CopiesThePlainFilesButDtIntoTheFolderOfTheDay)
+{
+    BackupFolder b;
+    QList<int> counted;
+    const auto r = b.backup().run([&](int n) { counted << n; });
+
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.folder, b.day());
+    EXPECT_EQ(r.looked, 5);
+    EXPECT_EQ(counted, (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(filesIn(b.day()), (QStringList{"cada1.jpg", "Dt.Mdb", "MODA.Mdb", "site.txt"}));
+    EXPECT_TRUE(foldersIn(b.day()).isEmpty());
+    EXPECT_EQ(bytesOf(b.day() + QStringLiteral("/cada1.jpg")), QByteArray(3000, '\x7f'));
+    const Connection copy = Connection::open(DataFolder(b.day()), QStringLiteral("MODA.Mdb"));
+    EXPECT_EQ(copy.scalar(QStringLiteral("SELECT M1 FROM MODA")).toString(), QStringLiteral("0001"));
+    // Nothing of the work is left in the program folder.
+    EXPECT_EQ(foldersIn(b.f.path()), (QStringList{"Backup 10.12.2026", "fotos"}));
+}
+
+TEST(DataBackup, SecondBackupOfTheDayReplacesTheFirst)
+{
+    BackupFolder b;
+    ASSERT_TRUE(b.backup().run().ok);
+    QFile::remove(b.f.file(QStringLiteral("site.txt")));
+    b.f.writeText(QStringLiteral("novo.txt"), "new");
+
+    const auto r = b.backup().run();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(filesIn(b.day()), (QStringList{"cada1.jpg", "Dt.Mdb", "MODA.Mdb", "novo.txt"}));
+    // The first backup folder is not backed up into the second.
+    EXPECT_TRUE(foldersIn(b.day()).isEmpty());
+    EXPECT_EQ(foldersIn(b.f.path()), (QStringList{"Backup 10.12.2026", "fotos"}));
+}
+
+TEST(DataBackup, UnreadableFileKeepsTheEarlierBackupOfTheDay)
+{
+    for (const bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "with an earlier backup" : "first backup of the day");
+        BackupFolder b;
+        if (earlier) {
+            ASSERT_TRUE(b.backup().run().ok);
+        }
+        const QStringList before = filesIn(b.day());
+        if (!makeUnreadable(b.f.file(QStringLiteral("m.txt")))) GTEST_SKIP() << "no unreadable file here";
+
+        const auto r = b.backup().run();
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.failedFile, QStringLiteral("m.txt"));
+        EXPECT_EQ(r.earlierKept, earlier);
+        EXPECT_EQ(filesIn(b.day()), before);
+        EXPECT_EQ(QFileInfo(b.day()).isDir(), earlier);
+        const QStringList folders = earlier ? QStringList{"Backup 10.12.2026", "fotos"} : QStringList{"fotos"};
+        EXPECT_EQ(foldersIn(b.f.path()), folders);
+
+        const QString message = DataBackup::failureMessage(r);
+        EXPECT_FALSE(message.contains(QStringLiteral("sucesso")));
+        EXPECT_TRUE(message.contains(QStringLiteral("\"m.txt\"")));
+        EXPECT_EQ(message.contains(QStringLiteral("backup anterior de hoje foi mantido")), earlier);
+    }
+}
+
+// ------------------------------------------------------------------ repair
+
+TEST(DatabaseRepair, ListsTheDatabaseFilesButTheTemporaryOne)
+{
+    TestFolder f(TestFolder::Empty{});
+    for (const char* name : {"b.MDB", "a.mdb", "TMP.Mdb", "C.Mdb", "notas.txt", "x.mdb.bak"}) f.writeText(name, "");
+    QDir(f.path()).mkpath(QStringLiteral("d.Mdb"));
+    EXPECT_EQ(DatabaseRepair(f.path(), today).databaseFiles(), (QStringList{"a.mdb", "b.MDB", "C.Mdb"}));
+}
+
+TEST(DatabaseRepair, QuestionNamesTheNumberOfFiles)
+{
+    EXPECT_EQ(DatabaseRepair::question(1), QStringLiteral("Deseja reparar o Banco de Dado existente?"));
+    EXPECT_EQ(DatabaseRepair::question(3), QStringLiteral("Deseja reparar os 3 Bancos de Dados existentes?"));
+    EXPECT_EQ(DatabaseRepair::question(40), QStringLiteral("Deseja reparar os 40 Bancos de Dados existentes?"));
+}
+
+TEST(DatabaseRepair, DamagedFileIsNamedAndKeptWhileTheOthersAreRepaired)
+{
+    TestFolder f;
+    f.exec(QStringLiteral("MODA.Mdb"), QStringLiteral("INSERT INTO MODA (M1, M2) VALUES ('0001', 'NATAÇÃO')"));
+    QByteArray junk(6000, '\0');
+    for (int i = 0; i < junk.size(); ++i) junk[i] = char((i * 7919) % 251);
+    f.writeText(QStringLiteral("X.Mdb"), junk);
+    const DatabaseRepair repair(f.path(), today);
+
+    const auto outcomes = repair.repairAll({QStringLiteral("MODA.Mdb"), QStringLiteral("X.Mdb"), QStringLiteral("NOME.Mdb")});
+    ASSERT_EQ(outcomes.size(), 3);
+    EXPECT_TRUE(outcomes[0].ok);
+    EXPECT_FALSE(outcomes[1].ok);
+    EXPECT_TRUE(outcomes[2].ok);
+    EXPECT_EQ(bytesOf(f.file(QStringLiteral("X.Mdb"))), junk);
+    EXPECT_EQ(f.value(QStringLiteral("MODA.Mdb"), QStringLiteral("SELECT M2 FROM MODA WHERE M2 = 'natação'")),
+              QStringLiteral("NATAÇÃO"));
+    EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("TMP.Mdb"))));
+
+    const QString summary = DatabaseRepair::summary(outcomes);
+    EXPECT_TRUE(summary.contains(QStringLiteral("X.Mdb: ")));
+    EXPECT_FALSE(summary.contains(QStringLiteral("sucesso")));
+    EXPECT_EQ(DatabaseRepair::summary({outcomes[0], outcomes[2]}), QStringLiteral("Operação realizada com sucesso."));
+    EXPECT_EQ(repair.nextMaintenance(), QDate(2026, 12, 20));
+}
+
+// A compacted copy left by an interrupted run must never take the place of a
+// file: it is removed before the repair writes its own.
+TEST(DatabaseRepair, StaleTemporaryCopyNeverReplacesAFile)
+{
+    TestFolder f;
+    f.exec(QStringLiteral("MODA.Mdb"), QStringLiteral("INSERT INTO MODA (M1) VALUES ('0001')"));
+    ASSERT_TRUE(QFile::copy(f.file(QStringLiteral("MODA.Mdb")), f.file(QStringLiteral("tmp.mdb"))));
+    f.exec(QStringLiteral("tmp.mdb"), QStringLiteral("UPDATE MODA SET M1 = 'STALE'"));
+
+    const auto outcome = DatabaseRepair(f.path(), today).repair(QStringLiteral("MODA.Mdb"));
+    EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
+    EXPECT_EQ(f.value(QStringLiteral("MODA.Mdb"), QStringLiteral("SELECT M1 FROM MODA")), QStringLiteral("0001"));
+    EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("tmp.mdb"))));
+}
+
+}  // namespace
