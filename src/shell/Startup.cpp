@@ -4,6 +4,7 @@
 #include "platform/Pointer.h"
 #include "shell/ListMenus.h"
 #include "shell/MainWindow.h"
+#include "shell/MaintenanceWindows.h"
 #include "shell/PasswordWindows.h"
 #include "shell/StartupRules.h"
 
@@ -21,6 +22,7 @@ void registerWindows(Services& services)
     w.add(QStringLiteral("lay"), [&services] { return new LayoutWindow(services); });
     for (const char* menu : {"opera3", "OPERA2", "opera5", "OPERA"})
         w.add(QString::fromLatin1(menu), [&services, menu] { return makeListMenu(services, QString::fromLatin1(menu)); });
+    registerMaintenanceWindows(services);
 }
 
 bool start(Services& services)

@@ -1,0 +1,374 @@
+#include "shell/MaintenanceWindows.h"
+
+#include "common/Dates.h"
+#include "common/Twips.h"
+#include "platform/Database.h"
+#include "platform/Pointer.h"
+#include "shell/DataBackup.h"
+#include "shell/DatabaseRepair.h"
+#include "shell/GymRecord.h"
+#include "shell/Pictures.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace kv::shell {
+
+namespace {
+
+// Title bar and borders, which the sizes of the windows include.
+const int frameHeight = tw(400);
+
+void greyFixedWindow(QWidget* w, const QString& caption, int widthTwips, int heightTwips, bool closeBox = true)
+{
+    w->setWindowTitle(caption);
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+    if (closeBox) flags |= Qt::WindowCloseButtonHint;
+    w->setWindowFlags(flags);
+    w->setFixedSize(tw(widthTwips), tw(heightTwips) - frameHeight);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QLabel* label(QWidget* parent, const QString& text, const QRect& geometry)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(geometry);
+    return l;
+}
+
+QToolButton* pictureButton(QWidget* parent, const QString& name, ButtonPicture picture, const QString& tip,
+                           const QRect& geometry)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(QIcon(buttonPicture(picture, 48)));
+    b->setIconSize(geometry.size() * 4 / 5);
+    b->setGeometry(geometry);
+    if (!tip.isEmpty()) b->setToolTip(tip);
+    return b;
+}
+
+void redBold(QWidget* w, bool bold)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    p.setColor(QPalette::Text, Qt::red);
+    w->setPalette(p);
+    QFont f = w->font();
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+// The hourglass for as long as the work runs, whatever way it ends.
+class BusyPointer {
+public:
+    BusyPointer() { setBusyPointer(); }
+    ~BusyPointer() { setNormalPointer(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+}  // namespace
+
+void registerMaintenanceWindows(Services& services)
+{
+    WindowService& w = *services.windows;
+    w.add(QStringLiteral("EMPE"), [&services] { return new GymRecordWindow(services); });
+    w.add(QStringLiteral("AUTO"), [&services] { return new BackupWindow(services); });
+    w.add(QStringLiteral("REPARA"), [&services] { return new MaintenanceWindow(services); });
+}
+
+// ------------------------------------------------------------------ EMPE
+
+GymRecordWindow::GymRecordWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("EMPE"));
+    greyFixedWindow(this, QStringLiteral("Cadastro da Korvanel"), 6915, 4650);
+
+    auto* menu = new QMenuBar(this);
+    QAction* grava = menu->addAction(QStringLiteral("Grava   "));
+    grava->setObjectName(QStringLiteral("mnuGrava"));
+    QAction* volta = menu->addAction(QStringLiteral("Volta"));
+    volta->setObjectName(QStringLiteral("mnuVolta"));
+    connect(grava, &QAction::triggered, this, &GymRecordWindow::save);
+    connect(volta, &QAction::triggered, this, &QWidget::close);
+    const int top = menu->sizeHint().height();
+    menu->setGeometry(0, 0, width(), top);
+
+    auto* saveButton = pictureButton(this, QStringLiteral("Command1"), ButtonPicture::Save, QStringLiteral("Inclui"),
+                                     QRect(tw(120), top + tw(120), tw(600), tw(600)));
+    connect(saveButton, &QToolButton::clicked, this, &GymRecordWindow::save);
+    auto* backButton = pictureButton(this, QStringLiteral("Command2"), ButtonPicture::Back, QStringLiteral("Volta"),
+                                     QRect(tw(780), top + tw(120), tw(600), tw(600)));
+    connect(backButton, &QToolButton::clicked, this, &QWidget::close);
+
+    const int y = top + tw(840);
+    label(this, QStringLiteral("Nome da korvanel:"), QRect(tw(240), y, tw(4200), tw(240)));
+    n1_ = box(QStringLiteral("N1"), QRect(tw(240), y + tw(240), tw(4200), tw(315)));
+    label(this, QStringLiteral("Telefone:"), QRect(tw(4560), y, tw(2040), tw(240)));
+    n2_ = box(QStringLiteral("N2"), QRect(tw(4560), y + tw(240), tw(2040), tw(315)));
+    label(this, QStringLiteral("Endereço:"), QRect(tw(240), y + tw(660), tw(4200), tw(240)));
+    n3_ = box(QStringLiteral("N3"), QRect(tw(240), y + tw(900), tw(6360), tw(315)));
+    n4_ = box(QStringLiteral("N4"), QRect(tw(240), y + tw(1260), tw(6360), tw(315)));
+    label(this, QStringLiteral("CNPJ ou CPF:"), QRect(tw(240), y + tw(1680), tw(3000), tw(240)));
+    n5_ = box(QStringLiteral("N5"), QRect(tw(240), y + tw(1920), tw(3000), tw(315)));
+    label(this, QStringLiteral("Bloquear alunos após:"), QRect(tw(3480), y + tw(1680), tw(3120), tw(240)));
+    cor_ = box(QStringLiteral("COR"), QRect(tw(3480), y + tw(1920), tw(720), tw(315)));
+    label(this, QStringLiteral("dias"), QRect(tw(4320), y + tw(1950), tw(600), tw(240)));
+
+    // Shown only: these come from the installation and cannot take the focus.
+    for (QLineEdit* shownOnly : {n1_, n2_, n5_}) shownOnly->setEnabled(false);
+    cor_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), cor_));
+    setTabOrder(n3_, n4_);
+    setTabOrder(n4_, cor_);
+
+    // prepareWindow(this);  // shared entry-field helpers: centre, Enter as Tab, focus colour
+    load();
+}
+
+QLineEdit* GymRecordWindow::box(const QString& name, const QRect& geometry)
+{
+    auto* b = new QLineEdit(this);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    return b;
+}
+
+void GymRecordWindow::load()
+{
+    std::optional<GymRecord> record;
+    try {
+        record = loadGymRecord(services_.data);
+    } catch (const DbError& e) {
+        services_.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
+    }
+    if (!record) return;
+    n1_->setText(record->n1);
+    n2_->setText(record->n2);
+    n3_->setText(record->n3);
+    n4_->setText(record->n4);
+    n5_->setText(record->n5);
+    cor_->setText(record->x10);
+}
+
+void GymRecordWindow::save()
+{
+    const GymRecord record{n1_->text(), n2_->text(), n3_->text(), n4_->text(), n5_->text(), cor_->text()};
+    try {
+        if (saveGymRecord(services_.data, record))
+            services_.prompt->message(QStringLiteral("Operação realizada."));
+        else
+            services_.prompt->message(
+                QStringLiteral("O cadastro da academia não existe no arquivo NOME.Mdb: nada foi gravado."),
+                Prompt::defaultCaption(), PromptIcon::Critical);
+    } catch (const DbError& e) {
+        services_.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
+    }
+}
+
+// ------------------------------------------------------------------ AUTO
+
+BackupWindow::BackupWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("AUTO"));
+    greyFixedWindow(this, QStringLiteral("Backup"), 6060, 3840);
+
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setGeometry(tw(120), tw(60), width() - tw(240), height() - tw(180));
+
+    const auto redBox = [frame](const QString& name, const QString& text, const QRect& geometry) {
+        auto* b = new QLineEdit(text, frame);
+        b->setObjectName(name);
+        b->setGeometry(geometry);
+        b->setAlignment(Qt::AlignCenter);
+        b->setReadOnly(true);
+        redBold(b, true);
+        return b;
+    };
+    const QDateTime now = services_.clock->now();
+    label(frame, QStringLiteral("Data:"), QRect(tw(240), tw(180), tw(2400), tw(240)));
+    redBox(QStringLiteral("Text1"), dates::show(now.date()), QRect(tw(240), tw(420), tw(2400), tw(375)));
+    label(frame, QStringLiteral("Hora:"), QRect(tw(3000), tw(180), tw(2400), tw(240)));
+    redBox(QStringLiteral("Text2"), now.time().toString(QStringLiteral("HH:mm:ss")),
+           QRect(tw(3000), tw(420), tw(2400), tw(375)));
+
+    label(frame, QStringLiteral("Local do Backup:"), QRect(tw(240), tw(960), tw(5160), tw(240)));
+    label4_ = new QLabel(frame);
+    label4_->setObjectName(QStringLiteral("Label4"));
+    label4_->setGeometry(tw(240), tw(1200), tw(5160), tw(600));
+    label4_->setFrameShape(QFrame::Box);
+    label4_->setAlignment(Qt::AlignCenter);
+    label4_->setWordWrap(true);
+    redBold(label4_, false);
+
+    label(frame, QStringLiteral("Arquivos:"), QRect(tw(240), tw(2100), tw(900), tw(240)));
+    qtde_ = new QLabel(frame);
+    qtde_->setObjectName(QStringLiteral("QTDE"));
+    qtde_->setGeometry(tw(1140), tw(2040), tw(1200), tw(375));
+    qtde_->setFrameShape(QFrame::Box);
+    qtde_->setAlignment(Qt::AlignCenter);
+    redBold(qtde_, true);
+
+    const QString tip = QStringLiteral("Clique aqui para iniciar o backup.");
+    auto* start = new QPushButton(QStringLiteral("Realiza BACKUP "), frame);
+    start->setObjectName(QStringLiteral("Command1"));
+    start->setGeometry(tw(2640), tw(1980), tw(1560), tw(495));
+    start->setToolTip(tip);
+    connect(start, &QPushButton::clicked, this, &BackupWindow::runBackup);
+    auto* back = new QPushButton(QStringLiteral("Volta"), frame);
+    back->setObjectName(QStringLiteral("Command2"));
+    back->setGeometry(tw(4320), tw(1980), tw(1080), tw(495));
+    back->setToolTip(tip);
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+
+    // prepareWindow(this);  // shared entry-field helpers: centre, Enter as Tab, focus colour
+}
+
+void BackupWindow::runBackup()
+{
+    // The counter goes on from what it shows, as a second backup in the same
+    // window adds to it.
+    const int shown = qtde_->text().toInt();
+    DataBackup::Result result;
+    {
+        BusyPointer busy;
+        const DataBackup backup(services_.data.path(), services_.today());
+        result = backup.run([this, shown](int looked) {
+            qtde_->setText(QString::number(shown + looked));
+            qtde_->repaint();
+        });
+    }
+    if (!result.ok) {
+        services_.prompt->message(DataBackup::failureMessage(result), Prompt::defaultCaption(), PromptIcon::Critical);
+        return;
+    }
+    label4_->setText(QDir::toNativeSeparators(result.folder));
+    services_.prompt->message(DataBackup::successMessage());
+    if (services_.prompt->yesNo(QStringLiteral("Deseja abrir a pasta de backup de hoje?")))
+        services_.shell->openFolder(result.folder);
+}
+
+// ------------------------------------------------------------------ REPARA
+
+MaintenanceWindow::MaintenanceWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("REPARA"));
+    greyFixedWindow(this, QStringLiteral("Manutenção"), 7935, 3555, false);
+
+    const auto heading = [this](const QString& text, const QRect& geometry) {
+        QLabel* l = label(this, text, geometry);
+        QFont f = l->font();
+        f.setPointSize(8);
+        l->setFont(f);
+    };
+    heading(QStringLiteral("BANCOS DE DADOS :"), QRect(tw(120), tw(120), tw(2640), tw(240)));
+    file1_ = new QListWidget(this);
+    file1_->setObjectName(QStringLiteral("File1"));
+    file1_->setGeometry(tw(120), tw(360), tw(2640), tw(2640));
+    file1_->viewport()->installEventFilter(this);
+
+    heading(QStringLiteral("BANCOS DE DADOS REPARADOS:"), QRect(tw(2880), tw(120), tw(2640), tw(240)));
+    list1_ = new QListWidget(this);
+    list1_->setObjectName(QStringLiteral("List1"));
+    list1_->setGeometry(tw(2880), tw(360), tw(2640), tw(2640));
+
+    heading(QStringLiteral("PRÓXIMA MANUTENÇÃO:"), QRect(tw(5640), tw(120), tw(2160), tw(240)));
+    a2_ = new QLineEdit(this);
+    a2_->setObjectName(QStringLiteral("A2"));
+    a2_->setGeometry(tw(5640), tw(360), tw(2160), tw(375));
+    a2_->setAlignment(Qt::AlignCenter);
+    a2_->setEnabled(false);
+
+    auto* repair = new QPushButton(QStringLiteral("&REPARAR"), this);
+    repair->setObjectName(QStringLiteral("Command1"));
+    repair->setGeometry(tw(5640), tw(1320), tw(2160), tw(555));
+    repair->setToolTip(QStringLiteral("Repara e Compacta."));
+    connect(repair, &QPushButton::clicked, this, &MaintenanceWindow::repairAll);
+    auto* back = new QPushButton(QStringLiteral("&VOLTA"), this);
+    back->setObjectName(QStringLiteral("Command2"));
+    back->setGeometry(tw(5640), tw(2040), tw(2160), tw(555));
+    back->setToolTip(QStringLiteral("Volta"));
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, back, &QPushButton::click);
+
+    // prepareWindow(this);  // shared entry-field helpers: centre, Enter as Tab, focus colour
+    file1_->addItems(DatabaseRepair(services_.data.path(), services_.today()).databaseFiles());
+}
+
+bool MaintenanceWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A double click anywhere in the list, on a file or not, as the file list
+    // of the original window answers it.
+    if (watched == file1_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (QListWidgetItem* item = file1_->itemAt(at)) file1_->setCurrentItem(item);
+        repairChosen();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MaintenanceWindow::repaired(const QString& file)
+{
+    a2_->setText(dates::show(services_.today().addDays(10)));
+    list1_->addItem(file);
+}
+
+void MaintenanceWindow::repairAll()
+{
+    QStringList files;
+    for (int i = 0; i < file1_->count(); ++i) files << file1_->item(i)->text();
+    if (files.isEmpty()) return;
+    if (!services_.prompt->yesNo(DatabaseRepair::question(int(files.size())))) return;
+
+    list1_->clear();
+    const DatabaseRepair repair(services_.data.path(), services_.today());
+    QList<DatabaseRepair::Outcome> outcomes;
+    {
+        BusyPointer busy;
+        for (const QString& file : files) {
+            outcomes << repair.repair(file);
+            if (outcomes.last().ok) repaired(file);
+        }
+    }
+    bool allOk = true;
+    for (const auto& o : outcomes) allOk = allOk && o.ok;
+    services_.prompt->message(DatabaseRepair::summary(outcomes), Prompt::defaultCaption(),
+                              allOk ? PromptIcon::Information : PromptIcon::Critical);
+}
+
+void MaintenanceWindow::repairChosen()
+{
+    const QList<QListWidgetItem*> chosen = file1_->selectedItems();
+    if (chosen.isEmpty()) {
+        services_.prompt->message(QStringLiteral("Selecione o Banco de dados a ser reparado."), Prompt::defaultCaption(),
+                                  PromptIcon::Information);
+        return;
+    }
+    const QString file = chosen.first()->text();
+    DatabaseRepair::Outcome outcome;
+    {
+        BusyPointer busy;
+        outcome = DatabaseRepair(services_.data.path(), services_.today()).repair(file);
+        if (outcome.ok) repaired(file);
+    }
+    services_.prompt->message(DatabaseRepair::singleMessage(outcome), Prompt::defaultCaption(),
+                              outcome.ok ? PromptIcon::Information : PromptIcon::Critical);
+}
+
+}  // namespace kv::shell
