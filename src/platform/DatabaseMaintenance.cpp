@@ -245,7 +245,9 @@ void copyDatabase(const QString& source, const QString& target)
     requireFile(source);
     requireAbsent(target);
     try {
-        const RawDb from(source, SQLITE_OPEN_READONLY);
+        // Read-write only so that a journal left by an interrupted write is
+        // rolled back first, as any open of the file would do.
+        const RawDb from(source, SQLITE_OPEN_READWRITE);
         const RawDb to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         copyPages(from, to, source);
     } catch (...) {

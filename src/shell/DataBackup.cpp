@@ -47,9 +47,23 @@ bool copyPlainFile(const QString& source, const QString& target, QString* why)
     return true;
 }
 
-bool isSkipped(const QString& name)
+// The engine's journal of a database file: its copy is made through the
+// engine, and a journal beside that copy would be rolled into it on opening.
+bool isJournal(const QFileInfo& file)
 {
-    return name == QLatin1String("DT.MDB") || name == QLatin1String("DT.ldb");
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const QString name = file.fileName();
+        if (!name.endsWith(QLatin1String(suffix))) continue;
+        const QString base = file.dir().filePath(name.chopped(int(qstrlen(suffix))));
+        if (isDatabaseFile(base)) return true;
+    }
+    return false;
+}
+
+bool isSkipped(const QFileInfo& file)
+{
+    const QString name = file.fileName();
+    return name == QLatin1String("DT.MDB") || name == QLatin1String("DT.ldb") || isJournal(file);
 }
 
 }  // namespace
@@ -86,7 +100,7 @@ DataBackup::Result DataBackup::run(const std::function<void(int)>& progress) con
         ++r.looked;
         if (progress) progress(r.looked);
         const QString name = file.fileName();
-        if (isSkipped(name)) continue;
+        if (isSkipped(file)) continue;
         const QString target = QDir(staging.path()).filePath(name);
         if (isDatabaseFile(file.filePath())) {
             try {

@@ -145,6 +145,24 @@ TEST(DataBackup, SecondBackupOfTheDayReplacesTheFirst)
     EXPECT_EQ(foldersIn(b.f.path()), (QStringList{"Backup 10.12.2026", "fotos"}));
 }
 
+TEST(DataBackup, DatabaseBeingWrittenIsCopiedAsLastCommittedWithoutItsJournal)
+{
+    BackupFolder b;
+    const Connection writer = b.f.open(QStringLiteral("MODA.Mdb"));
+    writer.begin();
+    writer.insert(QStringLiteral("MODA"), {{QStringLiteral("M1"), QStringLiteral("0002")}});
+    ASSERT_TRUE(QFile::exists(b.f.file(QStringLiteral("MODA.Mdb-journal"))));
+
+    const auto r = b.backup().run();
+    writer.rollback();
+
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.looked, 6);
+    EXPECT_FALSE(r.copied.contains(QStringLiteral("MODA.Mdb-journal")));
+    const Connection copy = Connection::open(DataFolder(b.day()), QStringLiteral("MODA.Mdb"));
+    EXPECT_EQ(copy.scalar(QStringLiteral("SELECT group_concat(M1) FROM MODA")).toString(), QStringLiteral("0001"));
+}
+
 TEST(DataBackup, UnreadableFileKeepsTheEarlierBackupOfTheDay)
 {
     for (const bool earlier : {true, false}) {
