@@ -8,4 +8,9 @@ constexpr int tw(int twips)
     return twips / 15;
 }
 
+constexpr int toTwips(int pixels)
+{
+    return pixels * 15;
+}
+
 }  // namespace kv

@@ -1,0 +1,86 @@
+#pragma once
+#include "common/TextRules.h"
+
+#include <QColor>
+#include <QPointF>
+#include <QSizeF>
+#include <functional>
+
+class QComboBox;
+class QWidget;
+
+namespace kv {
+
+class FlexGrid;
+
+// A colour as the window designs give it, &H00BBGGRR.
+inline QColor vbColor(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+inline const QColor kFocusColor = vbColor(0x00C0FFFF);  // light yellow: the field with the focus
+inline const QColor kFieldColor = vbColor(0x00FFFFFF);  // white: every other field
+inline const QColor kStripeColor = vbColor(0x00FFFF00); // cyan: every second row of a list
+
+// Where a window goes in the middle of the screen: (left, top), in the units
+// of the sizes given; halves are kept, and a window larger than the screen
+// gets a negative left or top.
+QPointF centredPosition(const QSizeF& screen, const QSizeF& window);
+
+// Places the window in the middle of its whole screen (not its work area).
+// Before the window is first shown it is placed again when it shows, once
+// its layout has given it its size.
+void CentralizaForm(QWidget* window);
+
+// Enter (or Shift+Enter) in the field moves the focus to the next control in
+// tab order once the key has been handled, and types nothing. Ctrl+Enter
+// passes. off: Enter reaches the field again (a notes box).
+void EnterComoTab(QWidget* field, bool on = true);
+
+// Type-ahead of an editable list box: each typed character completes the
+// text left of the caret to the first entry that begins with it (letter
+// case disregarded); the entry becomes the box's choice (its `activated`
+// signal runs), shown whole in its own letter case, with the completed part
+// selected. A character that completes nothing is typed as usual.
+void CompletaCombo(QComboBox* box);
+
+// Amount fields (line edits, editable list boxes, MaskEdBox without a mask):
+// digits, Backspace and one decimal comma ("." is typed as ",").
+void FiltraDecimal(QWidget* field);
+
+// Digit-only fields: digits and Backspace.
+void SomenteDigitos(QWidget* field);
+
+// Light yellow with the whole text selected while the field has the focus,
+// white when it is left. selectAll false: the colours only.
+void focusColours(QWidget* field, bool selectAll = true);
+
+// Work to do when the field gets the focus, before it turns yellow and its
+// text is selected (a box that changes its mask on entry).
+void onFocusGained(QWidget* field, std::function<void()> work);
+
+// Work to do when the field loses the focus to another control of its window
+// (not to a pop-up list or another window); it runs after the field has
+// turned white, in the order added.
+void onFocusLost(QWidget* field, std::function<void()> work);
+
+// The common behaviour of a window, called once its controls exist: centres
+// it, and gives every entry field (line edits, list boxes, spin boxes,
+// MaskEdBox) Enter as Tab and the focus colours; multi-line boxes get the
+// colours only, so that Enter starts a new line in them.
+void prepareWindow(QWidget* window);
+
+// Stripes the data rows of a list: the first, third ... keep the grid's own
+// background, the second, fourth ... take the colour; fixed rows and fixed
+// columns are left alone. The current cell ends on the last row and column.
+void ListraGrade(FlexGrid* grid, const QColor& colour = kStripeColor);
+
+}  // namespace kv
+
+using kv::CentralizaForm;
+using kv::CompletaCombo;
+using kv::EnterComoTab;
+using kv::FiltraDecimal;
+using kv::ListraGrade;
+using kv::SomenteDigitos;

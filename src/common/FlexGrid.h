@@ -1,0 +1,87 @@
+#pragma once
+#include <QColor>
+#include <QStringList>
+#include <QTableWidget>
+
+namespace kv {
+
+// The read-only list grid of the windows. Its own API counts rows as the
+// windows do: row 0 is the fixed header row, data rows follow it, and rows()
+// includes the header. (The inherited QTableWidget functions count data
+// rows from 0.) Extra fixed rows and fixed columns are shaded and never
+// striped or chosen.
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    // The header captions; their number sets the number of columns.
+    void setHeader(const QStringList& captions);
+    // A format string: captions separated by "|", each optionally led by an
+    // alignment mark for its column ("<" left, "^" centre, ">" right); each
+    // column is as wide as its caption, blanks included.
+    void setFormatString(const QString& format);
+
+    int cols() const { return columnCount(); }
+    void setCols(int n);
+    int rows() const { return rowCount() + 1; }
+    // Cuts the grid down to n rows (setRows(fixedRows()) keeps the header)
+    // or adds empty rows.
+    void setRows(int n);
+    void clearRows() { setRows(fixedRows()); }
+    int dataRows() const { return rows() - fixedRows(); }
+
+    int fixedRows() const { return fixedRows_; }
+    void setFixedRows(int n);
+    int fixedCols() const { return fixedCols_; }
+    void setFixedCols(int n);
+
+    // Adds a row of cells separated by tabs, at the end or before the given
+    // row; missing cells stay empty, cells past the last column are dropped.
+    void addItem(const QString& tabSeparated);
+    void addItem(const QString& tabSeparated, int row);
+    void removeItem(int row);
+
+    QString textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    QColor cellBackColor(int row, int col) const;
+    void setCellBackColor(int row, int col, const QColor& colour);
+    QColor cellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, const QColor& colour);
+
+    // The grid's own background, which unstriped rows show.
+    QColor backColor() const;
+    void setBackColor(const QColor& colour);
+    // The area below the last row.
+    void setEmptyAreaColor(const QColor& colour);
+
+    void setColAlignment(int col, Qt::Alignment alignment);
+    // Widths and heights in twips.
+    void setColWidth(int col, int twips);
+    int colWidth(int col) const;
+    void setMinRowHeight(int twips);
+
+    // The current cell; row() is fixedRows() or more while the grid has data.
+    using QTableWidget::row;
+    int row() const;
+    int col() const;
+    void setRow(int row);
+    void setCol(int col);
+
+signals:
+    // A double click on a data row; never for a fixed row.
+    void rowDoubleClicked(int row);
+
+private:
+    QTableWidgetItem* cell(int row, int col, bool create);
+    void styleFixed(int row, int col, QTableWidgetItem* item) const;
+    void alignCell(int col, QTableWidgetItem* item) const;
+    bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
+
+    int fixedRows_ = 1;
+    int fixedCols_ = 0;
+    QList<Qt::Alignment> alignments_;  // 0: numbers right, other texts left
+    QColor backColor_;
+};
+
+}  // namespace kv

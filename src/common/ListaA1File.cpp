@@ -1,0 +1,112 @@
+#include "common/ListaA1File.h"
+
+#include "platform/Database.h"
+#include "platform/Prompt.h"
+
+namespace kv {
+
+namespace {
+
+ListaA1 make(const char* file, const char* name, const QString& prompt, const QString& title, bool upper)
+{
+    return {QString::fromLatin1(file), QString::fromLatin1(name), prompt, title, upper};
+}
+
+const QString kCadastro = QStringLiteral("Cadastro");
+const QString kOpcao = QStringLiteral("Digite a nova opção e clique no botão OK ");
+
+}  // namespace
+
+const ListaA1& ListaA1::ComoConheceu()
+{
+    static const ListaA1 l = make("m9.mdb", "A1", QStringLiteral("Digite a nova função e clique no botão OK "), kCadastro, true);
+    return l;
+}
+
+const ListaA1& ListaA1::Referentes()
+{
+    static const ListaA1 l = make("c1.mdb", "A1", kOpcao, kCadastro, true);
+    return l;
+}
+
+const ListaA1& ListaA1::FormasPagamento()
+{
+    static const ListaA1 l = make("CC1.Mdb", "A1", kOpcao, kCadastro, false);
+    return l;
+}
+
+const ListaA1& ListaA1::CentrosCusto()
+{
+    static const ListaA1 l = make("CC2.mdb", "A1", kOpcao, kCadastro, false);
+    return l;
+}
+
+const ListaA1& ListaA1::TiposExercicio()
+{
+    static const ListaA1 l = make("P1.mdb", "A1", QStringLiteral("Digite o novo tipo e clique no botão OK "), kCadastro, false);
+    return l;
+}
+
+const ListaA1& ListaA1::GruposProduto()
+{
+    static const ListaA1 l = make("grupo.mdb", "A1", QStringLiteral("Digite o novo grupo e clique no botão OK "), kCadastro, true);
+    return l;
+}
+
+const ListaA1& ListaA1::AgendaGrupos()
+{
+    static const ListaA1 l = make("AGE2.mdb", "AGE", QStringLiteral("Digite o novo grupo e clique no botão OK "),
+                                  QStringLiteral("Cadastro de Grupos"), false);
+    return l;
+}
+
+const ListaA1& ListaA1::AgendaPosicoes()
+{
+    static const ListaA1 l = make("AGE1.mdb", "AGE", QStringLiteral("Digite a nova posição e clique no botão OK "),
+                                  QStringLiteral("Cadastro de Posições"), false);
+    return l;
+}
+
+const ListaA1& ListaA1::AgendaEventos()
+{
+    static const ListaA1 l = make("AGE3.mdb", "AGE", QStringLiteral("Digite o novo evento e clique no botão OK "),
+                                  QStringLiteral("Cadastro de Eventos"), false);
+    return l;
+}
+
+QStringList readListaA1(const DataFolder& folder, const ListaA1& list, bool distinct)
+{
+    const Connection db = Connection::open(folder, list.file);
+    const QString& n = list.name;
+    const QString sql = distinct ? QStringLiteral("SELECT %1 FROM %1 GROUP BY %1 ORDER BY %1").arg(n)
+                                 : QStringLiteral("SELECT %1 FROM %1 ORDER BY %1").arg(n);
+    QStringList out;
+    Rows rows = db.query(sql);
+    while (rows.next()) out << rows.text(0);
+    return out;
+}
+
+ListEdit IncluiOuExcluiItem(const DataFolder& folder, Prompt& prompt, const ListaA1& list, const QString& proposed)
+{
+    const std::optional<QString> answer = prompt.input(list.prompt, list.title, proposed);
+    if (!answer || answer->isEmpty()) return ListEdit::Unchanged;
+
+    // The column compares without regard to letter case, so the typed text
+    // finds and deletes an entry stored upper-cased.
+    const QString& n = list.name;
+    const Connection db = Connection::open(folder, list.file);
+    const bool found = db.query(QStringLiteral("SELECT %1 FROM %1 WHERE %1 = ?").arg(n), {*answer}).next();
+    if (found) {
+        if (!prompt.yesNo(QStringLiteral("Confirma exclusão: ") + *answer + QLatin1Char('?'), list.title,
+                          PromptIcon::Question))
+            return ListEdit::Unchanged;
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE %1 = ?").arg(n), {*answer});
+        prompt.message(QStringLiteral("Operação realizada com sucesso."), Prompt::defaultCaption(),
+                       PromptIcon::Information);
+        return ListEdit::Deleted;
+    }
+    db.insert(n, {{n, list.upperCase ? answer->toUpper() : *answer}});
+    return ListEdit::Added;
+}
+
+}  // namespace kv

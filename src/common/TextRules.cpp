@@ -1,0 +1,221 @@
+#include "common/TextRules.h"
+
+#include "common/Dates.h"
+#include "platform/Prompt.h"
+
+#include <QStringEncoder>
+
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool allDigits(const QString& s)
+{
+    for (QChar c : s)
+        if (!isDigit(c)) return false;
+    return true;
+}
+
+// Modulus 11 with the weights given: 0 for a remainder of 0 or 1.
+int checkDigit(const QList<int>& digits, const QList<int>& weights)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i < digits.size(); ++i) sum += digits[i] * weights[i];
+    const int r = sum % 11;
+    return r < 2 ? 0 : 11 - r;
+}
+
+// The characters of the given positions as digits; nothing when one of them
+// is missing or is not a digit.
+std::optional<QList<int>> digitsAt(const QString& text, const QList<qsizetype>& positions)
+{
+    QList<int> out;
+    for (qsizetype p : positions) {
+        if (p < 0 || p >= text.size() || !isDigit(text[p])) return std::nullopt;
+        out << text[p].digitValue();
+    }
+    return out;
+}
+
+QString conversionFailed(Prompt* prompt)
+{
+    if (prompt) prompt->message(QStringLiteral("Tipos incompatíveis"), Prompt::defaultCaption(), PromptIcon::Critical);
+    return {};
+}
+
+QString answer(bool ok)
+{
+    return ok ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+}  // namespace
+
+QString FormataData(const QString& typed)
+{
+    if (typed.size() == 10) return typed;
+    if (typed.size() != 8 || !allDigits(typed)) return {};
+    return typed.left(2) + QLatin1Char('/') + typed.mid(2, 2) + QLatin1Char('/') + typed.mid(4);
+}
+
+QString DataParaSql(const QString& text, const QDate& today)
+{
+    QString t = text.isEmpty() ? dates::show(today) : text;
+    if (t.size() == 8) t = FormataData(t);
+    if (t.size() != 10) return {};
+    const auto d = dates::parse(t);
+    return d ? d->toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+QString ValidaCPF(const QString& text, Prompt* prompt)
+{
+    const qsizetype n = text.size();
+    const auto base = digitsAt(text, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    const auto check = digitsAt(text, {n - 2, n - 1});
+    if (!base || !check) return conversionFailed(prompt);
+
+    QList<int> d = *base;
+    const int first = checkDigit(d, {10, 9, 8, 7, 6, 5, 4, 3, 2});
+    d << first;
+    const int second = checkDigit(d, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
+    return answer(first == (*check)[0] && second == (*check)[1]);
+}
+
+QString ValidaCNPJ(const QString& text, Prompt* prompt)
+{
+    // The branch number is read as the first four of the last seven
+    // characters, so the "/" and "-" must stand in their places.
+    const qsizetype n = text.size();
+    const auto base = digitsAt(text, {0, 1, 2, 3, 4, 5, 6, 7, n - 7, n - 6, n - 5, n - 4});
+    const auto check = digitsAt(text, {n - 2, n - 1});
+    if (!base || !check) return conversionFailed(prompt);
+
+    QList<int> d = *base;
+    const int first = checkDigit(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+    d << first;
+    const int second = checkDigit(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+    return answer(first == (*check)[0] && second == (*check)[1]);
+}
+
+QString RemoveAcentos(const QString& text)
+{
+    static const QString plain[] = {
+        // 192 to 255
+        QStringLiteral("AAAAAA"), QStringLiteral("\u00C6"), QStringLiteral("C"), QStringLiteral("EEEE"),
+        QStringLiteral("IIII"),   QStringLiteral("\u00D0"), QStringLiteral("N"), QStringLiteral("OOOOO"),
+        QStringLiteral("\u00D7\u00D8"), QStringLiteral("UUUU"), QStringLiteral("\u00DD\u00DE\u00DF"),
+        QStringLiteral("aaaaaa"), QStringLiteral("\u00E6"), QStringLiteral("c"), QStringLiteral("eeee"),
+        QStringLiteral("iiii"),   QStringLiteral("\u00F0"), QStringLiteral("n"), QStringLiteral("ooooo"),
+        QStringLiteral("\u00F7\u00F8"), QStringLiteral("uuuu"), QStringLiteral("\u00FD\u00FE\u00FF"),
+    };
+    static const QString table = [] {
+        QString t;
+        for (const QString& s : plain) t += s;
+        return t;
+    }();
+    Q_ASSERT(table.size() == 64);
+
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 192 && u <= 255) {
+            out += table[u - 192];
+        } else if (u < 0x80 || (u >= 0xA0 && u < 192)) {
+            out += c;
+        } else {
+            QStringEncoder cp1252("windows-1252");
+            const QByteArray b = cp1252.encode(QString(c));
+            out += cp1252.hasError() || b.size() != 1 ? QChar(u'?') : c;
+        }
+    }
+    return out;
+}
+
+int FiltraDecimal(const QString& currentText, int& keyAscii)
+{
+    if (keyAscii >= '0' && keyAscii <= '9') return keyAscii;
+    if (keyAscii == '.' || keyAscii == ',') {
+        keyAscii = currentText.contains(QLatin1Char(',')) ? 0 : ',';
+        return keyAscii;
+    }
+    if (keyAscii == kKeyBackspace) return keyAscii;
+    keyAscii = 0;
+    return keyAscii;
+}
+
+int SomenteDigitos(int& keyAscii)
+{
+    if (!((keyAscii >= '0' && keyAscii <= '9') || keyAscii == kKeyBackspace)) keyAscii = 0;
+    return keyAscii;
+}
+
+std::optional<Completion> CompletaCombo(const QStringList& entries, const QString& text, int caret, int keyAscii)
+{
+    // Control keys make a search text that no entry begins with.
+    if (keyAscii < 32 || keyAscii == 127) return std::nullopt;
+    caret = qBound(0, caret, int(text.size()));
+    const QString search = text.left(caret) + QChar(char16_t(keyAscii));
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries[i].startsWith(search, Qt::CaseInsensitive))
+            return Completion{i, entries[i], int(search.size())};
+    }
+    return std::nullopt;
+}
+
+QString formatNumber(const QString& typed, const QString& pattern)
+{
+    // The number: an optional sign, digits with "." grouping and "," before the decimals.
+    QString t = typed.trimmed();
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('-'))) {
+        negative = true;
+        t.remove(0, 1);
+    }
+    t.remove(QLatin1Char('.'));
+    const qsizetype comma = t.indexOf(QLatin1Char(','));
+    QString whole = comma < 0 ? t : t.left(comma);
+    QString fraction = comma < 0 ? QString() : t.mid(comma + 1);
+    if ((whole.isEmpty() && fraction.isEmpty()) || !allDigits(whole) || !allDigits(fraction)) return typed;
+
+    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
+    const QString wholePattern = point < 0 ? pattern : pattern.left(point);
+    const int decimals = point < 0 ? 0 : int(pattern.size() - point - 1);
+    const bool grouped = wholePattern.contains(QLatin1Char(','));
+    const int minWhole = int(wholePattern.count(QLatin1Char('0')));
+
+    // Round the decimal digits, halves away from zero.
+    QString digits = whole + fraction.leftJustified(decimals, QLatin1Char('0'), true);
+    if (fraction.size() > decimals && fraction[decimals] >= QLatin1Char('5')) {
+        qsizetype i = digits.size() - 1;
+        for (; i >= 0; --i) {
+            if (digits[i] == QLatin1Char('9')) {
+                digits[i] = QLatin1Char('0');
+            } else {
+                digits[i] = QChar(digits[i].unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0) digits.prepend(QLatin1Char('1'));
+    }
+    QString intPart = digits.left(digits.size() - decimals);
+    const QString decPart = digits.right(decimals);
+    while (!intPart.isEmpty() && intPart[0] == QLatin1Char('0')) intPart.remove(0, 1);
+    if (intPart.size() < minWhole) intPart = intPart.rightJustified(minWhole, QLatin1Char('0'));
+    if (grouped)
+        for (qsizetype i = intPart.size() - 3; i > 0; i -= 3) intPart.insert(i, QLatin1Char('.'));
+
+    QString out = intPart;
+    if (decimals > 0) out += QLatin1Char(',') + decPart;
+    const bool zero = std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == QLatin1Char('0'); });
+    if (negative && !zero) out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+}  // namespace kv

@@ -1,0 +1,156 @@
+#include "common/ListaA1File.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using kv::test::ScriptedPrompt;
+using kv::test::TestFolder;
+using Kind = ScriptedPrompt::Shown::Kind;
+
+namespace {
+
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+TEST(ListaA1, ListsHaveTheirFilesPromptsAndTitles)
+{
+    const ListaA1& l = ListaA1::AgendaPosicoes();
+    EXPECT_EQ(l.file, QStringLiteral("AGE1.mdb"));
+    EXPECT_EQ(l.name, QStringLiteral("AGE"));
+    EXPECT_EQ(l.prompt, q("Digite a nova posição e clique no botão OK "));
+    EXPECT_EQ(l.title, q("Cadastro de Posições"));
+    EXPECT_TRUE(ListaA1::ComoConheceu().upperCase);
+    EXPECT_TRUE(ListaA1::Referentes().upperCase);
+    EXPECT_TRUE(ListaA1::GruposProduto().upperCase);
+    EXPECT_FALSE(ListaA1::FormasPagamento().upperCase);
+    EXPECT_FALSE(ListaA1::CentrosCusto().upperCase);
+
+    // Every list reads from the installed files.
+    TestFolder f;
+    for (const ListaA1* list : {&ListaA1::ComoConheceu(), &ListaA1::Referentes(), &ListaA1::FormasPagamento(),
+                                &ListaA1::CentrosCusto(), &ListaA1::TiposExercicio(), &ListaA1::GruposProduto(),
+                                &ListaA1::AgendaGrupos(), &ListaA1::AgendaPosicoes(), &ListaA1::AgendaEventos()})
+        EXPECT_NO_THROW(readListaA1(f.data(), *list)) << list->file.toStdString();
+    EXPECT_EQ(readListaA1(f.data(), ListaA1::AgendaPosicoes()),
+              (QStringList{QStringLiteral("ABERTA"), QStringLiteral("CANCELADA"), QStringLiteral("CONFIRMADA"),
+                           QStringLiteral("REALIZADA")}));
+}
+
+TEST(ListaA1, ReadsInTextOrderAndOnceEachWhenAsked)
+{
+    TestFolder f;
+    f.exec(QStringLiteral("CC2.mdb"), QStringLiteral("DELETE FROM A1"));
+    for (const char* t : {"pessoal", "ÁGUA", "PESSOAL", "abc", "AZUL"})
+        f.exec(QStringLiteral("CC2.mdb"), QStringLiteral("INSERT INTO A1 (A1) VALUES (?)"), {q(t)});
+    const QStringList all = readListaA1(f.data(), ListaA1::CentrosCusto());
+    ASSERT_EQ(all.size(), 5);
+    EXPECT_EQ(all.mid(0, 3), (QStringList{q("abc"), q("ÁGUA"), q("AZUL")}));
+    EXPECT_EQ(readListaA1(f.data(), ListaA1::CentrosCusto(), true).size(), 4);
+}
+
+TEST(IncluiOuExcluiItem, AddsUpperCasedThenDeletesAfterConfirmation)
+{
+    TestFolder f;
+    ScriptedPrompt prompt;
+    const ListaA1& groups = ListaA1::GruposProduto();
+    f.exec(QStringLiteral("grupo.mdb"), QStringLiteral("INSERT INTO A1 (A1) VALUES ('SUPLEMENTOS')"));
+
+    prompt.type(q("ação"));
+    EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, groups, QString()), ListEdit::Added);
+    ASSERT_EQ(prompt.shown().size(), 1);  // the input box only: no message
+    EXPECT_EQ(prompt.shown()[0].kind, Kind::Input);
+    EXPECT_EQ(prompt.shown()[0].text, q("Digite o novo grupo e clique no botão OK "));
+    EXPECT_EQ(prompt.shown()[0].caption, QStringLiteral("Cadastro"));
+    EXPECT_EQ(readListaA1(f.data(), groups), (QStringList{q("AÇÃO"), q("SUPLEMENTOS")}));
+
+    // The same text again finds the upper-cased entry; No keeps it.
+    prompt.clear();
+    prompt.type(q("ação"));
+    prompt.answerNo();
+    EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, groups, q("AÇÃO")), ListEdit::Unchanged);
+    ASSERT_EQ(prompt.shown().size(), 2);
+    EXPECT_EQ(prompt.shown()[0].proposed, q("AÇÃO"));
+    EXPECT_EQ(prompt.shown()[1].kind, Kind::Question);
+    EXPECT_EQ(prompt.shown()[1].text, q("Confirma exclusão: ação?"));
+    EXPECT_EQ(prompt.shown()[1].caption, QStringLiteral("Cadastro"));
+    EXPECT_EQ(prompt.shown()[1].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(prompt.shown()[1].icon, PromptIcon::Question);
+    EXPECT_EQ(readListaA1(f.data(), groups).size(), 2);
+
+    prompt.clear();
+    prompt.type(q("ação"));
+    prompt.answerYes();
+    EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, groups, QString()), ListEdit::Deleted);
+    ASSERT_EQ(prompt.shown().size(), 3);
+    EXPECT_EQ(prompt.shown()[2].kind, Kind::Message);
+    EXPECT_EQ(prompt.shown()[2].text, q("Operação realizada com sucesso."));
+    EXPECT_EQ(prompt.shown()[2].icon, PromptIcon::Information);
+    EXPECT_EQ(readListaA1(f.data(), groups), QStringList{q("SUPLEMENTOS")});
+    EXPECT_TRUE(prompt.scriptUsedUp());
+}
+
+TEST(IncluiOuExcluiItem, EmptyAnswerOrCancelChangesNothing)
+{
+    TestFolder f;
+    const QStringList before = readListaA1(f.data(), ListaA1::FormasPagamento());
+    for (bool cancel : {false, true}) {
+        ScriptedPrompt prompt;
+        if (cancel) prompt.cancelInput(); else prompt.type(QString());
+        EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, ListaA1::FormasPagamento(), QStringLiteral("PIX")),
+                  ListEdit::Unchanged);
+        EXPECT_EQ(prompt.shown().size(), 1);
+    }
+    EXPECT_EQ(readListaA1(f.data(), ListaA1::FormasPagamento()), before);
+}
+
+TEST(IncluiOuExcluiItem, OtherListsStoreAsTypedAndDeleteEveryCaseVariant)
+{
+    TestFolder f;
+    ScriptedPrompt prompt;
+    prompt.type(QStringLiteral("vale refeição"));
+    EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, ListaA1::FormasPagamento(), QString()), ListEdit::Added);
+    EXPECT_TRUE(readListaA1(f.data(), ListaA1::FormasPagamento()).contains(QStringLiteral("vale refeição")));
+
+    // Appointment lists: table and column AGE, their own titles.
+    prompt.type(q("Reunião"));
+    EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, ListaA1::AgendaGrupos(), QString()), ListEdit::Added);
+    EXPECT_EQ(readListaA1(f.data(), ListaA1::AgendaGrupos()), QStringList{q("Reunião")});
+
+    // Entries that differ in letter case only (stored before) all go.
+    f.exec(QStringLiteral("AGE2.mdb"), QStringLiteral("INSERT INTO AGE (AGE) VALUES (?)"), {q("REUNIÃO")});
+    prompt.clear();
+    prompt.type(q("reunião"));
+    prompt.answerYes();
+    EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, ListaA1::AgendaGrupos(), QString()), ListEdit::Deleted);
+    EXPECT_EQ(prompt.shown()[1].caption, QStringLiteral("Cadastro de Grupos"));
+    EXPECT_TRUE(readListaA1(f.data(), ListaA1::AgendaGrupos()).isEmpty());
+}
+
+TEST(IncluiOuExcluiItem, AnApostropheIsStoredAndDeletedLikeAnyText)
+{
+    TestFolder f;
+    ScriptedPrompt prompt;
+    const QString text = q("D'ÁGUA' OR '1'='1");
+    prompt.type(text);
+    EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, ListaA1::TiposExercicio(), QString()), ListEdit::Added);
+    const int count = int(readListaA1(f.data(), ListaA1::TiposExercicio()).size());
+    EXPECT_TRUE(readListaA1(f.data(), ListaA1::TiposExercicio()).contains(text));
+    prompt.type(text);
+    prompt.answerYes();
+    EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, ListaA1::TiposExercicio(), QString()), ListEdit::Deleted);
+    EXPECT_EQ(readListaA1(f.data(), ListaA1::TiposExercicio()).size(), count - 1);
+}
+
+TEST(IncluiOuExcluiItem, AMissingFileIsADataError)
+{
+    TestFolder f(TestFolder::Empty{});
+    ScriptedPrompt prompt;
+    prompt.type(QStringLiteral("X"));
+    EXPECT_THROW(IncluiOuExcluiItem(f.data(), prompt, ListaA1::GruposProduto(), QString()), DbError);
+}
+
+}  // namespace

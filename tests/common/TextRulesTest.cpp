@@ -1,0 +1,175 @@
+#include "common/TextRules.h"
+#include "support/ScriptedPrompt.h"
+
+#include <gtest/gtest.h>
+
+using kv::test::ScriptedPrompt;
+
+namespace {
+
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+TEST(FormataData, WritesEightDigitsAsADateAndRefusesOtherLengths)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"25122026", "25/12/2026"}, {"01022026", "01/02/2026"}, {"01/01/2026", "01/01/2026"},
+        {"", ""},                   {"1012026", ""},            {"123456789", ""},
+        {"2512202a", ""},           {"  /  /  ", ""},
+    };
+    for (const auto& [typed, expected] : cases) EXPECT_EQ(kv::FormataData(q(typed)), q(expected)) << typed;
+}
+
+TEST(DataParaSql, WritesTheDayMonthFirstAndTakesTodayForNothing)
+{
+    const QDate today(2026, 12, 10);
+    const std::pair<const char*, const char*> cases[] = {
+        {"05122026", "12/05/2026"}, {"05/12/2026", "12/05/2026"}, {"25/12/2026", "12/25/2026"},
+        {"", "12/10/2026"},         {"5/12/2026", ""},            {"31022026", ""},
+        {"31/02/2026", ""},         {"05-12-2026", ""},           {"ab/cd/efgh", ""},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(kv::DataParaSql(q(text), today), q(expected)) << text;
+}
+
+TEST(ValidaCPF, ChecksBothCheckDigitsWithOrWithoutTheHyphen)
+{
+    ScriptedPrompt prompt;
+    const std::pair<const char*, const char*> cases[] = {
+        {"111444777-35", "True"}, {"11144477735", "True"}, {"111444777-36", "False"},
+        {"111444777-45", "False"}, {"529982247-25", "True"}, {"000000000-00", "True"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(kv::ValidaCPF(q(text), &prompt), q(expected)) << text;
+    // Numbers of one repeated digit pass: the rule does not refuse them.
+    for (char d = '0'; d <= '9'; ++d)
+        EXPECT_EQ(kv::ValidaCPF(QString(9, QLatin1Char(d)) + QLatin1Char('-') + QString(2, QLatin1Char(d)), &prompt),
+                  QStringLiteral("True")) << d;
+    EXPECT_TRUE(prompt.shown().isEmpty());
+}
+
+TEST(ValidaCNPJ, ReadsTheBranchAfterTheSlash)
+{
+    ScriptedPrompt prompt;
+    EXPECT_EQ(kv::ValidaCNPJ(QStringLiteral("11222333/0001-81"), &prompt), QStringLiteral("True"));
+    EXPECT_EQ(kv::ValidaCNPJ(QStringLiteral("11444777/0001-61"), &prompt), QStringLiteral("True"));
+    EXPECT_EQ(kv::ValidaCNPJ(QStringLiteral("11222333/0001-80"), &prompt), QStringLiteral("False"));
+    // Without the separators the branch digits are taken from the wrong places.
+    EXPECT_EQ(kv::ValidaCNPJ(QStringLiteral("11222333000181"), &prompt), QStringLiteral("False"));
+    EXPECT_TRUE(prompt.shown().isEmpty());
+}
+
+TEST(TaxNumbers, ANonDigitWhereADigitIsReadGivesAMessageAndNothing)
+{
+    struct Case {
+        bool cnpj;
+        const char* text;
+    };
+    const Case cases[] = {
+        {false, "11144477a-35"}, {false, ""}, {false, "111444777- 5"}, {false, "111.444.777-35"}, {false, "12"},
+        {true, "1122233a/0001-81"}, {true, ""}, {true, "11222333/0O01-81"}, {true, "11.222.333/0001-81x"},
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompt prompt;
+        const QString got = c.cnpj ? kv::ValidaCNPJ(q(c.text), &prompt) : kv::ValidaCPF(q(c.text), &prompt);
+        EXPECT_EQ(got, QString()) << c.text;
+        ASSERT_EQ(prompt.shown().size(), 1) << c.text;
+        EXPECT_EQ(prompt.shown()[0].kind, ScriptedPrompt::Shown::Kind::Message);
+        EXPECT_FALSE(prompt.shown()[0].text.isEmpty());
+    }
+    EXPECT_EQ(kv::ValidaCPF(QStringLiteral("abc"), nullptr), QString());
+}
+
+TEST(RemoveAcentos, ReplacesTheAccentedLettersOfTheTableOnly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"AÇÃO São João", "ACAO Sao Joao"},
+        {"ñandú", "nandu"},
+        {"", ""},
+        {"ÀÁÂÃÄÅ àáâãäå ÈÉÊË èéêë ÌÍÎÏ ìíîï ÒÓÔÕÖ òóôõö ÙÚÛÜ ùúûü Çç Ññ",
+         "AAAAAA aaaaaa EEEE eeee IIII iiii OOOOO ooooo UUUU uuuu Cc Nn"},
+        // Outside the table, and symbols of the code page, stay.
+        {"Ýý ÿ Æ Ø ß € º ª", "Ýý ÿ Æ Ø ß € º ª"},
+        // What the code page cannot hold becomes "?", one for one.
+        {"Łódź 日本", "?od? ??"},
+    };
+    for (const auto& [text, expected] : cases) {
+        const QString got = kv::RemoveAcentos(q(text));
+        EXPECT_EQ(got, q(expected)) << text;
+        EXPECT_EQ(got.size(), q(text).size()) << text;
+    }
+}
+
+TEST(FiltraDecimal, TakesDigitsBackspaceAndOneComma)
+{
+    struct Case {
+        const char* text;
+        int key;
+        int expected;
+    };
+    const Case cases[] = {
+        {"12", '5', '5'}, {"12", '.', ','}, {"12", ',', ','}, {"12", '-', 0},   {"12", 'a', 0},
+        {"12", 8, 8},     {"12", 13, 0},    {"12", ' ', 0},   {"12,5", ',', 0}, {"12,5", '.', 0},
+        {"12,5", '7', '7'}, {",", '.', 0},  {"", '.', ','},   {"12", 22, 0},
+    };
+    for (const Case& c : cases) {
+        int key = c.key;
+        EXPECT_EQ(kv::FiltraDecimal(q(c.text), key), c.expected) << c.text << " " << c.key;
+        EXPECT_EQ(key, c.expected);
+    }
+    for (int key : {int('0'), int('9'), 8}) {
+        int k = key;
+        EXPECT_EQ(kv::SomenteDigitos(k), key);
+    }
+    for (int key : {int(','), int('a'), 13}) {
+        int k = key;
+        EXPECT_EQ(kv::SomenteDigitos(k), 0);
+    }
+}
+
+TEST(CompletaCombo, CompletesThePrefixLeftOfTheCaretFromTheTop)
+{
+    const QStringList list{q("MUSCULAÇÃO"), q("NATAÇÃO"), q("NADO LIVRE")};
+    auto first = kv::CompletaCombo(list, QString(), 0, 'n');
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->index, 1);
+    EXPECT_EQ(first->text, q("NATAÇÃO"));
+    EXPECT_EQ(first->caret, 1);
+
+    auto second = kv::CompletaCombo(list, q("NATAÇÃO"), 1, 'a');
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->index, 1);
+    EXPECT_EQ(second->caret, 2);
+
+    auto other = kv::CompletaCombo(list, q("NATAÇÃO"), 2, 'd');
+    ASSERT_TRUE(other.has_value());
+    EXPECT_EQ(other->text, q("NADO LIVRE"));
+
+    // Accented letters match in either case.
+    auto accented = kv::CompletaCombo(list, q("muscula"), 7, QChar(u'ç').unicode());
+    ASSERT_TRUE(accented.has_value());
+    EXPECT_EQ(accented->text, q("MUSCULAÇÃO"));
+
+    EXPECT_FALSE(kv::CompletaCombo(list, q("NATAÇÃO"), 2, 'x').has_value());
+    EXPECT_FALSE(kv::CompletaCombo(list, q("N"), 1, 8).has_value());
+    EXPECT_FALSE(kv::CompletaCombo(list, QString(), 0, 13).has_value());
+    EXPECT_FALSE(kv::CompletaCombo({}, QString(), 0, 'n').has_value());
+}
+
+TEST(FormatNumber, ShowsTypedAmountsThroughTheDisplayPattern)
+{
+    struct Case {
+        const char* typed;
+        const char* pattern;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1234,5", "#,##0.00", "1.234,50"},   {"0,5", "###,###.00", ",50"},  {"0,5", "###,##0.00", "0,50"},
+        {"2", "00.00", "02,00"},              {"1,005", "#,##0.00", "1,01"}, {"999,995", "#,##0.00", "1.000,00"},
+        {"1.234.567,891", "#,##0.00", "1.234.567,89"}, {"-3", "#,##0.00", "-3,00"}, {"0", "#,##0.00", "0,00"},
+        {"abc", "#,##0.00", "abc"},          {"", "#,##0.00", ""},          {"1,2,3", "#,##0.00", "1,2,3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kv::formatNumber(q(c.typed), q(c.pattern)), q(c.expected)) << c.typed;
+}
+
+}  // namespace
