@@ -261,14 +261,16 @@ int FlexGrid::col() const
     return currentColumn() < 0 ? fixedCols_ : currentColumn();
 }
 
+// Moving the current cell from code selects nothing: only the user's own
+// click highlights a row.
 void FlexGrid::setRow(int row)
 {
-    if (row >= 1 && row < rows()) setCurrentCell(row - 1, qMax(0, col()));
+    if (row >= 1 && row < rows()) setCurrentCell(row - 1, qMax(0, col()), QItemSelectionModel::NoUpdate);
 }
 
 void FlexGrid::setCol(int col)
 {
-    if (col >= 0 && col < cols()) setCurrentCell(qMax(0, row() - 1), col);
+    if (col >= 0 && col < cols()) setCurrentCell(qMax(0, row() - 1), col, QItemSelectionModel::NoUpdate);
 }
 
 }  // namespace kv
