@@ -177,8 +177,12 @@ private:
 
     void focusIn(QFocusEvent* e)
     {
-        // Coming back from a pop-up list or another window is no new entry.
-        if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) {
+        // Coming back from a pop-up list or another window is no new entry;
+        // the first focus of a window that opens is.
+        const bool returning =
+            away_ && (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason);
+        away_ = false;
+        if (returning) {
             if (colours) setBase(field_, kFocusColor);
             return;
         }
@@ -192,13 +196,17 @@ private:
     {
         // Only a control of the same window taking the focus counts as leaving.
         QWidget* now = QApplication::focusWidget();
-        if (!now || now->window() != field_->window()) return;
+        if (!now || now->window() != field_->window()) {
+            away_ = true;
+            return;
+        }
         if (colours) setBase(field_, kFieldColor);
         const auto work = lost;
         for (const auto& w : work) w();
     }
 
     QWidget* field_;
+    bool away_ = false;
 };
 
 bool isInnerEditor(QWidget* w)

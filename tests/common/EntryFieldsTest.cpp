@@ -139,6 +139,38 @@ TEST(FocusColours, FocusWorkRunsWhenAnotherFieldOfTheWindowTakesTheFocus)
     EXPECT_EQ(log.size(), 2);
 }
 
+TEST(FocusColours, TheFirstFieldOfANewWindowIsEnteredButAReturnFromAnotherWindowIsNot)
+{
+    QWidget window;
+    auto* l = new QVBoxLayout(&window);
+    auto* first = new QLineEdit(QStringLiteral("abc"));
+    l->addWidget(first);
+    l->addWidget(new QLineEdit);
+    prepareWindow(&window);
+    int entries = 0;
+    int exits = 0;
+    onFocusGained(first, [&] { ++entries; });
+    onFocusLost(first, [&] { ++exits; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(first->selectedText(), QStringLiteral("abc"));
+    EXPECT_EQ(base(first), kFocusColor);
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(base(first), kFocusColor);
+}
+
 TEST(FiltraDecimal, AnAmountFieldTakesDigitsAndOneComma)
 {
     Form f;
