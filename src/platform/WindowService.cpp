@@ -102,8 +102,8 @@ void WindowService::endProgram()
         w->hide();
         w->deleteLater();
     }
+    // The program's main loop quits on this signal; other loops (tests) run on.
     emit programEnded();
-    QCoreApplication::exit(0);
 }
 
 }  // namespace kv

@@ -25,6 +25,7 @@ int main(int argc, char** argv)
     services.coupons = &coupons;
     services.shell = &shell;
 
+    QObject::connect(&windows, &kv::WindowService::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     kv::shell::registerWindows(services);
     if (!kv::shell::start(services)) return 1;
     return app.exec();
