@@ -1,5 +1,6 @@
 #include "shell/ListMenus.h"
 
+#include "common/EntryFields.h"
 #include "common/Twips.h"
 #include "platform/Database.h"
 #include "shell/Navigation.h"
@@ -86,6 +87,7 @@ ListMenu::ListMenu(const QString& name, const QString& caption, const QList<Opti
     auto* ok = pictureButton(this, QStringLiteral("Confirma"), ButtonPicture::Save, QString(),
                              QRect(width() - tw(900), height() - tw(840), tw(720), tw(720)));
     connect(ok, &QToolButton::clicked, this, &ListMenu::confirm);
+    CentralizaForm(this);
 }
 
 QRadioButton* ListMenu::option(int index) const
@@ -289,6 +291,7 @@ LayoutWindow::LayoutWindow(Services& services, QWidget* parent) : QWidget(parent
     } catch (const DbError& e) {
         services.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
     }
+    CentralizaForm(this);
 }
 
 void LayoutWindow::save()

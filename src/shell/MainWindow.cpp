@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 
+#include "common/EntryFields.h"
 #include "common/Twips.h"
 #include "platform/Pointer.h"
 #include "shell/MainWindowFacts.h"
@@ -107,12 +108,12 @@ MainWindow::MainWindow(Services& services, QWidget* parent) : QMainWindow(parent
 
     buildPictures(canvas);
     buildMenus();
+    CentralizaForm(this);
     load();
 }
 
 void MainWindow::load()
 {
-    // Centred by the window service's helpers once they are installed on every window.
     const MainWindowFacts facts = readMainWindowFacts(services_.data);
     setWindowTitle(facts.caption);
     if (facts.filesOfAnotherVersion) {

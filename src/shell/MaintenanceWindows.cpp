@@ -1,5 +1,7 @@
 #include "shell/MaintenanceWindows.h"
 
+#include "common/EntryFields.h"
+
 #include "common/Dates.h"
 #include "common/Twips.h"
 #include "platform/Database.h"
@@ -135,7 +137,7 @@ GymRecordWindow::GymRecordWindow(Services& services, QWidget* parent) : QWidget(
     setTabOrder(n3_, n4_);
     setTabOrder(n4_, cor_);
 
-    // prepareWindow(this);  // shared entry-field helpers: centre, Enter as Tab, focus colour
+    prepareWindow(this);
     load();
 }
 
@@ -236,7 +238,7 @@ BackupWindow::BackupWindow(Services& services, QWidget* parent) : QWidget(parent
     back->setToolTip(tip);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
 
-    // prepareWindow(this);  // shared entry-field helpers: centre, Enter as Tab, focus colour
+    prepareWindow(this);
 }
 
 void BackupWindow::runBackup()
@@ -306,7 +308,7 @@ MaintenanceWindow::MaintenanceWindow(Services& services, QWidget* parent) : QWid
     connect(back, &QPushButton::clicked, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, back, &QPushButton::click);
 
-    // prepareWindow(this);  // shared entry-field helpers: centre, Enter as Tab, focus colour
+    prepareWindow(this);
     file1_->addItems(DatabaseRepair(services_.data.path(), services_.today()).databaseFiles());
 }
 

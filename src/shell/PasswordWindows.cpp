@@ -1,3 +1,4 @@
+#include "common/EntryFields.h"
 #include "common/Twips.h"
 #include "platform/Database.h"
 #include "platform/Pointer.h"
@@ -56,8 +57,8 @@ PasswordPrompt::PasswordPrompt(Services& services, QWidget* parent) : QWidget(pa
     button->setObjectName(QStringLiteral("ENTRAR"));
     button->setGeometry(tw(1800), tw(1320), tw(1800), tw(480));
     connect(button, &QPushButton::clicked, this, &PasswordPrompt::enter);
-    connect(senha_, &QLineEdit::returnPressed, button, [button] { button->setFocus(); });
     nn_ = hiddenBox(this, QStringLiteral("NN"));
+    prepareWindow(this);
 }
 
 void PasswordPrompt::setField(const QString& field)
@@ -129,9 +130,9 @@ EntryPasswordWindow::EntryPasswordWindow(Services& services, QWidget* parent) : 
     cancela->setGeometry(tw(3240), tw(1800), tw(1560), tw(480));
     connect(entra, &QPushButton::clicked, this, &EntryPasswordWindow::enter);
     connect(cancela, &QPushButton::clicked, this, &EntryPasswordWindow::cancel);
-    connect(text1_, &QLineEdit::returnPressed, entra, [entra] { entra->setFocus(); });
     nn_ = hiddenBox(this, QStringLiteral("NN"));
     setNormalPointer();
+    prepareWindow(this);
 }
 
 void EntryPasswordWindow::setField(const QString& field)
@@ -213,7 +214,6 @@ PasswordEditor::PasswordEditor(Services& services, QWidget* parent) : QWidget(pa
         auto* b = new QLineEdit(parent);
         b->setObjectName(name);
         b->setMaxLength(16);
-        b->installEventFilter(this);
         boxes_.insert(name, b);
         return b;
     };
@@ -257,29 +257,15 @@ PasswordEditor::PasswordEditor(Services& services, QWidget* parent) : QWidget(pa
         b->setFocusPolicy(Qt::NoFocus);
     }
     text1_ = hiddenBox(this, QStringLiteral("Text1"));
+    prepareWindow(this);
+    // The main password box is emptied every time it is entered.
+    QLineEdit* a1 = boxes_.value(QStringLiteral("A1"));
+    onFocusGained(a1, [a1] { a1->clear(); });
 }
 
 bool PasswordEditor::unlocked() const
 {
     return text1_->text() == QLatin1String("OK");
-}
-
-bool PasswordEditor::eventFilter(QObject* watched, QEvent* e)
-{
-    auto* b = qobject_cast<QLineEdit*>(watched);
-    if (b && e->type() == QEvent::FocusIn) {
-        b->setStyleSheet(QStringLiteral("background: #ffffc0;"));
-        if (b == boxes_.value(QStringLiteral("A1"))) b->clear();
-    } else if (b && e->type() == QEvent::FocusOut) {
-        b->setStyleSheet(QStringLiteral("background: white;"));
-    } else if (b && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, e);
 }
 
 void PasswordEditor::ok()

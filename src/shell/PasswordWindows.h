@@ -52,9 +52,6 @@ public:
     void save();  // "Grava"
     bool unlocked() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     Services& services_;
     QMap<QString, QLineEdit*> boxes_;
