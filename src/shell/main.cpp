@@ -3,6 +3,7 @@
 #include "platform/QtShell.h"
 #include "platform/QtCouponPrinter.h"
 #include "platform/Services.h"
+#include "registers/Windows.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
 
     QObject::connect(&windows, &kv::WindowService::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     kv::shell::registerWindows(services);
+    kv::registers::registerWindows(services);
     if (!kv::shell::start(services)) return 1;
     return app.exec();
 }

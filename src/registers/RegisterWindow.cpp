@@ -1,0 +1,266 @@
+#include "registers/RegisterWindow.h"
+
+#include "common/Dates.h"
+#include "common/EntryFields.h"
+#include "common/FlexGrid.h"
+#include "common/MaskEdBox.h"
+#include "platform/Database.h"
+#include "platform/Pointer.h"
+#include "shell/Pictures.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace kv::registers {
+
+QString fieldText(const QWidget* field)
+{
+    if (auto* mask = qobject_cast<const MaskEdBox*>(field)) {
+        const QString digits = mask->value();
+        if (mask->editMask() == QLatin1String("##/##/####"))
+            return digits.size() == 8 ? digits.left(2) + QLatin1Char('/') + digits.mid(2, 2) + QLatin1Char('/') + digits.mid(4)
+                                      : QString(QStringLiteral(""));
+        return digits;
+    }
+    if (auto* line = qobject_cast<const QLineEdit*>(field)) return line->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(field)) return combo->currentText();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(field)) return plain->toPlainText();
+    if (auto* rich = qobject_cast<const QTextEdit*>(field)) return rich->toPlainText();
+    return QString();
+}
+
+void setFieldText(QWidget* field, const QString& text)
+{
+    if (auto* mask = qobject_cast<MaskEdBox*>(field)) {
+        QString digits = text;
+        digits.remove(QLatin1Char('/'));
+        mask->setValue(digits);
+    } else if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        line->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(field)) {
+        combo->setEditText(text);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+        plain->setPlainText(text);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(field)) {
+        rich->setPlainText(text);
+    }
+}
+
+void setList(QComboBox* box, const QStringList& entries)
+{
+    const QString text = box->currentText();
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(entries);
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+RegisterWindow::RegisterWindow(Services& services, RegisterSpec spec, Texts texts, QWidget* parent)
+    : QWidget(parent), services_(services), store_(services.data, std::move(spec)), texts_(std::move(texts))
+{
+    setWindowTitle(texts_.caption);
+}
+
+bool RegisterWindow::guarded(const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const DbError& e) {
+        setNormalPointer();
+        services_.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
+        return false;
+    }
+}
+
+void RegisterWindow::buildCommands(const QList<Command>& commands, QWidget* buttonParent, int left, int top, int size)
+{
+    using shell::ButtonPicture;
+    const ButtonPicture pictures[] = {ButtonPicture::Save, ButtonPicture::Notices, ButtonPicture::Blocked,
+                                      ButtonPicture::Turnstile, ButtonPicture::Back};
+    const std::function<void()> actions[] = {[this] { save(); }, [this] { limpa(); }, [this] { remove(); },
+                                             [this] { print(); }, [this] { close(); }};
+    const QStringList tips{QStringLiteral("Grava"), QStringLiteral("Novo"), QStringLiteral("Exclui"),
+                           QStringLiteral("Imprime"), QStringLiteral("Volta")};
+    menuBar_ = new QMenuBar(this);
+    for (int i = 0; i < commands.size() && i < 5; ++i) {
+        auto* b = new QToolButton(buttonParent);
+        b->setObjectName(commands[i].buttonName);
+        b->setGeometry(left + i * (size + 4), top, size, size);
+        b->setIcon(QIcon(shell::buttonPicture(pictures[i], 48)));
+        b->setIconSize(QSize(size * 3 / 4, size * 3 / 4));
+        b->setToolTip(tips[i]);
+        // A click takes the focus first, so the field left does its work before the action.
+        b->setFocusPolicy(Qt::StrongFocus);
+        connect(b, &QToolButton::clicked, this, actions[i]);
+        buttons_ << b;
+        QAction* a = menuBar_->addAction(commands[i].menuCaption);
+        a->setObjectName(commands[i].menuName);
+        connect(a, &QAction::triggered, this, actions[i]);
+    }
+}
+
+void RegisterWindow::bind(const QString& column, QWidget* field)
+{
+    fields_.insert(column, field);
+    fieldOrder_ << column;
+}
+
+void RegisterWindow::bindDate(const QString& column, MaskEdBox* box)
+{
+    box->setEditMask(QStringLiteral("##/##/####"));
+    box->setPromptChar(QLatin1Char(' '));
+    bind(column, box);
+    onFocusLost(box, [this, box] {
+        if (!dates::parse(box->value())) box->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
+    });
+}
+
+void RegisterWindow::bindCode(QWidget* box, bool digitsOnly)
+{
+    codeBox_ = box;
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->setMaxLength(store_.spec().codeWidth);
+    if (digitsOnly) SomenteDigitos(box);
+    onFocusGained(box, [] { setNormalPointer(); });
+    onFocusLost(box, [this] { lookUpCode(); });
+}
+
+void RegisterWindow::bindName(QComboBox* box)
+{
+    nameBox_ = box;
+    CompletaCombo(box);
+    onFocusLost(box, [this] { lookUpName(); });
+}
+
+void RegisterWindow::bindGrid(FlexGrid* grid, const QStringList& columns, const QString& orderBy)
+{
+    grid_ = grid;
+    gridColumns_ = columns;
+    gridOrder_ = orderBy;
+    connect(grid, &FlexGrid::rowDoubleClicked, this, [this](int row) { gridDoubleClicked(row); });
+}
+
+void RegisterWindow::finish()
+{
+    prepareWindow(this);
+    guarded([this] {
+        refillLists();
+        showNextCode();
+        fillGrid();
+    });
+}
+
+void RegisterWindow::showNextCode()
+{
+    setFieldText(codeBox_, store_.nextCode());
+}
+
+void RegisterWindow::fillGrid()
+{
+    if (!grid_) return;
+    grid_->clearRows();
+    for (const Record& r : store_.all(gridOrder_)) {
+        QStringList cells;
+        for (const QString& c : gridColumns_) cells << r.value(c);
+        grid_->addItem(cells.join(QLatin1Char('\t')));
+    }
+    ListraGrade(grid_);
+}
+
+void RegisterWindow::refillLists()
+{
+    if (nameBox_ && !store_.spec().nameColumn.isEmpty()) setList(nameBox_, store_.distinct(store_.spec().nameColumn));
+}
+
+void RegisterWindow::showRecord(const Record& record)
+{
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        if (record.contains(it.key())) setFieldText(it.value(), record.value(it.key()));
+}
+
+void RegisterWindow::lookUpCode()
+{
+    const QString code = formatCode(fieldText(codeBox_), store_.spec().codeWidth);
+    setFieldText(codeBox_, code);
+    guarded([this, code] {
+        if (const auto found = store_.findByCode(code)) showRecord(*found);
+    });
+}
+
+void RegisterWindow::lookUpName()
+{
+    const QString name = fieldText(nameBox_);
+    if (name.isEmpty()) return;
+    guarded([this, name] {
+        if (const auto found = store_.findByName(name)) showRecord(*found);
+    });
+}
+
+void RegisterWindow::gridDoubleClicked(int row)
+{
+    for (int c = 0; c < gridColumns_.size(); ++c)
+        if (QWidget* f = fields_.value(gridColumns_[c])) setFieldText(f, grid_->textMatrix(row, c));
+}
+
+Record RegisterWindow::recordToSave() const
+{
+    Record r;
+    for (auto it = fields_.begin(); it != fields_.end(); ++it) r.insert(it.key(), fieldText(it.value()));
+    return r;
+}
+
+void RegisterWindow::save()
+{
+    if (!texts_.requiredColumn.isEmpty()) {
+        QWidget* required = fields_.value(texts_.requiredColumn);
+        if (fieldText(required).isEmpty()) {
+            services_.prompt->message(texts_.requiredMessage);
+            required->setFocus();
+            return;
+        }
+    }
+    if (!guarded([this] { store_.save(recordToSave()); })) return;
+    services_.prompt->message(texts_.savedMessage);
+    guarded([this] { afterSave(); });
+}
+
+void RegisterWindow::limpa()
+{
+    const QStringList kept = keptByLimpa();
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        if (!kept.contains(it.key())) setFieldText(it.value(), QString());
+    guarded([this] {
+        refillLists();
+        showNextCode();
+        fillGrid();
+    });
+    codeBox_->setFocus();
+}
+
+void RegisterWindow::remove()
+{
+    if (!services_.prompt->yesNo(texts_.deleteQuestion)) return;
+    const QString code = fieldText(codeBox_);
+    if (!guarded([this, code] { store_.remove(code); })) return;
+    limpa();
+}
+
+void RegisterWindow::print()
+{
+    if (texts_.reportTemplate.isEmpty()) return;
+    ReportRequest request;
+    request.templateName = texts_.reportTemplate;
+    request.dataFile = texts_.reportFile;
+    request.filters = reportFilters();
+    QString error;
+    if (!services_.reports->run(request, &error))
+        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir.") : error,
+                                  Prompt::defaultCaption(), PromptIcon::Warning);
+}
+
+}  // namespace kv::registers

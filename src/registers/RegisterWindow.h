@@ -1,0 +1,118 @@
+#pragma once
+#include "platform/Services.h"
+#include "registers/RegisterStore.h"
+
+#include <QMap>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QMenuBar;
+class QToolButton;
+
+namespace kv {
+class FlexGrid;
+class MaskEdBox;
+}
+
+namespace kv::registers {
+
+// The text a field holds, whatever kind of field it is (a masked date box
+// answers its typed digits as "dd/mm/yyyy" when they are complete).
+QString fieldText(const QWidget* field);
+void setFieldText(QWidget* field, const QString& text);
+
+// The shared behaviour of the small registers (classes, staff, visitors,
+// suppliers): next code, look-up by code and by name, list grid, save as
+// update-or-add by code, new, delete, printed list, back, the menu bar that
+// repeats the buttons, and the focus-out work of the fields. A register is
+// its fields and texts; it builds its controls, binds them and calls finish().
+class RegisterWindow : public QWidget {
+    Q_OBJECT
+public:
+    // What a register declares besides its fields.
+    struct Texts {
+        QString caption;
+        QString requiredColumn;   // the field that must not be empty
+        QString requiredMessage;  // "O campo [Nome], não pode ficar em branco."
+        QString savedMessage = QStringLiteral("Operação confirmada.");
+        QString deleteQuestion = QStringLiteral("Deseja realmente apagar este registro?");
+        QString reportTemplate;   // "MODA.rpt"; empty: no printed list
+        QString reportFile;       // the data file it runs on
+    };
+    // Object names and captions of the five buttons and menu entries:
+    // save, new, delete, print, back.
+    struct Command {
+        QString buttonName;
+        QString menuName;
+        QString menuCaption;
+    };
+
+    RegisterWindow(Services& services, RegisterSpec spec, Texts texts, QWidget* parent = nullptr);
+
+    // Public members of the register windows.
+    virtual void limpa();
+    void save();
+    void remove();
+    void print();
+
+    const RegisterStore& store() const { return store_; }
+    QWidget* field(const QString& column) const { return fields_.value(column); }
+    FlexGrid* grid() const { return grid_; }
+    QToolButton* button(int index) const { return buttons_.value(index); }
+
+protected:
+    // Builds the buttons (in a row at the given place) and the menu bar.
+    void buildCommands(const QList<Command>& commands, QWidget* buttonParent, int left, int top, int size);
+    QMenuBar* menuBar() const { return menuBar_; }
+    // The field of a column; it is read and written by its column name.
+    void bind(const QString& column, QWidget* field);
+    // A masked date box "##/##/####": an impossible day becomes today when it is left.
+    void bindDate(const QString& column, MaskEdBox* box);
+    // The code box: digits only (or any character), rewritten in the register's
+    // width and looked up when it is left.
+    void bindCode(QWidget* box, bool digitsOnly);
+    // The name box: looked up by name when it is left (registers that have one).
+    void bindName(QComboBox* box);
+    // The list grid and which columns it shows, in the order of its header.
+    void bindGrid(FlexGrid* grid, const QStringList& columns, const QString& orderBy);
+    // Centres the window, gives the fields their behaviour, shows the next code
+    // and fills the lists; call it once the controls exist.
+    void finish();
+
+    // Hooks of the registers; each has the common behaviour by default.
+    virtual Record recordToSave() const;            // the columns the save writes
+    virtual void afterSave() {}
+    virtual void showRecord(const Record& record);  // a record found fills the fields
+    virtual void gridDoubleClicked(int row);        // the row's cells into the fields
+    virtual QList<ReportFilter> reportFilters() const { return {}; }
+    virtual void refillLists();                     // the pick lists that limpa refills
+    virtual QStringList keptByLimpa() const { return {}; }  // columns that limpa leaves
+
+    void lookUpCode();
+    void lookUpName();
+    void fillGrid();
+    void showNextCode();
+
+    Services& services_;
+    RegisterStore store_;
+    Texts texts_;
+    QMap<QString, QWidget*> fields_;
+    QStringList fieldOrder_;
+    QWidget* codeBox_ = nullptr;
+    QComboBox* nameBox_ = nullptr;
+    FlexGrid* grid_ = nullptr;
+    QStringList gridColumns_;
+    QString gridOrder_;
+    QMenuBar* menuBar_ = nullptr;
+    QList<QToolButton*> buttons_;
+
+private:
+    // Failures of the data files are shown, never thrown out of a handler.
+    bool guarded(const std::function<void()>& work);
+};
+
+// The list of a combo box, its text left as it is.
+void setList(QComboBox* box, const QStringList& entries);
+
+}  // namespace kv::registers
