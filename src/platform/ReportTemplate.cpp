@@ -170,7 +170,8 @@ void totalsKey(TemplateTotals& t, const QString& key, const QString& value)
 
 TemplateColumn column(const QString& line)
 {
-    const QStringList parts = line.split(QLatin1Char('|'));
+    QStringList parts = line.split(QLatin1Char('|'));
+    for (QString& part : parts) part = part.trimmed();
     if (parts.size() > 5) throw Fault{QStringLiteral("coluna com mais de cinco partes")};
     TemplateColumn c;
     c.field = parts[0].trimmed();

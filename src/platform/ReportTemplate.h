@@ -55,7 +55,7 @@ namespace kv::reports {
 // (the column's stored type decides). Widths are relative to one another.
 // Placeholders: {COLUMN} and {COLUMN:kind} (first row of the report, the group,
 // or the record), {gym}, {today}, {count}, {sum:COLUMN}, {formula1}..{formulaN};
-// "{{" is a plain "{".
+// "{{" and "}}" are plain braces.
 
 enum class ValueKind { Auto, Text, Date, Money, Number };
 enum class Align { Auto, Left, Right, Center };
