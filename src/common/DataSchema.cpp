@@ -1,11 +1,13 @@
 #include "common/DataSchema.h"
 
+#include "common/ReportTemplates.h"
 #include "common/TextFiles.h"
 #include "platform/Database.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace kv::schema {
 
@@ -418,6 +420,18 @@ QList<QPair<QString, QStringList>> shippedTextFiles(const GymDetails& gym)
     };
 }
 
+// A shipped report template, with the line ends of the program folder's other texts.
+void writeTemplate(const DataFolder& folder, const ShippedReport& report)
+{
+    QByteArray bytes = report.text;
+    bytes.replace("\r\n", "\n");
+    bytes.replace("\n", "\r\n");
+    QSaveFile file(folder.pathOf(report.name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw DbError(QStringLiteral("Não foi possível criar o modelo de relatório %1: %2")
+                          .arg(report.name, file.errorString()));
+}
+
 }  // namespace
 
 const QList<DataFile>& dataFiles()
@@ -475,6 +489,11 @@ LayResult layDataFolder(const QString& folderPath, const GymDetails& gym)
             QString error;
             if (!writeAnsiLines(folder.pathOf(name), lines, &error)) throw DbError(QStringLiteral("%1: %2").arg(name, error));
             result.created << name;
+        }
+        for (const ShippedReport& report : shippedReports()) {
+            if (folder.find(report.name)) continue;
+            writeTemplate(folder, report);
+            result.created << report.name;
         }
     } catch (const DbError& e) {
         result.error = e.message();

@@ -54,8 +54,9 @@ struct LayResult {
 };
 
 // Lays a ready data folder: every missing data file with its tables, indexes
-// and shipped rows, and "site.txt". An existing file is never overwritten; it
-// only gets the tables, columns and indexes it lacks.
+// and shipped rows, "site.txt" and the report templates. An existing file is
+// never overwritten; a data file only gets the tables, columns and indexes it
+// lacks.
 LayResult layDataFolder(const QString& folder, const GymDetails& gym = {});
 
 // Lays one data file (which must not exist yet) without its shipped rows.

@@ -7,7 +7,13 @@
 
 namespace kv {
 
-// A condition on the rows a report shows, given as values, never as formula text.
+// A condition on the rows a report shows, given as values, never as formula
+// text; a report shows the rows that meet all its conditions. Equal compares
+// as the data files do (letter case aside; an empty value matches a column
+// with no value); Between includes both ends, and QDate values compare as days
+// also in columns that keep dates as "dd/mm/yyyy" text; Like takes "*" for
+// any run of characters and "?" for one. Dates may also be given as
+// "dd/mm/yyyy" and amounts as kv::Money or "1.234,56".
 struct ReportFilter {
     enum class Op { Equal, Between, Like };
     QString column;
@@ -20,9 +26,9 @@ enum class ReportDestination { Preview, Printer, Pdf };
 
 struct ReportRequest {
     QString templateName;  // a ".rpt" template of the data folder
-    QString dataFile;      // the data file it runs on
+    QString dataFile;      // the data file it runs on; empty: the template's own
     QList<ReportFilter> filters;
-    QMap<int, QString> formulas;  // numbered formula slots
+    QMap<int, QString> formulas;  // numbered formula slots: plain texts the template shows as {formula1}...
     ReportDestination destination = ReportDestination::Preview;
     QString pdfPath;  // for Pdf
 };

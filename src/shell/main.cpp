@@ -3,6 +3,7 @@
 #include "platform/QtShell.h"
 #include "platform/QtCouponPrinter.h"
 #include "platform/Services.h"
+#include "platform/TemplateReportService.h"
 #include "registers/Windows.h"
 #include "shell/Startup.h"
 
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
     kv::RawCouponPrinter coupons;
     kv::Services services;
     services.data = kv::DataFolder(QCoreApplication::applicationDirPath());
+    kv::TemplateReportService reports(services.data, &clock);
+    services.reports = &reports;
     services.clock = &clock;
     services.prompt = &prompt;
     services.windows = &windows;

@@ -1,4 +1,5 @@
 #include "common/DataSchema.h"
+#include "common/ReportTemplates.h"
 #include "common/TextFiles.h"
 #include "platform/Database.h"
 #include "support/TestFolder.h"
@@ -66,6 +67,32 @@ TEST(DataSchema, NeverOverwritesAndCompletesWhatAnOlderFileLacks)
     const auto again = schema::layDataFolder(f.path());
     EXPECT_TRUE(again.created.isEmpty());
     EXPECT_TRUE(again.completed.isEmpty());
+}
+
+TEST(DataSchema, LaysTheReportTemplatesAndKeepsOnesAlreadyThere)
+{
+    TestFolder f(TestFolder::Empty{});
+    QDir().mkpath(f.path());
+    // A template the gym has changed, named in another letter case.
+    f.writeText(QStringLiteral("moda.RPT"), "[report]\ntable = moda\n[columns]\nm1\n");
+    const auto result = schema::layDataFolder(f.path());
+    ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    const auto shipped = schema::shippedReports();
+    ASSERT_FALSE(shipped.isEmpty());
+    for (const schema::ShippedReport& report : shipped) {
+        if (report.name == QStringLiteral("MODA.rpt")) continue;
+        EXPECT_TRUE(result.created.contains(report.name)) << report.name.toStdString();
+        QFile laid(f.file(report.name));
+        ASSERT_TRUE(laid.open(QIODevice::ReadOnly)) << report.name.toStdString();
+        const QByteArray bytes = laid.readAll();
+        EXPECT_EQ(QByteArray(bytes).replace("\r\n", "\n"), report.text) << report.name.toStdString();
+        EXPECT_EQ(bytes.count("\r\n"), report.text.count("\n")) << report.name.toStdString();
+    }
+    EXPECT_FALSE(result.created.contains(QStringLiteral("MODA.rpt")));
+    EXPECT_FALSE(QFileInfo::exists(f.file(QStringLiteral("MODA.rpt"))));
+    QFile kept(f.file(QStringLiteral("moda.RPT")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("[report]\ntable = moda\n[columns]\nm1\n"));
 }
 
 }  // namespace
