@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/ReportTemplate.h"
 #include "platform/TemplateReportService.h"
+#include "support/PdfText.h"
 #include "support/TestFolder.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 using namespace kv;
 using kv::test::TestFolder;
 
+using kv::test::pdfText;
+
 namespace {
 
 const QString kGym = QStringLiteral("ACADEMIA CORPO & AÇÃO");
@@ -25,16 +28,6 @@ schema::GymDetails gym()
     schema::GymDetails g;
     g.name = kGym;
     return g;
-}
-
-// The text of a PDF as a person reads it, pages separated by form feeds.
-QString pdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                                          QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QStringList pages(const QString& text)

@@ -1,6 +1,8 @@
 #include "common/FlexGrid.h"
 #include "registers/ClassesRegister.h"
 #include "registers/Windows.h"
+#include "platform/TemplateReportService.h"
+#include "support/PdfText.h"
 #include "support/TestServices.h"
 
 #include <QAction>
@@ -178,6 +180,25 @@ TEST(ClassesRegister, PrintRunsTheClassesTemplateWithoutFilter)
     EXPECT_EQ(c.reports.requests.first().templateName, QStringLiteral("MODA.rpt"));
     EXPECT_EQ(c.reports.requests.first().dataFile.toUpper(), QStringLiteral("MODA.MDB"));
     EXPECT_TRUE(c.reports.requests.first().filters.isEmpty());
+}
+
+TEST(ClassesRegister, PrintedListHoldsEveryClassWithItsTeacher)
+{
+    Classes c;
+    c.addClass("0001", "NATAÇÃO", "ANA");
+    c.addClass("0002", "JUDÔ", "CARLOS");
+    ClassesRegister* w = c.open();
+    w->print();
+    ASSERT_EQ(c.reports.requests.size(), 1);
+    ReportRequest request = c.reports.requests.first();
+    request.destination = ReportDestination::Pdf;
+    request.pdfPath = c.folder.file(QStringLiteral("turmas.pdf"));
+    TemplateReportService engine(c.folder.data(), &c.clock);
+    QString error;
+    ASSERT_TRUE(engine.run(request, &error)) << error.toStdString();
+    const QString text = kv::test::pdfText(request.pdfPath);
+    for (const char* expected : {"NATAÇÃO", "ANA", "JUDÔ", "CARLOS", "0001", "0002"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }
 
 }  // namespace
