@@ -81,8 +81,8 @@ bool RegisterWindow::guarded(const std::function<void()>& work)
 void RegisterWindow::buildCommands(const QList<Command>& commands, QWidget* buttonParent, int left, int top, int size)
 {
     using shell::ButtonPicture;
-    const ButtonPicture pictures[] = {ButtonPicture::Save, ButtonPicture::Notices, ButtonPicture::Blocked,
-                                      ButtonPicture::Turnstile, ButtonPicture::Back};
+    const ButtonPicture pictures[] = {ButtonPicture::Save, ButtonPicture::New, ButtonPicture::Delete,
+                                      ButtonPicture::Print, ButtonPicture::Back};
     const std::function<void()> actions[] = {[this] { save(); }, [this] { limpa(); }, [this] { remove(); },
                                              [this] { print(); }, [this] { close(); }};
     const QStringList tips{QStringLiteral("Grava"), QStringLiteral("Novo"), QStringLiteral("Exclui"),

@@ -143,6 +143,37 @@ QPixmap buttonPicture(ButtonPicture which, int size)
     }
     case ButtonPicture::Save: symbol = QStringLiteral("\u2714"); colour = QColor(40, 140, 60); break;
     case ButtonPicture::Back: symbol = QStringLiteral("\u21A9"); break;
+    case ButtonPicture::New: {
+        // A blank page with a plus.
+        p.setPen(QPen(QColor(90, 90, 90), size / 32.0));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(size * 0.2, size * 0.1, size * 0.5, size * 0.7));
+        p.setPen(QPen(QColor(40, 140, 60), size / 9.0));
+        p.drawLine(QPointF(size * 0.72, size * 0.55), QPointF(size * 0.72, size * 0.9));
+        p.drawLine(QPointF(size * 0.55, size * 0.72), QPointF(size * 0.9, size * 0.72));
+        return pm;
+    }
+    case ButtonPicture::Delete: {
+        p.setPen(QPen(QColor(190, 40, 40), size / 8.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(size * 0.25, size * 0.25), QPointF(size * 0.75, size * 0.75));
+        p.drawLine(QPointF(size * 0.75, size * 0.25), QPointF(size * 0.25, size * 0.75));
+        return pm;
+    }
+    case ButtonPicture::Print: {
+        p.setPen(QPen(QColor(60, 60, 60), size / 32.0));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(size * 0.3, size * 0.12, size * 0.4, size * 0.3));
+        p.setBrush(QColor(120, 130, 140));
+        p.drawRoundedRect(QRectF(size * 0.12, size * 0.38, size * 0.76, size * 0.32), size / 16.0, size / 16.0);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(size * 0.3, size * 0.6, size * 0.4, size * 0.28));
+        return pm;
+    }
+    case ButtonPicture::First: symbol = QStringLiteral("\u23EE"); break;
+    case ButtonPicture::Previous: symbol = QStringLiteral("\u25C0"); break;
+    case ButtonPicture::Next: symbol = QStringLiteral("\u25B6"); break;
+    case ButtonPicture::Last: symbol = QStringLiteral("\u23ED"); break;
+    case ButtonPicture::Mail: symbol = QStringLiteral("@"); break;
     }
     p.setPen(colour);
     p.drawText(pm.rect(), Qt::AlignCenter, symbol);
