@@ -111,6 +111,19 @@ TEST(Startup, FirstWindowByLayoutAndEntryPassword)
     }
 }
 
+TEST(Startup, MissingLayoutOrPasswordFileIsReportedAndCreatesNothing)
+{
+    for (const char* missing : {"lay.Mdb", "CDSE.Mdb"}) {
+        Shell s;
+        const QString name = QString::fromLatin1(missing);
+        QFile::remove(s.folder.file(name));
+        EXPECT_FALSE(start(s.services)) << missing;
+        EXPECT_TRUE(s.prompt.lastText().contains(name)) << s.prompt.lastText().toStdString();
+        EXPECT_FALSE(s.folder.data().find(name)) << missing;
+        EXPECT_TRUE(s.visibleWindows().isEmpty()) << missing;
+    }
+}
+
 TEST(Startup, NoPasswordRowEndsSilently)
 {
     Shell s;
@@ -325,6 +338,17 @@ TEST(PasswordEditor, UnlockEditAndSave)
     EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Operação confirmada com sucesso."));
     EXPECT_EQ(s.folder.value(QStringLiteral("CDSE.Mdb"), QStringLiteral("SELECT A3 FROM CDSEN")), QStringLiteral("FIN"));
     EXPECT_EQ(s.folder.value(QStringLiteral("CDSE.Mdb"), QStringLiteral("SELECT A1 FROM CDSEN")), QStringLiteral("NOVO"));
+
+    // A write that fails is reported, not confirmed.
+    s.prompt.clear();
+    s.folder.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("CREATE TRIGGER nao BEFORE UPDATE ON CDSEN BEGIN SELECT RAISE(ABORT, 'bloqueado'); END"));
+    box("A1")->setText(QStringLiteral("NOVO"));
+    box("A3")->setText(QStringLiteral("outra"));
+    editor->save();
+    ASSERT_EQ(s.prompt.shown().size(), 1);
+    EXPECT_TRUE(s.prompt.lastText().startsWith(QStringLiteral("As senhas não foram gravadas")));
+    EXPECT_EQ(s.folder.value(QStringLiteral("CDSE.Mdb"), QStringLiteral("SELECT A3 FROM CDSEN")), QStringLiteral("FIN"));
+    s.folder.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("DROP TRIGGER nao"));
 
     // Emptying the main password box makes saving do nothing.
     s.prompt.clear();

@@ -1,12 +1,33 @@
 #include "support/TestFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace kv::test {
 
+namespace {
+
+bool isDefault(const schema::GymDetails& gym)
+{
+    const schema::GymDetails d;
+    return gym.name == d.name && gym.phone == d.phone && gym.addressLine1 == d.addressLine1
+        && gym.addressLine2 == d.addressLine2 && gym.taxNumber == d.taxNumber;
+}
+
+}  // namespace
+
+// Laying a folder creates and syncs every data file; most tests copy the
+// folder that the build laid once with the set-up tool instead.
 TestFolder::TestFolder(const schema::GymDetails& gym) : data_(dir_.path())
 {
+    const QDir pristine(QStringLiteral(KV_PRISTINE_DATA));
+    if (isDefault(gym) && pristine.exists(QStringLiteral(".laid"))) {
+        for (const QString& name : pristine.entryList(QDir::Files))
+            if (!QFile::copy(pristine.filePath(name), dir_.filePath(name))) ADD_FAILURE() << "copying " << name.toStdString();
+        return;
+    }
     const auto result = schema::layDataFolder(dir_.path(), gym);
     if (!result.error.isEmpty()) ADD_FAILURE() << "laying the data folder: " << result.error.toStdString();
 }
