@@ -6,6 +6,7 @@
 #include "shell/Navigation.h"
 #include "shell/Pictures.h"
 #include "shell/StartupRules.h"
+#include "shell/WindowParts.h"
 
 #include <QButtonGroup>
 #include <QGuiApplication>
@@ -21,17 +22,6 @@
 namespace kv::shell {
 
 namespace {
-
-QToolButton* pictureButton(QWidget* parent, const QString& name, ButtonPicture picture, const QString& tip, QRect geometry)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setIcon(QIcon(buttonPicture(picture, 48)));
-    b->setIconSize(geometry.size() * 4 / 5);
-    b->setGeometry(geometry);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
-}
 
 void fixedWindow(QWidget* w)
 {
@@ -250,24 +240,8 @@ LayoutWindow::LayoutWindow(Services& services, QWidget* parent) : QWidget(parent
 {
     setObjectName(QStringLiteral("lay"));
     setWindowTitle(QStringLiteral("Define Layout"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#lay { background: #e0e0e0; }"));
-    auto* menu = new QMenuBar(this);
-    QAction* grava = menu->addAction(QStringLiteral("Grava"));
-    grava->setObjectName(QStringLiteral("mnuGrava"));
-    QAction* volta = menu->addAction(QStringLiteral("Volta"));
-    volta->setObjectName(QStringLiteral("mnuVolta"));
-    connect(grava, &QAction::triggered, this, &LayoutWindow::save);
-    connect(volta, &QAction::triggered, this, &QWidget::close);
-    const int top = menu->sizeHint().height();
-    setFixedSize(tw(9000), top + tw(5400));
-    menu->setGeometry(0, 0, width(), top);
-    auto* saveButton = pictureButton(this, QStringLiteral("Command1"), ButtonPicture::Save, QStringLiteral("Grava"),
-                                     QRect(tw(120), top + tw(120), tw(600), tw(600)));
-    connect(saveButton, &QToolButton::clicked, this, &LayoutWindow::save);
-    auto* backButton = pictureButton(this, QStringLiteral("Command2"), ButtonPicture::Back, QStringLiteral("Volta"),
-                                     QRect(tw(780), top + tw(120), tw(600), tw(600)));
-    connect(backButton, &QToolButton::clicked, this, &QWidget::close);
+    greyFixedWindow(this, QStringLiteral("Define Layout"), 9000, 6200);
+    const int top = addSaveAndBack(this, QStringLiteral("Grava"), QStringLiteral("Grava"), [this] { save(); });
     for (int i = 0; i < 2; ++i) {
         auto* frame = new QLabel(this);
         frame->setFrameShape(QFrame::Box);

@@ -1,4 +1,5 @@
 #include "shell/MaintenanceWindows.h"
+#include "shell/WindowParts.h"
 
 #include "common/EntryFields.h"
 
@@ -27,41 +28,6 @@
 namespace kv::shell {
 
 namespace {
-
-// Title bar and borders, which the sizes of the windows include.
-const int frameHeight = tw(400);
-
-void greyFixedWindow(QWidget* w, const QString& caption, int widthTwips, int heightTwips, bool closeBox = true)
-{
-    w->setWindowTitle(caption);
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
-    if (closeBox) flags |= Qt::WindowCloseButtonHint;
-    w->setWindowFlags(flags);
-    w->setFixedSize(tw(widthTwips), tw(heightTwips) - frameHeight);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-QLabel* label(QWidget* parent, const QString& text, const QRect& geometry)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(geometry);
-    return l;
-}
-
-QToolButton* pictureButton(QWidget* parent, const QString& name, ButtonPicture picture, const QString& tip,
-                           const QRect& geometry)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setIcon(QIcon(buttonPicture(picture, 48)));
-    b->setIconSize(geometry.size() * 4 / 5);
-    b->setGeometry(geometry);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
-}
 
 void redBold(QWidget* w, bool bold)
 {
@@ -100,22 +66,7 @@ GymRecordWindow::GymRecordWindow(Services& services, QWidget* parent) : QWidget(
     setObjectName(QStringLiteral("EMPE"));
     greyFixedWindow(this, QStringLiteral("Cadastro da Korvanel"), 6915, 4650);
 
-    auto* menu = new QMenuBar(this);
-    QAction* grava = menu->addAction(QStringLiteral("Grava   "));
-    grava->setObjectName(QStringLiteral("mnuGrava"));
-    QAction* volta = menu->addAction(QStringLiteral("Volta"));
-    volta->setObjectName(QStringLiteral("mnuVolta"));
-    connect(grava, &QAction::triggered, this, &GymRecordWindow::save);
-    connect(volta, &QAction::triggered, this, &QWidget::close);
-    const int top = menu->sizeHint().height();
-    menu->setGeometry(0, 0, width(), top);
-
-    auto* saveButton = pictureButton(this, QStringLiteral("Command1"), ButtonPicture::Save, QStringLiteral("Inclui"),
-                                     QRect(tw(120), top + tw(120), tw(600), tw(600)));
-    connect(saveButton, &QToolButton::clicked, this, &GymRecordWindow::save);
-    auto* backButton = pictureButton(this, QStringLiteral("Command2"), ButtonPicture::Back, QStringLiteral("Volta"),
-                                     QRect(tw(780), top + tw(120), tw(600), tw(600)));
-    connect(backButton, &QToolButton::clicked, this, &QWidget::close);
+    const int top = addSaveAndBack(this, QStringLiteral("Grava   "), QStringLiteral("Inclui"), [this] { save(); });
 
     const int y = top + tw(840);
     label(this, QStringLiteral("Nome da korvanel:"), QRect(tw(240), y, tw(4200), tw(240)));

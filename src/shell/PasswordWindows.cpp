@@ -5,6 +5,7 @@
 #include "shell/PasswordWindows.h"
 #include "shell/Pictures.h"
 #include "shell/ScreenPasswords.h"
+#include "shell/WindowParts.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -171,36 +172,9 @@ void EntryPasswordWindow::cancel()
 PasswordEditor::PasswordEditor(Services& services, QWidget* parent) : QWidget(parent), services_(services)
 {
     setObjectName(QStringLiteral("CADSENHA"));
-    setWindowTitle(QStringLiteral("Cadastro de Senhas"));
-    fixedDialogFlags(this);
-    setFixedSize(tw(8400), tw(7800));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#CADSENHA { background: #e0e0e0; }"));
+    greyFixedWindow(this, QStringLiteral("Cadastro de Senhas"), 8400, 8200);
+    const int top = addSaveAndBack(this, QStringLiteral("Grava    "), QStringLiteral("Grava"), [this] { save(); });
 
-    auto* menu = new QMenuBar(this);
-    QAction* grava = menu->addAction(QStringLiteral("Grava    "));
-    grava->setObjectName(QStringLiteral("mnuGrava"));
-    QAction* volta = menu->addAction(QStringLiteral("Volta"));
-    volta->setObjectName(QStringLiteral("mnuVolta"));
-    connect(grava, &QAction::triggered, this, &PasswordEditor::save);
-    connect(volta, &QAction::triggered, this, &QWidget::close);
-    const int top = menu->sizeHint().height();
-    menu->setGeometry(0, 0, width(), top);
-
-    auto* saveButton = new QToolButton(this);
-    saveButton->setObjectName(QStringLiteral("Command1"));
-    saveButton->setIcon(QIcon(buttonPicture(ButtonPicture::Save, 48)));
-    saveButton->setIconSize(QSize(tw(480), tw(480)));
-    saveButton->setGeometry(tw(120), top + tw(120), tw(600), tw(600));
-    saveButton->setToolTip(QStringLiteral("Grava"));
-    connect(saveButton, &QToolButton::clicked, this, &PasswordEditor::save);
-    auto* backButton = new QToolButton(this);
-    backButton->setObjectName(QStringLiteral("Command2"));
-    backButton->setIcon(QIcon(buttonPicture(ButtonPicture::Back, 48)));
-    backButton->setIconSize(QSize(tw(480), tw(480)));
-    backButton->setGeometry(tw(780), top + tw(120), tw(600), tw(600));
-    backButton->setToolTip(QStringLiteral("Volta"));
-    connect(backButton, &QToolButton::clicked, this, &QWidget::close);
     auto* title = new QLabel(QStringLiteral("Senhas"), this);
     QFont tf = title->font();
     tf.setPointSize(22);
