@@ -24,14 +24,9 @@ void go(Services& services, const Destination& d)
 
 void openProtected(Services& services, const QString& field)
 {
-    ScreenPassword password;
-    try {
-        password = readScreenPassword(services.data, field);
-    } catch (const DbError& e) {
-        services.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
-        return;
-    }
-    switch (password.state) {
+    const auto password = readScreenPasswordOrReport(services.data, *services.prompt, field);
+    if (!password) return;
+    switch (password->state) {
     case ScreenPassword::State::NoRecord:
     case ScreenPassword::State::NoValue: return;
     case ScreenPassword::State::Open: services.windows->open(protectedWindowOf(field), OpenMode::Modal); return;

@@ -30,6 +30,20 @@ QLineEdit* hiddenBox(QWidget* parent, const QString& name)
     return box;
 }
 
+// Checks the typed password against a field of the record: a wrong one is
+// told, the box emptied and focused; no record or no value answers false silently.
+bool typedPasswordIsRight(Services& services, QLineEdit* box, const QString& field)
+{
+    const auto password = readScreenPasswordOrReport(services.data, *services.prompt, field);
+    if (!password || password->state == ScreenPassword::State::NoRecord || password->state == ScreenPassword::State::NoValue)
+        return false;
+    if (passwordMatches(box->text(), password->stored)) return true;
+    services.prompt->message(QStringLiteral("Acesso não autorizado."));
+    box->clear();
+    box->setFocus();
+    return false;
+}
+
 void fixedDialogFlags(QWidget* w)
 {
     w->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -76,21 +90,7 @@ void PasswordPrompt::enter()
 {
     const QString field = nn_->text();
     const QString window = protectedWindowOf(field);
-    if (window.isEmpty()) return;
-    ScreenPassword password;
-    try {
-        password = readScreenPassword(services_.data, field);
-    } catch (const DbError& e) {
-        services_.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
-        return;
-    }
-    if (password.state == ScreenPassword::State::NoRecord || password.state == ScreenPassword::State::NoValue) return;
-    if (!passwordMatches(senha_->text(), password.stored)) {
-        services_.prompt->message(QStringLiteral("Acesso não autorizado."));
-        senha_->clear();
-        senha_->setFocus();
-        return;
-    }
+    if (window.isEmpty() || !typedPasswordIsRight(services_, senha_, field)) return;
     if (field == QLatin1String("A2")) setBusyPointer();
     services_.windows->open(window, OpenMode::Modal);
     if (field == QLatin1String("A2") && !services_.windows->find(window)) setNormalPointer();
@@ -143,21 +143,7 @@ void EntryPasswordWindow::setField(const QString& field)
 
 void EntryPasswordWindow::enter()
 {
-    if (nn_->text() != QLatin1String("A20")) return;
-    ScreenPassword password;
-    try {
-        password = readScreenPassword(services_.data, QStringLiteral("A20"));
-    } catch (const DbError& e) {
-        services_.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
-        return;
-    }
-    if (password.state == ScreenPassword::State::NoRecord || password.state == ScreenPassword::State::NoValue) return;
-    if (!passwordMatches(text1_->text(), password.stored)) {
-        services_.prompt->message(QStringLiteral("Acesso não autorizado."));
-        text1_->clear();
-        text1_->setFocus();
-        return;
-    }
+    if (nn_->text() != QLatin1String("A20") || !typedPasswordIsRight(services_, text1_, QStringLiteral("A20"))) return;
     services_.windows->open(QStringLiteral("INI"), OpenMode::Modeless);
     close();
 }
