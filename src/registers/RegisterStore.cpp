@@ -53,12 +53,27 @@ std::optional<Record> RegisterStore::findByName(const QString& name) const
     return firstRecord(Connection::open(folder_, spec_.file), spec_, spec_.nameColumn, name);
 }
 
-bool RegisterStore::save(const Record& record) const
+bool RegisterStore::save(const Record& record, const Record& whenAdded) const
 {
-    Fields fields;
-    for (const QString& c : spec_.columns)
-        if (record.contains(c)) fields.append({c, record.value(c)});
-    return Connection::open(folder_, spec_.file).save(spec_.table, spec_.codeColumn, record.value(spec_.codeColumn), fields);
+    const QString code = record.value(spec_.codeColumn);
+    const Connection db = Connection::open(folder_, spec_.file);
+    db.begin();
+    try {
+        const bool adding = !db.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? LIMIT 1").arg(spec_.table, spec_.codeColumn),
+                                       {code})
+                                 .isValid();
+        Fields fields;
+        for (const QString& c : spec_.columns) {
+            if (record.contains(c)) fields.append({c, record.value(c)});
+            else if (adding && whenAdded.contains(c)) fields.append({c, whenAdded.value(c)});
+        }
+        const bool added = db.save(spec_.table, spec_.codeColumn, code, fields);
+        db.commit();
+        return added;
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
 }
 
 bool RegisterStore::remove(const QString& code) const
@@ -77,6 +92,32 @@ QList<Record> RegisterStore::all(const QString& orderBy) const
     Rows rows = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY %2, rowid").arg(spec_.table, orderBy));
     while (rows.next()) out.append(readRecord(db, rows, spec_));
     return out;
+}
+
+std::optional<QString> RegisterStore::browse(Browse step, const QString& code) const
+{
+    if ((step == Browse::Previous || step == Browse::Next) && code.isEmpty()) return std::nullopt;
+    QStringList codes;
+    {
+        const Connection db = Connection::open(folder_, spec_.file);
+        Rows rows = db.query(QStringLiteral("SELECT %2 FROM %1 ORDER BY %2, rowid").arg(spec_.table, spec_.codeColumn));
+        while (rows.next()) codes << rows.text(0);
+    }
+    if (codes.isEmpty()) return std::nullopt;
+    // The code on screen is matched character for character.
+    const qsizetype at = codes.indexOf(code);
+    switch (step) {
+    case Browse::First: return codes.first();
+    case Browse::Last: return codes.last();
+    case Browse::Previous:
+        if (at <= 0) return std::nullopt;
+        return codes.at(at - 1);
+    case Browse::Next:
+        if (at < 0) return codes.first();
+        if (at + 1 >= codes.size()) return std::nullopt;
+        return codes.at(at + 1);
+    }
+    return std::nullopt;
 }
 
 QStringList RegisterStore::distinct(const QString& column) const

@@ -25,6 +25,9 @@ using Record = QMap<QString, QString>;
 // stays empty and a text that is not a number stays as typed.
 QString formatCode(const QString& typed, int width);
 
+// The browsing buttons: first, one back, one forward, last.
+enum class Browse { First, Previous, Next, Last };
+
 // The data rules of a register window: codes, look-ups, save and delete.
 // Every call opens the file and closes it before it returns.
 class RegisterStore {
@@ -38,12 +41,17 @@ public:
     std::optional<Record> findByCode(const QString& code) const;
     // The first record whose name equals the text (letter case disregarded).
     std::optional<Record> findByName(const QString& name) const;
-    // Updates the record that holds the code, or adds one. Answers true when added.
-    bool save(const Record& record) const;
+    // Updates the record that holds the code, or adds one; the columns of
+    // whenAdded are written only into a record that is added. Answers true when added.
+    bool save(const Record& record, const Record& whenAdded = {}) const;
     // Deletes the first record that holds the code; answers whether one was found.
     bool remove(const QString& code) const;
     // Every record, in the order of the given column.
     QList<Record> all(const QString& orderBy) const;
+    // The code a browsing button moves to from the code on screen, in code
+    // order; nothing when it stays. One back or forward needs a code: from a
+    // code that is not stored, forward goes to the first record and back stays.
+    std::optional<QString> browse(Browse step, const QString& code) const;
     // The distinct values of a column in text order, empty ones left out.
     QStringList distinct(const QString& column) const;
 

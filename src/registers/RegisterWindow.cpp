@@ -157,7 +157,12 @@ void RegisterWindow::finish()
 
 void RegisterWindow::showNextCode()
 {
-    setFieldText(codeBox_, store_.nextCode());
+    const QString code = store_.nextCode();
+    // Past the last code of the width the box shows the longer code whole:
+    // cut to the width it would be a stored record's code.
+    if (auto* line = qobject_cast<QLineEdit*>(codeBox_); line && code.size() > line->maxLength())
+        line->setMaxLength(int(code.size()));
+    setFieldText(codeBox_, code);
 }
 
 void RegisterWindow::fillGrid()
@@ -224,7 +229,7 @@ void RegisterWindow::save()
             return;
         }
     }
-    if (!guarded([this] { store_.save(recordToSave()); })) return;
+    if (!guarded([this] { store_.save(recordToSave(), recordWhenAdded()); })) return;
     services_.prompt->message(texts_.savedMessage);
     guarded([this] { afterSave(); });
 }

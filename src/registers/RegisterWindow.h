@@ -82,6 +82,7 @@ protected:
 
     // Hooks of the registers; each has the common behaviour by default.
     virtual Record recordToSave() const;            // the columns the save writes
+    virtual Record recordWhenAdded() const { return {}; }  // and those it writes only into a new record
     virtual void afterSave() {}
     virtual void showRecord(const Record& record);  // a record found fills the fields
     virtual void gridDoubleClicked(int row);        // the row's cells into the fields
@@ -107,7 +108,6 @@ protected:
     QMenuBar* menuBar_ = nullptr;
     QList<QToolButton*> buttons_;
 
-private:
     // Failures of the data files are shown, never thrown out of a handler.
     bool guarded(const std::function<void()>& work);
 };

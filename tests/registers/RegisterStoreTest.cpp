@@ -63,3 +63,45 @@ TEST(RegisterStore, DistinctValuesInTextOrder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RegisterStore, ColumnsOfANewRecordOnlyAreWrittenOnceWhenItIsAdded)
+{
+    TestFolder f;
+    const RegisterStore store(f.data(), visitors());
+    const Record firstDay{{QStringLiteral("data"), QStringLiteral("10/12/2026")}};
+    EXPECT_TRUE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA")}}, firstDay));
+    EXPECT_FALSE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA B")}},
+                            {{QStringLiteral("data"), QStringLiteral("11/12/2026")}}));
+    const auto r = store.findByCode(QStringLiteral("0001"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->value(QStringLiteral("p2")), QStringLiteral("ANA B"));
+    EXPECT_EQ(r->value(QStringLiteral("data")), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(f.value(QStringLiteral("VISI.Mdb"), QStringLiteral("SELECT count(*) FROM PRO")), QStringLiteral("1"));
+}
+
+TEST(RegisterStore, BrowsingStepsFromTheCodeOnScreen)
+{
+    TestFolder f;
+    const RegisterStore store(f.data(), visitors());
+    for (const Browse step : {Browse::First, Browse::Previous, Browse::Next, Browse::Last})
+        EXPECT_FALSE(store.browse(step, QStringLiteral("0001"))) << int(step);
+    // Added out of order: browsing follows the codes.
+    for (const char* code : {"0003", "0001", "0002"})
+        store.save({{QStringLiteral("p1"), QString::fromLatin1(code)}, {QStringLiteral("p2"), QStringLiteral("X")}});
+
+    const std::tuple<Browse, const char*, const char*> cases[] = {
+        {Browse::First, "", "0001"},     {Browse::Last, "", "0003"},        {Browse::First, "0003", "0001"},
+        {Browse::Next, "0002", "0003"},  {Browse::Next, "0003", nullptr},   {Browse::Next, "0004", "0001"},
+        {Browse::Next, "", nullptr},     {Browse::Previous, "0002", "0001"}, {Browse::Previous, "0001", nullptr},
+        {Browse::Previous, "0004", nullptr}, {Browse::Previous, "", nullptr}, {Browse::Next, "2", "0001"},
+    };
+    for (const auto& [step, from, expected] : cases) {
+        const auto got = store.browse(step, QString::fromLatin1(from));
+        if (expected) EXPECT_EQ(got.value_or(QStringLiteral("<none>")), QString::fromLatin1(expected)) << int(step) << " " << from;
+        else EXPECT_FALSE(got) << int(step) << " " << from << " gave " << got->toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+#include "registers/StaffRegister.h"
+
+#include "common/EntryFields.h"
+#include "common/FlexGrid.h"
+#include "common/MaskEdBox.h"
+#include "common/Twips.h"
+#include "platform/Database.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::registers {
+
+RegisterSpec staffSpec()
+{
+    QStringList columns;
+    for (int i = 1; i <= 17; ++i) columns << QStringLiteral("p%1").arg(i);
+    return {QStringLiteral("PRO.Mdb"), QStringLiteral("PRO"), QStringLiteral("p1"), 4, QStringLiteral("p2"), columns};
+}
+
+namespace {
+
+QComboBox* editableList(QWidget* parent, const QString& name, const QStringList& entries = {})
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(entries);
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+    return box;
+}
+
+QLineEdit* textBox(QWidget* parent, const QString& name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QFrame* line(QWidget* parent)
+{
+    auto* l = new QFrame(parent);
+    l->setFrameShape(QFrame::HLine);
+    l->setFrameShadow(QFrame::Sunken);
+    return l;
+}
+
+}  // namespace
+
+StaffRegister::StaffRegister(Services& services, QWidget* parent)
+    : RegisterWindow(services, staffSpec(),
+                     {QStringLiteral("Professores e Funcionários"), QStringLiteral("p2"),
+                      QStringLiteral("O campo [Nome], não pode ficar em branco."), QStringLiteral("Operação confirmada."),
+                      QStringLiteral("Deseja realmente apagar este registro?"), QStringLiteral("pro.rpt"),
+                      QStringLiteral("pro.mdb")},
+                     parent)
+{
+    setObjectName(QStringLiteral("PRO"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(tw(11400), tw(7800));
+    auto* layout = new QVBoxLayout(this);
+    auto* toolbar = new QWidget(this);
+    toolbar->setFixedHeight(tw(780));
+    buildCommands({{QStringLiteral("SSCommand1"), QStringLiteral("df"), QStringLiteral("&Confirma")},
+                   {QStringLiteral("SSCommand2"), QStringLiteral("ghdf"), QStringLiteral("&Novo")},
+                   {QStringLiteral("SSCommand5"), QStringLiteral("hj"), QStringLiteral("&Exclui")},
+                   {QStringLiteral("Command1"), QStringLiteral("jk"), QStringLiteral("&Imprime")},
+                   {QStringLiteral("SSCommand8"), QStringLiteral("gh"), QStringLiteral("&Volta")}},
+                  toolbar, 0, tw(60), tw(660));
+    layout->setMenuBar(menuBar());
+    layout->addWidget(toolbar);
+    layout->addWidget(line(this));
+
+    auto* code = textBox(this, QStringLiteral("P1"));
+    auto* name = editableList(this, QStringLiteral("P2"));
+    auto* phone1 = textBox(this, QStringLiteral("P3"));
+    auto* phone2 = textBox(this, QStringLiteral("P4"));
+    auto* address = textBox(this, QStringLiteral("P5"));
+    auto* district = textBox(this, QStringLiteral("P6"));
+    auto* birth = new MaskEdBox(this);
+    birth->setObjectName(QStringLiteral("P7"));
+    auto* admission = new MaskEdBox(this);
+    admission->setObjectName(QStringLiteral("P8"));
+    auto* city = textBox(this, QStringLiteral("P9"));
+    auto* state = textBox(this, QStringLiteral("P10"));
+    auto* postCode = textBox(this, QStringLiteral("P11"));
+    auto* workCard = textBox(this, QStringLiteral("P12"));
+    auto* identity = textBox(this, QStringLiteral("P13"));
+    auto* modality = editableList(this, QStringLiteral("P14"));
+    auto* shift = editableList(this, QStringLiteral("P15"),
+                               {QStringLiteral("MANHÃ"), QStringLiteral("TARDE"), QStringLiteral("NOITE"), QStringLiteral("LIVRE")});
+    // One line high, no drop-down button: the arrow keys step through the days.
+    auto* days = editableList(this, QStringLiteral("P16"),
+                              {QStringLiteral("SEGUNDA"), QStringLiteral("TERÇA"), QStringLiteral("QUARTA")});
+    days->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 0px; border: none; } QComboBox::down-arrow { image: none; }"));
+    auto* hours = textBox(this, QStringLiteral("P17"));
+
+    struct Cell {
+        const char* label;
+        QWidget* field;
+        int stretch;
+    };
+    const QList<QList<Cell>> rows = {
+        {{"NÚMERO:", code, 1}, {"NOME:", name, 5}, {"1º TELEFONE:", phone1, 2}, {"2º TELEFONE:", phone2, 2}},
+        {{"ENDEREÇO:", address, 5}, {"BAIRRO:", district, 3}, {"DT.NASC.:", birth, 2}, {"DT.ADM.:", admission, 2}},
+        {{"CIDADE:", city, 4}, {"U.F.:", state, 1}, {"CEP.:", postCode, 2}, {"NR.CARTEIRA TRABALHO:", workCard, 3},
+         {"RG.:", identity, 3}},
+        {{"MODALIDADE:", modality, 4}, {"TURNO:", shift, 2}, {"DIAS DA SEMANA:", days, 3}, {"HORÁRIO:", hours, 2}},
+    };
+    for (int r = 0; r < rows.size(); ++r) {
+        if (r == 3) layout->addWidget(line(this));
+        auto* grid = new QGridLayout;
+        for (int c = 0; c < rows[r].size(); ++c) {
+            grid->addWidget(new QLabel(QString::fromUtf8(rows[r][c].label), this), 0, c);
+            grid->addWidget(rows[r][c].field, 1, c);
+            grid->setColumnStretch(c, rows[r][c].stretch);
+        }
+        layout->addLayout(grid);
+    }
+
+    auto* list = new FlexGrid(this);
+    list->setObjectName(QStringLiteral("Grid1"));
+    list->setHeader({QStringLiteral("NÚMERO"), QStringLiteral("NOME"), QStringLiteral("TELEFONE"), QStringLiteral("DIAS DA SEMANA")});
+    list->setColWidth(0, 1000);
+    list->setColWidth(1, 4500);
+    list->setColWidth(2, 2200);
+    list->setColWidth(3, 2800);
+    layout->addWidget(list, 1);
+
+    const QList<QWidget*> fields{code, name, phone1, phone2, address, district, birth, admission, city,
+                                 state, postCode, workCard, identity, modality, shift, days, hours};
+    for (int i = 0; i < fields.size(); ++i) {
+        if (auto* date = qobject_cast<MaskEdBox*>(fields[i])) bindDate(QStringLiteral("p%1").arg(i + 1), date);
+        else bind(QStringLiteral("p%1").arg(i + 1), fields[i]);
+    }
+    // Digits only: a code with other characters would break the numbering.
+    bindCode(code, true);
+    bindName(name);
+    CompletaCombo(modality);
+    CompletaCombo(shift);
+    bindGrid(list, {QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"), QStringLiteral("p16")},
+             QStringLiteral("p2"));
+
+    // The modality list is read once, when the window opens.
+    try {
+        QStringList modalities;
+        const Connection moda = Connection::open(services.data, QStringLiteral("MODA.Mdb"));
+        Rows found = moda.query(QStringLiteral("SELECT m2 FROM moda WHERE m2 <> '' GROUP BY m2 ORDER BY m2"));
+        while (found.next()) modalities << found.text(0);
+        setList(modality, modalities);
+    } catch (const DbError& e) {
+        services.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
+    }
+    QList<QWidget*> order = fields;
+    order << list;
+    for (int i = 0; i < 5; ++i) order << button(i);
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    finish();
+    code->setFocus();
+}
+
+Record StaffRegister::recordToSave() const
+{
+    Record r = RegisterWindow::recordToSave();
+    // An empty date box leaves the stored date as it was.
+    for (const QString& date : {QStringLiteral("p7"), QStringLiteral("p8")})
+        if (r.value(date).isEmpty()) r.remove(date);
+    return r;
+}
+
+void StaffRegister::gridDoubleClicked(int row)
+{
+    // The record shown is the one the database finds under the row's name.
+    setFieldText(nameBox_, grid_->textMatrix(row, 1));
+    lookUpName();
+}
+
+}  // namespace kv::registers

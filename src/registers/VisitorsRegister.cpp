@@ -1,0 +1,248 @@
+#include "registers/VisitorsRegister.h"
+
+#include "common/EntryFields.h"
+#include "common/Twips.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::registers {
+
+namespace {
+
+// Columns of the shared table shape that visitors do not use but every save empties.
+const QStringList unusedColumns{QStringLiteral("p12"), QStringLiteral("p13"), QStringLiteral("p14"), QStringLiteral("p15")};
+
+QLineEdit* textBox(QWidget* parent, const QString& name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QFrame* line(QWidget* parent)
+{
+    auto* l = new QFrame(parent);
+    l->setFrameShape(QFrame::HLine);
+    l->setFrameShadow(QFrame::Sunken);
+    return l;
+}
+
+QPixmap envelope(int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF body(size * 0.1, size * 0.25, size * 0.8, size * 0.5);
+    p.setPen(QPen(QColor(0x40, 0x40, 0x80), size / 16.0));
+    p.setBrush(QColor(0xFF, 0xF4, 0xC8));
+    p.drawRect(body);
+    p.drawLine(body.topLeft(), body.center());
+    p.drawLine(body.topRight(), body.center());
+    return pm;
+}
+
+}  // namespace
+
+RegisterSpec visitorsSpec()
+{
+    return {QStringLiteral("VISI.Mdb"),
+            QStringLiteral("PRO"),
+            QStringLiteral("p1"),
+            4,
+            QStringLiteral("p2"),
+            QStringList{QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"), QStringLiteral("p4"),
+                        QStringLiteral("p5"), QStringLiteral("p6"), QStringLiteral("p9"), QStringLiteral("p10"),
+                        QStringLiteral("p11"), QStringLiteral("p16"), QStringLiteral("p17"), QStringLiteral("MEMO")}
+                + unusedColumns + QStringList{QStringLiteral("data")}};
+}
+
+QStringList visitorStates()
+{
+    return {QStringLiteral("RETORNADO"), QStringLiteral("NÃO ENCONTRADO"), QStringLiteral("LIGAR"),
+            QStringLiteral("MANDAR E-MAIL")};
+}
+
+VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
+    : RegisterWindow(services, visitorsSpec(),
+                     {QStringLiteral("Cadastro de Visitantes"), QStringLiteral("p2"),
+                      QStringLiteral("O campo [Nome], não pode ficar em branco."), QStringLiteral("Operação confirmada."),
+                      QStringLiteral("Deseja realmente apagar este registro?"), QStringLiteral("visi.rpt"),
+                      QStringLiteral("VISI.Mdb")},
+                     parent)
+{
+    setObjectName(QStringLiteral("VISI"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    // The design's size includes the title bar and borders.
+    setFixedSize(tw(10260), tw(6030) - tw(400));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* toolbar = new QWidget(this);
+    const int size = tw(600);
+    toolbar->setFixedHeight(size + tw(120));
+    buildCommands({{QStringLiteral("SSCommand1"), QStringLiteral("df"), QStringLiteral("&Confirma")},
+                   {QStringLiteral("SSCommand2"), QStringLiteral("ghdf"), QStringLiteral("&Novo")},
+                   {QStringLiteral("SSCommand5"), QStringLiteral("hj"), QStringLiteral("&Exclui   ")},
+                   {QStringLiteral("Command1"), QStringLiteral("jk"), QStringLiteral("&Imprime ")},
+                   {QStringLiteral("SSCommand8"), QStringLiteral("gh"), QStringLiteral("&Volta")}},
+                  toolbar, 0, tw(60), size);
+    // The picture buttons of the design have no tool tips.
+    for (int i = 0; i < 5; ++i) button(i)->setToolTip(QString());
+    layout->setMenuBar(menuBar());
+    layout->addWidget(toolbar);
+
+    int left = 5 * (size + 4) + tw(240);
+    auto* stateLabel = new QLabel(QStringLiteral("POSIÇÃO:"), toolbar);
+    stateLabel->setGeometry(left, 0, tw(2400), tw(240));
+    state_ = new QComboBox(toolbar);
+    state_->setObjectName(QStringLiteral("P16"));
+    state_->setEditable(true);
+    state_->setInsertPolicy(QComboBox::NoInsert);
+    state_->addItems(visitorStates());
+    state_->setCurrentIndex(-1);
+    state_->setEditText(QString());
+    state_->setGeometry(left, tw(270), tw(2400), tw(330));
+    left += tw(2400) + tw(240);
+
+    const std::tuple<const char*, const char*, QStyle::StandardPixmap, Browse> browsing[] = {
+        {"Command9", "Primeiro cadastro", QStyle::SP_MediaSkipBackward, Browse::First},
+        {"Command10", "Volta", QStyle::SP_ArrowLeft, Browse::Previous},
+        {"Command11", "Avança", QStyle::SP_ArrowRight, Browse::Next},
+        {"Command12", "Último cadastro", QStyle::SP_MediaSkipForward, Browse::Last}};
+    QList<QToolButton*> browseButtons;
+    for (const auto& [name, tip, picture, step] : browsing) {
+        auto* b = new QToolButton(toolbar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QString::fromUtf8(tip));
+        b->setIcon(style()->standardIcon(picture));
+        b->setIconSize(QSize(size / 2, size / 2));
+        b->setGeometry(left, tw(60), size, size);
+        // Taking the focus lets the code box do its work before the step.
+        b->setFocusPolicy(Qt::StrongFocus);
+        connect(b, &QToolButton::clicked, this, [this, s = step] { browse(s); });
+        browseButtons << b;
+        left += size + 4;
+    }
+    auto* email = new QToolButton(toolbar);
+    email->setObjectName(QStringLiteral("Command2"));
+    email->setToolTip(QStringLiteral("E-mail"));
+    email->setIcon(QIcon(envelope(48)));
+    email->setIconSize(QSize(size * 3 / 4, size * 3 / 4));
+    email->setGeometry(left + tw(120), tw(60), size, size);
+    email->setFocusPolicy(Qt::StrongFocus);
+    connect(email, &QToolButton::clicked, this, &VisitorsRegister::openEmail);
+    layout->addWidget(line(this));
+
+    auto* code = textBox(this, QStringLiteral("P1"));
+    auto* name = new QComboBox(this);
+    name->setObjectName(QStringLiteral("P2"));
+    name->setEditable(true);
+    name->setInsertPolicy(QComboBox::NoInsert);
+    auto* phone1 = textBox(this, QStringLiteral("P3"));
+    auto* phone2 = textBox(this, QStringLiteral("P4"));
+    auto* address = textBox(this, QStringLiteral("P5"));
+    auto* district = textBox(this, QStringLiteral("P6"));
+    auto* city = textBox(this, QStringLiteral("P9"));
+    auto* uf = textBox(this, QStringLiteral("P10"));
+    auto* postCode = textBox(this, QStringLiteral("P11"));
+    auto* mail = textBox(this, QStringLiteral("P17"));
+    auto* notes = new QPlainTextEdit(this);
+    notes->setObjectName(QStringLiteral("memo"));
+
+    struct Cell {
+        const char* label;
+        QWidget* field;
+        int stretch;
+    };
+    const QList<QList<Cell>> rows = {
+        {{"NÚMERO:", code, 1}, {"NOME:", name, 5}, {"1º TELEFONE:", phone1, 2}, {"2º TELEFONE:", phone2, 2}},
+        {{"ENDEREÇO:", address, 3}, {"BAIRRO:", district, 2}},
+        {{"CIDADE:", city, 4}, {"U.F.:", uf, 1}, {"CEP.:", postCode, 2}, {"E-MAIL:", mail, 5}},
+    };
+    for (const auto& row : rows) {
+        auto* grid = new QGridLayout;
+        grid->setVerticalSpacing(1);
+        for (int c = 0; c < row.size(); ++c) {
+            grid->addWidget(new QLabel(QString::fromUtf8(row[c].label), this), 0, c);
+            grid->addWidget(row[c].field, 1, c);
+            grid->setColumnStretch(c, row[c].stretch);
+        }
+        layout->addLayout(grid);
+    }
+    layout->addWidget(new QLabel(QStringLiteral("OBSERVAÇÕES:"), this));
+    layout->addWidget(notes, 1);
+    layout->addWidget(line(this));
+
+    const std::pair<const char*, QWidget*> columns[] = {
+        {"p1", code},    {"p2", name}, {"p3", phone1},     {"p4", phone2}, {"p5", address}, {"p6", district},
+        {"p9", city},    {"p10", uf},  {"p11", postCode},  {"p16", state_}, {"p17", mail},  {"MEMO", notes}};
+    for (const auto& [column, field] : columns) bind(QString::fromLatin1(column), field);
+    bindCode(code, true);
+    bindName(name);
+
+    QList<QWidget*> order{code, name, phone1, phone2, address, district, city, uf, postCode, mail, notes};
+    for (int i = 0; i < 5; ++i) order << button(i);
+    order << state_;
+    order += QList<QWidget*>(browseButtons.begin(), browseButtons.end());
+    order << email;
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+    finish();
+    // The state box is a plain list: Enter stays in it.
+    EnterComoTab(state_, false);
+    code->setFocus();
+}
+
+void VisitorsRegister::BUSCA()
+{
+    const QString code = fieldText(codeBox_);
+    if (code.isEmpty()) return;
+    guarded([this, code] {
+        if (const auto found = store_.findByCode(code)) showRecord(*found);
+    });
+}
+
+void VisitorsRegister::browse(Browse step)
+{
+    std::optional<QString> code;
+    if (!guarded([&] { code = store_.browse(step, fieldText(codeBox_)); }) || !code) return;
+    setFieldText(codeBox_, *code);
+    BUSCA();
+}
+
+void VisitorsRegister::openEmail()
+{
+    services_.windows->open(QStringLiteral("Server"), OpenMode::Modal);
+}
+
+Record VisitorsRegister::recordToSave() const
+{
+    Record r = RegisterWindow::recordToSave();
+    for (const QString& c : unusedColumns) r.insert(c, QString());
+    return r;
+}
+
+Record VisitorsRegister::recordWhenAdded() const
+{
+    return {{QStringLiteral("data"), services_.today().toString(QStringLiteral("dd/MM/yyyy"))}};
+}
+
+QList<ReportFilter> VisitorsRegister::reportFilters() const
+{
+    const QString state = state_->currentText();
+    if (state.isEmpty()) return {};
+    return {ReportFilter{QStringLiteral("p16"), ReportFilter::Op::Equal, state, {}}};
+}
+
+}  // namespace kv::registers
