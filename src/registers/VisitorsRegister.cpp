@@ -2,6 +2,7 @@
 
 #include "common/EntryFields.h"
 #include "common/Twips.h"
+#include "shell/WindowParts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -9,9 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,21 +34,6 @@ QFrame* line(QWidget* parent)
     l->setFrameShape(QFrame::HLine);
     l->setFrameShadow(QFrame::Sunken);
     return l;
-}
-
-QPixmap envelope(int size)
-{
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body(size * 0.1, size * 0.25, size * 0.8, size * 0.5);
-    p.setPen(QPen(QColor(0x40, 0x40, 0x80), size / 16.0));
-    p.setBrush(QColor(0xFF, 0xF4, 0xC8));
-    p.drawRect(body);
-    p.drawLine(body.topLeft(), body.center());
-    p.drawLine(body.topRight(), body.center());
-    return pm;
 }
 
 }  // namespace
@@ -115,31 +99,24 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     state_->setGeometry(left, tw(270), tw(2400), tw(330));
     left += tw(2400) + tw(240);
 
-    const std::tuple<const char*, const char*, QStyle::StandardPixmap, Browse> browsing[] = {
-        {"Command9", "Primeiro cadastro", QStyle::SP_MediaSkipBackward, Browse::First},
-        {"Command10", "Volta", QStyle::SP_ArrowLeft, Browse::Previous},
-        {"Command11", "Avança", QStyle::SP_ArrowRight, Browse::Next},
-        {"Command12", "Último cadastro", QStyle::SP_MediaSkipForward, Browse::Last}};
+    using shell::ButtonPicture;
+    const std::tuple<const char*, const char*, ButtonPicture, Browse> browsing[] = {
+        {"Command9", "Primeiro cadastro", ButtonPicture::First, Browse::First},
+        {"Command10", "Volta", ButtonPicture::Previous, Browse::Previous},
+        {"Command11", "Avança", ButtonPicture::Next, Browse::Next},
+        {"Command12", "Último cadastro", ButtonPicture::Last, Browse::Last}};
     QList<QToolButton*> browseButtons;
     for (const auto& [name, tip, picture, step] : browsing) {
-        auto* b = new QToolButton(toolbar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromUtf8(tip));
-        b->setIcon(style()->standardIcon(picture));
-        b->setIconSize(QSize(size / 2, size / 2));
-        b->setGeometry(left, tw(60), size, size);
+        auto* b = shell::pictureButton(toolbar, QString::fromLatin1(name), picture, QString::fromUtf8(tip),
+                                       QRect(left, tw(60), size, size));
         // Taking the focus lets the code box do its work before the step.
         b->setFocusPolicy(Qt::StrongFocus);
         connect(b, &QToolButton::clicked, this, [this, s = step] { browse(s); });
         browseButtons << b;
         left += size + 4;
     }
-    auto* email = new QToolButton(toolbar);
-    email->setObjectName(QStringLiteral("Command2"));
-    email->setToolTip(QStringLiteral("E-mail"));
-    email->setIcon(QIcon(envelope(48)));
-    email->setIconSize(QSize(size * 3 / 4, size * 3 / 4));
-    email->setGeometry(left + tw(120), tw(60), size, size);
+    auto* email = shell::pictureButton(toolbar, QStringLiteral("Command2"), ButtonPicture::Mail, QStringLiteral("E-mail"),
+                                       QRect(left + tw(120), tw(60), size, size));
     email->setFocusPolicy(Qt::StrongFocus);
     connect(email, &QToolButton::clicked, this, &VisitorsRegister::openEmail);
     layout->addWidget(line(this));

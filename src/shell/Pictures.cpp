@@ -169,10 +169,20 @@ QPixmap buttonPicture(ButtonPicture which, int size)
         p.drawRect(QRectF(size * 0.3, size * 0.6, size * 0.4, size * 0.28));
         return pm;
     }
-    case ButtonPicture::First: symbol = QStringLiteral("\u23EE"); break;
+    case ButtonPicture::First:
+    case ButtonPicture::Last: {
+        // A bar and a triangle pointing at it, drawn: the fonts at hand may lack the signs.
+        const bool first = which == ButtonPicture::First;
+        const auto x = [&](double f) { return size * (first ? f : 1.0 - f); };
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawRect(QRectF(QPointF(x(0.22), size * 0.28), QPointF(x(0.32), size * 0.72)).normalized());
+        const QPointF triangle[] = {{x(0.34), size * 0.5}, {x(0.74), size * 0.26}, {x(0.74), size * 0.74}};
+        p.drawPolygon(triangle, 3);
+        return pm;
+    }
     case ButtonPicture::Previous: symbol = QStringLiteral("\u25C0"); break;
     case ButtonPicture::Next: symbol = QStringLiteral("\u25B6"); break;
-    case ButtonPicture::Last: symbol = QStringLiteral("\u23ED"); break;
     case ButtonPicture::Mail: symbol = QStringLiteral("@"); break;
     }
     p.setPen(colour);
