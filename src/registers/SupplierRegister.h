@@ -1,0 +1,102 @@
+#pragma once
+#include "platform/Services.h"
+#include "registers/SupplierStore.h"
+
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QMenuBar;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolButton;
+
+namespace kv {
+class FlexGrid;
+class MaskEdBox;
+}
+
+namespace kv::registers {
+
+// FORNE, "Fornecedores": the suppliers with their contact persons, a
+// supplier list on a second tab and the carriers. A new supplier gets its
+// code when it is first saved; the supplier and its contacts are written
+// and deleted together.
+class SupplierRegister : public QWidget {
+    Q_OBJECT
+public:
+    explicit SupplierRegister(Services& services, QWidget* parent = nullptr);
+
+    // Loads the supplier whose code the code box holds, with its contacts.
+    void BUSCA();
+    // Loads the first supplier whose company name is the name box's text.
+    void lookUpName();
+
+    void save();
+    void novo();
+    void remove();
+
+    // "Lançar": the contact line into the contact list.
+    void addContact();
+    // The contact line of a row of the contact list goes.
+    void removeContact(int row);
+    // The carriers list of the carrier box, read afresh.
+    void loadCarriers();
+    // A supplier chosen on the supplier list is loaded on the first tab.
+    void pickSupplier(int row);
+
+    // Browsing in code order, from the code the code box holds.
+    void first();
+    void previous();
+    void next();
+    void last();
+
+    QWidget* field(const QString& column) const;
+    FlexGrid* contactList() const { return contacts_; }
+    FlexGrid* supplierList() const { return suppliers_; }
+    QList<Contact> contactsShown() const;
+
+private:
+    void buildToolbar(QWidget* bar);
+    void buildRecordTab(QWidget* page);
+    void buildSearchTab(QWidget* page);
+    void setFocusOrder();
+
+    // The supplier fill: a found record fills every field (browsing empties
+    // them first); found or not, the contacts of the code shown are reloaded.
+    void PreencheFornecedor(const std::optional<Record>& found, bool browsing);
+    void reloadContacts();
+    void refillLists();
+    void browse(const std::function<SupplierStore::Step()>& step);
+    void showToday();
+    void dateRule();
+    void taxNumberEntered();
+    void taxNumberLeft();
+    void setTaxNumberMask(const QString& stored, bool keepOtherwise);
+    Record recordFromFields() const;
+    bool guarded(const std::function<void()>& work);
+
+    Services& services_;
+    SupplierStore store_;
+    QMap<QString, QWidget*> fields_;
+    QLineEdit* code_ = nullptr;
+    QComboBox* name_ = nullptr;
+    MaskEdBox* date_ = nullptr;
+    MaskEdBox* taxNumber_ = nullptr;
+    QComboBox* carrier_ = nullptr;
+    QLineEdit* contactName_ = nullptr;
+    QLineEdit* contactEmail_ = nullptr;
+    MaskEdBox* contactBirthday_ = nullptr;
+    FlexGrid* contacts_ = nullptr;
+    FlexGrid* suppliers_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QList<QToolButton*> commands_;
+    QList<QToolButton*> browsing_;
+    QToolButton* lookUp_ = nullptr;
+    QToolButton* launch_ = nullptr;
+    QToolButton* carriers_ = nullptr;
+};
+
+}  // namespace kv::registers

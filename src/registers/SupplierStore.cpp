@@ -1,0 +1,194 @@
+#include "registers/SupplierStore.h"
+
+#include "platform/Database.h"
+
+namespace kv::registers {
+
+const QString SupplierStore::kSupplierFile = QStringLiteral("FORNEx.MDB");
+const QString SupplierStore::kContactFile = QStringLiteral("FORNE2.Mdb");
+const QString SupplierStore::kCarrierFile = QStringLiteral("TRAN.mdb");
+
+namespace {
+
+// Codes sort by their number, so that "1000000" follows "999999"; equal
+// numbers by their text, then in the order they were stored.
+const QString kCodeOrder = QStringLiteral("CAST(A1 AS INTEGER), A1, rowid");
+const QString kCodeOrderBack = QStringLiteral("CAST(A1 AS INTEGER) DESC, A1 DESC, rowid DESC");
+
+Record readRecord(const Rows& rows)
+{
+    Record r;
+    for (const QString& c : SupplierStore::columns()) r.insert(c, rows.text(c));
+    return r;
+}
+
+std::optional<Record> firstRow(const Connection& db, const QString& sql, const QVariantList& params = {})
+{
+    Rows rows = db.query(sql, params);
+    if (!rows.next()) return std::nullopt;
+    return readRecord(rows);
+}
+
+}  // namespace
+
+QString FormataTelefone(const QString& text)
+{
+    if (text.size() == 9) return QLatin1Char('(') + text.left(2) + QLatin1Char(')') + text.mid(2, 3) + QLatin1Char('-') + text.mid(5);
+    if (text.size() == 10) return QLatin1Char('(') + text.left(2) + QLatin1Char(')') + text.mid(2, 4) + QLatin1Char('-') + text.mid(6);
+    return text;
+}
+
+QString birthdayText(const QString& digits)
+{
+    if (digits.isEmpty()) return QString(QStringLiteral(""));
+    // Read as a number and written through "00/00", as the pattern does.
+    const QString four = QStringLiteral("%1").arg(digits.left(4).toInt(), 4, 10, QLatin1Char('0'));
+    return four.left(2) + QLatin1Char('/') + four.mid(2);
+}
+
+const QStringList& SupplierStore::columns()
+{
+    static const QStringList list{
+        QStringLiteral("A1"),  QStringLiteral("A2"),  QStringLiteral("A3"),  QStringLiteral("A4"),  QStringLiteral("A5"),
+        QStringLiteral("A6"),  QStringLiteral("A7"),  QStringLiteral("A8"),  QStringLiteral("A9"),  QStringLiteral("A10"),
+        QStringLiteral("A11"), QStringLiteral("A14"), QStringLiteral("A15"), QStringLiteral("A16"), QStringLiteral("A17"),
+        QStringLiteral("A18"), QStringLiteral("A19"), QStringLiteral("A20"), QStringLiteral("A21"), QStringLiteral("A24"),
+        QStringLiteral("A34")};
+    return list;
+}
+
+SupplierStore::SupplierStore(DataFolder folder) : folder_(std::move(folder)) {}
+
+QString SupplierStore::nextCode() const
+{
+    return Connection::open(folder_, kSupplierFile).nextCode(QStringLiteral("CLI"), QStringLiteral("A1"), kCodeWidth);
+}
+
+std::optional<Record> SupplierStore::findByCode(const QString& code) const
+{
+    return firstRow(Connection::open(folder_, kSupplierFile),
+                    QStringLiteral("SELECT * FROM CLI WHERE A1 = ? ORDER BY rowid LIMIT 1"), {code});
+}
+
+std::optional<Record> SupplierStore::findByName(const QString& name) const
+{
+    return firstRow(Connection::open(folder_, kSupplierFile),
+                    QStringLiteral("SELECT * FROM CLI WHERE A2 = ? ORDER BY rowid LIMIT 1"), {name});
+}
+
+QList<Contact> SupplierStore::contacts(const QString& code) const
+{
+    QList<Contact> out;
+    const Connection db = Connection::open(folder_, kContactFile);
+    Rows rows = db.query(QStringLiteral("SELECT A1, A2, A3 FROM CLI WHERE CD = ? ORDER BY rowid"), {code});
+    while (rows.next()) out.append({rows.text(0), rows.text(1), rows.text(2)});
+    return out;
+}
+
+QList<Record> SupplierStore::allByName() const
+{
+    QList<Record> out;
+    const Connection db = Connection::open(folder_, kSupplierFile);
+    Rows rows = db.query(QStringLiteral("SELECT * FROM CLI ORDER BY A2, rowid"));
+    while (rows.next()) out.append(readRecord(rows));
+    return out;
+}
+
+QStringList SupplierStore::carriers() const
+{
+    QStringList out;
+    const Connection db = Connection::open(folder_, kCarrierFile);
+    Rows rows = db.query(QStringLiteral("SELECT A2 FROM cli ORDER BY A2, rowid"));
+    while (rows.next()) out << rows.text(0);
+    return out;
+}
+
+QString SupplierStore::save(Record record, const QList<Contact>& contacts) const
+{
+    UnitOfWork work(folder_, {kSupplierFile, kContactFile});
+    const Connection& db = work.db();
+    const QString suppliers = work.table(kSupplierFile, QStringLiteral("CLI"));
+    const QString people = work.table(kContactFile, QStringLiteral("CLI"));
+
+    QString code = record.value(QStringLiteral("A1"));
+    if (code.isEmpty()) {
+        code = db.nextCode(suppliers, QStringLiteral("A1"), kCodeWidth);
+        // A new supplier never lands on a stored one, whatever the codes hold.
+        const QString taken = QStringLiteral("SELECT 1 FROM %1 WHERE A1 = ?").arg(suppliers);
+        while (db.scalar(taken, {code}).isValid())
+            code = QStringLiteral("%1").arg(code.toLongLong() + 1, kCodeWidth, 10, QLatin1Char('0'));
+        record.insert(QStringLiteral("A1"), code);
+    }
+
+    Fields fields;
+    for (const QString& c : columns()) fields.append({c, record.value(c)});
+    db.save(suppliers, QStringLiteral("A1"), code, fields);
+
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE CD = ?").arg(people), {code});
+    for (const Contact& c : contacts)
+        db.insert(people, {{QStringLiteral("CD"), code},
+                           {QStringLiteral("A1"), c.name},
+                           {QStringLiteral("A2"), c.email},
+                           {QStringLiteral("A3"), c.birthday}});
+    work.commit();
+    return code;
+}
+
+bool SupplierStore::remove(const QString& code) const
+{
+    UnitOfWork work(folder_, {kSupplierFile, kContactFile});
+    const Connection& db = work.db();
+    const QString suppliers = work.table(kSupplierFile, QStringLiteral("CLI"));
+    const int removed = db.exec(
+        QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE A1 = ? ORDER BY rowid LIMIT 1)").arg(suppliers),
+        {code});
+    if (removed == 0) return false;
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE CD = ?").arg(work.table(kContactFile, QStringLiteral("CLI"))), {code});
+    work.commit();
+    return true;
+}
+
+QStringList SupplierStore::codesInOrder() const
+{
+    QStringList out;
+    const Connection db = Connection::open(folder_, kSupplierFile);
+    Rows rows = db.query(QStringLiteral("SELECT A1 FROM CLI ORDER BY %1").arg(kCodeOrder));
+    while (rows.next()) out << rows.text(0);
+    return out;
+}
+
+SupplierStore::Step SupplierStore::first() const
+{
+    return {true, firstRow(Connection::open(folder_, kSupplierFile),
+                           QStringLiteral("SELECT * FROM CLI ORDER BY %1 LIMIT 1").arg(kCodeOrder))};
+}
+
+SupplierStore::Step SupplierStore::last() const
+{
+    return {true, firstRow(Connection::open(folder_, kSupplierFile),
+                           QStringLiteral("SELECT * FROM CLI ORDER BY %1 LIMIT 1").arg(kCodeOrderBack))};
+}
+
+SupplierStore::Step SupplierStore::previous(const QString& code) const
+{
+    if (code.isEmpty()) return {};
+    const QStringList codes = codesInOrder();
+    const qsizetype at = codes.indexOf(code);
+    if (at == 0) return {};
+    // A code that no supplier has: the window keeps its fields.
+    return {true, findByCode(at > 0 ? codes[at - 1] : code)};
+}
+
+SupplierStore::Step SupplierStore::next(const QString& code) const
+{
+    if (code.isEmpty()) return {};
+    const QStringList codes = codesInOrder();
+    qsizetype at = codes.indexOf(code);
+    if (at < 0) return first();
+    // Rows that share the code are one step, or the step would never leave them.
+    while (at < codes.size() && codes[at] == code) ++at;
+    if (at == codes.size()) return {};
+    return {true, findByCode(codes[at])};
+}
+
+}  // namespace kv::registers

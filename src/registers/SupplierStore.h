@@ -1,0 +1,81 @@
+#pragma once
+#include "platform/DataFolder.h"
+#include "registers/RegisterStore.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kv::registers {
+
+// A contact person of a supplier, as the contact list shows it.
+struct Contact {
+    QString name;
+    QString email;
+    QString birthday;  // "dd/mm" or ""
+    bool operator==(const Contact&) const = default;
+};
+
+// A phone of 9 or 10 characters with its area code in parentheses and a
+// hyphen: "111112222" → "(11)111-2222", "1111122222" → "(11)1112-2222".
+// Any other length is kept as it is.
+QString FormataTelefone(const QString& text);
+
+// The digits typed into a "##/##" box as "dd/mm" ("0512" → "05/12");
+// nothing typed gives "".
+QString birthdayText(const QString& digits);
+
+// The suppliers (FORNEx.MDB), their contact persons (FORNE2.Mdb) and the
+// carriers (TRAN.mdb). Codes and names are always bound as values. Every
+// call opens what it needs and lets it go before it returns.
+class SupplierStore {
+public:
+    static constexpr int kCodeWidth = 6;
+    static const QString kSupplierFile;
+    static const QString kContactFile;
+    static const QString kCarrierFile;
+    // The supplier columns the window reads and writes, in their order.
+    static const QStringList& columns();
+
+    explicit SupplierStore(DataFolder folder);
+
+    // The highest numeric code plus one: "000001" in an empty register,
+    // seven digits after "999999".
+    QString nextCode() const;
+    std::optional<Record> findByCode(const QString& code) const;
+    // The first supplier whose company name equals the text (letter case disregarded).
+    std::optional<Record> findByName(const QString& name) const;
+    QList<Contact> contacts(const QString& code) const;
+    // Every supplier in company-name order (name list and supplier list).
+    QList<Record> allByName() const;
+    QStringList carriers() const;
+
+    // Writes the supplier under its code (the next code when it has none)
+    // and then replaces its contacts, all in one transaction; answers the
+    // code. On a failure nothing has changed and DbError is thrown.
+    QString save(Record record, const QList<Contact>& contacts) const;
+    // Deletes the first supplier with the code and, with it, its contacts,
+    // in one transaction. Answers false (and deletes nothing) when no
+    // supplier has the code.
+    bool remove(const QString& code) const;
+
+    // A browsing step. changes false: the window stays exactly as it is.
+    // Otherwise the record, when there is one, is shown, and the contact
+    // list is reloaded for the code the window then shows.
+    struct Step {
+        bool changes = false;
+        std::optional<Record> record;
+    };
+    Step first() const;
+    Step last() const;
+    Step previous(const QString& code) const;
+    Step next(const QString& code) const;
+
+private:
+    QStringList codesInOrder() const;
+
+    DataFolder folder_;
+};
+
+}  // namespace kv::registers

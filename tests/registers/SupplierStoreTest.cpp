@@ -1,0 +1,260 @@
+#include "registers/SupplierStore.h"
+#include "support/TestFolder.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::registers;
+using kv::test::TestFolder;
+
+namespace {
+
+const QString kSuppliers = QStringLiteral("FORNEx.MDB");
+const QString kContacts = QStringLiteral("FORNE2.Mdb");
+
+struct Suppliers {
+    TestFolder folder;
+    SupplierStore store{folder.data()};
+
+    void add(const QString& code, const QString& name, const QString& trade = {})
+    {
+        folder.exec(kSuppliers, QStringLiteral("INSERT INTO CLI (A1, A2, A3) VALUES (?, ?, ?)"), {code, name, trade});
+    }
+    void addContact(const QString& code, const QString& name)
+    {
+        folder.exec(kContacts, QStringLiteral("INSERT INTO CLI (CD, A1, A2, A3) VALUES (?, ?, '', '')"), {code, name});
+    }
+    int suppliers() const { return folder.value(kSuppliers, QStringLiteral("SELECT count(*) FROM CLI")).toInt(); }
+    QStringList contactNames(const QString& code) const
+    {
+        QStringList out;
+        for (const Contact& c : store.contacts(code)) out << c.name;
+        return out;
+    }
+    static Record record(const QString& code, const QString& name)
+    {
+        Record r;
+        for (const QString& c : SupplierStore::columns()) r.insert(c, QString());
+        r.insert(QStringLiteral("A1"), code);
+        r.insert(QStringLiteral("A2"), name);
+        return r;
+    }
+};
+
+TEST(SupplierRules, PhonesAndBirthdays)
+{
+    const std::pair<const char*, const char*> phones[] = {
+        {"111112222", "(11)111-2222"}, {"1111122222", "(11)1112-2222"}, {"11112222", "11112222"},
+        {"11111222223", "11111222223"}, {"(11)1112-2222", "(11)1112-2222"}, {"(11)111-2222", "(11)111-2222"},
+        {"", ""}, {"ab1234567x", "(ab)1234-567x"}};
+    for (const auto& [typed, shown] : phones)
+        EXPECT_EQ(FormataTelefone(QString::fromLatin1(typed)), QString::fromLatin1(shown)) << typed;
+
+    const std::pair<const char*, const char*> birthdays[] = {{"0512", "05/12"}, {"", ""}, {"512", "05/12"}, {"3", "00/03"}};
+    for (const auto& [typed, shown] : birthdays)
+        EXPECT_EQ(birthdayText(QString::fromLatin1(typed)), QString::fromLatin1(shown)) << typed;
+}
+
+TEST(SupplierStore, FirstSaveGivesTheFirstCodeAndStoresTheContactsUnderIt)
+{
+    Suppliers s;
+    EXPECT_EQ(s.store.nextCode(), QStringLiteral("000001"));
+    Record r = Suppliers::record(QString(), QStringLiteral("ACME LTDA"));
+    r.insert(QStringLiteral("A4"), QStringLiteral("10/12/2026"));
+    r.insert(QStringLiteral("A8"), QStringLiteral("11222333000181"));
+    const QList<Contact> people{{QStringLiteral("JOÃO"), QString(), QStringLiteral("05/12")},
+                                {QStringLiteral("ANA"), QStringLiteral("ana@acme.com"), QString()}};
+    EXPECT_EQ(s.store.save(r, people), QStringLiteral("000001"));
+    EXPECT_EQ(s.store.contacts(QStringLiteral("000001")), people);
+
+    const auto found = s.store.findByCode(QStringLiteral("000001"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->value(QStringLiteral("A2")), QStringLiteral("ACME LTDA"));
+    EXPECT_EQ(found->value(QStringLiteral("A4")), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(found->value(QStringLiteral("A8")), QStringLiteral("11222333000181"));
+    EXPECT_EQ(found->value(QStringLiteral("A34")), QString());
+    EXPECT_EQ(s.store.nextCode(), QStringLiteral("000002"));
+}
+
+TEST(SupplierStore, NextCodeIsNumericAndNeverLandsOnAStoredSupplier)
+{
+    const std::pair<QStringList, const char*> cases[] = {
+        {{QStringLiteral("000099")}, "000100"},
+        {{QStringLiteral("999999")}, "1000000"},
+        {{QStringLiteral("999999"), QStringLiteral("1000000")}, "1000001"},
+        // A code that is not a number must not bring the numbering back to a used code.
+        {{QStringLiteral("000001"), QStringLiteral("ABC")}, "000002"},
+    };
+    for (const auto& [stored, expected] : cases) {
+        Suppliers s;
+        for (const QString& code : stored) s.add(code, QStringLiteral("OLD ") + code);
+        EXPECT_EQ(s.store.save(Suppliers::record(QString(), QStringLiteral("NEW")), {}), QString::fromLatin1(expected));
+        EXPECT_EQ(s.suppliers(), stored.size() + 1) << expected;
+        for (const QString& code : stored)
+            EXPECT_EQ(s.store.findByCode(code)->value(QStringLiteral("A2")), QStringLiteral("OLD ") + code);
+    }
+}
+
+TEST(SupplierStore, TheCodeDecidesBetweenOverwritingAndAdding)
+{
+    Suppliers s;
+    s.add(QStringLiteral("000003"), QStringLiteral("ACME"));
+    s.addContact(QStringLiteral("000003"), QStringLiteral("JOÃO"));
+    s.store.save(Suppliers::record(QStringLiteral("000003"), QStringLiteral("ACME NOVA")), {{QStringLiteral("ANA"), {}, {}}});
+    EXPECT_EQ(s.suppliers(), 1);
+    EXPECT_EQ(s.store.findByCode(QStringLiteral("000003"))->value(QStringLiteral("A2")), QStringLiteral("ACME NOVA"));
+    EXPECT_EQ(s.contactNames(QStringLiteral("000003")), QStringList{QStringLiteral("ANA")});
+
+    s.store.save(Suppliers::record(QStringLiteral("000042"), QStringLiteral("BETA")), {});
+    EXPECT_EQ(s.suppliers(), 2);
+    EXPECT_EQ(s.store.findByCode(QStringLiteral("000042"))->value(QStringLiteral("A2")), QStringLiteral("BETA"));
+
+    // An empty contact list leaves no contact rows.
+    s.store.save(Suppliers::record(QStringLiteral("000003"), QStringLiteral("ACME NOVA")), {});
+    EXPECT_TRUE(s.store.contacts(QStringLiteral("000003")).isEmpty());
+}
+
+// Each case makes one of the writes fail; nothing of the save may stay.
+TEST(SupplierStore, AFailedSaveLeavesTheOldSupplierAndContacts)
+{
+    const std::pair<const char*, std::function<void(TestFolder&)>> faults[] = {
+        {"contact insert refused",
+         [](TestFolder& f) {
+             f.exec(kContacts, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CLI BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+         }},
+        {"contacts file without a column",
+         [](TestFolder& f) { f.exec(kContacts, QStringLiteral("ALTER TABLE CLI DROP COLUMN A3")); }},
+        {"supplier write refused",
+         [](TestFolder& f) {
+             f.exec(kSuppliers, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON CLI BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+             f.exec(kSuppliers, QStringLiteral("CREATE TRIGGER refuse2 BEFORE INSERT ON CLI BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+         }},
+    };
+    for (const auto& [name, breakIt] : faults) {
+        SCOPED_TRACE(name);
+        Suppliers s;
+        s.add(QStringLiteral("000001"), QStringLiteral("ACME"));
+        s.addContact(QStringLiteral("000001"), QStringLiteral("JOÃO"));
+        breakIt(s.folder);
+        EXPECT_THROW(s.store.save(Suppliers::record(QStringLiteral("000001"), QStringLiteral("CHANGED")),
+                                  {{QStringLiteral("ANA"), {}, {}}}),
+                     DbError);
+        EXPECT_THROW(s.store.save(Suppliers::record(QString(), QStringLiteral("NEW")), {{QStringLiteral("ANA"), {}, {}}}),
+                     DbError);
+        EXPECT_EQ(s.suppliers(), 1);
+        EXPECT_EQ(s.store.findByCode(QStringLiteral("000001"))->value(QStringLiteral("A2")), QStringLiteral("ACME"));
+        EXPECT_EQ(s.folder.value(kContacts, QStringLiteral("SELECT group_concat(CD || ':' || A1) FROM CLI")),
+                  QStringLiteral("000001:JOÃO"));
+    }
+}
+
+TEST(SupplierStore, DeleteTakesTheContactsOnlyWithTheSupplier)
+{
+    Suppliers s;
+    s.add(QStringLiteral("000001"), QStringLiteral("ACME"));
+    s.add(QStringLiteral("000002"), QStringLiteral("BETA"));
+    s.addContact(QStringLiteral("000001"), QStringLiteral("JOÃO"));
+    s.addContact(QStringLiteral("000002"), QStringLiteral("ANA"));
+    s.addContact(QStringLiteral("000009"), QStringLiteral("ÓRFÃO"));
+
+    EXPECT_FALSE(s.store.remove(QStringLiteral("000009")));
+    EXPECT_EQ(s.contactNames(QStringLiteral("000009")), QStringList{QStringLiteral("ÓRFÃO")});
+
+    EXPECT_TRUE(s.store.remove(QStringLiteral("000001")));
+    EXPECT_FALSE(s.store.findByCode(QStringLiteral("000001")));
+    EXPECT_TRUE(s.store.contacts(QStringLiteral("000001")).isEmpty());
+    EXPECT_EQ(s.contactNames(QStringLiteral("000002")), QStringList{QStringLiteral("ANA")});
+
+    // The contacts cannot go: the supplier stays too.
+    s.folder.exec(kContacts, QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON CLI BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    EXPECT_THROW(s.store.remove(QStringLiteral("000002")), DbError);
+    EXPECT_TRUE(s.store.findByCode(QStringLiteral("000002")));
+}
+
+TEST(SupplierStore, NamesAreComparedAsValues)
+{
+    Suppliers s;
+    // The first supplier's name equals its own trade name column A3.
+    s.add(QStringLiteral("000001"), QStringLiteral("BETA"), QStringLiteral("BETA"));
+    s.add(QStringLiteral("000002"), QStringLiteral("A3"));
+    s.add(QStringLiteral("000003"), QStringLiteral("ACME LTDA"));
+    s.add(QStringLiteral("000004"), QStringLiteral("O\"BRIEN' & CIA"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"A3", "000002"}, {"acme ltda", "000003"}, {"O\"BRIEN' & CIA", "000004"}, {"ACME", nullptr}, {"", nullptr}};
+    for (const auto& [name, code] : cases) {
+        const auto found = s.store.findByName(QString::fromUtf8(name));
+        if (!code) {
+            EXPECT_FALSE(found) << name;
+            continue;
+        }
+        ASSERT_TRUE(found) << name;
+        EXPECT_EQ(found->value(QStringLiteral("A1")), QString::fromLatin1(code)) << name;
+    }
+    EXPECT_EQ(s.store.findByName(QStringLiteral("acme ltda"))->value(QStringLiteral("A2")), QStringLiteral("ACME LTDA"));
+}
+
+TEST(SupplierStore, ListsInNameOrderAndTheShippedCarriers)
+{
+    Suppliers s;
+    s.add(QStringLiteral("000001"), QStringLiteral("ZETA"));
+    s.add(QStringLiteral("000002"), QStringLiteral("ALFA"));
+    s.add(QStringLiteral("000003"), QStringLiteral("ALFA"));
+    QStringList order;
+    for (const Record& r : s.store.allByName()) order << r.value(QStringLiteral("A1"));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("000002"), QStringLiteral("000003"), QStringLiteral("000001")}));
+
+    const QStringList carriers = s.store.carriers();
+    EXPECT_FALSE(carriers.isEmpty());
+    QStringList sorted = carriers;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+    EXPECT_EQ(carriers, sorted);
+    EXPECT_TRUE(carriers.contains(QStringLiteral("CORREIOS")));
+}
+
+QString codeOf(const SupplierStore::Step& step)
+{
+    return step.record ? step.record->value(QStringLiteral("A1")) : QStringLiteral("<none>");
+}
+
+TEST(SupplierStore, BrowsingFollowsTheCodes)
+{
+    Suppliers s;
+    const SupplierStore::Step nothing = s.store.first();
+    EXPECT_TRUE(nothing.changes);  // an empty register: only the contacts are read again
+    EXPECT_FALSE(nothing.record);
+    EXPECT_FALSE(s.store.last().record);
+
+    for (const char* code : {"000010", "000002", "000009", "1000000", "999999", "000001"})
+        s.add(QString::fromLatin1(code), QStringLiteral("S") + QString::fromLatin1(code));
+    EXPECT_EQ(codeOf(s.store.first()), QStringLiteral("000001"));
+    EXPECT_EQ(codeOf(s.store.last()), QStringLiteral("1000000"));
+
+    struct Case {
+        const char* from;
+        bool forward;
+        bool changes;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"000009", true, true, "000010"},   {"000010", false, true, "000009"}, {"000002", false, true, "000001"},
+        {"999999", true, true, "1000000"},  {"1000000", true, false, "<none>"}, {"000001", false, false, "<none>"},
+        {"", true, false, "<none>"},        {"", false, false, "<none>"},
+        {"000005", true, true, "000001"},   // an unknown code goes to the first
+        {"000005", false, true, "<none>"},  // back from an unknown code: fields stay, contacts reread
+    };
+    for (const Case& c : cases) {
+        const QString from = QString::fromLatin1(c.from);
+        const auto step = c.forward ? s.store.next(from) : s.store.previous(from);
+        EXPECT_EQ(step.changes, c.changes) << c.from << (c.forward ? " next" : " previous");
+        EXPECT_EQ(codeOf(step), QString::fromLatin1(c.shown)) << c.from << (c.forward ? " next" : " previous");
+    }
+
+    // Two rows with one code are one step.
+    s.add(QStringLiteral("000009"), QStringLiteral("TWIN"));
+    EXPECT_EQ(codeOf(s.store.next(QStringLiteral("000009"))), QStringLiteral("000010"));
+}
+
+}  // namespace
