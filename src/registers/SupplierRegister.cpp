@@ -197,7 +197,7 @@ void SupplierRegister::buildRecordTab(QWidget* page)
     auto place = [&](int col, int span, const char* caption, QWidget* w, QLayout* with = nullptr) {
         grid->addWidget(new QLabel(QString::fromUtf8(caption), page), line * 2, col, 1, span);
         if (with)
-            grid->addLayout(with, line * 2 + 1, col, 1, span);
+            grid->addLayout(with, line * 2 + 1, col, 1, span, Qt::AlignTop);
         else
             grid->addWidget(w, line * 2 + 1, col, 1, span);
     };
@@ -250,9 +250,8 @@ void SupplierRegister::buildRecordTab(QWidget* page)
     auto* city = textBox(page, QStringLiteral("A14"));
     auto* state = textBox(page, QStringLiteral("A15"), 2);
     auto* postal = textBox(page, QStringLiteral("A16"), 10);
-    // One line high, never listed.
-    auto* productLine = listBox(page, QStringLiteral("A20"));
-    productLine->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 0px; border: none; } QComboBox::down-arrow { image: none; }"));
+    // A list box whose list is never filled: to the user a one-line text box.
+    auto* productLine = textBox(page, QStringLiteral("A20"));
     place(0, 5, "CIDADE", city);
     place(5, 1, "UF", state);
     place(6, 2, "CEP", postal);
@@ -414,6 +413,15 @@ void SupplierRegister::taxNumberEntered()
     taxNumber_->setValue(digits);
 }
 
+bool SupplierRegister::taxNumberValid() const
+{
+    const QString digits = taxNumber_->value();
+    if (digits.size() == 11) return ValidaCPF(digits, nullptr) == QLatin1String("True");
+    if (digits.size() != 14) return false;
+    const QString shown = digits.left(8) + QLatin1Char('/') + digits.mid(8, 4) + QLatin1Char('-') + digits.mid(12);
+    return ValidaCNPJ(shown, nullptr) == QLatin1String("True");
+}
+
 void SupplierRegister::taxNumberLeft()
 {
     const QString digits = taxNumber_->value();
@@ -539,9 +547,11 @@ void SupplierRegister::save()
         name_->setFocus();
         return;
     }
-    // What is stored is a real day and a code in the register's width, also
-    // when the save comes from the menu, which leaves no field.
+    // What is stored is a real day, a checked tax number and a code in the
+    // register's width, also when the save comes from the menu, which leaves
+    // no field.
     dateRule();
+    if (!taxNumber_->value().isEmpty() && !taxNumberValid()) taxNumberLeft();
     code_->setText(formatCode(code_->text(), SupplierStore::kCodeWidth));
     setBusyPointer();
     QString code;

@@ -73,6 +73,7 @@ private:
     void dateRule();
     void taxNumberEntered();
     void taxNumberLeft();
+    bool taxNumberValid() const;
     void setTaxNumberMask(const QString& stored, bool keepOtherwise);
     Record recordFromFields() const;
     bool guarded(const std::function<void()>& work);
