@@ -145,8 +145,8 @@ void SupplierRegister::buildToolbar(QWidget* bar)
     };
     const Action actions[] = {
         {"Command16", "mnuGrava", "Grava ", "Grava", ButtonPicture::Save, &SupplierRegister::save},
-        {"Command3", "mnuNovo", "Novo   ", "Novo", ButtonPicture::Notices, &SupplierRegister::novo},
-        {"Command2", "mnuApaga", "Apaga  ", "Apaga", ButtonPicture::Blocked, &SupplierRegister::remove},
+        {"Command3", "mnuNovo", "Novo   ", "Novo", ButtonPicture::New, &SupplierRegister::novo},
+        {"Command2", "mnuApaga", "Apaga  ", "Apaga", ButtonPicture::Delete, &SupplierRegister::remove},
         {"Command7", "mnuVolta", "Volta", "Volta", ButtonPicture::Back, nullptr},
     };
     for (const Action& a : actions) {
@@ -169,19 +169,19 @@ void SupplierRegister::buildToolbar(QWidget* bar)
     struct Step {
         const char* button;
         const char* tip;
-        QStyle::StandardPixmap icon;
-        void (SupplierRegister::*run)();
+        ButtonPicture picture;
+        Browse step;
     };
     const Step steps[] = {
-        {"Command9", "Primeiro", QStyle::SP_MediaSkipBackward, &SupplierRegister::first},
-        {"Command10", "Volta", QStyle::SP_MediaSeekBackward, &SupplierRegister::previous},
-        {"Command11", "Avança", QStyle::SP_MediaSeekForward, &SupplierRegister::next},
-        {"Command12", "Último", QStyle::SP_MediaSkipForward, &SupplierRegister::last},
+        {"Command9", "Primeiro", ButtonPicture::First, Browse::First},
+        {"Command10", "Volta", ButtonPicture::Previous, Browse::Previous},
+        {"Command11", "Avança", ButtonPicture::Next, Browse::Next},
+        {"Command12", "Último", ButtonPicture::Last, Browse::Last},
     };
     for (const Step& s : steps) {
-        auto* b = pictureButton(bar, QString::fromLatin1(s.button), QString::fromUtf8(s.tip), style()->standardIcon(s.icon),
-                                tw(480));
-        connect(b, &QToolButton::clicked, this, s.run);
+        auto* b = pictureButton(bar, QString::fromLatin1(s.button), QString::fromUtf8(s.tip),
+                                QIcon(shell::buttonPicture(s.picture, 48)), tw(480));
+        connect(b, &QToolButton::clicked, this, [this, step = s.step] { browse(step); });
         row->addWidget(b);
         browsing_ << b;
     }
@@ -496,31 +496,11 @@ void SupplierRegister::lookUpName()
     if (guarded([&] { found = store_.findByName(name_->currentText()); })) PreencheFornecedor(found, false);
 }
 
-void SupplierRegister::browse(const std::function<SupplierStore::Step()>& step)
+void SupplierRegister::browse(Browse step)
 {
     SupplierStore::Step s;
-    if (!guarded([&] { s = step(); }) || !s.changes) return;
+    if (!guarded([&] { s = store_.browse(step, code_->text()); }) || !s.changes) return;
     PreencheFornecedor(s.record, true);
-}
-
-void SupplierRegister::first()
-{
-    browse([this] { return store_.first(); });
-}
-
-void SupplierRegister::previous()
-{
-    browse([this] { return store_.previous(code_->text()); });
-}
-
-void SupplierRegister::next()
-{
-    browse([this] { return store_.next(code_->text()); });
-}
-
-void SupplierRegister::last()
-{
-    browse([this] { return store_.last(); });
 }
 
 // ---------------------------------------------------------------- save, new, delete

@@ -47,10 +47,7 @@ public:
     void pickSupplier(int row);
 
     // Browsing in code order, from the code the code box holds.
-    void first();
-    void previous();
-    void next();
-    void last();
+    void browse(Browse step);
 
     QWidget* field(const QString& column) const;
     FlexGrid* contactList() const { return contacts_; }
@@ -68,7 +65,6 @@ private:
     void PreencheFornecedor(const std::optional<Record>& found, bool browsing);
     void reloadContacts();
     void refillLists();
-    void browse(const std::function<SupplierStore::Step()>& step);
     void showToday();
     void dateRule();
     void taxNumberEntered();

@@ -157,34 +157,24 @@ QStringList SupplierStore::codesInOrder() const
     return out;
 }
 
-SupplierStore::Step SupplierStore::first() const
+SupplierStore::Step SupplierStore::end(bool last) const
 {
     return {true, firstRow(Connection::open(folder_, kSupplierFile),
-                           QStringLiteral("SELECT * FROM CLI ORDER BY %1 LIMIT 1").arg(kCodeOrder))};
+                           QStringLiteral("SELECT * FROM CLI ORDER BY %1 LIMIT 1").arg(last ? kCodeOrderBack : kCodeOrder))};
 }
 
-SupplierStore::Step SupplierStore::last() const
+SupplierStore::Step SupplierStore::browse(Browse step, const QString& code) const
 {
-    return {true, firstRow(Connection::open(folder_, kSupplierFile),
-                           QStringLiteral("SELECT * FROM CLI ORDER BY %1 LIMIT 1").arg(kCodeOrderBack))};
-}
-
-SupplierStore::Step SupplierStore::previous(const QString& code) const
-{
-    if (code.isEmpty()) return {};
-    const QStringList codes = codesInOrder();
-    const qsizetype at = codes.indexOf(code);
-    if (at == 0) return {};
-    // A code that no supplier has: the window keeps its fields.
-    return {true, findByCode(at > 0 ? codes[at - 1] : code)};
-}
-
-SupplierStore::Step SupplierStore::next(const QString& code) const
-{
+    if (step == Browse::First || step == Browse::Last) return end(step == Browse::Last);
     if (code.isEmpty()) return {};
     const QStringList codes = codesInOrder();
     qsizetype at = codes.indexOf(code);
-    if (at < 0) return first();
+    if (step == Browse::Previous) {
+        if (at == 0) return {};
+        // A code that no supplier has: the window keeps its fields.
+        return {true, findByCode(at > 0 ? codes[at - 1] : code)};
+    }
+    if (at < 0) return end(false);
     // Rows that share the code are one step, or the step would never leave them.
     while (at < codes.size() && codes[at] == code) ++at;
     if (at == codes.size()) return {};

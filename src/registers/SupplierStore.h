@@ -67,13 +67,14 @@ public:
         bool changes = false;
         std::optional<Record> record;
     };
-    Step first() const;
-    Step last() const;
-    Step previous(const QString& code) const;
-    Step next(const QString& code) const;
+    // From the code on screen, in the order of the codes' numbers. One back
+    // or forward needs a code. Forward from a code that is not stored goes to
+    // the first supplier; back from it keeps the fields.
+    Step browse(Browse step, const QString& code) const;
 
 private:
     QStringList codesInOrder() const;
+    Step end(bool last) const;
 
     DataFolder folder_;
 };

@@ -222,15 +222,15 @@ QString codeOf(const SupplierStore::Step& step)
 TEST(SupplierStore, BrowsingFollowsTheCodes)
 {
     Suppliers s;
-    const SupplierStore::Step nothing = s.store.first();
+    const SupplierStore::Step nothing = s.store.browse(Browse::First, {});
     EXPECT_TRUE(nothing.changes);  // an empty register: only the contacts are read again
     EXPECT_FALSE(nothing.record);
-    EXPECT_FALSE(s.store.last().record);
+    EXPECT_FALSE(s.store.browse(Browse::Last, {}).record);
 
     for (const char* code : {"000010", "000002", "000009", "1000000", "999999", "000001"})
         s.add(QString::fromLatin1(code), QStringLiteral("S") + QString::fromLatin1(code));
-    EXPECT_EQ(codeOf(s.store.first()), QStringLiteral("000001"));
-    EXPECT_EQ(codeOf(s.store.last()), QStringLiteral("1000000"));
+    EXPECT_EQ(codeOf(s.store.browse(Browse::First, {})), QStringLiteral("000001"));
+    EXPECT_EQ(codeOf(s.store.browse(Browse::Last, {})), QStringLiteral("1000000"));
 
     struct Case {
         const char* from;
@@ -247,14 +247,14 @@ TEST(SupplierStore, BrowsingFollowsTheCodes)
     };
     for (const Case& c : cases) {
         const QString from = QString::fromLatin1(c.from);
-        const auto step = c.forward ? s.store.next(from) : s.store.previous(from);
+        const auto step = s.store.browse(c.forward ? Browse::Next : Browse::Previous, from);
         EXPECT_EQ(step.changes, c.changes) << c.from << (c.forward ? " next" : " previous");
         EXPECT_EQ(codeOf(step), QString::fromLatin1(c.shown)) << c.from << (c.forward ? " next" : " previous");
     }
 
     // Two rows with one code are one step.
     s.add(QStringLiteral("000009"), QStringLiteral("TWIN"));
-    EXPECT_EQ(codeOf(s.store.next(QStringLiteral("000009"))), QStringLiteral("000010"));
+    EXPECT_EQ(codeOf(s.store.browse(Browse::Next, QStringLiteral("000009"))), QStringLiteral("000010"));
 }
 
 }  // namespace
