@@ -2,6 +2,7 @@
 
 #include "common/EntryFields.h"
 #include "common/FlexGrid.h"
+#include "common/StepBox.h"
 #include "common/Twips.h"
 #include "platform/Database.h"
 
@@ -22,25 +23,6 @@ RegisterSpec classesSpec()
 }
 
 namespace {
-
-QComboBox* editableList(QWidget* parent, const QString& name, const QStringList& entries = {})
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(entries);
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
-    return box;
-}
-
-QLineEdit* textBox(QWidget* parent, const QString& name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
-}
 
 }  // namespace
 
@@ -74,9 +56,7 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
                                {QStringLiteral("MANHÃ"), QStringLiteral("TARDE"), QStringLiteral("NOITE"),
                                 QStringLiteral("LIVRE"), QStringLiteral("MANHÃ/TARDE")});
     // One line high, no drop-down button: the arrow keys step through the days.
-    auto* days = editableList(this, QStringLiteral("M4"),
-                              {QStringLiteral("SEGUNDA"), QStringLiteral("TERÇA"), QStringLiteral("QUARTA")});
-    days->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 0px; border: none; } QComboBox::down-arrow { image: none; }"));
+    auto* days = stepList(this, QStringLiteral("M4"), {QStringLiteral("SEGUNDA"), QStringLiteral("TERÇA"), QStringLiteral("QUARTA")});
     auto* time = textBox(this, QStringLiteral("M5"));
     auto* capacity = textBox(this, QStringLiteral("M6"));
     teacher_ = editableList(this, QStringLiteral("P2"));

@@ -4,6 +4,7 @@
 #include "common/EntryFields.h"
 #include "common/FlexGrid.h"
 #include "common/MaskEdBox.h"
+#include "common/StepBox.h"
 #include "platform/Database.h"
 #include "platform/Pointer.h"
 #include "shell/Pictures.h"
@@ -58,6 +59,34 @@ void setList(QComboBox* box, const QStringList& entries)
     box->addItems(entries);
     box->setCurrentIndex(-1);
     box->setEditText(text);
+}
+
+QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    if (maxLength > 0) box->setMaxLength(maxLength);
+    return box;
+}
+
+QComboBox* editableList(QWidget* parent, const QString& name, const QStringList& entries)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(entries);
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+    return box;
+}
+
+StepBox* stepList(QWidget* parent, const QString& name, const QStringList& entries)
+{
+    auto* box = new StepBox(parent);
+    box->setObjectName(name);
+    box->setItems(entries);
+    return box;
 }
 
 RegisterWindow::RegisterWindow(Services& services, RegisterSpec spec, Texts texts, QWidget* parent)

@@ -10,9 +10,12 @@ class QComboBox;
 class QMenuBar;
 class QToolButton;
 
+class QLineEdit;
+
 namespace kv {
 class FlexGrid;
 class MaskEdBox;
+class StepBox;
 }
 
 namespace kv::registers {
@@ -114,5 +117,10 @@ protected:
 
 // The list of a combo box, its text left as it is.
 void setList(QComboBox* box, const QStringList& entries);
+
+// The fields of the registers, named as the columns they show.
+QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength = 0);
+QComboBox* editableList(QWidget* parent, const QString& name, const QStringList& entries = {});
+StepBox* stepList(QWidget* parent, const QString& name, const QStringList& entries);
 
 }  // namespace kv::registers

@@ -2,6 +2,7 @@
 
 #include "common/EntryFields.h"
 #include "common/FlexGrid.h"
+#include "common/StepBox.h"
 #include "common/MaskEdBox.h"
 #include "common/Twips.h"
 #include "platform/Database.h"
@@ -25,25 +26,6 @@ RegisterSpec staffSpec()
 }
 
 namespace {
-
-QComboBox* editableList(QWidget* parent, const QString& name, const QStringList& entries = {})
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(entries);
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
-    return box;
-}
-
-QLineEdit* textBox(QWidget* parent, const QString& name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
-}
 
 QFrame* line(QWidget* parent)
 {
@@ -99,9 +81,7 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
     auto* shift = editableList(this, QStringLiteral("P15"),
                                {QStringLiteral("MANHÃ"), QStringLiteral("TARDE"), QStringLiteral("NOITE"), QStringLiteral("LIVRE")});
     // One line high, no drop-down button: the arrow keys step through the days.
-    auto* days = editableList(this, QStringLiteral("P16"),
-                              {QStringLiteral("SEGUNDA"), QStringLiteral("TERÇA"), QStringLiteral("QUARTA")});
-    days->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 0px; border: none; } QComboBox::down-arrow { image: none; }"));
+    auto* days = stepList(this, QStringLiteral("P16"), {QStringLiteral("SEGUNDA"), QStringLiteral("TERÇA"), QStringLiteral("QUARTA")});
     auto* hours = textBox(this, QStringLiteral("P17"));
 
     struct Cell {

@@ -46,7 +46,7 @@ void setTextColour(QWidget* w, const QColor& c)
     w->setPalette(p);
 }
 
-QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength = 0)
+QLineEdit* blueBox(QWidget* parent, const QString& name, int maxLength = 0)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -203,7 +203,7 @@ void SupplierRegister::buildRecordTab(QWidget* page)
     };
     auto bindField = [this](const QString& column, QWidget* w) { fields_.insert(column, w); };
 
-    code_ = textBox(page, QStringLiteral("A1"));
+    code_ = blueBox(page, QStringLiteral("A1"));
     code_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), code_));
     SomenteDigitos(code_);
     name_ = listBox(page, QStringLiteral("a2"));
@@ -222,46 +222,46 @@ void SupplierRegister::buildRecordTab(QWidget* page)
     place(9, 3, "DT.CADASTRO", date_);
     ++line;
 
-    auto* tradeName = textBox(page, QStringLiteral("A3"));
+    auto* tradeName = blueBox(page, QStringLiteral("A3"));
     taxNumber_ = new MaskEdBox(page);
     taxNumber_->setObjectName(QStringLiteral("a8"));
     taxNumber_->setPromptChar(QLatin1Char(' '));
     setTextColour(taxNumber_, kTextColour);
-    auto* stateReg = textBox(page, QStringLiteral("A9"));
+    auto* stateReg = blueBox(page, QStringLiteral("A9"));
     place(0, 6, "NOME FANTASIA", tradeName);
     place(6, 3, "CNPJ / CPF", taxNumber_);
     place(9, 3, "INSC.ESTADUAL", stateReg);
     ++line;
 
-    auto* phone1 = textBox(page, QStringLiteral("A5"));
-    auto* phone2 = textBox(page, QStringLiteral("a6"));
-    auto* fax = textBox(page, QStringLiteral("a7"));
+    auto* phone1 = blueBox(page, QStringLiteral("A5"));
+    auto* phone2 = blueBox(page, QStringLiteral("a6"));
+    auto* fax = blueBox(page, QStringLiteral("a7"));
     place(0, 4, "TELEFONE 1", phone1);
     place(4, 4, "TELEFONE 2", phone2);
     place(8, 4, "FAX", fax);
     ++line;
 
-    auto* address = textBox(page, QStringLiteral("A10"));
-    auto* district = textBox(page, QStringLiteral("A11"));
+    auto* address = blueBox(page, QStringLiteral("A10"));
+    auto* district = blueBox(page, QStringLiteral("A11"));
     place(0, 8, "ENDEREÇO", address);
     place(8, 4, "BAIRRO", district);
     ++line;
 
-    auto* city = textBox(page, QStringLiteral("A14"));
-    auto* state = textBox(page, QStringLiteral("A15"), 2);
-    auto* postal = textBox(page, QStringLiteral("A16"), 10);
+    auto* city = blueBox(page, QStringLiteral("A14"));
+    auto* state = blueBox(page, QStringLiteral("A15"), 2);
+    auto* postal = blueBox(page, QStringLiteral("A16"), 10);
     // A list box whose list is never filled: to the user a one-line text box.
-    auto* productLine = textBox(page, QStringLiteral("A20"));
+    auto* productLine = blueBox(page, QStringLiteral("A20"));
     place(0, 5, "CIDADE", city);
     place(5, 1, "UF", state);
     place(6, 2, "CEP", postal);
     place(8, 4, "LINHA DE PRODUTOS", productLine);
     ++line;
 
-    auto* site = textBox(page, QStringLiteral("A17"));
-    auto* bank = textBox(page, QStringLiteral("A18"));
-    auto* branch = textBox(page, QStringLiteral("A19"));
-    auto* account = textBox(page, QStringLiteral("A21"));
+    auto* site = blueBox(page, QStringLiteral("A17"));
+    auto* bank = blueBox(page, QStringLiteral("A18"));
+    auto* branch = blueBox(page, QStringLiteral("A19"));
+    auto* account = blueBox(page, QStringLiteral("A21"));
     place(0, 4, "SITE", site);
     place(4, 3, "BANCO", bank);
     place(7, 2, "AGÊNCIA", branch);
@@ -286,8 +286,8 @@ void SupplierRegister::buildRecordTab(QWidget* page)
     place(5, 7, "OBSERVAÇÕES", notes);
     ++line;
 
-    contactName_ = textBox(page, QStringLiteral("A31"));
-    contactEmail_ = textBox(page, QStringLiteral("A32"));
+    contactName_ = blueBox(page, QStringLiteral("A31"));
+    contactEmail_ = blueBox(page, QStringLiteral("A32"));
     contactBirthday_ = new MaskEdBox(QStringLiteral("##/##"), page);
     contactBirthday_->setObjectName(QStringLiteral("A33"));
     contactBirthday_->setPromptChar(QLatin1Char(' '));

@@ -21,13 +21,6 @@ namespace {
 // Columns of the shared table shape that visitors do not use but every save empties.
 const QStringList unusedColumns{QStringLiteral("p12"), QStringLiteral("p13"), QStringLiteral("p14"), QStringLiteral("p15")};
 
-QLineEdit* textBox(QWidget* parent, const QString& name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
-}
-
 QFrame* line(QWidget* parent)
 {
     auto* l = new QFrame(parent);
