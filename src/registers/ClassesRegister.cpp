@@ -95,15 +95,9 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
     bindGrid(list, classesSpec().columns, QStringLiteral("m2"));
 
     // The teacher list is read once, when the window opens.
-    try {
-        QStringList teachers;
-        const Connection pro = Connection::open(services.data, QStringLiteral("PRO.Mdb"));
-        Rows rows = pro.query(QStringLiteral("SELECT p2 FROM PRO WHERE p2 <> '' GROUP BY p2 ORDER BY p2"));
-        while (rows.next()) teachers << rows.text(0);
-        setList(teacher_, teachers);
-    } catch (const DbError& e) {
-        services.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
-    }
+    guarded([this, &services] {
+        setList(teacher_, distinctValues(services.data, QStringLiteral("PRO.Mdb"), QStringLiteral("PRO"), QStringLiteral("p2")));
+    });
     finish();
 }
 
@@ -121,7 +115,7 @@ void ClassesRegister::filterByModality()
 {
     const QString modality = modality_->currentText();
     grid_->clearRows();
-    try {
+    guarded([this, &modality] {
         // The window's own comparison: letter case included.
         for (const Record& r : store_.all(QStringLiteral("m1"))) {
             if (r.value(QStringLiteral("m2")) != modality) continue;
@@ -129,9 +123,7 @@ void ClassesRegister::filterByModality()
             for (const QString& c : gridColumns_) cells << r.value(c);
             grid_->addItem(cells.join(QLatin1Char('\t')));
         }
-    } catch (const DbError& e) {
-        services_.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
-    }
+    });
 }
 
 }  // namespace kv::registers

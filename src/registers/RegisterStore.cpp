@@ -120,13 +120,18 @@ std::optional<QString> RegisterStore::browse(Browse step, const QString& code) c
     return std::nullopt;
 }
 
-QStringList RegisterStore::distinct(const QString& column) const
+QStringList distinctValues(const DataFolder& folder, const QString& file, const QString& table, const QString& column)
 {
     QStringList out;
-    const Connection db = Connection::open(folder_, spec_.file);
-    Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> '' GROUP BY %1 ORDER BY %1").arg(column, spec_.table));
+    const Connection db = Connection::open(folder, file);
+    Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> '' GROUP BY %1 ORDER BY %1").arg(column, table));
     while (rows.next()) out << rows.text(0);
     return out;
+}
+
+QStringList RegisterStore::distinct(const QString& column) const
+{
+    return distinctValues(folder_, spec_.file, spec_.table, column);
 }
 
 }  // namespace kv::registers

@@ -28,6 +28,10 @@ QString formatCode(const QString& typed, int width);
 // The browsing buttons: first, one back, one forward, last.
 enum class Browse { First, Previous, Next, Last };
 
+// The distinct non-empty values of a column of any data file, in text order:
+// the pick lists that name records of other registers (modalities, teachers).
+QStringList distinctValues(const DataFolder& folder, const QString& file, const QString& table, const QString& column);
+
 // The data rules of a register window: codes, look-ups, save and delete.
 // Every call opens the file and closes it before it returns.
 class RegisterStore {

@@ -5,6 +5,7 @@
 #include "common/FlexGrid.h"
 #include "common/MaskEdBox.h"
 #include "common/StepBox.h"
+#include "platform/DataErrors.h"
 #include "platform/Database.h"
 #include "platform/Pointer.h"
 #include "shell/Pictures.h"
@@ -97,14 +98,7 @@ RegisterWindow::RegisterWindow(Services& services, RegisterSpec spec, Texts text
 
 bool RegisterWindow::guarded(const std::function<void()>& work)
 {
-    try {
-        work();
-        return true;
-    } catch (const DbError& e) {
-        setNormalPointer();
-        services_.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
-        return false;
-    }
+    return runShowingDataErrors(*services_.prompt, work);
 }
 
 void RegisterWindow::buildCommands(const QList<Command>& commands, QWidget* buttonParent, int left, int top, int size)

@@ -131,15 +131,9 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
              QStringLiteral("p2"));
 
     // The modality list is read once, when the window opens.
-    try {
-        QStringList modalities;
-        const Connection moda = Connection::open(services.data, QStringLiteral("MODA.Mdb"));
-        Rows found = moda.query(QStringLiteral("SELECT m2 FROM moda WHERE m2 <> '' GROUP BY m2 ORDER BY m2"));
-        while (found.next()) modalities << found.text(0);
-        setList(modality, modalities);
-    } catch (const DbError& e) {
-        services.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
-    }
+    guarded([modality, &services] {
+        setList(modality, distinctValues(services.data, QStringLiteral("MODA.Mdb"), QStringLiteral("moda"), QStringLiteral("m2")));
+    });
     QList<QWidget*> order = fields;
     order << list;
     for (int i = 0; i < 5; ++i) order << button(i);

@@ -5,6 +5,7 @@
 #include "common/FlexGrid.h"
 #include "common/MaskEdBox.h"
 #include "common/Twips.h"
+#include "platform/DataErrors.h"
 #include "platform/Database.h"
 #include "platform/Pointer.h"
 #include "registers/RegisterWindow.h"
@@ -370,14 +371,7 @@ QWidget* SupplierRegister::field(const QString& column) const
 
 bool SupplierRegister::guarded(const std::function<void()>& work)
 {
-    try {
-        work();
-        return true;
-    } catch (const DbError& e) {
-        setNormalPointer();
-        services_.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
-        return false;
-    }
+    return runShowingDataErrors(*services_.prompt, work);
 }
 
 void SupplierRegister::showToday()

@@ -1,0 +1,21 @@
+#include "platform/DataErrors.h"
+
+#include "platform/Database.h"
+#include "platform/Pointer.h"
+#include "platform/Prompt.h"
+
+namespace kv {
+
+bool runShowingDataErrors(Prompt& prompt, const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const DbError& e) {
+        setNormalPointer();
+        prompt.message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
+        return false;
+    }
+}
+
+}  // namespace kv
