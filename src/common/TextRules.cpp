@@ -50,6 +50,14 @@ QString conversionFailed(Prompt* prompt)
     return {};
 }
 
+// The two check digits as the text they are compared with: the typed check
+// characters are compared as they stand, never read as numbers, so a wrong
+// character there is a wrong number, not a failure.
+QString checkText(int first, int second)
+{
+    return QString::number(first) + QString::number(second);
+}
+
 QString answer(bool ok)
 {
     return ok ? QStringLiteral("True") : QStringLiteral("False");
@@ -75,16 +83,14 @@ QString DataParaSql(const QString& text, const QDate& today)
 
 QString ValidaCPF(const QString& text, Prompt* prompt)
 {
-    const qsizetype n = text.size();
     const auto base = digitsAt(text, {0, 1, 2, 3, 4, 5, 6, 7, 8});
-    const auto check = digitsAt(text, {n - 2, n - 1});
-    if (!base || !check) return conversionFailed(prompt);
+    if (!base) return conversionFailed(prompt);
 
     QList<int> d = *base;
     const int first = checkDigit(d, {10, 9, 8, 7, 6, 5, 4, 3, 2});
     d << first;
     const int second = checkDigit(d, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
-    return answer(first == (*check)[0] && second == (*check)[1]);
+    return answer(checkText(first, second) == text.right(2));
 }
 
 QString ValidaCNPJ(const QString& text, Prompt* prompt)
@@ -93,14 +99,13 @@ QString ValidaCNPJ(const QString& text, Prompt* prompt)
     // characters, so the "/" and "-" must stand in their places.
     const qsizetype n = text.size();
     const auto base = digitsAt(text, {0, 1, 2, 3, 4, 5, 6, 7, n - 7, n - 6, n - 5, n - 4});
-    const auto check = digitsAt(text, {n - 2, n - 1});
-    if (!base || !check) return conversionFailed(prompt);
+    if (!base) return conversionFailed(prompt);
 
     QList<int> d = *base;
     const int first = checkDigit(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
     d << first;
     const int second = checkDigit(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-    return answer(first == (*check)[0] && second == (*check)[1]);
+    return answer(checkText(first, second) == text.right(2));
 }
 
 QString RemoveAcentos(const QString& text)

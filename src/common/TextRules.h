@@ -19,8 +19,10 @@ QString FormataData(const QString& typed);
 QString DataParaSql(const QString& text, const QDate& today);
 
 // Check digits of a CPF "#########-##" / CNPJ "########/####-##": "True" or
-// "False"; "" after a message through the prompt when a position read as a
-// digit holds anything else (the prompt may be null: no message then).
+// "False" as the last two characters match the check digits computed from
+// the base digits; "" after a message through the prompt when a base digit
+// is missing or is anything but a digit (the prompt may be null: no message
+// then).
 QString ValidaCPF(const QString& text, Prompt* prompt);
 QString ValidaCNPJ(const QString& text, Prompt* prompt);
 

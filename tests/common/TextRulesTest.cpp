@@ -39,6 +39,8 @@ TEST(ValidaCPF, ChecksBothCheckDigitsWithOrWithoutTheHyphen)
     const std::pair<const char*, const char*> cases[] = {
         {"111444777-35", "True"}, {"11144477735", "True"}, {"111444777-36", "False"},
         {"111444777-45", "False"}, {"529982247-25", "True"}, {"000000000-00", "True"},
+        // The check characters are compared as text, not read as digits.
+        {"111444777- 5", "False"}, {"111444777-3x", "False"}, {"111444777", "False"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(kv::ValidaCPF(q(text), &prompt), q(expected)) << text;
     // Numbers of one repeated digit pass: the rule does not refuse them.
@@ -56,6 +58,7 @@ TEST(ValidaCNPJ, ReadsTheBranchAfterTheSlash)
     EXPECT_EQ(kv::ValidaCNPJ(QStringLiteral("11222333/0001-80"), &prompt), QStringLiteral("False"));
     // Without the separators the branch digits are taken from the wrong places.
     EXPECT_EQ(kv::ValidaCNPJ(QStringLiteral("11222333000181"), &prompt), QStringLiteral("False"));
+    EXPECT_EQ(kv::ValidaCNPJ(QStringLiteral("11222333/0001-8 "), &prompt), QStringLiteral("False"));
     EXPECT_TRUE(prompt.shown().isEmpty());
 }
 
@@ -66,7 +69,7 @@ TEST(TaxNumbers, ANonDigitWhereADigitIsReadGivesAMessageAndNothing)
         const char* text;
     };
     const Case cases[] = {
-        {false, "11144477a-35"}, {false, ""}, {false, "111444777- 5"}, {false, "111.444.777-35"}, {false, "12"},
+        {false, "11144477a-35"}, {false, ""}, {false, " 11444777-35"}, {false, "111.444.777-35"}, {false, "12"},
         {true, "1122233a/0001-81"}, {true, ""}, {true, "11222333/0O01-81"}, {true, "11.222.333/0001-81x"},
     };
     for (const Case& c : cases) {
