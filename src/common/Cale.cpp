@@ -122,13 +122,27 @@ void Cale::start(const QDate& date, const QString& title, QWidget* field)
 {
     chosen_ = false;
     if (!title.isEmpty()) setWindowTitle(title);
-    if (field) {
-        move(placeUnder(QRect(field->mapToGlobal(QPoint(0, 0)), field->size()), frameGeometry().size()));
+    field_ = field;
+    place();
+    moveTo(date.isValid() ? date : today());
+    month_->setFocus();
+}
+
+void Cale::place()
+{
+    if (field_) {
+        move(placeUnder(QRect(field_->mapToGlobal(QPoint(0, 0)), field_->size()), frameGeometry().size()));
     } else {
         CentralizaForm(this);
     }
-    moveTo(date.isValid() ? date : today());
-    month_->setFocus();
+}
+
+void Cale::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The border's width is known only once the window is shown; the right
+    // edge goes by the whole window, border included.
+    if (field_) place();
 }
 
 bool Cale::GetDate(QDate& date, const QString& title, QWidget* field)

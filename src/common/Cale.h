@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <functional>
 
@@ -63,6 +64,7 @@ public:
     QDate today() const;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -70,12 +72,14 @@ private:
     friend class CaleMonth;
     void paintMonth(QPainter& p);
     void accept_();
+    void place();
 
     Services& services_;
     QLabel* lblPrev_;
     QLabel* lblMonth_;
     QLabel* lblNext_;
     QWidget* month_;
+    QPointer<QWidget> field_;
     QDate current_;
     bool chosen_ = false;
     int cellWidth_ = 0;

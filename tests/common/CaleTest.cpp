@@ -1,10 +1,12 @@
 #include "common/Cale.h"
 #include "support/TestServices.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -36,7 +38,8 @@ TEST(Cale, KeysMoveTheDateAndAMonthKeepsTheDayWhereItCan)
         {dmy(31, 3, 2026), Qt::Key_PageUp, dmy(28, 2, 2026)},   {dmy(31, 12, 2026), Qt::Key_Right, dmy(1, 1, 2027)},
         {dmy(1, 12, 2026), Qt::Key_Left, dmy(30, 11, 2026)},    {dmy(10, 12, 2026), Qt::Key_Down, dmy(17, 12, 2026)},
         {dmy(3, 12, 2026), Qt::Key_Up, dmy(26, 11, 2026)},      {dmy(10, 12, 2026), Qt::Key_A, dmy(10, 12, 2026)},
-        {dmy(10, 12, 2026), Qt::Key_Home, dmy(10, 12, 2026)},
+        {dmy(10, 12, 2026), Qt::Key_Home, dmy(10, 12, 2026)},  {dmy(10, 12, 2026), Qt::Key_End, dmy(10, 12, 2026)},
+        {dmy(10, 12, 2026), Qt::Key_Tab, dmy(10, 12, 2026)},
     };
     for (const Case& c : cases) {
         Cale cale(t.services);
@@ -164,21 +167,83 @@ TEST(Cale, OpensJustUnderTheFieldWithTheRightEdgesTogether)
     EXPECT_EQ(Cale::placeUnder(QRect(300, 200, 100, 21), QSize(153, 150)), QPoint(300 + 100 - 153 + 4, 221));
 
     kv::test::TestServices t;
-    QMainWindow caller;
-    caller.menuBar()->addMenu(QStringLiteral("Arquivo"));
-    auto* central = new QWidget;
-    auto* field = new QLineEdit(central);
-    field->setGeometry(200, 40, 100, 21);
-    caller.setCentralWidget(central);
-    caller.resize(500, 300);
+    struct Seen {
+        int calendarTop = 0;
+        int menuHeight = 0;
+    };
+    Seen seen[2];
+    for (bool withMenu : {false, true}) {
+        QMainWindow caller;
+        if (withMenu) caller.menuBar()->addMenu(QStringLiteral("Arquivo"));
+        auto* central = new QWidget;
+        auto* field = new QLineEdit(central);
+        field->setGeometry(200, 40, 100, 21);
+        caller.setCentralWidget(central);
+        caller.resize(500, 300);
+        caller.move(100, 100);
+        caller.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&caller));
+
+        // Where the shown window stands, its border included.
+        QRect shown;
+        const Cale::ScopedDriver d([&](Cale& c) { shown = c.frameGeometry(); });
+        QDate date = dmy(1, 1, 2027);
+        Cale(t.services, &caller).GetDate(date, {}, field);
+        const QPoint fieldTop = field->mapToGlobal(QPoint(0, 0));
+        EXPECT_EQ(shown.top(), fieldTop.y() + field->height()) << withMenu;
+        EXPECT_EQ(shown.left() + shown.width(), fieldTop.x() + field->width() + 4) << withMenu;
+        seen[withMenu] = {shown.top(), withMenu ? caller.menuBar()->height() : 0};
+    }
+    // The caller's menu bar lowers the field, and the calendar with it.
+    EXPECT_GT(seen[1].menuHeight, 0);
+    EXPECT_EQ(seen[1].calendarTop - seen[0].calendarTop, seen[1].menuHeight);
+}
+
+TEST(Cale, IsNotKeptInsideTheScreen)
+{
+    kv::test::TestServices t;
+    QWidget caller;
+    auto* field = new QLineEdit(&caller);
+    field->setGeometry(0, 30, 60, 21);
+    caller.resize(80, 60);
+    const QRect screen = caller.screen()->geometry();
+    caller.move(screen.left(), screen.bottom() - 60);
     caller.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&caller));
 
-    Cale cale(t.services, &caller);
-    cale.start(dmy(1, 1, 2027), {}, field);
-    const QPoint fieldTop = field->mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(cale.pos().y(), fieldTop.y() + field->height());
-    EXPECT_EQ(cale.pos().x() + cale.frameGeometry().width(), fieldTop.x() + field->width() + 4);
+    QRect shown;
+    const Cale::ScopedDriver d([&](Cale& c) { shown = c.frameGeometry(); });
+    QDate date = dmy(1, 1, 2027);
+    Cale(t.services, &caller).GetDate(date, {}, field);
+    EXPECT_EQ(shown.top(), field->mapToGlobal(QPoint(0, 0)).y() + field->height());
+    EXPECT_GT(shown.bottom(), screen.bottom()) << "reaches past the bottom";
+    EXPECT_LT(shown.left(), screen.left()) << "and past the left edge";
+}
+
+// Dark pixels of a day's number, inside its cell and clear of the frame.
+int ink(kv::test::TestServices& t, const QDate& shown, const QDate& day)
+{
+    Cale cale(t.services);
+    cale.start(shown);
+    const QImage image = cale.month()->grab().toImage();
+    const QRect cell = cale.cellRect(Cale::cellOf(day)).adjusted(2, 2, -2, -2);
+    int n = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x) n += QColor(image.pixel(x, y)).lightness() < 128 ? 1 : 0;
+    return n;
+}
+
+TEST(Cale, TodaysNumberIsBoldInTodaysMonthOnly)
+{
+    kv::test::TestServices t;  // today: 10/12/2026
+    const int plain = ink(t, dmy(17, 12, 2025), dmy(10, 12, 2025));
+    ASSERT_GT(plain, 0);
+    // Whichever day is framed.
+    EXPECT_GT(ink(t, dmy(17, 12, 2026), dmy(10, 12, 2026)), plain * 6 / 5);
+    EXPECT_GT(ink(t, dmy(10, 12, 2026), dmy(10, 12, 2026)), plain * 6 / 5);
+    // The framed day of today's month, and the same day of another month, are plain.
+    EXPECT_LT(ink(t, dmy(17, 12, 2026), dmy(17, 12, 2026)), ink(t, dmy(17, 12, 2025), dmy(17, 12, 2025)) * 6 / 5);
+    EXPECT_LT(ink(t, dmy(10, 11, 2026), dmy(10, 11, 2026)), plain * 6 / 5);
 }
 
 }  // namespace
