@@ -394,11 +394,12 @@ void createFile(const DataFolder& folder, const DataFile& file, const GymDetails
                 }
         }
         db.commit();
+        // A file that was to have a password is never left without one.
+        if (!file.password.isEmpty()) setFilePassword(folder, file.name, file.password);
     } catch (...) {
         QFile::remove(path);
         throw;
     }
-    if (!file.password.isEmpty()) setFilePassword(folder, file.name, file.password);
 }
 
 // The text files that ship beside the data files.

@@ -63,6 +63,45 @@ int registerFoldedCollation(sqlite3* native)
 
 namespace {
 
+QString valueText(sqlite3_value* v)
+{
+    const void* p = sqlite3_value_text16(v);
+    return QString(static_cast<const QChar*>(p), sqlite3_value_bytes16(v) / 2);
+}
+
+// like(pattern, text[, escape]), what "text LIKE pattern [ESCAPE e]" calls.
+void foldedLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    }
+    QChar escape;
+    if (argc == 3) {
+        const QString e = valueText(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e[0];
+    }
+    sqlite3_result_int(ctx, likeMatches(valueText(argv[0]), valueText(argv[1]), escape) ? 1 : 0);
+}
+
+}  // namespace
+
+int registerFoldedLike(sqlite3* native)
+{
+    const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
+    const int rc = sqlite3_create_function_v2(native, "like", 2, flags, nullptr, foldedLike, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    return sqlite3_create_function_v2(native, "like", 3, flags, nullptr, foldedLike, nullptr, nullptr, nullptr);
+}
+
+namespace {
+
 sqlite3* nativeHandle(const QSqlDatabase& db)
 {
     const QVariant v = db.driver()->handle();
@@ -118,8 +157,17 @@ void checkPassword(const ConnectionHandle& h, const QString& schema, const QStri
 {
     QSqlQuery q(h.db());
     q.setForwardOnly(true);
+    // Reading the catalogue also proves the file readable: a file that is no
+    // data file, or cannot be read, fails here rather than passing the check.
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = 'table' AND name = 'kv_meta'")
+                    .arg(schema))
+        || !q.next())
+        throw DbError(QStringLiteral("Não foi possível ler %1: %2").arg(fileName, q.lastError().text()));
     // A file without the check table has no password: any password given is ignored.
-    if (!q.exec(QStringLiteral("SELECT v FROM %1.kv_meta WHERE k = 'pwd'").arg(schema)) || !q.next()) return;
+    if (q.value(0).toInt() == 0) return;
+    if (!q.exec(QStringLiteral("SELECT v FROM %1.kv_meta WHERE k = 'pwd'").arg(schema)))
+        throw DbError(QStringLiteral("Não foi possível ler %1: %2").arg(fileName, q.lastError().text()));
+    if (!q.next()) return;
     if (q.value(0).toString() != passwordDigest(password))
         throw DbError(QStringLiteral("Senha inválida para o arquivo %1.").arg(fileName));
 }
@@ -254,7 +302,8 @@ Connection Connection::open(const DataFolder& folder, const QString& fileName, c
             throw DbError(QStringLiteral("Não foi possível abrir %1: %2").arg(h->fileName, db.lastError().text()));
         sqlite3* native = nativeHandle(db);
         if (!native) throw DbError(QStringLiteral("Driver SQLite indisponível."));
-        registerFoldedCollation(native);
+        if (registerFoldedCollation(native) != SQLITE_OK || registerFoldedLike(native) != SQLITE_OK)
+            throw DbError(QStringLiteral("Não foi possível preparar %1.").arg(h->fileName));
     }
     prepareConnection(*h, QStringLiteral("main"));
     checkPassword(*h, QStringLiteral("main"), h->fileName, password);
@@ -268,8 +317,14 @@ void Connection::attach(const DataFolder& folder, const QString& fileName, const
     if (!path || !QFileInfo(*path).isFile())
         throw DbError(QStringLiteral("Arquivo de dados não encontrado: %1").arg(fileName));
     exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {uriFor(*path)});
-    prepareConnection(*handle_, alias);
-    checkPassword(*handle_, alias, fileName, password);
+    try {
+        prepareConnection(*handle_, alias);
+        checkPassword(*handle_, alias, fileName, password);
+    } catch (...) {
+        // A file refused stays out of reach of the connection.
+        QSqlQuery(handle_->db()).exec(QStringLiteral("DETACH DATABASE %1").arg(alias));
+        throw;
+    }
 }
 
 Rows Connection::query(const QString& sql, const QVariantList& params) const
@@ -294,6 +349,7 @@ namespace {
 
 QString declaredType(ConnectionHandle& h, const QString& table, const QString& column)
 {
+    checkIdentifier(table);
     QString schema = QStringLiteral("main");
     QString name = table;
     if (const int dot = table.indexOf(QLatin1Char('.')); dot >= 0) {
@@ -537,9 +593,17 @@ void UnitOfWork::commit()
 
 void setFilePassword(const DataFolder& folder, const QString& fileName, const QString& password)
 {
+    // One transaction: a check table without its row would open with any password.
     const Connection c = Connection::open(folder, fileName);
-    c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS kv_meta (k TEXT PRIMARY KEY, v TEXT)"));
-    c.exec(QStringLiteral("INSERT OR REPLACE INTO kv_meta (k, v) VALUES ('pwd', ?)"), {passwordDigest(password)});
+    c.begin();
+    try {
+        c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS kv_meta (k TEXT PRIMARY KEY, v TEXT)"));
+        c.exec(QStringLiteral("INSERT OR REPLACE INTO kv_meta (k, v) VALUES ('pwd', ?)"), {passwordDigest(password)});
+        c.commit();
+    } catch (...) {
+        c.rollback();
+        throw;
+    }
 }
 
 }  // namespace kv

@@ -23,11 +23,18 @@ class RawDb {
 public:
     RawDb(const QString& path, int flags) : path_(path)
     {
-        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
-        if (rc != SQLITE_OK) fail(rc);
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 5000);
-        if (registerFoldedCollation(db_) != SQLITE_OK) fail(SQLITE_ERROR);
+        // The engine hands back a handle even when the open fails; a
+        // constructor that throws runs no destructor, so it closes it here.
+        try {
+            const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
+            if (rc != SQLITE_OK) fail(rc);
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, 5000);
+            if (registerFoldedCollation(db_) != SQLITE_OK) fail(SQLITE_ERROR);
+        } catch (...) {
+            sqlite3_close_v2(db_);
+            throw;
+        }
     }
     ~RawDb() { sqlite3_close_v2(db_); }
     RawDb(const RawDb&) = delete;

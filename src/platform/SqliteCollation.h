@@ -9,4 +9,8 @@ namespace kv {
 // connection that touches the data files must have it.
 int registerFoldedCollation(sqlite3* connection);
 
+// LIKE with the same disregard of letter case in every alphabet (the engine's
+// own LIKE folds only the letters A to Z, so "joão%" would miss "JOÃO").
+int registerFoldedLike(sqlite3* connection);
+
 }  // namespace kv

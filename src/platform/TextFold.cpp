@@ -1,5 +1,7 @@
 #include "platform/TextFold.h"
 
+#include <QList>
+
 namespace kv {
 
 namespace {
@@ -31,6 +33,47 @@ QString orderingKey(const QString& s)
         out.append(c);
     }
     return out.toCaseFolded();
+}
+
+bool likeMatches(const QString& pattern, const QString& text, QChar escape)
+{
+    struct Token {
+        enum Kind { AnyRun, One, Plain } kind;
+        QChar c;
+    };
+    QList<Token> tokens;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (!escape.isNull() && c == escape) {
+            if (++i == pattern.size()) return false;  // an escape with nothing to escape
+            tokens.append({Token::Plain, pattern[i].toCaseFolded()});
+        } else if (c == QLatin1Char('%')) {
+            tokens.append({Token::AnyRun, QChar()});
+        } else if (c == QLatin1Char('_')) {
+            tokens.append({Token::One, QChar()});
+        } else {
+            tokens.append({Token::Plain, c.toCaseFolded()});
+        }
+    }
+    // Greedy walk that falls back to the last "%" on a mismatch.
+    qsizetype t = 0, k = 0, runToken = -1, runFrom = 0;
+    while (t < text.size()) {
+        const QChar c = text[t].toCaseFolded();
+        if (k < tokens.size() && (tokens[k].kind == Token::One || (tokens[k].kind == Token::Plain && tokens[k].c == c))) {
+            ++k;
+            ++t;
+        } else if (k < tokens.size() && tokens[k].kind == Token::AnyRun) {
+            runToken = k++;
+            runFrom = t;
+        } else if (runToken >= 0) {
+            k = runToken + 1;
+            t = ++runFrom;
+        } else {
+            return false;
+        }
+    }
+    while (k < tokens.size() && tokens[k].kind == Token::AnyRun) ++k;
+    return k == tokens.size();
 }
 
 int compareFolded(const QString& a, const QString& b)

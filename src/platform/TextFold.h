@@ -15,4 +15,9 @@ QString equalityKey(const QString& s);
 // Case-folded text with the accents removed: the primary ordering key.
 QString orderingKey(const QString& s);
 
+// The LIKE of the data files: "%" stands for any run of characters, "_" for
+// one; a non-null escape makes the character after it plain. Letter case never
+// counts, in any alphabet; accents count, as for equality.
+bool likeMatches(const QString& pattern, const QString& text, QChar escape = QChar());
+
 }  // namespace kv

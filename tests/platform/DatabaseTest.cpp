@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -116,6 +117,60 @@ TEST(Database, TextComparisonsIgnoreCaseButNotAccents)
                         {QStringLiteral("natação")})
                   .toInt(),
               1);
+}
+
+TEST(Database, LikeDisregardsLetterCaseInEveryAlphabet)
+{
+    TestFolder f;
+    const Connection db = f.open(QStringLiteral("PRO.Mdb"));
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"JOÃO DA SILVA", "joão%", true},     {"JOÃO DA SILVA", "%silva", true},
+        {"JOÃO DA SILVA", "%ão da%", true},   {"JOÃO DA SILVA", "joao%", false},  // accents count
+        {"JOÃO DA SILVA", "_OÃO%", true},     {"JOÃO DA SILVA", "joão", false},   // the whole text
+        {"ÁGUA", "água", true},               {"", "%", true},
+        {"aXbYc", "a%b%c", true},             {"aXcYb", "a%b%c", false},
+        {"50% OFF", "50%", true},             {"AÇAÍ", "a_a%", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT ? LIKE ?"), {QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)})
+                      .toInt(),
+                  c.matches ? 1 : 0)
+            << c.text << " LIKE " << c.pattern;
+
+    // An escaped wildcard is a plain character; NULL matches nothing.
+    const QString escaped = QStringLiteral("SELECT ? LIKE 'kv\\_%' ESCAPE '\\'");
+    EXPECT_EQ(db.scalar(escaped, {QStringLiteral("KV_META")}).toInt(), 1);
+    EXPECT_EQ(db.scalar(escaped, {QStringLiteral("KVXMETA")}).toInt(), 0);
+    EXPECT_FALSE(db.scalar(QStringLiteral("SELECT NULL LIKE '%'")).isValid());
+
+    // A search by name over a column.
+    for (const char* name : {"JOÃO DA SILVA", "MARIA JOÃOZINHA", "PEDRO"})
+        db.insert(QStringLiteral("PRO"), {{QStringLiteral("p2"), QString::fromUtf8(name)}});
+    EXPECT_EQ(column(db, QStringLiteral("SELECT p2 FROM PRO WHERE p2 LIKE ? ORDER BY p2"), {QStringLiteral("%joão%")}),
+              (QStringList{QStringLiteral("JOÃO DA SILVA"), QStringLiteral("MARIA JOÃOZINHA")}));
+}
+
+TEST(Database, FailedOpensLeaveNoConnectionBehind)
+{
+    TestFolder f;
+    f.writeText(QStringLiteral("LIXO.Mdb"), QByteArray("isto nao e um arquivo de dados").repeated(40));
+    const QStringList before = QSqlDatabase::connectionNames();
+    EXPECT_THROW(Connection::open(f.data(), QStringLiteral("LIXO.Mdb")), DbError) << "no data file";
+    EXPECT_THROW(Connection::open(f.data(), QStringLiteral("CDSE.Mdb"), QStringLiteral("000000")), DbError);
+    EXPECT_THROW(Connection::open(f.data(), QStringLiteral("XYZ.Mdb")), DbError);
+    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+
+    // A file refused by its password stays out of reach of the connection.
+    Connection db = f.open(QStringLiteral("MODA.Mdb"));
+    EXPECT_THROW(db.attach(f.data(), QStringLiteral("CDSE.Mdb"), QStringLiteral("s"), QStringLiteral("000000")), DbError);
+    EXPECT_THROW(db.query(QStringLiteral("SELECT * FROM s.CDSEN")), DbError);
+    db.attach(f.data(), QStringLiteral("CDSE.Mdb"), QStringLiteral("s"), QStringLiteral("529306"));
+    EXPECT_TRUE(db.query(QStringLiteral("SELECT * FROM s.CDSEN")).next());
 }
 
 TEST(Database, DatesAreStoredAsDaysAndComparedAsDates)
