@@ -94,19 +94,20 @@ ListEdit IncluiOuExcluiItem(const DataFolder& folder, Prompt& prompt, const List
     // The column compares without regard to letter case, so the typed text
     // finds and deletes an entry stored upper-cased.
     const QString& n = list.name;
-    const Connection db = Connection::open(folder, list.file);
-    const bool found = db.query(QStringLiteral("SELECT %1 FROM %1 WHERE %1 = ?").arg(n), {*answer}).next();
-    if (found) {
+    {
+        const Connection db = Connection::open(folder, list.file);
+        const bool found = db.query(QStringLiteral("SELECT %1 FROM %1 WHERE %1 = ?").arg(n), {*answer}).next();
+        if (!found) {
+            db.insert(n, {{n, list.upperCase ? answer->toUpper() : *answer}});
+            return ListEdit::Added;
+        }
         if (!prompt.yesNo(QStringLiteral("Confirma exclusão: ") + *answer + QLatin1Char('?'), list.title,
                           PromptIcon::Question))
             return ListEdit::Unchanged;
         db.exec(QStringLiteral("DELETE FROM %1 WHERE %1 = ?").arg(n), {*answer});
-        prompt.message(QStringLiteral("Operação realizada com sucesso."), Prompt::defaultCaption(),
-                       PromptIcon::Information);
-        return ListEdit::Deleted;
-    }
-    db.insert(n, {{n, list.upperCase ? answer->toUpper() : *answer}});
-    return ListEdit::Added;
+    }  // the file is closed before the message
+    prompt.message(QStringLiteral("Operação realizada com sucesso."), Prompt::defaultCaption(), PromptIcon::Information);
+    return ListEdit::Deleted;
 }
 
 }  // namespace kv

@@ -16,28 +16,47 @@ QString q(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-TEST(ListaA1, ListsHaveTheirFilesPromptsAndTitles)
+TEST(ListaA1, EveryListHasItsFilePromptTitleAndLetterCase)
 {
-    const ListaA1& l = ListaA1::AgendaPosicoes();
-    EXPECT_EQ(l.file, QStringLiteral("AGE1.mdb"));
-    EXPECT_EQ(l.name, QStringLiteral("AGE"));
-    EXPECT_EQ(l.prompt, q("Digite a nova posição e clique no botão OK "));
-    EXPECT_EQ(l.title, q("Cadastro de Posições"));
-    EXPECT_TRUE(ListaA1::ComoConheceu().upperCase);
-    EXPECT_TRUE(ListaA1::Referentes().upperCase);
-    EXPECT_TRUE(ListaA1::GruposProduto().upperCase);
-    EXPECT_FALSE(ListaA1::FormasPagamento().upperCase);
-    EXPECT_FALSE(ListaA1::CentrosCusto().upperCase);
-
-    // Every list reads from the installed files.
+    struct Case {
+        const ListaA1& list;
+        const char* file;
+        const char* name;
+        const char* prompt;
+        const char* title;
+        const char* stored;  // what "novo ítem" is added as
+    };
+    const Case cases[] = {
+        {ListaA1::ComoConheceu(), "m9.mdb", "A1", "Digite a nova função e clique no botão OK ", "Cadastro", "NOVO ÍTEM"},
+        {ListaA1::Referentes(), "c1.mdb", "A1", "Digite a nova opção e clique no botão OK ", "Cadastro", "NOVO ÍTEM"},
+        {ListaA1::FormasPagamento(), "CC1.Mdb", "A1", "Digite a nova opção e clique no botão OK ", "Cadastro",
+         "novo ítem"},
+        {ListaA1::CentrosCusto(), "CC2.mdb", "A1", "Digite a nova opção e clique no botão OK ", "Cadastro", "novo ítem"},
+        {ListaA1::TiposExercicio(), "P1.mdb", "A1", "Digite o novo tipo e clique no botão OK ", "Cadastro", "novo ítem"},
+        {ListaA1::GruposProduto(), "grupo.mdb", "A1", "Digite o novo grupo e clique no botão OK ", "Cadastro",
+         "NOVO ÍTEM"},
+        {ListaA1::AgendaGrupos(), "AGE2.mdb", "AGE", "Digite o novo grupo e clique no botão OK ", "Cadastro de Grupos",
+         "novo ítem"},
+        {ListaA1::AgendaPosicoes(), "AGE1.mdb", "AGE", "Digite a nova posição e clique no botão OK ",
+         "Cadastro de Posições", "novo ítem"},
+        {ListaA1::AgendaEventos(), "AGE3.mdb", "AGE", "Digite o novo evento e clique no botão OK ",
+         "Cadastro de Eventos", "novo ítem"},
+    };
     TestFolder f;
-    for (const ListaA1* list : {&ListaA1::ComoConheceu(), &ListaA1::Referentes(), &ListaA1::FormasPagamento(),
-                                &ListaA1::CentrosCusto(), &ListaA1::TiposExercicio(), &ListaA1::GruposProduto(),
-                                &ListaA1::AgendaGrupos(), &ListaA1::AgendaPosicoes(), &ListaA1::AgendaEventos()})
-        EXPECT_NO_THROW(readListaA1(f.data(), *list)) << list->file.toStdString();
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.list.file, q(c.file));
+        EXPECT_EQ(c.list.name, q(c.name)) << c.file;
+        ScriptedPrompt prompt;
+        prompt.type(q("novo ítem"));
+        EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, c.list, QString()), ListEdit::Added) << c.file;
+        ASSERT_EQ(prompt.shown().size(), 1) << c.file;
+        EXPECT_EQ(prompt.shown()[0].text, q(c.prompt)) << c.file;
+        EXPECT_EQ(prompt.shown()[0].caption, q(c.title)) << c.file;
+        EXPECT_TRUE(readListaA1(f.data(), c.list).contains(q(c.stored))) << c.file;
+    }
     EXPECT_EQ(readListaA1(f.data(), ListaA1::AgendaPosicoes()),
               (QStringList{QStringLiteral("ABERTA"), QStringLiteral("CANCELADA"), QStringLiteral("CONFIRMADA"),
-                           QStringLiteral("REALIZADA")}));
+                           q("novo ítem"), QStringLiteral("REALIZADA")}));
 }
 
 TEST(ListaA1, ReadsInTextOrderAndOnceEachWhenAsked)
