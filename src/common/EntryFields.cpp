@@ -304,7 +304,7 @@ void prepareWindow(QWidget* window)
 {
     CentralizaForm(window);
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (w->focusPolicy() == Qt::NoFocus) continue;
+        if (w->focusPolicy() == Qt::NoFocus || w->property("kvPlainField").toBool()) continue;
         if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) {
             focusColours(w);
             continue;

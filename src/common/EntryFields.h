@@ -68,7 +68,8 @@ void onFocusLost(QWidget* field, std::function<void()> work);
 // The common behaviour of a window, called once its controls exist: centres
 // it, and gives every entry field (line edits, list boxes, spin boxes,
 // MaskEdBox) Enter as Tab and the focus colours; multi-line boxes get the
-// colours only, so that Enter starts a new line in them.
+// colours only, so that Enter starts a new line in them. A field with the
+// property "kvPlainField" set to true is left as Qt makes it.
 void prepareWindow(QWidget* window);
 
 // Stripes the data rows of a list: the first, third ... keep the grid's own

@@ -82,13 +82,11 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     int left = 5 * (size + 4) + tw(240);
     auto* stateLabel = new QLabel(QStringLiteral("POSIÇÃO:"), toolbar);
     stateLabel->setGeometry(left, 0, tw(2400), tw(240));
-    state_ = new QComboBox(toolbar);
-    state_->setObjectName(QStringLiteral("P16"));
-    state_->setEditable(true);
-    state_->setInsertPolicy(QComboBox::NoInsert);
-    state_->addItems(visitorStates());
-    state_->setCurrentIndex(-1);
-    state_->setEditText(QString());
+    state_ = editableList(toolbar, QStringLiteral("P16"), visitorStates());
+    // The state box and the notes have no entry behaviour: no colour, no
+    // completion, and Enter stays in them.
+    state_->setCompleter(nullptr);
+    state_->setProperty("kvPlainField", true);
     state_->setGeometry(left, tw(270), tw(2400), tw(330));
     left += tw(2400) + tw(240);
 
@@ -115,10 +113,7 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     layout->addWidget(line(this));
 
     auto* code = textBox(this, QStringLiteral("P1"));
-    auto* name = new QComboBox(this);
-    name->setObjectName(QStringLiteral("P2"));
-    name->setEditable(true);
-    name->setInsertPolicy(QComboBox::NoInsert);
+    auto* name = editableList(this, QStringLiteral("P2"));
     auto* phone1 = textBox(this, QStringLiteral("P3"));
     auto* phone2 = textBox(this, QStringLiteral("P4"));
     auto* address = textBox(this, QStringLiteral("P5"));
@@ -129,6 +124,8 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     auto* mail = textBox(this, QStringLiteral("P17"));
     auto* notes = new QPlainTextEdit(this);
     notes->setObjectName(QStringLiteral("memo"));
+    notes->setProperty("kvPlainField", true);
+    notes->setTabChangesFocus(true);
 
     struct Cell {
         const char* label;
@@ -169,8 +166,6 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     finish();
-    // The state box is a plain list: Enter stays in it.
-    EnterComoTab(state_, false);
     code->setFocus();
 }
 

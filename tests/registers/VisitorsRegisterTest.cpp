@@ -1,3 +1,4 @@
+#include "common/EntryFields.h"
 #include "platform/TemplateReportService.h"
 #include "registers/VisitorsRegister.h"
 #include "registers/Windows.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -269,6 +271,57 @@ TEST(VisitorsRegister, ANameWithAnApostropheIsSavedFoundPrintedAndDeleted)
     EXPECT_EQ(v.count(), 1);
     EXPECT_EQ(v.text(w, "P1"), QStringLiteral("0002"));
     EXPECT_EQ(v.text(w, "P2"), QString());
+}
+
+TEST(VisitorsRegister, TabWalksFieldsThenButtonsThenStateAndBrowsing)
+{
+    Visitors v;
+    VisitorsRegister* w = v.open();
+    v.type(w, "memo", QStringLiteral("notas"));
+    QStringList walked{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 21; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked, (QStringList{"P1", "P2", "P3", "P4", "P5", "P6", "P9", "P10", "P11", "P17", "memo", "SSCommand1",
+                                   "SSCommand2", "SSCommand5", "Command1", "SSCommand8", "P16", "Command9", "Command10",
+                                   "Command11", "Command12", "Command2"}));
+    EXPECT_EQ(v.text(w, "memo"), QStringLiteral("notas"));  // Tab moved on, it typed nothing
+}
+
+// The state box and the notes keep Qt's own behaviour: no colour, nothing
+// selected on entry, no completion, and Enter stays in them.
+TEST(VisitorsRegister, StateBoxAndNotesHaveNoEntryBehaviour)
+{
+    Visitors v;
+    VisitorsRegister* w = v.open();
+    auto* notes = w->findChild<QPlainTextEdit*>(QStringLiteral("memo"));
+    auto* state = w->findChild<QComboBox*>(QStringLiteral("P16"));
+    const QColor white = notes->palette().color(QPalette::Base);
+
+    v.type(w, "memo", QStringLiteral("primeira"));
+    notes->setFocus();
+    EXPECT_EQ(notes->palette().color(QPalette::Base), white);
+    EXPECT_FALSE(notes->textCursor().hasSelection());
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClick(notes, Qt::Key_Return);
+    QTest::keyClicks(notes, QStringLiteral("segunda"));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), notes);
+    EXPECT_EQ(v.text(w, "memo"), QStringLiteral("primeira\nsegunda"));
+
+    state->setFocus();
+    EXPECT_EQ(state->palette().color(QPalette::Base), white);
+    QTest::keyClicks(state, QStringLiteral("LI"));
+    EXPECT_EQ(state->currentText(), QStringLiteral("LI"));
+    QTest::keyClick(state, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), state);
+
+    // The other fields keep theirs.
+    w->findChild<QWidget*>(QStringLiteral("P3"))->setFocus();
+    EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("P3"))->palette().color(QPalette::Base), kFocusColor);
 }
 
 TEST(VisitorsRegister, EmailButtonOpensTheEmailWindowModally)
