@@ -259,6 +259,10 @@ void RegisterWindow::save()
 
 void RegisterWindow::limpa()
 {
+    // The field that had the focus does its leaving work first: run after
+    // the emptying, a date box would show today again and the modality box
+    // would empty the list (the menu entries take no focus of their own).
+    codeBox_->setFocus();
     const QStringList kept = keptByLimpa();
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
         if (!kept.contains(it.key())) setFieldText(it.value(), QString());
@@ -267,7 +271,6 @@ void RegisterWindow::limpa()
         showNextCode();
         fillGrid();
     });
-    codeBox_->setFocus();
 }
 
 void RegisterWindow::remove()

@@ -83,6 +83,7 @@ TEST(ClassesRegister, SaveNeedsTheModalityAndMovesToTheNextCode)
     c.type(w, "P2", QStringLiteral("ANA"));
     w->save();
     EXPECT_EQ(c.prompt.lastText(), QStringLiteral("Operação confirmada."));
+    EXPECT_EQ(c.prompt.shown().last().buttons, PromptButtons::Ok);
     EXPECT_EQ(c.text(w, "M1"), QStringLiteral("0002"));
     EXPECT_EQ(c.text(w, "M2"), QStringLiteral("NATAÇÃO"));
     EXPECT_EQ(c.folder.value(QStringLiteral("MODA.Mdb"), QStringLiteral("SELECT P2 FROM moda WHERE m1 = '0001'")),
@@ -94,6 +95,33 @@ TEST(ClassesRegister, SaveNeedsTheModalityAndMovesToTheNextCode)
     c.type(w, "M2", QStringLiteral("  "));
     w->save();
     EXPECT_EQ(c.count(), 3);
+    // A new modality joins the modality list with "Novo", not with the save.
+    auto* modalities = w->findChild<QComboBox*>(QStringLiteral("M2"));
+    EXPECT_EQ(modalities->findText(QStringLiteral("NATAÇÃO")), -1);
+    w->limpa();
+    EXPECT_NE(modalities->findText(QStringLiteral("NATAÇÃO")), -1);
+    EXPECT_EQ(c.gridColumn(w, 0).size(), 3);
+}
+
+TEST(ClassesRegister, AnEmptyCodeFindsNothingAndIsSavedAsItIs)
+{
+    Classes c;
+    c.addClass("0001", "JUDÔ", "CARLOS");
+    ClassesRegister* w = c.open();
+    c.type(w, "M2", QStringLiteral("YOGA"));
+    auto* code = w->findChild<QLineEdit*>(QStringLiteral("M1"));
+    code->setFocus();
+    code->clear();
+    QTest::keyClick(code, Qt::Key_Tab);
+    EXPECT_EQ(c.text(w, "M2"), QStringLiteral("YOGA"));
+    w->findChild<QAction*>(QStringLiteral("xa1"))->trigger();
+    EXPECT_EQ(c.folder.value(QStringLiteral("MODA.Mdb"), QStringLiteral("SELECT m2 FROM moda WHERE m1 = ''")), QStringLiteral("YOGA"));
+    // Saved again under the empty code, the same row is updated.
+    code->clear();
+    c.type(w, "M2", QStringLiteral("YOGA II"));
+    w->save();
+    EXPECT_EQ(c.count(), 2);
+    EXPECT_EQ(c.folder.value(QStringLiteral("MODA.Mdb"), QStringLiteral("SELECT m2 FROM moda WHERE m1 = ''")), QStringLiteral("YOGA II"));
 }
 
 TEST(ClassesRegister, CodeIsPaddedAndLookedUpWhenLeft)
@@ -110,6 +138,10 @@ TEST(ClassesRegister, CodeIsPaddedAndLookedUpWhenLeft)
     QTest::keyClick(code, Qt::Key_Tab);
     EXPECT_EQ(code->text(), QStringLiteral("0007"));
     EXPECT_EQ(c.text(w, "M5"), QStringLiteral("19:00"));  // no class 0007: the fields keep their text
+    c.type(w, "M2", QStringLiteral("PILATES"));
+    w->save();
+    EXPECT_EQ(c.folder.value(QStringLiteral("MODA.Mdb"), QStringLiteral("SELECT m2 || ' ' || m5 FROM moda WHERE m1 = '0007'")),
+              QStringLiteral("PILATES 19:00"));
 
     code->setFocus();
     code->setText(QStringLiteral("3"));
@@ -139,6 +171,7 @@ TEST(ClassesRegister, ModalityFilterDoubleClickAndDelete)
     EXPECT_EQ(c.text(w, "P2"), QStringLiteral("ANA"));
     EXPECT_EQ(c.text(w, "M6"), QStringLiteral("20"));
 
+    c.folder.exec(QStringLiteral("MOALU.MDB"), QStringLiteral("INSERT INTO MOALU (NUMERO, m2, m1) VALUES ('0001', 'NATAÇÃO', '0002')"));
     c.prompt.answerNo();
     w->remove();
     EXPECT_EQ(c.count(), 4);
@@ -150,6 +183,9 @@ TEST(ClassesRegister, ModalityFilterDoubleClickAndDelete)
     EXPECT_EQ(c.text(w, "M2"), QString());
     EXPECT_EQ(c.text(w, "P2"), QStringLiteral("ANA"));  // the teacher box keeps its text
     EXPECT_EQ(c.text(w, "M1"), QStringLiteral("0005"));
+    // Members enrolled in the class keep their enrolment.
+    EXPECT_EQ(c.folder.value(QStringLiteral("MOALU.MDB"), QStringLiteral("SELECT m1 || ' ' || m2 FROM MOALU")),
+              QStringLiteral("0002 NATAÇÃO"));
 }
 
 TEST(ClassesRegister, SaveButtonRunsTheFieldsWorkFirstButTheMenuDoesNot)
