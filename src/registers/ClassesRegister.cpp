@@ -67,7 +67,8 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
         const int row = i < 4 ? 0 : 2;
         const int col = i < 4 ? i : i - 4;
         form->addWidget(new QLabel(QString::fromUtf8(cells[i].first), this), row, col);
-        form->addWidget(cells[i].second, row + 1, col);
+        // The teacher's name takes the rest of the row.
+        form->addWidget(cells[i].second, row + 1, col, 1, i == 6 ? 2 : 1);
     }
     code->setMaximumWidth(tw(1200));
     layout->addLayout(form);
@@ -77,6 +78,8 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
     list->setHeader({QStringLiteral("TURMA"), QStringLiteral("MODALIDADE"), QStringLiteral("TURNO"),
                      QStringLiteral("DIAS DA SEMANA"), QStringLiteral("HORÁRIO"), QStringLiteral("QTDA"),
                      QStringLiteral("PROFESSOR")});
+    const int widths[] = {800, 2100, 1400, 2000, 1500, 700, 2300};
+    for (int c = 0; c < 7; ++c) list->setColWidth(c, widths[c]);
     layout->addWidget(list, 1);
     layout->addWidget(new QLabel(QStringLiteral("PARA EXCLUIR, DE UM DUPLO CLIQUE SOBRE O MESMO E CLIQUE NO BOTÃO EXCLUIR."), this));
 
