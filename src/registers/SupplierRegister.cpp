@@ -205,6 +205,7 @@ void SupplierRegister::buildRecordTab(QWidget* page)
     auto bindField = [this](const QString& column, QWidget* w) { fields_.insert(column, w); };
 
     code_ = blueBox(page, QStringLiteral("A1"));
+    // Digits only: a code that is not a number would upset the numbering.
     code_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), code_));
     SomenteDigitos(code_);
     name_ = listBox(page, QStringLiteral("a2"));

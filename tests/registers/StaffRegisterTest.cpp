@@ -194,6 +194,31 @@ TEST(StaffRegister, LookUpByNameByGridAndByCode)
     EXPECT_EQ(s.text(w, "P7"), QString());
 }
 
+// The menu takes no focus, so the name box is not left: the window is saved
+// as typed. The button takes the focus: the stored person is loaded first.
+TEST(StaffRegister, SaveFromTheMenuSkipsTheLookUpByNameTheButtonRunsIt)
+{
+    Staff s;
+    s.addPerson("0001", "ANA");
+    StaffRegister* w = s.open();
+    auto* name = w->findChild<QComboBox*>(QStringLiteral("P2"));
+    name->setFocus();
+    name->setEditText(QStringLiteral("ANA"));
+    s.type(w, "P3", QStringLiteral("typed"));
+    w->findChild<QAction*>(QStringLiteral("df"))->trigger();
+    EXPECT_EQ(s.count(), 2);
+    EXPECT_EQ(s.column("0002", "p3"), QStringLiteral("typed"));
+
+    w->limpa();
+    name->setFocus();
+    name->setEditText(QStringLiteral("ANA"));
+    s.type(w, "P3", QStringLiteral("typed again"));
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("SSCommand1")), Qt::LeftButton);
+    EXPECT_EQ(s.count(), 2);
+    EXPECT_EQ(s.text(w, "P1"), QStringLiteral("0001"));
+    EXPECT_EQ(s.column("0001", "p3"), QStringLiteral("tel 0001"));
+}
+
 TEST(StaffRegister, DeleteAsksThenClearsAndRelists)
 {
     Staff s;

@@ -338,6 +338,11 @@ TEST(SupplierWindow, LookUpsByNameAndByCode)
     EXPECT_EQ(f.child<MaskEdBox>(w, "a8")->text(), QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(f.contactLines(w), QStringList{QStringLiteral("JOÃO|x@y.com|01/01")});  // the unsaved line is gone
 
+    // Passing through the name box again shows the stored values.
+    setFieldText(f.child(w, "A5"), QStringLiteral("changed"));
+    f.typeAndLeave(w, "a2", QStringLiteral("ACME LTDA"));
+    EXPECT_EQ(f.text(w, "A5"), QStringLiteral("(11)111-2222"));
+
     // A name no supplier has changes no field.
     setFieldText(f.child(w, "A5"), QStringLiteral("999"));
     f.typeAndLeave(w, "a2", QStringLiteral("NINGUÉM"));
@@ -349,6 +354,12 @@ TEST(SupplierWindow, LookUpsByNameAndByCode)
     EXPECT_EQ(f.text(w, "a2"), QStringLiteral("JOSÉ DA SILVA"));
     EXPECT_EQ(f.child<MaskEdBox>(w, "a8")->text(), QStringLiteral("111.444.777-35"));
     EXPECT_EQ(w->contactList()->rows(), 1);
+
+    // A person's number left in the box under its own mask: a company's
+    // number loaded afterwards shows whole.
+    f.typeAndLeave(w, "a8", QStringLiteral("11144477735"));
+    f.typeAndLeave(w, "A1", QStringLiteral("12"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "a8")->text(), QStringLiteral("11.222.333/0001-81"));
 
     // The code box takes digits only.
     auto* code = f.child<QLineEdit>(w, "A1");
