@@ -1,3 +1,4 @@
+#include "common/EntryFields.h"
 #include "common/FlexGrid.h"
 #include "registers/ClassesRegister.h"
 #include "registers/Windows.h"
@@ -162,9 +163,11 @@ TEST(ClassesRegister, ModalityFilterDoubleClickAndDelete)
     c.addClass("0004", "natação", "ANA");
     ClassesRegister* w = c.open();
     EXPECT_EQ(c.gridColumn(w, 1).size(), 4);
+    EXPECT_EQ(w->grid()->cellBackColor(2, 0), kStripeColor);
     c.type(w, "M2", QStringLiteral("NATAÇÃO"));
     w->filterByModality();
     EXPECT_EQ(c.gridColumn(w, 0), (QStringList{QStringLiteral("0001"), QStringLiteral("0002")}));
+    EXPECT_NE(w->grid()->cellBackColor(2, 0), kStripeColor);  // the filtered list is not striped
 
     emit w->grid()->rowDoubleClicked(2);
     EXPECT_EQ(c.text(w, "M1"), QStringLiteral("0002"));
