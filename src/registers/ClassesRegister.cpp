@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QVBoxLayout>
 
 namespace kv::registers {
@@ -22,32 +21,26 @@ RegisterSpec classesSpec()
              QStringLiteral("m6"), QStringLiteral("P2")}};
 }
 
-namespace {
-
-}  // namespace
-
 ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
     : RegisterWindow(services, classesSpec(),
-                     {QStringLiteral("Modalidades"), QStringLiteral("m2"),
-                      QStringLiteral("O campo [Modalidade], não pode ficar em branco."), QStringLiteral("Operação confirmada."),
-                      QStringLiteral("Deseja realmente apagar este registro?"), QStringLiteral("MODA.rpt"),
-                      QStringLiteral("MODA.mdb")},
+                     {.caption = QStringLiteral("Modalidades"),
+                      .requiredColumn = QStringLiteral("m2"),
+                      .requiredMessage = QStringLiteral("O campo [Modalidade], não pode ficar em branco."),
+                      .reportTemplate = QStringLiteral("MODA.rpt"),
+                      .reportFile = QStringLiteral("MODA.mdb")},
                      parent)
 {
     setObjectName(QStringLiteral("MODA"));
     setWindowFlags(Qt::Window);
     resize(tw(11400), tw(7800));
     auto* layout = new QVBoxLayout(this);
-    auto* toolbar = new QWidget(this);
-    toolbar->setFixedHeight(tw(780));
-    buildCommands({{QStringLiteral("SSCommand1"), QStringLiteral("xa1"), QStringLiteral("&Confirma")},
-                   {QStringLiteral("SSCommand2"), QStringLiteral("xa2"), QStringLiteral("&Novo")},
-                   {QStringLiteral("SSCommand5"), QStringLiteral("xa3"), QStringLiteral("&Exclui  ")},
-                   {QStringLiteral("Command1"), QStringLiteral("fere"), QStringLiteral("&Imprime ")},
-                   {QStringLiteral("SSCommand8"), QStringLiteral("xa4"), QStringLiteral("&Volta")}},
-                  toolbar, 0, tw(60), tw(660));
-    layout->setMenuBar(menuBar());
-    layout->addWidget(toolbar);
+    addToolbar(layout,
+               {{QStringLiteral("SSCommand1"), QStringLiteral("xa1"), QStringLiteral("&Confirma")},
+                {QStringLiteral("SSCommand2"), QStringLiteral("xa2"), QStringLiteral("&Novo")},
+                {QStringLiteral("SSCommand5"), QStringLiteral("xa3"), QStringLiteral("&Exclui  ")},
+                {QStringLiteral("Command1"), QStringLiteral("fere"), QStringLiteral("&Imprime ")},
+                {QStringLiteral("SSCommand8"), QStringLiteral("xa4"), QStringLiteral("&Volta")}},
+               tw(660));
 
     auto* form = new QGridLayout;
     auto* code = textBox(this, QStringLiteral("M1"));

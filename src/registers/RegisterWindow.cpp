@@ -5,17 +5,22 @@
 #include "common/FlexGrid.h"
 #include "common/MaskEdBox.h"
 #include "common/StepBox.h"
+#include "common/Twips.h"
 #include "platform/DataErrors.h"
 #include "platform/Database.h"
 #include "platform/Pointer.h"
 #include "shell/Pictures.h"
 
 #include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace kv::registers {
 
@@ -90,6 +95,33 @@ StepBox* stepList(QWidget* parent, const QString& name, const QStringList& entri
     return box;
 }
 
+void setFixedWindow(QWidget* window, int widthTwips, int heightTwips)
+{
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint);
+    window->setFixedSize(tw(widthTwips), tw(heightTwips));
+}
+
+QFrame* separator(QWidget* parent)
+{
+    auto* l = new QFrame(parent);
+    l->setFrameShape(QFrame::HLine);
+    l->setFrameShadow(QFrame::Sunken);
+    return l;
+}
+
+QGridLayout* labelledRow(QWidget* parent, const QList<LabelledField>& cells)
+{
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(1);
+    for (int c = 0; c < cells.size(); ++c) {
+        grid->addWidget(new QLabel(QString::fromUtf8(cells[c].label), parent), 0, c);
+        grid->addWidget(cells[c].field, 1, c);
+        grid->setColumnStretch(c, cells[c].stretch);
+    }
+    return grid;
+}
+
 RegisterWindow::RegisterWindow(Services& services, RegisterSpec spec, Texts texts, QWidget* parent)
     : QWidget(parent), services_(services), store_(services.data, std::move(spec)), texts_(std::move(texts))
 {
@@ -126,6 +158,16 @@ void RegisterWindow::buildCommands(const QList<Command>& commands, QWidget* butt
         a->setObjectName(commands[i].menuName);
         connect(a, &QAction::triggered, this, actions[i]);
     }
+}
+
+QWidget* RegisterWindow::addToolbar(QVBoxLayout* layout, const QList<Command>& commands, int buttonSize)
+{
+    auto* toolbar = new QWidget(this);
+    toolbar->setFixedHeight(buttonSize + tw(120));
+    buildCommands(commands, toolbar, 0, tw(60), buttonSize);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(toolbar);
+    return toolbar;
 }
 
 void RegisterWindow::bind(const QString& column, QWidget* field)
@@ -215,6 +257,11 @@ void RegisterWindow::lookUpCode()
 {
     const QString code = formatCode(fieldText(codeBox_), store_.spec().codeWidth);
     setFieldText(codeBox_, code);
+    showCode(code);
+}
+
+void RegisterWindow::showCode(const QString& code)
+{
     guarded([this, code] {
         if (const auto found = store_.findByCode(code)) showRecord(*found);
     });

@@ -7,10 +7,12 @@
 #include <functional>
 
 class QComboBox;
+class QFrame;
+class QGridLayout;
+class QLineEdit;
 class QMenuBar;
 class QToolButton;
-
-class QLineEdit;
+class QVBoxLayout;
 
 namespace kv {
 class FlexGrid;
@@ -67,6 +69,9 @@ public:
 protected:
     // Builds the buttons (in a row at the given place) and the menu bar.
     void buildCommands(const QList<Command>& commands, QWidget* buttonParent, int left, int top, int size);
+    // The menu bar and a toolbar row of the five buttons at the top of the
+    // layout; answers the toolbar, where a register may put more controls.
+    QWidget* addToolbar(QVBoxLayout* layout, const QList<Command>& commands, int buttonSize);
     QMenuBar* menuBar() const { return menuBar_; }
     // The field of a column; it is read and written by its column name.
     void bind(const QString& column, QWidget* field);
@@ -95,6 +100,8 @@ protected:
 
     void lookUpCode();
     void lookUpName();
+    // The record stored under the code fills the fields; none changes nothing.
+    void showCode(const QString& code);
     void fillGrid();
     void showNextCode();
 
@@ -122,5 +129,17 @@ void setList(QComboBox* box, const QStringList& entries);
 QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength = 0);
 QComboBox* editableList(QWidget* parent, const QString& name, const QStringList& entries = {});
 StepBox* stepList(QWidget* parent, const QString& name, const QStringList& entries);
+
+// A window of fixed size without minimize and maximize buttons (twips).
+void setFixedWindow(QWidget* window, int widthTwips, int heightTwips);
+// The sunken horizontal line between groups of fields.
+QFrame* separator(QWidget* parent);
+// A row of fields, each under its label, sharing the width by their stretch.
+struct LabelledField {
+    const char* label;
+    QWidget* field;
+    int stretch;
+};
+QGridLayout* labelledRow(QWidget* parent, const QList<LabelledField>& cells);
 
 }  // namespace kv::registers

@@ -9,10 +9,7 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,42 +22,26 @@ RegisterSpec staffSpec()
     return {QStringLiteral("PRO.Mdb"), QStringLiteral("PRO"), QStringLiteral("p1"), 4, QStringLiteral("p2"), columns};
 }
 
-namespace {
-
-QFrame* line(QWidget* parent)
-{
-    auto* l = new QFrame(parent);
-    l->setFrameShape(QFrame::HLine);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
-
-}  // namespace
-
 StaffRegister::StaffRegister(Services& services, QWidget* parent)
     : RegisterWindow(services, staffSpec(),
-                     {QStringLiteral("Professores e Funcionários"), QStringLiteral("p2"),
-                      QStringLiteral("O campo [Nome], não pode ficar em branco."), QStringLiteral("Operação confirmada."),
-                      QStringLiteral("Deseja realmente apagar este registro?"), QStringLiteral("pro.rpt"),
-                      QStringLiteral("pro.mdb")},
+                     {.caption = QStringLiteral("Professores e Funcionários"),
+                      .requiredColumn = QStringLiteral("p2"),
+                      .requiredMessage = QStringLiteral("O campo [Nome], não pode ficar em branco."),
+                      .reportTemplate = QStringLiteral("pro.rpt"),
+                      .reportFile = QStringLiteral("pro.mdb")},
                      parent)
 {
     setObjectName(QStringLiteral("PRO"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(tw(11400), tw(7800));
+    setFixedWindow(this, 11400, 7800);
     auto* layout = new QVBoxLayout(this);
-    auto* toolbar = new QWidget(this);
-    toolbar->setFixedHeight(tw(780));
-    buildCommands({{QStringLiteral("SSCommand1"), QStringLiteral("df"), QStringLiteral("&Confirma")},
-                   {QStringLiteral("SSCommand2"), QStringLiteral("ghdf"), QStringLiteral("&Novo")},
-                   {QStringLiteral("SSCommand5"), QStringLiteral("hj"), QStringLiteral("&Exclui")},
-                   {QStringLiteral("Command1"), QStringLiteral("jk"), QStringLiteral("&Imprime")},
-                   {QStringLiteral("SSCommand8"), QStringLiteral("gh"), QStringLiteral("&Volta")}},
-                  toolbar, 0, tw(60), tw(660));
-    layout->setMenuBar(menuBar());
-    layout->addWidget(toolbar);
-    layout->addWidget(line(this));
+    addToolbar(layout,
+               {{QStringLiteral("SSCommand1"), QStringLiteral("df"), QStringLiteral("&Confirma")},
+                {QStringLiteral("SSCommand2"), QStringLiteral("ghdf"), QStringLiteral("&Novo")},
+                {QStringLiteral("SSCommand5"), QStringLiteral("hj"), QStringLiteral("&Exclui")},
+                {QStringLiteral("Command1"), QStringLiteral("jk"), QStringLiteral("&Imprime")},
+                {QStringLiteral("SSCommand8"), QStringLiteral("gh"), QStringLiteral("&Volta")}},
+               tw(660));
+    layout->addWidget(separator(this));
 
     auto* code = textBox(this, QStringLiteral("P1"));
     auto* name = editableList(this, QStringLiteral("P2"));
@@ -84,12 +65,7 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
     auto* days = stepList(this, QStringLiteral("P16"), {QStringLiteral("SEGUNDA"), QStringLiteral("TERÇA"), QStringLiteral("QUARTA")});
     auto* hours = textBox(this, QStringLiteral("P17"));
 
-    struct Cell {
-        const char* label;
-        QWidget* field;
-        int stretch;
-    };
-    const QList<QList<Cell>> rows = {
+    const QList<QList<LabelledField>> rows = {
         {{"NÚMERO:", code, 1}, {"NOME:", name, 5}, {"1º TELEFONE:", phone1, 2}, {"2º TELEFONE:", phone2, 2}},
         {{"ENDEREÇO:", address, 5}, {"BAIRRO:", district, 3}, {"DT.NASC.:", birth, 2}, {"DT.ADM.:", admission, 2}},
         {{"CIDADE:", city, 4}, {"U.F.:", state, 1}, {"CEP.:", postCode, 2}, {"NR.CARTEIRA TRABALHO:", workCard, 3},
@@ -97,14 +73,8 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
         {{"MODALIDADE:", modality, 4}, {"TURNO:", shift, 2}, {"DIAS DA SEMANA:", days, 3}, {"HORÁRIO:", hours, 2}},
     };
     for (int r = 0; r < rows.size(); ++r) {
-        if (r == 3) layout->addWidget(line(this));
-        auto* grid = new QGridLayout;
-        for (int c = 0; c < rows[r].size(); ++c) {
-            grid->addWidget(new QLabel(QString::fromUtf8(rows[r][c].label), this), 0, c);
-            grid->addWidget(rows[r][c].field, 1, c);
-            grid->setColumnStretch(c, rows[r][c].stretch);
-        }
-        layout->addLayout(grid);
+        if (r == 3) layout->addWidget(separator(this));
+        layout->addLayout(labelledRow(this, rows[r]));
     }
 
     auto* list = new FlexGrid(this);

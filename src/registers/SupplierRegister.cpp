@@ -49,20 +49,14 @@ void setTextColour(QWidget* w, const QColor& c)
 
 QLineEdit* blueBox(QWidget* parent, const QString& name, int maxLength = 0)
 {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    if (maxLength > 0) box->setMaxLength(maxLength);
+    QLineEdit* box = textBox(parent, name, maxLength);
     setTextColour(box, kTextColour);
     return box;
 }
 
 QComboBox* listBox(QWidget* parent, const QString& name)
 {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setEditText(QString());
+    QComboBox* box = editableList(parent, name);
     setTextColour(box, kTextColour);
     return box;
 }

@@ -6,10 +6,8 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,14 +18,6 @@ namespace {
 
 // Columns of the shared table shape that visitors do not use but every save empties.
 const QStringList unusedColumns{QStringLiteral("p12"), QStringLiteral("p13"), QStringLiteral("p14"), QStringLiteral("p15")};
-
-QFrame* line(QWidget* parent)
-{
-    auto* l = new QFrame(parent);
-    l->setFrameShape(QFrame::HLine);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
 
 }  // namespace
 
@@ -52,32 +42,28 @@ QStringList visitorStates()
 
 VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     : RegisterWindow(services, visitorsSpec(),
-                     {QStringLiteral("Cadastro de Visitantes"), QStringLiteral("p2"),
-                      QStringLiteral("O campo [Nome], não pode ficar em branco."), QStringLiteral("Operação confirmada."),
-                      QStringLiteral("Deseja realmente apagar este registro?"), QStringLiteral("visi.rpt"),
-                      QStringLiteral("VISI.Mdb")},
+                     {.caption = QStringLiteral("Cadastro de Visitantes"),
+                      .requiredColumn = QStringLiteral("p2"),
+                      .requiredMessage = QStringLiteral("O campo [Nome], não pode ficar em branco."),
+                      .reportTemplate = QStringLiteral("visi.rpt"),
+                      .reportFile = QStringLiteral("VISI.Mdb")},
                      parent)
 {
     setObjectName(QStringLiteral("VISI"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
     // The design's size includes the title bar and borders.
-    setFixedSize(tw(10260), tw(6030) - tw(400));
+    setFixedWindow(this, 10260, 6030 - 400);
 
     auto* layout = new QVBoxLayout(this);
-    auto* toolbar = new QWidget(this);
     const int size = tw(600);
-    toolbar->setFixedHeight(size + tw(120));
-    buildCommands({{QStringLiteral("SSCommand1"), QStringLiteral("df"), QStringLiteral("&Confirma")},
-                   {QStringLiteral("SSCommand2"), QStringLiteral("ghdf"), QStringLiteral("&Novo")},
-                   {QStringLiteral("SSCommand5"), QStringLiteral("hj"), QStringLiteral("&Exclui   ")},
-                   {QStringLiteral("Command1"), QStringLiteral("jk"), QStringLiteral("&Imprime ")},
-                   {QStringLiteral("SSCommand8"), QStringLiteral("gh"), QStringLiteral("&Volta")}},
-                  toolbar, 0, tw(60), size);
+    QWidget* toolbar = addToolbar(layout,
+                                  {{QStringLiteral("SSCommand1"), QStringLiteral("df"), QStringLiteral("&Confirma")},
+                                   {QStringLiteral("SSCommand2"), QStringLiteral("ghdf"), QStringLiteral("&Novo")},
+                                   {QStringLiteral("SSCommand5"), QStringLiteral("hj"), QStringLiteral("&Exclui   ")},
+                                   {QStringLiteral("Command1"), QStringLiteral("jk"), QStringLiteral("&Imprime ")},
+                                   {QStringLiteral("SSCommand8"), QStringLiteral("gh"), QStringLiteral("&Volta")}},
+                                  size);
     // The picture buttons of the design have no tool tips.
     for (int i = 0; i < 5; ++i) button(i)->setToolTip(QString());
-    layout->setMenuBar(menuBar());
-    layout->addWidget(toolbar);
 
     int left = 5 * (size + 4) + tw(240);
     auto* stateLabel = new QLabel(QStringLiteral("POSIÇÃO:"), toolbar);
@@ -110,7 +96,7 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
                                        QRect(left + tw(120), tw(60), size, size));
     email->setFocusPolicy(Qt::StrongFocus);
     connect(email, &QToolButton::clicked, this, &VisitorsRegister::openEmail);
-    layout->addWidget(line(this));
+    layout->addWidget(separator(this));
 
     auto* code = textBox(this, QStringLiteral("P1"));
     auto* name = editableList(this, QStringLiteral("P2"));
@@ -127,29 +113,15 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     notes->setProperty("kvPlainField", true);
     notes->setTabChangesFocus(true);
 
-    struct Cell {
-        const char* label;
-        QWidget* field;
-        int stretch;
-    };
-    const QList<QList<Cell>> rows = {
+    const QList<QList<LabelledField>> rows = {
         {{"NÚMERO:", code, 1}, {"NOME:", name, 5}, {"1º TELEFONE:", phone1, 2}, {"2º TELEFONE:", phone2, 2}},
         {{"ENDEREÇO:", address, 3}, {"BAIRRO:", district, 2}},
         {{"CIDADE:", city, 4}, {"U.F.:", uf, 1}, {"CEP.:", postCode, 2}, {"E-MAIL:", mail, 5}},
     };
-    for (const auto& row : rows) {
-        auto* grid = new QGridLayout;
-        grid->setVerticalSpacing(1);
-        for (int c = 0; c < row.size(); ++c) {
-            grid->addWidget(new QLabel(QString::fromUtf8(row[c].label), this), 0, c);
-            grid->addWidget(row[c].field, 1, c);
-            grid->setColumnStretch(c, row[c].stretch);
-        }
-        layout->addLayout(grid);
-    }
+    for (const auto& row : rows) layout->addLayout(labelledRow(this, row));
     layout->addWidget(new QLabel(QStringLiteral("OBSERVAÇÕES:"), this));
     layout->addWidget(notes, 1);
-    layout->addWidget(line(this));
+    layout->addWidget(separator(this));
 
     const std::pair<const char*, QWidget*> columns[] = {
         {"p1", code},    {"p2", name}, {"p3", phone1},     {"p4", phone2}, {"p5", address}, {"p6", district},
@@ -172,10 +144,7 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
 void VisitorsRegister::BUSCA()
 {
     const QString code = fieldText(codeBox_);
-    if (code.isEmpty()) return;
-    guarded([this, code] {
-        if (const auto found = store_.findByCode(code)) showRecord(*found);
-    });
+    if (!code.isEmpty()) showCode(code);
 }
 
 void VisitorsRegister::browse(Browse step)
