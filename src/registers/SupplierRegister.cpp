@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -353,7 +354,9 @@ void SupplierRegister::setFocusOrder()
     order << contactName_ << contactEmail_ << contactBirthday_ << launch_;
     for (QToolButton* b : commands_) order << b;
     for (QToolButton* b : browsing_) order << b;
-    order << tabs_ << carriers_ << contacts_ << date_ << code_ << lookUp_ << suppliers_;
+    // The tab bar is what takes the focus; named in place of the tab control,
+    // it would let Tab run on into the fields of the first page.
+    order << tabs_->tabBar() << carriers_ << contacts_ << date_ << code_ << lookUp_ << suppliers_;
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -130,6 +131,24 @@ TEST(SupplierWindow, EnterWalksTheFieldsInTheirOrder)
     EXPECT_EQ(qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())->toPlainText(), QStringLiteral("\n"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("A31"));
+}
+
+TEST(SupplierWindow, TabWalksOnFromTheContactLineToTheCodeBox)
+{
+    Forne f;
+    SupplierRegister* w = f.open();
+    f.add("000001", "ACME");
+    f.child(w, "A31")->setFocus();
+    QStringList walked{QStringLiteral("A31")};
+    for (int i = 0; i < 17; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        QWidget* at = QApplication::focusWidget();
+        walked << (qobject_cast<QTabBar*>(at) ? QStringLiteral("SSTab1") : at->objectName());
+    }
+    EXPECT_EQ(walked, (QStringList{"A31", "A32", "A33", "Command1", "Command16", "Command3", "Command2", "Command7",
+                                   "Command9", "Command10", "Command11", "Command12", "SSTab1", "Command8", "Grid1", "A4",
+                                   "A1", "Command17"}));
 }
 
 TEST(SupplierWindow, SaveNeedsTheCompanyNameThenStoresSupplierAndContacts)
