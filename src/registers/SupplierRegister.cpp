@@ -305,6 +305,12 @@ void SupplierRegister::buildRecordTab(QWidget* page)
     contacts_->setObjectName(QStringLiteral("Grid1"));
     contacts_->setFormatString(QStringLiteral("<") + padded("CONTATO", 26) + QStringLiteral("|<") + padded("EMAIL", 45) +
                                QStringLiteral("|<") + padded("DT.NASC.", 8));
+    // Blanks are narrow: the columns are given the width of their characters
+    // so that a whole e-mail address shows.
+    const QFontMetrics metrics(contacts_->font());
+    const int chars[] = {26, 45, 8};
+    for (int c = 0; c < 3; ++c)
+        contacts_->setColumnWidth(c, qMax(contacts_->columnWidth(c), metrics.averageCharWidth() * chars[c]));
     grid->addWidget(contacts_, line * 2, 0, 1, 12);
     grid->setRowStretch(line * 2, 1);
 
