@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QToolButton>
@@ -51,7 +52,8 @@ void PictureMenu::showFile(bool highlighted)
 void PictureMenu::mouseMoveEvent(QMouseEvent* e)
 {
     showFile(true);
-    QLabel::mouseMoveEvent(e);
+    // Kept here: passed on, the move would reach the background, which shows the normal pictures again.
+    e->accept();
 }
 
 void PictureMenu::mousePressEvent(QMouseEvent*)
@@ -344,7 +346,10 @@ void MainWindow::keyPressEvent(QKeyEvent* e)
 bool MainWindow::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == tel_ && e->type() == QEvent::FocusIn) setNormalPointer();
-    if (watched == centralWidget() && e->type() == QEvent::MouseMove) showNormalPictures();
+    // Only the bare background: moves over the other pictures and the buttons reach it too.
+    if (watched == centralWidget() && e->type() == QEvent::MouseMove
+        && !centralWidget()->childAt(static_cast<QMouseEvent*>(e)->position().toPoint()))
+        showNormalPictures();
     return QMainWindow::eventFilter(watched, e);
 }
 

@@ -274,6 +274,47 @@ TEST(MainWindowKeys, PicturesAndKeysOpenOneWindowEach)
     EXPECT_TRUE(s.windows.history().isEmpty());
 }
 
+// A mouse move as the window system delivers it: to the control under the
+// pointer, passed on to its parents when the control leaves it.
+void moveMouse(QWidget* over, QPoint at = QPoint(5, 5))
+{
+    QMouseEvent move(QEvent::MouseMove, at, over->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(over, &move);
+}
+
+TEST(MainWindowPictures, PictureUnderTheMouseIsHighlightedUntilTheBackground)
+{
+    Shell s;
+    ASSERT_TRUE(start(s.services));
+    auto picture = [&s](int n) { return s.main()->findChild<QLabel*>(QStringLiteral("img_menu_%1").arg(n)); };
+    auto shows = [&s, &picture](int n, const char* file) {
+        return picture(n)->pixmap().toImage() == QImage(s.folder.file(QString::fromLatin1(file))).convertToFormat(
+                   picture(n)->pixmap().toImage().format());
+    };
+    QWidget* canvas = s.main()->centralWidget();
+
+    moveMouse(picture(1));
+    EXPECT_TRUE(shows(1, "cada2.jpg"));
+    moveMouse(picture(6));
+    EXPECT_TRUE(shows(6, "opera2.jpg"));
+    EXPECT_TRUE(shows(1, "cada2.jpg"));  // kept until the background is reached
+
+    // Other pictures are not the background.
+    moveMouse(s.main()->findChild<QLabel*>(QStringLiteral("Image1")));
+    EXPECT_TRUE(shows(1, "cada2.jpg"));
+
+    const QPoint bare = picture(1)->geometry().topRight() + QPoint(20, 0);
+    ASSERT_FALSE(canvas->childAt(bare));
+    moveMouse(canvas, bare);
+    const char* normal[] = {"cada1.jpg", "moda1.jpg", "servi1.jpg", "fina1.jpg", "ecome1.jpg", "opera1.jpg"};
+    for (int n = 1; n <= 6; ++n) EXPECT_TRUE(shows(n, normal[n - 1])) << n;
+
+    // A missing highlighted file leaves the picture as it was.
+    QFile::remove(s.folder.file(QStringLiteral("moda2.jpg")));
+    moveMouse(picture(2));
+    EXPECT_TRUE(shows(2, "moda1.jpg"));
+}
+
 TEST(MainWindowMenus, HiddenEntryWebPagesHelpAndEnd)
 {
     Shell s;
