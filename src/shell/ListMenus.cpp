@@ -40,10 +40,21 @@ ListMenu::ListMenu(const QString& name, const QString& caption, const QList<Opti
     setStyleSheet(QStringLiteral("#%1 { background: #e0e0e0; }").arg(name));
     bool twoColumns = false;
     for (const Option& o : options) twoColumns = twoColumns || o.column == 1;
-    const int columnWidth = tw(4200);
+    QList<QRadioButton*> radios;
+    for (int i = 0; i < options.size(); ++i) {
+        auto* radio = new QRadioButton(options[i].caption, this);
+        radio->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+        group_->addButton(radio, i);
+        radios << radio;
+    }
+    // A column as wide as its longest option, so that no caption is cut.
+    int columnWidth = tw(4200);
     int rows[2] = {0, 0};
-    for (const Option& o : options)
-        if (!o.hidden) ++rows[o.column];
+    for (int i = 0; i < options.size(); ++i) {
+        if (options[i].hidden) continue;
+        ++rows[options[i].column];
+        columnWidth = qMax(columnWidth, radios[i]->sizeHint().width() + tw(240));
+    }
     const int bannerHeight = tw(900);
     const int rowHeight = tw(480);
     setFixedSize(tw(360) + columnWidth * (twoColumns ? 2 : 1),
@@ -62,9 +73,7 @@ ListMenu::ListMenu(const QString& name, const QString& caption, const QList<Opti
     int next[2] = {0, 0};
     for (int i = 0; i < options.size(); ++i) {
         const Option& o = options[i];
-        auto* radio = new QRadioButton(o.caption, this);
-        radio->setObjectName(QStringLiteral("Option%1").arg(i + 1));
-        group_->addButton(radio, i);
+        QRadioButton* radio = radios[i];
         if (o.hidden) {
             radio->hide();
             radio->setEnabled(false);

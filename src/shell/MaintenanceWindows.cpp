@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,12 +181,12 @@ BackupWindow::BackupWindow(Services& services, QWidget* parent) : QWidget(parent
     const QString tip = QStringLiteral("Clique aqui para iniciar o backup.");
     auto* start = new QPushButton(QStringLiteral("Realiza BACKUP "), frame);
     start->setObjectName(QStringLiteral("Command1"));
-    start->setGeometry(tw(2640), tw(1980), tw(1560), tw(495));
+    start->setGeometry(tw(2520), tw(1980), tw(1800), tw(495));
     start->setToolTip(tip);
     connect(start, &QPushButton::clicked, this, &BackupWindow::runBackup);
     auto* back = new QPushButton(QStringLiteral("Volta"), frame);
     back->setObjectName(QStringLiteral("Command2"));
-    back->setGeometry(tw(4320), tw(1980), tw(1080), tw(495));
+    back->setGeometry(tw(4440), tw(1980), tw(1080), tw(495));
     back->setToolTip(tip);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
 
@@ -226,7 +227,10 @@ MaintenanceWindow::MaintenanceWindow(Services& services, QWidget* parent) : QWid
     const auto heading = [this](const QString& text, const QRect& geometry) {
         QLabel* l = label(this, text, geometry);
         QFont f = l->font();
-        f.setPointSize(8);
+        f.setPointSizeF(8);
+        // Smaller where the font at hand is wider than the list under the heading.
+        while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(text) > geometry.width())
+            f.setPointSizeF(f.pointSizeF() - 0.5);
         l->setFont(f);
     };
     heading(QStringLiteral("BANCOS DE DADOS :"), QRect(tw(120), tw(120), tw(2640), tw(240)));

@@ -4,11 +4,13 @@
 #include "support/TestServices.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -348,6 +350,29 @@ TEST(MainWindowMenus, HiddenEntryWebPagesHelpAndEnd)
     s.entry(QStringLiteral("dfgdfgd"))->trigger();
     EXPECT_TRUE(s.windows.ended());
     EXPECT_TRUE(s.prompt.shown().isEmpty());
+}
+
+TEST(ShellWindows, NoCaptionIsCut)
+{
+    Shell s;
+    s.folder.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("UPDATE NOME SET N1 = 'ACADEMIA FORÇA TOTAL', N2 = '(11) 5555-1234'"));
+    for (const char* name : {"INI", "senhax", "SENHA2", "CADSENHA", "ini2", "lay", "opera3", "OPERA2", "opera5", "OPERA",
+                             "EMPE", "AUTO", "REPARA"}) {
+        QWidget* w = s.windows.open(QString::fromLatin1(name), OpenMode::Modeless);
+        ASSERT_TRUE(w) << name;
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            if (l->text().isEmpty() || l->wordWrap() || !l->isVisibleTo(w)) continue;
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width())
+                << name << ": " << l->text().toStdString();
+        }
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            if (b->text().isEmpty() || !b->isVisibleTo(w)) continue;
+            const int needed = qobject_cast<QRadioButton*>(b)
+                ? b->sizeHint().width()
+                : b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) + 8;
+            EXPECT_LE(needed, b->width()) << name << ": " << b->text().toStdString();
+        }
+    }
 }
 
 TEST(PasswordEditor, UnlockEditAndSave)
