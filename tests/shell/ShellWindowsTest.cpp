@@ -149,6 +149,7 @@ TEST(Startup, EntryPasswordComesBeforeLoadingAndBlocking)
     auto* entry = qobject_cast<EntryPasswordWindow*>(s.windows.find(QStringLiteral("SENHA2")));
     auto* box = entry->findChild<QLineEdit*>(QStringLiteral("Text1"));
     box->setText(QStringLiteral("errada"));
+    EXPECT_EQ(box->displayText(), QStringLiteral("******"));
     entry->enter();
     EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Acesso não autorizado."));
     EXPECT_TRUE(box->text().isEmpty());
@@ -185,6 +186,7 @@ TEST(ProtectedEntries, PasswordPromptGuardsTheWindow)
 
     auto* box = prompt->findChild<QLineEdit*>(QStringLiteral("SENHA"));
     box->setText(QStringLiteral("x"));
+    EXPECT_EQ(box->displayText(), QStringLiteral("*"));
     prompt->enter();
     EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Acesso não autorizado."));
     EXPECT_TRUE(box->text().isEmpty());
