@@ -33,7 +33,9 @@ MainWindowFacts readMainWindowFacts(const DataFolder& folder)
 {
     MainWindowFacts facts;
     const auto site = folder.find(QStringLiteral("site.txt"));
-    facts.caption = QStringLiteral("Korvanel - ") + (site ? readFirstAnsiLine(*site).value_or(QString()) : QString());
+    // The first line ends at the first carriage return, also in a file whose lines end in CR alone.
+    const QString firstLine = site ? readFirstAnsiLine(*site).value_or(QString()).section(QLatin1Char('\r'), 0, 0) : QString();
+    facts.caption = QStringLiteral("Korvanel - ") + firstLine;
 
     if (lacksColumn(folder, QStringLiteral("NOME.Mdb"), QStringLiteral("NOME"),
                     {QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("x10")})) {

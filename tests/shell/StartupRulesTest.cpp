@@ -66,8 +66,16 @@ TEST(MainWindowFacts, CaptionNameAndPhone)
     EXPECT_EQ(facts.tolerance, QStringLiteral("5"));
     EXPECT_FALSE(facts.filesOfAnotherVersion);
 
-    f.writeText(QStringLiteral("site.txt"), "");
-    EXPECT_EQ(shell::readMainWindowFacts(f.data()).caption, QStringLiteral("Korvanel - "));
+    const std::pair<QByteArray, const char*> sites[] = {
+        {"", "Korvanel - "},
+        {"ACADEMIA\rlinha 2\r", "Korvanel - ACADEMIA"},
+        {"ACADEMIA\nlinha 2\n", "Korvanel - ACADEMIA"},
+        {"ACADEMIA FOR\xC7" "A", "Korvanel - ACADEMIA FOR\u00C7A"},
+    };
+    for (const auto& [text, caption] : sites) {
+        f.writeText(QStringLiteral("site.txt"), text);
+        EXPECT_EQ(shell::readMainWindowFacts(f.data()).caption, QString::fromUtf8(caption)) << text.toStdString();
+    }
     QFile::remove(f.file(QStringLiteral("site.txt")));
     QFile::remove(f.file(QStringLiteral("NOME.Mdb")));
     facts = shell::readMainWindowFacts(f.data());
