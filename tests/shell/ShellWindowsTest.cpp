@@ -1,3 +1,4 @@
+#include "platform/Pointer.h"
 #include "shell/MainWindow.h"
 #include "shell/PasswordWindows.h"
 #include "shell/Startup.h"
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -111,6 +113,29 @@ TEST(Startup, FirstWindowByLayoutAndEntryPassword)
         EXPECT_EQ(shown, *c.shown ? QStringList{QString::fromLatin1(c.shown)} : QStringList{}) << c.name;
         EXPECT_TRUE(s.prompt.shown().isEmpty()) << c.name;
     }
+}
+
+TEST(Startup, HourglassUntilTheMainWindowHasTheFocus)
+{
+    Shell s;
+    bool busyWhileLoading = false;
+    // The gym record is read during the loading: the pointer is already the hourglass then.
+    s.windows.add(QStringLiteral("INI"), [&s, &busyWhileLoading] {
+        busyWhileLoading = isBusyPointer();
+        return new MainWindow(s.services);
+    });
+    ASSERT_TRUE(start(s.services));
+    EXPECT_TRUE(busyWhileLoading);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.main()));
+    EXPECT_EQ(QApplication::focusWidget(), s.main()->findChild<QLineEdit*>(QStringLiteral("TEL")));
+    EXPECT_FALSE(isBusyPointer());
+
+    // The entry password window shows the ordinary arrow.
+    Shell t;
+    t.setPassword(QStringLiteral("A20"), QStringLiteral("SEGREDO"));
+    setBusyPointer();
+    ASSERT_TRUE(start(t.services));
+    EXPECT_FALSE(isBusyPointer());
 }
 
 TEST(Startup, MissingLayoutOrPasswordFileIsReportedAndCreatesNothing)
@@ -319,6 +344,67 @@ TEST(MainWindowPictures, PictureUnderTheMouseIsHighlightedUntilTheBackground)
     EXPECT_TRUE(shows(2, "moda1.jpg"));
 }
 
+TEST(MainWindowKeys, PictureButtonsAndSideTabs)
+{
+    Shell s;
+    int exports = 0;
+    s.windows.addAction(QStringLiteral("turnstileExport"), [&exports] { ++exports; });
+    ASSERT_TRUE(start(s.services));
+    s.windows.clearHistory();
+
+    struct Button {
+        const char* name;
+        const char* opened;  // the window, or the action
+        OpenMode mode;
+        bool hourglass;
+    };
+    const Button buttons[] = {{"Command1", "veraviso", OpenMode::Modeless, true},
+                              {"Command3", "turnstileExport", OpenMode::Modeless, false},
+                              {"Command8", "bloque1", OpenMode::Modeless, false}};
+    for (const auto& b : buttons) {
+        bool hourglass = false;
+        s.windows.add(QString::fromLatin1(b.opened), [&hourglass] {
+            hourglass = isBusyPointer();
+            return new QWidget;
+        });
+        s.main()->findChild<QToolButton*>(QString::fromLatin1(b.name))->click();
+        ASSERT_FALSE(s.windows.history().isEmpty()) << b.name;
+        EXPECT_EQ(s.windows.history().last().name, QString::fromLatin1(b.opened)) << b.name;
+        EXPECT_EQ(s.windows.history().last().mode, b.mode) << b.name;
+        if (QWidget* w = s.windows.find(QString::fromLatin1(b.opened))) {
+            EXPECT_EQ(hourglass, b.hourglass) << b.name;
+            w->close();
+        }
+        setNormalPointer();
+    }
+    EXPECT_EQ(exports, 1);
+
+    struct Tab {
+        const char* name;
+        const char* path;  // the web page, or "" for the help program
+        const char* tip;
+    };
+    const Tab tabs[] = {{"Image11", "", "Ajuda"},
+                        {"img_menu2", "/chat/chat.php", "Suporte On-Line"},
+                        {"Image10", "/video-korvanel", "V\u00eddeo Aulas"},
+                        {"Image6", "/send", ""}};
+    for (const auto& t : tabs) {
+        s.shell.urls.clear();
+        s.shell.programs.clear();
+        auto* tab = s.main()->findChild<QLabel*>(QString::fromLatin1(t.name));
+        EXPECT_EQ(tab->toolTip(), QString::fromUtf8(t.tip)) << t.name;
+        QTest::mouseClick(tab, Qt::LeftButton);
+        if (*t.path) {
+            ASSERT_EQ(s.shell.urls.size(), 1) << t.name;
+            EXPECT_EQ(s.shell.urls.first().path(), QString::fromLatin1(t.path)) << t.name;
+        } else {
+            ASSERT_EQ(s.shell.programs.size(), 1) << t.name;
+            EXPECT_TRUE(s.shell.programs.first().minimized);
+            EXPECT_TRUE(s.shell.programs.first().arguments.isEmpty());
+        }
+    }
+}
+
 TEST(MainWindowMenus, HiddenEntryWebPagesHelpAndEnd)
 {
     Shell s;
@@ -399,6 +485,11 @@ TEST(PasswordEditor, UnlockEditAndSave)
     box("A1")->setText(QStringLiteral("MESTRE"));
     editor->ok();
     EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Senha OK."));
+    EXPECT_TRUE(editor->unlocked());
+    // A later wrong main password is told but does not lock the window again.
+    box("A1")->setText(QStringLiteral("errada"));
+    editor->ok();
+    EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Senha não cadastrada."));
     EXPECT_TRUE(editor->unlocked());
     box("A3")->setText(QStringLiteral("fin"));
     box("A1")->setText(QStringLiteral("novo"));
