@@ -10,10 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -433,11 +435,39 @@ TEST(MainWindowMenus, HiddenEntryWebPagesHelpAndEnd)
     QStringList shown;
     for (QAction* a : s.main()->menuBar()->actions()) shown << a->text();
     EXPECT_EQ(shown, captions);
+}
 
-    s.windows.open(QStringLiteral("CADSENHA"), OpenMode::Modeless);
-    s.entry(QStringLiteral("dfgdfgd"))->trigger();
-    EXPECT_TRUE(s.windows.ended());
-    EXPECT_TRUE(s.prompt.shown().isEmpty());
+TEST(MainWindows, EveryWayOutEndsTheProgramClosingTheOtherWindows)
+{
+    struct Case {
+        const char* layout;
+        const char* how;
+        std::function<void(QMainWindow*)> leave;
+    };
+    const auto entry = [](const char* name) {
+        return [name](QMainWindow* w) { w->findChild<QAction*>(QString::fromLatin1(name))->trigger(); };
+    };
+    const auto titleBar = [](QMainWindow* w) { w->close(); };
+    const Case cases[] = {
+        {"1", "07-Saida", entry("dfgdfgd")},
+        {"1", "title bar", titleBar},
+        {"2", "Saida", entry("mnu7")},
+        {"2", "seventh button", [](QMainWindow* w) { w->findChild<QToolButton*>(QStringLiteral("Command7"))->click(); }},
+        {"2", "title bar", titleBar},
+    };
+    for (const auto& c : cases) {
+        Shell s;
+        s.folder.exec(QStringLiteral("lay.Mdb"), QStringLiteral("UPDATE lay SET lay = ?"), {QString::fromLatin1(c.layout)});
+        ASSERT_TRUE(start(s.services));
+        QList<QPointer<QWidget>> others{s.windows.open(QStringLiteral("opera3"), OpenMode::Modeless),
+                                        s.windows.open(QStringLiteral("CADSENHA"), OpenMode::Modeless)};
+        auto* main = qobject_cast<QMainWindow*>(s.windows.find(QString::fromLatin1(*c.layout == '1' ? "INI" : "ini2")));
+        ASSERT_TRUE(main) << c.layout << " " << c.how;
+        c.leave(main);
+        EXPECT_TRUE(s.windows.ended()) << c.layout << " " << c.how;
+        for (const auto& w : others) EXPECT_TRUE(!w || !w->isVisible()) << c.layout << " " << c.how;
+        EXPECT_TRUE(s.prompt.shown().isEmpty()) << c.layout << " " << c.how;
+    }
 }
 
 TEST(ShellWindows, NoCaptionIsCut)
