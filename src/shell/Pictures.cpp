@@ -64,9 +64,11 @@ QImage drawMenuPicture(MenuPicture which, bool highlighted, int size)
     p.setFont(f);
     p.setPen(Qt::white);
     p.drawText(QRect(0, 0, size, size * 4 / 5), Qt::AlignCenter, QString::fromUtf8(lookOf(which).symbol));
-    f.setPixelSize(qMax(8, size / 9));
+    // The name stays inside the ring, where the circle is narrower than the picture.
+    const QString label = QString::fromLatin1(lookOf(which).label);
+    fitFont(f, label, size * 7 / 10, qMax(8, size / 9));
     p.setFont(f);
-    p.drawText(QRect(0, size * 3 / 5, size, size / 4), Qt::AlignCenter, QString::fromLatin1(lookOf(which).label));
+    p.drawText(QRect(0, size * 3 / 5, size, size / 4), Qt::AlignCenter, label);
     p.end();
     return pm;
 }
