@@ -86,7 +86,9 @@ TEST(MainWindowLoading, FilesOfAnotherVersionEndTheProgram)
     s.folder.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("ALTER TABLE NOME DROP COLUMN N2"));
     EXPECT_FALSE(start(s.services));
     EXPECT_TRUE(s.windows.ended());
-    EXPECT_TRUE(s.prompt.lastText().startsWith(QStringLiteral("Atenção os arquivos do seu backup")));
+    EXPECT_EQ(s.prompt.texts(),
+              QStringList{QStringLiteral("Atenção os arquivos do seu backup não pertence a esta versão, instale a versão do "
+                                         "ano da sua compra. Para comprar a atualização entre em contato pelo site.")});
 }
 
 TEST(Startup, FirstWindowByLayoutAndEntryPassword)
