@@ -90,6 +90,8 @@ GymRecordWindow::GymRecordWindow(Services& services, QWidget* parent) : QWidget(
     setTabOrder(n4_, cor_);
 
     prepareWindow(this);
+    // The window opens on its first box that can be changed, not on its picture buttons.
+    n3_->setFocus();
     load();
 }
 
@@ -191,6 +193,7 @@ BackupWindow::BackupWindow(Services& services, QWidget* parent) : QWidget(parent
     connect(back, &QPushButton::clicked, this, &QWidget::close);
 
     prepareWindow(this);
+    enterClicksButtons(this);
 }
 
 void BackupWindow::runBackup()
@@ -264,6 +267,7 @@ MaintenanceWindow::MaintenanceWindow(Services& services, QWidget* parent) : QWid
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, back, &QPushButton::click);
 
     prepareWindow(this);
+    enterClicksButtons(this);
     file1_->addItems(DatabaseRepair(services_.data.path(), services_.today()).databaseFiles());
 }
 

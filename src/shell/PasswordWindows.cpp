@@ -77,6 +77,7 @@ PasswordPrompt::PasswordPrompt(Services& services, QWidget* parent) : QWidget(pa
     connect(button, &QPushButton::clicked, this, &PasswordPrompt::enter);
     nn_ = hiddenBox(this, QStringLiteral("NN"));
     prepareWindow(this);
+    enterClicksButtons(this);
 }
 
 void PasswordPrompt::setField(const QString& field)
@@ -137,6 +138,7 @@ EntryPasswordWindow::EntryPasswordWindow(Services& services, QWidget* parent) : 
     nn_ = hiddenBox(this, QStringLiteral("NN"));
     setNormalPointer();
     prepareWindow(this);
+    enterClicksButtons(this);
 }
 
 void EntryPasswordWindow::setField(const QString& field)
@@ -221,9 +223,12 @@ PasswordEditor::PasswordEditor(Services& services, QWidget* parent) : QWidget(pa
     }
     text1_ = hiddenBox(this, QStringLiteral("Text1"));
     prepareWindow(this);
+    enterClicksButtons(this);
     // The main password box is emptied every time it is entered.
     QLineEdit* a1 = boxes_.value(QStringLiteral("A1"));
     onFocusGained(a1, [a1] { a1->clear(); });
+    // The window opens ready for the main password, not on its picture buttons.
+    a1->setFocus();
 }
 
 bool PasswordEditor::unlocked() const

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace kv::shell {
@@ -25,6 +26,12 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& geometry)
     auto* l = new QLabel(text, parent);
     l->setGeometry(geometry);
     return l;
+}
+
+void enterClicksButtons(QWidget* window)
+{
+    // Outside a dialog an auto-default button only answers Enter while it has the focus.
+    for (QPushButton* b : window->findChildren<QPushButton*>()) b->setAutoDefault(true);
 }
 
 void greyFixedWindow(QWidget* w, const QString& caption, int widthTwips, int heightTwips, bool closeBox)

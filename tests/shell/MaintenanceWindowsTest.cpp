@@ -7,6 +7,7 @@
 #include "support/TestServices.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -81,6 +82,8 @@ TEST(GymRecordWindow, ShowsTheRecordAndSavesTheEditableBoxes)
     }
     auto* cor = s.child<QLineEdit>(QStringLiteral("EMPE"), QStringLiteral("COR"));
     auto* n3 = s.child<QLineEdit>(QStringLiteral("EMPE"), QStringLiteral("N3"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(QApplication::focusWidget(), n3);  // the first box that can be changed
     for (const char* refused : {"a", "-", ","}) {
         QTest::keyClicks(cor, QString::fromLatin1(refused));
         EXPECT_EQ(cor->text(), QString()) << refused;

@@ -495,6 +495,43 @@ TEST(ShellWindows, NoCaptionIsCut)
     }
 }
 
+TEST(PasswordWindows, EnterTwiceAfterThePasswordPressesTheButton)
+{
+    struct Case {
+        const char* window;
+        const char* field;  // senhax.NN / SENHA2.NN
+        const char* expectedOpened;
+        const char* expectedMessage;
+        const char* box;  // the box that has the focus when the window opens
+    };
+    const Case cases[] = {{"SENHA2", "A20", "INI", "", "Text1"},
+                          {"senhax", "A2", "CAIXA", "", "SENHA"},
+                          {"CADSENHA", "", "", "Senha OK.", "A1"}};
+    for (const auto& c : cases) {
+        Shell s;
+        for (const char* f : {"A1", "A2", "A20"}) s.setPassword(QString::fromLatin1(f), QStringLiteral("X"));
+        QWidget* w = s.windows.open(QString::fromLatin1(c.window), OpenMode::Modeless, [&c](QWidget* w) {
+            if (auto* p = qobject_cast<PasswordPrompt*>(w)) p->setField(QString::fromLatin1(c.field));
+            if (auto* e = qobject_cast<EntryPasswordWindow*>(w)) e->setField(QString::fromLatin1(c.field));
+        });
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w)) << c.window;
+        s.windows.clearHistory();
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.box)) << c.window;
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();  // the focus moves on once the key has been handled
+        ASSERT_TRUE(qobject_cast<QPushButton*>(QApplication::focusWidget())) << c.window;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (*c.expectedOpened) {
+            ASSERT_FALSE(s.windows.history().isEmpty()) << c.window;
+            EXPECT_EQ(s.windows.history().first().name, QString::fromLatin1(c.expectedOpened)) << c.window;
+        }
+        if (*c.expectedMessage) {
+            EXPECT_EQ(s.prompt.lastText(), QString::fromUtf8(c.expectedMessage)) << c.window;
+        }
+    }
+}
+
 TEST(PasswordEditor, UnlockEditAndSave)
 {
     Shell s;
