@@ -199,6 +199,8 @@ TEST(LayoutWindow, NoRowEndsWithoutMessageAndBackStoresNothing)
     Shell s;
     s.folder.exec(QStringLiteral("lay.Mdb"), QStringLiteral("DELETE FROM lay"));
     QWidget* w = s.windows.open(QStringLiteral("lay"), OpenMode::Modeless);
+    EXPECT_FALSE(w->findChild<QRadioButton*>(QStringLiteral("Option1"))->isChecked());
+    EXPECT_FALSE(w->findChild<QRadioButton*>(QStringLiteral("Option2"))->isChecked());
     w->findChild<QToolButton*>(QStringLiteral("Command1"))->click();
     EXPECT_TRUE(s.prompt.shown().isEmpty());
     EXPECT_TRUE(s.windows.ended());
