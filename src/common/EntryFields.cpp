@@ -1,5 +1,8 @@
 #include "common/EntryFields.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
+
 #include "common/FlexGrid.h"
 
 #include <QAbstractSpinBox>
@@ -300,11 +303,39 @@ void onFocusLost(QWidget* field, std::function<void()> work)
     EntryField::of(field)->lost << std::move(work);
 }
 
+namespace {
+
+// Enter on a focused button presses it, as on the desktop the users know;
+// Qt's own buttons answer only the space bar outside dialogs.
+class EnterPressesButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                static_cast<QAbstractButton*>(watched)->click();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 void prepareWindow(QWidget* window)
 {
     CentralizaForm(window);
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->focusPolicy() == Qt::NoFocus || w->property("kvPlainField").toBool()) continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            button->installEventFilter(new EnterPressesButton(button));
+            continue;
+        }
         if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) {
             focusColours(w);
             continue;

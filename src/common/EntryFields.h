@@ -69,7 +69,8 @@ void onFocusLost(QWidget* field, std::function<void()> work);
 // it, and gives every entry field (line edits, list boxes, spin boxes,
 // MaskEdBox) Enter as Tab and the focus colours; multi-line boxes get the
 // colours only, so that Enter starts a new line in them. A field with the
-// property "kvPlainField" set to true is left as Qt makes it.
+// property "kvPlainField" set to true is left as Qt makes it. Enter on a
+// focused button presses it.
 void prepareWindow(QWidget* window);
 
 // Stripes the data rows of a list: the first, third ... keep the grid's own

@@ -86,7 +86,7 @@ ListMenu::ListMenu(const QString& name, const QString& caption, const QList<Opti
     auto* ok = pictureButton(this, QStringLiteral("Confirma"), ButtonPicture::Save, QString(),
                              QRect(width() - tw(900), height() - tw(840), tw(720), tw(720)));
     connect(ok, &QToolButton::clicked, this, &ListMenu::confirm);
-    CentralizaForm(this);
+    prepareWindow(this);
 }
 
 QRadioButton* ListMenu::option(int index) const
@@ -274,7 +274,7 @@ LayoutWindow::LayoutWindow(Services& services, QWidget* parent) : QWidget(parent
     } catch (const DbError& e) {
         services.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
     }
-    CentralizaForm(this);
+    prepareWindow(this);
 }
 
 void LayoutWindow::save()

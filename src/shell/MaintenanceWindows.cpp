@@ -193,7 +193,6 @@ BackupWindow::BackupWindow(Services& services, QWidget* parent) : QWidget(parent
     connect(back, &QPushButton::clicked, this, &QWidget::close);
 
     prepareWindow(this);
-    enterClicksButtons(this);
 }
 
 void BackupWindow::runBackup()
@@ -267,7 +266,6 @@ MaintenanceWindow::MaintenanceWindow(Services& services, QWidget* parent) : QWid
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, back, &QPushButton::click);
 
     prepareWindow(this);
-    enterClicksButtons(this);
     file1_->addItems(DatabaseRepair(services_.data.path(), services_.today()).databaseFiles());
 }
 

@@ -77,7 +77,6 @@ PasswordPrompt::PasswordPrompt(Services& services, QWidget* parent) : QWidget(pa
     connect(button, &QPushButton::clicked, this, &PasswordPrompt::enter);
     nn_ = hiddenBox(this, QStringLiteral("NN"));
     prepareWindow(this);
-    enterClicksButtons(this);
 }
 
 void PasswordPrompt::setField(const QString& field)
@@ -138,7 +137,6 @@ EntryPasswordWindow::EntryPasswordWindow(Services& services, QWidget* parent) : 
     nn_ = hiddenBox(this, QStringLiteral("NN"));
     setNormalPointer();
     prepareWindow(this);
-    enterClicksButtons(this);
 }
 
 void EntryPasswordWindow::setField(const QString& field)
@@ -223,7 +221,6 @@ PasswordEditor::PasswordEditor(Services& services, QWidget* parent) : QWidget(pa
     }
     text1_ = hiddenBox(this, QStringLiteral("Text1"));
     prepareWindow(this);
-    enterClicksButtons(this);
     // The main password box is emptied every time it is entered.
     QLineEdit* a1 = boxes_.value(QStringLiteral("A1"));
     onFocusGained(a1, [a1] { a1->clear(); });

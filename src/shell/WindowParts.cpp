@@ -28,12 +28,6 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& geometry)
     return l;
 }
 
-void enterClicksButtons(QWidget* window)
-{
-    // Outside a dialog an auto-default button only answers Enter while it has the focus.
-    for (QPushButton* b : window->findChildren<QPushButton*>()) b->setAutoDefault(true);
-}
-
 void greyFixedWindow(QWidget* w, const QString& caption, int widthTwips, int heightTwips, bool closeBox)
 {
     // Title bar and borders, which the sizes of the windows include.

@@ -17,10 +17,6 @@ QToolButton* pictureButton(QWidget* parent, const QString& name, ButtonPicture p
 
 QLabel* label(QWidget* parent, const QString& text, const QRect& geometry);
 
-// Enter on a command button of the window that has the focus clicks it, as
-// Space does (Enter in an entry field moves on to the next control, often
-// such a button).
-void enterClicksButtons(QWidget* window);
 
 // A light grey window of fixed size (sizes in twips, title bar included).
 void greyFixedWindow(QWidget* w, const QString& caption, int widthTwips, int heightTwips, bool closeBox = true);

@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -118,6 +120,24 @@ TEST(EnterComoTab, NotesTakeEnterAsANewLineAndFieldsCanOptOut)
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), f.last);
     EXPECT_EQ(returned.count(), 1);
+}
+
+TEST(EnterComoTab, EnterOnAFocusedButtonPressesIt)
+{
+    QWidget window;
+    auto* push = new QPushButton(QStringLiteral("OK"), &window);
+    auto* tool = new QToolButton(&window);
+    tool->setFocusPolicy(Qt::StrongFocus);
+    int pushed = 0;
+    int tooled = 0;
+    QObject::connect(push, &QPushButton::clicked, [&pushed] { ++pushed; });
+    QObject::connect(tool, &QToolButton::clicked, [&tooled] { ++tooled; });
+    kv::prepareWindow(&window);
+    QTest::keyClick(push, Qt::Key_Return);
+    QTest::keyClick(tool, Qt::Key_Enter);
+    QTest::keyClick(tool, Qt::Key_A);
+    EXPECT_EQ(pushed, 1);
+    EXPECT_EQ(tooled, 1);
 }
 
 TEST(FocusColours, FocusWorkRunsWhenAnotherFieldOfTheWindowTakesTheFocus)
