@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QUrl>
 #include <sqlite3.h>
 
@@ -187,6 +188,30 @@ void prepareConnection(const ConnectionHandle& h, const QString& schema)
 Rows::Rows(std::shared_ptr<detail::ConnectionHandle> handle, std::unique_ptr<QSqlQuery> query)
     : handle_(std::move(handle)), query_(std::move(query))
 {
+    // The declared type of a result column that reads a table column straight.
+    const QVariant h = query_->result() ? query_->result()->handle() : QVariant();
+    sqlite3_stmt* stmt = h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0
+        ? *static_cast<sqlite3_stmt* const*>(h.constData())
+        : nullptr;
+    const int n = query_->record().count();
+    kinds_ = QByteArray(n, ' ');
+    for (int i = 0; stmt && i < n; ++i) {
+        const QByteArray type = QByteArray(sqlite3_column_decltype(stmt, i)).toUpper();
+        if (type.startsWith("DATE")) kinds_[i] = 'D';
+        if (type.startsWith("MONEY")) kinds_[i] = 'M';
+    }
+}
+
+QString Rows::shown(int index, const QVariant& v) const
+{
+    if (v.isNull()) return QString(QStringLiteral(""));
+    const char kind = index < kinds_.size() ? kinds_[index] : ' ';
+    if (kind == 'D') {
+        const QDate d = dates::fromIso(v.toString());
+        return d.isValid() ? dates::show(d) : v.toString();
+    }
+    if (kind == 'M' && v.metaType() != QMetaType::fromType<QString>()) return Money::fromCents(v.toLongLong()).format();
+    return v.toString();
 }
 
 Rows::Rows(Rows&&) noexcept = default;
@@ -237,19 +262,19 @@ QVariant Rows::value(int index) const
 
 QString Rows::text(const QString& column) const
 {
-    const QVariant v = value(column);
-    return v.isNull() ? QString(QStringLiteral("")) : v.toString();
+    requireRow();
+    const int i = indexOf(column);
+    return shown(i, query_->value(i));
 }
 
 QString Rows::text(int index) const
 {
-    const QVariant v = value(index);
-    return v.isNull() ? QString(QStringLiteral("")) : v.toString();
+    return shown(index, value(index));
 }
 
 QDate Rows::date(const QString& column) const
 {
-    return dates::fromIso(text(column));
+    return dates::fromIso(value(column).toString());
 }
 
 QString Rows::dateText(const QString& column) const
@@ -500,11 +525,6 @@ bool Connection::hasColumn(const QString& table, const QString& column) const
     } catch (const DbError&) {
         return false;
     }
-}
-
-bool Connection::isDateColumn(const QString& table, const QString& column) const
-{
-    return declaredType(*handle_, table, column).startsWith(QLatin1String("DATE"));
 }
 
 void Connection::begin() const

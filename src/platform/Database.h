@@ -49,7 +49,8 @@ public:
     bool isNull(const QString& column) const;
     QVariant value(const QString& column) const;
     QVariant value(int index) const;
-    // NULL reads as "".
+    // As the program shows it: NULL reads as "", a day of a date column as
+    // "dd/mm/yyyy", an amount of a money column as "###,##0.00".
     QString text(const QString& column) const;
     QString text(int index) const;
     // Date columns: the stored day, or a null date; shown as "dd/mm/yyyy".
@@ -66,10 +67,13 @@ private:
     Rows(std::shared_ptr<detail::ConnectionHandle> handle, std::unique_ptr<QSqlQuery> query);
     int indexOf(const QString& column) const;
     void requireRow() const;
+    QString shown(int index, const QVariant& v) const;
 
     std::shared_ptr<detail::ConnectionHandle> handle_;
     std::unique_ptr<QSqlQuery> query_;
     bool onRow_ = false;
+    // The declared kind of each result column: 'D' days, 'M' amounts, ' ' other.
+    QByteArray kinds_;
 };
 
 // One open data file (and the files attached to it). It closes when the last
@@ -105,8 +109,6 @@ public:
     QString nextCode(const QString& table, const QString& column, int width) const;
 
     bool hasColumn(const QString& table, const QString& column) const;
-    // True for a column that holds days (read with Rows::date / dateText).
-    bool isDateColumn(const QString& table, const QString& column) const;
     bool hasTable(const QString& table) const;
 
     void begin() const;

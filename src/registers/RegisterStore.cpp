@@ -23,11 +23,10 @@ QString RegisterStore::nextCode() const
 namespace {
 
 // The current row as the window shows it: stored days read back day first.
-Record readRecord(const Connection& db, const Rows& rows, const RegisterSpec& spec)
+Record readRecord(const Rows& rows, const RegisterSpec& spec)
 {
     Record r;
-    for (const QString& c : spec.columns)
-        r.insert(c, db.isDateColumn(spec.table, c) ? rows.dateText(c) : rows.text(c));
+    for (const QString& c : spec.columns) r.insert(c, rows.text(c));
     return r;
 }
 
@@ -37,7 +36,7 @@ std::optional<Record> firstRecord(const Connection& db, const RegisterSpec& spec
     Rows rows = db.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1").arg(spec.table, column),
                          {value});
     if (!rows.next()) return std::nullopt;
-    return readRecord(db, rows, spec);
+    return readRecord(rows, spec);
 }
 
 }  // namespace
@@ -90,7 +89,7 @@ QList<Record> RegisterStore::all(const QString& orderBy) const
     QList<Record> out;
     const Connection db = Connection::open(folder_, spec_.file);
     Rows rows = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY %2, rowid").arg(spec_.table, orderBy));
-    while (rows.next()) out.append(readRecord(db, rows, spec_));
+    while (rows.next()) out.append(readRecord(rows, spec_));
     return out;
 }
 

@@ -194,8 +194,11 @@ TEST(Database, DatesAreStoredAsDaysAndComparedAsDates)
     db.insert(QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000003")},
                                        {QStringLiteral("A1"), QStringLiteral("01022026")},
                                        {QStringLiteral("DP"), QStringLiteral("")}});
-    EXPECT_EQ(f.value(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("SELECT A1 FROM CADA WHERE CODIGO = '0000003'")),
+    // Stored as the day that sorts and compares as a date; read as the program shows it.
+    EXPECT_EQ(f.value(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("SELECT A1 || '' FROM CADA WHERE CODIGO = '0000003'")),
               QStringLiteral("2026-02-01"));
+    EXPECT_EQ(f.value(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("SELECT A1 FROM CADA WHERE CODIGO = '0000003'")),
+              QStringLiteral("01/02/2026"));
     EXPECT_EQ(f.value(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("SELECT DP FROM CADA WHERE CODIGO = '0000003'")),
               QStringLiteral("<null>"));
 }
@@ -250,6 +253,10 @@ TEST(Database, AmountsAreStoredInCents)
     db.insert(QStringLiteral("CADA"), {{QStringLiteral("codigo"), QStringLiteral("0000002")},
                                        {QStringLiteral("A5"), QVariant::fromValue(Money::fromCents(44))}});
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT sum(A5) FROM CADA")).toLongLong(), 123500);
+    Rows shown = db.query(QStringLiteral("SELECT A5 FROM CADA ORDER BY codigo"));
+    ASSERT_TRUE(shown.next());
+    EXPECT_EQ(shown.text(QStringLiteral("A5")), QStringLiteral("1.234,56"));
+    EXPECT_EQ(shown.money(QStringLiteral("A5")).cents(), 123456);
     EXPECT_THROW(db.insert(QStringLiteral("CADA"), {{QStringLiteral("A5"), QStringLiteral("12,3,4")}}), DbError);
 }
 
