@@ -1,7 +1,7 @@
 #include "common/DataSchema.h"
 
 #include "common/ReportTemplates.h"
-#include "common/TextFiles.h"
+#include "base/TextFiles.h"
 #include "platform/Database.h"
 
 #include <QDir>

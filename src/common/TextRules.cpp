@@ -1,6 +1,6 @@
 #include "common/TextRules.h"
 
-#include "common/Dates.h"
+#include "base/Dates.h"
 #include "platform/Prompt.h"
 
 #include <QStringEncoder>

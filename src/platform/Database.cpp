@@ -1,8 +1,8 @@
 #include "platform/Database.h"
 
-#include "common/Dates.h"
+#include "base/Dates.h"
 #include "platform/SqliteCollation.h"
-#include "platform/TextFold.h"
+#include "base/TextFold.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

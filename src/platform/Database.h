@@ -1,5 +1,5 @@
 #pragma once
-#include "common/Money.h"
+#include "base/Money.h"
 #include "platform/DataFolder.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "platform/DbaseExport.h"
 
-#include "common/Dates.h"
+#include "base/Dates.h"
 #include "platform/Database.h"
 
 #include <QDir>

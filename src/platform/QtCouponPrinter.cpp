@@ -1,6 +1,6 @@
 #include "platform/QtCouponPrinter.h"
 
-#include "common/TextFiles.h"
+#include "base/TextFiles.h"
 
 #include <QProcess>
 #include <QTemporaryFile>

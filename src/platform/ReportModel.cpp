@@ -1,9 +1,9 @@
 #include "platform/ReportModel.h"
 
-#include "common/Dates.h"
-#include "common/Money.h"
+#include "base/Dates.h"
+#include "base/Money.h"
 #include "platform/Database.h"
-#include "platform/TextFold.h"
+#include "base/TextFold.h"
 
 #include <QFile>
 #include <QHash>

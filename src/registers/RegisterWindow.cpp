@@ -1,15 +1,15 @@
 #include "registers/RegisterWindow.h"
 
-#include "common/Dates.h"
-#include "common/EntryFields.h"
-#include "common/FlexGrid.h"
-#include "common/MaskEdBox.h"
-#include "common/StepBox.h"
-#include "common/Twips.h"
-#include "platform/DataErrors.h"
+#include "base/Dates.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+#include "widgets/StepBox.h"
+#include "base/Twips.h"
+#include "platform/QtDataErrors.h"
 #include "platform/Database.h"
-#include "platform/Pointer.h"
-#include "shell/Pictures.h"
+#include "platform/QtPointer.h"
+#include "widgets/Pictures.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,9 +1,9 @@
 #include "registers/Windows.h"
 
-#include "registers/ClassesRegister.h"
-#include "registers/StaffRegister.h"
-#include "registers/VisitorsRegister.h"
-#include "registers/SupplierRegister.h"
+#include "registers/ClassesWindow.h"
+#include "registers/StaffWindow.h"
+#include "registers/VisitorsWindow.h"
+#include "registers/SupplierWindow.h"
 
 namespace kv::registers {
 

@@ -3,7 +3,7 @@
 #include "common/DataSchema.h"
 
 #include <QCommandLineParser>
-#include "shell/Pictures.h"
+#include "widgets/Pictures.h"
 
 #include <QGuiApplication>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #include "shell/MainWindow.h"
 
-#include "common/EntryFields.h"
-#include "common/Twips.h"
-#include "platform/Pointer.h"
-#include "shell/MainWindowFacts.h"
-#include "shell/OverdueBlocking.h"
+#include "widgets/EntryFields.h"
+#include "base/Twips.h"
+#include "platform/QtPointer.h"
+#include "shell/GymHeader.h"
+#include "fees/OverdueBlocking.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -116,7 +116,7 @@ MainWindow::MainWindow(Services& services, QWidget* parent) : QMainWindow(parent
 
 void MainWindow::load()
 {
-    const MainWindowFacts facts = readMainWindowFacts(services_.data);
+    const GymHeader facts = readGymHeader(services_.data);
     setWindowTitle(facts.caption);
     if (facts.filesOfAnotherVersion) {
         setNormalPointer();

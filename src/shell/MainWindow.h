@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/Services.h"
-#include "shell/Navigation.h"
-#include "shell/Pictures.h"
+#include "shell/WindowNavigation.h"
+#include "widgets/Pictures.h"
 
 #include <QLabel>
 #include <QMainWindow>

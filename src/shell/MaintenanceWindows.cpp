@@ -1,16 +1,16 @@
 #include "shell/MaintenanceWindows.h"
-#include "shell/WindowParts.h"
+#include "widgets/WindowParts.h"
 
-#include "common/EntryFields.h"
+#include "widgets/EntryFields.h"
 
-#include "common/Dates.h"
-#include "common/Twips.h"
+#include "base/Dates.h"
+#include "base/Twips.h"
 #include "platform/Database.h"
-#include "platform/Pointer.h"
+#include "platform/QtPointer.h"
 #include "shell/DataBackup.h"
 #include "shell/DatabaseRepair.h"
 #include "shell/GymRecord.h"
-#include "shell/Pictures.h"
+#include "widgets/Pictures.h"
 
 #include <QDir>
 #include <QEvent>

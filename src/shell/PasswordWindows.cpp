@@ -1,11 +1,11 @@
-#include "common/EntryFields.h"
-#include "common/Twips.h"
+#include "widgets/EntryFields.h"
+#include "base/Twips.h"
 #include "platform/Database.h"
-#include "platform/Pointer.h"
+#include "platform/QtPointer.h"
 #include "shell/PasswordWindows.h"
-#include "shell/Pictures.h"
+#include "widgets/Pictures.h"
 #include "shell/ScreenPasswords.h"
-#include "shell/WindowParts.h"
+#include "widgets/WindowParts.h"
 
 #include <QEvent>
 #include <QKeyEvent>

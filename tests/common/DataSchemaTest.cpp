@@ -1,6 +1,6 @@
 #include "common/DataSchema.h"
 #include "common/ReportTemplates.h"
-#include "common/TextFiles.h"
+#include "base/TextFiles.h"
 #include "platform/Database.h"
 #include "support/TestFolder.h"
 

@@ -1,6 +1,6 @@
 #include "platform/DbaseExport.h"
 
-#include "common/TextFiles.h"
+#include "base/TextFiles.h"
 #include "platform/Database.h"
 #include "support/TestFolder.h"
 

@@ -2,7 +2,7 @@
 #include "common/ReportTemplates.h"
 #include "platform/Database.h"
 #include "platform/ReportTemplate.h"
-#include "platform/TemplateReportService.h"
+#include "platform/QtReportService.h"
 #include "support/PdfText.h"
 #include "support/TestFolder.h"
 
@@ -109,7 +109,7 @@ protected:
 
     TestFolder folder;
     FixedClock clock;
-    TemplateReportService service;
+    QtReportService service;
     QTemporaryDir out;
 };
 

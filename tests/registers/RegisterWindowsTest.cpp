@@ -1,5 +1,5 @@
-#include "common/FlexGrid.h"
-#include "platform/Pointer.h"
+#include "widgets/FlexGrid.h"
+#include "platform/QtPointer.h"
 #include "registers/RegisterWindow.h"
 #include "registers/Windows.h"
 #include "support/TestServices.h"

@@ -1,6 +1,6 @@
-#include "shell/ListMenus.h"
-#include "shell/Navigation.h"
-#include "shell/Startup.h"
+#include "shell/ListMenuWindows.h"
+#include "shell/WindowNavigation.h"
+#include "shell/StartupWindows.h"
 #include "support/TestServices.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "common/DataSchema.h"
 #include "platform/Database.h"
-#include "platform/Pointer.h"
+#include "platform/QtPointer.h"
 #include "shell/DataBackup.h"
 #include "shell/MaintenanceWindows.h"
-#include "shell/Startup.h"
+#include "shell/StartupWindows.h"
 #include "support/TestServices.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "platform/Pointer.h"
+#include "platform/QtPointer.h"
 #include "shell/MainWindow.h"
 #include "shell/PasswordWindows.h"
-#include "shell/Startup.h"
+#include "shell/StartupWindows.h"
 #include "support/TestServices.h"
 
 #include <QAction>

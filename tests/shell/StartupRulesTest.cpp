@@ -1,4 +1,4 @@
-#include "shell/MainWindowFacts.h"
+#include "shell/GymHeader.h"
 #include "shell/StartupRules.h"
 #include "support/TestFolder.h"
 
@@ -54,12 +54,12 @@ TEST(StartupRules, MissingLayoutFileFailsAndCreatesNothing)
     EXPECT_FALSE(f.data().find(QStringLiteral("lay.Mdb")));
 }
 
-TEST(MainWindowFacts, CaptionNameAndPhone)
+TEST(GymHeader, CaptionNameAndPhone)
 {
     TestFolder f;
     f.writeText(QStringLiteral("site.txt"), "ACADEMIA TESTE\r\nlinha 2\r\n");
     f.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("UPDATE NOME SET N1 = 'ACADEMIA X', N2 = NULL, x10 = '5'"));
-    auto facts = shell::readMainWindowFacts(f.data());
+    auto facts = shell::readGymHeader(f.data());
     EXPECT_EQ(facts.caption, QStringLiteral("Korvanel - ACADEMIA TESTE"));
     EXPECT_EQ(facts.gymName, QStringLiteral("ACADEMIA X"));
     EXPECT_EQ(facts.phoneLabel, QStringLiteral("Tel: "));
@@ -74,28 +74,28 @@ TEST(MainWindowFacts, CaptionNameAndPhone)
     };
     for (const auto& [text, caption] : sites) {
         f.writeText(QStringLiteral("site.txt"), text);
-        EXPECT_EQ(shell::readMainWindowFacts(f.data()).caption, QString::fromUtf8(caption)) << text.toStdString();
+        EXPECT_EQ(shell::readGymHeader(f.data()).caption, QString::fromUtf8(caption)) << text.toStdString();
     }
     QFile::remove(f.file(QStringLiteral("site.txt")));
     QFile::remove(f.file(QStringLiteral("NOME.Mdb")));
-    facts = shell::readMainWindowFacts(f.data());
+    facts = shell::readGymHeader(f.data());
     EXPECT_EQ(facts.caption, QStringLiteral("Korvanel - "));
     EXPECT_EQ(facts.gymName, QString());
     EXPECT_EQ(facts.phoneLabel, QStringLiteral("Tel: "));
     EXPECT_EQ(facts.tolerance, QString());
 }
 
-TEST(MainWindowFacts, AColumnMissingMeansFilesOfAnotherVersion)
+TEST(GymHeader, AColumnMissingMeansFilesOfAnotherVersion)
 {
     TestFolder f;
     f.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("ALTER TABLE NOME DROP COLUMN x10"));
-    EXPECT_TRUE(shell::readMainWindowFacts(f.data()).filesOfAnotherVersion);
+    EXPECT_TRUE(shell::readGymHeader(f.data()).filesOfAnotherVersion);
 
     TestFolder g;
     g.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("UPDATE NOME SET x10 = '3'"));
     g.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("DROP INDEX ix_alu_m13"));
     g.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("ALTER TABLE alu DROP COLUMN m13"));
-    EXPECT_TRUE(shell::readMainWindowFacts(g.data()).filesOfAnotherVersion);
+    EXPECT_TRUE(shell::readGymHeader(g.data()).filesOfAnotherVersion);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "platform/Locale.h"
+#include "platform/QtPrompt.h"
+#include "platform/QtShell.h"
+#include "platform/QtCouponPrinter.h"
+#include "platform/Services.h"
+#include "platform/QtReportService.h"
+#include "registers/Windows.h"
+#include "shell/StartupWindows.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    kv::usePortuguese(app);
+
+    kv::SystemClock clock;
+    kv::QtPrompt prompt;
+    kv::WindowService windows;
+    kv::QtShell shell;
+    kv::RawCouponPrinter coupons;
+    kv::Services services;
+    services.data = kv::DataFolder(QCoreApplication::applicationDirPath());
+    kv::QtReportService reports(services.data, &clock);
+    services.reports = &reports;
+    services.clock = &clock;
+    services.prompt = &prompt;
+    services.windows = &windows;
+    services.coupons = &coupons;
+    services.shell = &shell;
+
+    QObject::connect(&windows, &kv::WindowService::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    kv::shell::registerWindows(services);
+    kv::registers::registerWindows(services);
+    if (!kv::shell::start(services)) return 1;
+    return app.exec();
+}

@@ -1,0 +1,93 @@
+#include "platform/QtReportService.h"
+
+#include "platform/ReportModel.h"
+#include "platform/QtReportRenderer.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <memory>
+
+namespace kv {
+
+namespace {
+
+bool runPrintDialog(QPrinter& printer, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QWidget* dialogParent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
+}  // namespace
+
+QtReportService::QtReportService(DataFolder folder, const Clock* clock)
+    : folder_(std::move(folder)), clock_(clock), choosePrinter_(runPrintDialog)
+{
+}
+
+void QtReportService::setPrinterChoice(PrinterChoice choice)
+{
+    choosePrinter_ = choice ? std::move(choice) : PrinterChoice(runPrintDialog);
+}
+
+bool QtReportService::run(const ReportRequest& request, QString* error)
+{
+    QString why;
+    const auto fail = [&](const QString& reason) {
+        if (error) *error = reason;
+        return false;
+    };
+    const auto report = reports::loadTemplate(folder_, request.templateName, &why);
+    if (!report) return fail(why);
+
+    reports::ReportInput input;
+    input.folder = folder_;
+    input.dataFile = request.dataFile;
+    input.filters = request.filters;
+    input.formulas = request.formulas;
+    input.today = clock_ ? clock_->today() : QDate::currentDate();
+    input.gymName = reports::readGymName(folder_);
+    auto content = reports::buildReport(*report, input, &why);
+    if (!content) return fail(why);
+
+    const QString title = content->title.isEmpty() ? request.templateName : content->title;
+    switch (request.destination) {
+    case ReportDestination::Pdf:
+        if (request.pdfPath.isEmpty()) return fail(QStringLiteral("Arquivo PDF não informado."));
+        return reports::writePdf(*content, request.pdfPath, error);
+    case ReportDestination::Printer: {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(reports::pageLayoutFor(content->page));
+        printer.setDocName(title);
+        if (!choosePrinter_(printer, dialogParent())) return true;
+        if (!reports::paintReport(*content, printer)) return fail(QStringLiteral("A impressora não está disponível."));
+        return true;
+    }
+    case ReportDestination::Preview: {
+        // The preview stays open beside the caller, which goes on at once.
+        auto* preview = new QPrintPreviewDialog(dialogParent());
+        preview->setObjectName(QStringLiteral("visualizacaoRelatorio"));
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->setWindowTitle(title);
+        preview->printer()->setPageLayout(reports::pageLayoutFor(content->page));
+        preview->printer()->setDocName(title);
+        auto shown = std::make_shared<reports::ReportContent>(std::move(*content));
+        QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview,
+                         [shown](QPrinter* printer) { reports::paintReport(*shown, *printer); });
+        preview->setWindowModality(Qt::ApplicationModal);
+        preview->resize(900, 700);
+        preview->show();
+        return true;
+    }
+    }
+    return fail(QStringLiteral("Destino de impressão desconhecido."));
+}
+
+}  // namespace kv

@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/Clock.h"
+#include "platform/DataFolder.h"
+#include "platform/Printing.h"
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace kv {
+
+// Runs the ".rpt" templates of the data folder (format in ReportTemplate.h)
+// on one data file each: into a print preview window that does not hold the
+// caller, to the printer after the printer dialog, or to a PDF file.
+class QtReportService final : public ReportService {
+public:
+    explicit QtReportService(DataFolder folder, const Clock* clock = nullptr);
+
+    // A missing template, data file, table or column answers false with a
+    // Portuguese reason; a printer dialog the user cancels answers true.
+    bool run(const ReportRequest& request, QString* error = nullptr) override;
+
+    // The printer dialog shown before a run to the printer: answers whether
+    // to print on the printer as set up. Tests replace it.
+    using PrinterChoice = std::function<bool(QPrinter& printer, QWidget* parent)>;
+    void setPrinterChoice(PrinterChoice choice);
+
+private:
+    DataFolder folder_;
+    const Clock* clock_;
+    PrinterChoice choosePrinter_;
+};
+
+}  // namespace kv

@@ -1,0 +1,125 @@
+#include "registers/ClassesWindow.h"
+
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/StepBox.h"
+#include "base/Twips.h"
+#include "platform/Database.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace kv::registers {
+
+RegisterSpec classesSpec()
+{
+    return {QStringLiteral("MODA.Mdb"), QStringLiteral("moda"), QStringLiteral("m1"), 4, QString(),
+            {QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("m3"), QStringLiteral("m4"), QStringLiteral("m5"),
+             QStringLiteral("m6"), QStringLiteral("P2")}};
+}
+
+ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
+    : RegisterWindow(services, classesSpec(),
+                     {.caption = QStringLiteral("Modalidades"),
+                      .requiredColumn = QStringLiteral("m2"),
+                      .requiredMessage = QStringLiteral("O campo [Modalidade], não pode ficar em branco."),
+                      .reportTemplate = QStringLiteral("MODA.rpt"),
+                      .reportFile = QStringLiteral("MODA.mdb")},
+                     parent)
+{
+    setObjectName(QStringLiteral("MODA"));
+    setWindowFlags(Qt::Window);
+    resize(tw(11400), tw(7800));
+    auto* layout = new QVBoxLayout(this);
+    addToolbar(layout,
+               {{QStringLiteral("SSCommand1"), QStringLiteral("xa1"), QStringLiteral("&Confirma")},
+                {QStringLiteral("SSCommand2"), QStringLiteral("xa2"), QStringLiteral("&Novo")},
+                {QStringLiteral("SSCommand5"), QStringLiteral("xa3"), QStringLiteral("&Exclui  ")},
+                {QStringLiteral("Command1"), QStringLiteral("fere"), QStringLiteral("&Imprime ")},
+                {QStringLiteral("SSCommand8"), QStringLiteral("xa4"), QStringLiteral("&Volta")}},
+               tw(660));
+
+    auto* form = new QGridLayout;
+    auto* code = textBox(this, QStringLiteral("M1"));
+    modality_ = editableList(this, QStringLiteral("M2"));
+    auto* shift = editableList(this, QStringLiteral("M3"),
+                               {QStringLiteral("MANHÃ"), QStringLiteral("TARDE"), QStringLiteral("NOITE"),
+                                QStringLiteral("LIVRE"), QStringLiteral("MANHÃ/TARDE")});
+    // One line high, no drop-down button: the arrow keys step through the days.
+    auto* days = stepList(this, QStringLiteral("M4"), {QStringLiteral("SEGUNDA"), QStringLiteral("TERÇA"), QStringLiteral("QUARTA")});
+    auto* time = textBox(this, QStringLiteral("M5"));
+    auto* capacity = textBox(this, QStringLiteral("M6"));
+    teacher_ = editableList(this, QStringLiteral("P2"));
+    const std::pair<const char*, QWidget*> cells[] = {
+        {"TURMA:", code},       {"MODALIDADE:", modality_}, {"TURNO:", shift},   {"DIAS DA SEMANA:", days},
+        {"HORÁRIO:", time},     {"QT.ALUNOS:", capacity},   {"PROFESSOR:", teacher_}};
+    for (int i = 0; i < 7; ++i) {
+        const int row = i < 4 ? 0 : 2;
+        const int col = i < 4 ? i : i - 4;
+        form->addWidget(new QLabel(QString::fromUtf8(cells[i].first), this), row, col);
+        // The teacher's name takes the rest of the row.
+        form->addWidget(cells[i].second, row + 1, col, 1, i == 6 ? 2 : 1);
+    }
+    code->setMaximumWidth(tw(1200));
+    layout->addLayout(form);
+
+    auto* list = new FlexGrid(this);
+    list->setObjectName(QStringLiteral("Grid1"));
+    list->setHeader({QStringLiteral("TURMA"), QStringLiteral("MODALIDADE"), QStringLiteral("TURNO"),
+                     QStringLiteral("DIAS DA SEMANA"), QStringLiteral("HORÁRIO"), QStringLiteral("QTDA"),
+                     QStringLiteral("PROFESSOR")});
+    const int widths[] = {800, 2100, 1400, 2000, 1500, 700, 2300};
+    for (int c = 0; c < 7; ++c) list->setColWidth(c, widths[c]);
+    layout->addWidget(list, 1);
+    layout->addWidget(new QLabel(QStringLiteral("PARA EXCLUIR, DE UM DUPLO CLIQUE SOBRE O MESMO E CLIQUE NO BOTÃO EXCLUIR."), this));
+
+    bind(QStringLiteral("m1"), code);
+    bind(QStringLiteral("m2"), modality_);
+    bind(QStringLiteral("m3"), shift);
+    bind(QStringLiteral("m4"), days);
+    bind(QStringLiteral("m5"), time);
+    bind(QStringLiteral("m6"), capacity);
+    bind(QStringLiteral("P2"), teacher_);
+    bindCode(code, true);
+    SomenteDigitos(capacity);
+    CompletaCombo(modality_);
+    CompletaCombo(teacher_);
+    onFocusLost(modality_, [this] { filterByModality(); });
+    bindGrid(list, classesSpec().columns, QStringLiteral("m2"));
+
+    // The teacher list is read once, when the window opens.
+    guarded([this, &services] {
+        setList(teacher_, distinctValues(services.data, QStringLiteral("PRO.Mdb"), QStringLiteral("PRO"), QStringLiteral("p2")));
+    });
+    finish();
+}
+
+void ClassesRegister::refillLists()
+{
+    setList(modality_, store_.distinct(QStringLiteral("m2")));
+}
+
+void ClassesRegister::afterSave()
+{
+    showNextCode();
+}
+
+void ClassesRegister::filterByModality()
+{
+    const QString modality = modality_->currentText();
+    grid_->clearRows();
+    guarded([this, &modality] {
+        // The window's own comparison: letter case included.
+        for (const Record& r : store_.all(QStringLiteral("m1"))) {
+            if (r.value(QStringLiteral("m2")) != modality) continue;
+            QStringList cells;
+            for (const QString& c : gridColumns_) cells << r.value(c);
+            grid_->addItem(cells.join(QLatin1Char('\t')));
+        }
+    });
+}
+
+}  // namespace kv::registers

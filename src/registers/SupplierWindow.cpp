@@ -1,0 +1,610 @@
+#include "registers/SupplierWindow.h"
+
+#include "base/Dates.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+#include "base/Twips.h"
+#include "platform/QtDataErrors.h"
+#include "platform/Database.h"
+#include "platform/QtPointer.h"
+#include "registers/RegisterWindow.h"
+#include "widgets/Pictures.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::registers {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Fornecedores");
+const QString kTaxDigits = QStringLiteral("##############");
+const QString kCpfShown = QStringLiteral("###.###.###-##");
+const QString kCnpjShown = QStringLiteral("##.###.###/####-##");
+const QString kCpfLeft = QStringLiteral("#########-##");
+const QString kCnpjLeft = QStringLiteral("########/####-##");
+
+const QColor kTextColour = vbColor(0x00FF0000);   // blue
+const QColor kNotesColour = vbColor(0x000000FF);  // red
+
+void setTextColour(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, c);
+    w->setPalette(p);
+}
+
+QLineEdit* blueBox(QWidget* parent, const QString& name, int maxLength = 0)
+{
+    QLineEdit* box = textBox(parent, name, maxLength);
+    setTextColour(box, kTextColour);
+    return box;
+}
+
+QComboBox* listBox(QWidget* parent, const QString& name)
+{
+    QComboBox* box = editableList(parent, name);
+    setTextColour(box, kTextColour);
+    return box;
+}
+
+QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& tip, const QIcon& icon, int size)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setIcon(icon);
+    b->setIconSize(QSize(size * 3 / 4, size * 3 / 4));
+    b->setFixedSize(size, size);
+    // A click takes the focus first, so the field left does its work before the action.
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+QString padded(const char* caption, int width)
+{
+    return QString::fromUtf8(caption).leftJustified(width);
+}
+
+// A grid row of cells, each set whole (a tab inside a text stays in its cell).
+void addRow(FlexGrid* grid, const QStringList& cells)
+{
+    grid->addItem(QString());
+    const int row = grid->rows() - 1;
+    for (int c = 0; c < cells.size() && c < grid->cols(); ++c) grid->setTextMatrix(row, c, cells[c]);
+}
+
+}  // namespace
+
+SupplierRegister::SupplierRegister(Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), store_(services.data)
+{
+    setObjectName(QStringLiteral("FORNE"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Window);
+    resize(tw(11700), tw(9000));
+
+    auto* layout = new QVBoxLayout(this);
+    menuBar_ = new QMenuBar(this);
+    layout->setMenuBar(menuBar_);
+    auto* bar = new QWidget(this);
+    buildToolbar(bar);
+    layout->addWidget(bar);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    auto* record = new QWidget(tabs_);
+    auto* search = new QWidget(tabs_);
+    buildRecordTab(record);
+    buildSearchTab(search);
+    tabs_->addTab(record, QStringLiteral("Cadastro"));
+    tabs_->addTab(search, QStringLiteral("Pesquisa"));
+    layout->addWidget(tabs_, 1);
+
+    setFocusOrder();
+    prepareWindow(this);
+
+    contacts_->clearRows();
+    showToday();
+    taxNumber_->setEditMask(kTaxDigits);
+    guarded([this] { refillLists(); });
+    name_->setFocus();
+}
+
+void SupplierRegister::buildToolbar(QWidget* bar)
+{
+    const int size = tw(660);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    using shell::ButtonPicture;
+    struct Action {
+        const char* button;
+        const char* menuName;
+        const char* menuCaption;
+        const char* tip;
+        ButtonPicture picture;
+        void (SupplierRegister::*run)();
+    };
+    const Action actions[] = {
+        {"Command16", "mnuGrava", "Grava ", "Grava", ButtonPicture::Save, &SupplierRegister::save},
+        {"Command3", "mnuNovo", "Novo   ", "Novo", ButtonPicture::New, &SupplierRegister::novo},
+        {"Command2", "mnuApaga", "Apaga  ", "Apaga", ButtonPicture::Delete, &SupplierRegister::remove},
+        {"Command7", "mnuVolta", "Volta", "Volta", ButtonPicture::Back, nullptr},
+    };
+    for (const Action& a : actions) {
+        auto* b = pictureButton(bar, QString::fromLatin1(a.button), QString::fromLatin1(a.tip),
+                                QIcon(shell::buttonPicture(a.picture, 48)), size);
+        QAction* entry = menuBar_->addAction(QString::fromLatin1(a.menuCaption));
+        entry->setObjectName(QString::fromLatin1(a.menuName));
+        if (a.run) {
+            connect(b, &QToolButton::clicked, this, a.run);
+            connect(entry, &QAction::triggered, this, a.run);
+        } else {
+            connect(b, &QToolButton::clicked, this, &QWidget::close);
+            connect(entry, &QAction::triggered, this, &QWidget::close);
+        }
+        row->addWidget(b);
+        commands_ << b;
+    }
+    row->addStretch(1);
+
+    struct Step {
+        const char* button;
+        const char* tip;
+        ButtonPicture picture;
+        Browse step;
+    };
+    const Step steps[] = {
+        {"Command9", "Primeiro", ButtonPicture::First, Browse::First},
+        {"Command10", "Volta", ButtonPicture::Previous, Browse::Previous},
+        {"Command11", "Avança", ButtonPicture::Next, Browse::Next},
+        {"Command12", "Último", ButtonPicture::Last, Browse::Last},
+    };
+    for (const Step& s : steps) {
+        auto* b = pictureButton(bar, QString::fromLatin1(s.button), QString::fromUtf8(s.tip),
+                                QIcon(shell::buttonPicture(s.picture, 48)), tw(480));
+        connect(b, &QToolButton::clicked, this, [this, step = s.step] { browse(step); });
+        row->addWidget(b);
+        browsing_ << b;
+    }
+}
+
+void SupplierRegister::buildRecordTab(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(2);
+    for (int c = 0; c < 12; ++c) grid->setColumnStretch(c, 1);
+    int line = 0;
+    // A field with its caption above it, in columns of a twelve-column grid.
+    auto place = [&](int col, int span, const char* caption, QWidget* w, QLayout* with = nullptr) {
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), page), line * 2, col, 1, span);
+        if (with)
+            grid->addLayout(with, line * 2 + 1, col, 1, span, Qt::AlignTop);
+        else
+            grid->addWidget(w, line * 2 + 1, col, 1, span);
+    };
+    auto bindField = [this](const QString& column, QWidget* w) { fields_.insert(column, w); };
+
+    code_ = blueBox(page, QStringLiteral("A1"));
+    // Digits only: a code that is not a number would upset the numbering.
+    code_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), code_));
+    SomenteDigitos(code_);
+    name_ = listBox(page, QStringLiteral("a2"));
+    CompletaCombo(name_);
+    lookUp_ = pictureButton(page, QStringLiteral("Command17"), QStringLiteral("Busca"),
+                            style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(330));
+    date_ = new MaskEdBox(QStringLiteral("##/##/####"), page);
+    date_->setObjectName(QStringLiteral("A4"));
+    date_->setPromptChar(QLatin1Char(' '));
+    setTextColour(date_, kTextColour);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(name_, 1);
+    nameRow->addWidget(lookUp_);
+    place(0, 2, "CÓDIGO", code_);
+    place(2, 7, "NOME", nullptr, nameRow);
+    place(9, 3, "DT.CADASTRO", date_);
+    ++line;
+
+    auto* tradeName = blueBox(page, QStringLiteral("A3"));
+    taxNumber_ = new MaskEdBox(page);
+    taxNumber_->setObjectName(QStringLiteral("a8"));
+    taxNumber_->setPromptChar(QLatin1Char(' '));
+    setTextColour(taxNumber_, kTextColour);
+    auto* stateReg = blueBox(page, QStringLiteral("A9"));
+    place(0, 6, "NOME FANTASIA", tradeName);
+    place(6, 3, "CNPJ / CPF", taxNumber_);
+    place(9, 3, "INSC.ESTADUAL", stateReg);
+    ++line;
+
+    auto* phone1 = blueBox(page, QStringLiteral("A5"));
+    auto* phone2 = blueBox(page, QStringLiteral("a6"));
+    auto* fax = blueBox(page, QStringLiteral("a7"));
+    place(0, 4, "TELEFONE 1", phone1);
+    place(4, 4, "TELEFONE 2", phone2);
+    place(8, 4, "FAX", fax);
+    ++line;
+
+    auto* address = blueBox(page, QStringLiteral("A10"));
+    auto* district = blueBox(page, QStringLiteral("A11"));
+    place(0, 8, "ENDEREÇO", address);
+    place(8, 4, "BAIRRO", district);
+    ++line;
+
+    auto* city = blueBox(page, QStringLiteral("A14"));
+    auto* state = blueBox(page, QStringLiteral("A15"), 2);
+    auto* postal = blueBox(page, QStringLiteral("A16"), 10);
+    // A list box whose list is never filled: to the user a one-line text box.
+    auto* productLine = blueBox(page, QStringLiteral("A20"));
+    place(0, 5, "CIDADE", city);
+    place(5, 1, "UF", state);
+    place(6, 2, "CEP", postal);
+    place(8, 4, "LINHA DE PRODUTOS", productLine);
+    ++line;
+
+    auto* site = blueBox(page, QStringLiteral("A17"));
+    auto* bank = blueBox(page, QStringLiteral("A18"));
+    auto* branch = blueBox(page, QStringLiteral("A19"));
+    auto* account = blueBox(page, QStringLiteral("A21"));
+    place(0, 4, "SITE", site);
+    place(4, 3, "BANCO", bank);
+    place(7, 2, "AGÊNCIA", branch);
+    place(9, 3, "CONTA", account);
+    ++line;
+
+    carrier_ = listBox(page, QStringLiteral("A24"));
+    CompletaCombo(carrier_);
+    carriers_ = new QToolButton(page);
+    carriers_->setObjectName(QStringLiteral("Command8"));
+    carriers_->setText(QStringLiteral("<<"));
+    carriers_->setFocusPolicy(Qt::StrongFocus);
+    auto* carrierRow = new QHBoxLayout;
+    carrierRow->addWidget(carrier_, 1);
+    carrierRow->addWidget(carriers_);
+    auto* notes = new QPlainTextEdit(page);
+    notes->setObjectName(QStringLiteral("A34"));
+    notes->setTabChangesFocus(true);
+    notes->setFixedHeight(tw(900));
+    setTextColour(notes, kNotesColour);
+    place(0, 5, "TRANSPORTADORA UTILIZADA", nullptr, carrierRow);
+    place(5, 7, "OBSERVAÇÕES", notes);
+    ++line;
+
+    contactName_ = blueBox(page, QStringLiteral("A31"));
+    contactEmail_ = blueBox(page, QStringLiteral("A32"));
+    contactBirthday_ = new MaskEdBox(QStringLiteral("##/##"), page);
+    contactBirthday_->setObjectName(QStringLiteral("A33"));
+    contactBirthday_->setPromptChar(QLatin1Char(' '));
+    contactBirthday_->setMaxLength(5);
+    setTextColour(contactBirthday_, kTextColour);
+    launch_ = new QToolButton(page);
+    launch_->setObjectName(QStringLiteral("Command1"));
+    launch_->setText(QStringLiteral("<<"));
+    launch_->setToolTip(QStringLiteral("Lançar"));
+    launch_->setFocusPolicy(Qt::StrongFocus);
+    place(0, 5, "CONTATO", contactName_);
+    place(5, 5, "EMAIL", contactEmail_);
+    place(10, 1, "DT.NASC.", contactBirthday_);
+    grid->addWidget(launch_, line * 2 + 1, 11, Qt::AlignLeft);
+    ++line;
+
+    contacts_ = new FlexGrid(page);
+    contacts_->setObjectName(QStringLiteral("Grid1"));
+    contacts_->setFormatString(QStringLiteral("<") + padded("CONTATO", 26) + QStringLiteral("|<") + padded("EMAIL", 45) +
+                               QStringLiteral("|<") + padded("DT.NASC.", 8));
+    // Blanks are narrow: the columns are given the width of their characters
+    // so that a whole e-mail address shows.
+    const QFontMetrics metrics(contacts_->font());
+    const int chars[] = {26, 45, 8};
+    for (int c = 0; c < 3; ++c)
+        contacts_->setColumnWidth(c, qMax(contacts_->columnWidth(c), metrics.averageCharWidth() * chars[c]));
+    grid->addWidget(contacts_, line * 2, 0, 1, 12);
+    grid->setRowStretch(line * 2, 1);
+
+    for (auto [column, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
+             {"A1", code_},       {"A2", name_},     {"A3", tradeName}, {"A4", date_},       {"A5", phone1},
+             {"A6", phone2},      {"A7", fax},       {"A8", taxNumber_}, {"A9", stateReg},   {"A10", address},
+             {"A11", district},   {"A14", city},     {"A15", state},    {"A16", postal},     {"A17", site},
+             {"A18", bank},       {"A19", branch},   {"A20", productLine}, {"A21", account}, {"A24", carrier_},
+             {"A34", notes}})
+        bindField(QString::fromLatin1(column), w);
+
+    onFocusLost(code_, [this] {
+        code_->setText(formatCode(code_->text(), SupplierStore::kCodeWidth));
+        BUSCA();
+    });
+    onFocusGained(name_, [] { setNormalPointer(); });
+    onFocusLost(name_, [this] { lookUpName(); });
+    onFocusLost(date_, [this] { dateRule(); });
+    for (QLineEdit* phone : {phone1, phone2, fax})
+        onFocusLost(phone, [phone] { phone->setText(FormataTelefone(phone->text())); });
+    onFocusGained(taxNumber_, [this] { taxNumberEntered(); });
+    onFocusLost(taxNumber_, [this] { taxNumberLeft(); });
+
+    connect(lookUp_, &QToolButton::clicked, this, &SupplierRegister::lookUpName);
+    connect(launch_, &QToolButton::clicked, this, &SupplierRegister::addContact);
+    connect(carriers_, &QToolButton::clicked, this, &SupplierRegister::loadCarriers);
+    connect(contacts_, &FlexGrid::rowDoubleClicked, this, &SupplierRegister::removeContact);
+}
+
+void SupplierRegister::buildSearchTab(QWidget* page)
+{
+    auto* box = new QVBoxLayout(page);
+    suppliers_ = new FlexGrid(page);
+    suppliers_->setObjectName(QStringLiteral("Grid2"));
+    suppliers_->setFormatString(QStringLiteral("<") + padded("Código", 9) + QStringLiteral("|<") + padded("Fornecedor", 97) +
+                                QStringLiteral("|<") + padded("Telefone", 27) + QStringLiteral("|<") + padded("Linha", 38));
+    box->addWidget(suppliers_);
+    connect(suppliers_, &FlexGrid::rowDoubleClicked, this, &SupplierRegister::pickSupplier);
+}
+
+void SupplierRegister::setFocusOrder()
+{
+    QList<QWidget*> order;
+    for (const char* c : {"A2", "A3", "A5", "A6", "A7", "A8", "A9", "A10", "A11", "A20", "A14", "A15", "A16", "A17",
+                          "A18", "A19", "A21", "A24", "A34"})
+        order << fields_.value(QString::fromLatin1(c));
+    order << contactName_ << contactEmail_ << contactBirthday_ << launch_;
+    for (QToolButton* b : commands_) order << b;
+    for (QToolButton* b : browsing_) order << b;
+    // The tab bar is what takes the focus; named in place of the tab control,
+    // it would let Tab run on into the fields of the first page.
+    order << tabs_->tabBar() << carriers_ << contacts_ << date_ << code_ << lookUp_ << suppliers_;
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+QWidget* SupplierRegister::field(const QString& column) const
+{
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
+    return nullptr;
+}
+
+bool SupplierRegister::guarded(const std::function<void()>& work)
+{
+    return runShowingDataErrors(*services_.prompt, work);
+}
+
+void SupplierRegister::showToday()
+{
+    date_->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
+}
+
+void SupplierRegister::dateRule()
+{
+    if (!dates::parse(date_->value())) showToday();
+}
+
+void SupplierRegister::refillLists()
+{
+    const QList<Record> all = store_.allByName();
+    QStringList names;
+    suppliers_->clearRows();
+    for (const Record& r : all) {
+        names << r.value(QStringLiteral("A2"));
+        addRow(suppliers_, {r.value(QStringLiteral("A1")), r.value(QStringLiteral("A2")), r.value(QStringLiteral("A5")),
+                            r.value(QStringLiteral("A20"))});
+    }
+    setList(name_, names);
+}
+
+// ---------------------------------------------------------------- the tax number box
+
+void SupplierRegister::taxNumberEntered()
+{
+    // Bare digits while the box is worked on.
+    const QString digits = taxNumber_->value();
+    taxNumber_->setEditMask(kTaxDigits);
+    taxNumber_->setValue(digits);
+}
+
+bool SupplierRegister::taxNumberValid() const
+{
+    const QString digits = taxNumber_->value();
+    if (digits.size() == 11) return ValidaCPF(digits, nullptr) == QLatin1String("True");
+    if (digits.size() != 14) return false;
+    const QString shown = digits.left(8) + QLatin1Char('/') + digits.mid(8, 4) + QLatin1Char('-') + digits.mid(12);
+    return ValidaCNPJ(shown, nullptr) == QLatin1String("True");
+}
+
+void SupplierRegister::taxNumberLeft()
+{
+    const QString digits = taxNumber_->value();
+    bool valid = false;
+    if (digits.size() == 11) {
+        taxNumber_->setEditMask(kCpfLeft);
+        taxNumber_->setValue(digits);
+        valid = ValidaCPF(digits, services_.prompt) == QLatin1String("True");
+    } else if (digits.size() == 14) {
+        taxNumber_->setEditMask(kCnpjLeft);
+        taxNumber_->setValue(digits);
+        valid = ValidaCNPJ(taxNumber_->text(), services_.prompt) == QLatin1String("True");
+    }
+    if (valid) return;
+    taxNumber_->setEditMask(kTaxDigits);
+    taxNumber_->setValue(QString());
+    if (digits.size() != 11 && digits.size() != 14) return;
+    // A wrong number is taken back silently and the box asked for again,
+    // once the focus change under way is over.
+    QPointer<MaskEdBox> box = taxNumber_;
+    QTimer::singleShot(0, this, [box] {
+        if (box) box->setFocus();
+    });
+}
+
+void SupplierRegister::setTaxNumberMask(const QString& stored, bool keepOtherwise)
+{
+    const qsizetype n = stored.trimmed().size();
+    if (n == 14)
+        taxNumber_->setEditMask(kCnpjShown);
+    else if (n == 11)
+        taxNumber_->setEditMask(kCpfShown);
+    else if (!keepOtherwise)
+        taxNumber_->setEditMask(kTaxDigits);
+}
+
+// ---------------------------------------------------------------- showing a supplier
+
+void SupplierRegister::PreencheFornecedor(const std::optional<Record>& found, bool browsing)
+{
+    if (found) {
+        if (browsing) {
+            for (auto it = fields_.begin(); it != fields_.end(); ++it)
+                if (it.value() != date_) setFieldText(it.value(), QString());
+            taxNumber_->setEditMask(kTaxDigits);
+        }
+        for (const QString& c : SupplierStore::columns()) setFieldText(fields_.value(c), found->value(c));
+        setTaxNumberMask(found->value(QStringLiteral("A8")), !browsing);
+    }
+    reloadContacts();
+}
+
+void SupplierRegister::reloadContacts()
+{
+    contacts_->clearRows();
+    guarded([this] {
+        for (const Contact& c : store_.contacts(code_->text())) addRow(contacts_, {c.name, c.email, c.birthday});
+    });
+}
+
+void SupplierRegister::BUSCA()
+{
+    setBusyPointer();
+    std::optional<Record> found;
+    if (guarded([&] { found = store_.findByCode(code_->text()); })) PreencheFornecedor(found, false);
+    setNormalPointer();
+}
+
+void SupplierRegister::lookUpName()
+{
+    std::optional<Record> found;
+    if (guarded([&] { found = store_.findByName(name_->currentText()); })) PreencheFornecedor(found, false);
+}
+
+void SupplierRegister::browse(Browse step)
+{
+    SupplierStore::Step s;
+    if (!guarded([&] { s = store_.browse(step, code_->text()); }) || !s.changes) return;
+    PreencheFornecedor(s.record, true);
+}
+
+// ---------------------------------------------------------------- save, new, delete
+
+Record SupplierRegister::recordFromFields() const
+{
+    Record r;
+    for (const QString& c : SupplierStore::columns()) r.insert(c, fieldText(fields_.value(c)));
+    return r;
+}
+
+QList<Contact> SupplierRegister::contactsShown() const
+{
+    QList<Contact> out;
+    for (int r = contacts_->fixedRows(); r < contacts_->rows(); ++r)
+        out.append({contacts_->textMatrix(r, 0), contacts_->textMatrix(r, 1), contacts_->textMatrix(r, 2)});
+    return out;
+}
+
+void SupplierRegister::save()
+{
+    if (name_->currentText().isEmpty()) {
+        services_.prompt->message(QStringLiteral("O campo Razão Social, não pode ficar em branco."));
+        name_->setFocus();
+        return;
+    }
+    // What is stored is a real day, a checked tax number and a code in the
+    // register's width, also when the save comes from the menu, which leaves
+    // no field.
+    dateRule();
+    if (!taxNumber_->value().isEmpty() && !taxNumberValid()) taxNumberLeft();
+    code_->setText(formatCode(code_->text(), SupplierStore::kCodeWidth));
+    setBusyPointer();
+    QString code;
+    if (!guarded([&] { code = store_.save(recordFromFields(), contactsShown()); })) return;
+    code_->setText(code);
+    setNormalPointer();
+    services_.prompt->message(QStringLiteral(" Operação realizada com  sucesso."), kCaption, PromptIcon::Information);
+}
+
+void SupplierRegister::novo()
+{
+    guarded([this] { refillLists(); });
+    contacts_->clearRows();
+    showToday();
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        if (it.value() != date_) setFieldText(it.value(), QString());
+    taxNumber_->setEditMask(kTaxDigits);
+    contactName_->clear();
+    contactEmail_->clear();
+    contactBirthday_->setValue(QString());
+    setNormalPointer();
+    name_->setFocus();
+}
+
+void SupplierRegister::remove()
+{
+    if (name_->currentText().isEmpty()) {
+        services_.prompt->message(QStringLiteral("Faça a busca do cadastro para depois excluir."));
+        name_->setFocus();
+        return;
+    }
+    if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
+    setBusyPointer();
+    const QString code = code_->text();
+    if (!guarded([&] { store_.remove(code); })) return;
+    novo();
+}
+
+// ---------------------------------------------------------------- contacts, carriers, supplier list
+
+void SupplierRegister::addContact()
+{
+    if (contactName_->text().isEmpty()) return;
+    addRow(contacts_, {contactName_->text(), contactEmail_->text(), birthdayText(contactBirthday_->value())});
+    contactName_->clear();
+    contactEmail_->clear();
+    contactBirthday_->setValue(QString());
+    contactName_->setFocus();
+}
+
+void SupplierRegister::removeContact(int row)
+{
+    if (row < contacts_->fixedRows() || row >= contacts_->rows()) return;
+    if (contacts_->dataRows() == 1)
+        contacts_->clearRows();
+    else
+        contacts_->removeItem(row);
+}
+
+void SupplierRegister::loadCarriers()
+{
+    guarded([this] { setList(carrier_, store_.carriers()); });
+}
+
+void SupplierRegister::pickSupplier(int row)
+{
+    if (row < suppliers_->fixedRows() || row >= suppliers_->rows()) return;
+    name_->setEditText(suppliers_->textMatrix(row, 1));
+    tabs_->setCurrentIndex(0);
+    name_->setFocus();
+    // The name box is left as a typed Tab would leave it, so its look-up runs.
+    QPointer<QComboBox> box = name_;
+    QTimer::singleShot(0, this, [this, box] {
+        if (box && box->hasFocus()) focusNextChild();
+    });
+}
+
+}  // namespace kv::registers

@@ -1,0 +1,67 @@
+#include "shell/GymHeader.h"
+
+#include "base/TextFiles.h"
+#include "platform/Database.h"
+
+namespace kv::shell {
+
+namespace {
+
+// True when the file opens, holds the table and lacks one of the columns.
+bool lacksColumn(const DataFolder& folder, const QString& file, const QString& table, const QStringList& columns)
+{
+    try {
+        const Connection db = Connection::open(folder, file);
+        if (!db.hasTable(table)) return false;
+        for (const QString& c : columns)
+            if (!db.hasColumn(table, c)) return true;
+    } catch (const DbError&) {
+    }
+    return false;
+}
+
+}  // namespace
+
+QString anotherVersionMessage()
+{
+    return QStringLiteral(
+        "Atenção os arquivos do seu backup não pertence a esta versão, instale a versão do ano da sua compra. "
+        "Para comprar a atualização entre em contato pelo site.");
+}
+
+GymHeader readGymHeader(const DataFolder& folder)
+{
+    GymHeader facts;
+    const auto site = folder.find(QStringLiteral("site.txt"));
+    // The first line ends at the first carriage return, also in a file whose lines end in CR alone.
+    const QString firstLine = site ? readFirstAnsiLine(*site).value_or(QString()).section(QLatin1Char('\r'), 0, 0) : QString();
+    facts.caption = QStringLiteral("Korvanel - ") + firstLine;
+
+    if (lacksColumn(folder, QStringLiteral("NOME.Mdb"), QStringLiteral("NOME"),
+                    {QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("x10")})) {
+        facts.filesOfAnotherVersion = true;
+        return facts;
+    }
+    try {
+        const Connection db = Connection::open(folder, QStringLiteral("NOME.Mdb"));
+        Rows rows = db.query(QStringLiteral("SELECT * FROM NOME ORDER BY N1"));
+        if (rows.next()) {
+            facts.gymName = rows.text(QStringLiteral("N1"));
+            facts.phoneLabel = rows.text(QStringLiteral("N2"));
+            facts.tolerance = rows.text(QStringLiteral("x10"));
+        }
+    } catch (const DbError&) {
+        // No gym record: an empty name and no blocking.
+    }
+    facts.phoneLabel.prepend(QStringLiteral("Tel: "));
+
+    if (!facts.tolerance.isEmpty()
+        && (lacksColumn(folder, QStringLiteral("CAIXA1.Mdb"), QStringLiteral("CADA"),
+                        {QStringLiteral("A1"), QStringLiteral("A4"), QStringLiteral("NOME"), QStringLiteral("A5")})
+            || lacksColumn(folder, QStringLiteral("ALU.Mdb"), QStringLiteral("alu"),
+                           {QStringLiteral("m2"), QStringLiteral("m13")})))
+        facts.filesOfAnotherVersion = true;
+    return facts;
+}
+
+}  // namespace kv::shell

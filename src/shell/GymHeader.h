@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/DataFolder.h"
+
+#include <QString>
+
+namespace kv::shell {
+
+// What the main window shows when it loads.
+struct GymHeader {
+    QString caption;     // "Korvanel - " and the first line of "site.txt"
+    QString gymName;     // NOME.N1
+    QString phoneLabel;  // "Tel: " and NOME.N2
+    QString tolerance;   // NOME.x10: the blocking tolerance in days; empty for none
+    // A data file lacks a column that the loading reads (files of another version).
+    bool filesOfAnotherVersion = false;
+};
+
+GymHeader readGymHeader(const DataFolder& folder);
+
+// The message for data files of another version, after which the program ends.
+QString anotherVersionMessage();
+
+}  // namespace kv::shell

@@ -1,0 +1,56 @@
+#include "shell/StartupWindows.h"
+
+#include "platform/Database.h"
+#include "platform/QtPointer.h"
+#include "shell/ListMenuWindows.h"
+#include "shell/MainWindow.h"
+#include "shell/MaintenanceWindows.h"
+#include "shell/PasswordWindows.h"
+#include "shell/StartupRules.h"
+
+namespace kv::shell {
+
+void registerWindows(Services& services)
+{
+    WindowService& w = *services.windows;
+    w.add(QStringLiteral("VERI"), [] { return new StartWindow; });
+    w.add(QStringLiteral("INI"), [&services] { return new MainWindow(services); });
+    w.add(QStringLiteral("senhax"), [&services] { return new PasswordPrompt(services); });
+    w.add(QStringLiteral("SENHA2"), [&services] { return new EntryPasswordWindow(services); });
+    w.add(QStringLiteral("CADSENHA"), [&services] { return new PasswordEditor(services); });
+    w.add(QStringLiteral("ini2"), [&services] { return new SecondMainWindow(services); });
+    w.add(QStringLiteral("lay"), [&services] { return new LayoutWindow(services); });
+    for (const char* menu : {"opera3", "OPERA2", "opera5", "OPERA"})
+        w.add(QString::fromLatin1(menu), [&services, menu] { return makeListMenu(services, QString::fromLatin1(menu)); });
+    registerMaintenanceWindows(services);
+}
+
+bool start(Services& services)
+{
+    StartupRoute route;
+    try {
+        route = decideStartup(services.data);
+    } catch (const DbError& e) {
+        services.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
+        return false;
+    }
+    WindowService& w = *services.windows;
+    switch (route) {
+    case StartupRoute::EndSilently: return false;
+    case StartupRoute::StayOnStartWindow: return w.open(QStringLiteral("VERI"), OpenMode::Modeless);
+    case StartupRoute::SecondMainWindow: return w.open(QStringLiteral("ini2"), OpenMode::Modeless);
+    case StartupRoute::EntryPassword:
+        return w.open(QStringLiteral("SENHA2"), OpenMode::Modeless, [](QWidget* window) {
+            if (auto* s = qobject_cast<EntryPasswordWindow*>(window)) s->setField(QStringLiteral("A20"));
+        });
+    case StartupRoute::MainWindow: {
+        setBusyPointer();
+        const bool shown = w.open(QStringLiteral("INI"), OpenMode::Modeless);
+        if (!shown) setNormalPointer();
+        return shown && !w.ended();
+    }
+    }
+    return false;
+}
+
+}  // namespace kv::shell

@@ -1,0 +1,85 @@
+#include "shell/WindowNavigation.h"
+
+#include "platform/Database.h"
+#include "platform/QtPointer.h"
+#include "shell/MainWindow.h"
+#include "shell/PasswordWindows.h"
+#include "shell/ScreenPasswords.h"
+
+#include <QSettings>
+
+namespace kv::shell {
+
+void go(Services& services, const Destination& d)
+{
+    if (!d.passwordField.isEmpty()) {
+        openProtected(services, d.passwordField);
+        return;
+    }
+    if (d.busyPointer) setBusyPointer();
+    services.windows->open(d.window, d.mode);
+    // A window that does not exist in this build leaves no hourglass behind.
+    if (d.busyPointer && !services.windows->find(d.window)) setNormalPointer();
+}
+
+void openProtected(Services& services, const QString& field)
+{
+    const auto password = readScreenPasswordOrReport(services.data, *services.prompt, field);
+    if (!password) return;
+    switch (password->state) {
+    case ScreenPassword::State::NoRecord:
+    case ScreenPassword::State::NoValue: return;
+    case ScreenPassword::State::Open: services.windows->open(protectedWindowOf(field), OpenMode::Modal); return;
+    case ScreenPassword::State::Set:
+        services.windows->open(QStringLiteral("senhax"), OpenMode::Modal, [field](QWidget* w) {
+            if (auto* prompt = qobject_cast<PasswordPrompt*>(w)) prompt->setField(field);
+        });
+        return;
+    }
+}
+
+QUrl webAddress(const DataFolder& folder, WebPage page)
+{
+    QString key;
+    QString fallback;
+    switch (page) {
+    case WebPage::VideoLessons:
+        key = QStringLiteral("videoaulas");
+        fallback = QStringLiteral("https://www.korvanel.com.br/video-korvanel");
+        break;
+    case WebPage::OnlineSupport:
+        key = QStringLiteral("suporte");
+        fallback = QStringLiteral("https://www.korvanel.com.br/chat/chat.php");
+        break;
+    case WebPage::Messaging:
+        key = QStringLiteral("mensagens");
+        fallback = QStringLiteral("https://api.whatsapp.com/send?phone=5511900000000");
+        break;
+    }
+    if (const auto ini = folder.find(QStringLiteral("enderecos.ini"))) {
+        const QSettings settings(*ini, QSettings::IniFormat);
+        const QUrl url(settings.value(QStringLiteral("web/") + key).toString());
+        if (url.isValid() && !url.isEmpty()) return url;
+    }
+    return QUrl(fallback);
+}
+
+void openWebPage(Services& services, WebPage page)
+{
+    services.shell->openUrl(webAddress(services.data, page));
+}
+
+void openHelp(Services& services)
+{
+    // A missing help file shows nothing.
+    if (const auto help = services.data.find(QStringLiteral("Ajuda.html")))
+        services.shell->startProgram(*help, {}, true);
+}
+
+QString gymNameForPrintouts(Services& services)
+{
+    auto* main = qobject_cast<MainWindow*>(services.windows->load(QStringLiteral("INI")));
+    return main ? main->gymName() : QString();
+}
+
+}  // namespace kv::shell

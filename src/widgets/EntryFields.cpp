@@ -1,0 +1,374 @@
+#include "widgets/EntryFields.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+
+#include "widgets/FlexGrid.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtMath>
+
+namespace kv {
+
+namespace {
+
+enum class KeyFilter { None, Decimal, Digits };
+
+// The key code of a key press: what the field would type, 8 for Backspace,
+// 13 for Enter, 10 for Ctrl+Enter, a control code for Ctrl with a letter;
+// 0 for keys that type nothing (arrows, Delete, function keys, Tab).
+int keyAscii(const QKeyEvent* e)
+{
+    const auto mods = e->modifiers();
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return (mods & Qt::ControlModifier) ? 10 : kKeyEnter;
+    case Qt::Key_Backspace: return kKeyBackspace;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete: return 0;
+    default: break;
+    }
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) {
+        if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) return e->key() - Qt::Key_A + 1;
+        return 0;
+    }
+    const QString t = e->text();
+    if (t.isEmpty() || t[0] < QLatin1Char(' ') || t[0].unicode() == 127) return 0;
+    return t[0].unicode();
+}
+
+QLineEdit* editorOf(QWidget* w)
+{
+    if (auto* box = qobject_cast<QComboBox*>(w)) return box->lineEdit();
+    return qobject_cast<QLineEdit*>(w);
+}
+
+void setBase(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    if (auto* box = qobject_cast<QComboBox*>(w); box && !box->isEditable()) p.setColor(QPalette::Button, c);
+    w->setPalette(p);
+}
+
+void selectWhole(QWidget* w)
+{
+    if (QLineEdit* e = editorOf(w)) {
+        e->selectAll();
+    } else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
+        s->selectAll();
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        p->selectAll();
+    } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+        t->selectAll();
+    }
+}
+
+// The next control in tab order of the same window that takes the focus.
+void focusNext(QWidget* from)
+{
+    QWidget* window = from->window();
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (w->window() == window && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() &&
+            w->isVisibleTo(window)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+// Everything a field does on its key presses and focus changes, in one
+// filter so that the steps keep their order: type-ahead, then Enter, then
+// the key filter.
+class EntryField final : public QObject {
+public:
+    static EntryField* of(QWidget* field)
+    {
+        static const QString name = QStringLiteral("kvEntryField");
+        if (auto* existing = field->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+            return static_cast<EntryField*>(existing);
+        return new EntryField(field);
+    }
+
+    bool enterAsTab = false;
+    bool complete = false;
+    bool colours = false;
+    bool selectOnEntry = true;
+    KeyFilter filter = KeyFilter::None;
+    QList<std::function<void()>> gained;
+    QList<std::function<void()>> lost;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != field_) return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: return keyPress(static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn: focusIn(static_cast<QFocusEvent*>(event)); break;
+        case QEvent::FocusOut: focusOut(); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    explicit EntryField(QWidget* field) : QObject(field), field_(field)
+    {
+        setObjectName(QStringLiteral("kvEntryField"));
+        field->installEventFilter(this);
+    }
+
+    bool keyPress(QKeyEvent* e)
+    {
+        int key = keyAscii(e);
+        if (key == 0) return false;
+        if (complete && completeFromList(key)) return true;
+        if (enterAsTab && key == kKeyEnter) {
+            // The move waits until this key press is over, as a typed Tab would.
+            QPointer<QWidget> field = field_;
+            QTimer::singleShot(0, field_, [field] {
+                QWidget* focus = QApplication::focusWidget();
+                if (field && focus && focus->window() == field->window()) focusNext(focus);
+            });
+            return true;
+        }
+        QLineEdit* editor = editorOf(field_);
+        if (filter == KeyFilter::None || !editor) return false;
+        const int typed = key;
+        if (filter == KeyFilter::Decimal)
+            FiltraDecimal(editor->text(), key);
+        else
+            SomenteDigitos(key);
+        if (key == 0) return true;
+        if (key != typed) {
+            editor->insert(QString(QChar(char16_t(key))));
+            return true;
+        }
+        return false;
+    }
+
+    bool completeFromList(int key)
+    {
+        auto* box = qobject_cast<QComboBox*>(field_);
+        QLineEdit* editor = box ? box->lineEdit() : nullptr;
+        if (!editor) return false;
+        const int caret = editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
+        QStringList entries;
+        for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
+        const auto found = CompletaCombo(entries, editor->text(), caret, key);
+        if (!found) return false;
+        // Choosing the entry is the user's choice of it: the box's own handler runs.
+        box->setCurrentIndex(found->index);
+        emit box->activated(found->index);
+        emit box->textActivated(found->text);
+        editor->setText(found->text);
+        editor->setSelection(int(found->text.size()), found->caret - int(found->text.size()));
+        return true;
+    }
+
+    void focusIn(QFocusEvent* e)
+    {
+        // Coming back from a pop-up list or another window is no new entry;
+        // the first focus of a window that opens is.
+        const bool returning =
+            away_ && (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason);
+        away_ = false;
+        if (returning) {
+            if (colours) setBase(field_, kFocusColor);
+            return;
+        }
+        for (const auto& work : gained) work();
+        if (!colours) return;
+        setBase(field_, kFocusColor);
+        if (selectOnEntry) selectWhole(field_);
+    }
+
+    void focusOut()
+    {
+        // Only a control of the same window taking the focus counts as leaving.
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now->window() != field_->window()) {
+            away_ = true;
+            return;
+        }
+        if (colours) setBase(field_, kFieldColor);
+        const auto work = lost;
+        for (const auto& w : work) w();
+    }
+
+    QWidget* field_;
+    bool away_ = false;
+};
+
+bool isInnerEditor(QWidget* w)
+{
+    QWidget* parent = w->parentWidget();
+    return parent && (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent));
+}
+
+// Places a window again when it is first shown, once its layout has sized it.
+class CentreOnShow final : public QObject {
+public:
+    static constexpr const char* kName = "kvCentreOnShow";
+    explicit CentreOnShow(QWidget* window) : QObject(window)
+    {
+        setObjectName(QLatin1String(kName));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* w = static_cast<QWidget*>(watched);
+            w->removeEventFilter(this);
+            CentralizaForm(w);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+QPointF centredPosition(const QSizeF& screen, const QSizeF& window)
+{
+    return {(screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2};
+}
+
+void CentralizaForm(QWidget* window)
+{
+    if (!window) return;
+    window = window->window();
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    const QPointF at = centredPosition(area.size(), window->frameGeometry().size());
+    window->move(area.x() + qFloor(at.x()), area.y() + qFloor(at.y()));
+    if (!window->isVisible() && !window->findChild<QObject*>(QLatin1String(CentreOnShow::kName), Qt::FindDirectChildrenOnly))
+        new CentreOnShow(window);
+}
+
+void EnterComoTab(QWidget* field, bool on)
+{
+    EntryField::of(field)->enterAsTab = on;
+}
+
+void CompletaCombo(QComboBox* box)
+{
+    // The box's own inline completion and insertion of typed texts would
+    // fight the type-ahead.
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    EntryField::of(box)->complete = true;
+}
+
+void FiltraDecimal(QWidget* field)
+{
+    EntryField::of(field)->filter = KeyFilter::Decimal;
+}
+
+void SomenteDigitos(QWidget* field)
+{
+    EntryField::of(field)->filter = KeyFilter::Digits;
+}
+
+void focusColours(QWidget* field, bool selectAll)
+{
+    EntryField* f = EntryField::of(field);
+    f->colours = true;
+    f->selectOnEntry = selectAll;
+    if (!field->hasFocus()) setBase(field, kFieldColor);
+}
+
+void onFocusGained(QWidget* field, std::function<void()> work)
+{
+    EntryField::of(field)->gained << std::move(work);
+}
+
+void onFocusLost(QWidget* field, std::function<void()> work)
+{
+    EntryField::of(field)->lost << std::move(work);
+}
+
+namespace {
+
+// Enter on a focused button presses it, as on the desktop the users know;
+// Qt's own buttons answer only the space bar outside dialogs.
+class EnterPressesButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                static_cast<QAbstractButton*>(watched)->click();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void prepareWindow(QWidget* window)
+{
+    CentralizaForm(window);
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus || w->property("kvPlainField").toBool()) continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            button->installEventFilter(new EnterPressesButton(button));
+            continue;
+        }
+        if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) {
+            focusColours(w);
+            continue;
+        }
+        if (auto* box = qobject_cast<QComboBox*>(w)) {
+            if (box->isEditable()) {
+                box->setCompleter(nullptr);
+                box->setInsertPolicy(QComboBox::NoInsert);
+            }
+        } else if (!qobject_cast<QAbstractSpinBox*>(w) && !(qobject_cast<QLineEdit*>(w) && !isInnerEditor(w))) {
+            continue;
+        }
+        EnterComoTab(w);
+        focusColours(w);
+    }
+}
+
+void ListraGrade(FlexGrid* grid, const QColor& colour)
+{
+    if (!grid) return;
+    const int fixed = grid->fixedRows();
+    const int rows = grid->rows();
+    grid->setUpdatesEnabled(false);
+    for (int r = fixed; r < rows; ++r) {
+        const bool own = r % 2 == fixed % 2;
+        for (int c = grid->fixedCols(); c < grid->cols(); ++c)
+            grid->setCellBackColor(r, c, own ? grid->backColor() : colour);
+    }
+    if (rows > fixed && grid->cols() > grid->fixedCols()) {
+        grid->setRow(rows - 1);
+        grid->setCol(grid->cols() - 1);
+    }
+    grid->setUpdatesEnabled(true);
+}
+
+}  // namespace kv

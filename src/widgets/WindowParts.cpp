@@ -1,0 +1,66 @@
+#include "widgets/WindowParts.h"
+
+#include "base/Twips.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace kv::shell {
+
+QToolButton* pictureButton(QWidget* parent, const QString& name, ButtonPicture picture, const QString& tip,
+                           const QRect& geometry)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(QIcon(buttonPicture(picture, 48)));
+    b->setIconSize(geometry.size() * 4 / 5);
+    b->setGeometry(geometry);
+    if (!tip.isEmpty()) b->setToolTip(tip);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& text, const QRect& geometry)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(geometry);
+    return l;
+}
+
+void greyFixedWindow(QWidget* w, const QString& caption, int widthTwips, int heightTwips, bool closeBox)
+{
+    // Title bar and borders, which the sizes of the windows include.
+    const int frameHeight = tw(400);
+    w->setWindowTitle(caption);
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+    if (closeBox) flags |= Qt::WindowCloseButtonHint;
+    w->setWindowFlags(flags);
+    w->setFixedSize(tw(widthTwips), tw(heightTwips) - frameHeight);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+int addSaveAndBack(QWidget* window, const QString& saveCaption, const QString& saveTip, std::function<void()> save)
+{
+    auto* menu = new QMenuBar(window);
+    QAction* grava = menu->addAction(saveCaption);
+    grava->setObjectName(QStringLiteral("mnuGrava"));
+    QAction* volta = menu->addAction(QStringLiteral("Volta"));
+    volta->setObjectName(QStringLiteral("mnuVolta"));
+    QObject::connect(grava, &QAction::triggered, window, save);
+    QObject::connect(volta, &QAction::triggered, window, &QWidget::close);
+    const int top = menu->sizeHint().height();
+    menu->setGeometry(0, 0, window->width(), top);
+    auto* saveButton = pictureButton(window, QStringLiteral("Command1"), ButtonPicture::Save, saveTip,
+                                     QRect(tw(120), top + tw(120), tw(600), tw(600)));
+    QObject::connect(saveButton, &QToolButton::clicked, window, save);
+    auto* backButton = pictureButton(window, QStringLiteral("Command2"), ButtonPicture::Back, QStringLiteral("Volta"),
+                                     QRect(tw(780), top + tw(120), tw(600), tw(600)));
+    QObject::connect(backButton, &QToolButton::clicked, window, &QWidget::close);
+    return top;
+}
+
+}  // namespace kv::shell

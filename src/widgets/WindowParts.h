@@ -1,0 +1,29 @@
+#pragma once
+#include "widgets/Pictures.h"
+
+#include <QRect>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QToolButton;
+class QWidget;
+
+namespace kv::shell {
+
+// A button that shows one of the program's pictures.
+QToolButton* pictureButton(QWidget* parent, const QString& name, ButtonPicture picture, const QString& tip,
+                           const QRect& geometry);
+
+QLabel* label(QWidget* parent, const QString& text, const QRect& geometry);
+
+
+// A light grey window of fixed size (sizes in twips, title bar included).
+void greyFixedWindow(QWidget* w, const QString& caption, int widthTwips, int heightTwips, bool closeBox = true);
+
+// The menu bar "Grava" / "Volta" and the two picture buttons under it that
+// repeat them (Command1 saves, Command2 closes the window); answers the height
+// of the menu bar, where the window's own controls start.
+int addSaveAndBack(QWidget* window, const QString& saveCaption, const QString& saveTip, std::function<void()> save);
+
+}  // namespace kv::shell

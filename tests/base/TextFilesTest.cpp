@@ -1,0 +1,38 @@
+#include "base/TextFiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TextFiles, WritesWindows1252WithCrLf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("EMAIL.txt"));
+    ASSERT_TRUE(kv::writeAnsiLines(path, {QStringLiteral("JOÃO"), QStringLiteral("ação")}));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("JO\xC3O\r\na\xE7\xE3o\r\n"));
+    EXPECT_EQ(kv::readFirstAnsiLine(path).value_or(QString()), QStringLiteral("JOÃO"));
+}
+
+TEST(TextFiles, FirstLineOfAMissingOrEmptyFile)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(kv::readFirstAnsiLine(dir.filePath(QStringLiteral("nada.txt"))).has_value());
+    const QString empty = dir.filePath(QStringLiteral("vazio.txt"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    EXPECT_EQ(kv::readFirstAnsiLine(empty).value_or(QStringLiteral("x")), QString());
+}
+
+TEST(TextFiles, AFailedWriteKeepsThePreviousFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.txt"));
+    ASSERT_TRUE(kv::writeAnsiLines(path, {QStringLiteral("antigo")}));
+    EXPECT_FALSE(kv::writeAnsiLines(dir.filePath(QStringLiteral("nao/existe.txt")), {QStringLiteral("x")}));
+    EXPECT_EQ(kv::readFirstAnsiLine(path).value_or(QString()), QStringLiteral("antigo"));
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "fees/OverdueBlocking.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using kv::test::TestFolder;
+
+namespace {
+
+void addMember(const TestFolder& f, const QString& code, const QString& name, const QVariant& status)
+{
+    f.open(QStringLiteral("ALU.Mdb"))
+        .insert(QStringLiteral("alu"),
+                {{QStringLiteral("m1"), code}, {QStringLiteral("m2"), name}, {QStringLiteral("m13"), status}});
+}
+
+void addEntry(const TestFolder& f, const QString& name, const QString& due, const QString& state = QStringLiteral("A"))
+{
+    f.open(QStringLiteral("CAIXA1.Mdb"))
+        .insert(QStringLiteral("CADA"), {{QStringLiteral("NOME"), name}, {QStringLiteral("A1"), due},
+                                         {QStringLiteral("A4"), state}, {QStringLiteral("A5"), QStringLiteral("80,00")}});
+}
+
+QString status(const TestFolder& f, const QString& code)
+{
+    return f.value(QStringLiteral("ALU.Mdb"), QStringLiteral("SELECT m13 FROM alu WHERE m1 = ?"), {code});
+}
+
+TEST(StartupBlocking, BlocksOpenEntriesDueWithinTheTolerance)
+{
+    TestFolder f;
+    addMember(f, QStringLiteral("0001"), QStringLiteral("MARIA"), QStringLiteral("ATIVO"));
+    addMember(f, QStringLiteral("0002"), QStringLiteral("JOSE"), QStringLiteral("ATIVO"));
+    addMember(f, QStringLiteral("0003"), QStringLiteral("ANA"), QStringLiteral("ATIVO"));
+    addMember(f, QStringLiteral("0004"), QStringLiteral("CARLA"), QStringLiteral("DESISTENTE"));
+    addMember(f, QStringLiteral("0005"), QStringLiteral("PEDRO"), QStringLiteral("ATIVO"));
+    addEntry(f, QStringLiteral("MARIA"), QStringLiteral("05/12/2026"));
+    addEntry(f, QStringLiteral("JOSE"), QStringLiteral("06/12/2026"));
+    addEntry(f, QStringLiteral("ANA"), QStringLiteral("31/12/1999"));
+    addEntry(f, QStringLiteral("CARLA"), QStringLiteral("01/06/2026"));
+    addEntry(f, QStringLiteral("PEDRO"), QStringLiteral("01/06/2026"), QStringLiteral("F"));
+
+    runStartupBlocking(f.data(), QDate(2026, 12, 10), QStringLiteral("5"));
+
+    const std::pair<const char*, const char*> expected[] = {
+        {"0001", "BLOQUEADO"}, {"0002", "ATIVO"}, {"0003", "ATIVO"}, {"0004", "DESISTENTE"}, {"0005", "ATIVO"}};
+    for (const auto& [code, st] : expected) EXPECT_EQ(status(f, QString::fromLatin1(code)), QString::fromLatin1(st)) << code;
+}
+
+TEST(StartupBlocking, ToleranceDecidesTheCutOff)
+{
+    struct Case {
+        const char* tolerance;
+        const char* expected;
+    };
+    // An entry due today: blocked only with a tolerance of 0 (or text counting 0).
+    const Case cases[] = {{"", "ATIVO"}, {"0", "BLOQUEADO"}, {"1", "ATIVO"}, {"   ", "BLOQUEADO"}, {"abc", "BLOQUEADO"}};
+    for (const auto& c : cases) {
+        TestFolder f;
+        addMember(f, QStringLiteral("0001"), QStringLiteral("MARIA"), QStringLiteral("ATIVO"));
+        addEntry(f, QStringLiteral("MARIA"), QStringLiteral("10/12/2026"));
+        runStartupBlocking(f.data(), QDate(2026, 12, 10), QString::fromLatin1(c.tolerance));
+        EXPECT_EQ(status(f, QStringLiteral("0001")), QString::fromLatin1(c.expected)) << "'" << c.tolerance << "'";
+    }
+}
+
+TEST(BloqueiaInadimplentes, StatusRules)
+{
+    TestFolder f;
+    const char* statuses[] = {"ATIVO", "EX-ALUNO", "OUTROS", "BLOQUEADO", "DESISTENTE"};
+    for (int i = 0; i < 5; ++i)
+        addMember(f, QStringLiteral("000%1").arg(i + 1), QStringLiteral("ALUNO %1").arg(i + 1), QString::fromLatin1(statuses[i]));
+    addMember(f, QStringLiteral("0006"), QStringLiteral("SEM SITUACAO"), QVariant());
+    addMember(f, QStringLiteral("0007"), QStringLiteral("D'ÁVILA"), QStringLiteral("ATIVO"));
+    addMember(f, QStringLiteral("0008"), QStringLiteral("GÊMEO"), QStringLiteral("ATIVO"));
+    addMember(f, QStringLiteral("0009"), QStringLiteral("GÊMEO"), QStringLiteral("ATIVO"));
+
+    const QStringList names{QStringLiteral("aluno 1"), QStringLiteral("ALUNO 2"), QStringLiteral("ALUNO 3"),
+                            QStringLiteral("ALUNO 4"), QStringLiteral("ALUNO 5"), QStringLiteral("SEM SITUACAO"),
+                            QStringLiteral("d'ávila"), QStringLiteral("GÊMEO"), QStringLiteral("NINGUÉM"),
+                            QStringLiteral("ALUNO 1")};
+    const QList<bool> found = BloqueiaInadimplentes(f.data(), names);
+    EXPECT_EQ(found, (QList<bool>{true, true, true, true, true, true, true, true, false, true}));
+
+    const std::pair<const char*, const char*> expected[] = {
+        {"0001", "BLOQUEADO"}, {"0002", "BLOQUEADO"}, {"0003", "BLOQUEADO"}, {"0004", "BLOQUEADO"},
+        {"0005", "DESISTENTE"}, {"0006", "<null>"}, {"0007", "BLOQUEADO"}, {"0008", "BLOQUEADO"}, {"0009", "ATIVO"}};
+    for (const auto& [code, st] : expected) EXPECT_EQ(status(f, QString::fromLatin1(code)), QString::fromUtf8(st)) << code;
+}
+
+TEST(SelecionaInadimplentes, OpenEntriesWithinThePeriodInNameOrder)
+{
+    TestFolder f;
+    addEntry(f, QStringLiteral("ZECA"), QStringLiteral("01/01/2000"));
+    addEntry(f, QStringLiteral("ÁUREA"), QStringLiteral("05/12/2026"));
+    addEntry(f, QStringLiteral("BETO"), QStringLiteral("06/12/2026"));
+    addEntry(f, QStringLiteral("CAIO"), QStringLiteral("01/06/2026"), QStringLiteral("F"));
+    f.open(QStringLiteral("CAIXA1.Mdb")).insert(QStringLiteral("CADA"), {{QStringLiteral("NOME"), QStringLiteral("SEM DATA")},
+                                                                      {QStringLiteral("A4"), QStringLiteral("A")}});
+    const auto entries = SelecionaInadimplentes(f.data(), blockingPeriodStart(), QDate(2026, 12, 5));
+    QStringList names;
+    for (const auto& e : entries) names << e.nome;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("ÁUREA"), QStringLiteral("ZECA")}));
+    EXPECT_EQ(entries.first().amount.cents(), 8000);
+    EXPECT_EQ(entries.first().due, QDate(2026, 12, 5));
+}
+
+TEST(StartupBlocking, MissingMemberFileChangesNothing)
+{
+    TestFolder f;
+    addEntry(f, QStringLiteral("MARIA"), QStringLiteral("05/12/2026"));
+    QFile::remove(f.file(QStringLiteral("ALU.Mdb")));
+    EXPECT_NO_THROW(runStartupBlocking(f.data(), QDate(2026, 12, 10), QStringLiteral("0")));
+    EXPECT_EQ(BloqueiaInadimplentes(f.data(), {QStringLiteral("MARIA")}), QList<bool>{false});
+}
+
+}  // namespace

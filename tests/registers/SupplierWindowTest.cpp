@@ -1,0 +1,482 @@
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+#include "registers/RegisterWindow.h"
+#include "registers/SupplierWindow.h"
+#include "registers/Windows.h"
+#include "support/TestServices.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::registers;
+using kv::test::TestServices;
+
+namespace {
+
+const QString kSuppliers = QStringLiteral("FORNEx.MDB");
+const QString kContacts = QStringLiteral("FORNE2.Mdb");
+
+struct Forne : TestServices {
+    Forne() { registerWindows(services); }
+
+    SupplierRegister* open()
+    {
+        auto* w = qobject_cast<SupplierRegister*>(windows.open(QStringLiteral("FORNE"), OpenMode::Modal));
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    void add(const char* code, const char* name, const char* phone = "", const char* tax = "")
+    {
+        folder.exec(kSuppliers, QStringLiteral("INSERT INTO CLI (A1, A2, A4, A5, A8, A20) VALUES (?, ?, '01/02/2020', ?, ?, 'LINHA')"),
+                    {QString::fromLatin1(code), QString::fromUtf8(name), QString::fromLatin1(phone), QString::fromLatin1(tax)});
+    }
+    void addContact(const char* code, const char* name)
+    {
+        folder.exec(kContacts, QStringLiteral("INSERT INTO CLI (CD, A1, A2, A3) VALUES (?, ?, 'x@y.com', '01/01')"),
+                    {QString::fromLatin1(code), QString::fromUtf8(name)});
+    }
+    template <typename T = QWidget>
+    T* child(SupplierRegister* w, const char* name) const
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(c) << name;
+        return c;
+    }
+    QString text(SupplierRegister* w, const char* name) const { return fieldText(child(w, name)); }
+    // The field gets the focus, takes the text and is left with Tab.
+    void typeAndLeave(SupplierRegister* w, const char* name, const QString& value) const
+    {
+        QWidget* f = child(w, name);
+        f->setFocus();
+        if (auto* box = qobject_cast<QComboBox*>(f))
+            box->setEditText(value);
+        else if (auto* mask = qobject_cast<MaskEdBox*>(f))
+            QTest::keyClicks(mask, value);
+        else
+            qobject_cast<QLineEdit*>(f)->setText(value);
+        QTest::keyClick(f, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    QStringList contactLines(SupplierRegister* w) const
+    {
+        QStringList out;
+        FlexGrid* g = w->contactList();
+        for (int r = 1; r < g->rows(); ++r)
+            out << g->textMatrix(r, 0) + QLatin1Char('|') + g->textMatrix(r, 1) + QLatin1Char('|') + g->textMatrix(r, 2);
+        return out;
+    }
+    QString stored(const QString& file, const char* sql) const { return folder.value(file, QString::fromUtf8(sql)); }
+};
+
+TEST(SupplierWindow, OpensEmptyWithTodayAndItsLists)
+{
+    Forne f;
+    f.add("000002", "ZETA", "1111", "");
+    f.add("000001", "ALFA", "2222", "");
+    SupplierRegister* w = f.open();
+    EXPECT_EQ(w->objectName(), QStringLiteral("FORNE"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Fornecedores"));
+    EXPECT_TRUE(w->isModal());
+    auto* tabs = f.child<QTabWidget>(w, "SSTab1");
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Cadastro"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Pesquisa"));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    QStringList captions;
+    for (QAction* a : w->findChild<QMenuBar*>()->actions()) captions << a->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Grava "), QStringLiteral("Novo   "), QStringLiteral("Apaga  "),
+                                     QStringLiteral("Volta")}));
+
+    EXPECT_EQ(f.text(w, "A1"), QString());
+    EXPECT_EQ(f.text(w, "A4"), QStringLiteral("10/12/2026"));
+    EXPECT_TRUE(f.child(w, "a2")->hasFocus());
+    auto* names = f.child<QComboBox>(w, "a2");
+    ASSERT_EQ(names->count(), 2);
+    EXPECT_EQ(names->itemText(0), QStringLiteral("ALFA"));
+    EXPECT_EQ(names->currentText(), QString());
+    FlexGrid* list = w->supplierList();
+    ASSERT_EQ(list->rows(), 3);
+    EXPECT_EQ(list->textMatrix(0, 1).trimmed(), QStringLiteral("Fornecedor"));
+    EXPECT_EQ(list->textMatrix(1, 0), QStringLiteral("000001"));
+    EXPECT_EQ(list->textMatrix(1, 2), QStringLiteral("2222"));
+    EXPECT_EQ(list->textMatrix(1, 3), QStringLiteral("LINHA"));
+    EXPECT_EQ(w->contactList()->rows(), 1);
+    EXPECT_EQ(f.child<QComboBox>(w, "A24")->count(), 0);
+}
+
+TEST(SupplierWindow, EnterWalksTheFieldsInTheirOrder)
+{
+    Forne f;
+    EXPECT_TRUE(f.child(f.open(), "a2")->hasFocus());
+    QStringList walked;
+    for (int i = 0; i < 19; ++i) {
+        QWidget* at = QApplication::focusWidget();
+        QTest::keyClick(at, Qt::Key_Return);
+        QApplication::processEvents();
+        walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked, (QStringList{"A3", "A5", "a6", "a7", "a8", "A9", "A10", "A11", "A20", "A14", "A15", "A16", "A17",
+                                   "A18", "A19", "A21", "A24", "A34", "A34"}));
+    EXPECT_EQ(qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())->toPlainText(), QStringLiteral("\n"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("A31"));
+}
+
+TEST(SupplierWindow, TabWalksOnFromTheContactLineToTheCodeBox)
+{
+    Forne f;
+    SupplierRegister* w = f.open();
+    f.add("000001", "ACME");
+    f.child(w, "A31")->setFocus();
+    QStringList walked{QStringLiteral("A31")};
+    for (int i = 0; i < 17; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        QWidget* at = QApplication::focusWidget();
+        walked << (qobject_cast<QTabBar*>(at) ? QStringLiteral("SSTab1") : at->objectName());
+    }
+    EXPECT_EQ(walked, (QStringList{"A31", "A32", "A33", "Command1", "Command16", "Command3", "Command2", "Command7",
+                                   "Command9", "Command10", "Command11", "Command12", "SSTab1", "Command8", "Grid1", "A4",
+                                   "A1", "Command17"}));
+}
+
+TEST(SupplierWindow, SaveNeedsTheCompanyNameThenStoresSupplierAndContacts)
+{
+    Forne f;
+    SupplierRegister* w = f.open();
+    w->save();
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("O campo Razão Social, não pode ficar em branco."));
+    EXPECT_TRUE(f.child(w, "a2")->hasFocus());
+    EXPECT_EQ(f.stored(kSuppliers, "SELECT count(*) FROM CLI"), QStringLiteral("0"));
+
+    f.child<QComboBox>(w, "a2")->setEditText(QStringLiteral("ACME LTDA"));
+    setFieldText(f.child(w, "A15"), QStringLiteral("sp"));
+    setFieldText(f.child(w, "A34"), QStringLiteral("linha 1\nlinha 2"));
+    setFieldText(f.child(w, "a8"), QStringLiteral("11222333000181"));
+    setFieldText(f.child(w, "A31"), QStringLiteral("JOÃO"));
+    QTest::mouseClick(f.child(w, "Command1"), Qt::LeftButton);
+    w->findChild<QAction*>(QStringLiteral("mnuGrava"))->trigger();
+    const auto& shown = f.prompt.shown().last();
+    EXPECT_EQ(shown.text, QStringLiteral(" Operação realizada com  sucesso."));
+    EXPECT_EQ(shown.caption, QStringLiteral("Fornecedores"));
+    EXPECT_EQ(shown.icon, PromptIcon::Information);
+    EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000001"));
+    EXPECT_EQ(f.stored(kSuppliers, "SELECT A2 || '|' || A4 || '|' || A8 || '|' || A15 || '|' || A34 FROM CLI WHERE A1 = '000001'"),
+              QStringLiteral("ACME LTDA|10/12/2026|11222333000181|sp|linha 1\nlinha 2"));
+    EXPECT_EQ(f.stored(kContacts, "SELECT group_concat(CD || ':' || A1) FROM CLI"), QStringLiteral("000001:JOÃO"));
+    // The lists show a new supplier only after New.
+    EXPECT_EQ(w->supplierList()->rows(), 1);
+
+    // Saved again, the same supplier is rewritten.
+    w->save();
+    EXPECT_EQ(f.stored(kSuppliers, "SELECT count(*) FROM CLI"), QStringLiteral("1"));
+    EXPECT_EQ(f.stored(kContacts, "SELECT count(*) FROM CLI"), QStringLiteral("1"));
+}
+
+TEST(SupplierWindow, AFailedSaveIsReportedAndChangesNothing)
+{
+    Forne f;
+    f.add("000001", "ACME", "", "");
+    f.addContact("000001", "JOÃO");
+    f.folder.exec(kContacts, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CLI BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    SupplierRegister* w = f.open();
+    f.typeAndLeave(w, "A1", QStringLiteral("1"));
+    setFieldText(f.child(w, "A3"), QStringLiteral("CHANGED"));
+    w->save();
+    EXPECT_EQ(f.prompt.shown().last().icon, PromptIcon::Critical);
+    EXPECT_FALSE(f.prompt.texts().contains(QStringLiteral(" Operação realizada com  sucesso.")));
+    EXPECT_EQ(f.stored(kSuppliers, "SELECT A3 FROM CLI"), QStringLiteral("<null>"));
+    EXPECT_EQ(f.stored(kContacts, "SELECT group_concat(A1) FROM CLI"), QStringLiteral("JOÃO"));
+
+    // A new supplier that could not be stored gets no code.
+    w->novo();
+    f.child<QComboBox>(w, "a2")->setEditText(QStringLiteral("BETA"));
+    setFieldText(f.child(w, "A31"), QStringLiteral("ANA"));
+    QTest::mouseClick(f.child(w, "Command1"), Qt::LeftButton);
+    ASSERT_EQ(w->contactList()->rows(), 2);
+    w->save();
+    EXPECT_EQ(f.text(w, "A1"), QString());
+    EXPECT_EQ(f.stored(kSuppliers, "SELECT count(*) FROM CLI"), QStringLiteral("1"));
+}
+
+TEST(SupplierWindow, ContactLines)
+{
+    Forne f;
+    f.add("000001", "ACME", "", "");
+    f.addContact("000001", "JOÃO");
+    f.addContact("000001", "ANA");
+    SupplierRegister* w = f.open();
+
+    auto* launch = f.child<QToolButton>(w, "Command1");
+    EXPECT_EQ(launch->toolTip(), QStringLiteral("Lançar"));
+    launch->click();
+    EXPECT_EQ(w->contactList()->rows(), 1);  // no contact name: nothing
+
+    setFieldText(f.child(w, "A31"), QStringLiteral("JOÃO"));
+    f.child(w, "A33")->setFocus();
+    QTest::keyClicks(f.child(w, "A33"), QStringLiteral("0512"));
+    launch->click();
+    EXPECT_EQ(f.contactLines(w), QStringList{QStringLiteral("JOÃO||05/12")});
+    EXPECT_EQ(f.text(w, "A31"), QString());
+    EXPECT_EQ(f.text(w, "A33"), QString());
+    EXPECT_TRUE(f.child(w, "A31")->hasFocus());
+
+    // A stored supplier: every line removed and saved leaves no contact rows.
+    f.typeAndLeave(w, "A1", QStringLiteral("1"));
+    EXPECT_EQ(f.contactLines(w), (QStringList{QStringLiteral("JOÃO|x@y.com|01/01"), QStringLiteral("ANA|x@y.com|01/01")}));
+    w->removeContact(0);  // the header row stays
+    EXPECT_EQ(w->contactList()->rows(), 3);
+    emit w->contactList()->rowDoubleClicked(1);
+    EXPECT_EQ(f.contactLines(w), QStringList{QStringLiteral("ANA|x@y.com|01/01")});
+    emit w->contactList()->rowDoubleClicked(1);
+    EXPECT_EQ(w->contactList()->rows(), 1);
+    w->save();
+    EXPECT_EQ(f.stored(kContacts, "SELECT count(*) FROM CLI WHERE CD = '000001'"), QStringLiteral("0"));
+}
+
+TEST(SupplierWindow, DeleteAsksAndTakesTheContactsWithTheSupplier)
+{
+    Forne f;
+    f.add("000001", "ACME", "", "");
+    f.add("000002", "BETA", "", "");
+    f.addContact("000001", "JOÃO");
+    f.addContact("000002", "ANA");
+    SupplierRegister* w = f.open();
+
+    w->remove();
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Faça a busca do cadastro para depois excluir."));
+    EXPECT_TRUE(f.child(w, "a2")->hasFocus());
+
+    f.typeAndLeave(w, "A1", QStringLiteral("1"));
+    f.prompt.answerNo();
+    f.child<QToolButton>(w, "Command2")->click();
+    EXPECT_EQ(f.prompt.shown().last().text, QStringLiteral("Confirma exclusão?"));
+    EXPECT_EQ(f.prompt.shown().last().buttons, PromptButtons::YesNo);
+    EXPECT_EQ(f.stored(kSuppliers, "SELECT count(*) FROM CLI"), QStringLiteral("2"));
+
+    f.prompt.answerYes();
+    w->remove();
+    EXPECT_EQ(f.stored(kSuppliers, "SELECT group_concat(A1) FROM CLI"), QStringLiteral("000002"));
+    EXPECT_EQ(f.stored(kContacts, "SELECT group_concat(A1) FROM CLI"), QStringLiteral("ANA"));
+    EXPECT_EQ(f.child<QComboBox>(w, "a2")->count(), 1);
+    EXPECT_EQ(w->supplierList()->rows(), 2);
+    EXPECT_EQ(f.text(w, "A1"), QString());
+    EXPECT_EQ(f.text(w, "a2"), QString());
+    EXPECT_EQ(w->contactList()->rows(), 1);
+    EXPECT_TRUE(f.child(w, "a2")->hasFocus());
+}
+
+TEST(SupplierWindow, PhonesDateAndStateWhenLeft)
+{
+    Forne f;
+    SupplierRegister* w = f.open();
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"A5", "111112222", "(11)111-2222"},  {"a6", "1111122222", "(11)1112-2222"}, {"a7", "11112222", "11112222"},
+        {"A5", "(11)1112-2222", "(11)1112-2222"}, {"A4", "31022020", "10/12/2026"}, {"A4", "1203", "10/12/2026"},
+        {"A4", "12032020", "12/03/2020"},      {"A15", "spx", "sp"},               {"A16", "12345-678901", "12345-6789"},
+    };
+    for (const auto& [name, typed, shown] : cases) {
+        f.typeAndLeave(w, name, QString::fromLatin1(typed));
+        EXPECT_EQ(f.text(w, name), QString::fromLatin1(shown)) << name << " " << typed;
+    }
+}
+
+TEST(SupplierWindow, TaxNumberBox)
+{
+    Forne f;
+    SupplierRegister* w = f.open();
+    auto* box = f.child<MaskEdBox>(w, "a8");
+    struct Case {
+        const char* typed;
+        const char* shown;  // what the box shows once left
+        bool keepsFocus;
+    };
+    const Case cases[] = {
+        {"11144477735", "111444777-35", false},
+        {"11144477736", "", true},
+        {"11222333000181", "11222333/0001-81", false},
+        {"11222333000182", "", true},
+        {"123456789012", "", false},
+    };
+    for (const Case& c : cases) {
+        f.typeAndLeave(w, "a8", QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text().trimmed(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(box->hasFocus(), c.keepsFocus) << c.typed;
+    }
+    // The box emptied after a wrong number lets the focus go.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(box->hasFocus());
+
+    f.typeAndLeave(w, "a8", QStringLiteral("11222333000181"));
+    f.child<QComboBox>(w, "a2")->setEditText(QStringLiteral("ACME"));
+    w->save();
+    EXPECT_EQ(f.stored(kSuppliers, "SELECT A8 FROM CLI"), QStringLiteral("11222333000181"));
+
+    // Saved from the menu, which leaves no field, a wrong number is not stored either.
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("11222333000182"));
+    w->findChild<QAction*>(QStringLiteral("mnuGrava"))->trigger();
+    EXPECT_EQ(f.stored(kSuppliers, "SELECT A8 FROM CLI"), QString());
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("11222333000181"));
+
+    // Entering the box shows the bare digits.
+    f.child(w, "A9")->setFocus();
+    box->setFocus();
+    EXPECT_EQ(box->text(), QStringLiteral("11222333000181"));
+    EXPECT_EQ(box->selectedText(), box->text());
+}
+
+TEST(SupplierWindow, LookUpsByNameAndByCode)
+{
+    Forne f;
+    f.add("000012", "ACME LTDA", "(11)111-2222", "11222333000181");
+    f.add("000013", "JOSÉ DA SILVA", "", "11144477735");
+    f.addContact("000012", "JOÃO");
+    SupplierRegister* w = f.open();
+
+    setFieldText(f.child(w, "A31"), QStringLiteral("PEDRO"));
+    w->addContact();
+    f.typeAndLeave(w, "a2", QStringLiteral("acme ltda"));
+    EXPECT_EQ(f.text(w, "a2"), QStringLiteral("ACME LTDA"));
+    EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000012"));
+    EXPECT_EQ(f.text(w, "A4"), QStringLiteral("01/02/2020"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "a8")->text(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(f.contactLines(w), QStringList{QStringLiteral("JOÃO|x@y.com|01/01")});  // the unsaved line is gone
+
+    // Passing through the name box again shows the stored values.
+    setFieldText(f.child(w, "A5"), QStringLiteral("changed"));
+    f.typeAndLeave(w, "a2", QStringLiteral("ACME LTDA"));
+    EXPECT_EQ(f.text(w, "A5"), QStringLiteral("(11)111-2222"));
+
+    // A name no supplier has changes no field.
+    setFieldText(f.child(w, "A5"), QStringLiteral("999"));
+    f.typeAndLeave(w, "a2", QStringLiteral("NINGUÉM"));
+    EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000012"));
+    EXPECT_EQ(f.text(w, "A5"), QStringLiteral("999"));
+
+    f.typeAndLeave(w, "A1", QStringLiteral("13"));
+    EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000013"));
+    EXPECT_EQ(f.text(w, "a2"), QStringLiteral("JOSÉ DA SILVA"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "a8")->text(), QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(w->contactList()->rows(), 1);
+
+    // A person's number left in the box under its own mask: a company's
+    // number loaded afterwards shows whole.
+    f.typeAndLeave(w, "a8", QStringLiteral("11144477735"));
+    f.typeAndLeave(w, "A1", QStringLiteral("12"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "a8")->text(), QStringLiteral("11.222.333/0001-81"));
+
+    // The code box takes digits only.
+    auto* code = f.child<QLineEdit>(w, "A1");
+    code->setFocus();
+    code->clear();
+    QTest::keyClicks(code, QStringLiteral("1a2-"));
+    EXPECT_EQ(code->text(), QStringLiteral("12"));
+    QTest::keyClick(code, Qt::Key_Tab);
+    EXPECT_EQ(f.text(w, "a2"), QStringLiteral("ACME LTDA"));
+
+    // The look-up button runs the look-up too.
+    f.child<QComboBox>(w, "a2")->setEditText(QStringLiteral("josé da silva"));
+    f.child<QToolButton>(w, "Command17")->click();
+    EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000013"));
+}
+
+TEST(SupplierWindow, PickFromTheSupplierList)
+{
+    Forne f;
+    f.add("000001", "ACME", "", "");
+    f.add("000002", "BETA", "", "");
+    f.addContact("000002", "ANA");
+    SupplierRegister* w = f.open();
+    auto* tabs = f.child<QTabWidget>(w, "SSTab1");
+    tabs->setCurrentIndex(1);
+    w->supplierList()->setFocus();
+    emit w->supplierList()->rowDoubleClicked(2);
+    QApplication::processEvents();
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000002"));
+    EXPECT_EQ(f.contactLines(w), QStringList{QStringLiteral("ANA|x@y.com|01/01")});
+    EXPECT_TRUE(f.child(w, "A3")->hasFocus());
+}
+
+TEST(SupplierWindow, CarriersAndNew)
+{
+    Forne f;
+    f.add("000001", "ACME", "", "11222333000181");
+    SupplierRegister* w = f.open();
+    f.child<QToolButton>(w, "Command8")->click();
+    auto* carrier = f.child<QComboBox>(w, "A24");
+    EXPECT_GT(carrier->count(), 0);
+    EXPECT_EQ(carrier->findText(QStringLiteral("CORREIOS")), 0);
+    carrier->setEditText(QStringLiteral("CORREIOS"));
+
+    f.typeAndLeave(w, "A1", QStringLiteral("1"));
+    setFieldText(f.child(w, "A4"), QStringLiteral("01/01/2001"));
+    setFieldText(f.child(w, "A31"), QStringLiteral("PEDRO"));
+    f.child<QToolButton>(w, "Command3")->click();
+    for (const char* name : {"A1", "a2", "A3", "a8", "A24", "A31", "A34"}) EXPECT_EQ(f.text(w, name), QString()) << name;
+    EXPECT_EQ(f.text(w, "A4"), QStringLiteral("10/12/2026"));
+    EXPECT_GT(carrier->count(), 0);  // the carrier list stays
+    EXPECT_EQ(f.child<MaskEdBox>(w, "a8")->editMask(), QStringLiteral("##############"));
+    EXPECT_TRUE(f.child(w, "a2")->hasFocus());
+}
+
+TEST(SupplierWindow, BrowsingButtons)
+{
+    Forne f;
+    for (const char* code : {"000010", "000009", "000001"})
+        f.add(code, (QByteArray("S") + code).constData(), "", code == QByteArray("000010") ? "11144477735" : "");
+    f.addContact("000010", "ANA");
+    SupplierRegister* w = f.open();
+    auto click = [&](const char* name) {
+        QTest::mouseClick(f.child<QToolButton>(w, name), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    EXPECT_EQ(f.child<QToolButton>(w, "Command11")->toolTip(), QStringLiteral("Avança"));
+
+    click("Command11");  // empty code box: nothing
+    EXPECT_EQ(f.text(w, "A1"), QString());
+
+    f.typeAndLeave(w, "A1", QStringLiteral("9"));
+    setFieldText(f.child(w, "A3"), QStringLiteral("typed"));
+    click("Command11");
+    EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000010"));
+    EXPECT_EQ(f.text(w, "a2"), QStringLiteral("S000010"));
+    EXPECT_EQ(f.text(w, "A3"), QString());
+    EXPECT_EQ(f.child<MaskEdBox>(w, "a8")->text(), QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(f.contactLines(w), QStringList{QStringLiteral("ANA|x@y.com|01/01")});
+
+    // On the last supplier "Avança" changes nothing, unsaved lines included.
+    setFieldText(f.child(w, "A31"), QStringLiteral("PEDRO"));
+    w->addContact();
+    click("Command11");
+    EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000010"));
+    EXPECT_EQ(f.contactLines(w).size(), 2);
+
+    click("Command10");
+    EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000009"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "a8")->editMask(), QStringLiteral("##############"));
+    EXPECT_EQ(w->contactList()->rows(), 1);
+    click("Command9");
+    EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000001"));
+    click("Command10");
+    EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000001"));
+    click("Command12");
+    EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000010"));
+}
+
+}  // namespace

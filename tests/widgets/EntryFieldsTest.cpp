@@ -1,0 +1,336 @@
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QColor base(QWidget* w)
+{
+    return w->palette().color(QPalette::Base);
+}
+
+// Types one character into whatever has the focus, as the keyboard would.
+void type(QChar c)
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    const auto key = c.isLetter() ? Qt::Key(Qt::Key_A + (c.toUpper().unicode() - 'A')) : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, target, c.unicode() < 128 && c.isLetter() ? key : Qt::Key_unknown, QString(c),
+                        Qt::NoModifier);
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, mods);
+}
+
+// A window of entry fields in tab order, shown and active.
+struct Form {
+    QWidget window;
+    QLineEdit* first = new QLineEdit;
+    QLineEdit* second = new QLineEdit;
+    QComboBox* list = new QComboBox;
+    MaskEdBox* date = new MaskEdBox(QStringLiteral("##/##/####"));
+    QPlainTextEdit* notes = new QPlainTextEdit;
+    QLineEdit* last = new QLineEdit;
+
+    Form()
+    {
+        auto* l = new QVBoxLayout(&window);
+        list->setEditable(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{first, second, list, date, notes, last}) l->addWidget(w);
+        prepareWindow(&window);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void focus(QWidget* w)
+    {
+        if (w->hasFocus()) (w == last ? first : last)->setFocus(Qt::TabFocusReason);
+        w->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+};
+
+TEST(EnterComoTab, EnterMovesToTheNextFieldAndTypesNothing)
+{
+    Form f;
+    f.first->setText(QStringLiteral("abc"));
+    f.second->setText(QStringLiteral("segundo"));
+    f.focus(f.first);
+    EXPECT_EQ(base(f.first), kFocusColor);
+    EXPECT_EQ(f.first->selectedText(), QStringLiteral("abc"));
+
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.first) << "the move waits until the key press is over";
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f.second);
+    EXPECT_EQ(f.first->text(), QStringLiteral("abc"));
+    EXPECT_EQ(base(f.first), kFieldColor);
+    EXPECT_EQ(base(f.second), vbColor(0x00C0FFFF));
+    EXPECT_EQ(f.second->selectedText(), QStringLiteral("segundo"));
+
+    // Shift+Enter and the keypad's Enter move too; Ctrl+Enter does not.
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f.list);
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f.date);
+    press(Qt::Key_Return, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f.date);
+}
+
+TEST(EnterComoTab, NotesTakeEnterAsANewLineAndFieldsCanOptOut)
+{
+    Form f;
+    f.focus(f.notes);
+    EXPECT_EQ(base(f.notes), kFocusColor);
+    type(QLatin1Char('a'));
+    press(Qt::Key_Return);
+    type(QLatin1Char('b'));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f.notes);
+    EXPECT_EQ(f.notes->toPlainText(), QStringLiteral("a\nb"));
+
+    EnterComoTab(f.last, false);
+    QSignalSpy returned(f.last, &QLineEdit::returnPressed);
+    f.focus(f.last);
+    press(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f.last);
+    EXPECT_EQ(returned.count(), 1);
+}
+
+TEST(EnterComoTab, EnterOnAFocusedButtonPressesIt)
+{
+    QWidget window;
+    auto* push = new QPushButton(QStringLiteral("OK"), &window);
+    auto* tool = new QToolButton(&window);
+    tool->setFocusPolicy(Qt::StrongFocus);
+    int pushed = 0;
+    int tooled = 0;
+    QObject::connect(push, &QPushButton::clicked, [&pushed] { ++pushed; });
+    QObject::connect(tool, &QToolButton::clicked, [&tooled] { ++tooled; });
+    kv::prepareWindow(&window);
+    QTest::keyClick(push, Qt::Key_Return);
+    QTest::keyClick(tool, Qt::Key_Enter);
+    QTest::keyClick(tool, Qt::Key_A);
+    EXPECT_EQ(pushed, 1);
+    EXPECT_EQ(tooled, 1);
+}
+
+TEST(FocusColours, FocusWorkRunsWhenAnotherFieldOfTheWindowTakesTheFocus)
+{
+    Form f;
+    QStringList log;
+    onFocusGained(f.second, [&] { log << QStringLiteral("in:") + f.second->palette().color(QPalette::Base).name(); });
+    onFocusLost(f.second, [&] { log << QStringLiteral("out:") + f.second->palette().color(QPalette::Base).name(); });
+    f.focus(f.second);
+    f.focus(f.last);
+    // Gained before turning yellow, lost after turning white.
+    EXPECT_EQ(log, (QStringList{QStringLiteral("in:#ffffff"), QStringLiteral("out:#ffffff")}));
+    EXPECT_EQ(base(f.last), kFocusColor);
+    EXPECT_EQ(base(f.second), kFieldColor);
+
+    // A click does not select, and a list box turns yellow too.
+    f.list->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(base(f.list), kFocusColor);
+    EXPECT_EQ(log.size(), 2);
+}
+
+TEST(FocusColours, TheFirstFieldOfANewWindowIsEnteredButAReturnFromAnotherWindowIsNot)
+{
+    QWidget window;
+    auto* l = new QVBoxLayout(&window);
+    auto* first = new QLineEdit(QStringLiteral("abc"));
+    l->addWidget(first);
+    l->addWidget(new QLineEdit);
+    prepareWindow(&window);
+    int entries = 0;
+    int exits = 0;
+    onFocusGained(first, [&] { ++entries; });
+    onFocusLost(first, [&] { ++exits; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(first->selectedText(), QStringLiteral("abc"));
+    EXPECT_EQ(base(first), kFocusColor);
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(base(first), kFocusColor);
+}
+
+TEST(FiltraDecimal, AnAmountFieldTakesDigitsAndOneComma)
+{
+    Form f;
+    FiltraDecimal(f.first);
+    f.first->setText(QStringLiteral("12"));
+    f.focus(f.first);
+    f.first->end(false);
+
+    type(QLatin1Char('.'));
+    EXPECT_EQ(f.first->text(), QStringLiteral("12,"));
+    for (QChar c : {QLatin1Char(','), QLatin1Char('.'), QLatin1Char('-'), QLatin1Char('a'), QLatin1Char(' ')}) type(c);
+    EXPECT_EQ(f.first->text(), QStringLiteral("12,"));
+    type(QLatin1Char('5'));
+    EXPECT_EQ(f.first->text(), QStringLiteral("12,5"));
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(f.first->text(), QStringLiteral("12"));
+    type(QLatin1Char(','));
+    EXPECT_EQ(f.first->text(), QStringLiteral("12,"));
+
+    // A selected comma still counts: the whole text selected refuses ",".
+    f.first->setText(QStringLiteral("1,5"));
+    f.first->selectAll();
+    type(QLatin1Char(','));
+    EXPECT_EQ(f.first->text(), QStringLiteral("1,5"));
+
+    // Enter still moves on from an amount field.
+    press(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f.second);
+
+    SomenteDigitos(f.second);
+    f.second->clear();
+    for (QChar c : QStringLiteral("1a,2-")) type(c);
+    EXPECT_EQ(f.second->text(), QStringLiteral("12"));
+}
+
+TEST(CompletaCombo, TypingCompletesFromTheListAndCountsAsAChoice)
+{
+    Form f;
+    f.list->addItems({q("MUSCULAÇÃO"), q("NATAÇÃO")});
+    CompletaCombo(f.list);
+    f.list->setCurrentIndex(-1);
+    f.list->clearEditText();
+    QSignalSpy chosen(f.list, &QComboBox::activated);
+    f.focus(f.list);
+    QLineEdit* edit = f.list->lineEdit();
+
+    type(QLatin1Char('n'));
+    EXPECT_EQ(f.list->currentText(), q("NATAÇÃO"));
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    EXPECT_EQ(edit->selectedText(), q("ATAÇÃO"));
+    EXPECT_EQ(f.list->currentIndex(), 1);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen[0][0].toInt(), 1);
+
+    type(QLatin1Char('a'));
+    EXPECT_EQ(f.list->currentText(), q("NATAÇÃO"));
+    EXPECT_EQ(edit->cursorPosition(), 2);
+    EXPECT_EQ(edit->selectedText(), q("TAÇÃO"));
+    EXPECT_EQ(chosen.count(), 2);
+
+    type(QLatin1Char('x'));
+    EXPECT_EQ(f.list->currentText(), QStringLiteral("NAx"));
+    EXPECT_EQ(chosen.count(), 2);
+
+    // Backspace is no search; Enter passes on to the next field.
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(f.list->currentText(), QStringLiteral("NA"));
+    press(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f.date);
+    EXPECT_EQ(f.list->count(), 2) << "Enter adds nothing to the list";
+}
+
+TEST(CompletaCombo, AnEmptyListLetsTheKeyThrough)
+{
+    Form f;
+    CompletaCombo(f.list);
+    f.focus(f.list);
+    type(QLatin1Char('n'));
+    EXPECT_EQ(f.list->currentText(), QStringLiteral("n"));
+}
+
+TEST(CentralizaForm, PlacesTheWindowInTheMiddleOfTheScreen)
+{
+    EXPECT_EQ(centredPosition(QSizeF(15360, 11520), QSizeF(8000, 6000)), QPointF(3680, 2760));
+    EXPECT_EQ(centredPosition(QSizeF(15360, 11520), QSizeF(8001, 6000)), QPointF(3679.5, 2760));
+    EXPECT_EQ(centredPosition(QSizeF(15360, 11520), QSizeF(16000, 12000)), QPointF(-320, -240));
+
+    // A window laid out by its layout is placed once it has its size.
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    l->addWidget(new QPlainTextEdit);
+    CentralizaForm(&w);
+    w.show();
+    const QRect screen = w.screen()->geometry();
+    const QRect frame = w.frameGeometry();
+    EXPECT_LE(qAbs((frame.left() - screen.left()) - (screen.right() - frame.right())), 1);
+    EXPECT_LE(qAbs((frame.top() - screen.top()) - (screen.bottom() - frame.bottom())), 1);
+}
+
+TEST(ListraGrade, StripesEverySecondDataRow)
+{
+    FlexGrid grid;
+    grid.setHeader({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    for (int i = 1; i <= 4; ++i) grid.addItem(QStringLiteral("%1\tx\ty").arg(i));
+    const QColor own = grid.backColor();
+    ListraGrade(&grid, kStripeColor);
+    EXPECT_EQ(kStripeColor, QColor(0, 255, 255));
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(grid.cellBackColor(r, c), r % 2 == 0 ? kStripeColor : own) << r << c;
+    EXPECT_EQ(grid.row(), 4);
+    EXPECT_EQ(grid.col(), 2);
+
+    // Striping again after a removal puts the colours right.
+    grid.removeItem(2);
+    ListraGrade(&grid, kStripeColor);
+    EXPECT_EQ(grid.cellBackColor(2, 0), kStripeColor);
+    EXPECT_EQ(grid.cellBackColor(3, 0), own);
+
+    // Two fixed rows: rows 3 and 5 coloured; a fixed column left alone.
+    FlexGrid two;
+    two.setHeader({QStringLiteral("A"), QStringLiteral("B")});
+    two.setFixedRows(2);
+    two.setFixedCols(1);
+    for (int i = 0; i < 4; ++i) two.addItem(QStringLiteral("k\tv"));
+    const QColor fixedShade = two.cellBackColor(2, 0);
+    ListraGrade(&two, kStripeColor);
+    EXPECT_EQ(two.cellBackColor(2, 1), own);
+    EXPECT_EQ(two.cellBackColor(3, 1), kStripeColor);
+    EXPECT_EQ(two.cellBackColor(4, 1), own);
+    EXPECT_EQ(two.cellBackColor(5, 1), kStripeColor);
+    EXPECT_EQ(two.cellBackColor(3, 0), fixedShade);
+    EXPECT_EQ(two.cellBackColor(1, 1), two.cellBackColor(1, 0)) << "the second fixed row is not striped";
+
+    FlexGrid empty;
+    empty.setHeader({QStringLiteral("A")});
+    ListraGrade(&empty, kStripeColor);
+    EXPECT_EQ(empty.rows(), 1);
+}
+
+}  // namespace
