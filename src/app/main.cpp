@@ -3,6 +3,7 @@
 #include "platform/QtShell.h"
 #include "platform/QtCouponPrinter.h"
 #include "platform/Services.h"
+#include "platform/WindowService.h"
 #include "platform/QtReportService.h"
 #include "registers/Windows.h"
 #include "shell/StartupWindows.h"

@@ -4,9 +4,12 @@
 #include "platform/Printing.h"
 #include "platform/Prompt.h"
 #include "platform/Shell.h"
-#include "platform/WindowService.h"
 
 namespace kv {
+
+// Windows by name are window code: a window that opens others includes
+// platform/WindowService.h itself.
+class WindowService;
 
 // What every window is given: the data folder and the shared services. The
 // program fills it with the real backends, tests with scripted ones.

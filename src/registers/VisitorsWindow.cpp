@@ -1,7 +1,8 @@
 #include "registers/VisitorsWindow.h"
 
-#include "widgets/EntryFields.h"
 #include "base/Twips.h"
+#include "platform/WindowService.h"
+#include "widgets/EntryFields.h"
 #include "widgets/WindowParts.h"
 
 #include <QComboBox>

@@ -1,9 +1,10 @@
 #include "registers/Windows.h"
 
+#include "platform/WindowService.h"
 #include "registers/ClassesWindow.h"
 #include "registers/StaffWindow.h"
-#include "registers/VisitorsWindow.h"
 #include "registers/SupplierWindow.h"
+#include "registers/VisitorsWindow.h"
 
 namespace kv::registers {
 

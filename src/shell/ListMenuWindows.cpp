@@ -1,11 +1,12 @@
 #include "shell/ListMenuWindows.h"
 
-#include "widgets/EntryFields.h"
 #include "base/Twips.h"
 #include "platform/Database.h"
-#include "shell/WindowNavigation.h"
-#include "widgets/Pictures.h"
+#include "platform/WindowService.h"
 #include "shell/StartupRules.h"
+#include "shell/WindowNavigation.h"
+#include "widgets/EntryFields.h"
+#include "widgets/Pictures.h"
 #include "widgets/WindowParts.h"
 
 #include <QButtonGroup>

@@ -1,10 +1,11 @@
 #include "shell/MainWindow.h"
 
-#include "widgets/EntryFields.h"
 #include "base/Twips.h"
-#include "platform/QtPointer.h"
-#include "shell/GymHeader.h"
 #include "fees/OverdueBlocking.h"
+#include "platform/QtPointer.h"
+#include "platform/WindowService.h"
+#include "shell/GymHeader.h"
+#include "widgets/EntryFields.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,4 +1,6 @@
 #include "shell/MaintenanceWindows.h"
+
+#include "platform/WindowService.h"
 #include "widgets/WindowParts.h"
 
 #include "widgets/EntryFields.h"

@@ -1,3 +1,4 @@
+#include "platform/WindowService.h"
 #include "widgets/EntryFields.h"
 #include "base/Twips.h"
 #include "platform/Database.h"

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/QtPointer.h"
+#include "platform/WindowService.h"
 #include "shell/MainWindow.h"
 #include "shell/PasswordWindows.h"
 #include "shell/ScreenPasswords.h"

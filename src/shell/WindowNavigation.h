@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/WindowService.h"
 #include "platform/Services.h"
 
 #include <QString>

@@ -1,3 +1,4 @@
+#include "platform/WindowService.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "registers/ClassesWindow.h"

@@ -1,3 +1,4 @@
+#include "platform/WindowService.h"
 #include "widgets/FlexGrid.h"
 #include "platform/QtPointer.h"
 #include "registers/RegisterWindow.h"

@@ -1,3 +1,4 @@
+#include "platform/WindowService.h"
 #include "widgets/EntryFields.h"
 #include "platform/QtReportService.h"
 #include "registers/VisitorsWindow.h"

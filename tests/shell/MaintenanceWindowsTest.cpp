@@ -1,3 +1,4 @@
+#include "platform/WindowService.h"
 #include "common/DataSchema.h"
 #include "platform/Database.h"
 #include "platform/QtPointer.h"

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Checks that every include of src/ points down a floor.
+
+Floors, bottom up:
+  base       value types and pure helpers; includes nothing of the project
+  platform   data layer, services, reports, printing, shell, locale
+  common     the shared rules: data-file definitions, list files, text rules
+  widgets    the widget kit every window is built from
+  subsystems shell, registers, members, cashbook, fees, access, training,
+             sales, payables, agenda; one may use another's rule headers,
+             never its windows (opened by name) and never the shell
+  app, setup the program and the set-up tool, which wire everything
+
+Window code is a file whose name starts with "Qt" or holds "Window" or
+"Dialog", and everything in widgets/ (the CMake files split the libraries by
+the same rule). Rule code includes no widget header, of Qt or of the project.
+
+Usage: check-layers.py [SOURCE_ROOT]   (default: the src/ beside this script)
+Exits 1 and names each offending line when a rule is broken.
+"""
+import os
+import re
+import subprocess
+import sys
+
+FLOORS = {"base": 0, "platform": 1, "common": 2, "widgets": 3}
+SUBSYSTEMS = {"shell", "registers", "members", "cashbook", "fees", "access",
+              "training", "sales", "payables", "agenda"}
+TOP = {"app", "setup"}
+WINDOW_NAME = re.compile(r"^Qt|Window|Dialog")
+PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z_]+)/([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s+<([^>]+)>")
+WIDGET_MODULES = ("QtWidgets", "QtPrintSupport")
+
+
+def floor_of(folder):
+    if folder in FLOORS:
+        return FLOORS[folder]
+    if folder in SUBSYSTEMS:
+        return 4
+    if folder in TOP:
+        return 5
+    return None
+
+
+def is_window_code(folder, name):
+    return folder == "widgets" or bool(WINDOW_NAME.search(name))
+
+
+def qt_widget_headers():
+    """The class headers of Qt's widget modules (<QWidget>, <QPrinter>, ...)."""
+    roots = []
+    try:
+        out = subprocess.run(["qtpaths6", "--query", "QT_INSTALL_HEADERS"],
+                             capture_output=True, text=True, check=False)
+        if out.returncode == 0 and out.stdout.strip():
+            roots.append(out.stdout.strip())
+    except OSError:
+        pass
+    roots += ["/usr/include/x86_64-linux-gnu/qt6", "/usr/include/aarch64-linux-gnu/qt6", "/usr/include/qt6"]
+    names = set()
+    for root in roots:
+        for module in WIDGET_MODULES:
+            d = os.path.join(root, module)
+            if os.path.isdir(d):
+                names.update(n for n in os.listdir(d) if not n.endswith(".h"))
+        if names:
+            break
+    return names
+
+
+def check(src_root):
+    widget_headers = qt_widget_headers()
+    problems = []
+    for folder in sorted(os.listdir(src_root)):
+        path = os.path.join(src_root, folder)
+        if not os.path.isdir(path):
+            continue
+        here = floor_of(folder)
+        if here is None:
+            problems.append(f"{folder}/: a folder of no floor (add it to scripts/check-layers.py)")
+            continue
+        for dirpath, _, files in os.walk(path):
+            for name in sorted(files):
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                file_path = os.path.join(dirpath, name)
+                rel = os.path.relpath(file_path, src_root)
+                rule_code = here < 5 and not is_window_code(folder, name)
+                with open(file_path, encoding="utf-8") as f:
+                    for number, line in enumerate(f, 1):
+                        where = f"{rel}:{number}: {line.strip()}"
+                        m = PROJECT_INCLUDE.match(line)
+                        if m:
+                            target, header = m.group(1), os.path.basename(m.group(2))
+                            there = floor_of(target)
+                            if there is None:
+                                problems.append(f"{where}  -> includes a folder of no floor")
+                            elif target == folder:
+                                pass
+                            elif there > here:
+                                problems.append(f"{where}  -> points up a floor")
+                            elif target in TOP:
+                                problems.append(f"{where}  -> points into the program")
+                            elif there == 4 and here == 4:
+                                if target == "shell":
+                                    problems.append(f"{where}  -> a subsystem never includes the shell")
+                                elif is_window_code(target, header):
+                                    problems.append(f"{where}  -> another subsystem's window: open it by name")
+                            if rule_code and there is not None and is_window_code(target, header):
+                                problems.append(f"{where}  -> rule code includes window code")
+                            continue
+                        m = SYSTEM_INCLUDE.match(line)
+                        if m and rule_code:
+                            header = m.group(1)
+                            module = header.split("/")[0]
+                            if module in WIDGET_MODULES or header in widget_headers:
+                                problems.append(f"{where}  -> rule code includes a widget header")
+    return problems
+
+
+def main():
+    default = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
+    src_root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else default)
+    problems = check(src_root)
+    if problems:
+        print("Includes that break the floors:")
+        for p in problems:
+            print("  " + p)
+        return 1
+    print("Floors: every include points down.")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

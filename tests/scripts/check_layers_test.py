@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""The floor check passes on the tree and fails on each kind of upward include."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+CHECK = os.path.join(ROOT, "scripts", "check-layers.py")
+
+# (file to change, line added, what the check must say)
+BREAKS = [
+    ("registers/RegisterStore.cpp", '#include "shell/Pictures.h"', "never includes the shell"),
+    ("registers/ClassesWindow.cpp", '#include "shell/MainWindow.h"', "never includes the shell"),
+    ("platform/Database.cpp", '#include "common/DataSchema.h"', "points up a floor"),
+    ("base/Money.cpp", '#include "platform/Database.h"', "points up a floor"),
+    ("common/TextRules.cpp", '#include "widgets/EntryFields.h"', "points up a floor"),
+    ("registers/RegisterStore.cpp", "#include <QLineEdit>", "widget header"),
+    ("fees/OverdueBlocking.cpp", '#include "registers/SupplierWindow.h"', "open it by name"),
+    ("platform/Database.h", '#include "platform/QtPrompt.h"', "rule code includes window code"),
+]
+
+
+def run(src):
+    return subprocess.run([sys.executable, CHECK, src], capture_output=True, text=True)
+
+
+def main():
+    failures = []
+    with tempfile.TemporaryDirectory() as tmp:
+        src = os.path.join(tmp, "src")
+        shutil.copytree(os.path.join(ROOT, "src"), src)
+        clean = run(src)
+        if clean.returncode != 0:
+            failures.append("the tree as it is fails:\n" + clean.stdout)
+        for rel, line, said in BREAKS:
+            path = os.path.join(src, rel)
+            with open(path, encoding="utf-8") as f:
+                original = f.read()
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(line + "\n" + original)
+            result = run(src)
+            if result.returncode == 0 or said not in result.stdout or rel not in result.stdout:
+                failures.append(f"{rel} with {line}: expected a failure saying '{said}', got:\n{result.stdout}")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(original)
+        # Window code may include widgets; rule code of another subsystem may be used.
+        allowed = os.path.join(src, "registers", "ClassesWindow.cpp")
+        with open(allowed, encoding="utf-8") as f:
+            original = f.read()
+        with open(allowed, "w", encoding="utf-8") as f:
+            f.write('#include <QLineEdit>\n#include "fees/OverdueBlocking.h"\n' + original)
+        if run(src).returncode != 0:
+            failures.append("a window including a widget and another subsystem's rule header was refused")
+    for f in failures:
+        print("FAILED: " + f)
+    print("layer check: %d problem(s)" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
