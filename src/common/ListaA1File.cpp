@@ -77,7 +77,7 @@ const ListaA1& ListaA1::AgendaEventos()
 QStringList readListaA1(const DataFolder& folder, const ListaA1& list, bool distinct)
 {
     const Connection db = Connection::open(folder, list.file);
-    const QString& n = list.name;
+    const QString& n = sqlName(list.name);
     const QString sql = distinct ? QStringLiteral("SELECT %1 FROM %1 GROUP BY %1 ORDER BY %1").arg(n)
                                  : QStringLiteral("SELECT %1 FROM %1 ORDER BY %1").arg(n);
     QStringList out;
@@ -93,7 +93,7 @@ ListEdit IncluiOuExcluiItem(const DataFolder& folder, Prompt& prompt, const List
 
     // The column compares without regard to letter case, so the typed text
     // finds and deletes an entry stored upper-cased.
-    const QString& n = list.name;
+    const QString& n = sqlName(list.name);
     {
         const Connection db = Connection::open(folder, list.file);
         const bool found = db.query(QStringLiteral("SELECT %1 FROM %1 WHERE %1 = ?").arg(n), {*answer}).next();

@@ -117,8 +117,7 @@ QString uriFor(const QString& path)
 
 void checkIdentifier(const QString& name)
 {
-    static const QRegularExpression ok(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
-    if (!ok.match(name).hasMatch()) throw DbError(QStringLiteral("Nome inválido na consulta: %1").arg(name));
+    sqlName(name);
 }
 
 QVariant bindable(const QVariant& v)
@@ -182,6 +181,15 @@ void prepareConnection(const ConnectionHandle& h, const QString& schema)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- names
+
+const QString& sqlName(const QString& name)
+{
+    static const QRegularExpression ok(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    if (!ok.match(name).hasMatch()) throw DbError(QStringLiteral("Nome inválido na consulta: %1").arg(name));
+    return name;
+}
 
 // ---------------------------------------------------------------- Rows
 
@@ -600,6 +608,7 @@ UnitOfWork::~UnitOfWork()
 
 QString UnitOfWork::table(const QString& fileName, const QString& tableName) const
 {
+    sqlName(tableName);
     const int i = files_.indexOf(fileName.toLower());
     if (i < 0) throw DbError(QStringLiteral("Arquivo %1 fora da operação.").arg(fileName));
     return (i == 0 ? QStringLiteral("main") : QStringLiteral("f%1").arg(i)) + QLatin1Char('.') + tableName;

@@ -30,6 +30,10 @@ private:
     QString message_;
 };
 
+// A table, column or schema name that goes into SQL text (values never do):
+// letters, digits and "_", optionally "schema.name". Anything else throws.
+const QString& sqlName(const QString& name);
+
 // Column values for a write, by column name. A null QString is stored as an
 // empty text; a default-constructed QVariant stores NULL.
 using Fields = QList<QPair<QString, QVariant>>;

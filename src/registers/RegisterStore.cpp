@@ -33,7 +33,7 @@ Record readRecord(const Rows& rows, const RegisterSpec& spec)
 std::optional<Record> firstRecord(const Connection& db, const RegisterSpec& spec, const QString& column,
                                   const QString& value)
 {
-    Rows rows = db.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1").arg(spec.table, column),
+    Rows rows = db.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1").arg(sqlName(spec.table), sqlName(column)),
                          {value});
     if (!rows.next()) return std::nullopt;
     return readRecord(rows, spec);
@@ -58,7 +58,7 @@ bool RegisterStore::save(const Record& record, const Record& whenAdded) const
     const Connection db = Connection::open(folder_, spec_.file);
     db.begin();
     try {
-        const bool adding = !db.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? LIMIT 1").arg(spec_.table, spec_.codeColumn),
+        const bool adding = !db.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? LIMIT 1").arg(sqlName(spec_.table), sqlName(spec_.codeColumn)),
                                        {code})
                                  .isValid();
         Fields fields;
@@ -79,7 +79,7 @@ bool RegisterStore::remove(const QString& code) const
 {
     const Connection db = Connection::open(folder_, spec_.file);
     return db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1)")
-                       .arg(spec_.table, spec_.codeColumn),
+                       .arg(sqlName(spec_.table), sqlName(spec_.codeColumn)),
                    {code})
         > 0;
 }
@@ -88,7 +88,7 @@ QList<Record> RegisterStore::all(const QString& orderBy) const
 {
     QList<Record> out;
     const Connection db = Connection::open(folder_, spec_.file);
-    Rows rows = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY %2, rowid").arg(spec_.table, orderBy));
+    Rows rows = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY %2, rowid").arg(sqlName(spec_.table), sqlName(orderBy)));
     while (rows.next()) out.append(readRecord(rows, spec_));
     return out;
 }
@@ -99,7 +99,7 @@ std::optional<QString> RegisterStore::browse(Browse step, const QString& code) c
     QStringList codes;
     {
         const Connection db = Connection::open(folder_, spec_.file);
-        Rows rows = db.query(QStringLiteral("SELECT %2 FROM %1 ORDER BY %2, rowid").arg(spec_.table, spec_.codeColumn));
+        Rows rows = db.query(QStringLiteral("SELECT %2 FROM %1 ORDER BY %2, rowid").arg(sqlName(spec_.table), sqlName(spec_.codeColumn)));
         while (rows.next()) codes << rows.text(0);
     }
     if (codes.isEmpty()) return std::nullopt;
@@ -123,7 +123,7 @@ QStringList distinctValues(const DataFolder& folder, const QString& file, const 
 {
     QStringList out;
     const Connection db = Connection::open(folder, file);
-    Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> '' GROUP BY %1 ORDER BY %1").arg(column, table));
+    Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> '' GROUP BY %1 ORDER BY %1").arg(sqlName(column), sqlName(table)));
     while (rows.next()) out << rows.text(0);
     return out;
 }

@@ -1,7 +1,11 @@
+#include "common/ListaA1File.h"
+#include "platform/Database.h"
 #include "registers/RegisterStore.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace kv;
 using namespace kv::registers;
@@ -102,6 +106,43 @@ TEST(RegisterStore, BrowsingStepsFromTheCodeOnScreen)
         if (expected) EXPECT_EQ(got.value_or(QStringLiteral("<none>")), QString::fromLatin1(expected)) << int(step) << " " << from;
         else EXPECT_FALSE(got) << int(step) << " " << from << " gave " << got->toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Names that go into SQL text are checked wherever they come from: a bad one
+// is refused before anything runs, and the file is left as it was.
+TEST(SqlNames, EveryPlaceThatPutsANameIntoSqlRefusesABadOne)
+{
+    TestFolder f;
+    const RegisterStore store(f.data(), visitors());
+    store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA")}});
+    const QString bad = QStringLiteral("p2; DELETE FROM PRO");
+    const ListaA1 badList{QStringLiteral("m9.mdb"), QStringLiteral("A1 --"), {}, {}, false};
+
+    const std::pair<const char*, std::function<void()>> places[] = {
+        {"all(orderBy)", [&] { store.all(bad); }},
+        {"distinct", [&] { store.distinct(bad); }},
+        {"distinctValues table", [&] { distinctValues(f.data(), QStringLiteral("VISI.Mdb"), bad, QStringLiteral("p2")); }},
+        {"list file", [&] { readListaA1(f.data(), badList); }},
+        {"unit of work", [&] {
+             UnitOfWork work(f.data(), QStringList{QStringLiteral("VISI.Mdb")});
+             work.table(QStringLiteral("VISI.Mdb"), bad);
+         }},
+        {"save column", [&] { Connection::open(f.data(), QStringLiteral("VISI.Mdb")).save(QStringLiteral("PRO"), bad, 1, {}); }},
+    };
+    for (const auto& [place, call] : places) {
+        try {
+            call();
+            ADD_FAILURE() << place << " accepted a bad name";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Nome inválido"))) << place << ": " << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(f.value(QStringLiteral("VISI.Mdb"), QStringLiteral("SELECT count(*) FROM PRO")), QStringLiteral("1"));
+    EXPECT_EQ(sqlName(QStringLiteral("f1.CADA")), QStringLiteral("f1.CADA"));
 }
 
 }  // namespace
