@@ -1,5 +1,7 @@
 #include "common/DataSchema.h"
 
+#include "base/Dates.h"
+#include "base/Money.h"
 #include "common/ReportTemplates.h"
 #include "base/TextFiles.h"
 #include "platform/Database.h"
@@ -14,6 +16,7 @@ namespace kv::schema {
 namespace {
 
 // The data files, one block each:
+//   # …                       a note (why a day or an amount is kept as text)
 //   file NAME                 a data file
 //   table NAME: COL COL:kind  its table and columns (kinds: date money int auto; text by default)
 //   index COL[,COL]           an index of the table above
@@ -29,10 +32,14 @@ index CODIGO
 row CODIGO=1|A1={editor}|A2=|A3=|A4=|A5=|A6=|A7=|A8=|A9=|A10=|A11=|A19=|A20=|A21=
 
 file NOME.Mdb
+# x10 (blocking tolerance) is text: empty means no blocking at start-up.
 table NOME: N1 N2 N3 N4 N5 x10
 row N1={name}|N2={phone}|N3={address1}|N4={address2}|N5={tax}|x10=
 
 file ALU.Mdb
+# Every member field is text as typed: the birthday lists cut day and month
+# out of m3 with text functions; m4, m5 and FPLANO are shown as typed; m30
+# (card validity) is free text; m8 (age) is typed or worked out.
 table alu: m1 m2 m3 m4 m5 m6 m7 m8 m9 m10 m11 m12 m13 m14 m15 m16 m17 m18 m19 m20 m21 m22 m23 m24 m25 m26 m28 m29 m30 PLANO FPLANO P1 mm1 mm2 mm3 mm4 mm5 mm6 mm7 mm8 mm9 mm10 mm11 mm12
 index m1
 index m2
@@ -42,17 +49,22 @@ index m19
 index m21
 
 file MOALU.MDB
+# P4 (first due date) is kept as typed and may be empty; P5 and P7 are
+# amounts as "###,##0.00" text that other writers leave in other forms, summed
+# in the program after reading; P3 keeps its leading zero for the due key.
 table MOALU: NUMERO m2 m1 PL1:date P1 P2 P3 P4 P5 P6 P7 PL mm1 mm2 mm3 mm4 mm5 mm6 mm7 mm8 mm9 mm10 mm11 mm12
 index NUMERO
 index m2
 index P1
 
 file MODA.Mdb
+# m6 (capacity) is a number kept as typed.
 table moda: m1 m2 m3 m4 m5 m6 P2
 index m1
 index m2
 
 file PRO.Mdb
+# p7 and p8 (birth and admission) are shown as typed, never compared.
 table PRO: p1 p2 p3 p4 p5 p6 p7 p8 p9 p10 p11 p12 p13 p14 p15 p16 p17
 index p1
 index p2
@@ -64,11 +76,13 @@ index p2
 index data
 
 file FORNEx.MDB
+# A4 (registration date) is written as its box shows it, never compared.
 table CLI: A1 A2 A3 A4 A5 A6 A7 A8 A9 A10 A11 A14 A15 A16 A17 A18 A19 A20 A21 A24 A34
 index A1
 index A2
 
 file FORNE2.Mdb
+# A3 (a contact's birthday) is day and month, "dd/mm".
 table CLI: CD A1 A2 A3
 index CD
 
@@ -80,6 +94,7 @@ row A1=03|A2=TRANSPORTADORA PRÓPRIA
 row A1=04|A2=FRETE DO FORNECEDOR
 
 file CAIXA1.Mdb
+# A2 is the due key ddmmyyyy (or "Crédito"), compared only for equality.
 table CADA: CONTROLE:auto CODIGO A1:date A2 A3 A4 A5:money A6 NOME DP:date A100 A10 A11 A13
 index CODIGO
 index A1
@@ -95,6 +110,7 @@ index A3
 index NOME
 
 file Pagar.mdb
+# C1 (issue date) is shown as stored and never compared.
 table CADA: CODIGO TP C1 C2:date C3 C4 C5:money C6 C7 C8 C9 C10 C11:date C12:money C13:money C14:money C15 C20 C21 C22 EMPE USU
 index CODIGO
 index TP
@@ -102,6 +118,7 @@ index C2
 index C11
 
 file Contas.Mdb
+# D3 (a due date) may be empty and is never compared.
 table CADA: CODIGO D1 D2:date D3 D4 D5:money D6 D8 D9 BX
 index CODIGO
 
@@ -109,16 +126,23 @@ file DT.MDB
 table Dt: Dt:date
 
 file RECI.Mdb
+# R7 (amount received) is stored and restored exactly as typed; no query
+# sums or compares it.
 table RECI: CODIGO S2 R1 R2 R3 R4 R5 R6:date R7 R8 R10 R11 R12 N1 N2 N3 N4 N5
 index CODIGO
 index R6
 
 file C20.Mdb
+# T1, T2, T3, A2, ST, QT and TC are the label and box texts of the sale
+# ("1.234,50", a typed quantity); totals are worked out in the program.
 table C20: CODIGO DATA:date tp1 tp2 tp3 A3 T1 T2 T3 PLACA QT A1 A2 ST TC
 index CODIGO
 index DATA
 
 file PRODU.MDB
+# Prices and stock (A6, A7, A8, A9, des) are numbers kept as typed text: an
+# empty box is stored empty, quantities may have decimals; A3 is a date shown
+# as typed. They are compared and summed in the program.
 table Cliente: CD A1 A2 A3 A4 A5 A6 A7 A8 A9 A10 A11 A12 A13 A20 des
 index CD
 index A1
@@ -126,7 +150,9 @@ index A2
 index A20
 
 file movi.MDB
-table movi: cd a1 a2 a4 a5 a6 p1 p2 p3 p4 p5
+# a2 is a day, so the list is newest first by the real date; a6 and p3 to
+# p5 are the amounts and quantities as the lines show them.
+table movi: cd a1 a2:date a4 a5 a6 p1 p2 p3 p4 p5
 index cd
 
 file grupo.mdb
@@ -195,14 +221,17 @@ table AGE: AGE
 index AGE
 
 file AGE4.mdb
+# A1 is day and month without a year ("2512"), stored as typed.
 table AGE: A1 A2
 index A1
 index A2
 
 file AGE5.Mdb
+# A staging table: every column is text, dates included.
 table AGE: Codigo DI DF GRUPO A1
 
 file AGENDA.Mdb
+# A2 (time) orders the day list as text, as the agenda shows it.
 table AGENDA: CODIGO A1:date A2 A3 A4 A5 OB X1 X2
 index CODIGO
 index A1
@@ -216,6 +245,7 @@ table EMAIL: A1 A2
 index A1
 
 file ema1.MDB
+# A5 (pause every so many messages) is digits as typed, only shown.
 table ema1: A1 A2 A3 A4 A5 A6
 row A1=|A2=|A3=|A4=|A5=|A6=KORVANEL
 
@@ -224,6 +254,7 @@ table TP: TP
 row TP=TOP DATA
 
 file freque.Mdb
+# a3 is the time "HH:MM", compared only for equality.
 table freque: a1 a2 data:date a3
 index a1
 index a2
@@ -233,6 +264,7 @@ file catraca.MDB
 table listaacesso: nome matricula codhorario codempresa
 
 file lista.MDB
+# LIHORINI and LIHORFIN are times ("24:00" is no time of day).
 table lista: LICODIGO LINOME LIVIA LIHORINI LIHORFIN LIMENSAG LIBLOQUEIO
 
 file inner5.Mdb
@@ -240,10 +272,12 @@ table usuarios: cartao nome
 table lista01: cartao horario1
 
 file ficha.MDB
+# Card date and measures are stored, shown and printed as typed.
 table ficha: codigo m2 OB dt e1 e2 e3 e4 e5 e6 e7 e8 e9 e10 e11 e12 e13 e14 e15 e16 e17 e18 e19 e20 e21 e22 e23 e24 e25 e26 e27 e28 e29 e30 e31 e32 e33 e34 e35 e36 e37 e38 e39 e40 P1 P2 P3 PP
 index codigo
 
 file aco2.MDB
+# Follow-up dates and values are text as typed; nothing orders them.
 table aco2: M1 M2 DATA DD1 DD2 DD3
 index M1
 
@@ -252,31 +286,40 @@ table X1: X1 X2 X3 X4 X5 X6 X7 X8 X9 X10
 row X1=PESO|X2=ALTURA|X3=TÓRAX|X4=CINTURA|X5=ABDÔMEN|X6=QUADRIL|X7=BRAÇO|X8=ANTEBRAÇO|X9=COXA|X10=PANTURRILHA
 
 file serie.MDB
+# A staging table of the printouts: every column is text.
 table A1: nome M1 m2 dt e1 e2 e3 e4 e5 e6 e7 e8 e9 e10 e11 e12 e13 e14 e15 e16 e17 e18 e19 e20 e21 e22 e23 e24 e25 e26 e27 e28 e29 e30 e31 e32 e33 e34 e35 e36 e37 e38 e39 e40 X1 X2 X3 X4 X5 X6 X7 X8 X9 X10
 
 file fichax.MDB
+# A staging table of the printouts: every column is text.
 table ficha: nome codigo m2 dt P1 P2 P3 PP
 
 file Rela.Mdb
+# A staging table: dt is the birth date as the member record holds it.
 table Rela: NOME RUA CIDADE CEP dt
 
 file Rela2.Mdb
+# DI, DF and SALDO are the period and balance as the window shows them.
 table Rela2: CODIGO A1:date A2 A3 A4 A6 A10 DI DF NOME DE:money CR:money L SALDO
 
 file Rela2cx.Mdb
+# limi and SALDO are the balance label's text, sign included.
 table Rela2: CODIGO A1:date hora A2 A3 A4 A6 limi NOME SALDO DE:money CR:money L
 
 file DESPE.MDB
+# dd2 (value) is kept as typed; a text that reads as no amount must not
+# stop the statement, so it is summed in the program.
 table despe: id:auto dd1 dd2
 )";
 
-Kind kindOf(const QString& word)
+Column columnOf(const QString& word)
 {
-    if (word == QLatin1String("date")) return Kind::Date;
-    if (word == QLatin1String("money")) return Kind::Money;
-    if (word == QLatin1String("int")) return Kind::Integer;
-    if (word == QLatin1String("auto")) return Kind::AutoNumber;
-    return Kind::Text;
+    const QString name = word.section(QLatin1Char(':'), 0, 0);
+    const QString kind = word.section(QLatin1Char(':'), 1);
+    if (kind == QLatin1String("date")) return {name, ColumnKind::Date};
+    if (kind == QLatin1String("money")) return {name, ColumnKind::Money};
+    if (kind == QLatin1String("int")) return {name, ColumnKind::Integer};
+    if (kind == QLatin1String("auto")) return {name, ColumnKind::Integer, true};
+    return {name, ColumnKind::Text};
 }
 
 QList<DataFile> parseDefinition()
@@ -285,7 +328,7 @@ QList<DataFile> parseDefinition()
     const QStringList lines = QString::fromUtf8(kDefinition).split(QLatin1Char('\n'));
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
-        if (line.isEmpty()) continue;
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
         const int space = line.indexOf(QLatin1Char(' '));
         const QString word = line.left(space);
         const QString rest = line.mid(space + 1).trimmed();
@@ -297,8 +340,7 @@ QList<DataFile> parseDefinition()
             Table t;
             t.name = rest.section(QLatin1Char(':'), 0, 0).trimmed();
             const QStringList cols = rest.section(QLatin1Char(':'), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            for (const QString& c : cols)
-                t.columns.append({c.section(QLatin1Char(':'), 0, 0), kindOf(c.section(QLatin1Char(':'), 1))});
+            for (const QString& c : cols) t.columns.append(columnOf(c));
             files.last().tables.append(t);
         } else if (word == QLatin1String("index")) {
             files.last().tables.last().indexes.append(rest.split(QLatin1Char(',')));
@@ -312,16 +354,9 @@ QList<DataFile> parseDefinition()
     return files;
 }
 
-QString columnType(Kind kind)
+QString columnType(const Column& c)
 {
-    switch (kind) {
-    case Kind::Date: return QStringLiteral("DATE");
-    case Kind::Money: return QStringLiteral("MONEY");
-    case Kind::Integer: return QStringLiteral("INTEGER");
-    case Kind::AutoNumber: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    case Kind::Text: break;
-    }
-    return QStringLiteral("TEXT COLLATE KVTEXT");
+    return c.autoNumber ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : declaredTypeOf(c.kind);
 }
 
 QString indexName(const Table& t, const QStringList& cols)
@@ -329,23 +364,121 @@ QString indexName(const Table& t, const QStringList& cols)
     return QStringLiteral("ix_%1_%2").arg(t.name, cols.join(QLatin1Char('_'))).toLower();
 }
 
-// Creates what the file lacks of its definition; answers whether it changed anything.
+struct StoredColumn {
+    QString name;
+    QString type;
+};
+
+QList<StoredColumn> storedColumns(const Connection& db, const QString& table)
+{
+    QList<StoredColumn> out;
+    Rows rows = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(sqlName(table)));
+    while (rows.next()) out.append({rows.text(1), rows.text(2)});
+    return out;
+}
+
+// A stored value written again under the column's new kind. A value that
+// does not read as that kind is kept as it was: nothing typed is ever lost.
+QVariant convertedValue(const QVariant& v, ColumnKind from, ColumnKind to)
+{
+    if (v.isNull() || from == to) return v;
+    QString shown = v.toString();
+    if (from == ColumnKind::Date) {
+        if (const QDate d = dates::fromIso(shown); d.isValid()) shown = dates::show(d);
+    } else if (from == ColumnKind::Money && v.metaType() != QMetaType::fromType<QString>()) {
+        shown = Money::fromCents(v.toLongLong()).format();
+    }
+    switch (to) {
+    case ColumnKind::Date:
+        if (shown.trimmed().isEmpty()) return QVariant();
+        if (const auto d = dates::parse(shown.trimmed())) return dates::toIso(*d);
+        return v;
+    case ColumnKind::Money:
+        if (shown.trimmed().isEmpty()) return QVariant();
+        if (const auto m = Money::parse(shown.trimmed())) return qlonglong(m->cents());
+        return v;
+    case ColumnKind::Integer: {
+        bool ok = false;
+        const qlonglong n = shown.trimmed().toLongLong(&ok);
+        return ok ? QVariant(n) : v;
+    }
+    case ColumnKind::Text:
+        break;
+    }
+    return shown;
+}
+
+// Rebuilds a table whose columns hold another kind than the definition says:
+// the new table takes the definition's columns (and keeps any column of the
+// file that the definition does not name), every row is copied with its row
+// number, and the old table goes. The caller's transaction covers it all.
+void rebuildTable(const Connection& db, const Table& t, const QList<StoredColumn>& stored)
+{
+    const QString old = QStringLiteral("kv_old_%1").arg(t.name);
+    db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(sqlName(t.name), sqlName(old)));
+    QStringList declared;
+    QList<QPair<QString, QPair<ColumnKind, ColumnKind>>> copied;  // column, (from, to)
+    for (const Column& c : t.columns) {
+        declared << c.name + QLatin1Char(' ') + columnType(c);
+        for (const StoredColumn& s : stored)
+            if (s.name.compare(c.name, Qt::CaseInsensitive) == 0)
+                copied.append({c.name, {columnKindOf(s.type), c.kind}});
+    }
+    for (const StoredColumn& s : stored) {
+        bool named = false;
+        for (const Column& c : t.columns) named = named || c.name.compare(s.name, Qt::CaseInsensitive) == 0;
+        if (named) continue;
+        declared << s.name + QLatin1Char(' ') + (s.type.isEmpty() ? declaredTypeOf(ColumnKind::Text) : s.type);
+        copied.append({s.name, {columnKindOf(s.type), columnKindOf(s.type)}});
+    }
+    db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlName(t.name), declared.join(QStringLiteral(", "))));
+
+    QStringList names{QStringLiteral("rowid")};
+    QStringList marks{QStringLiteral("?")};
+    for (const auto& c : copied) {
+        names << sqlName(c.first);
+        marks << QStringLiteral("?");
+    }
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(t.name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), old));
+    while (rows.next()) {
+        QVariantList values{rows.value(0)};
+        for (int i = 0; i < copied.size(); ++i)
+            values << convertedValue(rows.value(i + 1), copied[i].second.first, copied[i].second.second);
+        db.exec(insert, values);
+    }
+    db.exec(QStringLiteral("DROP TABLE %1").arg(old));
+}
+
+// Creates what the file lacks of its definition and rebuilds a table whose
+// column kinds changed; answers whether it changed anything.
 bool completeTables(const Connection& db, const DataFile& file)
 {
     bool changed = false;
     for (const Table& t : file.tables) {
         if (!db.hasTable(t.name)) {
             QStringList cols;
-            for (const Column& c : t.columns) cols << c.name + QLatin1Char(' ') + columnType(c.kind);
+            for (const Column& c : t.columns) cols << c.name + QLatin1Char(' ') + columnType(c);
             db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
             changed = true;
         } else {
-            for (const Column& c : t.columns) {
-                if (db.hasColumn(t.name, c.name)) continue;
-                // An added column cannot be a key; it is a plain number then.
-                const QString type = c.kind == Kind::AutoNumber ? QStringLiteral("INTEGER") : columnType(c.kind);
-                db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t.name, c.name, type));
+            const QList<StoredColumn> stored = storedColumns(db, t.name);
+            bool kindChanged = false;
+            for (const Column& c : t.columns)
+                for (const StoredColumn& s : stored)
+                    if (s.name.compare(c.name, Qt::CaseInsensitive) == 0 && columnKindOf(s.type) != c.kind)
+                        kindChanged = true;
+            if (kindChanged) {
+                rebuildTable(db, t, stored);
                 changed = true;
+            } else {
+                for (const Column& c : t.columns) {
+                    if (db.hasColumn(t.name, c.name)) continue;
+                    // An added column cannot be a key; it is a plain number then.
+                    db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t.name, c.name, declaredTypeOf(c.kind)));
+                    changed = true;
+                }
             }
         }
         for (const QStringList& idx : t.indexes) {

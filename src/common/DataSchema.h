@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/DataFolder.h"
+#include "platform/Database.h"
 
 #include <QList>
 #include <QMap>
@@ -8,11 +8,10 @@
 
 namespace kv::schema {
 
-enum class Kind { Text, Date, Money, Integer, AutoNumber };
-
 struct Column {
     QString name;
-    Kind kind = Kind::Text;
+    ColumnKind kind = ColumnKind::Text;
+    bool autoNumber = false;  // the row's number, given by the file on insert
 };
 
 struct Table {
@@ -49,14 +48,17 @@ QString initialEditorPassword();
 
 struct LayResult {
     QStringList created;   // files laid anew
-    QStringList completed; // existing files given missing tables, columns or indexes
+    QStringList completed; // existing files given missing tables, columns or indexes,
+                           // or tables rebuilt where a column's kind changed
     QString error;         // empty on success
 };
 
 // Lays a ready data folder: every missing data file with its tables, indexes
 // and shipped rows, "site.txt" and the report templates. An existing file is
 // never overwritten; a data file only gets the tables, columns and indexes it
-// lacks.
+// lacks. A table whose column holds another kind than the definition says
+// (a day kept as text, say) is rebuilt in one transaction with every row
+// kept, its values converted to the new kind where they read as one.
 LayResult layDataFolder(const QString& folder, const GymDetails& gym = {});
 
 // Lays one data file (which must not exist yet) without its shipped rows.

@@ -182,6 +182,29 @@ void prepareConnection(const ConnectionHandle& h, const QString& schema)
 
 }  // namespace
 
+// ---------------------------------------------------------------- kinds
+
+ColumnKind columnKindOf(const QString& declaredType)
+{
+    const QString t = declaredType.trimmed().toUpper();
+    if (t.startsWith(QLatin1String("DATE"))) return ColumnKind::Date;
+    if (t.startsWith(QLatin1String("MONEY"))) return ColumnKind::Money;
+    if (t.startsWith(QLatin1String("INT"))) return ColumnKind::Integer;
+    return ColumnKind::Text;
+}
+
+QString declaredTypeOf(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Date: return QStringLiteral("DATE");
+    case ColumnKind::Money: return QStringLiteral("MONEY");
+    case ColumnKind::Integer: return QStringLiteral("INTEGER");
+    case ColumnKind::Text: break;
+    }
+    // Text compares as the data files do: letter case never counts.
+    return QStringLiteral("TEXT COLLATE KVTEXT");
+}
+
 // ---------------------------------------------------------------- names
 
 const QString& sqlName(const QString& name)
@@ -202,23 +225,20 @@ Rows::Rows(std::shared_ptr<detail::ConnectionHandle> handle, std::unique_ptr<QSq
         ? *static_cast<sqlite3_stmt* const*>(h.constData())
         : nullptr;
     const int n = query_->record().count();
-    kinds_ = QByteArray(n, ' ');
-    for (int i = 0; stmt && i < n; ++i) {
-        const QByteArray type = QByteArray(sqlite3_column_decltype(stmt, i)).toUpper();
-        if (type.startsWith("DATE")) kinds_[i] = 'D';
-        if (type.startsWith("MONEY")) kinds_[i] = 'M';
-    }
+    kinds_ = QList<ColumnKind>(n, ColumnKind::Text);
+    for (int i = 0; stmt && i < n; ++i)
+        kinds_[i] = columnKindOf(QString::fromUtf8(sqlite3_column_decltype(stmt, i)));
 }
 
 QString Rows::shown(int index, const QVariant& v) const
 {
     if (v.isNull()) return QString(QStringLiteral(""));
-    const char kind = index < kinds_.size() ? kinds_[index] : ' ';
-    if (kind == 'D') {
+    const ColumnKind kind = index < kinds_.size() ? kinds_[index] : ColumnKind::Text;
+    if (kind == ColumnKind::Date) {
         const QDate d = dates::fromIso(v.toString());
         return d.isValid() ? dates::show(d) : v.toString();
     }
-    if (kind == 'M' && v.metaType() != QMetaType::fromType<QString>()) return Money::fromCents(v.toLongLong()).format();
+    if (kind == ColumnKind::Money && v.metaType() != QMetaType::fromType<QString>()) return Money::fromCents(v.toLongLong()).format();
     return v.toString();
 }
 
@@ -407,25 +427,28 @@ QString declaredType(ConnectionHandle& h, const QString& table, const QString& c
 
 QVariant Connection::convertForColumn(const QString& table, const QString& column, const QVariant& value) const
 {
-    const QString type = declaredType(*handle_, table, column);
+    const ColumnKind kind = columnKindOf(declaredType(*handle_, table, column));
     if (!value.isValid()) return QVariant();
     const bool isText = value.metaType() == QMetaType::fromType<QString>();
-    if (type.startsWith(QLatin1String("DATE"))) {
-        if (value.metaType() == QMetaType::fromType<QDate>()) return bindable(value);
+    const bool isDate = value.metaType() == QMetaType::fromType<QDate>();
+    const bool isMoney = value.metaType() == QMetaType::fromType<Money>();
+    switch (kind) {
+    case ColumnKind::Date: {
+        if (isDate) return bindable(value);
         const QString s = value.toString().trimmed();
         if (s.isEmpty()) return QVariant();
         if (const auto d = dates::parse(s)) return dates::toIso(*d);
         throw DbError(QStringLiteral("Data inválida no campo %1: \"%2\".").arg(column, s));
     }
-    if (type.startsWith(QLatin1String("MONEY"))) {
-        if (value.metaType() == QMetaType::fromType<Money>()) return bindable(value);
+    case ColumnKind::Money: {
+        if (isMoney) return bindable(value);
         if (!isText) throw DbError(QStringLiteral("Valor inválido no campo %1.").arg(column));
         const QString s = value.toString().trimmed();
         if (s.isEmpty()) return QVariant();
         if (const auto m = Money::parse(s)) return qlonglong(m->cents());
         throw DbError(QStringLiteral("Valor inválido no campo %1: \"%2\".").arg(column, s));
     }
-    if (type.startsWith(QLatin1String("INT"))) {
+    case ColumnKind::Integer: {
         if (!isText) return value;
         const QString s = value.toString().trimmed();
         if (s.isEmpty()) return QVariant();
@@ -434,8 +457,15 @@ QVariant Connection::convertForColumn(const QString& table, const QString& colum
         if (!ok) throw DbError(QStringLiteral("Número inválido no campo %1: \"%2\".").arg(column, s));
         return n;
     }
-    if (value.metaType() == QMetaType::fromType<Money>()) return value.value<Money>().format();
-    if (value.metaType() == QMetaType::fromType<QDate>()) return dates::show(value.toDate());
+    case ColumnKind::Text:
+        break;
+    }
+    // A day or an amount written as text would then compare and sum as text:
+    // a caller that means text passes text.
+    if (isDate || isMoney)
+        throw DbError(QStringLiteral("O campo %1 de %2 guarda texto: %3 só pode ser gravado em campo de %4.")
+                          .arg(column, table, isDate ? QStringLiteral("uma data") : QStringLiteral("um valor"),
+                               isDate ? QStringLiteral("data") : QStringLiteral("valor")));
     return bindable(isText ? value : QVariant(value.toString()));
 }
 

@@ -30,6 +30,15 @@ private:
     QString message_;
 };
 
+// What a column's declared type means to the program: the one rule, used by
+// reads, writes, reports, exports and the set-up alike. "DATE…" holds a day
+// (stored "yyyy-mm-dd", so SQL compares it as a date), "MONEY…" an amount in
+// whole cents, "INT…" a whole number; anything else is text.
+enum class ColumnKind { Text, Date, Money, Integer };
+ColumnKind columnKindOf(const QString& declaredType);
+// The declared type a data file gives a column of the kind.
+QString declaredTypeOf(ColumnKind kind);
+
 // A table, column or schema name that goes into SQL text (values never do):
 // letters, digits and "_", optionally "schema.name". Anything else throws.
 const QString& sqlName(const QString& name);
@@ -76,8 +85,8 @@ private:
     std::shared_ptr<detail::ConnectionHandle> handle_;
     std::unique_ptr<QSqlQuery> query_;
     bool onRow_ = false;
-    // The declared kind of each result column: 'D' days, 'M' amounts, ' ' other.
-    QByteArray kinds_;
+    // The declared kind of each result column.
+    QList<ColumnKind> kinds_;
 };
 
 // One open data file (and the files attached to it). It closes when the last

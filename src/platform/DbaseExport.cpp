@@ -19,23 +19,12 @@ namespace {
 constexpr int maxTextWidth = 254;
 constexpr int maxNumberWidth = 19;
 
-enum class FieldKind { Text, Date, Money, Whole };
-
 struct Field {
     QString column;
     QByteArray name;
-    FieldKind kind = FieldKind::Text;
+    ColumnKind kind = ColumnKind::Text;
     int width = 1;
 };
-
-FieldKind kindOf(const QString& declared)
-{
-    const QString t = declared.toUpper();
-    if (t.startsWith(QLatin1String("DATE"))) return FieldKind::Date;
-    if (t.startsWith(QLatin1String("MONEY"))) return FieldKind::Money;
-    if (t.startsWith(QLatin1String("INT"))) return FieldKind::Whole;
-    return FieldKind::Text;
-}
 
 QByteArray ansi(const QString& text)
 {
@@ -63,22 +52,22 @@ QByteArray cellBytes(const Rows& rows, const Field& f)
 {
     if (rows.isNull(f.column)) return {};
     switch (f.kind) {
-    case FieldKind::Date: {
+    case ColumnKind::Date: {
         const QDate d = rows.date(f.column);
         return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")).toLatin1() : QByteArray();
     }
-    case FieldKind::Money: {
+    case ColumnKind::Money: {
         const qint64 cents = rows.money(f.column).cents();
         const qint64 whole = (cents < 0 ? -cents : cents);
         return (cents < 0 ? QByteArray("-") : QByteArray()) + QByteArray::number(whole / 100) + '.'
             + QByteArray::number(whole % 100).rightJustified(2, '0');
     }
-    case FieldKind::Whole: {
+    case ColumnKind::Integer: {
         bool ok = false;
         const qlonglong n = rows.value(f.column).toLongLong(&ok);
         return ok ? QByteArray::number(n) : QByteArray();
     }
-    case FieldKind::Text: break;
+    case ColumnKind::Text: break;
     }
     return ansi(rows.text(f.column)).left(maxTextWidth);
 }
@@ -118,7 +107,7 @@ int exportToDbase3(const Connection& db, const QString& table, const QString& fo
         while (info.next()) {
             Field f;
             f.column = info.text(QStringLiteral("name"));
-            f.kind = kindOf(info.text(QStringLiteral("type")));
+            f.kind = columnKindOf(info.text(QStringLiteral("type")));
             f.name = fieldName(f.column, taken);
             fields << f;
         }
@@ -138,8 +127,8 @@ int exportToDbase3(const Connection& db, const QString& table, const QString& fo
         }
     }
     for (Field& f : fields) {
-        if (f.kind == FieldKind::Date) f.width = 8;
-        if ((f.kind == FieldKind::Money || f.kind == FieldKind::Whole) && f.width > maxNumberWidth)
+        if (f.kind == ColumnKind::Date) f.width = 8;
+        if ((f.kind == ColumnKind::Money || f.kind == ColumnKind::Integer) && f.width > maxNumberWidth)
             throw DbError(QStringLiteral("%1: valor grande demais no campo %2.").arg(db.fileName(), f.column));
     }
 
@@ -156,8 +145,8 @@ int exportToDbase3(const Connection& db, const QString& table, const QString& fo
         if (!out.h) throw failed(QStringLiteral("o arquivo não pôde ser criado."));
         DBFSetLastModifiedDate(out.h, today.year() - 1900, today.month(), today.day());
         for (const Field& f : fields) {
-            const char type = f.kind == FieldKind::Text ? 'C' : (f.kind == FieldKind::Date ? 'D' : 'N');
-            const int decimals = f.kind == FieldKind::Money ? 2 : 0;
+            const char type = f.kind == ColumnKind::Text ? 'C' : (f.kind == ColumnKind::Date ? 'D' : 'N');
+            const int decimals = f.kind == ColumnKind::Money ? 2 : 0;
             if (DBFAddNativeFieldType(out.h, f.name.constData(), type, f.width, decimals) < 0)
                 throw failed(QStringLiteral("campo %1.").arg(f.column));
             recordLength += f.width;
@@ -166,7 +155,7 @@ int exportToDbase3(const Connection& db, const QString& table, const QString& fo
             for (int c = 0; c < fields.size(); ++c) {
                 const Field& f = fields[c];
                 QByteArray bytes = records[r][c];
-                if (f.kind == FieldKind::Money || f.kind == FieldKind::Whole) bytes = bytes.rightJustified(f.width, ' ');
+                if (f.kind == ColumnKind::Money || f.kind == ColumnKind::Integer) bytes = bytes.rightJustified(f.width, ' ');
                 if (!DBFWriteAttributeDirectly(out.h, r, c, bytes.data()))
                     throw failed(QStringLiteral("registro %1.").arg(r + 1));
             }

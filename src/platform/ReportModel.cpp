@@ -43,10 +43,12 @@ QString quoted(const QString& identifier)
 
 ValueKind storedKind(const QString& declared)
 {
-    const QString t = declared.toUpper();
-    if (t.startsWith(QLatin1String("DATE"))) return ValueKind::Date;
-    if (t.startsWith(QLatin1String("MONEY"))) return ValueKind::Money;
-    if (t.startsWith(QLatin1String("INT"))) return ValueKind::Number;
+    switch (columnKindOf(declared)) {
+    case ColumnKind::Date: return ValueKind::Date;
+    case ColumnKind::Money: return ValueKind::Money;
+    case ColumnKind::Integer: return ValueKind::Number;
+    case ColumnKind::Text: break;
+    }
     return ValueKind::Text;
 }
 

@@ -96,3 +96,85 @@ TEST(DataSchema, LaysTheReportTemplatesAndKeepsOnesAlreadyThere)
 }
 
 }  // namespace
+
+namespace {
+
+// Every column that the program compares or orders as a date: a day given as
+// the screen shows it is stored so that "column > ?" and ORDER BY follow the
+// calendar, not the text ("31/12/2025" sorts after "15/02/2026" as text).
+TEST(DataSchema, EveryColumnComparedAsADateComparesAsADate)
+{
+    TestFolder f;
+    const char* const dateColumns[][3] = {
+        {"CAIXA1.Mdb", "CADA", "A1"}, {"CAIXA1.Mdb", "CADA", "DP"}, {"Caixa.Mdb", "CADA", "A1"},
+        {"RECI.Mdb", "RECI", "R6"},   {"freque.Mdb", "freque", "data"}, {"Pagar.mdb", "CADA", "C2"},
+        {"Pagar.mdb", "CADA", "C11"}, {"AGENDA.Mdb", "AGENDA", "A1"},   {"lembra.mdb", "lembra", "A4"},
+        {"VISI.Mdb", "PRO", "data"},  {"C20.Mdb", "C20", "DATA"},       {"movi.MDB", "movi", "a2"},
+        {"Rela2.Mdb", "Rela2", "A1"}, {"Rela2cx.Mdb", "Rela2", "A1"},
+    };
+    for (const auto& [file, table, column] : dateColumns) {
+        const QString where = QStringLiteral("%1 %2.%3").arg(QLatin1String(file), QLatin1String(table), QLatin1String(column));
+        const Connection db = f.open(QLatin1String(file));
+        for (const char* day : {"15/02/2026", "31/12/2025", "01/01/2026"})
+            db.insert(QLatin1String(table), {{QLatin1String(column), QLatin1String(day)}});
+        const QString after = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 > ?").arg(QLatin1String(table), QLatin1String(column));
+        EXPECT_EQ(db.scalar(after, {QDate(2025, 12, 31)}).toInt(), 2) << where.toStdString();
+        QStringList order;
+        Rows rows = db.query(QStringLiteral("SELECT %2 FROM %1 WHERE %2 IS NOT NULL ORDER BY %2")
+                                 .arg(QLatin1String(table), QLatin1String(column)));
+        while (rows.next()) order << rows.text(0);
+        EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(), "31/12/2025 01/01/2026 15/02/2026") << where.toStdString();
+    }
+}
+
+// A folder laid before the movements' date became a day: the set-up rebuilds
+// the table in place, every row kept with its row number and its other values,
+// the dates now days, a value that is no date kept as it was.
+TEST(DataSchema, ATableWhoseColumnChangedKindIsRebuiltKeepingEveryRow)
+{
+    TestFolder f(TestFolder::Empty{});
+    QDir().mkpath(f.path());
+    {
+        QFile(f.file(QStringLiteral("movi.MDB"))).open(QIODevice::WriteOnly);
+        const Connection db = Connection::open(f.data(), QStringLiteral("movi.MDB"));
+        // The old definition of the table, as folders laid earlier hold it.
+        db.exec(QStringLiteral("CREATE TABLE movi (cd TEXT COLLATE KVTEXT, a1 TEXT COLLATE KVTEXT, a2 TEXT COLLATE KVTEXT, "
+                               "a4 TEXT COLLATE KVTEXT, a5 TEXT COLLATE KVTEXT, a6 TEXT COLLATE KVTEXT, p1 TEXT COLLATE KVTEXT, "
+                               "p2 TEXT COLLATE KVTEXT, p3 TEXT COLLATE KVTEXT, p4 TEXT COLLATE KVTEXT, p5 TEXT COLLATE KVTEXT)"));
+        db.exec(QStringLiteral("CREATE INDEX ix_movi_cd ON movi (cd)"));
+        const char* const rows[][4] = {{"000001", "ENTRADA", "31/01/2025", "1.234,50"},
+                                       {"000002", "SAÍDA", "15/12/2025", "2,5"},
+                                       {"000003", "ENTRADA", "", "0,00"},
+                                       {"000004", "ENTRADA", "sem data", "1"}};
+        for (const auto& r : rows)
+            db.exec(QStringLiteral("INSERT INTO movi (cd, a1, a2, a6) VALUES (?, ?, ?, ?)"),
+                    {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), QString::fromUtf8(r[3])});
+        db.exec(QStringLiteral("DELETE FROM movi WHERE cd = '000001'"));  // row numbers with a gap
+        db.exec(QStringLiteral("INSERT INTO movi (rowid, cd, a1, a2, a6) VALUES (9, '000001', 'ENTRADA', '31/01/2025', '1.234,50')"));
+    }
+    const auto result = schema::layDataFolder(f.path());
+    ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    EXPECT_TRUE(result.completed.contains(QStringLiteral("movi.MDB")));
+
+    const Connection db = f.open(QStringLiteral("movi.MDB"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT type FROM pragma_table_info('movi') WHERE name = 'a2'")).toString(),
+              QStringLiteral("DATE"));
+    QStringList seen;
+    Rows rows = db.query(QStringLiteral("SELECT rowid, cd, a1, a2, a6, typeof(a2) FROM movi ORDER BY rowid"));
+    while (rows.next())
+        seen << QStringLiteral("%1 %2 %3 [%4] %5 %6")
+                    .arg(rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4), rows.text(5));
+    EXPECT_EQ(seen.join(QLatin1Char('|')).toStdString(),
+              "2 000002 SAÍDA [15/12/2025] 2,5 text|3 000003 ENTRADA [] 0,00 null|"
+              "4 000004 ENTRADA [sem data] 1 text|9 000001 ENTRADA [31/01/2025] 1.234,50 text");
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT a2 || '' FROM movi WHERE cd = '000002'")).toString(), QStringLiteral("2025-12-15"));
+    // Newest first by the calendar now, and the index is back.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT cd FROM movi WHERE a2 <> 'sem data' ORDER BY a2 DESC LIMIT 1")).toString(),
+              QStringLiteral("000002"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'ix_movi_cd'")).toInt(), 1);
+    EXPECT_FALSE(db.hasTable(QStringLiteral("kv_old_movi")));
+    // Nothing more to do the second time.
+    EXPECT_TRUE(schema::layDataFolder(f.path()).completed.isEmpty());
+}
+
+}  // namespace

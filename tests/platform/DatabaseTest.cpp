@@ -295,3 +295,57 @@ TEST(Database, RowsKeepTheirFileOpenAfterTheConnectionIsGone)
 }
 
 }  // namespace
+
+namespace {
+
+// A day or an amount never lands in a text column as text that SQL would then
+// compare or sum as text; the column kind decides, and the message names it.
+TEST(Database, ADayOrAnAmountIsRefusedByATextColumn)
+{
+    TestFolder f;
+    const Connection visitors = f.open(QStringLiteral("VISI.Mdb"));
+    const Connection cash = f.open(QStringLiteral("Caixa.Mdb"));
+    struct Case {
+        const Connection& db;
+        const char* table;
+        const char* column;
+        QVariant value;
+        bool refused;
+    };
+    const Case cases[] = {
+        {visitors, "PRO", "p7", QDate(2026, 1, 15), true},
+        {visitors, "PRO", "p7", QVariant::fromValue(Money::fromCents(100)), true},
+        {visitors, "PRO", "p7", QStringLiteral("15/01/2026"), false},
+        {visitors, "PRO", "data", QDate(2026, 1, 15), false},
+        {cash, "CADA", "A6", QVariant::fromValue(Money::fromCents(100)), true},
+        {cash, "CADA", "A5", QVariant::fromValue(Money::fromCents(100)), false},
+    };
+    for (const Case& c : cases) {
+        const QString what = QStringLiteral("%1.%2").arg(QLatin1String(c.table), QLatin1String(c.column));
+        try {
+            c.db.insert(QLatin1String(c.table), {{QLatin1String(c.column), c.value}});
+            EXPECT_FALSE(c.refused) << what.toStdString() << " took it";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(c.refused) << what.toStdString() << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.column))) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(visitors.scalar(QStringLiteral("SELECT data FROM PRO WHERE data IS NOT NULL")).toString(),
+              QStringLiteral("2026-01-15"));
+    EXPECT_EQ(visitors.scalar(QStringLiteral("SELECT count(*) FROM PRO")).toInt(), 2);
+    EXPECT_EQ(cash.scalar(QStringLiteral("SELECT count(*) FROM CADA")).toInt(), 1);
+}
+
+TEST(Database, OneRuleReadsTheKindOfADeclaredType)
+{
+    const std::pair<const char*, ColumnKind> cases[] = {
+        {"DATE", ColumnKind::Date},      {"date", ColumnKind::Date},   {"MONEY", ColumnKind::Money},
+        {"INTEGER", ColumnKind::Integer}, {"INTEGER PRIMARY KEY AUTOINCREMENT", ColumnKind::Integer},
+        {"TEXT COLLATE KVTEXT", ColumnKind::Text}, {"", ColumnKind::Text}, {"VARCHAR(10)", ColumnKind::Text},
+    };
+    for (const auto& [declared, kind] : cases) EXPECT_EQ(columnKindOf(QLatin1String(declared)), kind) << declared;
+    for (ColumnKind k : {ColumnKind::Text, ColumnKind::Date, ColumnKind::Money, ColumnKind::Integer})
+        EXPECT_EQ(columnKindOf(declaredTypeOf(k)), k);
+}
+
+}  // namespace

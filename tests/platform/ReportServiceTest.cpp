@@ -315,10 +315,10 @@ TEST_F(ReportServiceTest, EveryShippedTemplateRunsOnItsDataFile)
             if (table.name.compare(parsed->table, Qt::CaseInsensitive) != 0) continue;
             Fields row;
             for (const schema::Column& c : table.columns) {
-                if (c.kind == schema::Kind::AutoNumber) continue;
-                if (c.kind == schema::Kind::Date) row.append({c.name, QDate(2026, 3, 5)});
-                else if (c.kind == schema::Kind::Money) row.append({c.name, QVariant::fromValue(Money::fromCents(123456))});
-                else if (c.kind == schema::Kind::Integer) row.append({c.name, 7});
+                if (c.autoNumber) continue;
+                if (c.kind == ColumnKind::Date) row.append({c.name, QDate(2026, 3, 5)});
+                else if (c.kind == ColumnKind::Money) row.append({c.name, QVariant::fromValue(Money::fromCents(123456))});
+                else if (c.kind == ColumnKind::Integer) row.append({c.name, 7});
                 else row.append({c.name, c.name + QStringLiteral(" ação")});
             }
             const Connection db = folder.open(parsed->dataFile);
