@@ -529,7 +529,14 @@ void SupplierRegister::save()
     // register's width, also when the save comes from the menu, which leaves
     // no field.
     dateRule();
-    if (!taxNumber_->value().isEmpty() && !taxNumberValid()) taxNumberLeft();
+    // A wrong number is never stored, nor does it wipe the stored one: the
+    // save stops with the number still in the box for the user to correct.
+    if (!taxNumber_->value().isEmpty() && !taxNumberValid()) {
+        services_.prompt->message(QStringLiteral("O CNPJ / CPF digitado não é válido. Corrija o número para gravar."),
+                                  kCaption, PromptIcon::Warning);
+        taxNumber_->setFocus();
+        return;
+    }
     code_->setText(formatCode(code_->text(), SupplierStore::kCodeWidth));
     setBusyPointer();
     QString code;

@@ -326,11 +326,22 @@ TEST(SupplierWindow, TaxNumberBox)
     w->save();
     EXPECT_EQ(f.stored(kSuppliers, "SELECT A8 FROM CLI"), QStringLiteral("11222333000181"));
 
-    // Saved from the menu, which leaves no field, a wrong number is not stored either.
+    // Saved from the menu, which leaves no field, a mistyped number stops the
+    // save with a message: nothing is written and the stored number stays.
+    f.child<QLineEdit>(w, "A9")->setText(QStringLiteral("ISENTO"));
     box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("11222333000182"));
+    box->setValue(QStringLiteral("11222333000180"));
+    f.prompt.clear();
     w->findChild<QAction*>(QStringLiteral("mnuGrava"))->trigger();
-    EXPECT_EQ(f.stored(kSuppliers, "SELECT A8 FROM CLI"), QString());
+    QApplication::processEvents();
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("O CNPJ / CPF digitado não é válido. Corrija o número para gravar."));
+    EXPECT_EQ(f.stored(kSuppliers, "SELECT A8 FROM CLI"), QStringLiteral("11222333000181"));
+    EXPECT_EQ(f.stored(kSuppliers, "SELECT A9 FROM CLI"), QString());
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->value(), QStringLiteral("11222333000180"));
+    // Leaving the box keeps its own rule: the wrong number is taken back.
+    f.typeAndLeave(w, "a8", QStringLiteral("11222333000180"));
+    EXPECT_EQ(box->text().trimmed(), QString());
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("11222333000181"));
 
