@@ -44,12 +44,14 @@ std::optional<qint64> parseHundredths(const QString& text)
         whole = groups.join(QString());
     }
     if (whole.isEmpty()) whole = QStringLiteral("0");
-    if (fraction.size() > 2) return std::nullopt;
     for (QChar c : whole + fraction)
         if (!c.isDigit() || c.unicode() > 0x7f) return std::nullopt;
     if (whole.size() > 15) return std::nullopt;
     qint64 value = whole.toLongLong() * 100;
-    if (!fraction.isEmpty()) value += fraction.size() == 1 ? fraction.toLongLong() * 10 : fraction.toLongLong();
+    if (!fraction.isEmpty()) value += fraction.size() == 1 ? fraction.toLongLong() * 10 : fraction.left(2).toLongLong();
+    // More than two decimals (a typed "10,555", a raise stored as "106,9893")
+    // round to the hundredth, halves away from zero.
+    if (fraction.size() > 2 && fraction[2] >= QLatin1Char('5')) value += 1;
     return negative ? -value : value;
 }
 

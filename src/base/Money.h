@@ -13,7 +13,8 @@ public:
     static constexpr Money fromCents(qint64 cents) { Money m; m.cents_ = cents; return m; }
 
     // "1.234,56", "1234,5", "12", "-3,00" (a dot groups thousands, a comma
-    // marks the cents). Nothing for an empty or malformed text.
+    // marks the cents); more decimals round to the cent, halves away from
+    // zero ("10,555" is 10,56). Nothing for an empty or malformed text.
     static std::optional<Money> parse(const QString& text);
     // As parse, with an empty or malformed text read as zero.
     static Money parseOrZero(const QString& text);
@@ -42,7 +43,8 @@ private:
     qint64 cents_ = 0;
 };
 
-// A decimal typed with a comma ("10,5") as hundredths (1050); nothing when malformed.
+// A decimal typed with a comma ("10,5") as hundredths (1050), rounded as
+// Money::parse rounds; nothing when malformed.
 std::optional<qint64> parseHundredths(const QString& text);
 
 }  // namespace kv

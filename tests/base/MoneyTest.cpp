@@ -15,7 +15,9 @@ TEST(Money, ParsesCommaDecimalsWithDotThousands)
     const Case cases[] = {
         {"1.234,56", 123456}, {"1234,56", 123456}, {"12", 1200},     {"12,5", 1250},
         {"-3,00", -300},      {" 7,05 ", 705},     {",50", 50},      {"1.000.000,00", 100000000},
-        {"", std::nullopt},   {"abc", std::nullopt}, {"1,2,3", std::nullopt}, {"12,345", std::nullopt},
+        {"", std::nullopt},   {"abc", std::nullopt}, {"1,2,3", std::nullopt}, {"12,345", 1235},
+        {"10,555", 1056},     {"10,554", 1055},     {"106,9893", 10699}, {"-10,555", -1056}, {"0,004", 0},
+        {"12,34x", std::nullopt},
         {"1.23", std::nullopt}, {"-", std::nullopt},
     };
     for (const auto& c : cases) {
