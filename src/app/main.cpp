@@ -6,6 +6,7 @@
 #include "platform/WindowService.h"
 #include "platform/QtReportService.h"
 #include "registers/Windows.h"
+#include "cashbook/Windows.h"
 #include "shell/StartupWindows.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     QObject::connect(&windows, &kv::WindowService::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     kv::shell::registerWindows(services);
     kv::registers::registerWindows(services);
+    kv::cashbook::registerWindows(services);
     if (!kv::shell::start(services)) return 1;
     return app.exec();
 }

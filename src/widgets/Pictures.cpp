@@ -186,6 +186,15 @@ QPixmap buttonPicture(ButtonPicture which, int size)
     case ButtonPicture::Previous: symbol = QStringLiteral("\u25C0"); break;
     case ButtonPicture::Next: symbol = QStringLiteral("\u25B6"); break;
     case ButtonPicture::Mail: symbol = QStringLiteral("@"); break;
+    case ButtonPicture::Search: {
+        // A magnifying glass.
+        p.setPen(QPen(QColor(60, 60, 60), size / 10.0, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(QColor(200, 230, 250));
+        p.drawEllipse(QRectF(size * 0.18, size * 0.18, size * 0.42, size * 0.42));
+        p.drawLine(QPointF(size * 0.54, size * 0.54), QPointF(size * 0.82, size * 0.82));
+        return pm;
+    }
+    case ButtonPicture::Repeat: symbol = QStringLiteral("\u21BB"); break;
     }
     p.setPen(colour);
     p.drawText(pm.rect(), Qt::AlignCenter, symbol);

@@ -1,0 +1,92 @@
+#pragma once
+#include "base/Money.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace kv::cashbook {
+
+// The two directions of an entry, as stored in A2.
+inline const QString kCredit = QStringLiteral("Crédito");
+inline const QString kDebit = QStringLiteral("Débito");
+
+// The cash book's file and table.
+inline const QString kCashFile = QStringLiteral("Caixa.Mdb");
+inline const QString kCashTable = QStringLiteral("CADA");
+
+// A stored entry, as read back.
+struct CashEntry {
+    QString code;         // codigo
+    QDate date;           // A1 (null when the row has none)
+    QString kind;         // A2: kCredit or kDebit
+    QString document;     // A3
+    QString form;         // A4: payment form (a bill's code in a settlement)
+    Money amount;         // A5
+    QString description;  // A6
+    QString costCentre;   // NOME
+};
+
+// A new entry as a writer hands it over. The date may be a QDate or a
+// "dd/mm/yyyy" text, the amount a Money or a text ("1.234,56", "150,5");
+// the data layer converts both, and refuses a text that is neither.
+struct NewCashEntry {
+    QVariant date;
+    QString kind;
+    QString document;
+    QString form;
+    QVariant amount;
+    QString description;
+    QString costCentre;
+    // Further columns that one writer fills (the fee receipt's A10, A11,
+    // A13 and A100), written as given.
+    Fields extra;
+};
+
+// Debit and credit totals of a set of entries.
+struct CashTotals {
+    Money debits;
+    Money credits;
+    Money balance() const { return credits - debits; }
+    void add(const CashEntry& entry);
+};
+CashTotals totalsOf(const QList<CashEntry>& entries);
+
+// The cash book: the one place where entries are numbered, added, deleted
+// and read. Every failure of the data files throws DbError.
+class CashBook {
+public:
+    explicit CashBook(DataFolder folder) : folder_(std::move(folder)) {}
+
+    // Adds the entry inside the caller's unit of work, which must hold
+    // kCashFile, so that the caller's own rows and the entry are stored or
+    // dropped together; the code (seven digits, more once the book passes
+    // 9999999) is taken inside the same transaction. Answers the code.
+    static QString add(const UnitOfWork& work, const NewCashEntry& entry);
+    // Adds the entry in a unit of work of its own.
+    QString add(const NewCashEntry& entry) const;
+
+    // Deletes the entry with the code; answers whether there was one.
+    bool remove(const QString& code) const;
+
+    // The entries dated on the day, in code order.
+    QList<CashEntry> entriesOf(const QDate& day) const;
+    // Every entry, by date, then code.
+    QList<CashEntry> allEntries() const;
+    // The entry with the code, if any.
+    std::optional<CashEntry> find(const QString& code) const;
+
+    const DataFolder& folder() const { return folder_; }
+
+private:
+    QList<CashEntry> read(const QString& where, const QVariantList& params, const QString& order) const;
+
+    DataFolder folder_;
+};
+
+// Codes are numbers: "10000000" comes after "9999999".
+QString cashCodeOrder(const QString& column = QStringLiteral("codigo"));
+
+}  // namespace kv::cashbook

@@ -1,0 +1,469 @@
+#include "cashbook/CashBookWindow.h"
+
+#include "base/Dates.h"
+#include "base/Twips.h"
+#include "platform/QtDataErrors.h"
+#include "platform/QtPointer.h"
+#include "platform/WindowService.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/ListaA1Box.h"
+#include "widgets/MaskEdBox.h"
+#include "widgets/WindowParts.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace kv::cashbook {
+
+namespace {
+
+const QColor kWindowGrey = vbColor(0x00E0E0E0);
+const QColor kTotalsRed = vbColor(0x000000FF);
+
+QRect at(int left, int top, int width, int height, int offset = 0)
+{
+    return QRect(tw(left), tw(top) + offset, tw(width), tw(height));
+}
+
+void greyBackground(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, kWindowGrey);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QComboBox* comboBox(QWidget* parent, const QString& name, bool editable, const QRect& geometry)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(editable);
+    if (editable) box->setInsertPolicy(QComboBox::NoInsert);
+    box->setGeometry(geometry);
+    return box;
+}
+
+QPushButton* pushButton(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    return b;
+}
+
+QLabel* totalLabel(QWidget* parent, const QString& name, const QRect& geometry)
+{
+    auto* l = new QLabel(QStringLiteral("0,00"), parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::WindowText, kTotalsRed);
+    l->setPalette(p);
+    l->setAutoFillBackground(true);
+    return l;
+}
+
+// The amount box of the cash book: free text, shown "#,##0.00" when left,
+// digits and one comma only, "0,00" when left empty.
+MaskEdBox* newAmountBox(QWidget* parent, const QString& name, const QRect& geometry)
+{
+    auto* box = new MaskEdBox(parent);
+    box->setObjectName(name);
+    box->setDisplayFormat(QStringLiteral("#,##0.00"));
+    box->setGeometry(geometry);
+    box->setValue(QStringLiteral("0,00"));
+    FiltraDecimal(box);
+    onFocusLost(box, [box] {
+        if (box->value().trimmed().isEmpty()) box->setValue(QStringLiteral("0,00"));
+    });
+    return box;
+}
+
+}  // namespace
+
+CashBookWindow::CashBookWindow(Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), book_(services.data)
+{
+    setObjectName(QStringLiteral("CAIXA"));
+    setWindowTitle(QStringLiteral("Caixa"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    greyBackground(this);
+
+    menuBar_ = new QMenuBar(this);
+    for (const char* caption : {"Grava", "Pesquisa", "Relatórios", "Apaga", "Volta"})
+        menuBar_->addAction(QString::fromUtf8(caption));
+    const int top = menuBar_->sizeHint().height();
+    setFixedSize(tw(12465), tw(9360 - 400) + top);
+    menuBar_->setGeometry(0, 0, width(), top);
+    buildControls(top);
+    prepareWindow(this);
+
+    guarded([this] { fillLists(); });
+    a1_->setValue(dates::show(services_.today()));
+    carrega();
+    a2_->setFocus();
+    setNormalPointer();
+}
+
+void CashBookWindow::buildControls(int top)
+{
+    using shell::ButtonPicture;
+    struct Command {
+        const char* button;
+        const char* menu;
+        const char* caption;
+        ButtonPicture picture;
+        int left;
+        std::function<void()> run;
+    };
+    const auto openByName = [this](const char* name) {
+        return [this, name] { services_.windows->open(QString::fromLatin1(name), OpenMode::Modal); };
+    };
+    const Command commands[] = {
+        {"Command16", "mnuGrava", "Grava", ButtonPicture::Save, 0, [this] { save(); }},
+        {"Command23", "mnuPesquisa", "Pesquisa", ButtonPicture::Search, 840, openByName("BUSCAIXA")},
+        {"Command5", "mnuRelatorios", "Relatórios", ButtonPicture::Print, 1680, openByName("Impecx")},
+        {"Command11", "mnuApaga", "Apaga", ButtonPicture::Delete, 2520, [this] { remove(); }},
+        {"Command7", "mnuVolta", "Volta", ButtonPicture::Back, 3360, [this] { close(); }},
+    };
+    for (int i = 0; i < 5; ++i) {
+        const Command& c = commands[i];
+        const QString caption = QString::fromUtf8(c.caption);
+        QAction* entry = menuBar_->actions().at(i);
+        entry->setObjectName(QString::fromLatin1(c.menu));
+        connect(entry, &QAction::triggered, this, c.run);
+        auto* b = shell::pictureButton(this, QString::fromLatin1(c.button), c.picture, caption, at(c.left, 0, 855, 855, top));
+        connect(b, &QToolButton::clicked, this, c.run);
+    }
+
+    connect(pushButton(this, QStringLiteral("Command10"), QStringLiteral("01- ABRE CAIXA       "), at(5400, 240, 2175, 435, top)),
+            &QPushButton::clicked, this, &CashBookWindow::openTill);
+    connect(pushButton(this, QStringLiteral("Command9"), QStringLiteral("02- FECHA CAIXA      "), at(7680, 240, 2175, 435, top)),
+            &QPushButton::clicked, this, &CashBookWindow::closeTill);
+    // The day report comes with the printouts of the cash book.
+    pushButton(this, QStringLiteral("Command8"), QStringLiteral("03- IMPRIME CAIXA   "), at(9960, 240, 2175, 435, top));
+
+    // The entry line, each field under its caption.
+    const int captionTop = 1125;
+    const int fieldTop = 1365;
+    const auto caption = [&](const char* text, int left, int width) {
+        shell::label(this, QString::fromUtf8(text), at(left, captionTop, width, 240, top));
+    };
+    caption("OPERAÇÃO:", 120, 1215);
+    a2_ = comboBox(this, QStringLiteral("A2"), false, at(120, fieldTop, 1215, 315, top));
+    caption("Nº DOC.:", 1440, 855);
+    a3_ = new QLineEdit(this);
+    a3_->setObjectName(QStringLiteral("A3"));
+    a3_->setGeometry(at(1440, fieldTop, 855, 315, top));
+    caption("FORMA:", 2400, 1575);
+    a4_ = comboBox(this, QStringLiteral("A4"), true, at(2400, fieldTop, 1575, 315, top));
+    auto* forms = shell::pictureButton(this, QStringLiteral("Command6"), ButtonPicture::New,
+                                       QStringLiteral("Formas de pagamento"), at(4080, fieldTop, 375, 315, top));
+    connect(forms, &QToolButton::clicked, this, &CashBookWindow::editPaymentForms);
+    caption("VALOR:", 4560, 1095);
+    a5_ = newAmountBox(this, QStringLiteral("A5"), at(4560, fieldTop, 1095, 315, top));
+    caption("DESCRITIVO:", 5760, 3615);
+    a6_ = comboBox(this, QStringLiteral("A6"), true, at(5760, fieldTop, 3615, 315, top));
+    caption("CENTRO DE CUSTOS:", 9480, 2295);
+    combo1_ = comboBox(this, QStringLiteral("Combo1"), true, at(9480, fieldTop, 2295, 315, top));
+    auto* centres = shell::pictureButton(this, QStringLiteral("Command1"), ButtonPicture::New,
+                                         QStringLiteral("Centros de custos"), at(11880, fieldTop, 375, 315, top));
+    connect(centres, &QToolButton::clicked, this, &CashBookWindow::editCostCentres);
+    for (QComboBox* box : {a4_, a6_, combo1_}) CompletaCombo(box);
+    // The list buttons and the grid are reached by the mouse.
+    forms->setFocusPolicy(Qt::NoFocus);
+    centres->setFocusPolicy(Qt::NoFocus);
+
+    shell::label(this, QStringLiteral("MOVIMENTAÇÃO DO DIA"), at(120, 1725, 3000, 240, top));
+    auto* hint = shell::label(this, QStringLiteral("PARA SELECIONAR UM LANÇAMENTO, DE UM DUPLO CLIQUE SOBRE O MESMO."),
+                              at(5000, 1725, 7255, 240, top));
+    hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid_ = new FlexGrid(this);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setGeometry(at(120, 1965, 12135, 4995, top));
+    grid_->setHeader({QStringLiteral("Data"), QStringLiteral("Operação"), QStringLiteral("Nº Doc."), QStringLiteral("Tipo"),
+                      QStringLiteral("Valor"), QStringLiteral("Descritivo"), QStringLiteral("Lançamento"),
+                      QStringLiteral("Centro de custos")});
+    // Wide enough for a whole date and code; the last column takes what is left.
+    const int widths[] = {1150, 1000, 1000, 1100, 1000, 3200, 1250, 2400};
+    for (int c = 0; c < 8; ++c) grid_->setColWidth(c, widths[c]);
+    grid_->setMinRowHeight(500);
+    grid_->setFocusPolicy(Qt::NoFocus);
+    connect(grid_, &FlexGrid::rowDoubleClicked, this, &CashBookWindow::selectRow);
+
+    // The code of the selected or last saved entry, which the delete acts on.
+    nn_ = new QLineEdit(this);
+    nn_->setObjectName(QStringLiteral("NN"));
+    nn_->setGeometry(at(1320, 5520, 855, 315, top));
+    nn_->setReadOnly(true);
+    nn_->setFocusPolicy(Qt::NoFocus);
+    nn_->hide();
+
+    auto* search = new QGroupBox(QStringLiteral("PESQUISA CAIXA"), this);
+    search->setGeometry(at(120, 7080, 2880, 1500, top));
+    shell::label(this, QStringLiteral("DATA:"), at(240, 7680, 1095, 240, top));
+    a1_ = new MaskEdBox(QStringLiteral("##/##/####"), this);
+    a1_->setObjectName(QStringLiteral("A1"));
+    a1_->setGeometry(at(240, 7920, 1095, 315, top));
+    onFocusLost(a1_, [this] { dateRule(); });
+    connect(pushButton(this, QStringLiteral("Command3"), QStringLiteral(">POR DATA"), at(1440, 7680, 1335, 315, top)),
+            &QPushButton::clicked, this, &CashBookWindow::showChosenDay);
+    connect(pushButton(this, QStringLiteral("Command4"), QStringLiteral("> VER TODOS"), at(1440, 8160, 1335, 315, top)),
+            &QPushButton::clicked, this, &CashBookWindow::showAll);
+
+    auto* sale = new QGroupBox(QStringLiteral("APAGA VENDA RÁPIDA:"), this);
+    sale->setGeometry(at(3120, 7380, 2400, 750, top));
+    nv_ = new QLineEdit(this);
+    nv_->setObjectName(QStringLiteral("nv"));
+    nv_->setGeometry(at(3240, 7680, 1005, 315, top));
+    connect(pushButton(this, QStringLiteral("Command2"), QStringLiteral("OK"), at(4320, 7680, 495, 315, top)),
+            &QPushButton::clicked, this, &CashBookWindow::deleteCounterSale);
+
+    auto* totals = new QGroupBox(this);
+    totals->setGeometry(at(6720, 7080, 5535, 1140, top));
+    shell::label(this, QStringLiteral("DÉBITOS:"), at(6840, 7305, 1650, 240, top));
+    shell::label(this, QStringLiteral("CRÉDITOS:"), at(8640, 7305, 1650, 240, top));
+    shell::label(this, QStringLiteral("SALDO DO CAIXA:"), at(10470, 7305, 1650, 240, top));
+    a7_ = totalLabel(this, QStringLiteral("A7"), at(6840, 7545, 1650, 435, top));
+    a8_ = totalLabel(this, QStringLiteral("A8"), at(8640, 7545, 1650, 435, top));
+    a9_ = totalLabel(this, QStringLiteral("A9"), at(10470, 7545, 1650, 435, top));
+    for (QGroupBox* frame : {search, sale, totals}) frame->lower();
+
+    setTabOrder(a2_, a3_);
+    setTabOrder(a3_, a4_);
+    setTabOrder(a4_, a5_);
+    setTabOrder(a5_, a6_);
+    setTabOrder(a6_, combo1_);
+    setTabOrder(combo1_, a1_);
+}
+
+void CashBookWindow::fillLists()
+{
+    a2_->clear();
+    a2_->addItems({kDebit, kCredit});
+    a2_->setCurrentIndex(0);
+    fillFromList(a4_, services_.data, ListaA1::FormasPagamento());
+    fillFromList(combo1_, services_.data, ListaA1::CentrosCusto(), true);
+}
+
+bool CashBookWindow::guarded(const std::function<void()>& work)
+{
+    return runShowingDataErrors(*services_.prompt, work);
+}
+
+QString CashBookWindow::balanceShown() const
+{
+    return a9_->text();
+}
+
+void CashBookWindow::clearView()
+{
+    for (QLabel* l : {a7_, a8_, a9_}) l->setText(QStringLiteral("0,00"));
+    a5_->setValue(QStringLiteral("0,00"));
+    grid_->clearRows();
+}
+
+void CashBookWindow::show(const QList<CashEntry>& entries)
+{
+    grid_->clearRows();
+    CashTotals totals;
+    for (const CashEntry& e : entries) {
+        grid_->addItem(QString());
+        const int row = grid_->rows() - 1;
+        const QString cells[] = {dates::show(e.date), e.kind, e.document, e.form, e.amount.formatList(),
+                                 e.description, e.code, e.costCentre};
+        for (int c = 0; c < 8; ++c) grid_->setTextMatrix(row, c, cells[c]);
+        totals.add(e);
+    }
+    a7_->setText(totals.debits.format());
+    a8_->setText(totals.credits.format());
+    a9_->setText(totals.balance().format());
+    ListraGrade(grid_);
+    grid_->scrollToTop();
+    grid_->horizontalScrollBar()->setValue(0);
+}
+
+void CashBookWindow::carrega()
+{
+    guarded([this] { show(book_.entriesOf(services_.today())); });
+    setNormalPointer();
+}
+
+void CashBookWindow::showChosenDay()
+{
+    dateRule();
+    clearView();
+    guarded([this] { show(book_.entriesOf(*dates::parse(a1_->value()))); });
+}
+
+void CashBookWindow::showAll()
+{
+    clearView();
+    guarded([this] { show(book_.allEntries()); });
+}
+
+void CashBookWindow::dateRule()
+{
+    if (!dates::parse(a1_->value())) a1_->setValue(dates::show(services_.today()));
+}
+
+NewCashEntry CashBookWindow::entryFromFields() const
+{
+    NewCashEntry e;
+    e.date = *dates::parse(a1_->value());
+    e.kind = a2_->currentText();
+    e.document = a3_->text();
+    e.form = a4_->currentText();
+    e.amount = a5_->value().trimmed().isEmpty() ? QStringLiteral("0,00") : a5_->value();
+    e.description = a6_->currentText();
+    e.costCentre = combo1_->currentText();
+    return e;
+}
+
+void CashBookWindow::openingState()
+{
+    guarded([this] { fillLists(); });
+    a1_->setValue(dates::show(services_.today()));
+    carrega();
+}
+
+void CashBookWindow::save()
+{
+    // The menu takes no focus, so the day typed is checked here too.
+    dateRule();
+    const NewCashEntry entry = entryFromFields();
+    if (const QString missing = missingField(entry); !missing.isEmpty()) {
+        services_.prompt->message(missing);
+        a2_->setFocus();
+        return;
+    }
+    QString code;
+    if (!guarded([&] { code = book_.add(entry); })) return;
+    nn_->setText(code);
+    combo1_->setEditText(QString());
+    a3_->clear();
+    a4_->setEditText(QString());
+    a6_->setEditText(QString());
+    a5_->setValue(QStringLiteral("0,00"));
+    a2_->setFocus();
+    openingState();
+}
+
+void CashBookWindow::selectRow(int row)
+{
+    if (row < grid_->fixedRows() || row >= grid_->rows()) return;
+    a1_->setValue(grid_->textMatrix(row, 0));
+    a2_->setCurrentIndex(a2_->findText(grid_->textMatrix(row, 1)));
+    a3_->setText(grid_->textMatrix(row, 2));
+    a4_->setEditText(grid_->textMatrix(row, 3));
+    a5_->setValue(grid_->textMatrix(row, 4));
+    a6_->setEditText(grid_->textMatrix(row, 5));
+    nn_->setText(grid_->textMatrix(row, 6));
+    combo1_->setEditText(grid_->textMatrix(row, 7));
+    services_.prompt->message(QStringLiteral("Conta selecionada."));
+}
+
+void CashBookWindow::remove()
+{
+    if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este lançamento?"))) return;
+    bool removed = false;
+    if (guarded([&] { removed = book_.remove(nn_->text()); }) && removed)
+        services_.prompt->message(QStringLiteral("Exclusão realizada com sucesso."));
+    // The typed fields stay, so that a corrected entry can be saved again.
+    const QString form = a4_->currentText();
+    const QString centre = combo1_->currentText();
+    grid_->clearRows();
+    openingState();
+    a4_->setEditText(form);
+    combo1_->setEditText(centre);
+}
+
+void CashBookWindow::deleteCounterSale()
+{
+    if (nv_->text().trimmed().isEmpty()) {
+        nv_->setFocus();
+        return;
+    }
+    const QString number = saleNumber(nv_->text());
+    nv_->setText(number);
+    bool deleted = false;
+    if (!guarded([&] { deleted = cashbook::deleteCounterSale(services_.data, number); })) return;
+    services_.prompt->message(deleted ? QStringLiteral("Operação realizada.") : QStringLiteral("Venda não encontrada."));
+    if (deleted) nv_->clear();
+}
+
+void CashBookWindow::openTill()
+{
+    services_.windows->open(QStringLiteral("ABRECX"), OpenMode::Modal);
+}
+
+void CashBookWindow::closeTill()
+{
+    const QString balance = balanceShown();
+    services_.windows->open(QStringLiteral("FECHACX"), OpenMode::Modal, [balance](QWidget* w) {
+        if (auto* dialog = qobject_cast<TillDialog*>(w)) dialog->amountBox()->setValue(balance);
+    });
+}
+
+void CashBookWindow::editPaymentForms()
+{
+    IncluiOuExcluiItem(a4_, services_, ListaA1::FormasPagamento());
+}
+
+void CashBookWindow::editCostCentres()
+{
+    IncluiOuExcluiItem(combo1_, services_, ListaA1::CentrosCusto());
+}
+
+TillDialog::TillDialog(Services& services, Till till, QWidget* parent)
+    : QWidget(parent), services_(services), till_(till)
+{
+    const bool opening = till == Till::Opening;
+    setObjectName(opening ? QStringLiteral("ABRECX") : QStringLiteral("FECHACX"));
+    shell::greyFixedWindow(this, opening ? QStringLiteral("Abre Caixa") : QStringLiteral("Fecha Caixa"), 6000, 2400);
+    auto* instruction = shell::label(this,
+                                     opening ? QStringLiteral("DIGITE O VALOR DE ABERTURA DO CAIXA  E CONFIRME")
+                                             : QStringLiteral("DIGITE O VALOR DE RETIRADA DO CAIXA  E CONFIRME"),
+                                     at(120, 120, 5760, 300));
+    QFont bold = instruction->font();
+    bold.setBold(true);
+    instruction->setFont(bold);
+    shell::label(this, opening ? QStringLiteral("VALOR DE ABERTURA:") : QStringLiteral("VALOR DE RETIRADA:"),
+                 at(120, 600, 2000, 300));
+    amount_ = newAmountBox(this, QStringLiteral("A1"), at(2160, 570, 1455, 360));
+    auto* confirmButton = pushButton(this, QStringLiteral("Command28"), QStringLiteral("01- CONFIRMA"),
+                                     at(2160, 1140, 1455, 435));
+    connect(confirmButton, &QPushButton::clicked, this, &TillDialog::confirm);
+    nn_ = new QLineEdit(this);
+    nn_->setObjectName(QStringLiteral("NN"));
+    nn_->hide();
+    prepareWindow(this);
+    amount_->setFocus();
+}
+
+void TillDialog::confirm()
+{
+    const NewCashEntry entry = tillEntry(till_, amount_->value(), services_.clock->now());
+    QString code;
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = CashBook(services_.data).add(entry); })) return;
+    nn_->setText(code);
+    close();
+    if (auto* book = qobject_cast<CashBookWindow*>(services_.windows->find(QStringLiteral("CAIXA")))) book->carrega();
+}
+
+}  // namespace kv::cashbook

@@ -1,0 +1,93 @@
+#pragma once
+#include "cashbook/CashDesk.h"
+#include "platform/Services.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QToolButton;
+
+namespace kv {
+class FlexGrid;
+class MaskEdBox;
+}
+
+namespace kv::cashbook {
+
+// CAIXA, "Caixa": the day's cash book with its totals, manual entries, the
+// deletion of an entry and of a counter sale, the view of a chosen day or
+// of every entry, and the till's opening and closing.
+class CashBookWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit CashBookWindow(Services& services, QWidget* parent = nullptr);
+
+    // The day view: today's entries and totals (the till dialogs call it).
+    void carrega();
+
+    void save();
+    void remove();
+    void showChosenDay();   // ">POR DATA"
+    void showAll();         // "> VER TODOS"
+    void deleteCounterSale();  // "OK" under "APAGA VENDA RÁPIDA:"
+    void selectRow(int row);   // a double click on the list
+    void openTill();
+    void closeTill();
+    void editPaymentForms();
+    void editCostCentres();
+
+    FlexGrid* grid() const { return grid_; }
+    // The balance as "SALDO DO CAIXA:" shows it.
+    QString balanceShown() const;
+
+private:
+    void buildControls(int top);
+    void fillLists();
+    void show(const QList<CashEntry>& entries);
+    void clearView();
+    void openingState();
+    void dateRule();
+    NewCashEntry entryFromFields() const;
+    bool guarded(const std::function<void()>& work);
+
+    Services& services_;
+    CashBook book_;
+    QMenuBar* menuBar_ = nullptr;
+    QComboBox* a2_ = nullptr;
+    QLineEdit* a3_ = nullptr;
+    QComboBox* a4_ = nullptr;
+    MaskEdBox* a5_ = nullptr;
+    QComboBox* a6_ = nullptr;
+    QComboBox* combo1_ = nullptr;
+    QLineEdit* nn_ = nullptr;
+    MaskEdBox* a1_ = nullptr;
+    QLineEdit* nv_ = nullptr;
+    QLabel* a7_ = nullptr;
+    QLabel* a8_ = nullptr;
+    QLabel* a9_ = nullptr;
+    FlexGrid* grid_ = nullptr;
+};
+
+// ABRECX "Abre Caixa" and FECHACX "Fecha Caixa": one entry of the till's
+// opening or closing, then the cash-book window's day view again.
+class TillDialog : public QWidget {
+    Q_OBJECT
+public:
+    TillDialog(Services& services, Till till, QWidget* parent = nullptr);
+
+    MaskEdBox* amountBox() const { return amount_; }
+    // "01- CONFIRMA": adds the entry; a failure is shown and the dialog stays.
+    void confirm();
+
+private:
+    Services& services_;
+    Till till_;
+    MaskEdBox* amount_ = nullptr;
+    QLineEdit* nn_ = nullptr;
+};
+
+}  // namespace kv::cashbook

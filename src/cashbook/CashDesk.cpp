@@ -1,0 +1,46 @@
+#include "cashbook/CashDesk.h"
+
+namespace kv::cashbook {
+
+QString missingField(const NewCashEntry& entry)
+{
+    if (entry.description.isEmpty()) return QStringLiteral("O campo [Histórico], não pode ficar em branco.");
+    if (entry.kind.isEmpty()) return QStringLiteral("O campo [Operação], não pode ficar em branco.");
+    return {};
+}
+
+NewCashEntry tillEntry(Till till, const QString& amount, const QDateTime& now)
+{
+    NewCashEntry e;
+    e.date = now.date();
+    e.kind = till == Till::Opening ? kCredit : kDebit;
+    e.document = now.time().toString(QStringLiteral("HH:mm:ss"));
+    e.amount = amount.trimmed().isEmpty() ? QStringLiteral("0,00") : amount;
+    e.description = till == Till::Opening ? QStringLiteral("Abertura de cx - saldo inicial.")
+                                          : QStringLiteral("Fechamento de cx - retirada.");
+    return e;
+}
+
+QString saleNumber(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (!ok || n < 0 || t.startsWith(QLatin1Char('+'))) return t;
+    return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+}
+
+bool deleteCounterSale(const DataFolder& folder, const QString& number)
+{
+    const QString salesFile = QStringLiteral("C20.Mdb");
+    UnitOfWork work(folder, QStringList{kCashFile, salesFile});
+    const int items = work.db().exec(
+        QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?").arg(work.table(salesFile, QStringLiteral("C20"))), {number});
+    const int entries = work.db().exec(QStringLiteral("DELETE FROM %1 WHERE A3 = ? AND A6 = ?")
+                                           .arg(work.table(kCashFile, kCashTable)),
+                                       {number, kCounterSale});
+    work.commit();
+    return items + entries > 0;
+}
+
+}  // namespace kv::cashbook

@@ -1,0 +1,30 @@
+#pragma once
+#include "cashbook/CashBook.h"
+
+#include <QDateTime>
+
+namespace kv::cashbook {
+
+// The description a counter sale gives its cash entry.
+inline const QString kCounterSale = QStringLiteral("Venda rapida");
+
+// A manual entry of the cash-book window: the message of the first field
+// that is missing, or an empty text when the entry can be saved.
+QString missingField(const NewCashEntry& entry);
+
+// The till's opening (a credit) and closing (a debit) of the amount shown
+// in its box, dated today and timed in place of a document number.
+enum class Till { Opening, Closing };
+NewCashEntry tillEntry(Till till, const QString& amount, const QDateTime& now);
+
+// A typed sale number as sales store it: six digits ("45" is "000045");
+// a text that is not a number is kept as typed.
+QString saleNumber(const QString& typed);
+
+// Deletes a counter sale in one unit of work: its item rows in the sales
+// file and its own cash entry (the document number and the counter-sale
+// description); a receipt's or a bill's entry with the same number stays.
+// Answers whether anything was deleted. Throws DbError.
+bool deleteCounterSale(const DataFolder& folder, const QString& number);
+
+}  // namespace kv::cashbook

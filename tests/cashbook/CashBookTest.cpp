@@ -1,0 +1,184 @@
+#include "cashbook/CashBook.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::cashbook;
+using kv::test::TestFolder;
+
+namespace {
+
+void addRow(const TestFolder& f, const QString& code, const QString& date, const QString& kind, const QString& amount,
+            const QString& document = {})
+{
+    f.open(kCashFile).insert(kCashTable, {{QStringLiteral("codigo"), code}, {QStringLiteral("A1"), date},
+                                          {QStringLiteral("A2"), kind}, {QStringLiteral("A3"), document},
+                                          {QStringLiteral("A5"), amount}});
+}
+
+NewCashEntry entry(const QVariant& date, const QString& kind, const QVariant& amount)
+{
+    NewCashEntry e;
+    e.date = date;
+    e.kind = kind;
+    e.amount = amount;
+    e.description = QStringLiteral("TESTE");
+    return e;
+}
+
+int rowCount(const TestFolder& f)
+{
+    return f.value(kCashFile, QStringLiteral("SELECT count(*) FROM CADA")).toInt();
+}
+
+QStringList codes(const QList<CashEntry>& entries)
+{
+    QStringList out;
+    for (const CashEntry& e : entries) out << e.code;
+    return out;
+}
+
+TEST(CashBookNumbering, NextCodeWhateverIsStored)
+{
+    struct Case {
+        QStringList stored;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{}, "0000001"},
+        {{"0000122", "0000123"}, "0000124"},
+        {{"0000005", "ABC", ""}, "0000006"},
+        {{"9999999"}, "10000000"},
+        {{"9999999", "10000000"}, "10000001"},
+    };
+    for (const Case& c : cases) {
+        TestFolder f;
+        for (const QString& code : c.stored) addRow(f, code, QStringLiteral("01/03/2026"), kCredit, QStringLiteral("1,00"));
+        const QString code = CashBook(f.data()).add(entry(QDate(2026, 3, 10), kCredit, QVariant::fromValue(Money::fromCents(100))));
+        EXPECT_EQ(code, QString::fromLatin1(c.expected)) << c.stored.join(QLatin1Char(',')).toStdString();
+    }
+}
+
+TEST(CashBookWriters, DatesAndAmountsInEveryFormTheWritersPass)
+{
+    struct Case {
+        QVariant date;
+        QVariant amount;
+        QDate storedDate;
+        qint64 cents;
+    };
+    const Case cases[] = {
+        {QDate(2026, 3, 10), QVariant::fromValue(Money::fromCents(123456)), QDate(2026, 3, 10), 123456},
+        {QStringLiteral("09/03/2026"), QStringLiteral("1.234,56"), QDate(2026, 3, 9), 123456},
+        {QStringLiteral("09/03/2026"), QStringLiteral("150,5"), QDate(2026, 3, 9), 15050},
+        {QStringLiteral("09/03/2026"), QStringLiteral("-50,00"), QDate(2026, 3, 9), -5000},
+        {QStringLiteral("09/03/2026"), QStringLiteral("106,9893"), QDate(2026, 3, 9), 10699},
+    };
+    for (const Case& c : cases) {
+        TestFolder f;
+        CashBook book(f.data());
+        const QString code = book.add(entry(c.date, kDebit, c.amount));
+        const auto stored = book.find(code);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->date, c.storedDate);
+        EXPECT_EQ(stored->amount.cents(), c.cents) << c.amount.toString().toStdString();
+        EXPECT_EQ(stored->kind, kDebit);
+    }
+}
+
+TEST(CashBookWriters, RefusesWhatIsNoDateOrNoAmountAndStoresNothing)
+{
+    TestFolder f;
+    CashBook book(f.data());
+    EXPECT_THROW(book.add(entry(QStringLiteral("31/02/2026"), kCredit, QStringLiteral("1,00"))), DbError);
+    EXPECT_THROW(book.add(entry(QDate(2026, 3, 10), kCredit, QStringLiteral("abc"))), DbError);
+    EXPECT_EQ(rowCount(f), 0);
+}
+
+TEST(CashBookWriters, ExtraColumnsOfTheFeeReceipt)
+{
+    TestFolder f;
+    NewCashEntry e = entry(QDate(2026, 3, 10), kCredit, QStringLiteral("80,00"));
+    e.extra = {{QStringLiteral("A10"), QVariant()}, {QStringLiteral("A11"), QStringLiteral("MUSCULAÇÃO")},
+               {QStringLiteral("A13"), QStringLiteral("KORVANEL")}, {QStringLiteral("A100"), QString()}};
+    CashBook(f.data()).add(e);
+    EXPECT_EQ(f.value(kCashFile, QStringLiteral("SELECT A11 || '|' || A13 || '|' || A100 || '|' || "
+                                                "coalesce(A10, 'NULL') FROM CADA")),
+              QStringLiteral("MUSCULAÇÃO|KORVANEL||NULL"));
+}
+
+// A writer's own rows and its cash entry are stored together or not at all.
+TEST(CashBookWriters, EntryBelongsToTheCallersUnitOfWork)
+{
+    TestFolder f;
+    addRow(f, QStringLiteral("0000041"), QStringLiteral("01/03/2026"), kCredit, QStringLiteral("1,00"));
+    const QStringList files{QStringLiteral("C20.Mdb"), kCashFile};
+    {
+        UnitOfWork work(f.data(), files);
+        work.db().insert(work.table(QStringLiteral("C20.Mdb"), QStringLiteral("C20")),
+                         {{QStringLiteral("CODIGO"), QStringLiteral("000045")}});
+        EXPECT_EQ(CashBook::add(work, entry(QDate(2026, 3, 10), kCredit, QStringLiteral("10,00"))),
+                  QStringLiteral("0000042"));
+        // not committed
+    }
+    EXPECT_EQ(rowCount(f), 1);
+    EXPECT_EQ(f.value(QStringLiteral("C20.Mdb"), QStringLiteral("SELECT count(*) FROM C20")), QStringLiteral("0"));
+    {
+        UnitOfWork work(f.data(), files);
+        work.db().insert(work.table(QStringLiteral("C20.Mdb"), QStringLiteral("C20")),
+                         {{QStringLiteral("CODIGO"), QStringLiteral("000045")}});
+        CashBook::add(work, entry(QDate(2026, 3, 10), kCredit, QStringLiteral("10,00")));
+        CashBook::add(work, entry(QDate(2026, 3, 10), kCredit, QStringLiteral("5,00")));
+        work.commit();
+    }
+    EXPECT_EQ(rowCount(f), 3);
+    EXPECT_EQ(f.value(kCashFile, QStringLiteral("SELECT max(codigo) FROM CADA")), QStringLiteral("0000043"));
+}
+
+TEST(CashBookWriters, UnitOfWorkWithoutTheCashFileIsRefused)
+{
+    TestFolder f;
+    UnitOfWork work(f.data(), QStringList{QStringLiteral("C20.Mdb")});
+    EXPECT_THROW(CashBook::add(work, entry(QDate(2026, 3, 10), kCredit, QStringLiteral("1,00"))), DbError);
+}
+
+TEST(CashBookReading, DayAllEntriesAndTotals)
+{
+    TestFolder f;
+    addRow(f, QStringLiteral("0000003"), QStringLiteral("10/03/2026"), kDebit, QStringLiteral("150,00"));
+    addRow(f, QStringLiteral("0000001"), QStringLiteral("10/03/2026"), kCredit, QStringLiteral("100,00"));
+    addRow(f, QStringLiteral("0000002"), QStringLiteral("09/03/2026"), kCredit, QStringLiteral("1.000,00"));
+    addRow(f, QStringLiteral("10000000"), QStringLiteral("10/03/2026"), kCredit, QStringLiteral("0,50"));
+    addRow(f, QStringLiteral("9999999"), QStringLiteral("10/03/2026"), QStringLiteral("Outro"), QStringLiteral("7,00"));
+    CashBook book(f.data());
+
+    const QList<CashEntry> day = book.entriesOf(QDate(2026, 3, 10));
+    EXPECT_EQ(codes(day), (QStringList{"0000001", "0000003", "9999999", "10000000"}));
+    const CashTotals t = totalsOf(day);
+    EXPECT_EQ(t.debits.format(), QStringLiteral("150,00"));
+    EXPECT_EQ(t.credits.format(), QStringLiteral("100,50"));
+    EXPECT_EQ(t.balance().format(), QStringLiteral("-49,50"));
+
+    EXPECT_TRUE(book.entriesOf(QDate(2026, 3, 11)).isEmpty());
+    EXPECT_EQ(totalsOf({}).balance().format(), QStringLiteral("0,00"));
+
+    const QList<CashEntry> all = book.allEntries();
+    EXPECT_EQ(codes(all), (QStringList{"0000002", "0000001", "0000003", "9999999", "10000000"}));
+    EXPECT_EQ(totalsOf(all).balance().format(), QStringLiteral("950,50"));
+}
+
+TEST(CashBookReading, RemoveByCodeOnly)
+{
+    TestFolder f;
+    addRow(f, QStringLiteral("0000001"), QStringLiteral("10/03/2026"), kCredit, QStringLiteral("1,00"));
+    addRow(f, QStringLiteral("0000002"), QStringLiteral("10/03/2026"), kCredit, QStringLiteral("1,00"), QStringLiteral("0000001"));
+    CashBook book(f.data());
+    EXPECT_FALSE(book.remove(QStringLiteral("0000009")));
+    EXPECT_FALSE(book.remove(QStringLiteral("x' OR '1'='1")));
+    EXPECT_EQ(rowCount(f), 2);
+    EXPECT_TRUE(book.remove(QStringLiteral("0000001")));
+    EXPECT_EQ(codes(book.allEntries()), QStringList{QStringLiteral("0000002")});
+}
+
+}  // namespace

@@ -1,0 +1,343 @@
+#include "cashbook/CashBookWindow.h"
+#include "cashbook/Windows.h"
+#include "platform/QtPointer.h"
+#include "platform/WindowService.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+#include "support/TestServices.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::cashbook;
+using kv::test::TestServices;
+
+namespace {
+
+const QDate kToday(2026, 3, 10);
+
+struct Caixa : TestServices {
+    Caixa() : TestServices(kToday) { registerWindows(services); }
+
+    CashBookWindow* open()
+    {
+        auto* w = qobject_cast<CashBookWindow*>(windows.open(QStringLiteral("CAIXA"), OpenMode::Modal));
+        EXPECT_TRUE(w);
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    template <typename T = QWidget>
+    T* child(QWidget* w, const char* name) const
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(c) << name;
+        return c;
+    }
+    QString label(QWidget* w, const char* name) const { return child<QLabel>(w, name)->text(); }
+    QString totals(QWidget* w) const { return label(w, "A7") + QLatin1Char('|') + label(w, "A8") + QLatin1Char('|') + label(w, "A9"); }
+    void click(QWidget* w, const char* name) const { child<QAbstractButton>(w, name)->click(); }
+    void menu(QWidget* w, const char* name) const { child<QAction>(w, name)->trigger(); }
+    void add(const char* code, const char* date, const char* kind, const char* amount, const char* document = "",
+             const char* description = "X")
+    {
+        folder.exec(kCashFile, QStringLiteral("INSERT INTO CADA (codigo, A1, A2, A3, A5, A6) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {QString::fromLatin1(code), QString::fromLatin1(date), QString::fromUtf8(kind), QString::fromLatin1(document),
+                     qlonglong(Money::parse(QString::fromLatin1(amount))->cents()), QString::fromUtf8(description)});
+    }
+    QStringList gridCodes(CashBookWindow* w) const
+    {
+        QStringList out;
+        for (int r = 1; r < w->grid()->rows(); ++r) out << w->grid()->textMatrix(r, 6);
+        return out;
+    }
+    QString stored(const char* sql, const QVariantList& params = {}) const
+    {
+        return folder.value(kCashFile, QString::fromUtf8(sql), params);
+    }
+    void leave(QWidget* field) const
+    {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    TillDialog* till(const char* name) const
+    {
+        return qobject_cast<TillDialog*>(windows.find(QString::fromLatin1(name)));
+    }
+};
+
+TEST(CashBookWindow, OpensOnAnEmptyDay)
+{
+    Caixa f;
+    setBusyPointer();  // the password prompt leaves the hourglass on
+    CashBookWindow* w = f.open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Caixa"));
+    EXPECT_TRUE(w->isModal());
+    EXPECT_FALSE(isBusyPointer());
+    QStringList menus;
+    for (QAction* a : w->findChild<QMenuBar*>()->actions()) menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"Grava", "Pesquisa", QStringLiteral("Relatórios"), "Apaga", "Volta"}));
+    EXPECT_EQ(w->grid()->rows(), 1);
+    EXPECT_EQ(w->grid()->cols(), 8);
+    EXPECT_EQ(w->grid()->textMatrix(0, 7), QStringLiteral("Centro de custos"));
+    EXPECT_EQ(f.totals(w), QStringLiteral("0,00|0,00|0,00"));
+    auto* kind = f.child<QComboBox>(w, "A2");
+    EXPECT_EQ(kind->currentText(), QStringLiteral("Débito"));
+    EXPECT_EQ(kind->count(), 2);
+    EXPECT_EQ(f.child<MaskEdBox>(w, "A1")->text(), QStringLiteral("10/03/2026"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "A5")->text(), QStringLiteral("0,00"));
+    auto* forms = f.child<QComboBox>(w, "A4");
+    EXPECT_EQ(forms->count(), 6);
+    EXPECT_TRUE(forms->currentText().isEmpty());
+    EXPECT_EQ(f.child<QComboBox>(w, "Combo1")->count(), 3);
+}
+
+TEST(CashBookWindow, SaveChecksTheDescriptionThenAddsTheEntry)
+{
+    Caixa f;
+    f.add("0000001", "2026-03-09", "Crédito", "5,00");
+    CashBookWindow* w = f.open();
+    f.click(w, "Command16");
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("O campo [Histórico], não pode ficar em branco."));
+    EXPECT_TRUE(f.child(w, "A2")->hasFocus());
+    EXPECT_EQ(f.stored("SELECT count(*) FROM CADA"), QStringLiteral("1"));
+
+    f.prompt.clear();
+    f.child<QComboBox>(w, "A2")->setCurrentIndex(1);
+    f.child<QComboBox>(w, "A4")->setEditText(QStringLiteral("PIX"));
+    f.child<MaskEdBox>(w, "A5")->setValue(QStringLiteral("100,00"));
+    f.child<QComboBox>(w, "A6")->setEditText(QStringLiteral("MENSALIDADE"));
+    f.child<QComboBox>(w, "Combo1")->setEditText(QStringLiteral("D'ÁGUA"));
+    f.click(w, "Command16");
+    EXPECT_TRUE(f.prompt.shown().isEmpty());
+    EXPECT_EQ(f.stored("SELECT A1 || '|' || A2 || '|' || A4 || '|' || A5 || '|' || A6 || '|' || NOME FROM CADA WHERE codigo = '0000002'"),
+              QStringLiteral("2026-03-10|Crédito|PIX|10000|MENSALIDADE|D'ÁGUA"));
+    EXPECT_EQ(f.gridCodes(w), QStringList{QStringLiteral("0000002")});
+    EXPECT_EQ(w->grid()->textMatrix(1, 4), QStringLiteral("100,00"));
+    EXPECT_EQ(f.totals(w), QStringLiteral("0,00|100,00|100,00"));
+    EXPECT_TRUE(f.child<QComboBox>(w, "A6")->currentText().isEmpty());
+    EXPECT_TRUE(f.child<QComboBox>(w, "A4")->currentText().isEmpty());
+    EXPECT_TRUE(f.child<QComboBox>(w, "Combo1")->currentText().isEmpty());
+    EXPECT_EQ(f.child<QComboBox>(w, "A2")->currentText(), QStringLiteral("Débito"));
+    EXPECT_EQ(f.child<QComboBox>(w, "A4")->count(), 6);
+    EXPECT_EQ(f.child<QComboBox>(w, "A2")->count(), 2);
+    EXPECT_EQ(f.child<QLineEdit>(w, "NN")->text(), QStringLiteral("0000002"));
+}
+
+TEST(CashBookWindow, ASelectedEntryOfAnotherDaySavesAsACopyOfThatDay)
+{
+    Caixa f;
+    f.add("0000001", "2026-03-09", "Débito", "12,50", "77", "LUZ");
+    CashBookWindow* w = f.open();
+    f.child<MaskEdBox>(w, "A1")->setValue(QStringLiteral("09/03/2026"));
+    f.click(w, "Command3");
+    ASSERT_EQ(f.gridCodes(w), QStringList{QStringLiteral("0000001")});
+
+    emit w->grid()->rowDoubleClicked(0);  // the heading
+    EXPECT_TRUE(f.prompt.shown().isEmpty());
+    w->selectRow(1);
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Conta selecionada."));
+    EXPECT_EQ(f.child<QComboBox>(w, "A6")->currentText(), QStringLiteral("LUZ"));
+    EXPECT_EQ(f.child<QLineEdit>(w, "NN")->text(), QStringLiteral("0000001"));
+    f.click(w, "Command16");
+    EXPECT_EQ(f.stored("SELECT A1 || '|' || A2 || '|' || A3 || '|' || A5 FROM CADA WHERE codigo = '0000002'"),
+              QStringLiteral("2026-03-09|Débito|77|1250"));
+    EXPECT_TRUE(f.gridCodes(w).isEmpty());
+}
+
+TEST(CashBookWindow, DeleteAsksFirst)
+{
+    for (const bool yes : {false, true}) {
+        Caixa f;
+        f.add("0000001", "2026-03-10", "Crédito", "10,00");
+        f.add("0000002", "2026-03-10", "Crédito", "20,00");
+        CashBookWindow* w = f.open();
+        w->selectRow(1);
+        f.prompt.clear();
+        f.prompt.answer(yes ? PromptAnswer::Yes : PromptAnswer::No);
+        f.menu(w, "mnuApaga");
+        EXPECT_EQ(f.prompt.shown().first().text, QStringLiteral("Deseja realmente apagar este lançamento?"));
+        if (yes) {
+            EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Exclusão realizada com sucesso."));
+            EXPECT_EQ(f.gridCodes(w), QStringList{QStringLiteral("0000002")});
+            EXPECT_EQ(f.totals(w), QStringLiteral("0,00|20,00|20,00"));
+        } else {
+            EXPECT_EQ(f.prompt.shown().size(), 1);
+            EXPECT_EQ(f.stored("SELECT count(*) FROM CADA"), QStringLiteral("2"));
+        }
+    }
+}
+
+TEST(CashBookWindow, CounterSaleDeletion)
+{
+    Caixa f;
+    f.folder.exec(QStringLiteral("C20.Mdb"), QStringLiteral("INSERT INTO C20 (CODIGO) VALUES ('000045')"));
+    f.add("0000001", "2026-03-10", "Crédito", "30,00", "000045", "Venda rapida");
+    f.add("0000002", "2026-03-10", "Crédito", "80,00", "000045", "MARIA");
+    CashBookWindow* w = f.open();
+    auto* nv = f.child<QLineEdit>(w, "nv");
+
+    f.click(w, "Command2");  // empty: the box takes the focus, nothing else
+    EXPECT_TRUE(f.prompt.shown().isEmpty());
+    EXPECT_TRUE(nv->hasFocus());
+
+    nv->setText(QStringLiteral("45"));
+    f.click(w, "Command2");
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Operação realizada."));
+    EXPECT_TRUE(nv->text().isEmpty());
+    EXPECT_EQ(f.folder.value(QStringLiteral("C20.Mdb"), QStringLiteral("SELECT count(*) FROM C20")), QStringLiteral("0"));
+    EXPECT_EQ(f.stored("SELECT group_concat(codigo) FROM CADA"), QStringLiteral("0000002"));
+
+    nv->setText(QStringLiteral("46"));
+    f.click(w, "Command2");
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Venda não encontrada."));
+    EXPECT_EQ(nv->text(), QStringLiteral("000046"));
+    EXPECT_EQ(f.stored("SELECT count(*) FROM CADA"), QStringLiteral("1"));
+}
+
+TEST(CashBookWindow, DateRuleAndTheThreeViews)
+{
+    Caixa f;
+    f.add("0000001", "2026-03-10", "Crédito", "100,00");
+    f.add("0000002", "2026-03-08", "Débito", "150,00");
+    f.add("0000003", "2026-03-10", "Débito", "30,00");
+    CashBookWindow* w = f.open();
+    auto* day = f.child<MaskEdBox>(w, "A1");
+    EXPECT_EQ(f.gridCodes(w), (QStringList{"0000001", "0000003"}));
+    EXPECT_EQ(f.totals(w), QStringLiteral("30,00|100,00|70,00"));
+
+    day->setFocus();
+    day->setValue(QStringLiteral("31022026"));
+    f.leave(day);
+    EXPECT_EQ(day->text(), QStringLiteral("10/03/2026"));
+
+    day->setValue(QStringLiteral("07032026"));
+    f.click(w, "Command3");
+    EXPECT_TRUE(f.gridCodes(w).isEmpty());
+    EXPECT_EQ(f.totals(w), QStringLiteral("0,00|0,00|0,00"));
+
+    f.click(w, "Command4");
+    EXPECT_EQ(f.gridCodes(w), (QStringList{"0000002", "0000001", "0000003"}));
+    EXPECT_EQ(f.totals(w), QStringLiteral("180,00|100,00|-80,00"));
+
+    // "Grava" from the menu with an impossible day still in the focused box.
+    f.child<QComboBox>(w, "A6")->setEditText(QStringLiteral("AJUSTE"));
+    day->setFocus();
+    day->setValue(QStringLiteral("31022026"));
+    f.menu(w, "mnuGrava");
+    EXPECT_EQ(f.stored("SELECT A1 FROM CADA WHERE codigo = '0000004'"), QStringLiteral("10/03/2026"));
+}
+
+TEST(CashBookWindow, TillOpening)
+{
+    Caixa f;
+    f.add("0000001", "2026-03-10", "Crédito", "10,00");
+    CashBookWindow* w = f.open();
+    f.click(w, "Command10");
+    TillDialog* d = f.till("ABRECX");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Abre Caixa"));
+    EXPECT_EQ(d->amountBox()->value(), QStringLiteral("0,00"));
+    f.click(d, "Command28");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f.till("ABRECX"));
+    EXPECT_EQ(f.stored("SELECT A2 || '|' || A3 || '|' || A4 || '|' || A5 || '|' || A6 || '|' || NOME FROM CADA WHERE codigo = '0000002'"),
+              QStringLiteral("Crédito|09:00:00||0|Abertura de cx - saldo inicial.|"));
+    EXPECT_EQ(f.gridCodes(w), (QStringList{"0000001", "0000002"}));
+
+    // The close box adds nothing.
+    f.click(w, "Command10");
+    f.till("ABRECX")->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f.stored("SELECT count(*) FROM CADA"), QStringLiteral("2"));
+}
+
+TEST(CashBookWindow, TillClosingTakesTheShownBalance)
+{
+    struct Case {
+        const char* credit;
+        const char* debit;
+        const char* proposed;
+        qint64 storedCents;
+    };
+    const Case cases[] = {{"1.300,00", "50,00", "1.250,00", 125000}, {"50,00", "100,00", "-50,00", -5000}};
+    for (const Case& c : cases) {
+        Caixa f;
+        f.add("0000001", "2026-03-10", "Crédito", c.credit);
+        f.add("0000002", "2026-03-10", "Débito", c.debit);
+        CashBookWindow* w = f.open();
+        EXPECT_EQ(w->balanceShown(), QString::fromLatin1(c.proposed));
+        f.click(w, "Command9");
+        TillDialog* d = f.till("FECHACX");
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Fecha Caixa"));
+        EXPECT_EQ(d->amountBox()->text(), QString::fromLatin1(c.proposed));
+        d->confirm();
+        EXPECT_EQ(f.stored("SELECT A2 || '|' || A5 || '|' || A6 FROM CADA WHERE codigo = '0000003'"),
+                  QStringLiteral("Débito|%1|Fechamento de cx - retirada.").arg(c.storedCents));
+        EXPECT_EQ(w->balanceShown(), QStringLiteral("0,00"));
+    }
+}
+
+TEST(CashBookWindow, ATillEntryThatCannotBeStoredKeepsTheDialogOpen)
+{
+    Caixa f;
+    CashBookWindow* w = f.open();
+    f.folder.exec(kCashFile, QStringLiteral("ALTER TABLE CADA RENAME TO CADA_OLD"));
+    f.click(w, "Command10");
+    TillDialog* d = f.till("ABRECX");
+    ASSERT_TRUE(d);
+    f.click(d, "Command28");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f.till("ABRECX"), d);
+    EXPECT_TRUE(d->isVisible());
+    ASSERT_FALSE(f.prompt.shown().isEmpty());
+    EXPECT_TRUE(f.prompt.lastText().contains(QStringLiteral("CADA"))) << f.prompt.lastText().toStdString();
+    EXPECT_EQ(f.folder.value(kCashFile, QStringLiteral("SELECT count(*) FROM CADA_OLD")), QStringLiteral("0"));
+}
+
+TEST(CashBookWindow, PaymentFormListButton)
+{
+    Caixa f;
+    CashBookWindow* w = f.open();
+    auto* forms = f.child<QComboBox>(w, "A4");
+    f.prompt.type(QStringLiteral("boleto bancário"));
+    f.click(w, "Command6");
+    ASSERT_EQ(f.prompt.shown().size(), 1);
+    EXPECT_EQ(f.prompt.shown()[0].text, QStringLiteral("Digite a nova opção e clique no botão OK "));
+    EXPECT_EQ(f.prompt.shown()[0].caption, QStringLiteral("Cadastro"));
+    EXPECT_GE(forms->findText(QStringLiteral("boleto bancário")), 0);
+    EXPECT_EQ(forms->count(), 7);
+
+    f.prompt.clear();
+    f.prompt.type(QStringLiteral("pix"));
+    f.prompt.answerYes();
+    f.click(w, "Command6");
+    EXPECT_EQ(f.prompt.texts(), (QStringList{QStringLiteral("Digite a nova opção e clique no botão OK "),
+                                              QStringLiteral("Confirma exclusão: pix?"),
+                                              QStringLiteral("Operação realizada com sucesso.")}));
+    EXPECT_EQ(forms->findText(QStringLiteral("PIX")), -1);
+
+    // No, Cancel or an empty answer change nothing.
+    f.prompt.type(QStringLiteral("cheque"));
+    f.prompt.answerNo();
+    f.click(w, "Command6");
+    f.prompt.cancelInput();
+    f.click(w, "Command6");
+    f.prompt.type(QString());
+    f.click(w, "Command6");
+    EXPECT_EQ(forms->count(), 6);
+    EXPECT_EQ(f.folder.value(QStringLiteral("CC1.Mdb"), QStringLiteral("SELECT count(*) FROM A1")), QStringLiteral("6"));
+}
+
+}  // namespace
