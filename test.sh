@@ -7,7 +7,7 @@ python3 scripts/check-layers.py
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
 source scripts/test-servers.sh
-start_test_servers
 trap stop_test_servers EXIT
+start_test_servers
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "platform/WindowService.h"
 #include "platform/QtReportService.h"
+#include "agenda/Windows.h"
 #include "registers/Windows.h"
 #include "cashbook/Windows.h"
 #include "shell/StartupWindows.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     kv::WindowService windows;
     kv::QtShell shell;
     kv::RawCouponPrinter coupons;
+    kv::CurlMailTransport mail;
     kv::Services services;
     services.data = kv::DataFolder(QCoreApplication::applicationDirPath());
     kv::QtReportService reports(services.data, &clock);
@@ -30,11 +32,13 @@ int main(int argc, char** argv)
     services.windows = &windows;
     services.coupons = &coupons;
     services.shell = &shell;
+    services.mail = &mail;
 
     QObject::connect(&windows, &kv::WindowService::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     kv::shell::registerWindows(services);
     kv::registers::registerWindows(services);
     kv::cashbook::registerWindows(services);
+    kv::agenda::registerWindows(services);
     if (!kv::shell::start(services)) return 1;
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
+#include "platform/Mail.h"
 #include "platform/Printing.h"
 #include "platform/Prompt.h"
 #include "platform/Shell.h"
@@ -21,6 +22,7 @@ struct Services {
     ReportService* reports = nullptr;
     CouponPrinter* coupons = nullptr;
     Shell* shell = nullptr;
+    MailTransport* mail = nullptr;
 
     QDate today() const { return clock->today(); }
 };

@@ -16,4 +16,15 @@ bool CaptureCoupons::print(const QStringList& lines, const CouponFont& font, QSt
     return !fail;
 }
 
+MailResult CaptureMail::deliver(const MailAccount& account, const MailServerAddress&, const MailMessage& message,
+                                const QByteArray& wire)
+{
+    const bool fails = failAll || failAt.contains(int(sent.size()) + 1);
+    sent.append({account, message, wire, !fails});
+    MailResult result;
+    result.delivered = !fails;
+    if (fails) result.reason = QStringLiteral("falha simulada");
+    return result;
+}
+
 }  // namespace kv::test

@@ -1,8 +1,10 @@
 #pragma once
+#include "platform/Mail.h"
 #include "platform/Printing.h"
 #include "platform/Shell.h"
 
 #include <QList>
+#include <QSet>
 #include <QUrl>
 
 namespace kv::test {
@@ -42,6 +44,25 @@ public:
     };
     QList<Job> jobs;
     bool fail = false;
+};
+
+// Records every message that reaches the server (addresses already checked)
+// instead of sending it; told to, it fails some of them.
+class CaptureMail final : public MailTransport {
+public:
+    struct Sent {
+        MailAccount account;
+        MailMessage message;
+        QByteArray wire;
+        bool delivered;
+    };
+    QList<Sent> sent;        // every message handed to the server, failed ones too
+    bool failAll = false;
+    QSet<int> failAt;        // 1 for the first message handed over, 2 for the second...
+
+protected:
+    MailResult deliver(const MailAccount& account, const MailServerAddress& server, const MailMessage& message,
+                       const QByteArray& wire) override;
 };
 
 }  // namespace kv::test

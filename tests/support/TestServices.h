@@ -22,6 +22,7 @@ struct TestServices {
         services.reports = &reports;
         services.coupons = &coupons;
         services.shell = &shell;
+        services.mail = &mail;
     }
     ~TestServices()
     {
@@ -36,6 +37,7 @@ struct TestServices {
     CaptureReports reports;
     CaptureCoupons coupons;
     CaptureShell shell;
+    CaptureMail mail;
     Services services;
 };
 

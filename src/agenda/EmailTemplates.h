@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/DataFolder.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kv::agenda {
+
+// The e-mail templates, table `EMAIL` of "EMAIL.Mdb": a message (A2) filed
+// under its subject (A1). A subject is found as the data files compare text:
+// letter case aside, accents counting. Every call opens the file and closes
+// it before it returns; a failure throws DbError.
+class EmailTemplates {
+public:
+    explicit EmailTemplates(DataFolder folder) : folder_(std::move(folder)) {}
+
+    // Every subject in subject order (a template without one as "").
+    QStringList subjects() const;
+    // The message filed under the subject ("" for none); nothing when no
+    // template has that subject.
+    std::optional<QString> message(const QString& subject) const;
+    // Adds a template when none has the subject; answers whether it did.
+    bool add(const QString& subject, const QString& message) const;
+    // Rewrites the subject (as now typed) and the message of the template
+    // found by the subject; answers whether one was found.
+    bool change(const QString& subject, const QString& message) const;
+    // Deletes the template found by the subject; answers whether one was.
+    bool remove(const QString& subject) const;
+
+private:
+    DataFolder folder_;
+};
+
+}  // namespace kv::agenda

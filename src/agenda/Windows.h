@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/Services.h"
+
+namespace kv::agenda {
+
+// Makes the windows of the agenda, reminders, notices and e-mail known to
+// the window service.
+void registerWindows(Services& services);
+
+}  // namespace kv::agenda

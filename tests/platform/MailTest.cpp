@@ -1,0 +1,253 @@
+#include "platform/Mail.h"
+#include "support/Captures.h"
+#include "support/SmtpSink.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace kv;
+using kv::test::SmtpSink;
+
+namespace {
+
+// A socket on a loopback port; listening or not, nothing ever answers on it.
+struct LoopbackPort {
+    explicit LoopbackPort(bool listen)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        if (listen) ::listen(fd, 4);
+        else {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~LoopbackPort()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    QString server() const { return QStringLiteral("127.0.0.1:%1").arg(port); }
+    int fd = -1;
+    int port = 0;
+};
+
+MailMessage message(const QString& to, const QString& subject, const QString& body)
+{
+    MailMessage m;
+    m.from = QStringLiteral("academia@example.org");
+    m.to = to;
+    m.subject = subject;
+    m.body = body;
+    m.date = QDateTime(QDate(2025, 12, 10), QTime(9, 30));
+    return m;
+}
+
+}  // namespace
+
+TEST(MailAddresses, AreCleanedOrRefusedBeforeAnythingIsSent)
+{
+    const struct {
+        const char* typed;
+        const char* address;  // nullptr: refused
+    } cases[] = {
+        {"aluno@example.org", "aluno@example.org"},
+        {"  aluno@example.org  ", "aluno@example.org"},
+        {"<x@example.org>", "x@example.org"},
+        {" < x@example.org > ", "x@example.org"},
+        {"", nullptr},
+        {"   ", nullptr},
+        {"<>", nullptr},
+        {"an a@example.org", nullptr},
+        {"a<b@example.org", nullptr},
+        {"a@example.org>", nullptr},
+        {"a@example.org\r\nRCPT TO:<b@example.org>", nullptr},
+        {"a\x01@example.org", nullptr},
+    };
+    for (const auto& c : cases) {
+        QString reason;
+        const auto got = mailAddress(QString::fromLatin1(c.typed), QStringLiteral("destinatário"), &reason);
+        if (c.address) {
+            ASSERT_TRUE(got.has_value()) << c.typed;
+            EXPECT_EQ(*got, QString::fromLatin1(c.address)) << c.typed;
+        } else {
+            EXPECT_FALSE(got.has_value()) << c.typed;
+            EXPECT_TRUE(reason.contains(QStringLiteral("destinatário"))) << c.typed;
+        }
+    }
+}
+
+TEST(MailServers, TakeAnOptionalPort)
+{
+    const struct {
+        const char* typed;
+        const char* host;  // nullptr: refused
+        int port;
+    } cases[] = {
+        {"smtp.example.org", "smtp.example.org", 25},
+        {" smtp.example.org:587 ", "smtp.example.org", 587},
+        {"127.0.0.1:2525", "127.0.0.1", 2525},
+        {"[::1]:2525", "::1", 2525},
+        {"[::1]", "::1", 25},
+        {"", nullptr, 0},
+        {"smtp.example.org:", nullptr, 0},
+        {"smtp.example.org:0", nullptr, 0},
+        {"smtp.example.org:65536", nullptr, 0},
+        {"smtp.example.org:25x", nullptr, 0},
+        {"::1", nullptr, 0},
+        {"smtp example.org", nullptr, 0},
+        {"smtp.example.org/x", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        QString reason;
+        const auto got = mailServerAddress(QString::fromLatin1(c.typed), &reason);
+        if (c.host) {
+            ASSERT_TRUE(got.has_value()) << c.typed;
+            EXPECT_EQ(got->host, QString::fromLatin1(c.host)) << c.typed;
+            EXPECT_EQ(got->port, c.port) << c.typed;
+        } else {
+            EXPECT_FALSE(got.has_value()) << c.typed;
+            EXPECT_FALSE(reason.isEmpty()) << c.typed;
+        }
+    }
+}
+
+TEST(MailTransport, ARefusedAddressOrServerNeverReachesTheServer)
+{
+    test::CaptureMail mail;
+    const MailAccount good{QStringLiteral("smtp.example.org"), {}, {}};
+    const MailResult noRecipient = mail.send(good, message(QString(), QStringLiteral("s"), QStringLiteral("b")));
+    EXPECT_FALSE(noRecipient.delivered);
+    EXPECT_TRUE(noRecipient.reason.contains(QStringLiteral("destinatário")));
+    MailMessage badSender = message(QStringLiteral("a@example.org"), QStringLiteral("s"), QStringLiteral("b"));
+    badSender.from = QStringLiteral("academia @example.org");
+    EXPECT_FALSE(mail.send(good, badSender).delivered);
+    EXPECT_FALSE(mail.send({}, message(QStringLiteral("a@example.org"), QStringLiteral("s"), QStringLiteral("b"))).delivered);
+    EXPECT_TRUE(mail.sent.isEmpty());
+
+    // A sender typed with its own brackets goes out once wrapped.
+    MailMessage bracketed = message(QStringLiteral("a@example.org"), QStringLiteral("s"), QStringLiteral("b"));
+    bracketed.from = QStringLiteral("<x@example.org>");
+    EXPECT_TRUE(mail.send(good, bracketed).delivered);
+    ASSERT_EQ(mail.sent.size(), 1);
+    EXPECT_EQ(mail.sent[0].message.from, QStringLiteral("x@example.org"));
+    EXPECT_TRUE(mail.sent[0].wire.startsWith("From: <x@example.org>\r\n"));
+}
+
+TEST(MailTransport, TheReasonOfAFailureNeverShowsThePassword)
+{
+    struct Echoing final : MailTransport {
+        MailResult deliver(const MailAccount& a, const MailServerAddress&, const MailMessage&, const QByteArray&) override
+        {
+            return {false, QStringLiteral("535 bad credentials for ") + a.user + QLatin1Char('/') + a.password};
+        }
+    } echoing;
+    const MailResult r = echoing.send({QStringLiteral("smtp.example.org"), QStringLiteral("academia"), QStringLiteral("SeNhA9")},
+                                      message(QStringLiteral("a@example.org"), QStringLiteral("s"), QStringLiteral("b")));
+    EXPECT_FALSE(r.reason.contains(QStringLiteral("SeNhA9")));
+    EXPECT_TRUE(r.reason.contains(QStringLiteral("academia")));
+}
+
+TEST(CurlMail, DeliversToARealServerWithTheLoginExactlyAsTyped)
+{
+    KV_NEED_SMTP_SINK();
+    CurlMailTransport mail;
+    const QString to = SmtpSink::freshAddress(QStringLiteral("aluno"));
+    const MailResult r = mail.send({SmtpSink::server(), QStringLiteral("academia"), QStringLiteral("SeNhA9")},
+                                   message(to, QStringLiteral("Promoção de dezembro"),
+                                           QStringLiteral("Olá!\n.\nAté breve.")));
+    ASSERT_TRUE(r.delivered) << r.reason.toStdString();
+    const QList<QJsonObject> got = SmtpSink::messagesTo(to);
+    ASSERT_EQ(got.size(), 1);
+    const QJsonObject& m = got[0];
+    EXPECT_EQ(m.value(QStringLiteral("mail_from")).toString(), QStringLiteral("academia@example.org"));
+    EXPECT_EQ(m.value(QStringLiteral("login_user")).toString(), QStringLiteral("academia"));
+    EXPECT_EQ(m.value(QStringLiteral("login_password")).toString(), QStringLiteral("SeNhA9"));
+    EXPECT_EQ(m.value(QStringLiteral("subject")).toString(), QStringLiteral("Promoção de dezembro"));
+    EXPECT_EQ(m.value(QStringLiteral("content_type")).toString(), QStringLiteral("text/plain"));
+    EXPECT_EQ(m.value(QStringLiteral("body")).toString(), QStringLiteral("Olá!\r\n.\r\nAté breve.\r\n"));
+    const QJsonObject headers = m.value(QStringLiteral("headers")).toObject();
+    for (const char* h : {"From", "To", "Date", "Message-ID", "MIME-Version"})
+        EXPECT_TRUE(headers.contains(QString::fromLatin1(h))) << h;
+    EXPECT_EQ(headers.value(QStringLiteral("Date")).toString(), QStringLiteral("Wed, 10 Dec 2025 09:30:00 ")
+                                                                      + headers.value(QStringLiteral("Date")).toString().right(5));
+}
+
+TEST(CurlMail, TextsThatTheWireCouldSpoilArriveIntact)
+{
+    KV_NEED_SMTP_SINK();
+    CurlMailTransport mail;
+    const QString longLine = QStringLiteral("a=b ção ").repeated(400) + QStringLiteral("fim ");
+    const struct {
+        QString subject;
+        QString body;
+        QString subjectRead;
+        QString bodyRead;
+    } cases[] = {
+        // A line break in the subject would start a header of its own.
+        {QStringLiteral("Aviso\r\nBcc: outro@example.org"), QStringLiteral("x"), QStringLiteral("Aviso Bcc: outro@example.org"),
+         QStringLiteral("x\r\n")},
+        {QStringLiteral("Matrícula aberta: ").repeated(8), QStringLiteral("Linha com espaço no fim \nTab\tno meio\n\n.."),
+         QStringLiteral("Matrícula aberta: ").repeated(8),
+         QStringLiteral("Linha com espaço no fim \r\nTab\tno meio\r\n\r\n..\r\n")},
+        {QStringLiteral("Longa"), longLine, QStringLiteral("Longa"), longLine + QStringLiteral("\r\n")},
+        {QStringLiteral("Emoji 💪 e acentos"), QStringLiteral("Força 💪\r\nsegunda linha"),
+         QStringLiteral("Emoji 💪 e acentos"), QStringLiteral("Força 💪\r\nsegunda linha\r\n")},
+    };
+    for (const auto& c : cases) {
+        const QString to = SmtpSink::freshAddress(QStringLiteral("texto"));
+        const MailResult r = mail.send({SmtpSink::server(), {}, {}}, message(to, c.subject, c.body));
+        ASSERT_TRUE(r.delivered) << r.reason.toStdString();
+        const QList<QJsonObject> got = SmtpSink::messagesTo(to);
+        ASSERT_EQ(got.size(), 1) << c.subject.toStdString();
+        EXPECT_EQ(got[0].value(QStringLiteral("subject")).toString(), c.subjectRead);
+        EXPECT_EQ(got[0].value(QStringLiteral("body")).toString(), c.bodyRead) << c.subject.toStdString();
+        EXPECT_FALSE(got[0].value(QStringLiteral("headers")).toObject().contains(QStringLiteral("Bcc")));
+        EXPECT_TRUE(got[0].value(QStringLiteral("login_user")).isNull());
+        for (const QString& line : got[0].value(QStringLiteral("raw")).toString().split(QStringLiteral("\r\n")))
+            EXPECT_LE(line.toUtf8().size(), 78);
+    }
+
+    const QString to = SmtpSink::freshAddress(QStringLiteral("html"));
+    MailMessage html = message(to, QStringLiteral("Erro"), QStringLiteral("<p>falhou</p>"));
+    html.html = true;
+    ASSERT_TRUE(mail.send({SmtpSink::server(), {}, {}}, html).delivered);
+    ASSERT_EQ(SmtpSink::messagesTo(to).size(), 1);
+    EXPECT_EQ(SmtpSink::messagesTo(to)[0].value(QStringLiteral("content_type")).toString(), QStringLiteral("text/html"));
+}
+
+TEST(CurlMail, AServerThatIsNotThereOrNeverAnswersIsAFailureWithItsReason)
+{
+    CurlMailTransport mail;
+    mail.setTimeouts(1000, 1500);
+    const MailMessage m = message(QStringLiteral("a@example.org"), QStringLiteral("s"), QStringLiteral("b"));
+
+    const LoopbackPort closed(false);
+    const MailResult refused = mail.send({closed.server(), {}, {}}, m);
+    EXPECT_FALSE(refused.delivered);
+    EXPECT_TRUE(refused.reason.startsWith(QStringLiteral("o servidor SMTP recusou a conexão."))) << refused.reason.toStdString();
+
+    const LoopbackPort silent(true);
+    QElapsedTimer timer;
+    timer.start();
+    const MailResult timedOut = mail.send({silent.server(), QStringLiteral("u"), QStringLiteral("SeNhA9")}, m);
+    EXPECT_FALSE(timedOut.delivered);
+    EXPECT_TRUE(timedOut.reason.startsWith(QStringLiteral("o servidor SMTP não respondeu a tempo."))) << timedOut.reason.toStdString();
+    EXPECT_LT(timer.elapsed(), 5000);
+
+    const MailResult unknown = mail.send({QStringLiteral("host.invalid"), {}, {}}, m);
+    EXPECT_FALSE(unknown.delivered);
+    EXPECT_FALSE(unknown.reason.isEmpty());
+}

@@ -1,0 +1,44 @@
+#include "support/SmtpSink.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUuid>
+
+namespace kv::test {
+
+QString SmtpSink::server()
+{
+    return qEnvironmentVariable("KV_SMTP_SINK");
+}
+
+bool SmtpSink::required()
+{
+    return qEnvironmentVariable("KV_TEST_SERVERS") == QLatin1String("1") || qEnvironmentVariable("CI") == QLatin1String("true");
+}
+
+QList<QJsonObject> SmtpSink::messagesTo(const QString& address)
+{
+    QList<QJsonObject> found;
+    const QDir dir(qEnvironmentVariable("KV_SMTP_SINK_DIR"));
+    // The names sort in the order received.
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QJsonObject message = QJsonDocument::fromJson(f.readAll()).object();
+        for (const QJsonValue& to : message.value(QStringLiteral("rcpt_tos")).toArray())
+            if (to.toString().compare(address, Qt::CaseInsensitive) == 0) {
+                found << message;
+                break;
+            }
+    }
+    return found;
+}
+
+QString SmtpSink::freshAddress(const QString& name)
+{
+    return name + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral("@example.org");
+}
+
+}  // namespace kv::test
