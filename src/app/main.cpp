@@ -6,6 +6,7 @@
 #include "platform/WindowService.h"
 #include "platform/QtReportService.h"
 #include "agenda/Windows.h"
+#include "members/Windows.h"
 #include "registers/Windows.h"
 #include "cashbook/Windows.h"
 #include "shell/StartupWindows.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     kv::registers::registerWindows(services);
     kv::cashbook::registerWindows(services);
     kv::agenda::registerWindows(services);
+    kv::members::registerWindows(services);
     if (!kv::shell::start(services)) return 1;
     return app.exec();
 }

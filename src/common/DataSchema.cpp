@@ -54,6 +54,7 @@ file MOALU.MDB
 # in the program after reading; P3 keeps its leading zero for the due key.
 table MOALU: NUMERO m2 m1 PL1:date P1 P2 P3 P4 P5 P6 P7 PL mm1 mm2 mm3 mm4 mm5 mm6 mm7 mm8 mm9 mm10 mm11 mm12
 index NUMERO
+index P2
 index m2
 index P1
 

@@ -1,0 +1,147 @@
+#include "members/EnrolmentRules.h"
+
+#include "base/Dates.h"
+#include "platform/Database.h"
+
+namespace kv::members {
+
+QStringList planWords()
+{
+    return {QStringLiteral("MENSAL"),    QStringLiteral("BIMESTRAL"), QStringLiteral("TRIMESTRAL"),
+            QStringLiteral("QUADRIMESTRAL"), QStringLiteral("SEMESTRAL"), QStringLiteral("ANUAL"),
+            QStringLiteral("DIÁRIO")};
+}
+
+BillingMonths MesesDeCobranca(const QString& plan)
+{
+    BillingMonths m{};
+    auto tick = [&m](std::initializer_list<int> months) {
+        for (int i : months) m[i - 1] = true;
+    };
+    if (plan == QLatin1String("MENSAL")) tick({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    else if (plan == QLatin1String("BIMESTRAL")) tick({1, 3, 5, 7, 9, 11});
+    else if (plan == QLatin1String("TRIMESTRAL")) tick({1, 4, 7, 10});
+    else if (plan == QLatin1String("QUADRIMESTRAL")) tick({1, 5, 9});
+    else if (plan == QLatin1String("SEMESTRAL")) tick({1, 7});
+    else if (plan == QLatin1String("ANUAL")) tick({1});
+    return m;
+}
+
+QDate movedPlanEnd(const QString& planEnd, const QDate& today)
+{
+    const std::optional<QDate> from = dates::parse(planEnd);
+    return (from ? *from : today).addDays(360);
+}
+
+std::optional<QString> dueDayWhenLeft(const QString& typed)
+{
+    if (typed.isEmpty()) return typed;
+    bool ok = false;
+    const int day = typed.toInt(&ok);
+    if (!ok) return QString();
+    if (day > 31) return std::nullopt;
+    return QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
+}
+
+QString launchedDueDay(const QString& typed)
+{
+    bool ok = false;
+    const int day = typed.toInt(&ok);
+    if (!ok || day <= 0) return QStringLiteral("01");
+    return QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
+}
+
+Money launchedAmount(const QString& typed)
+{
+    return Money::parseOrZero(typed);
+}
+
+QStringList gridCells(const Enrolment& e)
+{
+    QStringList c{e.modality, e.classCode,          e.dueDay,  e.firstDue, e.value.format(),
+                  e.teacher,  e.teacherValue.format(), e.plan};
+    for (bool ticked : e.months) c << (ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    return c;
+}
+
+Enrolment fromGridCells(const QStringList& cells)
+{
+    auto cell = [&cells](int i) { return i < cells.size() ? cells.at(i) : QString(); };
+    Enrolment e;
+    e.modality = cell(0);
+    e.classCode = cell(1);
+    e.dueDay = cell(2);
+    e.firstDue = cell(3);
+    e.value = Money::parseOrZero(cell(4));
+    e.teacher = cell(5);
+    e.teacherValue = Money::parseOrZero(cell(6));
+    e.plan = cell(7);
+    for (int i = 0; i < 12; ++i) e.months[i] = cell(8 + i) == QLatin1String("1");
+    return e;
+}
+
+QStringList gridCaptions()
+{
+    QStringList c{QStringLiteral("MODALIDADE          "), QStringLiteral("TURMA "), QStringLiteral("DIA PG"),
+                  QStringLiteral("VENC. 1ºMENS."),       QStringLiteral("     VALOR"), QStringLiteral("PROFESSOR           "),
+                  QStringLiteral("  VL.PROF."),          QStringLiteral("PLANO        ")};
+    for (int i = 1; i <= 12; ++i) c << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+    return c;
+}
+
+QString classMessage(const ClassInfo& info, int enrolled)
+{
+    bool ok = false;
+    const int capacity = info.capacity.trimmed().toInt(&ok);
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("Dias da semana:      ") + info.days + crlf + QStringLiteral("Horário: ") + info.time + crlf +
+           QStringLiteral("Capacidade de alunos: ") + info.capacity + crlf + QStringLiteral("Alunos cadastrados:   ") +
+           QString::number(enrolled) + crlf + QStringLiteral("Quantidade restante:  ") +
+           QString::number((ok ? capacity : 0) - enrolled);
+}
+
+// ---------------------------------------------------------------- ClassList
+
+namespace {
+const QString kClassesFile = QStringLiteral("MODA.Mdb");
+const QString kStaffFile = QStringLiteral("PRO.Mdb");
+}  // namespace
+
+ClassList::ClassList(DataFolder folder) : folder_(std::move(folder)) {}
+
+QStringList ClassList::modalities() const
+{
+    QStringList out;
+    Rows rows = Connection::open(folder_, kClassesFile).query(QStringLiteral("SELECT m2 FROM moda WHERE m2 <> '' GROUP BY m2 ORDER BY m2"));
+    while (rows.next()) out << rows.text(0);
+    return out;
+}
+
+QStringList ClassList::classesOf(const QString& modality) const
+{
+    QStringList out;
+    Rows rows = Connection::open(folder_, kClassesFile)
+                    .query(QStringLiteral("SELECT m1, m2 FROM moda WHERE m2 = ? ORDER BY m1, rowid"), {modality});
+    while (rows.next())
+        if (rows.text(1) == modality) out << rows.text(0);
+    return out;
+}
+
+std::optional<ClassInfo> ClassList::find(const QString& code) const
+{
+    if (code.isEmpty()) return std::nullopt;
+    Rows rows = Connection::open(folder_, kClassesFile).query(QStringLiteral("SELECT * FROM moda WHERE m1 = ? ORDER BY rowid LIMIT 1"), {code});
+    if (!rows.next()) return std::nullopt;
+    return ClassInfo{rows.text(QStringLiteral("m1")), rows.text(QStringLiteral("m2")), rows.text(QStringLiteral("m4")),
+                     rows.text(QStringLiteral("m5")), rows.text(QStringLiteral("m6")), rows.text(QStringLiteral("P2"))};
+}
+
+QStringList ClassList::teachers() const
+{
+    QStringList out;
+    Rows rows = Connection::open(folder_, kStaffFile).query(QStringLiteral("SELECT p2 FROM PRO WHERE p2 <> '' GROUP BY p2 ORDER BY p2"));
+    while (rows.next()) out << rows.text(0);
+    return out;
+}
+
+}  // namespace kv::members

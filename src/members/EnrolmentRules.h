@@ -1,0 +1,69 @@
+#pragma once
+#include "members/MemberStore.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kv::members {
+
+// The plan words, in the order the plan list offers them.
+QStringList planWords();
+
+// The months a plan charges: "MENSAL" all twelve, "BIMESTRAL" 1 3 5 7 9 11,
+// "TRIMESTRAL" 1 4 7 10, "QUADRIMESTRAL" 1 5 9, "SEMESTRAL" 1 7, "ANUAL" 1;
+// "DIÁRIO" and any other text none. The word is matched exactly.
+BillingMonths MesesDeCobranca(const QString& plan);
+
+// Choosing a plan moves the plan end 360 days forward from the date the box
+// holds; an empty or impossible date starts from today.
+QDate movedPlanEnd(const QString& planEnd, const QDate& today);
+
+// The due day box when it is left: two digits ("7" → "07"), empty stays
+// empty; nothing when the day is above 31 (the box is then emptied).
+std::optional<QString> dueDayWhenLeft(const QString& typed);
+// The due day of a launched line: "", "0" and "00" become "01".
+QString launchedDueDay(const QString& typed);
+// A value of a launched line: an amount as typed, rounded to the cent; an
+// empty text, or one that does not read as an amount (a lone ","), is zero.
+Money launchedAmount(const QString& typed);
+
+// The twenty cells of an enrolment grid row: modality, class, due day,
+// first due date, value and teacher's value "###,##0.00", teacher, plan,
+// then the twelve months as "1" or "0".
+QStringList gridCells(const Enrolment& e);
+Enrolment fromGridCells(const QStringList& cells);
+// The grid's captions, padded to set the column widths.
+QStringList gridCaptions();
+
+// A class as the member window shows it while enrolling.
+struct ClassInfo {
+    QString code;      // m1
+    QString modality;  // m2
+    QString days;      // m4
+    QString time;      // m5
+    QString capacity;  // m6, a number kept as typed
+    QString teacher;   // P2
+};
+
+// The five lines shown when a class is chosen (CR LF between them).
+QString classMessage(const ClassInfo& info, int enrolled);
+
+// The class register as the enrolment line reads it.
+class ClassList {
+public:
+    explicit ClassList(DataFolder folder);
+    // The distinct modalities in text order.
+    QStringList modalities() const;
+    // The class codes whose modality is exactly the text, in code order.
+    QStringList classesOf(const QString& modality) const;
+    std::optional<ClassInfo> find(const QString& code) const;
+    // The distinct teacher names in text order.
+    QStringList teachers() const;
+
+private:
+    DataFolder folder_;
+};
+
+}  // namespace kv::members

@@ -1,0 +1,759 @@
+#include "members/MemberWindow.h"
+
+#include "base/Dates.h"
+#include "base/Twips.h"
+#include "common/ListaA1File.h"
+#include "platform/Database.h"
+#include "platform/QtDataErrors.h"
+#include "platform/QtPointer.h"
+#include "platform/WindowService.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/ListaA1Box.h"
+#include "widgets/MaskEdBox.h"
+#include "widgets/Pictures.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::members {
+
+namespace {
+
+const QString kDateMask = QStringLiteral("##/##/####");
+const char* const kMonthNames[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                   "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+
+QString textOf(const QWidget* w)
+{
+    if (auto* m = qobject_cast<const MaskEdBox*>(w)) {
+        // Date boxes answer "dd/mm/yyyy" (or "" while incomplete); the CPF box its digits.
+        if (m->editMask() == kDateMask) return FormataData(m->value());
+        return m->value();
+    }
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+    if (auto* b = qobject_cast<const QCheckBox*>(w)) return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return {};
+}
+
+void setTextOf(QWidget* w, const QString& text)
+{
+    if (auto* m = qobject_cast<MaskEdBox*>(w)) m->setValue(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+    else if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(text == QLatin1String("1"));
+}
+
+QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength = 0)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    return e;
+}
+
+QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entries = {})
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->addItems(entries);
+    c->setEditText(QString());
+    return c;
+}
+
+MaskEdBox* dateBox(QWidget* parent, const QString& name)
+{
+    auto* m = new MaskEdBox(kDateMask, parent);
+    m->setObjectName(name);
+    m->setPromptChar(QLatin1Char(' '));
+    return m;
+}
+
+MaskEdBox* amountBox(QWidget* parent, const QString& name)
+{
+    auto* m = new MaskEdBox(parent);
+    m->setObjectName(name);
+    m->setDisplayFormat(QStringLiteral("#,##0.00"));
+    m->setAlignment(Qt::AlignRight);
+    FiltraDecimal(m);
+    return m;
+}
+
+QToolButton* commandButton(QWidget* parent, const QString& name, const QString& tip, const QIcon& icon, int size)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setIcon(icon);
+    b->setIconSize(QSize(size * 3 / 4, size * 3 / 4));
+    b->setFixedSize(size, size);
+    // A click takes the focus first, so the field left does its work before the action.
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+// A page laid as a grid of twelve columns, each field under its caption.
+class PageGrid {
+public:
+    explicit PageGrid(QWidget* page) : page_(page), grid_(new QGridLayout(page))
+    {
+        grid_->setVerticalSpacing(2);
+        for (int c = 0; c < 12; ++c) grid_->setColumnStretch(c, 1);
+    }
+    QLabel* place(int col, int span, const QString& caption, QWidget* w)
+    {
+        auto* l = new QLabel(caption, page_);
+        grid_->addWidget(l, line_ * 2, col, 1, span);
+        grid_->addWidget(w, line_ * 2 + 1, col, 1, span);
+        return l;
+    }
+    void placeRow(int col, int span, const QString& caption, QWidget* w, QWidget* beside)
+    {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(2);
+        row->addWidget(w, 1);
+        row->addWidget(beside);
+        grid_->addWidget(new QLabel(caption, page_), line_ * 2, col, 1, span);
+        grid_->addLayout(row, line_ * 2 + 1, col, 1, span);
+    }
+    void next() { ++line_; }
+    QGridLayout* grid() const { return grid_; }
+    int line() const { return line_; }
+
+private:
+    QWidget* page_;
+    QGridLayout* grid_;
+    int line_ = 0;
+};
+
+}  // namespace
+
+MemberWindow::MemberWindow(Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), store_(services.data), classes_(services.data)
+{
+    setObjectName(QStringLiteral("ALUNO"));
+    setWindowTitle(QStringLiteral("Cadastro - Alunos"));
+    setWindowFlags(Qt::Window);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(tw(12600), tw(8400));
+
+    auto* layout = new QVBoxLayout(this);
+    menuBar_ = new QMenuBar(this);
+    layout->setMenuBar(menuBar_);
+    auto* bar = new QWidget(this);
+    buildToolbar(bar);
+    layout->addWidget(bar);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    tabs_->addTab(buildPersonalPage(), QStringLiteral("01- Dados"));
+    tabs_->addTab(buildContactPage(), QStringLiteral("02- Dados"));
+    tabs_->addTab(buildEnrolmentPage(), QStringLiteral("03- Modalidades"));
+    auto* history = new QWidget(tabs_);
+    history->setObjectName(QStringLiteral("pageHistorico"));
+    auto* attendance = new QWidget(tabs_);
+    attendance->setObjectName(QStringLiteral("pagePresenca"));
+    tabs_->addTab(history, QStringLiteral("04- Histórico"));
+    tabs_->addTab(attendance, QStringLiteral("05- Presença"));
+    layout->addWidget(tabs_, 1);
+    connect(tabs_, &QTabWidget::currentChanged, this, &MemberWindow::tabChosen);
+
+    setFocusOrder();
+    prepareWindow(this);
+    // The status box shows its colours only: its text is not selected.
+    focusColours(status_, false);
+    connectEntryLine();
+
+    // F1 anywhere in the window.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, &MemberWindow::refreshStatusesAndClose);
+
+    grid_->clearRows();
+    showToday(planEnd_);
+    guarded([this] {
+        showTotals();
+        fillFromList(qobject_cast<QComboBox*>(field(QStringLiteral("m9"))), services_.data, ListaA1::ComoConheceu());
+        const QString typed = teacher_->currentText();
+        teacher_->clear();
+        teacher_->addItems(classes_.teachers());
+        teacher_->setEditText(typed);
+    });
+    value_->setValue(QStringLiteral("0,00"));
+    teacherValue_->setValue(QStringLiteral("0,00"));
+    guarded([this] {
+        modality_->clear();
+        modality_->addItems(classes_.modalities());
+        modality_->setEditText(QString());
+    });
+    status_->setEditText(kActive);
+    showToday(enrolled_);
+    guarded([this] {
+        code_->setText(store_.nextCode());
+        refillNames();
+    });
+    name_->setFocus();
+}
+
+// ---------------------------------------------------------------- building
+
+void MemberWindow::buildToolbar(QWidget* bar)
+{
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    using shell::ButtonPicture;
+    const int size = tw(660);
+    const QIcon search = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    struct Command {
+        const char* button;
+        const char* menuName;
+        const char* menuCaption;
+        const char* tip;
+        QIcon icon;
+        std::function<void()> run;
+    };
+    const QList<Command> commands{
+        {"SSCommand1", "mnuConfirma", "&Confirma", "Confirma", QIcon(shell::buttonPicture(ButtonPicture::Save, 48)),
+         [this] { save(); }},
+        {"SSCommand2", "mnuNovo", "&Novo", "Novo", QIcon(shell::buttonPicture(ButtonPicture::New, 48)), [this] { novo(); }},
+        {"SSCommand5", "mnuExclui", "&Exclui  ", "Exclui", QIcon(shell::buttonPicture(ButtonPicture::Delete, 48)),
+         [this] { remove(); }},
+        {"Command1", "mnuImpressoes", "&Impressões", "Impressões", QIcon(shell::buttonPicture(ButtonPicture::Print, 48)),
+         [this] { services_.windows->open(QStringLiteral("ALUImpe"), OpenMode::Modal); }},
+        {"Command2", "mnuBusca", "&Busca", "Busca", search,
+         [this] { services_.windows->open(QStringLiteral("ALUBUS"), OpenMode::Modal); }},
+        {"SSCommand8", "mnuVolta", "&Volta", "Volta", QIcon(shell::buttonPicture(ButtonPicture::Back, 48)),
+         [this] { close(); }},
+    };
+    for (const Command& c : commands) {
+        QToolButton* b = commandButton(bar, QString::fromLatin1(c.button), QString::fromUtf8(c.tip), c.icon, size);
+        QAction* entry = menuBar_->addAction(QString::fromUtf8(c.menuCaption));
+        entry->setObjectName(QString::fromLatin1(c.menuName));
+        connect(b, &QToolButton::clicked, this, c.run);
+        connect(entry, &QAction::triggered, this, c.run);
+        row->addWidget(b);
+        commands_ << b;
+    }
+    row->addStretch(1);
+
+    auto* totals = new QGridLayout;
+    total_ = new QLabel(QStringLiteral("0"), bar);
+    total_->setObjectName(QStringLiteral("G1"));
+    totalActive_ = new QLabel(QStringLiteral("0"), bar);
+    totalActive_->setObjectName(QStringLiteral("G2"));
+    for (QLabel* l : {total_, totalActive_}) {
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumWidth(tw(900));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    totals->addWidget(new QLabel(QStringLiteral("Total de cadastros:"), bar), 0, 0, Qt::AlignRight);
+    totals->addWidget(total_, 0, 1);
+    totals->addWidget(new QLabel(QStringLiteral("Total de cadastros ativos:"), bar), 1, 0, Qt::AlignRight);
+    totals->addWidget(totalActive_, 1, 1);
+    row->addLayout(totals);
+}
+
+QWidget* MemberWindow::buildPersonalPage()
+{
+    auto* page = new QWidget;
+    PageGrid g(page);
+
+    name_ = listBox(page, QStringLiteral("M2"));
+    CompletaCombo(name_);
+    g.place(0, 12, QStringLiteral("NOME DO ALUNO:"), name_);
+    g.next();
+
+    birth_ = dateBox(page, QStringLiteral("M3"));
+    auto* age = textBox(page, QStringLiteral("M8"));
+    auto* sex = listBox(page, QStringLiteral("M6"), {QStringLiteral("MASCULINO"), QStringLiteral("FEMININO")});
+    CompletaCombo(sex);
+    status_ = listBox(page, QStringLiteral("M13"), statusWords());
+    g.place(0, 3, QStringLiteral("DT.NASCIMENTO"), birth_);
+    g.place(3, 2, QStringLiteral("IDADE:"), age);
+    g.place(5, 3, QStringLiteral("SEXO:"), sex);
+    g.place(8, 4, QStringLiteral("POSIÇÃO"), status_);
+    g.next();
+
+    auto* civil = listBox(page, QStringLiteral("M7"),
+                          {QStringLiteral("SOLTEIRO"), QStringLiteral("CASADO"), QStringLiteral("SEPARADO"),
+                           QStringLiteral("DIVORCIADO")});
+    cpf_ = new MaskEdBox(QStringLiteral("###.###.###-##"), page);
+    cpf_->setObjectName(QStringLiteral("M11"));
+    cpf_->setPromptChar(QLatin1Char(' '));
+    auto* cpfButton = commandButton(page, QStringLiteral("Command9"), QStringLiteral("Busca pelo CPF"),
+                                    style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(330));
+    auto* rg = textBox(page, QStringLiteral("M12"), 64);
+    g.place(0, 4, QStringLiteral("ESTADO CIVIL:"), civil);
+    g.placeRow(4, 4, QStringLiteral("CPF: "), cpf_, cpfButton);
+    g.place(8, 4, QStringLiteral("RG:"), rg);
+    g.next();
+
+    photoName_ = textBox(page, QStringLiteral("M29"));
+    photoName_->setEnabled(false);
+    g.place(0, 4, QStringLiteral("IMAGEM:"), photoName_);
+    g.next();
+
+    // The photo: stretched in its grey frame, and the preview of a chosen file.
+    auto* pictures = new QHBoxLayout;
+    photo_ = new QLabel(page);
+    photo_->setObjectName(QStringLiteral("img"));
+    photo_->setFixedSize(tw(2400), tw(2700));
+    photo_->setScaledContents(true);
+    photo_->setFrameShape(QFrame::Box);
+    photo_->setStyleSheet(QStringLiteral("QLabel { background: #c0c0c0; }"));
+    preview_ = new QLabel(page);
+    preview_->setObjectName(QStringLiteral("Image1"));
+    pictures->addWidget(photo_);
+    pictures->addWidget(preview_);
+    pictures->addStretch(1);
+    g.grid()->addLayout(pictures, g.line() * 2, 0, 1, 12, Qt::AlignLeft | Qt::AlignTop);
+    g.grid()->setRowStretch(g.line() * 2, 1);
+
+    for (auto [column, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
+             {"m2", name_}, {"m3", birth_}, {"m6", sex}, {"m7", civil}, {"m8", age}, {"m11", cpf_}, {"m12", rg},
+             {"m13", status_}, {"m29", photoName_}})
+        fields_.insert(QString::fromLatin1(column), w);
+    return page;
+}
+
+QWidget* MemberWindow::buildContactPage()
+{
+    auto* page = new QWidget;
+    PageGrid g(page);
+
+    code_ = textBox(page, QStringLiteral("M1"));
+    // Digits only, typed or pasted: a code that is not a number would upset the numbering.
+    code_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), code_));
+    SomenteDigitos(code_);
+    enrolled_ = dateBox(page, QStringLiteral("M4"));
+    cancelled_ = dateBox(page, QStringLiteral("M5"));
+    g.place(0, 3, QStringLiteral("CÓD.ALUNO:"), code_);
+    g.place(3, 3, QStringLiteral("DT.MATRICULA"), enrolled_);
+    g.place(6, 3, QStringLiteral("DT.CANCELAMENTO"), cancelled_);
+    g.next();
+
+    auto* street = textBox(page, QStringLiteral("M14"));
+    auto* district = textBox(page, QStringLiteral("M15"));
+    g.place(0, 8, QStringLiteral("ENDEREÇO:"), street);
+    g.place(8, 4, QStringLiteral("BAIRRO:"), district);
+    g.next();
+
+    auto* city = textBox(page, QStringLiteral("M16"));
+    auto* state = listBox(page, QStringLiteral("M17"));
+    auto* postal = textBox(page, QStringLiteral("M18"), 64);
+    g.place(0, 6, QStringLiteral("CIDADE:"), city);
+    g.place(6, 2, QStringLiteral("UF:"), state);
+    g.place(8, 4, QStringLiteral("CEP:"), postal);
+    g.next();
+
+    auto* phone1 = textBox(page, QStringLiteral("M19"));
+    auto* phoneButton = commandButton(page, QStringLiteral("Command10"), QStringLiteral("Busca pelo telefone"),
+                                      style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(330));
+    auto* phone2 = textBox(page, QStringLiteral("M20"));
+    auto* emergency = textBox(page, QStringLiteral("M22"));
+    g.placeRow(0, 3, QStringLiteral("1º TELEFONE:"), phone1, phoneButton);
+    g.place(3, 3, QStringLiteral("2º TELEFONE:"), phone2);
+    g.place(6, 6, QStringLiteral("CONTATO EMERGÊNCIA / FONE:"), emergency);
+    g.next();
+
+    auto* heard = listBox(page, QStringLiteral("M9"));
+    auto* heardButton = commandButton(page, QStringLiteral("Command3"), QStringLiteral("Inclui ou exclui"),
+                                      style()->standardIcon(QStyle::SP_FileDialogNewFolder), tw(330));
+    auto* password = textBox(page, QStringLiteral("M21"));
+    auto* passwordButton = commandButton(page, QStringLiteral("Command6"), QStringLiteral("Busca pela senha"),
+                                         style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(330));
+    g.placeRow(0, 6, QStringLiteral("COMO NOS CONHECEU:"), heard, heardButton);
+    g.placeRow(6, 3, QStringLiteral("SENHA:"), password, passwordButton);
+    g.next();
+
+    auto* father = textBox(page, QStringLiteral("M24"));
+    auto* mother = textBox(page, QStringLiteral("M25"));
+    g.place(0, 6, QStringLiteral("PAI:"), father);
+    g.place(6, 6, QStringLiteral("MÃE:"), mother);
+    g.next();
+
+    auto* guardian = textBox(page, QStringLiteral("M26"));
+    auto* email = textBox(page, QStringLiteral("M23"));
+    g.place(0, 6, QStringLiteral("RESPONSÁVEL:"), guardian);
+    g.place(6, 6, QStringLiteral("E-MAIL:"), email);
+    g.next();
+
+    auto* message = textBox(page, QStringLiteral("M28"), 64);
+    auto* card = textBox(page, QStringLiteral("M30"));
+    g.place(0, 8, QStringLiteral("MENSAGEM PARA ACESSO:"), message);
+    g.place(8, 4, QStringLiteral("VALIDADE CARTEIRA:"), card);
+    g.next();
+
+    // The height is kept, never shown: the look-up fills it and the save writes it back.
+    auto* height = textBox(page, QStringLiteral("M10"));
+    height->hide();
+    height->setFocusPolicy(Qt::NoFocus);
+    g.grid()->setRowStretch(g.line() * 2, 1);
+
+    for (auto [column, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
+             {"m1", code_},     {"m4", enrolled_},  {"m5", cancelled_}, {"m9", heard},     {"m10", height},
+             {"m14", street},   {"m15", district},  {"m16", city},      {"m17", state},    {"m18", postal},
+             {"m19", phone1},   {"m20", phone2},    {"m21", password},  {"m22", emergency}, {"m23", email},
+             {"m24", father},   {"m25", mother},    {"m26", guardian},  {"m28", message},  {"m30", card}})
+        fields_.insert(QString::fromLatin1(column), w);
+    return page;
+}
+
+QWidget* MemberWindow::buildEnrolmentPage()
+{
+    auto* page = new QWidget;
+    PageGrid g(page);
+
+    modality_ = listBox(page, QStringLiteral("P1"));
+    CompletaCombo(modality_);
+    plan_ = listBox(page, QStringLiteral("PL"), planWords());
+    CompletaCombo(plan_);
+    planEnd_ = dateBox(page, QStringLiteral("FPLANO"));
+    g.place(0, 5, QStringLiteral("MODALIDADE:"), modality_);
+    g.place(5, 4, QStringLiteral("PLANO:"), plan_);
+    g.place(9, 3, QStringLiteral("FINAL DO PLANO:"), planEnd_);
+    g.next();
+
+    auto* frame = new QGroupBox(QStringLiteral("Marque os meses de cobrança"), page);
+    auto* monthsGrid = new QGridLayout(frame);
+    for (int i = 0; i < 12; ++i) {
+        auto* box = new QCheckBox(QString::fromUtf8(kMonthNames[i]), frame);
+        box->setObjectName(QStringLiteral("MM%1").arg(i + 1));
+        monthsGrid->addWidget(box, i / 6, i % 6);
+        months_ << box;
+        fields_.insert(QStringLiteral("mm%1").arg(i + 1), box);
+    }
+    g.grid()->addWidget(frame, g.line() * 2, 0, 2, 12);
+    g.next();
+
+    class_ = listBox(page, QStringLiteral("P2"));
+    CompletaCombo(class_);
+    classCount_ = new QLabel(QStringLiteral("0"), page);
+    classCount_->setObjectName(QStringLiteral("naa"));
+    classCount_->setMinimumWidth(tw(450));
+    classCount_->setAlignment(Qt::AlignCenter);
+    classCount_->setFrameShape(QFrame::Panel);
+    classCount_->setFrameShadow(QFrame::Sunken);
+    dueDay_ = textBox(page, QStringLiteral("P3"), 2);
+    SomenteDigitos(dueDay_);
+    firstDue_ = dateBox(page, QStringLiteral("P4"));
+    value_ = amountBox(page, QStringLiteral("P5"));
+    g.placeRow(0, 3, QStringLiteral("TURMA:"), class_, classCount_);
+    g.place(3, 2, QStringLiteral("DIA VENC."), dueDay_);
+    g.place(5, 3, QStringLiteral("VENC. 1º MENS.:"), firstDue_);
+    g.place(8, 4, QStringLiteral("VALOR"), value_);
+    g.next();
+
+    teacher_ = listBox(page, QStringLiteral("P6"));
+    CompletaCombo(teacher_);
+    teacherValue_ = amountBox(page, QStringLiteral("P7"));
+    launch_ = new QToolButton(page);
+    launch_->setObjectName(QStringLiteral("Command4"));
+    launch_->setText(QStringLiteral("< Lança"));
+    launch_->setFocusPolicy(Qt::StrongFocus);
+    launch_->setMinimumWidth(tw(1200));
+    g.place(0, 6, QStringLiteral("PROFESSOR:"), teacher_);
+    g.place(6, 3, QStringLiteral("VLR. PROFESSOR"), teacherValue_);
+    g.grid()->addWidget(launch_, g.line() * 2 + 1, 10, 1, 2);
+    g.next();
+
+    grid_ = new FlexGrid(page);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setHeader(gridCaptions());
+    grid_->setMinRowHeight(500);
+    const QFontMetrics metrics(grid_->font());
+    for (int c = 0; c < grid_->cols(); ++c)
+        grid_->setColumnWidth(c, qMax(grid_->columnWidth(c), metrics.horizontalAdvance(gridCaptions().at(c)) + 12));
+    g.grid()->addWidget(grid_, g.line() * 2, 0, 1, 12);
+    g.grid()->setRowStretch(g.line() * 2, 1);
+
+    for (auto [column, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
+             {"P1", modality_}, {"PLANO", plan_}, {"FPLANO", planEnd_}, {"P2", class_}, {"P3", dueDay_},
+             {"P4", firstDue_}, {"P5", value_}, {"P6", teacher_}, {"P7", teacherValue_}})
+        fields_.insert(QString::fromLatin1(column), w);
+    return page;
+}
+
+void MemberWindow::setFocusOrder()
+{
+    QList<QWidget*> order;
+    for (const char* c : {"m2", "m3", "m8", "m6", "m13", "m7", "m11"}) order << field(QString::fromLatin1(c));
+    order << findChild<QWidget*>(QStringLiteral("Command9")) << field(QStringLiteral("m12"));
+    for (const char* c : {"m4", "m5", "m14", "m15", "m16", "m17", "m18", "m19"}) order << field(QString::fromLatin1(c));
+    order << findChild<QWidget*>(QStringLiteral("Command10"));
+    for (const char* c : {"m20", "m22", "m9"}) order << field(QString::fromLatin1(c));
+    order << findChild<QWidget*>(QStringLiteral("Command3")) << field(QStringLiteral("m21"))
+          << findChild<QWidget*>(QStringLiteral("Command6"));
+    for (const char* c : {"m24", "m25", "m26", "m23", "m28", "m30"}) order << field(QString::fromLatin1(c));
+    order << modality_ << plan_ << planEnd_;
+    for (QCheckBox* m : months_) order << m;
+    order << class_ << dueDay_ << firstDue_ << value_ << teacher_ << teacherValue_ << launch_ << grid_;
+    for (QToolButton* b : commands_) order << b;
+    order << tabs_->tabBar() << code_;
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void MemberWindow::connectEntryLine()
+{
+    onFocusGained(code_, [] { setNormalPointer(); });
+    onFocusLost(planEnd_, [this] {
+        if (!dates::parse(planEnd_->value())) showToday(planEnd_);
+    });
+    onFocusLost(firstDue_, [this] {
+        if (!dates::parse(firstDue_->value())) showToday(firstDue_);
+    });
+    onFocusLost(modality_, [this] { modalityLeft(); });
+    onFocusLost(class_, [this] { classLeft(); });
+    onFocusLost(plan_, [this] { showMonths(MesesDeCobranca(plan_->currentText())); });
+    connect(plan_, &QComboBox::activated, this, [this] { planChosen(); });
+    onFocusLost(dueDay_, [this] { dueDayLeft(); });
+    onFocusLost(value_, [this] {
+        if (value_->value().isEmpty()) value_->setValue(QStringLiteral("0,00"));
+    });
+    connect(launch_, &QToolButton::clicked, this, &MemberWindow::launch);
+    connect(grid_, &FlexGrid::rowDoubleClicked, this, &MemberWindow::takeBack);
+}
+
+// ---------------------------------------------------------------- fields
+
+QWidget* MemberWindow::field(const QString& column) const
+{
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
+    return nullptr;
+}
+
+bool MemberWindow::guarded(const std::function<void()>& work)
+{
+    return runShowingDataErrors(*services_.prompt, work);
+}
+
+void MemberWindow::showToday(MaskEdBox* box)
+{
+    box->setValue(dates::show(services_.today()));
+}
+
+void MemberWindow::showTotals()
+{
+    total_->setText(QString::number(store_.count()));
+    totalActive_->setText(QString::number(store_.activeCount()));
+}
+
+void MemberWindow::refillNames()
+{
+    const QString typed = name_->currentText();
+    name_->clear();
+    name_->addItems(store_.names());
+    name_->setEditText(typed);
+}
+
+void MemberWindow::tabChosen(int index)
+{
+    if (index == 0) name_->setFocus();
+    else if (index == 1) enrolled_->setFocus();
+    else if (index == 2) modality_->setFocus();
+}
+
+Member MemberWindow::memberShown() const
+{
+    Member m;
+    for (const QString& c : Member::columns())
+        if (QWidget* w = field(c)) m.set(c, textOf(w));
+    return m;
+}
+
+QList<Enrolment> MemberWindow::enrolmentsShown() const
+{
+    QList<Enrolment> out;
+    for (int r = grid_->fixedRows(); r < grid_->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid_->cols(); ++c) cells << grid_->textMatrix(r, c);
+        out << fromGridCells(cells);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- clear, new, save, delete, F1
+
+void MemberWindow::limpa()
+{
+    guarded([this] { showTotals(); });
+    showToday(planEnd_);
+    showMonths({});
+    value_->setValue(QStringLiteral("0,00"));
+    grid_->clearRows();
+    teacherValue_->setValue(QStringLiteral("0,00"));
+    for (const char* c : {"m28", "m29", "m30", "PLANO", "m1"}) setTextOf(field(QString::fromLatin1(c)), QString());
+    name_->clear();
+    name_->setEditText(QString());
+    birth_->setValue(QString());
+    showToday(enrolled_);
+    for (int i = 5; i <= 26; ++i)
+        if (QWidget* w = field(QStringLiteral("m%1").arg(i)); w && i != 13) setTextOf(w, QString());
+    status_->setEditText(kActive);
+    guarded([this] {
+        code_->setText(store_.nextCode());
+        refillNames();
+    });
+    code_->setFocus();
+}
+
+void MemberWindow::novo()
+{
+    photo_->clear();
+    preview_->clear();
+    limpa();
+    name_->setFocus();
+}
+
+void MemberWindow::save()
+{
+    if (planEnd_->value().isEmpty()) showToday(planEnd_);
+    if (name_->currentText().isEmpty()) {
+        services_.prompt->message(QStringLiteral("O campo [Nome], não pode ficar em branco."));
+        name_->setFocus();
+        return;
+    }
+    QString code;
+    if (!guarded([&] { code = store_.save(memberShown(), enrolmentsShown(), services_.today()); })) return;
+    code_->setText(code);
+    services_.prompt->message(QStringLiteral("Operação confirmada."));
+}
+
+void MemberWindow::remove()
+{
+    if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este registro?"))) return;
+    if (!guarded([this] { store_.remove(code_->text(), name_->currentText()); })) return;
+    novo();
+}
+
+void MemberWindow::refreshStatusesAndClose()
+{
+    setBusyPointer();
+    const bool done = guarded([this] { store_.refreshEnrolmentStatuses(); });
+    setNormalPointer();
+    if (done) close();
+}
+
+// ---------------------------------------------------------------- the entry line of the enrolments
+
+void MemberWindow::showMonths(const BillingMonths& months)
+{
+    for (int i = 0; i < 12; ++i) months_[i]->setChecked(months[i]);
+}
+
+void MemberWindow::planChosen()
+{
+    showMonths(MesesDeCobranca(plan_->currentText()));
+    planEnd_->setValue(dates::show(movedPlanEnd(FormataData(planEnd_->value()), services_.today())));
+}
+
+void MemberWindow::modalityLeft()
+{
+    if (modality_->currentText().isEmpty()) return;
+    const QString typed = class_->currentText();
+    class_->clear();
+    guarded([this] { class_->addItems(classes_.classesOf(modality_->currentText())); });
+    class_->setEditText(typed);
+}
+
+void MemberWindow::classLeft()
+{
+    classCount_->setText(QStringLiteral("0"));
+    const QString code = class_->currentText();
+    if (code.isEmpty()) return;
+    setBusyPointer();
+    int count = 0;
+    std::optional<ClassInfo> info;
+    const bool read = guarded([&] {
+        count = store_.classEnrolmentCount(code);
+        info = classes_.find(code);
+    });
+    setNormalPointer();
+    if (!read) return;
+    classCount_->setText(QString::number(count));
+    if (!info) return;
+    teacher_->setEditText(info->teacher);
+    services_.prompt->message(classMessage(*info, count));
+}
+
+void MemberWindow::dueDayLeft()
+{
+    const std::optional<QString> day = dueDayWhenLeft(dueDay_->text());
+    if (day) {
+        dueDay_->setText(*day);
+        return;
+    }
+    services_.prompt->message(QStringLiteral("Dia limite 31."));
+    dueDay_->clear();
+}
+
+void MemberWindow::launch()
+{
+    if (plan_->currentText().isEmpty()) {
+        services_.prompt->message(QStringLiteral("Selecione o plano antes."));
+        plan_->setFocus();
+        return;
+    }
+    Enrolment e;
+    e.dueDay = launchedDueDay(dueDay_->text());
+    dueDay_->setText(e.dueDay);
+    e.value = launchedAmount(value_->value());
+    e.teacherValue = launchedAmount(teacherValue_->value());
+    if (modality_->currentText().isEmpty()) return;
+    e.modality = modality_->currentText();
+    e.classCode = class_->currentText();
+    e.firstDue = FormataData(firstDue_->value());
+    e.teacher = teacher_->currentText();
+    e.plan = plan_->currentText();
+    for (int i = 0; i < 12; ++i) e.months[i] = months_[i]->isChecked();
+    grid_->addItem(gridCells(e).join(QLatin1Char('\t')));
+
+    class_->setEditText(QString());
+    dueDay_->clear();
+    firstDue_->setValue(QString());
+    teacher_->setEditText(QString());
+    value_->setValue(QStringLiteral("0,00"));
+    teacherValue_->setValue(QStringLiteral("0,00"));
+    modality_->setFocus();
+    ListraGrade(grid_);
+    classCount_->setText(QStringLiteral("0"));
+}
+
+void MemberWindow::takeBack(int row)
+{
+    if (row < grid_->fixedRows() || row >= grid_->rows()) return;
+    QStringList cells;
+    for (int c = 0; c < grid_->cols(); ++c) cells << grid_->textMatrix(row, c);
+    const Enrolment e = fromGridCells(cells);
+    modality_->setEditText(e.modality);
+    class_->setEditText(e.classCode);
+    dueDay_->setText(e.dueDay);
+    firstDue_->setValue(e.firstDue);
+    value_->setValue(cells.value(4));
+    teacher_->setEditText(e.teacher);
+    teacherValue_->setValue(cells.value(6));
+    plan_->setEditText(e.plan);
+    showMonths(e.months);
+    if (grid_->dataRows() == 1)
+        grid_->clearRows();
+    else
+        grid_->removeItem(row);
+}
+
+}  // namespace kv::members

@@ -1,0 +1,114 @@
+#pragma once
+#include "members/EnrolmentRules.h"
+#include "members/MemberStore.h"
+#include "platform/Services.h"
+
+#include <QList>
+#include <QMap>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QTabWidget;
+class QToolButton;
+
+namespace kv {
+class FlexGrid;
+class MaskEdBox;
+}
+
+namespace kv::members {
+
+// The member window "ALUNO": the member's data on two pages, the enrolments
+// on the third, the fee history and attendance on the last two. What it
+// shows reaches the files only at the save.
+class MemberWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MemberWindow(Services& services, QWidget* parent = nullptr);
+
+    // Clears the window for a new member (next code, status "ATIVO",
+    // enrolment date today); the entry line of the enrolments keeps its
+    // modality, class, teacher, due day and first due date.
+    void limpa();
+    void novo();
+    void save();
+    void remove();
+    // Every enrolment takes its member's current status; the window closes
+    // without saving.
+    void refreshStatusesAndClose();
+    // "< Lança": the entry line into the grid.
+    void launch();
+
+    // The record field of a column ("m1" … "m30", "PLANO", "FPLANO", "P1",
+    // "mm1" …) or an entry-line box ("P2" … "P7").
+    QWidget* field(const QString& column) const;
+    FlexGrid* enrolmentGrid() const { return grid_; }
+    QTabWidget* tabs() const { return tabs_; }
+
+    // The member as the boxes show it, and the enrolments of the grid.
+    Member memberShown() const;
+    QList<Enrolment> enrolmentsShown() const;
+
+private:
+    void buildToolbar(QWidget* bar);
+    QWidget* buildPersonalPage();
+    QWidget* buildContactPage();
+    QWidget* buildEnrolmentPage();
+    void setFocusOrder();
+    void connectEntryLine();
+
+    bool guarded(const std::function<void()>& work);
+    void showTotals();
+    void refillNames();
+    void showMonths(const BillingMonths& months);
+    void takeBack(int row);
+    void modalityLeft();
+    void classLeft();
+    void planChosen();
+    void dueDayLeft();
+    void showToday(MaskEdBox* box);
+    void tabChosen(int index);
+
+    Services& services_;
+    MemberStore store_;
+    ClassList classes_;
+
+    QMap<QString, QWidget*> fields_;
+    QMenuBar* menuBar_ = nullptr;
+    QList<QToolButton*> commands_;
+    QTabWidget* tabs_ = nullptr;
+    QLabel* total_ = nullptr;
+    QLabel* totalActive_ = nullptr;
+
+    QLineEdit* code_ = nullptr;        // M1
+    QComboBox* name_ = nullptr;        // M2
+    MaskEdBox* birth_ = nullptr;       // M3
+    MaskEdBox* enrolled_ = nullptr;    // M4
+    MaskEdBox* cancelled_ = nullptr;   // M5
+    QComboBox* status_ = nullptr;      // M13
+    MaskEdBox* cpf_ = nullptr;         // M11
+    QLineEdit* photoName_ = nullptr;   // M29
+    QLabel* photo_ = nullptr;          // img
+    QLabel* preview_ = nullptr;        // Image1
+
+    QComboBox* modality_ = nullptr;    // P1
+    QComboBox* plan_ = nullptr;        // PL
+    MaskEdBox* planEnd_ = nullptr;     // FPLANO
+    QList<QCheckBox*> months_;         // MM1 … MM12
+    QComboBox* class_ = nullptr;       // P2
+    QLineEdit* dueDay_ = nullptr;      // P3
+    MaskEdBox* firstDue_ = nullptr;    // P4
+    MaskEdBox* value_ = nullptr;       // P5
+    QComboBox* teacher_ = nullptr;     // P6
+    MaskEdBox* teacherValue_ = nullptr;  // P7
+    QLabel* classCount_ = nullptr;     // naa
+    QToolButton* launch_ = nullptr;    // Command4
+    FlexGrid* grid_ = nullptr;         // Grid1
+};
+
+}  // namespace kv::members

@@ -1,0 +1,266 @@
+#include "members/MemberStore.h"
+#include "platform/Database.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::members;
+using kv::test::TestFolder;
+
+namespace {
+
+const QDate kToday(2026, 3, 10);
+
+Member member(const char* code, const char* name, const char* status = "ATIVO")
+{
+    Member m;
+    m.set(QStringLiteral("m1"), QString::fromUtf8(code));
+    m.set(QStringLiteral("m2"), QString::fromUtf8(name));
+    m.set(QStringLiteral("m13"), QString::fromUtf8(status));
+    return m;
+}
+
+Enrolment enrolment(const char* modality, const char* klass, qint64 cents)
+{
+    Enrolment e;
+    e.modality = QString::fromUtf8(modality);
+    e.classCode = QString::fromUtf8(klass);
+    e.dueDay = QStringLiteral("05");
+    e.value = Money::fromCents(cents);
+    e.plan = QStringLiteral("MENSAL");
+    e.months.fill(true);
+    return e;
+}
+
+void addMember(const TestFolder& f, const char* code, const char* name, const char* status = "ATIVO")
+{
+    f.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1, m2, m13) VALUES (?, ?, ?)"),
+           {QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(status)});
+}
+
+void addEnrolment(const TestFolder& f, const char* code, const char* status, const char* value = "10,00")
+{
+    f.exec(kEnrolmentsFile, QStringLiteral("INSERT INTO MOALU (NUMERO, m1, P2, P5) VALUES (?, ?, '0001', ?)"),
+           {QString::fromUtf8(code), QString::fromUtf8(status), QString::fromUtf8(value)});
+}
+
+void addReceivable(const TestFolder& f, const char* name, const char* open = "A")
+{
+    f.exec(kReceivablesFile, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4, A5) VALUES ('0000001', ?, ?, 1000)"),
+           {QString::fromUtf8(name), QString::fromUtf8(open)});
+}
+
+QString count(const TestFolder& f, const QString& file, const char* sql, const QVariantList& params = {})
+{
+    return f.value(file, QString::fromUtf8(sql), params);
+}
+
+}  // namespace
+
+TEST(MemberCodes, NextCodeIsTheHighestNumericCodePlusOne)
+{
+    const std::pair<QStringList, const char*> cases[] = {
+        {{}, "0001"},
+        {{QStringLiteral("0001"), QStringLiteral("ABC")}, "0002"},
+        {{QStringLiteral("0099")}, "0100"},
+        {{QStringLiteral("9999"), QStringLiteral("0005")}, "10000"},
+        {{QStringLiteral("10000"), QStringLiteral("9999")}, "10001"},
+    };
+    for (const auto& [codes, expected] : cases) {
+        TestFolder f;
+        for (const QString& c : codes) addMember(f, c.toLatin1().constData(), "X");
+        EXPECT_EQ(MemberStore(f.data()).nextCode(), QString::fromLatin1(expected)) << codes.join(QLatin1Char(',')).toStdString();
+    }
+}
+
+TEST(MemberStore, SavingTwiceRewritesOneRowAndReplacesTheEnrolments)
+{
+    TestFolder f;
+    const MemberStore store(f.data());
+    Member m = member("0001", "MARIA SOUZA");
+    m.set(QStringLiteral("m3"), QStringLiteral("15/06/2000"));
+    m.set(QStringLiteral("mm3"), QStringLiteral("1"));
+    EXPECT_EQ(store.save(m, {enrolment("MUSCULAÇÃO", "0001", 12500), enrolment("NATAÇÃO", "0002", 9000)}, kToday),
+              QStringLiteral("0001"));
+    EXPECT_EQ(store.save(m, {enrolment("MUSCULAÇÃO", "0001", 12500), enrolment("NATAÇÃO", "0002", 9000)}, kToday),
+              QStringLiteral("0001"));
+
+    EXPECT_EQ(count(f, kMembersFile, "SELECT count(*) FROM alu"), QStringLiteral("1"));
+    EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT count(*) FROM MOALU WHERE NUMERO = '0001'"), QStringLiteral("2"));
+    const QList<StoredEnrolment> rows = store.enrolments(QStringLiteral("0001"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].name, QStringLiteral("MARIA SOUZA"));
+    EXPECT_EQ(rows[0].status, QStringLiteral("ATIVO"));
+    EXPECT_EQ(rows[0].savedOn, kToday);
+    EXPECT_EQ(rows[1].modality, QStringLiteral("NATAÇÃO"));
+    EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT P5 FROM MOALU WHERE P1 = 'MUSCULAÇÃO'"), QStringLiteral("125,00"));
+    EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT mm12 FROM MOALU WHERE P1 = 'MUSCULAÇÃO'"), QStringLiteral("1"));
+
+    const std::optional<Member> found = store.findByCode(QStringLiteral("0001"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->birthDate(), QStringLiteral("15/06/2000"));
+    EXPECT_EQ(found->value(QStringLiteral("MM3")), QStringLiteral("1"));
+    // An empty plan end is stored as today.
+    EXPECT_EQ(found->value(QStringLiteral("FPLANO")), QStringLiteral("10/03/2026"));
+
+    // No enrolments in the window: the member keeps none.
+    store.save(m, {}, kToday);
+    EXPECT_TRUE(store.enrolments(QStringLiteral("0001")).isEmpty());
+}
+
+TEST(MemberStore, AnEmptiedDateKeepsTheStoredOneOtherFieldsAreEmptied)
+{
+    TestFolder f;
+    const MemberStore store(f.data());
+    Member m = member("0001", "ANA");
+    m.set(QStringLiteral("m3"), QStringLiteral("01/02/1990"));
+    m.set(QStringLiteral("m5"), QStringLiteral("03/04/2025"));
+    m.set(QStringLiteral("m14"), QStringLiteral("RUA A"));
+    store.save(m, {}, kToday);
+    m.set(QStringLiteral("m3"), QString());
+    m.set(QStringLiteral("m5"), QString());
+    m.set(QStringLiteral("m14"), QString());
+    store.save(m, {}, kToday);
+    const Member stored = *store.findByCode(QStringLiteral("0001"));
+    EXPECT_EQ(stored.birthDate(), QStringLiteral("01/02/1990"));
+    EXPECT_EQ(stored.value(QStringLiteral("m5")), QStringLiteral("03/04/2025"));
+    EXPECT_EQ(stored.value(QStringLiteral("m14")), QString());
+}
+
+TEST(MemberStore, AMemberWithoutCodeTakesTheNextCode)
+{
+    TestFolder f;
+    addMember(f, "0041", "A");
+    const MemberStore store(f.data());
+    EXPECT_EQ(store.save(member("", "B"), {enrolment("X", "0001", 100)}, kToday), QStringLiteral("0042"));
+    EXPECT_EQ(count(f, kMembersFile, "SELECT m2 FROM alu WHERE m1 = '0042'"), QStringLiteral("B"));
+    EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT NUMERO FROM MOALU"), QStringLiteral("0042"));
+    EXPECT_EQ(count(f, kMembersFile, "SELECT count(*) FROM alu WHERE m1 = ''"), QStringLiteral("0"));
+}
+
+TEST(MemberStore, AFailedSaveChangesNoFile)
+{
+    TestFolder f;
+    addMember(f, "0001", "ANA");
+    f.exec(kEnrolmentsFile, QStringLiteral("DROP TABLE MOALU"));
+    EXPECT_THROW(MemberStore(f.data()).save(member("0001", "ANA MARIA"), {enrolment("X", "1", 1)}, kToday), DbError);
+    EXPECT_EQ(count(f, kMembersFile, "SELECT m2 FROM alu"), QStringLiteral("ANA"));
+}
+
+TEST(MemberStore, StoredAmountsAreReadInEveryFormTheirWritersLeave)
+{
+    const std::pair<const char*, qint64> cases[] = {
+        {"1.250,00", 125000}, {"150,5", 15050}, {"150", 15000}, {"106,9893", 10699}, {"", 0}, {",", 0}};
+    TestFolder f;
+    for (const auto& [text, cents] : cases) {
+        f.exec(kEnrolmentsFile, QStringLiteral("DELETE FROM MOALU"));
+        addEnrolment(f, "0001", "ATIVO", text);
+        const QList<StoredEnrolment> rows = MemberStore(f.data()).enrolments(QStringLiteral("0001"));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].value.cents(), cents) << text;
+    }
+}
+
+TEST(MemberStore, DeleteRemovesMemberEnrolmentsAndTheReceivablesOfThatExactName)
+{
+    TestFolder f;
+    addMember(f, "0001", "MARIA SOUZA");
+    addMember(f, "0002", "PEDRO");
+    addEnrolment(f, "0001", "ATIVO");
+    addEnrolment(f, "0002", "ATIVO");
+    addReceivable(f, "MARIA SOUZA", "A");
+    addReceivable(f, "MARIA SOUZA", "F");
+    addReceivable(f, "Maria Souza");
+    addReceivable(f, "PEDRO");
+    MemberStore(f.data()).remove(QStringLiteral("0001"), QStringLiteral("MARIA SOUZA"));
+    EXPECT_EQ(count(f, kMembersFile, "SELECT group_concat(m1) FROM alu"), QStringLiteral("0002"));
+    EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT group_concat(NUMERO) FROM MOALU"), QStringLiteral("0002"));
+    EXPECT_EQ(count(f, kReceivablesFile, "SELECT group_concat(NOME, '|') FROM (SELECT NOME FROM CADA ORDER BY CONTROLE)"),
+              QStringLiteral("Maria Souza|PEDRO"));
+}
+
+TEST(MemberStore, DeleteKeepsTheReceivablesOfANamesakeOrOfAnEmptyName)
+{
+    TestFolder f;
+    addMember(f, "0001", "MARIA SOUZA");
+    addMember(f, "0002", "MARIA SOUZA");
+    addReceivable(f, "MARIA SOUZA");
+    addReceivable(f, "");
+    const MemberStore store(f.data());
+    store.remove(QStringLiteral("0001"), QStringLiteral("MARIA SOUZA"));
+    EXPECT_EQ(count(f, kReceivablesFile, "SELECT count(*) FROM CADA"), QStringLiteral("2"));
+    store.remove(QStringLiteral("0009"), QString());
+    EXPECT_EQ(count(f, kReceivablesFile, "SELECT count(*) FROM CADA"), QStringLiteral("2"));
+    EXPECT_EQ(count(f, kMembersFile, "SELECT group_concat(m1) FROM alu"), QStringLiteral("0002"));
+}
+
+TEST(MemberStore, AFailedDeleteChangesNoFile)
+{
+    TestFolder f;
+    addMember(f, "0001", "ANA");
+    addEnrolment(f, "0001", "ATIVO");
+    f.exec(kReceivablesFile, QStringLiteral("DROP TABLE CADA"));
+    EXPECT_THROW(MemberStore(f.data()).remove(QStringLiteral("0001"), QStringLiteral("ANA")), DbError);
+    EXPECT_EQ(count(f, kMembersFile, "SELECT count(*) FROM alu"), QStringLiteral("1"));
+    EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT count(*) FROM MOALU"), QStringLiteral("1"));
+}
+
+TEST(MemberStore, StatusRefreshReachesEveryEnrolmentOfAnExistingMember)
+{
+    TestFolder f;
+    addMember(f, "0001", "ANA", "BLOQUEADO");
+    addMember(f, "0002", "BIA", "ATIVO");
+    addEnrolment(f, "0001", "ATIVO");
+    addEnrolment(f, "0001", "ATIVO");
+    addEnrolment(f, "0002", "DESISTENTE");
+    addEnrolment(f, "0003", "ATIVO");  // a deleted member
+    MemberStore(f.data()).refreshEnrolmentStatuses();
+    EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT group_concat(NUMERO || '=' || m1, ' ') FROM (SELECT * FROM MOALU ORDER BY rowid)"),
+              QStringLiteral("0001=BLOQUEADO 0001=BLOQUEADO 0002=ATIVO 0003=ATIVO"));
+}
+
+TEST(MemberStore, LookUpsCompareWholeValuesAsData)
+{
+    TestFolder f;
+    f.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1, m2, m11, m19, m21) VALUES ('0001', 'ANA', '12345678909', '(11)555', 'ABC')"));
+    f.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1, m2, m19, m21) VALUES ('0002', 'ANA', '(11)555', 'O''B')"));
+    const MemberStore store(f.data());
+    const std::tuple<MemberKey, const char*, const char*> cases[] = {
+        {MemberKey::Code, "0002", "0002"},       {MemberKey::Code, "2", nullptr},
+        {MemberKey::Name, "ana", "0001"},        {MemberKey::Name, "AN", nullptr},
+        {MemberKey::Cpf, "12345678909", "0001"}, {MemberKey::Phone, "(11)555", "0001"},
+        {MemberKey::Password, "abc", "0001"},    {MemberKey::Password, "O'B", "0002"},
+        {MemberKey::Password, "", nullptr},      {MemberKey::Code, "' OR '1'='1", nullptr},
+    };
+    for (const auto& [key, value, code] : cases) {
+        const std::optional<Member> m = store.find(key, QString::fromUtf8(value));
+        if (!code) {
+            EXPECT_FALSE(m) << value;
+            continue;
+        }
+        ASSERT_TRUE(m) << value;
+        EXPECT_EQ(m->code(), QString::fromLatin1(code)) << value;
+    }
+}
+
+TEST(MemberStore, TotalsNamesAndSingleFieldChanges)
+{
+    TestFolder f;
+    addMember(f, "0001", "ZÉ", "ATIVO");
+    addMember(f, "0002", "ANA", "BLOQUEADO");
+    addMember(f, "0003", "ANA", "ATIVO");
+    const MemberStore store(f.data());
+    EXPECT_EQ(store.count(), 3);
+    EXPECT_EQ(store.activeCount(), 2);
+    EXPECT_EQ(store.names(), (QStringList{QStringLiteral("ANA"), QStringLiteral("ZÉ")}));
+
+    EXPECT_TRUE(store.setStatusByName(QStringLiteral("ana"), QStringLiteral("ATIVO")));
+    EXPECT_EQ(store.findByCode(QStringLiteral("0002"))->status(), QStringLiteral("ATIVO"));
+    EXPECT_EQ(store.activeCount(), 3);
+    EXPECT_TRUE(store.setStatusByCode(QStringLiteral("0003"), QStringLiteral("DESISTENTE")));
+    EXPECT_FALSE(store.setStatusByCode(QStringLiteral("0009"), QStringLiteral("ATIVO")));
+    EXPECT_TRUE(store.setCardValidity(QStringLiteral("0001"), QStringLiteral("12/2026")));
+    EXPECT_FALSE(store.setCardValidity(QStringLiteral("12"), QStringLiteral("12/2026")));
+    EXPECT_EQ(store.findByCode(QStringLiteral("0001"))->cardValidity(), QStringLiteral("12/2026"));
+}

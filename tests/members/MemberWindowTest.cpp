@@ -1,0 +1,408 @@
+#include "members/MemberWindow.h"
+#include "members/Windows.h"
+#include "platform/WindowService.h"
+#include "support/TestServices.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::members;
+using kv::test::TestServices;
+
+namespace {
+
+struct Aluno : TestServices {
+    Aluno() : TestServices(QDate(2026, 3, 10)) { registerWindows(services); }
+
+    MemberWindow* open()
+    {
+        auto* w = qobject_cast<MemberWindow*>(windows.open(QStringLiteral("ALUNO"), OpenMode::Modeless));
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    template <typename T = QWidget>
+    T* child(QWidget* w, const char* name) const
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(c) << name;
+        return c;
+    }
+    static QString text(QWidget* f)
+    {
+        if (auto* m = qobject_cast<MaskEdBox*>(f)) return m->text();
+        if (auto* c = qobject_cast<QComboBox*>(f)) return c->currentText();
+        if (auto* e = qobject_cast<QLineEdit*>(f)) return e->text();
+        if (auto* l = qobject_cast<QLabel*>(f)) return l->text();
+        return {};
+    }
+    QString text(QWidget* w, const char* name) const { return text(child(w, name)); }
+    // The field gets the focus, takes the text and is left with Tab.
+    void typeAndLeave(QWidget* w, const char* name, const QString& value) const
+    {
+        QWidget* f = child(w, name);
+        f->setFocus();
+        if (auto* box = qobject_cast<QComboBox*>(f)) box->setEditText(value);
+        else if (auto* mask = qobject_cast<MaskEdBox*>(f)) mask->setValue(value);
+        else qobject_cast<QLineEdit*>(f)->setText(value);
+        QTest::keyClick(f, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    void set(QWidget* w, const char* name, const QString& value) const
+    {
+        QWidget* f = child(w, name);
+        if (auto* box = qobject_cast<QComboBox*>(f)) box->setEditText(value);
+        else if (auto* mask = qobject_cast<MaskEdBox*>(f)) mask->setValue(value);
+        else qobject_cast<QLineEdit*>(f)->setText(value);
+    }
+    void click(QWidget* w, const char* name) const
+    {
+        auto* b = child<QToolButton>(w, name);
+        b->setFocus();
+        QApplication::processEvents();
+        b->click();
+        QApplication::processEvents();
+    }
+    void launchLine(QWidget* w, const char* modality, const char* plan, const char* value) const
+    {
+        set(w, "P1", QString::fromUtf8(modality));
+        set(w, "PL", QString::fromUtf8(plan));
+        set(w, "P5", QString::fromUtf8(value));
+        click(w, "Command4");
+    }
+    QStringList months(QWidget* w) const
+    {
+        QStringList out;
+        for (int i = 1; i <= 12; ++i)
+            if (child<QCheckBox>(w, QStringLiteral("MM%1").arg(i).toLatin1().constData())->isChecked())
+                out << child<QCheckBox>(w, QStringLiteral("MM%1").arg(i).toLatin1().constData())->text();
+        return out;
+    }
+    QString stored(const QString& file, const char* sql) const { return folder.value(file, QString::fromUtf8(sql)); }
+    void addMember(const char* code, const char* name, const char* status = "ATIVO") const
+    {
+        folder.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1, m2, m13) VALUES (?, ?, ?)"),
+                    {QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(status)});
+    }
+};
+
+}  // namespace
+
+TEST(MemberWindow, OpensForANewMember)
+{
+    Aluno a;
+    MemberWindow* w = a.open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Cadastro - Alunos"));
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(a.text(w, "M1"), QStringLiteral("0001"));
+    EXPECT_EQ(a.text(w, "M13"), QStringLiteral("ATIVO"));
+    EXPECT_EQ(a.text(w, "M4"), QStringLiteral("10/03/2026"));
+    EXPECT_EQ(a.text(w, "FPLANO"), QStringLiteral("10/03/2026"));
+    EXPECT_EQ(a.text(w, "P5"), QStringLiteral("0,00"));
+    EXPECT_EQ(a.text(w, "P7"), QStringLiteral("0,00"));
+    EXPECT_EQ(a.text(w, "G1"), QStringLiteral("0"));
+    EXPECT_EQ(a.text(w, "G2"), QStringLiteral("0"));
+    EXPECT_EQ(w->enrolmentGrid()->rows(), 1);
+    EXPECT_EQ(w->enrolmentGrid()->cols(), 20);
+    EXPECT_TRUE(a.child(w, "M2")->hasFocus());
+
+    QStringList captions;
+    for (QAction* m : w->findChild<QMenuBar*>()->actions()) captions << m->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("&Confirma"), QStringLiteral("&Novo"), QStringLiteral("&Exclui  "),
+                                     QStringLiteral("&Impressões"), QStringLiteral("&Busca"), QStringLiteral("&Volta")}));
+    QTabWidget* tabs = w->tabs();
+    ASSERT_EQ(tabs->count(), 5);
+    tabs->setCurrentIndex(1);
+    EXPECT_TRUE(a.child(w, "M4")->hasFocus());
+    tabs->setCurrentIndex(2);
+    EXPECT_TRUE(a.child(w, "P1")->hasFocus());
+    tabs->setCurrentIndex(0);
+    EXPECT_TRUE(a.child(w, "M2")->hasFocus());
+
+    EXPECT_EQ(a.windows.open(QStringLiteral("ALUNO"), OpenMode::Modeless), w);
+}
+
+TEST(MemberWindow, SaveNeedsAName)
+{
+    Aluno a;
+    MemberWindow* w = a.open();
+    a.launchLine(w, "MUSCULAÇÃO", "MENSAL", "10");
+    a.click(w, "SSCommand1");
+    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("O campo [Nome], não pode ficar em branco."));
+    EXPECT_TRUE(a.child(w, "M2")->hasFocus());
+    EXPECT_EQ(a.stored(kMembersFile, "SELECT count(*) FROM alu"), QStringLiteral("0"));
+    EXPECT_EQ(a.stored(kEnrolmentsFile, "SELECT count(*) FROM MOALU"), QStringLiteral("0"));
+}
+
+TEST(MemberWindow, SaveWritesTheMemberAndItsEnrolmentsOnce)
+{
+    Aluno a;
+    MemberWindow* w = a.open();
+    a.set(w, "M2", QStringLiteral("MARIA SOUZA"));
+    a.launchLine(w, "MUSCULAÇÃO", "MENSAL", "1250");
+    a.launchLine(w, "NATAÇÃO", "ANUAL", "90");
+    ASSERT_EQ(w->enrolmentGrid()->dataRows(), 2);
+    a.prompt.clear();
+    w->findChild<QAction*>(QStringLiteral("mnuConfirma"))->trigger();
+    EXPECT_EQ(a.prompt.texts(), QStringList{QStringLiteral("Operação confirmada.")});
+    w->save();
+    EXPECT_EQ(a.stored(kMembersFile, "SELECT group_concat(m1) FROM alu"), QStringLiteral("0001"));
+    EXPECT_EQ(a.stored(kEnrolmentsFile, "SELECT count(*) FROM MOALU WHERE NUMERO = '0001' AND m2 = 'MARIA SOUZA' "
+                                        "AND m1 = 'ATIVO' AND PL1 = '2026-03-10'"),
+              QStringLiteral("2"));
+    EXPECT_EQ(a.stored(kEnrolmentsFile, "SELECT count(*) FROM MOALU"), QStringLiteral("2"));
+    // The totals and the code wait for "&Novo".
+    EXPECT_EQ(a.text(w, "G1"), QStringLiteral("0"));
+    a.click(w, "SSCommand2");
+    EXPECT_EQ(a.text(w, "G1"), QStringLiteral("1"));
+    EXPECT_EQ(a.text(w, "G2"), QStringLiteral("1"));
+    EXPECT_EQ(a.text(w, "M1"), QStringLiteral("0002"));
+    EXPECT_EQ(a.text(w, "M2"), QString());
+    EXPECT_EQ(w->enrolmentGrid()->rows(), 1);
+    EXPECT_TRUE(a.child(w, "M2")->hasFocus());
+    EXPECT_EQ(a.child<QComboBox>(w, "M2")->count(), 1);
+}
+
+TEST(MemberWindow, PlansTickMonthsAndMoveThePlanEnd)
+{
+    Aluno a;
+    MemberWindow* w = a.open();
+    w->tabs()->setCurrentIndex(2);
+    auto* plan = a.child<QComboBox>(w, "PL");
+    a.set(w, "FPLANO", QStringLiteral("10/01/2026"));
+    plan->setCurrentIndex(plan->findText(QStringLiteral("BIMESTRAL")));
+    emit plan->activated(plan->currentIndex());
+    EXPECT_EQ(a.months(w), (QStringList{QStringLiteral("Janeiro"), QStringLiteral("Março"), QStringLiteral("Maio"),
+                                        QStringLiteral("Julho"), QStringLiteral("Setembro"), QStringLiteral("Novembro")}));
+    EXPECT_EQ(a.text(w, "FPLANO"), QStringLiteral("05/01/2027"));
+    emit plan->activated(plan->currentIndex());
+    EXPECT_EQ(a.text(w, "FPLANO"), QStringLiteral("31/12/2027"));
+
+    a.child<QCheckBox>(w, "MM8")->setChecked(true);
+    plan->setFocus();
+    QTest::keyClick(plan, Qt::Key_Tab);
+    EXPECT_FALSE(a.child<QCheckBox>(w, "MM8")->isChecked());
+    for (const char* other : {"DIÁRIO", "XYZ"}) {
+        a.typeAndLeave(w, "PL", QString::fromUtf8(other));
+        EXPECT_TRUE(a.months(w).isEmpty()) << other;
+    }
+}
+
+TEST(MemberWindow, LaunchingTheEntryLine)
+{
+    Aluno a;
+    MemberWindow* w = a.open();
+    w->tabs()->setCurrentIndex(2);
+    a.set(w, "P1", QStringLiteral("MUSCULAÇÃO"));
+    a.click(w, "Command4");
+    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Selecione o plano antes."));
+    EXPECT_TRUE(a.child(w, "PL")->hasFocus());
+    EXPECT_EQ(w->enrolmentGrid()->rows(), 1);
+
+    a.prompt.clear();
+    a.set(w, "P1", QString());
+    a.set(w, "PL", QStringLiteral("MENSAL"));
+    a.click(w, "Command4");
+    EXPECT_TRUE(a.prompt.shown().isEmpty());
+    EXPECT_EQ(w->enrolmentGrid()->rows(), 1);
+
+    a.typeAndLeave(w, "P3", QStringLiteral("45"));
+    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Dia limite 31."));
+    EXPECT_EQ(a.text(w, "P3"), QString());
+    a.typeAndLeave(w, "P3", QStringLiteral("7"));
+    EXPECT_EQ(a.text(w, "P3"), QStringLiteral("07"));
+
+    struct Case {
+        const char* due;
+        const char* value;
+        const char* shownDue;
+        const char* shownValue;
+    };
+    const Case cases[] = {{"7", "1250", "07", "1.250,00"}, {"", "10,555", "01", "10,56"}, {"00", ",", "01", "0,00"}};
+    FlexGrid* g = w->enrolmentGrid();
+    for (const Case& c : cases) {
+        a.set(w, "P1", QStringLiteral("MUSCULAÇÃO"));
+        a.set(w, "P2", QStringLiteral("0003"));
+        a.set(w, "P3", QString::fromLatin1(c.due));
+        a.set(w, "P4", QStringLiteral("05042026"));
+        a.set(w, "P6", QStringLiteral("CARLOS"));
+        a.set(w, "P5", QString::fromLatin1(c.value));
+        a.click(w, "Command4");
+        const int r = g->rows() - 1;
+        EXPECT_EQ(g->textMatrix(r, 2), QString::fromLatin1(c.shownDue)) << c.value;
+        EXPECT_EQ(g->textMatrix(r, 4), QString::fromLatin1(c.shownValue)) << c.value;
+        EXPECT_EQ(g->textMatrix(r, 3), QStringLiteral("05/04/2026"));
+        EXPECT_EQ(g->textMatrix(r, 6), QStringLiteral("0,00"));
+        // The plan box was passed through: its months are ticked.
+        EXPECT_EQ(g->textMatrix(r, 8), QStringLiteral("1"));
+    }
+    EXPECT_EQ(g->dataRows(), 3);
+    // What stays for the next line and what is emptied.
+    EXPECT_EQ(a.text(w, "P1"), QStringLiteral("MUSCULAÇÃO"));
+    EXPECT_EQ(a.text(w, "PL"), QStringLiteral("MENSAL"));
+    EXPECT_EQ(a.text(w, "FPLANO"), QStringLiteral("10/03/2026"));
+    EXPECT_EQ(a.text(w, "P2"), QString());
+    EXPECT_EQ(a.text(w, "P3"), QString());
+    EXPECT_EQ(a.child<MaskEdBox>(w, "P4")->value(), QString());
+    EXPECT_EQ(a.text(w, "P6"), QString());
+    EXPECT_EQ(a.text(w, "P5"), QStringLiteral("0,00"));
+    EXPECT_EQ(a.text(w, "P7"), QStringLiteral("0,00"));
+    EXPECT_TRUE(a.child(w, "P1")->hasFocus());
+}
+
+TEST(MemberWindow, LeavingAClassShowsItsTeacherAndOccupation)
+{
+    Aluno a;
+    a.folder.exec(QStringLiteral("MODA.Mdb"),
+                  QStringLiteral("INSERT INTO moda (m1, m2, m4, m5, m6, P2) VALUES ('0003', 'NATAÇÃO', 'SEG', '07:00', '20', 'CARLOS')"));
+    for (int i = 0; i < 23; ++i)
+        a.folder.exec(kEnrolmentsFile, QStringLiteral("INSERT INTO MOALU (NUMERO, P2) VALUES (?, '0003')"),
+                      {QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'))});
+    MemberWindow* w = a.open();
+    w->tabs()->setCurrentIndex(2);
+    a.typeAndLeave(w, "P1", QStringLiteral("NATAÇÃO"));
+    EXPECT_EQ(a.child<QComboBox>(w, "P2")->count(), 1);
+    a.typeAndLeave(w, "P2", QStringLiteral("0003"));
+    EXPECT_EQ(a.text(w, "P6"), QStringLiteral("CARLOS"));
+    ASSERT_EQ(a.prompt.shown().size(), 1);
+    const QStringList lines = a.prompt.lastText().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[3], QStringLiteral("Alunos cadastrados:   23"));
+    EXPECT_EQ(lines[4], QStringLiteral("Quantidade restante:  -3"));
+    EXPECT_EQ(a.text(w, "naa"), QStringLiteral("23"));
+    // An unknown class: the count, no teacher and no message.
+    a.prompt.clear();
+    a.set(w, "P6", QString());
+    a.typeAndLeave(w, "P2", QStringLiteral("0009"));
+    EXPECT_TRUE(a.prompt.shown().isEmpty());
+    EXPECT_EQ(a.text(w, "naa"), QStringLiteral("0"));
+    EXPECT_EQ(a.text(w, "P6"), QString());
+}
+
+TEST(MemberWindow, ADoubleClickTakesARowBackIntoTheEntryLine)
+{
+    Aluno a;
+    MemberWindow* w = a.open();
+    a.set(w, "M2", QStringLiteral("ANA"));
+    a.set(w, "P1", QStringLiteral("NATAÇÃO"));
+    a.set(w, "PL", QStringLiteral("SEMESTRAL"));
+    a.child<QCheckBox>(w, "MM1")->setChecked(true);
+    a.child<QCheckBox>(w, "MM7")->setChecked(true);
+    a.set(w, "P2", QStringLiteral("0003"));
+    a.set(w, "P3", QStringLiteral("10"));
+    a.set(w, "P6", QStringLiteral("CARLOS"));
+    a.set(w, "P5", QStringLiteral("150,5"));
+    a.click(w, "Command4");
+    a.child<QCheckBox>(w, "MM1")->setChecked(false);
+    a.set(w, "P1", QString());
+    FlexGrid* g = w->enrolmentGrid();
+    emit g->rowDoubleClicked(0);
+    EXPECT_EQ(g->rows(), 2);
+    emit g->rowDoubleClicked(1);
+    EXPECT_EQ(g->rows(), 1);
+    EXPECT_EQ(g->textMatrix(0, 0).trimmed(), QStringLiteral("MODALIDADE"));
+    EXPECT_EQ(a.text(w, "P1"), QStringLiteral("NATAÇÃO"));
+    EXPECT_EQ(a.text(w, "P2"), QStringLiteral("0003"));
+    EXPECT_EQ(a.text(w, "P3"), QStringLiteral("10"));
+    EXPECT_EQ(a.text(w, "P6"), QStringLiteral("CARLOS"));
+    EXPECT_EQ(a.text(w, "PL"), QStringLiteral("SEMESTRAL"));
+    EXPECT_EQ(a.child<MaskEdBox>(w, "P5")->value(), QStringLiteral("150,50"));
+    EXPECT_EQ(a.months(w), (QStringList{QStringLiteral("Janeiro"), QStringLiteral("Julho")}));
+    w->save();
+    EXPECT_EQ(a.stored(kEnrolmentsFile, "SELECT count(*) FROM MOALU"), QStringLiteral("0"));
+}
+
+TEST(MemberWindow, DeleteAsksThenRemovesMemberEnrolmentsAndReceivables)
+{
+    Aluno a;
+    MemberWindow* w = a.open();
+    a.set(w, "M2", QStringLiteral("MARIA SOUZA"));
+    a.launchLine(w, "MUSCULAÇÃO", "MENSAL", "10");
+    w->save();
+    for (const char* name : {"MARIA SOUZA", "Maria Souza"})
+        a.folder.exec(kReceivablesFile, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4) VALUES ('0000001', ?, 'A')"),
+                      {QString::fromUtf8(name)});
+    a.prompt.clear();
+    a.prompt.answerNo();
+    a.click(w, "SSCommand5");
+    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Deseja realmente apagar este registro?"));
+    EXPECT_EQ(a.stored(kMembersFile, "SELECT count(*) FROM alu"), QStringLiteral("1"));
+
+    a.prompt.clear();
+    a.prompt.answerYes();
+    a.click(w, "SSCommand5");
+    EXPECT_EQ(a.prompt.shown().size(), 1);
+    EXPECT_EQ(a.stored(kMembersFile, "SELECT count(*) FROM alu"), QStringLiteral("0"));
+    EXPECT_EQ(a.stored(kEnrolmentsFile, "SELECT count(*) FROM MOALU"), QStringLiteral("0"));
+    EXPECT_EQ(a.stored(kReceivablesFile, "SELECT group_concat(NOME) FROM CADA"), QStringLiteral("Maria Souza"));
+    EXPECT_EQ(a.text(w, "M1"), QStringLiteral("0001"));
+    EXPECT_EQ(a.text(w, "M2"), QString());
+}
+
+TEST(MemberWindow, DeleteFromTheMenuKeepsANamesakesReceivables)
+{
+    Aluno a;
+    a.addMember("0001", "MARIA SOUZA");
+    a.addMember("0002", "MARIA SOUZA");
+    a.folder.exec(kReceivablesFile, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4) VALUES ('0000001', 'MARIA SOUZA', 'A')"));
+    MemberWindow* w = a.open();
+    a.set(w, "M1", QStringLiteral("0001"));
+    a.set(w, "M2", QStringLiteral("MARIA SOUZA"));
+    a.prompt.answerYes();
+    w->findChild<QAction*>(QStringLiteral("mnuExclui"))->trigger();
+    EXPECT_EQ(a.stored(kMembersFile, "SELECT group_concat(m1) FROM alu"), QStringLiteral("0002"));
+    EXPECT_EQ(a.stored(kReceivablesFile, "SELECT count(*) FROM CADA"), QStringLiteral("1"));
+}
+
+TEST(MemberWindow, F1RefreshesEveryEnrolmentsStatusAndClosesWithoutSaving)
+{
+    Aluno a;
+    a.addMember("0001", "ANA");
+    for (const char* code : {"0001", "0001", "0007"})
+        a.folder.exec(kEnrolmentsFile, QStringLiteral("INSERT INTO MOALU (NUMERO, m1) VALUES (?, 'ATIVO')"),
+                      {QString::fromLatin1(code)});
+    QPointer<MemberWindow> w = a.open();
+    a.folder.exec(kMembersFile, QStringLiteral("UPDATE alu SET m13 = 'BLOQUEADO'"));
+    a.set(w, "M1", QStringLiteral("0001"));
+    a.set(w, "M2", QStringLiteral("ANA ALTERADA"));
+    QWidget* focused = a.child(w, "M13");
+    focused->setFocus();
+    QTest::keyClick(focused, Qt::Key_F1);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_EQ(a.stored(kEnrolmentsFile, "SELECT group_concat(m1) FROM (SELECT m1 FROM MOALU ORDER BY rowid)"),
+              QStringLiteral("BLOQUEADO,BLOQUEADO,ATIVO"));
+    EXPECT_EQ(a.stored(kMembersFile, "SELECT m2 FROM alu"), QStringLiteral("ANA"));
+}
+
+TEST(MemberWindow, CodesPastFourDigitsAndAFailedSave)
+{
+    Aluno a;
+    a.addMember("9999", "ZÉ");
+    MemberWindow* w = a.open();
+    EXPECT_EQ(a.text(w, "M1"), QStringLiteral("10000"));
+    a.set(w, "M2", QStringLiteral("NOVO"));
+    w->save();
+    EXPECT_EQ(a.stored(kMembersFile, "SELECT m2 FROM alu WHERE m1 = '10000'"), QStringLiteral("NOVO"));
+
+    a.folder.exec(kEnrolmentsFile, QStringLiteral("DROP TABLE MOALU"));
+    a.prompt.clear();
+    a.set(w, "M2", QStringLiteral("OUTRO NOME"));
+    w->save();
+    EXPECT_FALSE(a.prompt.texts().contains(QStringLiteral("Operação confirmada.")));
+    EXPECT_EQ(a.prompt.shown().size(), 1);
+    EXPECT_EQ(a.stored(kMembersFile, "SELECT m2 FROM alu WHERE m1 = '10000'"), QStringLiteral("NOVO"));
+}
