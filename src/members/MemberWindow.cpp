@@ -12,6 +12,7 @@
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/Pictures.h"
+#include "widgets/WindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,19 +92,6 @@ MaskEdBox* amountBox(QWidget* parent, const QString& name)
     m->setAlignment(Qt::AlignRight);
     FiltraDecimal(m);
     return m;
-}
-
-QToolButton* commandButton(QWidget* parent, const QString& name, const QString& tip, const QIcon& icon, int size)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setIcon(icon);
-    b->setIconSize(QSize(size * 3 / 4, size * 3 / 4));
-    b->setFixedSize(size, size);
-    // A click takes the focus first, so the field left does its work before the action.
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
 }
 
 // A page laid as a grid of twelve columns, each field under its caption.
@@ -240,7 +228,7 @@ void MemberWindow::buildToolbar(QWidget* bar)
          [this] { close(); }},
     };
     for (const Command& c : commands) {
-        QToolButton* b = commandButton(bar, QString::fromLatin1(c.button), QString::fromUtf8(c.tip), c.icon, size);
+        QToolButton* b = shell::commandButton(bar, QString::fromLatin1(c.button), QString::fromUtf8(c.tip), c.icon, size);
         QAction* entry = menuBar_->addAction(QString::fromUtf8(c.menuCaption));
         entry->setObjectName(QString::fromLatin1(c.menuName));
         connect(b, &QToolButton::clicked, this, c.run);
@@ -295,7 +283,7 @@ QWidget* MemberWindow::buildPersonalPage()
     cpf_ = new MaskEdBox(QStringLiteral("###.###.###-##"), page);
     cpf_->setObjectName(QStringLiteral("M11"));
     cpf_->setPromptChar(QLatin1Char(' '));
-    auto* cpfButton = commandButton(page, QStringLiteral("Command9"), QStringLiteral("Busca pelo CPF"),
+    auto* cpfButton = shell::commandButton(page, QStringLiteral("Command9"), QStringLiteral("Busca pelo CPF"),
                                     style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(330));
     auto* rg = textBox(page, QStringLiteral("M12"), 64);
     g.place(0, 4, QStringLiteral("ESTADO CIVIL:"), civil);
@@ -362,7 +350,7 @@ QWidget* MemberWindow::buildContactPage()
     g.next();
 
     auto* phone1 = textBox(page, QStringLiteral("M19"));
-    auto* phoneButton = commandButton(page, QStringLiteral("Command10"), QStringLiteral("Busca pelo telefone"),
+    auto* phoneButton = shell::commandButton(page, QStringLiteral("Command10"), QStringLiteral("Busca pelo telefone"),
                                       style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(330));
     auto* phone2 = textBox(page, QStringLiteral("M20"));
     auto* emergency = textBox(page, QStringLiteral("M22"));
@@ -372,10 +360,10 @@ QWidget* MemberWindow::buildContactPage()
     g.next();
 
     auto* heard = listBox(page, QStringLiteral("M9"));
-    auto* heardButton = commandButton(page, QStringLiteral("Command3"), QStringLiteral("Inclui ou exclui"),
+    auto* heardButton = shell::commandButton(page, QStringLiteral("Command3"), QStringLiteral("Inclui ou exclui"),
                                       style()->standardIcon(QStyle::SP_FileDialogNewFolder), tw(330));
     auto* password = textBox(page, QStringLiteral("M21"));
-    auto* passwordButton = commandButton(page, QStringLiteral("Command6"), QStringLiteral("Busca pela senha"),
+    auto* passwordButton = shell::commandButton(page, QStringLiteral("Command6"), QStringLiteral("Busca pela senha"),
                                          style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(330));
     g.placeRow(0, 6, QStringLiteral("COMO NOS CONHECEU:"), heard, heardButton);
     g.placeRow(6, 3, QStringLiteral("SENHA:"), password, passwordButton);

@@ -10,6 +10,7 @@
 #include "platform/QtPointer.h"
 #include "registers/RegisterWindow.h"
 #include "widgets/Pictures.h"
+#include "widgets/WindowParts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -60,19 +61,6 @@ QComboBox* listBox(QWidget* parent, const QString& name)
     QComboBox* box = editableList(parent, name);
     setTextColour(box, kTextColour);
     return box;
-}
-
-QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& tip, const QIcon& icon, int size)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setIcon(icon);
-    b->setIconSize(QSize(size * 3 / 4, size * 3 / 4));
-    b->setFixedSize(size, size);
-    // A click takes the focus first, so the field left does its work before the action.
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
 }
 
 QString padded(const char* caption, int width)
@@ -146,7 +134,7 @@ void SupplierRegister::buildToolbar(QWidget* bar)
         {"Command7", "mnuVolta", "Volta", "Volta", ButtonPicture::Back, nullptr},
     };
     for (const Action& a : actions) {
-        auto* b = pictureButton(bar, QString::fromLatin1(a.button), QString::fromLatin1(a.tip),
+        auto* b = shell::commandButton(bar, QString::fromLatin1(a.button), QString::fromLatin1(a.tip),
                                 QIcon(shell::buttonPicture(a.picture, 48)), size);
         QAction* entry = menuBar_->addAction(QString::fromLatin1(a.menuCaption));
         entry->setObjectName(QString::fromLatin1(a.menuName));
@@ -175,7 +163,7 @@ void SupplierRegister::buildToolbar(QWidget* bar)
         {"Command12", "Último", ButtonPicture::Last, Browse::Last},
     };
     for (const Step& s : steps) {
-        auto* b = pictureButton(bar, QString::fromLatin1(s.button), QString::fromUtf8(s.tip),
+        auto* b = shell::commandButton(bar, QString::fromLatin1(s.button), QString::fromUtf8(s.tip),
                                 QIcon(shell::buttonPicture(s.picture, 48)), tw(480));
         connect(b, &QToolButton::clicked, this, [this, step = s.step] { browse(step); });
         row->addWidget(b);
@@ -205,7 +193,7 @@ void SupplierRegister::buildRecordTab(QWidget* page)
     SomenteDigitos(code_);
     name_ = listBox(page, QStringLiteral("a2"));
     CompletaCombo(name_);
-    lookUp_ = pictureButton(page, QStringLiteral("Command17"), QStringLiteral("Busca"),
+    lookUp_ = shell::commandButton(page, QStringLiteral("Command17"), QStringLiteral("Busca"),
                             style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(330));
     date_ = new MaskEdBox(QStringLiteral("##/##/####"), page);
     date_->setObjectName(QStringLiteral("A4"));

@@ -21,6 +21,18 @@ QToolButton* pictureButton(QWidget* parent, const QString& name, ButtonPicture p
     return b;
 }
 
+QToolButton* commandButton(QWidget* parent, const QString& name, const QString& tip, const QIcon& icon, int size)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setIcon(icon);
+    b->setIconSize(QSize(size * 3 / 4, size * 3 / 4));
+    b->setFixedSize(size, size);
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
 QLabel* label(QWidget* parent, const QString& text, const QRect& geometry)
 {
     auto* l = new QLabel(text, parent);

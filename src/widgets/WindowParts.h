@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QIcon;
 class QLabel;
 class QToolButton;
 class QWidget;
@@ -14,6 +15,11 @@ namespace kv::shell {
 // A button that shows one of the program's pictures.
 QToolButton* pictureButton(QWidget* parent, const QString& name, ButtonPicture picture, const QString& tip,
                            const QRect& geometry);
+
+// A square picture button of a toolbar or beside a field, laid out by its
+// window; a click takes the focus first, so the field left does its work
+// before the button's action.
+QToolButton* commandButton(QWidget* parent, const QString& name, const QString& tip, const QIcon& icon, int size);
 
 QLabel* label(QWidget* parent, const QString& text, const QRect& geometry);
 
