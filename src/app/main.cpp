@@ -10,6 +10,7 @@
 #include "registers/Windows.h"
 #include "cashbook/Windows.h"
 #include "shell/StartupWindows.h"
+#include "training/Windows.h"
 
 #include <QApplication>
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     kv::cashbook::registerWindows(services);
     kv::agenda::registerWindows(services);
     kv::members::registerWindows(services);
+    kv::training::registerWindows(services);
     if (!kv::shell::start(services)) return 1;
     return app.exec();
 }

@@ -1,0 +1,171 @@
+#include "training/CardStore.h"
+
+#include "common/ListaA1File.h"
+#include "platform/Database.h"
+#include "members/MemberStore.h"
+
+namespace kv::training {
+
+namespace {
+
+const QString kCards = QStringLiteral("ficha.MDB");
+const QString kFollowUp = QStringLiteral("aco2.MDB");
+const QString kNames = QStringLiteral("X1.mdb");
+
+QString measureColumn(int n)
+{
+    return QStringLiteral("e%1").arg(n);
+}
+
+QString nameColumn(int k)
+{
+    return QStringLiteral("X%1").arg(k);
+}
+
+}  // namespace
+
+CardStore::CardStore(DataFolder folder) : folder_(std::move(folder)) {}
+
+QStringList CardStore::memberNames() const
+{
+    return members::MemberStore(folder_).names();
+}
+
+std::optional<QString> CardStore::memberCode(const QString& name) const
+{
+    const auto member = members::MemberStore(folder_).findByName(name);
+    if (!member) return std::nullopt;
+    return member->code();
+}
+
+std::optional<CardHolder> CardStore::holderByPassword(const QString& password) const
+{
+    const auto member = members::MemberStore(folder_).find(members::MemberKey::Password, password);
+    if (!member) return std::nullopt;
+    return CardHolder{member->code(), member->name(), member->cardValidity()};
+}
+
+std::optional<Card> CardStore::card(const QString& code) const
+{
+    std::optional<Card> out;
+    {
+        // Rows of one type keep the order they were stored in.
+        Rows rows = Connection::open(folder_, kCards)
+                        .query(QStringLiteral("SELECT * FROM ficha WHERE codigo = ? ORDER BY P1, rowid"), {code});
+        while (rows.next()) {
+            if (!out) {
+                out.emplace();
+                out->code = code;
+                out->name = rows.text(QStringLiteral("m2"));
+                out->notes = rows.text(QStringLiteral("OB"));
+                out->date = rows.text(QStringLiteral("dt"));
+                for (int n = 1; n <= kMeasureCount; ++n) out->measures << rows.text(measureColumn(n));
+            }
+            out->rows.append({rows.text(QStringLiteral("P1")), rows.text(QStringLiteral("P2")),
+                              rows.text(QStringLiteral("P3")), rows.text(QStringLiteral("PP"))});
+        }
+    }
+    if (out) out->followUp = followUp(code);
+    return out;
+}
+
+QList<FollowUpLine> CardStore::followUp(const QString& code) const
+{
+    QList<FollowUpLine> out;
+    Rows rows = Connection::open(folder_, kFollowUp)
+                    .query(QStringLiteral("SELECT DD1, DD2, DD3 FROM aco2 WHERE M1 = ? ORDER BY rowid"), {code});
+    while (rows.next()) out.append({rows.text(0), rows.text(1), rows.text(2)});
+    return out;
+}
+
+QList<ExerciseRow> CardStore::prescribedRows(const QString& code) const
+{
+    QList<ExerciseRow> out;
+    Rows rows = Connection::open(folder_, kCards)
+                    .query(QStringLiteral("SELECT P1, P2, P3, PP FROM ficha WHERE codigo = ? ORDER BY rowid"), {code});
+    while (rows.next())
+        if (!rows.text(1).isEmpty()) out.append({rows.text(0), rows.text(1), rows.text(2), rows.text(3)});
+    return out;
+}
+
+void CardStore::save(const Card& card) const
+{
+    UnitOfWork work(folder_, QStringList{kCards, kFollowUp});
+    const Connection& db = work.db();
+    const QString cards = work.table(kCards, QStringLiteral("ficha"));
+    const QString lines = work.table(kFollowUp, QStringLiteral("aco2"));
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE codigo = ?").arg(cards), {card.code});
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE M1 = ?").arg(lines), {card.code});
+
+    Fields common{{QStringLiteral("codigo"), card.code},
+                  {QStringLiteral("m2"), card.name},
+                  {QStringLiteral("OB"), card.notes},
+                  {QStringLiteral("dt"), card.date}};
+    for (int n = 1; n <= kMeasureCount; ++n) common.append({measureColumn(n), card.measures.value(n - 1)});
+    const QList<ExerciseRow> rows = card.rows.isEmpty() ? QList<ExerciseRow>{ExerciseRow{}} : card.rows;
+    for (const ExerciseRow& r : rows) {
+        Fields f = common;
+        f << qMakePair(QStringLiteral("P1"), QVariant(r.type)) << qMakePair(QStringLiteral("P2"), QVariant(r.series))
+          << qMakePair(QStringLiteral("P3"), QVariant(r.weight)) << qMakePair(QStringLiteral("PP"), QVariant(r.order));
+        db.insert(cards, f);
+    }
+    for (const FollowUpLine& l : card.followUp)
+        db.insert(lines, {{QStringLiteral("M1"), card.code},
+                          {QStringLiteral("M2"), card.name},
+                          {QStringLiteral("DATA"), card.date},
+                          {QStringLiteral("DD1"), l.date},
+                          {QStringLiteral("DD2"), l.what},
+                          {QStringLiteral("DD3"), l.value}});
+    work.commit();
+}
+
+void CardStore::remove(const QString& code) const
+{
+    UnitOfWork work(folder_, QStringList{kCards, kFollowUp});
+    work.db().exec(QStringLiteral("DELETE FROM %1 WHERE codigo = ?").arg(work.table(kCards, QStringLiteral("ficha"))), {code});
+    work.db().exec(QStringLiteral("DELETE FROM %1 WHERE M1 = ?").arg(work.table(kFollowUp, QStringLiteral("aco2"))), {code});
+    work.commit();
+}
+
+QStringList CardStore::catalogue() const
+{
+    const ListaA1& list = ListaA1::TiposExercicio();
+    const QString& n = sqlName(list.name);
+    QStringList out;
+    Rows rows = Connection::open(folder_, list.file).query(QStringLiteral("SELECT %1 FROM %1 ORDER BY rowid").arg(n));
+    while (rows.next()) out << rows.text(0);
+    return out;
+}
+
+void CardStore::clearCatalogue() const
+{
+    const ListaA1& list = ListaA1::TiposExercicio();
+    Connection::open(folder_, list.file).exec(QStringLiteral("DELETE FROM %1").arg(sqlName(list.name)));
+}
+
+QStringList CardStore::measureNames() const
+{
+    QStringList out;
+    Rows rows = Connection::open(folder_, kNames).query(QStringLiteral("SELECT * FROM X1 ORDER BY rowid LIMIT 1"));
+    const bool found = rows.next();
+    for (int k = 1; k <= kMeasureNameCount; ++k) out << (found ? rows.text(nameColumn(k)) : QString());
+    return out;
+}
+
+bool CardStore::saveMeasureNames(const QStringList& names) const
+{
+    const Connection db = Connection::open(folder_, kNames);
+    const QVariant first = db.scalar(QStringLiteral("SELECT min(rowid) FROM X1"));
+    if (!first.isValid()) return false;
+    QStringList sets;
+    QVariantList values;
+    for (int k = 1; k <= kMeasureNameCount; ++k) {
+        sets << nameColumn(k) + QStringLiteral(" = ?");
+        values << names.value(k - 1);
+    }
+    values << first;
+    db.exec(QStringLiteral("UPDATE X1 SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))), values);
+    return true;
+}
+
+}  // namespace kv::training

@@ -1,0 +1,98 @@
+#pragma once
+#include "platform/DataFolder.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kv::training {
+
+// Four assessments of ten measures: measure k of assessment j is number
+// 10 (j - 1) + k.
+constexpr int kMeasureCount = 40;
+constexpr int kMeasureNameCount = 10;
+
+// One exercise row of a card. A row without a series is on the card but
+// not prescribed: the printouts and the member's look-up pass over it.
+struct ExerciseRow {
+    QString type;
+    QString series;
+    QString weight;
+    QString order;
+    bool operator==(const ExerciseRow&) const = default;
+};
+
+// A dated follow-up measurement: what was measured and its value.
+struct FollowUpLine {
+    QString date;  // "dd/mm/yyyy"
+    QString what;
+    QString value;
+    bool operator==(const FollowUpLine&) const = default;
+};
+
+// A member's card as the card window shows it; every field is text as typed.
+struct Card {
+    QString code;  // the member code, the key of the card
+    QString name;
+    QString notes;
+    QString date;  // "dd/mm/yyyy"
+    QStringList measures;  // kMeasureCount texts
+    QList<ExerciseRow> rows;
+    QList<FollowUpLine> followUp;
+};
+
+// The member the card look-up finds by the member's own password.
+struct CardHolder {
+    QString code;
+    QString name;
+    QString validity;  // as stored
+};
+
+// The exercise card store ("ficha.MDB"), the follow-up store ("aco2.MDB"),
+// the names of the measures ("X1.mdb") and the exercise type catalogue
+// ("P1.mdb"), with the member record read for names and codes. Every call
+// opens what it needs and lets it go before it returns; values reach every
+// statement bound. Throws DbError.
+class CardStore {
+public:
+    explicit CardStore(DataFolder folder);
+
+    // Every distinct member name, in text order.
+    QStringList memberNames() const;
+    // The code of the first member with that name (letter case disregarded).
+    std::optional<QString> memberCode(const QString& name) const;
+    // The first member whose password is the text (letter case disregarded).
+    std::optional<CardHolder> holderByPassword(const QString& password) const;
+
+    // The member's stored card: its rows ordered by type, the date, notes and
+    // measures of its first row, and its follow-up lines; nothing when the
+    // member has no card row.
+    std::optional<Card> card(const QString& code) const;
+    QList<FollowUpLine> followUp(const QString& code) const;
+    // The rows of the member's card that have a series, in the order stored.
+    QList<ExerciseRow> prescribedRows(const QString& code) const;
+
+    // Replaces the member's card and follow-up lines, both files together.
+    // A card without exercise rows is kept as one empty row, so that its
+    // date, notes and measures are not lost.
+    void save(const Card& card) const;
+    // Deletes the member's card and follow-up lines, both files together.
+    void remove(const QString& code) const;
+
+    // The exercise types in the catalogue file's own order.
+    QStringList catalogue() const;
+    void clearCatalogue() const;
+
+    // The ten measure names of the shipped row; empty texts when the table
+    // has no row.
+    QStringList measureNames() const;
+    // Rewrites the names in the row; answers false (writing nothing) when
+    // the table has no row.
+    bool saveMeasureNames(const QStringList& names) const;
+
+private:
+    DataFolder folder_;
+};
+
+}  // namespace kv::training

@@ -1,0 +1,108 @@
+#pragma once
+#include "platform/Services.h"
+#include "training/CardStore.h"
+
+#include <QList>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QTabWidget;
+class QToolButton;
+
+namespace kv {
+class FlexGrid;
+class MaskEdBox;
+}
+
+namespace kv::training {
+
+// FICHA, "Ficha de Séries": a member's exercise card (exercise rows, card
+// date, notes), four assessments of ten named measures and the follow-up
+// measurements. Everything lives in the window until the card is saved,
+// which replaces the member's stored card and follow-up lines together.
+class ExerciseCardWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ExerciseCardWindow(Services& services, QWidget* parent = nullptr);
+
+    // A new card: the catalogue rows, today's date, no member.
+    void limpa();
+    // F1: the entered type, series and weight as a new row at the end.
+    void gragra();
+
+    void save();
+    void remove();
+    // Leaving the name box: the member's number and stored card.
+    void lookUpMember();
+    // Leaving the weight box: series and weight into the rows of the type.
+    void writeRow();
+    void removeExerciseRow(int row);
+
+    // "< Lança" and the double click on the follow-up list.
+    void addFollowUp();
+    void removeFollowUp(int row);
+    // "ALTERAR TIPOS": the measure names as the boxes show them.
+    void saveMeasureNames();
+
+    // The card as the window shows it.
+    Card shownCard() const;
+
+    FlexGrid* exerciseGrid() const { return grid1_; }
+    FlexGrid* followUpGrid() const { return grid10_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildHeader(QWidget* body);
+    void buildExercisePage(QWidget* page, int height);
+    void buildAssessmentPage(QWidget* page, int height);
+    void buildFollowUpPage(QWidget* page, int height);
+    void setFocusOrder();
+
+    void fillFromCatalogue();
+    void showCard(const Card& card);
+    void showFollowUp(const QList<FollowUpLine>& lines);
+    void emptyMeasures();
+    void showToday(MaskEdBox* box);
+    void dateRule(MaskEdBox* box);
+    bool gridKey(QKeyEvent* e);
+    bool guarded(const std::function<void()>& work);
+
+    Services& services_;
+    CardStore store_;
+    QMenuBar* menuBar_ = nullptr;
+    QComboBox* m2_ = nullptr;
+    QLineEdit* m1_ = nullptr;
+    MaskEdBox* dt_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QComboBox* p1_ = nullptr;
+    QLineEdit* p2_ = nullptr;
+    QLineEdit* p3_ = nullptr;
+    FlexGrid* grid1_ = nullptr;
+    QList<QLineEdit*> names_;     // X1 ... X10
+    QList<QLineEdit*> measures_;  // E1 ... E40
+    QTabBar* assessments_ = nullptr;
+    QStackedWidget* assessmentPages_ = nullptr;
+    QPlainTextEdit* ob_ = nullptr;
+    MaskEdBox* dd1_ = nullptr;
+    QLineEdit* dd2_ = nullptr;
+    QLineEdit* dd3_ = nullptr;
+    FlexGrid* grid10_ = nullptr;
+    QList<QToolButton*> commands_;
+    QToolButton* command2_ = nullptr;
+    QPushButton* command3_ = nullptr;
+    QPushButton* command4_ = nullptr;
+    QPushButton* command5_ = nullptr;
+    QPushButton* command1_ = nullptr;
+};
+
+}  // namespace kv::training

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/Services.h"
+
+namespace kv::training {
+
+// Makes the exercise card windows known to the window service.
+void registerWindows(Services& services);
+
+}  // namespace kv::training

@@ -1,0 +1,197 @@
+#include "platform/Database.h"
+#include "support/TestFolder.h"
+#include "training/CardStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::training;
+using kv::test::TestFolder;
+
+namespace {
+
+const QString kMembers = QStringLiteral("ALU.Mdb");
+const QString kCards = QStringLiteral("ficha.MDB");
+const QString kFollowUp = QStringLiteral("aco2.MDB");
+
+struct Store {
+    TestFolder folder;
+    CardStore store{folder.data()};
+
+    void member(const char* code, const char* name, const char* password = "", const char* validity = "") const
+    {
+        folder.exec(kMembers, QStringLiteral("INSERT INTO alu (m1, m2, m21, m30) VALUES (?, ?, ?, ?)"),
+                    {QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(password), QString::fromUtf8(validity)});
+    }
+    int count(const QString& file, const char* sql) const { return folder.value(file, QString::fromUtf8(sql)).toInt(); }
+};
+
+Card anaCard()
+{
+    Card c;
+    c.code = QStringLiteral("0001");
+    c.name = QStringLiteral("ANA SOUZA");
+    c.notes = QStringLiteral("joelho\nombro");
+    c.date = QStringLiteral("10/03/2025");
+    for (int n = 1; n <= kMeasureCount; ++n) c.measures << (n == 13 ? QStringLiteral("85,5") : QString());
+    c.rows = {{QStringLiteral("SUPINO"), QStringLiteral("3x12"), QStringLiteral("40"), QStringLiteral("2")},
+              {QStringLiteral("ROSCA"), QString(), QString(), QString()},
+              {QStringLiteral("LEG PRESS"), QStringLiteral("4x10"), QString(), QStringLiteral("1")},
+              {QStringLiteral("rosca"), QStringLiteral("2x8"), QString(), QString()}};
+    c.followUp = {{QStringLiteral("05/03/2025"), QStringLiteral("BRAÇO"), QStringLiteral("32")},
+                  {QStringLiteral("01/02/2025"), QStringLiteral("COXA"), QStringLiteral("50")}};
+    return c;
+}
+
+TEST(CardStore, MembersAreFoundByNameAndByPasswordWhateverTheLetterCase)
+{
+    Store s;
+    s.member("0001", "ANA SOUZA", "ABC1", "31/12/2025");
+    s.member("0002", "BRUNO LIMA", "A'B");
+    s.member("0003", "ANA SOUZA", "ABC1");
+    s.member("0004", "", "");
+    EXPECT_EQ(s.store.memberNames(), (QStringList{QStringLiteral("ANA SOUZA"), QStringLiteral("BRUNO LIMA")}));
+
+    EXPECT_EQ(s.store.memberCode(QStringLiteral("ana souza")), QStringLiteral("0001"));
+    EXPECT_EQ(s.store.memberCode(QStringLiteral("BRUNO LIMA")), QStringLiteral("0002"));
+    EXPECT_FALSE(s.store.memberCode(QStringLiteral("FULANO")));
+    EXPECT_FALSE(s.store.memberCode(QString()));
+
+    const auto ana = s.store.holderByPassword(QStringLiteral("abc1"));
+    ASSERT_TRUE(ana);
+    EXPECT_EQ(ana->code, QStringLiteral("0001"));
+    EXPECT_EQ(ana->name, QStringLiteral("ANA SOUZA"));
+    EXPECT_EQ(ana->validity, QStringLiteral("31/12/2025"));
+    const auto bruno = s.store.holderByPassword(QStringLiteral("a'b"));
+    ASSERT_TRUE(bruno);
+    EXPECT_EQ(bruno->code, QStringLiteral("0002"));
+    // The password is a value, never SQL; an empty one finds nobody.
+    for (const char* typed : {"x' OR '1'='1", "", "ABC"})
+        EXPECT_FALSE(s.store.holderByPassword(QString::fromUtf8(typed))) << typed;
+}
+
+TEST(CardStore, SaveReplacesTheCardAndItsLinesAndLoadsThemBackByType)
+{
+    Store s;
+    Card other = anaCard();
+    other.code = QStringLiteral("0002");
+    other.name = QStringLiteral("BRUNO LIMA");
+    s.store.save(other);
+    Card first = anaCard();
+    first.rows = {{QStringLiteral("OLD"), QStringLiteral("1x1"), QString(), QString()}};
+    s.store.save(first);
+    s.store.save(anaCard());
+
+    EXPECT_EQ(s.count(kCards, "SELECT count(*) FROM ficha WHERE codigo = '0001'"), 4);
+    EXPECT_EQ(s.count(kCards, "SELECT count(*) FROM ficha WHERE codigo = '0002'"), 4);
+    EXPECT_EQ(s.count(kCards, "SELECT count(*) FROM ficha WHERE dt = '10/03/2025' AND e13 = '85,5' AND m2 = 'ANA SOUZA'"
+                              " AND codigo = '0001'"),
+              4);
+    EXPECT_EQ(s.count(kFollowUp, "SELECT count(*) FROM aco2 WHERE M1 = '0001' AND DATA = '10/03/2025' AND M2 = 'ANA SOUZA'"), 2);
+    EXPECT_EQ(s.count(kFollowUp, "SELECT count(*) FROM aco2 WHERE M1 = '0002'"), 2);
+
+    const auto card = s.store.card(QStringLiteral("0001"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->date, QStringLiteral("10/03/2025"));
+    EXPECT_EQ(card->notes, QStringLiteral("joelho\nombro"));
+    ASSERT_EQ(card->measures.size(), kMeasureCount);
+    EXPECT_EQ(card->measures[12], QStringLiteral("85,5"));
+    EXPECT_EQ(card->measures[0], QString());
+    // By type, letter case aside; rows of one type keep their stored order.
+    const QList<ExerciseRow> byType{{QStringLiteral("LEG PRESS"), QStringLiteral("4x10"), QString(), QStringLiteral("1")},
+                                    {QStringLiteral("ROSCA"), QString(), QString(), QString()},
+                                    {QStringLiteral("rosca"), QStringLiteral("2x8"), QString(), QString()},
+                                    {QStringLiteral("SUPINO"), QStringLiteral("3x12"), QStringLiteral("40"), QStringLiteral("2")}};
+    EXPECT_EQ(card->rows, byType);
+    EXPECT_EQ(card->followUp, anaCard().followUp);
+
+    // The look-up's rows: those with a series, as stored.
+    const QList<ExerciseRow> prescribed{anaCard().rows[0], anaCard().rows[2], anaCard().rows[3]};
+    EXPECT_EQ(s.store.prescribedRows(QStringLiteral("0001")), prescribed);
+    EXPECT_TRUE(s.store.prescribedRows(QStringLiteral("0009")).isEmpty());
+}
+
+TEST(CardStore, AMemberWithoutACardHasNoneButMayHaveFollowUpLines)
+{
+    Store s;
+    s.folder.exec(kFollowUp, QStringLiteral("INSERT INTO aco2 (M1, DD1, DD2, DD3) VALUES ('0003', '01/01/2025', 'PESO', '80')"));
+    EXPECT_FALSE(s.store.card(QStringLiteral("0003")));
+    EXPECT_EQ(s.store.followUp(QStringLiteral("0003")),
+              (QList<FollowUpLine>{{QStringLiteral("01/01/2025"), QStringLiteral("PESO"), QStringLiteral("80")}}));
+}
+
+TEST(CardStore, ACardWithoutExerciseRowsKeepsItsDateNotesAndMeasures)
+{
+    Store s;
+    Card c = anaCard();
+    c.rows.clear();
+    c.followUp.clear();
+    s.store.save(c);
+    EXPECT_EQ(s.count(kCards, "SELECT count(*) FROM ficha WHERE codigo = '0001'"), 1);
+    EXPECT_EQ(s.count(kFollowUp, "SELECT count(*) FROM aco2"), 0);
+    const auto card = s.store.card(QStringLiteral("0001"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->notes, c.notes);
+    EXPECT_EQ(card->measures[12], QStringLiteral("85,5"));
+    EXPECT_EQ(card->rows, QList<ExerciseRow>{ExerciseRow{}});
+    EXPECT_TRUE(s.store.prescribedRows(QStringLiteral("0001")).isEmpty());
+}
+
+TEST(CardStore, AFailedWriteLeavesBothFilesAsTheyWere)
+{
+    Store s;
+    s.store.save(anaCard());
+    s.folder.exec(kFollowUp, QStringLiteral("ALTER TABLE aco2 DROP COLUMN DD3"));
+    Card changed = anaCard();
+    changed.rows.removeLast();
+    EXPECT_THROW(s.store.save(changed), DbError);
+    EXPECT_EQ(s.count(kCards, "SELECT count(*) FROM ficha WHERE codigo = '0001'"), 4);
+    EXPECT_EQ(s.count(kFollowUp, "SELECT count(*) FROM aco2 WHERE M1 = '0001'"), 2);
+}
+
+TEST(CardStore, RemoveDeletesOnlyThatMembersCardAndLines)
+{
+    Store s;
+    s.store.save(anaCard());
+    Card other = anaCard();
+    other.code = QStringLiteral("0002");
+    s.store.save(other);
+    s.store.remove(QStringLiteral("0001"));
+    EXPECT_FALSE(s.store.card(QStringLiteral("0001")));
+    EXPECT_TRUE(s.store.followUp(QStringLiteral("0001")).isEmpty());
+    EXPECT_TRUE(s.store.card(QStringLiteral("0002")));
+    EXPECT_EQ(s.store.followUp(QStringLiteral("0002")).size(), 2);
+}
+
+TEST(CardStore, TheCatalogueInFileOrderAndItsDeletion)
+{
+    Store s;
+    s.folder.exec(QStringLiteral("P1.mdb"), QStringLiteral("DELETE FROM A1"));
+    for (const char* t : {"SUPINO", "LEG PRESS", "ROSCA"})
+        s.folder.exec(QStringLiteral("P1.mdb"), QStringLiteral("INSERT INTO A1 (A1) VALUES (?)"), {QString::fromUtf8(t)});
+    EXPECT_EQ(s.store.catalogue(),
+              (QStringList{QStringLiteral("SUPINO"), QStringLiteral("LEG PRESS"), QStringLiteral("ROSCA")}));
+    s.store.clearCatalogue();
+    EXPECT_TRUE(s.store.catalogue().isEmpty());
+}
+
+TEST(CardStore, MeasureNamesAreTheOneShippedRow)
+{
+    Store s;
+    QStringList names = s.store.measureNames();
+    ASSERT_EQ(names.size(), kMeasureNameCount);
+    EXPECT_EQ(names[2], QStringLiteral("TÓRAX"));
+    names[2] = QStringLiteral("TÓRAX INSP.");
+    names[9] = QString();
+    EXPECT_TRUE(s.store.saveMeasureNames(names));
+    EXPECT_EQ(s.store.measureNames(), names);
+    EXPECT_EQ(s.count(QStringLiteral("X1.mdb"), "SELECT count(*) FROM X1"), 1);
+
+    // Without the row nothing is written and every name is empty.
+    s.folder.exec(QStringLiteral("X1.mdb"), QStringLiteral("DELETE FROM X1"));
+    EXPECT_FALSE(s.store.saveMeasureNames(names));
+    EXPECT_EQ(s.count(QStringLiteral("X1.mdb"), "SELECT count(*) FROM X1"), 0);
+    EXPECT_EQ(s.store.measureNames(), QStringList(kMeasureNameCount, QString()));
+}
+
+}  // namespace

@@ -1,0 +1,462 @@
+#include "platform/WindowService.h"
+#include "support/TestServices.h"
+#include "training/ExerciseCardWindow.h"
+#include "training/Windows.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::training;
+using kv::test::TestServices;
+
+namespace {
+
+const QString kCards = QStringLiteral("ficha.MDB");
+const QString kFollowUp = QStringLiteral("aco2.MDB");
+const QString kSaved = QStringLiteral("Operação confirmada com sucesso.");
+
+struct Ficha : TestServices {
+    Ficha() : TestServices(QDate(2025, 3, 10))
+    {
+        registerWindows(services);
+        folder.exec(QStringLiteral("P1.mdb"), QStringLiteral("DELETE FROM A1"));
+        for (const char* t : {"SUPINO", "LEG PRESS", "ROSCA"})
+            folder.exec(QStringLiteral("P1.mdb"), QStringLiteral("INSERT INTO A1 (A1) VALUES (?)"), {QString::fromUtf8(t)});
+        member("0001", "ANA SOUZA");
+        member("0002", "BRUNO LIMA");
+    }
+    void member(const char* code, const char* name) const
+    {
+        folder.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("INSERT INTO alu (m1, m2) VALUES (?, ?)"),
+                    {QString::fromUtf8(code), QString::fromUtf8(name)});
+    }
+
+    ExerciseCardWindow* open()
+    {
+        w = qobject_cast<ExerciseCardWindow*>(windows.open(QStringLiteral("FICHA"), OpenMode::Modeless));
+        EXPECT_TRUE(w);
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    void reopen()
+    {
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        open();
+    }
+    template <typename T = QWidget>
+    T* child(const char* name) const
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(c) << name;
+        return c;
+    }
+    QLineEdit* box(const char* name) const { return child<QLineEdit>(name); }
+    QComboBox* list(const char* name) const { return child<QComboBox>(name); }
+    MaskEdBox* date(const char* name) const { return child<MaskEdBox>(name); }
+    void showPage(int page, int assessment = 0) const
+    {
+        child<QTabWidget>("SSTab2")->setCurrentIndex(page);
+        child<QTabBar>("SSTab1")->setCurrentIndex(assessment);
+        QApplication::processEvents();
+    }
+    void settle() const
+    {
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    // The field gets the focus, takes the text and is left with Tab.
+    void typeAndLeave(QWidget* f, const QString& text) const
+    {
+        f->setFocus();
+        if (auto* combo = qobject_cast<QComboBox*>(f))
+            combo->setEditText(text);
+        else if (auto* mask = qobject_cast<MaskEdBox*>(f))
+            QTest::keyClicks(mask, text);
+        else
+            qobject_cast<QLineEdit*>(f)->setText(text);
+        QTest::keyClick(f, Qt::Key_Tab);
+        settle();
+    }
+    void choose(const char* name) const { typeAndLeave(list("M2"), QString::fromUtf8(name)); }
+    void entry(const QString& type, const QString& series, const QString& weight) const
+    {
+        list("P1")->setEditText(type);
+        box("P2")->setText(series);
+        box("P3")->setText(weight);
+    }
+    // The row's boxes filled, then Enter in the weight box.
+    void enterRow(const QString& type, const QString& series, const QString& weight) const
+    {
+        entry(type, series, weight);
+        box("P3")->setFocus();
+        QTest::keyClick(box("P3"), Qt::Key_Return);
+        settle();
+    }
+    // A follow-up line through "< Lança".
+    void addLine(const QString& what, const QString& value) const
+    {
+        box("DD2")->setText(what);
+        box("DD3")->setText(value);
+        press("Command1");
+    }
+    QStringList gridRows(FlexGrid* g) const
+    {
+        QStringList out;
+        for (int r = 1; r < g->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < g->cols(); ++c) cells << g->textMatrix(r, c);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    QStringList exercises() const { return gridRows(w->exerciseGrid()); }
+    QStringList followUp() const { return gridRows(w->followUpGrid()); }
+    QString stored(const QString& file, const char* sql) const { return folder.value(file, QString::fromUtf8(sql)); }
+    void press(const char* name) const
+    {
+        if (auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(name))) {
+            b->click();
+        } else {
+            QAction* a = w->findChild<QAction*>(QString::fromLatin1(name));
+            ASSERT_TRUE(a) << name;
+            a->trigger();
+        }
+        settle();
+    }
+
+    ExerciseCardWindow* w = nullptr;
+};
+
+TEST(ExerciseCardWindow, OpensWithTheCatalogueTodayAndTheMeasureNames)
+{
+    Ficha f;
+    ExerciseCardWindow* w = f.open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Ficha de Séries"));
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(f.exercises(), (QStringList{QStringLiteral("SUPINO|||"), QStringLiteral("LEG PRESS|||"), QStringLiteral("ROSCA|||")}));
+    EXPECT_EQ(w->exerciseGrid()->cellBackColor(2, 0), kStripeColor);
+    EXPECT_NE(w->exerciseGrid()->cellBackColor(1, 0), kStripeColor);
+    QStringList types;
+    for (int i = 0; i < f.list("P1")->count(); ++i) types << f.list("P1")->itemText(i);
+    EXPECT_EQ(types, (QStringList{QStringLiteral("LEG PRESS"), QStringLiteral("ROSCA"), QStringLiteral("SUPINO")}));
+    EXPECT_EQ(f.list("M2")->count(), 2);
+    EXPECT_EQ(f.list("M2")->currentText(), QString());
+    EXPECT_TRUE(f.list("M2")->hasFocus());
+    EXPECT_EQ(f.date("DT")->text(), QStringLiteral("10/03/2025"));
+    EXPECT_EQ(f.date("DD1")->text(), QStringLiteral("10/03/2025"));
+    EXPECT_EQ(f.box("M1")->text(), QString());
+    EXPECT_FALSE(f.box("M1")->isEnabled());
+    EXPECT_EQ(f.box("X3")->text(), QStringLiteral("TÓRAX"));
+    EXPECT_EQ(w->followUpGrid()->rows(), 1);
+
+    auto* pages = f.child<QTabWidget>("SSTab2");
+    ASSERT_EQ(pages->count(), 3);
+    EXPECT_EQ(pages->tabText(0), QStringLiteral("&01- Ficha de Séries"));
+    EXPECT_EQ(pages->tabText(2), QStringLiteral("03- Acompanhamento 2"));
+    EXPECT_EQ(pages->currentIndex(), 0);
+    QStringList menu;
+    for (QAction* a : w->findChild<QMenuBar*>()->actions()) menu << a->text();
+    EXPECT_EQ(menu, (QStringList{QStringLiteral("Grava"), QStringLiteral("&Novo"), QStringLiteral("&Exclui"),
+                                 QStringLiteral("&Impressão"), QStringLiteral("&Volta")}));
+    QStringList headers;
+    for (int c = 0; c < w->followUpGrid()->cols(); ++c) headers << w->followUpGrid()->textMatrix(0, c).trimmed();
+    EXPECT_EQ(headers, (QStringList{QStringLiteral("DATA"), QStringLiteral("TIPO"), QStringLiteral("MEDIDA")}));
+}
+
+TEST(ExerciseCardWindow, SaveNeedsAMemberOfTheMemberFile)
+{
+    Ficha f;
+    f.open();
+    f.press("SSCommand1");
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Selecione o aluno antes."));
+
+    f.choose("FULANO");
+    EXPECT_EQ(f.box("M1")->text(), QString());
+    f.press("hjk");
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Selecione o aluno antes (número)."));
+
+    // A name not in the file after a member was shown takes that member's number away.
+    f.choose("ANA SOUZA");
+    EXPECT_EQ(f.box("M1")->text(), QStringLiteral("0001"));
+    f.choose("FULANO");
+    EXPECT_EQ(f.box("M1")->text(), QString());
+    f.press("SSCommand1");
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Selecione o aluno antes (número)."));
+
+    // Another member's name typed but never left (a save from the menu) is refused too.
+    f.choose("ANA SOUZA");
+    f.list("M2")->setEditText(QStringLiteral("BRUNO LIMA"));
+    f.press("hjk");
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Selecione o aluno antes (número)."));
+    EXPECT_EQ(f.stored(kCards, "SELECT count(*) FROM ficha"), QStringLiteral("0"));
+    EXPECT_EQ(f.stored(kFollowUp, "SELECT count(*) FROM aco2"), QStringLiteral("0"));
+}
+
+TEST(ExerciseCardWindow, LeavingTheWeightWritesTheRowsOfTheTypeAndF1AddsARow)
+{
+    Ficha f;
+    ExerciseCardWindow* w = f.open();
+    f.choose("ANA SOUZA");
+    EXPECT_EQ(f.box("M1")->text(), QStringLiteral("0001"));
+
+    f.enterRow(QStringLiteral("SUPINO"), QStringLiteral("3x12"), QStringLiteral("40"));
+    EXPECT_EQ(f.exercises()[0], QStringLiteral("SUPINO|3x12|40|"));
+    EXPECT_EQ(f.list("P1")->currentText(), QString());
+    EXPECT_EQ(f.box("P2")->text(), QString());
+    EXPECT_EQ(f.box("P3")->text(), QString());
+    EXPECT_TRUE(f.list("P1")->hasFocus());
+
+    // The type must match exactly; the boxes are emptied all the same.
+    f.enterRow(QStringLiteral("supino"), QStringLiteral("9x9"), QStringLiteral("9"));
+    EXPECT_EQ(f.exercises()[0], QStringLiteral("SUPINO|3x12|40|"));
+    EXPECT_EQ(f.box("P2")->text(), QString());
+
+    // F1 from any control, whatever the modifiers: the boxes as a new row, kept.
+    f.entry(QStringLiteral("CRUCIFIXO"), QStringLiteral("3x10"), QStringLiteral("12"));
+    QTest::keyClick(f.box("P2"), Qt::Key_F1, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(f.exercises().size(), 4);
+    EXPECT_EQ(f.exercises().last(), QStringLiteral("CRUCIFIXO|3x10|12|"));
+    EXPECT_EQ(f.box("P2")->text(), QStringLiteral("3x10"));
+
+    f.press("SSCommand1");
+    EXPECT_EQ(f.prompt.lastText(), kSaved);
+    EXPECT_EQ(f.stored(kCards, "SELECT count(*) FROM ficha WHERE codigo = '0001' AND dt = '10/03/2025'"), QStringLiteral("4"));
+    EXPECT_EQ(f.stored(kCards, "SELECT count(*) FROM ficha WHERE P2 = ''"), QStringLiteral("2"));
+
+    f.choose("ANA SOUZA");
+    EXPECT_EQ(f.exercises(), (QStringList{QStringLiteral("CRUCIFIXO|3x10|12|"), QStringLiteral("LEG PRESS|||"),
+                                          QStringLiteral("ROSCA|||"), QStringLiteral("SUPINO|3x12|40|")}));
+    EXPECT_EQ(w->exerciseGrid()->cellBackColor(2, 0), kStripeColor);
+}
+
+TEST(ExerciseCardWindow, TheExerciseGridIsEditedByItsKeys)
+{
+    Ficha f;
+    ExerciseCardWindow* w = f.open();
+    FlexGrid* g = w->exerciseGrid();
+    g->setFocus();
+    g->setCurrentCell(0, 3);
+    QTest::keyClick(g, Qt::Key_1);
+    EXPECT_EQ(g->textMatrix(1, 3), QStringLiteral("1"));
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(g->row(), 2);
+    EXPECT_EQ(g->col(), 0);
+    // Tab walks like Enter and never leaves the grid.
+    QTest::keyClick(g, Qt::Key_Tab);
+    EXPECT_TRUE(g->hasFocus());
+    EXPECT_EQ(g->col(), 1);
+    QTest::keyClicks(g, "4x8");
+    QTest::keyClick(g, Qt::Key_Backspace);
+    EXPECT_EQ(g->textMatrix(2, 1), QStringLiteral("4x"));
+    g->setCurrentCell(2, 3);
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(g->row(), 1);
+    EXPECT_EQ(g->col(), 0);
+    g->setCurrentCell(0, 2);
+    QTest::keyClick(g, Qt::Key_Backspace);
+    EXPECT_EQ(g->textMatrix(1, 2), QString());
+    QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_EQ(f.exercises(), (QStringList{QStringLiteral("SUPINO|||1"), QStringLiteral("LEG PRESS|4x||"), QStringLiteral("ROSCA|||")}));
+
+    // A double click removes the row without a question; the last one leaves the header.
+    const QPoint second = g->visualRect(g->model()->index(1, 0)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(f.exercises(), (QStringList{QStringLiteral("SUPINO|||1"), QStringLiteral("ROSCA|||")}));
+    EXPECT_TRUE(f.prompt.shown().isEmpty());
+    w->removeExerciseRow(0);
+    w->removeExerciseRow(1);
+    w->removeExerciseRow(1);
+    EXPECT_EQ(g->rows(), 1);
+    w->removeExerciseRow(1);
+    EXPECT_EQ(g->rows(), 1);
+}
+
+TEST(ExerciseCardWindow, MeasuresFollowTheCardAndTheirNamesTheirOwnButton)
+{
+    Ficha f;
+    f.open();
+    f.choose("ANA SOUZA");
+    f.showPage(1, 1);
+    QLineEdit* e13 = f.box("E13");
+    EXPECT_TRUE(e13->isVisible());
+    EXPECT_EQ(e13->mapTo(f.w, QPoint()).y(), f.box("X3")->mapTo(f.w, QPoint()).y());
+    f.typeAndLeave(e13, QStringLiteral("85,5"));
+    f.press("SSCommand1");
+    EXPECT_EQ(f.stored(kCards, "SELECT count(*) FROM ficha WHERE e13 = '85,5'"), QStringLiteral("3"));
+    f.press("jkl");
+    EXPECT_EQ(f.box("E13")->text(), QString());
+    f.choose("ANA SOUZA");
+    EXPECT_EQ(f.box("E13")->text(), QStringLiteral("85,5"));
+
+    f.box("X3")->setText(QStringLiteral("TÓRAX INSP."));
+    f.press("Command4");
+    EXPECT_TRUE(f.prompt.shown().size() == 1);  // only the save's message
+    f.box("X4")->setText(QStringLiteral("NÃO GRAVADO"));
+    f.reopen();
+    EXPECT_EQ(f.box("X3")->text(), QStringLiteral("TÓRAX INSP."));
+    EXPECT_EQ(f.box("X4")->text(), QStringLiteral("CINTURA"));
+}
+
+TEST(ExerciseCardWindow, FollowUpLinesAreTypedListedAndRemoved)
+{
+    Ficha f;
+    ExerciseCardWindow* w = f.open();
+    f.choose("ANA SOUZA");
+    f.showPage(2);
+    f.press("Command1");
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Digite o tipo.")});
+    f.box("DD2")->setText(QStringLiteral("BRAÇO"));
+    f.press("Command1");
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Digite a medida."));
+    EXPECT_EQ(w->followUpGrid()->rows(), 1);
+
+    // Dates that do not exist become today; a leap day stays.
+    const std::pair<const char*, const char*> dates[] = {
+        {"31022025", "10/03/2025"}, {"29022024", "29/02/2024"}, {"", "10/03/2025"}, {"0503", "10/03/2025"}, {"05032025", "05/03/2025"}};
+    for (const auto& [typed, shown] : dates) {
+        f.date("DD1")->setValue(QString());
+        f.typeAndLeave(f.date("DD1"), QString::fromLatin1(typed));
+        EXPECT_EQ(f.date("DD1")->text(), QString::fromLatin1(shown)) << typed;
+    }
+    f.prompt.clear();
+    const char* lines[][2] = {{"BRAÇO", "32"}, {"COXA", "50"}, {"CINTURA", "70"}};
+    for (const auto& l : lines) {
+        f.box("DD2")->setText(QString::fromUtf8(l[0]));
+        f.box("DD3")->setText(QString::fromUtf8(l[1]));
+        f.box("DD3")->setFocus();
+        QTest::keyClick(f.box("DD3"), Qt::Key_Return);  // to the button
+        f.settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // presses it
+        f.settle();
+    }
+    EXPECT_TRUE(f.prompt.shown().isEmpty());
+    EXPECT_EQ(f.box("DD2")->text(), QString());
+    EXPECT_EQ(f.box("DD3")->text(), QString());
+    EXPECT_TRUE(f.box("DD2")->hasFocus());
+    EXPECT_EQ(f.date("DD1")->text(), QStringLiteral("05/03/2025"));
+    EXPECT_EQ(f.followUp(), (QStringList{QStringLiteral("05/03/2025|BRAÇO|32"), QStringLiteral("05/03/2025|COXA|50"),
+                                         QStringLiteral("05/03/2025|CINTURA|70")}));
+    EXPECT_EQ(w->followUpGrid()->cellBackColor(2, 1), kStripeColor);
+
+    emit w->followUpGrid()->rowDoubleClicked(2);
+    EXPECT_EQ(f.followUp(), (QStringList{QStringLiteral("05/03/2025|BRAÇO|32"), QStringLiteral("05/03/2025|CINTURA|70")}));
+    f.press("SSCommand1");
+    EXPECT_EQ(f.stored(kFollowUp, "SELECT count(*) FROM aco2 WHERE M1 = '0001' AND DATA = '10/03/2025'"), QStringLiteral("2"));
+    EXPECT_EQ(f.stored(kFollowUp, "SELECT DD2 FROM aco2 WHERE DD3 = '70'"), QStringLiteral("CINTURA"));
+
+    // Lines added and dropped by choosing the member again are gone; the saved ones come back.
+    f.addLine(QStringLiteral("PESO"), QStringLiteral("80"));
+    f.choose("ANA SOUZA");
+    EXPECT_EQ(f.followUp(), (QStringList{QStringLiteral("05/03/2025|BRAÇO|32"), QStringLiteral("05/03/2025|CINTURA|70")}));
+
+    // The only line goes, and the header stays.
+    w->followUpGrid()->clearRows();
+    f.addLine(QStringLiteral("PESO"), QStringLiteral("80"));
+    emit w->followUpGrid()->rowDoubleClicked(1);
+    EXPECT_EQ(w->followUpGrid()->rows(), 1);
+}
+
+TEST(ExerciseCardWindow, AMemberWithoutACardGetsANewOneAndAnEmptyCardKeepsItsNotes)
+{
+    Ficha f;
+    f.open();
+    f.choose("ANA SOUZA");
+    f.child<QPlainTextEdit>("OB")->setPlainText(QStringLiteral("joelho"));
+    f.box("E1")->setText(QStringLiteral("70"));
+    f.typeAndLeave(f.date("DT"), QStringLiteral("01032025"));
+    f.entry(QStringLiteral("SUPINO"), QStringLiteral("3x12"), QStringLiteral("40"));
+    f.typeAndLeave(f.box("P3"), QStringLiteral("40"));
+    f.press("SSCommand1");
+
+    f.choose("BRUNO LIMA");
+    EXPECT_EQ(f.box("M1")->text(), QStringLiteral("0002"));
+    EXPECT_EQ(f.exercises(), (QStringList{QStringLiteral("SUPINO|||"), QStringLiteral("LEG PRESS|||"), QStringLiteral("ROSCA|||")}));
+    EXPECT_EQ(f.child<QPlainTextEdit>("OB")->toPlainText(), QString());
+    EXPECT_EQ(f.box("E1")->text(), QString());
+    EXPECT_EQ(f.date("DT")->text(), QStringLiteral("10/03/2025"));
+
+    f.choose("ANA SOUZA");
+    EXPECT_EQ(f.date("DT")->text(), QStringLiteral("01/03/2025"));
+    while (f.w->exerciseGrid()->rows() > 1) f.w->removeExerciseRow(1);
+    f.prompt.clear();
+    f.press("SSCommand1");
+    EXPECT_EQ(f.prompt.texts(), QStringList{kSaved});
+    f.press("jkl");
+    f.choose("ANA SOUZA");
+    EXPECT_EQ(f.box("E1")->text(), QStringLiteral("70"));
+    EXPECT_EQ(f.child<QPlainTextEdit>("OB")->toPlainText(), QStringLiteral("joelho"));
+    EXPECT_EQ(f.exercises(), QStringList{QStringLiteral("|||")});
+}
+
+TEST(ExerciseCardWindow, DeleteAsksAndLeavesANewCard)
+{
+    Ficha f;
+    f.open();
+    f.press("SSCommand5");
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Selecione o aluno antes de excluir."));
+
+    f.choose("ANA SOUZA");
+    f.showPage(2);
+    f.addLine(QStringLiteral("BRAÇO"), QStringLiteral("32"));
+    f.press("SSCommand1");
+    f.prompt.clear();
+
+    f.prompt.answerNo();
+    f.press("fghgfh");
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Deseja realmente apagar a ficha do aluno selecionado?")});
+    EXPECT_EQ(f.box("M1")->text(), QStringLiteral("0001"));
+    EXPECT_EQ(f.stored(kCards, "SELECT count(*) FROM ficha"), QStringLiteral("3"));
+
+    f.prompt.clear();
+    f.prompt.answerYes();
+    f.press("SSCommand5");
+    EXPECT_EQ(f.prompt.shown().size(), 1);
+    EXPECT_EQ(f.stored(kCards, "SELECT count(*) FROM ficha WHERE codigo = '0001'"), QStringLiteral("0"));
+    EXPECT_EQ(f.stored(kFollowUp, "SELECT count(*) FROM aco2 WHERE M1 = '0001'"), QStringLiteral("0"));
+    EXPECT_EQ(f.list("M2")->currentText(), QString());
+    EXPECT_EQ(f.box("M1")->text(), QString());
+    EXPECT_EQ(f.w->followUpGrid()->rows(), 1);
+    EXPECT_EQ(f.exercises().size(), 3);
+    EXPECT_EQ(f.child<QTabWidget>("SSTab2")->currentIndex(), 0);
+    EXPECT_TRUE(f.list("M2")->hasFocus());
+}
+
+TEST(ExerciseCardWindow, AFailedSaveShowsTheErrorAndKeepsBothFiles)
+{
+    Ficha f;
+    f.open();
+    f.choose("ANA SOUZA");
+    f.showPage(2);
+    f.addLine(QStringLiteral("BRAÇO"), QStringLiteral("32"));
+    f.press("SSCommand1");
+    f.folder.exec(kFollowUp, QStringLiteral("ALTER TABLE aco2 DROP COLUMN DD3"));
+    f.w->removeExerciseRow(1);
+    f.prompt.clear();
+    f.press("SSCommand1");
+    ASSERT_EQ(f.prompt.shown().size(), 1);
+    EXPECT_NE(f.prompt.lastText(), kSaved);
+    EXPECT_EQ(f.prompt.shown()[0].icon, PromptIcon::Critical);
+    EXPECT_EQ(f.stored(kCards, "SELECT count(*) FROM ficha WHERE codigo = '0001'"), QStringLiteral("3"));
+    EXPECT_EQ(f.stored(kFollowUp, "SELECT count(*) FROM aco2 WHERE M1 = '0001'"), QStringLiteral("1"));
+}
+
+}  // namespace
