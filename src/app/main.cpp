@@ -9,6 +9,7 @@
 #include "members/Windows.h"
 #include "registers/Windows.h"
 #include "cashbook/Windows.h"
+#include "payables/Windows.h"
 #include "shell/StartupWindows.h"
 #include "training/Windows.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     kv::agenda::registerWindows(services);
     kv::members::registerWindows(services);
     kv::training::registerWindows(services);
+    kv::payables::registerWindows(services);
     if (!kv::shell::start(services)) return 1;
     return app.exec();
 }

@@ -99,7 +99,9 @@ std::optional<QString> RegisterStore::browse(Browse step, const QString& code) c
     QStringList codes;
     {
         const Connection db = Connection::open(folder_, spec_.file);
-        Rows rows = db.query(QStringLiteral("SELECT %2 FROM %1 ORDER BY %2, rowid").arg(sqlName(spec_.table), sqlName(spec_.codeColumn)));
+        // Codes are numbers: "1000000" comes after "999999".
+        Rows rows = db.query(QStringLiteral("SELECT %2 FROM %1 ORDER BY CAST(%2 AS INTEGER), %2, rowid")
+                                 .arg(sqlName(spec_.table), sqlName(spec_.codeColumn)));
         while (rows.next()) codes << rows.text(0);
     }
     if (codes.isEmpty()) return std::nullopt;

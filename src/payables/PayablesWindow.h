@@ -1,0 +1,70 @@
+#pragma once
+#include "payables/ContasPagar.h"
+#include "platform/Services.h"
+
+#include <QMap>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QMenuBar;
+class QPlainTextEdit;
+
+namespace kv {
+class MaskEdBox;
+}
+
+namespace kv::payables {
+
+// Pagar, "Contas a Pagar": one bill at a time, with save, new, repeat of
+// the newest bill a month later, delete, search, browsing in code order and
+// the cost-centre list.
+class PayablesWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit PayablesWindow(Services& services, QWidget* parent = nullptr);
+
+    // Loads the bill whose code the hidden CD holds.
+    void BUSCA();
+    // Clears the window for a new bill.
+    void limpa();
+
+    void save();
+    void relanca();
+    void remove();
+    void browse(Browse step);
+    void editCostCentres();
+
+    // The text of a field by its column name ("dd/mm/yyyy" for a date box).
+    QString text(const QString& column) const;
+    void setText(const QString& column, const QString& value);
+    QWidget* field(const QString& column) const { return fields_.value(column); }
+
+private:
+    void buildControls(int top);
+    void fillLists();
+    void dateRule(MaskEdBox* box);
+    void documentLeft();
+    Record recordFromFields() const;
+    // MostraConta: every field but C8 emptied, then the bill shown.
+    void MostraConta(const Record& bill);
+    void fill(const Record& bill);
+    bool guarded(const std::function<void()>& work);
+
+    Services& services_;
+    ContasPagar ledger_;
+    QMap<QString, QWidget*> fields_;
+    QMenuBar* menuBar_ = nullptr;
+    MaskEdBox* c1_ = nullptr;
+    MaskEdBox* c2_ = nullptr;
+    QLineEdit* c3_ = nullptr;
+    QComboBox* c6_ = nullptr;
+    QComboBox* c8_ = nullptr;
+    QComboBox* c9_ = nullptr;
+    QComboBox* c10_ = nullptr;
+    QComboBox* c4_ = nullptr;
+    QLineEdit* cd_ = nullptr;
+};
+
+}  // namespace kv::payables
