@@ -96,24 +96,13 @@ void PayablesWindow::buildControls(int top)
         b->setFocusPolicy(Qt::StrongFocus);
         connect(b, &QToolButton::clicked, this, c.run);
     }
-    struct Step {
-        const char* button;
-        const char* tip;
-        ButtonPicture picture;
-        Browse step;
-    };
-    const Step steps[] = {
-        {"Command7", "Primeiro", ButtonPicture::First, Browse::First},
-        {"Command8", "Volta", ButtonPicture::Previous, Browse::Previous},
-        {"Command9", "Avança", ButtonPicture::Next, Browse::Next},
-        {"Command10", "Último", ButtonPicture::Last, Browse::Last},
-    };
+    const QStringList names{QStringLiteral("Command7"), QStringLiteral("Command8"), QStringLiteral("Command9"),
+                            QStringLiteral("Command10")};
+    const auto steps = shell::browsingButtons(this, names, tw(330), [this](int place) { browse(Browse(place)); });
     for (int i = 0; i < 4; ++i) {
-        const Step& s = steps[i];
-        auto* b = shell::pictureButton(this, QString::fromLatin1(s.button), s.picture, QString::fromUtf8(s.tip),
-                                       at(9240 + i * 360, 120, 330, 375, top));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, [this, step = s.step] { browse(step); });
+        steps[i]->setGeometry(at(9240 + i * 360, 120, 330, 375, top));
+        // Browsing leaves the focus where it is.
+        steps[i]->setFocusPolicy(Qt::NoFocus);
     }
 
     const int bands[][2] = {{720, 840}, {1680, 840}, {2640, 840}, {3600, 1440}};

@@ -150,22 +150,11 @@ void SupplierRegister::buildToolbar(QWidget* bar)
     }
     row->addStretch(1);
 
-    struct Step {
-        const char* button;
-        const char* tip;
-        ButtonPicture picture;
-        Browse step;
-    };
-    const Step steps[] = {
-        {"Command9", "Primeiro", ButtonPicture::First, Browse::First},
-        {"Command10", "Volta", ButtonPicture::Previous, Browse::Previous},
-        {"Command11", "Avança", ButtonPicture::Next, Browse::Next},
-        {"Command12", "Último", ButtonPicture::Last, Browse::Last},
-    };
-    for (const Step& s : steps) {
-        auto* b = shell::commandButton(bar, QString::fromLatin1(s.button), QString::fromUtf8(s.tip),
-                                QIcon(shell::buttonPicture(s.picture, 48)), tw(480));
-        connect(b, &QToolButton::clicked, this, [this, step = s.step] { browse(step); });
+    const QStringList names{QStringLiteral("Command9"), QStringLiteral("Command10"), QStringLiteral("Command11"),
+                            QStringLiteral("Command12")};
+    for (QToolButton* b : shell::browsingButtons(bar, names, tw(480), [this](int place) { browse(Browse(place)); })) {
+        // A click takes the focus first, so the field left does its work before the action.
+        b->setFocusPolicy(Qt::StrongFocus);
         row->addWidget(b);
         browsing_ << b;
     }

@@ -40,6 +40,20 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& geometry)
     return l;
 }
 
+QList<QToolButton*> browsingButtons(QWidget* parent, const QStringList& names, int size,
+                                    const std::function<void(int)>& step)
+{
+    const ButtonPicture pictures[] = {ButtonPicture::First, ButtonPicture::Previous, ButtonPicture::Next, ButtonPicture::Last};
+    const char* const tips[] = {"Primeiro", "Volta", "Avança", "Último"};
+    QList<QToolButton*> out;
+    for (int i = 0; i < 4; ++i) {
+        auto* b = pictureButton(parent, names.value(i), pictures[i], QString::fromUtf8(tips[i]), QRect(0, 0, size, size));
+        QObject::connect(b, &QToolButton::clicked, parent, [step, i] { step(i); });
+        out << b;
+    }
+    return out;
+}
+
 void greyFixedWindow(QWidget* w, const QString& caption, int widthTwips, int heightTwips, bool closeBox)
 {
     // Title bar and borders, which the sizes of the windows include.

@@ -1,7 +1,9 @@
 #pragma once
 #include "widgets/Pictures.h"
 
+#include <QList>
 #include <QRect>
+#include <QStringList>
 #include <QString>
 #include <functional>
 
@@ -22,6 +24,12 @@ QToolButton* pictureButton(QWidget* parent, const QString& name, ButtonPicture p
 QToolButton* commandButton(QWidget* parent, const QString& name, const QString& tip, const QIcon& icon, int size);
 
 QLabel* label(QWidget* parent, const QString& text, const QRect& geometry);
+
+// The four small browsing buttons of a register, square, in their order:
+// first, previous, next, last (tips "Primeiro", "Volta", "Avança", "Último");
+// a click runs step with the button's place, 0 to 3. The caller places them.
+QList<QToolButton*> browsingButtons(QWidget* parent, const QStringList& names, int size,
+                                    const std::function<void(int)>& step);
 
 
 // A light grey window of fixed size (sizes in twips, title bar included).
