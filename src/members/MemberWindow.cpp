@@ -1,5 +1,9 @@
 #include "members/MemberWindow.h"
 
+#include "members/MemberFields.h"
+#include "members/MemberPhoto.h"
+#include "registers/RegisterStore.h"
+
 #include "base/Dates.h"
 #include "base/Twips.h"
 #include "common/ListaA1File.h"
@@ -26,6 +30,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -165,6 +170,7 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
     // The status box shows its colours only: its text is not selected.
     focusColours(status_, false);
     connectEntryLine();
+    connectRecordFields();
 
     // F1 anywhere in the window.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -515,6 +521,133 @@ void MemberWindow::connectEntryLine()
     });
     connect(launch_, &QToolButton::clicked, this, &MemberWindow::launch);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &MemberWindow::takeBack);
+}
+
+void MemberWindow::connectRecordFields()
+{
+    onFocusLost(code_, [this] { lookUpCode(); });
+    onFocusLost(name_, [this] { lookUpName(); });
+    onFocusLost(birth_, [this] { birthLeft(); });
+    onFocusLost(enrolled_, [this] {
+        enrolled_->setValue(memberDateWhenLeft(MemberDate::Enrolment, enrolled_->value(), services_.today()));
+    });
+    onFocusLost(cancelled_, [this] {
+        cancelled_->setValue(memberDateWhenLeft(MemberDate::Cancellation, cancelled_->value(), services_.today()));
+    });
+    // The CPF box selects as many characters as digits were typed.
+    focusColours(cpf_, false);
+    onFocusGained(cpf_, [this] {
+        QTimer::singleShot(0, cpf_, [box = cpf_] {
+            if (box->hasFocus()) box->setSelection(0, int(box->value().size()));
+        });
+    });
+    connect(findChild<QToolButton*>(QStringLiteral("Command9")), &QToolButton::clicked, this, [this] {
+        if (!cpf_->value().isEmpty()) MostraAluno(LookUp::Cpf, cpf_->value());
+    });
+    connect(findChild<QToolButton*>(QStringLiteral("Command10")), &QToolButton::clicked, this, [this] {
+        const QString phone = textOf(field(QStringLiteral("m19")));
+        if (!phone.isEmpty()) MostraAluno(LookUp::Phone, phone);
+    });
+    connect(findChild<QToolButton*>(QStringLiteral("Command3")), &QToolButton::clicked, this, [this] {
+        IncluiOuExcluiItem(qobject_cast<QComboBox*>(field(QStringLiteral("m9"))), services_, ListaA1::ComoConheceu());
+    });
+    connect(findChild<QToolButton*>(QStringLiteral("Command6")), &QToolButton::clicked, this,
+            &MemberWindow::findByPassword);
+    // Enter on the last field of a page brings the next page forward.
+    const std::pair<const char*, int> lastFields[] = {{"m12", 1}, {"m30", 2}};
+    for (const auto& [column, next] : lastFields) {
+        auto* box = qobject_cast<QLineEdit*>(field(QString::fromLatin1(column)));
+        EnterComoTab(box, false);
+        connect(box, &QLineEdit::returnPressed, this, [this, next = next] { tabs_->setCurrentIndex(next); });
+    }
+}
+
+// ---------------------------------------------------------------- look-ups
+
+void MemberWindow::lookUpCode()
+{
+    code_->setText(registers::formatCode(code_->text(), 4));
+    MostraAluno(LookUp::Code, code_->text());
+}
+
+void MemberWindow::lookUpName()
+{
+    if (name_->currentText().isEmpty()) return;
+    const QString name = withoutApostrophes(name_->currentText());
+    if (name != name_->currentText()) name_->setEditText(name);
+    MostraAluno(LookUp::Name, name);
+}
+
+void MemberWindow::MostraAluno(LookUp way, const QString& value)
+{
+    if (way == LookUp::Cpf || way == LookUp::Phone) photo_->clear();
+    const MemberKey key = way == LookUp::Code   ? MemberKey::Code
+                          : way == LookUp::Name ? MemberKey::Name
+                          : way == LookUp::Cpf  ? MemberKey::Cpf
+                                                : MemberKey::Phone;
+    const bool wholeLine = way == LookUp::Code || way == LookUp::Name;
+    // By name a failing step is skipped; the other ways show the failure
+    // and change nothing.
+    auto step = [this, way](const std::function<void()>& work) {
+        if (way != LookUp::Name) return guarded(work);
+        try {
+            work();
+            return true;
+        } catch (const DbError&) {
+            return false;
+        }
+    };
+
+    std::optional<Member> found;
+    if (!step([&] { found = store_.find(key, value); })) return;
+    if (found) {
+        if (wholeLine) {
+            modality_->setEditText(found->value(QStringLiteral("P1")));
+            plan_->setEditText(found->value(QStringLiteral("PLANO")));
+            planEnd_->setValue(found->value(QStringLiteral("FPLANO")));
+        }
+        for (int i = 1; i <= 30; ++i)
+            if (QWidget* w = field(QStringLiteral("m%1").arg(i))) setTextOf(w, found->value(QStringLiteral("m%1").arg(i)));
+        if (wholeLine)
+            for (int i = 0; i < 12; ++i)
+                months_[i]->setChecked(found->value(QStringLiteral("mm%1").arg(i + 1)) == QLatin1String("1"));
+        auto* age = qobject_cast<QLineEdit*>(field(QStringLiteral("m8")));
+        age->setText(ageText(textOf(birth_), services_.today(), age->text()));
+    }
+
+    QList<StoredEnrolment> enrolments;
+    if (step([&] { enrolments = store_.enrolments(code_->text()); })) {
+        grid_->clearRows();
+        for (const StoredEnrolment& e : enrolments) grid_->addItem(gridCells(e).join(QLatin1Char('\t')));
+        ListraGrade(grid_);
+    }
+    showPhoto(way);
+}
+
+void MemberWindow::showPhoto(LookUp way)
+{
+    const QString name = photoName_->text();
+    if (name.isEmpty()) return;
+    if (way == LookUp::Name) preview_->clear();
+    const QImage picture = memberPhoto(services_.data, name);
+    if (picture.isNull()) photo_->clear();
+    else photo_->setPixmap(QPixmap::fromImage(picture));
+}
+
+void MemberWindow::findByPassword()
+{
+    const QString password = textOf(field(QStringLiteral("m21")));
+    if (password.isEmpty()) return;
+    std::optional<Member> found;
+    if (guarded([&] { found = store_.find(MemberKey::Password, password); }) && found) name_->setEditText(found->name());
+}
+
+void MemberWindow::birthLeft()
+{
+    birth_->setValue(memberDateWhenLeft(MemberDate::Birth, birth_->value(), services_.today()));
+    if (birth_->value().isEmpty()) return;
+    auto* age = qobject_cast<QLineEdit*>(field(QStringLiteral("m8")));
+    age->setText(ageText(textOf(birth_), services_.today(), age->text()));
 }
 
 // ---------------------------------------------------------------- fields

@@ -73,6 +73,16 @@ private:
     void dueDayLeft();
     void showToday(MaskEdBox* box);
     void tabChosen(int index);
+    void connectRecordFields();
+
+    // The four look-ups, each filling the window from the first member found.
+    enum class LookUp { Code, Name, Cpf, Phone };
+    void MostraAluno(LookUp way, const QString& value);
+    void showPhoto(LookUp way);
+    void lookUpCode();
+    void lookUpName();
+    void findByPassword();
+    void birthLeft();
 
     Services& services_;
     MemberStore store_;
