@@ -1,6 +1,7 @@
 #include "members/MemberWindow.h"
 
 #include "members/MemberFields.h"
+#include "members/MemberLists.h"
 #include "members/MemberPhoto.h"
 #include "registers/RegisterStore.h"
 
@@ -11,6 +12,7 @@
 #include "platform/QtDataErrors.h"
 #include "platform/QtPointer.h"
 #include "platform/WindowService.h"
+#include "widgets/BoundGrid.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
@@ -20,12 +22,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QStyle>
@@ -156,12 +160,8 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
     tabs_->addTab(buildPersonalPage(), QStringLiteral("01- Dados"));
     tabs_->addTab(buildContactPage(), QStringLiteral("02- Dados"));
     tabs_->addTab(buildEnrolmentPage(), QStringLiteral("03- Modalidades"));
-    auto* history = new QWidget(tabs_);
-    history->setObjectName(QStringLiteral("pageHistorico"));
-    auto* attendance = new QWidget(tabs_);
-    attendance->setObjectName(QStringLiteral("pagePresenca"));
-    tabs_->addTab(history, QStringLiteral("04- Histórico"));
-    tabs_->addTab(attendance, QStringLiteral("05- Presença"));
+    tabs_->addTab(buildHistoryPage(), QStringLiteral("04- Histórico"));
+    tabs_->addTab(buildAttendancePage(), QStringLiteral("05- Presença"));
     layout->addWidget(tabs_, 1);
     connect(tabs_, &QTabWidget::currentChanged, this, &MemberWindow::tabChosen);
 
@@ -178,6 +178,8 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
     connect(f1, &QShortcut::activated, this, &MemberWindow::refreshStatusesAndClose);
 
     grid_->clearRows();
+    history_->clearRows();
+    guarded([this] { showAttendance(QStringLiteral("SELECT rowid AS kv_rowid, * FROM freque ORDER BY a2, data")); });
     showToday(planEnd_);
     guarded([this] {
         showTotals();
@@ -483,6 +485,97 @@ QWidget* MemberWindow::buildEnrolmentPage()
     return page;
 }
 
+QWidget* MemberWindow::buildHistoryPage()
+{
+    auto* page = new QWidget;
+    auto* box = new QVBoxLayout(page);
+    auto* buttons = new QHBoxLayout;
+    auto* all = new QPushButton(QStringLiteral("> Ver  completo"), page);
+    all->setObjectName(QStringLiteral("Command7"));
+    auto* open = new QPushButton(QStringLiteral(" > Ver em aberto"), page);
+    open->setObjectName(QStringLiteral("Command8"));
+    buttons->addWidget(all);
+    buttons->addWidget(open);
+    buttons->addStretch(1);
+    box->addLayout(buttons);
+    history_ = new FlexGrid(page);
+    history_->setObjectName(QStringLiteral("Grid12"));
+    history_->setHeader({QStringLiteral("VENCIMENTO  "), QStringLiteral("       VALOR"),
+                         QStringLiteral("MODALIDADE                    "), QStringLiteral("MÊS         "),
+                         QStringLiteral("DT.PGTO     "), QStringLiteral("CONTROLE  ")});
+    const QFontMetrics metrics(history_->font());
+    for (int c = 0; c < history_->cols(); ++c)
+        history_->setColumnWidth(c, metrics.horizontalAdvance(history_->textMatrix(0, c)) + 16);
+    box->addWidget(history_, 1);
+    auto* hint = new QLabel(QStringLiteral("PARA APAGAR UM REGISTRO DE UM DUPLO CLIQUE SOBRE O MESMO."), page);
+    box->addWidget(hint);
+    connect(all, &QPushButton::clicked, this, [this] { showHistory(false); });
+    connect(open, &QPushButton::clicked, this, [this] { showHistory(true); });
+    // Also on a grid that holds only its header: the question comes, nothing is deleted.
+    history_->viewport()->installEventFilter(this);
+    return page;
+}
+
+QWidget* MemberWindow::buildAttendancePage()
+{
+    auto* page = new QWidget;
+    auto* box = new QVBoxLayout(page);
+    auto* line = new QHBoxLayout;
+    line->addWidget(new QLabel(QStringLiteral("Nome do aluno:"), page));
+    attendanceName_ = listBox(page, QStringLiteral("Text1"));
+    CompletaCombo(attendanceName_);
+    line->addWidget(attendanceName_, 1);
+    auto* search = shell::commandButton(page, QStringLiteral("Command14"), QStringLiteral("Busca"),
+                                        style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(450));
+    line->addWidget(search);
+    auto* update = new QPushButton(QStringLiteral("Atualizar"), page);
+    update->setObjectName(QStringLiteral("Command15"));
+    line->addWidget(update);
+    box->addLayout(line);
+
+    attendance_ = new BoundGrid(page);
+    attendance_->setObjectName(QStringLiteral("DBGrid1"));
+    attendance_->setColumns({{QStringLiteral("Cód."), QStringLiteral("a1")},
+                             {QStringLiteral("Nome"), QStringLiteral("a2")},
+                             {QStringLiteral("Data"), QStringLiteral("data")},
+                             {QStringLiteral("Hora"), QStringLiteral("a3")}});
+    attendance_->setDeletableFrom(QStringLiteral("freque"));
+    box->addWidget(attendance_, 1);
+
+    auto* bottom = new QGridLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("Número de alunos que frequentaram a korvanel na data de hoje:"), page), 0, 0);
+    presentToday_ = new QLabel(page);
+    presentToday_->setObjectName(QStringLiteral("NNA"));
+    presentToday_->setStyleSheet(QStringLiteral("QLabel { background: white; color: red; font-weight: bold; }"));
+    presentToday_->setMinimumWidth(tw(900));
+    presentToday_->setAlignment(Qt::AlignCenter);
+    bottom->addWidget(presentToday_, 0, 1);
+    const std::pair<const char*, const char*> commands[] = {{"Command11", "> Excluir todos os registros"},
+                                                             {"Command12", "> Excluir registros do aluno"},
+                                                             {"Command13", "> Imprimir relatório por aluno"}};
+    int col = 0;
+    auto* buttons = new QHBoxLayout;
+    QList<QPushButton*> made;
+    for (const auto& [name, caption] : commands) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), page);
+        b->setObjectName(QString::fromLatin1(name));
+        buttons->addWidget(b);
+        made << b;
+        ++col;
+    }
+    box->addLayout(bottom);
+    box->addLayout(buttons);
+
+    connect(search, &QToolButton::clicked, this, &MemberWindow::searchAttendance);
+    connect(update, &QPushButton::clicked, this, &MemberWindow::refreshAttendance);
+    connect(made[0], &QPushButton::clicked, this, &MemberWindow::deleteAllAttendance);
+    connect(made[1], &QPushButton::clicked, this, &MemberWindow::deleteMemberAttendance);
+    connect(made[2], &QPushButton::clicked, this, &MemberWindow::printAttendance);
+    connect(attendance_, &BoundGrid::dataError, this,
+            [this](const QString& message) { services_.prompt->message(message, Prompt::defaultCaption(), PromptIcon::Critical); });
+    return page;
+}
+
 void MemberWindow::setFocusOrder()
 {
     QList<QWidget*> order;
@@ -560,6 +653,93 @@ void MemberWindow::connectRecordFields()
         EnterComoTab(box, false);
         connect(box, &QLineEdit::returnPressed, this, [this, next = next] { tabs_->setCurrentIndex(next); });
     }
+}
+
+// ---------------------------------------------------------------- fee history and attendance
+
+bool MemberWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == history_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        historyDoubleClicked();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MemberWindow::showHistory(bool openOnly)
+{
+    history_->clearRows();
+    QList<Receivable> rows;
+    if (!guarded([&] { rows = receivablesOf(services_.data, name_->currentText(), openOnly); })) return;
+    for (const Receivable& r : rows)
+        history_->addItem(QStringList{r.due, r.amount.formatList(), r.modality, r.month, r.paidOn, r.code}.join(QLatin1Char('\t')));
+    ListraGrade(history_);
+}
+
+void MemberWindow::historyDoubleClicked()
+{
+    const int row = history_->row();
+    const QString code = row >= history_->fixedRows() && row < history_->rows() ? history_->textMatrix(row, 5) : QString();
+    if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
+    if (!code.isEmpty() && !guarded([&] { deleteReceivable(services_.data, code); })) return;
+    showHistory(false);
+}
+
+void MemberWindow::showAttendance(const QString& sql, const QVariantList& params)
+{
+    attendance_->setSource(services_.data, kAttendanceFile, sql, params);
+}
+
+void MemberWindow::searchAttendance()
+{
+    const QString name = attendanceName_->currentText();
+    if (name.isEmpty()) return;
+    guarded([&] {
+        showAttendance(QStringLiteral("SELECT rowid AS kv_rowid, * FROM freque WHERE a2 LIKE ? ESCAPE '\\' ORDER BY a2"),
+                       {prefixPattern(name)});
+    });
+}
+
+void MemberWindow::refreshAttendance()
+{
+    presentToday_->setText(QStringLiteral("0"));
+    guarded([this] {
+        presentToday_->setText(QString::number(presentOn(services_.data, services_.today())));
+        showAttendance(QStringLiteral("SELECT rowid AS kv_rowid, * FROM freque ORDER BY data DESC"));
+    });
+}
+
+void MemberWindow::deleteAllAttendance()
+{
+    if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os dados registrados?"))) return;
+    if (guarded([this] { deleteAllPresences(services_.data); })) close();
+}
+
+void MemberWindow::deleteMemberAttendance()
+{
+    const QString name = attendanceName_->currentText();
+    if (name.isEmpty()) {
+        services_.prompt->message(QStringLiteral("Selecione o aluno e clique em busca antes de excluir."));
+        return;
+    }
+    if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os registros deste aluno?"))) return;
+    if (guarded([&] { deletePresencesOf(services_.data, name); })) searchAttendance();
+}
+
+void MemberWindow::printAttendance()
+{
+    const QString name = attendanceName_->currentText();
+    if (name.isEmpty()) {
+        services_.prompt->message(QStringLiteral("Selecione o aluno e clique em busca antes da impressão."));
+        return;
+    }
+    ReportRequest request;
+    request.templateName = QStringLiteral("prese.rpt");
+    request.dataFile = QStringLiteral("freque.Mdb");
+    request.filters = {{QStringLiteral("a2"), ReportFilter::Op::Equal, name, {}}};
+    request.destination = ReportDestination::Preview;
+    QString error;
+    if (!services_.reports->run(request, &error)) services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Warning);
 }
 
 // ---------------------------------------------------------------- look-ups
@@ -677,10 +857,13 @@ void MemberWindow::showTotals()
 
 void MemberWindow::refillNames()
 {
-    const QString typed = name_->currentText();
-    name_->clear();
-    name_->addItems(store_.names());
-    name_->setEditText(typed);
+    const QStringList names = store_.names();
+    for (QComboBox* box : {name_, attendanceName_}) {
+        const QString typed = box->currentText();
+        box->clear();
+        box->addItems(names);
+        box->setEditText(typed);
+    }
 }
 
 void MemberWindow::tabChosen(int index)
@@ -719,9 +902,12 @@ void MemberWindow::limpa()
     value_->setValue(QStringLiteral("0,00"));
     grid_->clearRows();
     teacherValue_->setValue(QStringLiteral("0,00"));
+    history_->clearRows();
     for (const char* c : {"m28", "m29", "m30", "PLANO", "m1"}) setTextOf(field(QString::fromLatin1(c)), QString());
-    name_->clear();
-    name_->setEditText(QString());
+    for (QComboBox* box : {name_, attendanceName_}) {
+        box->clear();
+        box->setEditText(QString());
+    }
     birth_->setValue(QString());
     showToday(enrolled_);
     for (int i = 5; i <= 26; ++i)

@@ -17,6 +17,7 @@ class QTabWidget;
 class QToolButton;
 
 namespace kv {
+class BoundGrid;
 class FlexGrid;
 class MaskEdBox;
 }
@@ -48,17 +49,32 @@ public:
     // "mm1" …) or an entry-line box ("P2" … "P7").
     QWidget* field(const QString& column) const;
     FlexGrid* enrolmentGrid() const { return grid_; }
+    FlexGrid* historyGrid() const { return history_; }
+    BoundGrid* attendanceGrid() const { return attendance_; }
     QTabWidget* tabs() const { return tabs_; }
 
     // The member as the boxes show it, and the enrolments of the grid.
     Member memberShown() const;
     QList<Enrolment> enrolmentsShown() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildToolbar(QWidget* bar);
     QWidget* buildPersonalPage();
     QWidget* buildContactPage();
     QWidget* buildEnrolmentPage();
+    QWidget* buildHistoryPage();
+    QWidget* buildAttendancePage();
+    void showHistory(bool openOnly);
+    void historyDoubleClicked();
+    void searchAttendance();
+    void showAttendance(const QString& sql, const QVariantList& params = {});
+    void refreshAttendance();
+    void deleteAllAttendance();
+    void deleteMemberAttendance();
+    void printAttendance();
     void setFocusOrder();
     void connectEntryLine();
 
@@ -119,6 +135,10 @@ private:
     QLabel* classCount_ = nullptr;     // naa
     QToolButton* launch_ = nullptr;    // Command4
     FlexGrid* grid_ = nullptr;         // Grid1
+    FlexGrid* history_ = nullptr;      // Grid12
+    QComboBox* attendanceName_ = nullptr;  // Text1
+    BoundGrid* attendance_ = nullptr;  // DBGrid1
+    QLabel* presentToday_ = nullptr;   // NNA
 };
 
 }  // namespace kv::members

@@ -1,0 +1,217 @@
+#include "members/MemberListWindow.h"
+
+#include "base/Twips.h"
+#include "members/MemberStore.h"
+#include "platform/QtDataErrors.h"
+#include "platform/WindowService.h"
+#include "widgets/BoundGrid.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/WindowParts.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::members {
+
+namespace {
+
+QToolButton* searchButton(QWidget* parent, const QString& name, const QString& tip)
+{
+    return shell::commandButton(parent, name, tip, parent->style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(450));
+}
+
+void fixedWindow(QWidget* w, int widthTwips, int heightTwips)
+{
+    w->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setFixedSize(tw(widthTwips), tw(heightTwips));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ALUBUS
+
+MemberListWindow::MemberListWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("ALUBUS"));
+    setWindowTitle(QStringLiteral("Busca"));
+    fixedWindow(this, 11400, 7800);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QGridLayout;
+    auto* all = searchButton(this, QStringLiteral("Command1"), QStringLiteral("Lista todos"));
+    status_ = new QComboBox(this);
+    status_->setObjectName(QStringLiteral("M13"));
+    status_->addItems(statusWords());
+    status_->setCurrentIndex(-1);
+    auto* byStatus = searchButton(this, QStringLiteral("Command2"), QStringLiteral("Lista por posição"));
+    modality_ = new QComboBox(this);
+    modality_->setObjectName(QStringLiteral("P1"));
+    modality_->setEditable(true);
+    CompletaCombo(modality_);
+    auto* byModality = searchButton(this, QStringLiteral("Command3"), QStringLiteral("Lista por modalidade"));
+    auto* emails = new QPushButton(QStringLiteral("Gera lista de E-mails"), this);
+    emails->setObjectName(QStringLiteral("Command4"));
+    auto* back = shell::commandButton(this, QStringLiteral("SSCommand8"), QStringLiteral("Volta"),
+                                      QIcon(shell::buttonPicture(shell::ButtonPicture::Back, 48)), tw(660));
+    top->addWidget(all, 1, 0);
+    top->addWidget(new QLabel(QStringLiteral("POR POSIÇÃO"), this), 0, 1);
+    top->addWidget(status_, 1, 1);
+    top->addWidget(byStatus, 1, 2);
+    top->addWidget(new QLabel(QStringLiteral("POR MODALIDADE:"), this), 0, 3);
+    top->addWidget(modality_, 1, 3);
+    top->addWidget(byModality, 1, 4);
+    top->addWidget(emails, 1, 5);
+    top->setColumnStretch(6, 1);
+    top->addWidget(back, 0, 7, 2, 1);
+    layout->addLayout(top);
+
+    grid_ = new FlexGrid(this);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setHeader({QStringLiteral("NÚMERO"), QStringLiteral("NOME                                    "),
+                      QStringLiteral("DT.MATRIC."), QStringLiteral("TELEFONE                 "),
+                      QStringLiteral("E-MAIL                                  ")});
+    grid_->setMinRowHeight(500);
+    const QFontMetrics metrics(grid_->font());
+    for (int c = 0; c < grid_->cols(); ++c) grid_->setColumnWidth(c, metrics.horizontalAdvance(grid_->textMatrix(0, c)) + 16);
+    layout->addWidget(grid_, 1);
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("N"));
+    count_->setStyleSheet(QStringLiteral("QLabel { background: white; color: blue; font-weight: bold; }"));
+    count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    count_->setMinimumWidth(tw(1200));
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(count_);
+    layout->addLayout(bottom);
+
+    prepareWindow(this);
+    runShowingDataErrors(*services_.prompt, [this] {
+        modality_->addItems(classModalities(services_.data));
+        modality_->setEditText(QString());
+    });
+    connect(all, &QToolButton::clicked, this, &MemberListWindow::listAll);
+    connect(byStatus, &QToolButton::clicked, this, &MemberListWindow::listByStatus);
+    connect(byModality, &QToolButton::clicked, this, &MemberListWindow::listByModality);
+    connect(emails, &QPushButton::clicked, this, &MemberListWindow::exportEmails);
+    connect(back, &QToolButton::clicked, this, &QWidget::close);
+    connect(grid_, &FlexGrid::rowDoubleClicked, this, &MemberListWindow::handOver);
+}
+
+void MemberListWindow::show(const QList<ListedMember>& members)
+{
+    grid_->clearRows();
+    for (const ListedMember& m : members)
+        grid_->addItem(QStringList{m.code, m.name, m.enrolled, m.phones, m.email}.join(QLatin1Char('\t')));
+    count_->setText(QString::number(members.size()));
+    ListraGrade(grid_);
+}
+
+void MemberListWindow::listAll()
+{
+    QList<ListedMember> found;
+    if (runShowingDataErrors(*services_.prompt, [&] { found = listAllMembers(services_.data); })) show(found);
+}
+
+void MemberListWindow::listByStatus()
+{
+    QList<ListedMember> found;
+    if (runShowingDataErrors(*services_.prompt, [&] { found = listMembersByStatus(services_.data, status_->currentText()); }))
+        show(found);
+}
+
+void MemberListWindow::listByModality()
+{
+    QList<ListedMember> found;
+    if (runShowingDataErrors(*services_.prompt,
+                             [&] { found = listMembersByModality(services_.data, modality_->currentText()); }))
+        show(found);
+}
+
+void MemberListWindow::exportEmails()
+{
+    if (grid_->dataRows() == 0) return;
+    QStringList addresses;
+    for (int r = grid_->fixedRows(); r < grid_->rows(); ++r) addresses << grid_->textMatrix(r, 4);
+    const QString error = writeEmailList(services_.data, addresses);
+    if (!error.isEmpty()) {
+        services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Critical);
+        return;
+    }
+    services_.prompt->message(QStringLiteral("Arquivo EMAIL.TXT gerado dentro da pasta do software com sucesso."));
+    services_.shell->openFolder(services_.data.path());
+}
+
+void MemberListWindow::handOver(int row)
+{
+    if (row < grid_->fixedRows() || row >= grid_->rows()) return;
+    const QString name = grid_->textMatrix(row, 1);
+    QWidget* member = services_.windows->find(QStringLiteral("ALUNO"));
+    auto* box = member ? member->findChild<QComboBox*>(QStringLiteral("M2")) : nullptr;
+    close();
+    if (!box) return;
+    box->setEditText(name);
+    member->activateWindow();
+    box->setFocus();
+}
+
+// ---------------------------------------------------------------- busnome
+
+NamePickWindow::NamePickWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("busnome"));
+    setWindowTitle(QStringLiteral("Busca pelo nome"));
+    fixedWindow(this, 7200, 6600);
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Nome do aluno"), this));
+    text_ = new QLineEdit(this);
+    text_->setObjectName(QStringLiteral("Text1"));
+    top->addWidget(text_, 1);
+    auto* back = shell::commandButton(this, QStringLiteral("Command5"), QStringLiteral("Volta"),
+                                      QIcon(shell::buttonPicture(shell::ButtonPicture::Back, 48)), tw(540));
+    top->addWidget(back);
+    layout->addLayout(top);
+    grid_ = new BoundGrid(this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setColumns({{QStringLiteral("Código"), QStringLiteral("m1")}, {QStringLiteral("Nome"), QStringLiteral("m2")}});
+    layout->addWidget(grid_, 1);
+    layout->addWidget(new QLabel(QStringLiteral("De um duplo clique sobre o nome do aluno desejado."), this));
+
+    prepareWindow(this);
+    connect(text_, &QLineEdit::textChanged, this, &NamePickWindow::narrow);
+    connect(grid_, &BoundGrid::rowDoubleClicked, this, &NamePickWindow::handOver);
+    connect(back, &QToolButton::clicked, this, &QWidget::close);
+    narrow(QString());
+    text_->setFocus();
+}
+
+void NamePickWindow::narrow(const QString& text)
+{
+    runShowingDataErrors(*services_.prompt, [&] {
+        grid_->setSource(services_.data, kMembersFile,
+                         QStringLiteral("SELECT m1, m2 FROM alu WHERE m2 LIKE ? ESCAPE '\\' ORDER BY m2, rowid"),
+                         {prefixPattern(text)});
+    });
+}
+
+void NamePickWindow::handOver(int row)
+{
+    if (row < 0 || row >= grid_->rowCount()) return;
+    const QString code = grid_->text(row, QStringLiteral("m1"));
+    QPointer<QLineEdit> target = qobject_cast<QLineEdit*>(property("target").value<QObject*>());
+    close();
+    if (!target) return;
+    target->setText(code);
+    target->setFocus();
+}
+
+}  // namespace kv::members

@@ -1,0 +1,63 @@
+#pragma once
+#include "members/MemberLists.h"
+#include "platform/Services.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace kv {
+class BoundGrid;
+class FlexGrid;
+}
+
+namespace kv::members {
+
+// "ALUBUS": the member list (all, one status, one modality), the hand-over
+// of a name to the member window and the e-mail export of the list.
+class MemberListWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MemberListWindow(Services& services, QWidget* parent = nullptr);
+
+    void listAll();
+    void listByStatus();
+    void listByModality();
+    void exportEmails();
+    FlexGrid* grid() const { return grid_; }
+
+private:
+    void show(const QList<ListedMember>& members);
+    void handOver(int row);
+
+    Services& services_;
+    QComboBox* status_ = nullptr;
+    QComboBox* modality_ = nullptr;
+    FlexGrid* grid_ = nullptr;
+    QLabel* count_ = nullptr;
+};
+
+// "busnome": members whose name begins with the typed text; a double click
+// writes the member's code into the box handed over (the init of the
+// opening sets the window's property "target" to that QLineEdit) and gives
+// it the focus.
+class NamePickWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit NamePickWindow(Services& services, QWidget* parent = nullptr);
+
+    BoundGrid* grid() const { return grid_; }
+
+private:
+    void narrow(const QString& text);
+    void handOver(int row);
+
+    Services& services_;
+    QLineEdit* text_ = nullptr;
+    BoundGrid* grid_ = nullptr;
+};
+
+}  // namespace kv::members

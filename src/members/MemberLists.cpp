@@ -1,0 +1,143 @@
+#include "members/MemberLists.h"
+
+#include "base/TextFiles.h"
+#include "members/MemberStore.h"
+#include "platform/Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kv::members {
+
+QString writeEmailList(const DataFolder& folder, const QStringList& addresses)
+{
+    const QString path = folder.pathOf(kEmailFile);
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        if (!QFileInfo(path).isFile() || !QFile::remove(path))
+            return QStringLiteral("Não foi possível apagar o arquivo %1.").arg(kEmailFile);
+    }
+    QStringList lines;
+    for (const QString& a : addresses)
+        if (!a.isEmpty()) lines << a;
+    if (lines.isEmpty()) return {};
+    QString error;
+    if (!writeAnsiLines(path, lines, &error))
+        return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(kEmailFile, error);
+    return {};
+}
+
+namespace {
+
+ListedMember listed(const Rows& rows)
+{
+    return {rows.text(QStringLiteral("m1")), rows.text(QStringLiteral("m2")), rows.text(QStringLiteral("m4")),
+            rows.text(QStringLiteral("m19")) + QStringLiteral("  ") + rows.text(QStringLiteral("m20")),
+            rows.text(QStringLiteral("m23"))};
+}
+
+}  // namespace
+
+QList<ListedMember> listAllMembers(const DataFolder& folder)
+{
+    QList<ListedMember> out;
+    Rows rows = Connection::open(folder, kMembersFile).query(QStringLiteral("SELECT * FROM alu ORDER BY m2, rowid"));
+    while (rows.next()) out << listed(rows);
+    return out;
+}
+
+QList<ListedMember> listMembersByStatus(const DataFolder& folder, const QString& status)
+{
+    QList<ListedMember> out;
+    Rows rows = Connection::open(folder, kMembersFile).query(QStringLiteral("SELECT * FROM alu ORDER BY m2, rowid"));
+    while (rows.next())
+        if (rows.text(QStringLiteral("m13")) == status) out << listed(rows);
+    return out;
+}
+
+QList<ListedMember> listMembersByModality(const DataFolder& folder, const QString& modality)
+{
+    QList<ListedMember> out;
+    UnitOfWork read(folder, {kEnrolmentsFile, kMembersFile});
+    const QString alu = read.table(kMembersFile, QStringLiteral("alu"));
+    Rows rows = read.db().query(QStringLiteral("SELECT e.P1 AS kv_p1, a.* FROM MOALU e JOIN %1 a ON a.rowid = "
+                                               "(SELECT rowid FROM %1 WHERE m1 = e.NUMERO ORDER BY rowid LIMIT 1) "
+                                               "WHERE e.P1 = ? ORDER BY e.NUMERO, e.rowid")
+                                    .arg(alu),
+                                {modality});
+    while (rows.next())
+        if (rows.text(QStringLiteral("kv_p1")) == modality) out << listed(rows);
+    return out;
+}
+
+QStringList classModalities(const DataFolder& folder)
+{
+    QStringList out;
+    Rows rows = Connection::open(folder, QStringLiteral("MODA.Mdb"))
+                    .query(QStringLiteral("SELECT m2, m1 FROM moda GROUP BY m2, m1 ORDER BY m2, m1"));
+    while (rows.next()) out << rows.text(0);
+    return out;
+}
+
+QList<Receivable> receivablesOf(const DataFolder& folder, const QString& name, bool openOnly)
+{
+    QList<Receivable> out;
+    const QString sql = openOnly ? QStringLiteral("SELECT * FROM CADA WHERE NOME = ? AND A4 = 'A' ORDER BY rowid")
+                                 : QStringLiteral("SELECT * FROM CADA WHERE NOME = ? ORDER BY rowid");
+    Rows rows = Connection::open(folder, kReceivablesFile).query(sql, {name});
+    while (rows.next())
+        out << Receivable{rows.text(QStringLiteral("A1")), rows.money(QStringLiteral("A5")), rows.text(QStringLiteral("A6")),
+                          rows.text(QStringLiteral("A3")), rows.text(QStringLiteral("DP")), rows.text(QStringLiteral("CODIGO"))};
+    return out;
+}
+
+bool deleteReceivable(const DataFolder& folder, const QString& code)
+{
+    return Connection::open(folder, kReceivablesFile)
+               .exec(QStringLiteral("DELETE FROM CADA WHERE rowid = (SELECT rowid FROM CADA WHERE CODIGO = ? ORDER BY rowid LIMIT 1)"),
+                     {code})
+        > 0;
+}
+
+int presentOn(const DataFolder& folder, const QDate& day)
+{
+    return Connection::open(folder, kAttendanceFile)
+        .scalar(QStringLiteral("SELECT count(*) FROM (SELECT a2 FROM freque WHERE data = ? GROUP BY a2)"), {day})
+        .toInt();
+}
+
+void deleteAllPresences(const DataFolder& folder)
+{
+    Connection::open(folder, kAttendanceFile).exec(QStringLiteral("DELETE FROM freque"));
+}
+
+int deletePresencesOf(const DataFolder& folder, const QString& name)
+{
+    const Connection db = Connection::open(folder, kAttendanceFile);
+    QList<qint64> ids;
+    {
+        Rows rows = db.query(QStringLiteral("SELECT rowid AS rid, a2 FROM freque WHERE a2 = ?"), {name});
+        while (rows.next())
+            if (rows.text(1) == name) ids << rows.integer(QStringLiteral("rid"));
+    }
+    db.begin();
+    try {
+        for (qint64 id : ids) db.exec(QStringLiteral("DELETE FROM freque WHERE rowid = ?"), {id});
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    return int(ids.size());
+}
+
+QString prefixPattern(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out + QLatin1Char('%');
+}
+
+}  // namespace kv::members

@@ -1,0 +1,64 @@
+#pragma once
+#include "base/Money.h"
+#include "platform/DataFolder.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kv::members {
+
+inline const QString kEmailFile = QStringLiteral("EMAIL.txt");
+inline const QString kAttendanceFile = QStringLiteral("freque.Mdb");
+
+// Writes EMAIL.txt in the data folder: the non-empty addresses exactly as
+// given, one a line, Windows-1252, CR LF, no header; the old file goes
+// first and no file stays when there is no address. Answers an empty text,
+// or the failure naming the file.
+QString writeEmailList(const DataFolder& folder, const QStringList& addresses);
+
+// A member as the member list shows it.
+struct ListedMember {
+    QString code;      // m1
+    QString name;      // m2
+    QString enrolled;  // m4
+    QString phones;    // m19, two blanks, m20
+    QString email;     // m23
+};
+// Every member, by name.
+QList<ListedMember> listAllMembers(const DataFolder& folder);
+// The members whose status is exactly the text (letter case counting), by name.
+QList<ListedMember> listMembersByStatus(const DataFolder& folder, const QString& status);
+// One row per enrolment whose modality is exactly the text, by member code,
+// for members that exist.
+QList<ListedMember> listMembersByModality(const DataFolder& folder, const QString& modality);
+// The modality of every class, by modality and class code (a modality with
+// three classes stands three times).
+QStringList classModalities(const DataFolder& folder);
+
+// A receivable of the member's fee history.
+struct Receivable {
+    QString due;       // A1, "dd/mm/yyyy"
+    Money amount;      // A5
+    QString modality;  // A6
+    QString month;     // A3
+    QString paidOn;    // DP
+    QString code;      // CODIGO
+};
+// The receivables named like the member (letter case aside), all or the open ones, in stored order.
+QList<Receivable> receivablesOf(const DataFolder& folder, const QString& name, bool openOnly);
+// Deletes the first receivable with the code; answers whether one was found.
+bool deleteReceivable(const DataFolder& folder, const QString& code);
+
+// The number of distinct names with a presence on the day.
+int presentOn(const DataFolder& folder, const QDate& day);
+void deleteAllPresences(const DataFolder& folder);
+// Deletes the presences named exactly so (letter case counting); answers how many.
+int deletePresencesOf(const DataFolder& folder, const QString& name);
+
+// A LIKE pattern for the names that begin with the text, every character
+// taken literally; used with ESCAPE '\'.
+QString prefixPattern(const QString& text);
+
+}  // namespace kv::members

@@ -1,0 +1,64 @@
+#pragma once
+#include "platform/DataFolder.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTableView>
+#include <QVariant>
+
+class QStandardItemModel;
+
+namespace kv {
+
+// A grid bound to a query on one data file: it reads the rows whole and lets
+// the file go (a statement left open would block writers of that file).
+// Read-only by default; with deletable rows, Del removes the selected rows
+// from the file by their row id and reads the query again.
+class BoundGrid : public QTableView {
+    Q_OBJECT
+public:
+    struct Column {
+        QString caption;
+        QString field;  // the result column shown, read as the program shows it
+    };
+
+    explicit BoundGrid(QWidget* parent = nullptr);
+
+    void setColumns(const QList<Column>& columns);
+    // The file and the query ("SELECT rowid AS kv_rowid, * FROM …" for
+    // deletable rows); read at once. Throws DbError when it cannot be read.
+    void setSource(const DataFolder& folder, const QString& file, const QString& sql, const QVariantList& params = {});
+    void refresh();
+    // Del deletes the selected rows of the table; the query must give each
+    // row's id as "kv_rowid".
+    void setDeletableFrom(const QString& table);
+
+    int rowCount() const;
+    QString text(int row, int column) const;
+    QString text(int row, const QString& field) const;
+
+signals:
+    // A double click on a row (never on the header).
+    void rowDoubleClicked(int row);
+    // A failure of the data file while reading or deleting.
+    void dataError(const QString& message);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void deleteSelected();
+
+    QStandardItemModel* model_;
+    QList<Column> columns_;
+    DataFolder folder_;
+    QString file_;
+    QString sql_;
+    QVariantList params_;
+    QString deletableTable_;
+    QList<qint64> rowIds_;
+    QList<QStringList> fields_;  // every result column of every row, by the names in columns_
+};
+
+}  // namespace kv

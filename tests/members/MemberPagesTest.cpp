@@ -1,0 +1,243 @@
+#include "MemberWindowFixture.h"
+#include "members/MemberListWindow.h"
+#include "widgets/BoundGrid.h"
+
+#include <QDir>
+#include <QPushButton>
+
+using namespace kv;
+using namespace kv::members;
+using kv::test::Aluno;
+
+namespace {
+
+void press(QWidget* w, const char* name)
+{
+    auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    ASSERT_TRUE(b) << name;
+    b->click();
+    QApplication::processEvents();
+}
+
+QStringList column(FlexGrid* g, int c)
+{
+    QStringList out;
+    for (int r = g->fixedRows(); r < g->rows(); ++r) out << g->textMatrix(r, c);
+    return out;
+}
+
+QStringList column(BoundGrid* g, int c)
+{
+    QStringList out;
+    for (int r = 0; r < g->rowCount(); ++r) out << g->text(r, c);
+    return out;
+}
+
+void addPresences(Aluno& a)
+{
+    a.folder.exec(kAttendanceFile, QStringLiteral("INSERT INTO freque (a1, a2, data, a3) VALUES ('1', 'ANA', '2026-03-10', '08:00'), "
+                                                 "('1', 'ANA', '2026-03-10', '18:00'), ('2', 'PEDRO', '2026-03-10', '09:00'), "
+                                                 "('1', 'ANA', '2026-03-09', '08:00'), ('3', 'ANA PAULA', '2026-03-08', '07:00')"));
+}
+
+}  // namespace
+
+TEST(MemberPages, FeeHistoryFullOpenAndDelete)
+{
+    Aluno a;
+    a.folder.exec(kReceivablesFile, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4, A5, A6, A3, A1, DP) VALUES "
+                                                   "('0000001', 'ANA', 'A', 123450, 'NATAÇÃO', 'MARÇO', '2026-03-05', NULL), "
+                                                   "('0000002', 'ANA', 'F', 50, 'NATAÇÃO', 'FEVEREIRO', '2026-02-05', '2026-02-04'), "
+                                                   "('0000003', 'ANA', 'A', 100, 'NATAÇÃO', 'ABRIL', '2026-04-05', NULL)"));
+    MemberWindow* w = a.open();
+    a.set(w, "M2", QStringLiteral("ANA"));
+    w->tabs()->setCurrentIndex(3);
+    press(w, "Command7");
+    FlexGrid* g = w->historyGrid();
+    EXPECT_EQ(column(g, 5), (QStringList{QStringLiteral("0000001"), QStringLiteral("0000002"), QStringLiteral("0000003")}));
+    EXPECT_EQ(column(g, 1), (QStringList{QStringLiteral("1.234,50"), QStringLiteral(",50"), QStringLiteral("1,00")}));
+    EXPECT_EQ(g->textMatrix(2, 4), QStringLiteral("04/02/2026"));
+    press(w, "Command8");
+    ASSERT_EQ(g->dataRows(), 2);
+    g->setCurrentCell(1, 0);  // the second data row: 0000003
+    a.prompt.answerYes();
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(1, 0)).center());
+    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Confirma exclusão?"));
+    EXPECT_EQ(column(g, 5), (QStringList{QStringLiteral("0000001"), QStringLiteral("0000002")}));
+
+    // Only the header: the question comes, nothing is deleted.
+    a.set(w, "M2", QStringLiteral("NINGUÉM"));
+    press(w, "Command7");
+    a.prompt.answerYes();
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Confirma exclusão?"));
+    EXPECT_EQ(a.stored(kReceivablesFile, "SELECT count(*) FROM CADA"), QStringLiteral("2"));
+}
+
+TEST(MemberPages, AttendanceSearchCountDeleteAndReport)
+{
+    Aluno a;
+    addPresences(a);
+    MemberWindow* w = a.open();
+    BoundGrid* g = w->attendanceGrid();
+    EXPECT_EQ(g->rowCount(), 5);
+    EXPECT_EQ(a.text(w, "NNA"), QString());
+    w->tabs()->setCurrentIndex(4);
+    a.set(w, "Text1", QStringLiteral("ana"));
+    press(w, "Command14");
+    EXPECT_EQ(column(g, 1), (QStringList{QStringLiteral("ANA"), QStringLiteral("ANA"), QStringLiteral("ANA"),
+                                         QStringLiteral("ANA PAULA")}));
+    press(w, "Command15");
+    EXPECT_EQ(a.text(w, "NNA"), QStringLiteral("2"));
+    EXPECT_EQ(g->text(0, 2), QStringLiteral("10/03/2026"));
+    EXPECT_EQ(g->text(4, 2), QStringLiteral("08/03/2026"));
+
+    // Empty name box: messages, nothing deleted or printed.
+    a.set(w, "Text1", QString());
+    press(w, "Command12");
+    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Selecione o aluno e clique em busca antes de excluir."));
+    press(w, "Command13");
+    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Selecione o aluno e clique em busca antes da impressão."));
+    EXPECT_TRUE(a.reports.requests.isEmpty());
+
+    a.set(w, "Text1", QStringLiteral("ana"));
+    a.prompt.answerYes();
+    press(w, "Command12");
+    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Confirma exclusão de todos os registros deste aluno?"));
+    EXPECT_EQ(a.stored(kAttendanceFile, "SELECT count(*) FROM freque"), QStringLiteral("5"));
+    a.set(w, "Text1", QStringLiteral("ANA"));
+    a.prompt.answerYes();
+    press(w, "Command12");
+    EXPECT_EQ(a.stored(kAttendanceFile, "SELECT group_concat(a2) FROM (SELECT a2 FROM freque ORDER BY rowid)"), QStringLiteral("PEDRO,ANA PAULA"));
+    EXPECT_EQ(column(g, 1), QStringList{QStringLiteral("ANA PAULA")});
+
+    press(w, "Command13");
+    ASSERT_EQ(a.reports.requests.size(), 1);
+    const ReportRequest& r = a.reports.requests.first();
+    EXPECT_EQ(r.templateName, QStringLiteral("prese.rpt"));
+    EXPECT_EQ(r.dataFile.toLower(), QStringLiteral("freque.mdb"));
+    ASSERT_EQ(r.filters.size(), 1);
+    EXPECT_EQ(r.filters.first().column, QStringLiteral("a2"));
+    EXPECT_EQ(r.filters.first().value.toString(), QStringLiteral("ANA"));
+    EXPECT_EQ(r.destination, ReportDestination::Preview);
+}
+
+TEST(MemberPages, DelRemovesTheSelectedPresence)
+{
+    Aluno a;
+    addPresences(a);
+    MemberWindow* w = a.open();
+    w->tabs()->setCurrentIndex(4);
+    BoundGrid* g = w->attendanceGrid();
+    g->setFocus();
+    g->selectRow(4);  // by name then day: PEDRO is last
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(a.stored(kAttendanceFile, "SELECT count(*) FROM freque WHERE a2 = 'PEDRO'"), QStringLiteral("0"));
+    EXPECT_EQ(g->rowCount(), 4);
+}
+
+TEST(MemberPages, EmptyingTheLogClosesTheMemberWindow)
+{
+    Aluno a;
+    addPresences(a);
+    QPointer<MemberWindow> w = a.open();
+    a.prompt.answerNo();
+    press(w, "Command11");
+    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Confirma exclusão de todos os dados registrados?"));
+    EXPECT_EQ(a.stored(kAttendanceFile, "SELECT count(*) FROM freque"), QStringLiteral("5"));
+    a.prompt.answerYes();
+    press(w, "Command11");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(a.stored(kAttendanceFile, "SELECT count(*) FROM freque"), QStringLiteral("0"));
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+}
+
+TEST(MemberList, ListingsCountsAndHandOver)
+{
+    Aluno a;
+    a.folder.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1, m2, m13, m23) VALUES ('0001', 'ZECA', 'ATIVO', ' z@x '), "
+                                               "('0002', 'ANA', 'ativo', ''), ('0003', 'joão', 'DESISTENTE', 'joão@x')"));
+    a.folder.exec(kEnrolmentsFile, QStringLiteral("INSERT INTO MOALU (NUMERO, P1) VALUES ('0001', 'MUSCULAÇÃO'), ('0001', 'MUSCULAÇÃO')"));
+    MemberWindow* member = a.open();
+    press(member, "Command2");
+    auto* list = qobject_cast<MemberListWindow*>(a.windows.find(QStringLiteral("ALUBUS")));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Busca"));
+
+    // A freshly opened list exports nothing.
+    press(list, "Command4");
+    EXPECT_TRUE(a.prompt.shown().isEmpty());
+    EXPECT_FALSE(QFile::exists(a.folder.file(kEmailFile)));
+
+    press(list, "Command1");
+    EXPECT_EQ(column(list->grid(), 1), (QStringList{QStringLiteral("ANA"), QStringLiteral("joão"), QStringLiteral("ZECA")}));
+    EXPECT_EQ(a.text(list, "N"), QStringLiteral("3"));
+    press(list, "Command2");  // no status chosen
+    EXPECT_EQ(a.text(list, "N"), QStringLiteral("0"));
+    auto* status = a.child<QComboBox>(list, "M13");
+    status->setCurrentIndex(status->findText(QStringLiteral("ATIVO")));
+    press(list, "Command2");
+    EXPECT_EQ(column(list->grid(), 1), QStringList{QStringLiteral("ZECA")});
+    a.set(list, "P1", QStringLiteral("musculação"));
+    press(list, "Command3");
+    EXPECT_EQ(a.text(list, "N"), QStringLiteral("0"));
+    a.set(list, "P1", QStringLiteral("MUSCULAÇÃO"));
+    press(list, "Command3");
+    EXPECT_EQ(column(list->grid(), 1), (QStringList{QStringLiteral("ZECA"), QStringLiteral("ZECA")}));
+
+    press(list, "Command1");
+    press(list, "Command4");
+    QFile file(a.folder.file(kEmailFile));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("jo\xE3o@x\r\n z@x \r\n"));
+    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Arquivo EMAIL.TXT gerado dentro da pasta do software com sucesso."));
+    EXPECT_EQ(a.shell.folders, QStringList{a.folder.path()});
+
+    file.close();
+    QFile::remove(a.folder.file(kEmailFile));
+    QDir(a.folder.path()).mkdir(kEmailFile);
+    a.prompt.clear();
+    press(list, "Command4");
+    EXPECT_TRUE(a.prompt.lastText().contains(kEmailFile));
+    EXPECT_EQ(a.shell.folders.size(), 1);
+
+    emit list->grid()->rowDoubleClicked(2);  // joão
+    QApplication::processEvents();
+    EXPECT_EQ(a.text(member, "M2"), QStringLiteral("joão"));
+    EXPECT_TRUE(a.child(member, "M2")->hasFocus());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(a.windows.find(QStringLiteral("ALUBUS")));
+    a.child(member, "M3")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(a.text(member, "M1"), QStringLiteral("0003"));
+}
+
+TEST(NamePick, NarrowsByPrefixAndHandsTheCodeOver)
+{
+    Aluno a;
+    a.folder.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1, m2) VALUES ('0042', 'MARIA'), ('0043', 'MARCOS'), "
+                                               "('0044', 'ANA MARIA')"));
+    QWidget holder;
+    auto* box = new QLineEdit(&holder);
+    auto* other = new QLineEdit(&holder);
+    holder.show();
+    other->setFocus();
+    auto* pick = qobject_cast<NamePickWindow*>(a.windows.open(
+        QStringLiteral("busnome"), OpenMode::Modal, [box](QWidget* w) { w->setProperty("target", QVariant::fromValue<QObject*>(box)); }));
+    ASSERT_TRUE(pick);
+    EXPECT_EQ(pick->windowTitle(), QStringLiteral("Busca pelo nome"));
+    EXPECT_EQ(pick->grid()->rowCount(), 3);
+    auto* text = a.child<QLineEdit>(pick, "Text1");
+    for (const char* typed : {"MA", "ma"}) {
+        text->setText(QString::fromLatin1(typed));
+        EXPECT_EQ(column(pick->grid(), 1), (QStringList{QStringLiteral("MARCOS"), QStringLiteral("MARIA")})) << typed;
+    }
+    text->setText(QString());
+    EXPECT_EQ(pick->grid()->rowCount(), 3);
+    text->setText(QStringLiteral("MA"));
+    emit pick->grid()->rowDoubleClicked(1);
+    QApplication::processEvents();
+    EXPECT_EQ(box->text(), QStringLiteral("0042"));
+    EXPECT_TRUE(box->hasFocus() || QApplication::focusWidget() == box || box == holder.focusWidget());
+    EXPECT_EQ(a.stored(kAttendanceFile, "SELECT count(*) FROM freque"), QStringLiteral("0"));
+}
