@@ -1,6 +1,7 @@
 #include "platform/Locale.h"
 #include "platform/QtPrompt.h"
 #include "platform/QtShell.h"
+#include "platform/QtCamera.h"
 #include "platform/QtCouponPrinter.h"
 #include "platform/Services.h"
 #include "platform/WindowService.h"
@@ -35,6 +36,10 @@ int main(int argc, char** argv)
     services.windows = &windows;
     services.coupons = &coupons;
     services.shell = &shell;
+    kv::QtCamera camera;
+    kv::QtFileChooser files;
+    services.camera = &camera;
+    services.files = &files;
     services.mail = &mail;
 
     QObject::connect(&windows, &kv::WindowService::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
 
 namespace kv::members {
 
@@ -27,6 +29,42 @@ QImage memberPhoto(const DataFolder& folder, const QString& photoName)
 {
     const std::optional<QString> path = memberPhotoPath(folder, photoName);
     return path ? readPicture(*path) : QImage();
+}
+
+std::optional<QString> photoFolder(const DataFolder& folder)
+{
+    if (const std::optional<QString> found = folder.find(kPhotoFolder)) {
+        if (QFileInfo(*found).isDir()) return found;
+        return std::nullopt;
+    }
+    const QString made = QDir(folder.path()).filePath(QStringLiteral("Fotos"));
+    if (!QDir().mkpath(made)) return std::nullopt;
+    return made;
+}
+
+QString writePhoto(const DataFolder& folder, const QImage& picture, const QString& fileName)
+{
+    const QString failure = QStringLiteral("Não foi possível gravar a foto %1.").arg(fileName);
+    const std::optional<QString> photos = photoFolder(folder);
+    if (!photos || picture.isNull()) return failure;
+    const std::optional<QString> existing = DataFolder(*photos).find(fileName);
+    QSaveFile file(existing ? *existing : QDir(*photos).filePath(fileName));
+    if (!file.open(QIODevice::WriteOnly)) return failure;
+    QImageWriter writer(&file, "jpg");
+    if (!writer.write(picture) || !file.commit()) return failure;
+    return {};
+}
+
+QString freePhotoName(const QString& wanted, const std::function<bool(const QString&)>& taken)
+{
+    if (!taken(wanted)) return wanted;
+    const QFileInfo info(wanted);
+    const QString base = info.completeBaseName();
+    const QString ext = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2;; ++n) {
+        const QString name = QStringLiteral("%1_%2%3").arg(base).arg(n).arg(ext);
+        if (!taken(name)) return name;
+    }
 }
 
 }  // namespace kv::members

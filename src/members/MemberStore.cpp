@@ -248,6 +248,13 @@ void MemberStore::refreshEnrolmentStatuses() const
     work.commit();
 }
 
+bool MemberStore::photoNameTaken(const QString& photoName, const QString& code) const
+{
+    return Connection::open(folder_, kMembersFile)
+        .scalar(QStringLiteral("SELECT 1 FROM alu WHERE m29 = ? AND m1 <> ? LIMIT 1"), {photoName, code})
+        .isValid();
+}
+
 namespace {
 
 bool setFirst(const DataFolder& folder, const QString& column, const QString& key, const QString& keyValue,

@@ -123,6 +123,9 @@ public:
     // status; enrolments of members that no longer exist keep theirs.
     void refreshEnrolmentStatuses() const;
 
+    // Whether a member other than the code holds the photo name (m29, letter case aside).
+    bool photoNameTaken(const QString& photoName, const QString& code) const;
+
     // The first member of that name gets the status; answers whether one was found.
     bool setStatusByName(const QString& name, const QString& status) const;
     bool setStatusByCode(const QString& code, const QString& status) const;

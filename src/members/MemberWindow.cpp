@@ -22,6 +22,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -314,7 +317,32 @@ QWidget* MemberWindow::buildPersonalPage()
     photo_->setStyleSheet(QStringLiteral("QLabel { background: #c0c0c0; }"));
     preview_ = new QLabel(page);
     preview_->setObjectName(QStringLiteral("Image1"));
+    auto* photoButtons = new QVBoxLayout;
+    const std::pair<const char*, const char*> photoCommands[] = {
+        {"cmdStart", "Liga  Webcam"}, {"cmdStop", "Desliga Webcam"}, {"Command16", "Salva Imagem"}, {"Command18", "Busca Arquivo"}};
+    QList<QToolButton*> made;
+    for (const auto& [name, caption] : photoCommands) {
+        auto* b = new QToolButton(page);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(caption));
+        b->setMinimumWidth(tw(1500));
+        b->setFocusPolicy(Qt::StrongFocus);
+        photoButtons->addWidget(b);
+        made << b;
+    }
+    photoButtons->addStretch(1);
+    cameraOn_ = made[0];
+    cameraOff_ = made[1];
+    connect(made[0], &QToolButton::clicked, this, &MemberWindow::cameraOn);
+    connect(made[1], &QToolButton::clicked, this, &MemberWindow::cameraOff);
+    connect(made[2], &QToolButton::clicked, this, &MemberWindow::saveImage);
+    connect(made[3], &QToolButton::clicked, this, &MemberWindow::chooseFile);
+    if (services_.camera)
+        connect(services_.camera, &Camera::frame, this, [this](const QImage& picture) {
+            if (!cameraOn_->isEnabled()) setPhoto(picture);
+        });
     pictures->addWidget(photo_);
+    pictures->addLayout(photoButtons);
     pictures->addWidget(preview_);
     pictures->addStretch(1);
     g.grid()->addLayout(pictures, g.line() * 2, 0, 1, 12, Qt::AlignLeft | Qt::AlignTop);
@@ -742,6 +770,97 @@ void MemberWindow::printAttendance()
     if (!services_.reports->run(request, &error)) services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Warning);
 }
 
+// ---------------------------------------------------------------- photo and webcam
+
+void MemberWindow::setPhoto(const QImage& picture)
+{
+    shown_ = picture;
+    photo_->setPixmap(QPixmap::fromImage(picture));
+}
+
+void MemberWindow::clearPhoto()
+{
+    shown_ = QImage();
+    photo_->clear();
+}
+
+void MemberWindow::stopCamera()
+{
+    if (services_.camera) services_.camera->stop();
+}
+
+void MemberWindow::cameraOn()
+{
+    cameraOn_->setEnabled(false);
+    cameraOff_->setEnabled(true);
+    // No camera, or one that fails to start: nothing more, no message.
+    if (services_.camera) services_.camera->start();
+}
+
+void MemberWindow::cameraOff()
+{
+    cameraOn_->setEnabled(true);
+    cameraOff_->setEnabled(false);
+    stopCamera();
+}
+
+void MemberWindow::saveImage()
+{
+    // A file chosen before takes the place of the camera's frame.
+    if (!chosen_.isNull()) setPhoto(chosen_);
+    chosen_ = QImage();
+    const QImage picture = shown_;
+    cameraOff();
+    if (picture.isNull()) return;
+    const QString name = code_->text() + QStringLiteral(".jpg");
+    const QString error = writePhoto(services_.data, picture, name);
+    if (!error.isEmpty()) {
+        services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Warning);
+        return;
+    }
+    photoName_->setText(name);
+    lastPhotoName_ = name;
+}
+
+void MemberWindow::chooseFile()
+{
+    if (!services_.files) return;
+    if (!photoFolder(services_.data)) {
+        services_.prompt->message(QStringLiteral("Não foi possível criar a pasta de fotos."), Prompt::defaultCaption(),
+                                  PromptIcon::Warning);
+        return;
+    }
+    const QString start = fileDialogUsed_ ? QDir(services_.data.path()).filePath(lastPhotoName_) : QString();
+    const std::optional<QString> path = services_.files->openFile(QStringLiteral("Arquivos de fotos - JPG | *.jpg"), start);
+    if (!path) return;
+    fileDialogUsed_ = true;
+    const QImage picture = readPicture(*path);
+    if (picture.isNull()) return;
+    // Never over another member's photo.
+    QString name;
+    const QString code = code_->text();
+    if (!guarded([&] {
+            name = freePhotoName(QFileInfo(*path).fileName().trimmed(),
+                                 [&](const QString& n) { return store_.photoNameTaken(n, code); });
+        }))
+        return;
+    const QString error = writePhoto(services_.data, picture, name);
+    if (!error.isEmpty()) {
+        services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Warning);
+        return;
+    }
+    lastPhotoName_ = name;
+    chosen_ = picture;
+    photoName_->setText(name);
+    preview_->setPixmap(QPixmap::fromImage(picture));
+}
+
+void MemberWindow::closeEvent(QCloseEvent* event)
+{
+    stopCamera();
+    QWidget::closeEvent(event);
+}
+
 // ---------------------------------------------------------------- look-ups
 
 void MemberWindow::lookUpCode()
@@ -760,7 +879,8 @@ void MemberWindow::lookUpName()
 
 void MemberWindow::MostraAluno(LookUp way, const QString& value)
 {
-    if (way == LookUp::Cpf || way == LookUp::Phone) photo_->clear();
+    chosen_ = QImage();
+    if (way == LookUp::Cpf || way == LookUp::Phone) clearPhoto();
     const MemberKey key = way == LookUp::Code   ? MemberKey::Code
                           : way == LookUp::Name ? MemberKey::Name
                           : way == LookUp::Cpf  ? MemberKey::Cpf
@@ -810,8 +930,8 @@ void MemberWindow::showPhoto(LookUp way)
     if (name.isEmpty()) return;
     if (way == LookUp::Name) preview_->clear();
     const QImage picture = memberPhoto(services_.data, name);
-    if (picture.isNull()) photo_->clear();
-    else photo_->setPixmap(QPixmap::fromImage(picture));
+    if (picture.isNull()) clearPhoto();
+    else setPhoto(picture);
 }
 
 void MemberWindow::findByPassword()
@@ -922,8 +1042,12 @@ void MemberWindow::limpa()
 
 void MemberWindow::novo()
 {
-    photo_->clear();
+    clearPhoto();
     preview_->clear();
+    chosen_ = QImage();
+    stopCamera();
+    cameraOn_->setEnabled(true);
+    cameraOff_->setEnabled(true);
     limpa();
     name_->setFocus();
 }

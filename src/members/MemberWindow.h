@@ -3,6 +3,7 @@
 #include "members/MemberStore.h"
 #include "platform/Services.h"
 
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QWidget>
@@ -57,8 +58,15 @@ public:
     Member memberShown() const;
     QList<Enrolment> enrolmentsShown() const;
 
+    // The photo buttons of "01- Dados".
+    void cameraOn();
+    void cameraOff();
+    void saveImage();
+    void chooseFile();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildToolbar(QWidget* bar);
@@ -99,6 +107,9 @@ private:
     void lookUpName();
     void findByPassword();
     void birthLeft();
+    void setPhoto(const QImage& picture);
+    void clearPhoto();
+    void stopCamera();
 
     Services& services_;
     MemberStore store_;
@@ -121,6 +132,12 @@ private:
     QLineEdit* photoName_ = nullptr;   // M29
     QLabel* photo_ = nullptr;          // img
     QLabel* preview_ = nullptr;        // Image1
+    QToolButton* cameraOn_ = nullptr;  // cmdStart
+    QToolButton* cameraOff_ = nullptr; // cmdStop
+    QImage shown_;                     // what img shows
+    QImage chosen_;                    // the file chosen with "Busca Arquivo", until used
+    bool fileDialogUsed_ = false;
+    QString lastPhotoName_;
 
     QComboBox* modality_ = nullptr;    // P1
     QComboBox* plan_ = nullptr;        // PL

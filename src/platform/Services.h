@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Camera.h"
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/Mail.h"
@@ -22,6 +23,8 @@ struct Services {
     ReportService* reports = nullptr;
     CouponPrinter* coupons = nullptr;
     Shell* shell = nullptr;
+    Camera* camera = nullptr;  // may be null: no camera
+    FileChooser* files = nullptr;
     MailTransport* mail = nullptr;
 
     QDate today() const { return clock->today(); }

@@ -1,5 +1,7 @@
 #include "shell/DataBackup.h"
 
+#include "platform/DataFolder.h"
+
 #include "platform/Database.h"
 #include "platform/DatabaseMaintenance.h"
 
@@ -115,6 +117,20 @@ DataBackup::Result DataBackup::run(const std::function<void(int)>& progress) con
             if (!copyPlainFile(file.filePath(), target, &why)) return fail(name, why);
         }
         r.copied << name;
+    }
+
+    // The member photos are part of the members' records: the files of the
+    // photo folder go along (its sub-folders do not).
+    if (const std::optional<QString> photos = DataFolder(programFolder_).find(QStringLiteral("fotos"));
+        photos && QFileInfo(*photos).isDir()) {
+        const QString name = QFileInfo(*photos).fileName();
+        const QString target = QDir(staging.path()).filePath(name);
+        if (!QDir().mkpath(target)) return fail(name, QStringLiteral("a pasta não pôde ser criada"));
+        for (const QFileInfo& photo : QDir(*photos).entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            QString why;
+            if (!copyPlainFile(photo.filePath(), QDir(target).filePath(photo.fileName()), &why))
+                return fail(name + QLatin1Char('/') + photo.fileName(), why);
+        }
     }
 
     // The complete copy takes the place of the day's folder; the earlier one

@@ -114,6 +114,7 @@ struct BackupFolder {
 TEST(DataBackup, CopiesThePlainFilesButDtIntoTheFolderOfTheDay)
 {
     BackupFolder b;
+    QDir(b.f.path()).mkpath(QStringLiteral("fotos/antigas"));
     QList<int> counted;
     const auto r = b.backup().run([&](int n) { counted << n; });
 
@@ -122,7 +123,10 @@ TEST(DataBackup, CopiesThePlainFilesButDtIntoTheFolderOfTheDay)
     EXPECT_EQ(r.looked, 5);
     EXPECT_EQ(counted, (QList<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(filesIn(b.day()), (QStringList{"cada1.jpg", "Dt.Mdb", "MODA.Mdb", "site.txt"}));
-    EXPECT_TRUE(foldersIn(b.day()).isEmpty());
+    // The member photos go along, byte for byte.
+    EXPECT_EQ(foldersIn(b.day()), QStringList{"fotos"});
+    EXPECT_EQ(bytesOf(b.day() + QStringLiteral("/fotos/0001.jpg")), QByteArray("photo"));
+    EXPECT_TRUE(foldersIn(b.day() + QStringLiteral("/fotos")).isEmpty());
     EXPECT_EQ(bytesOf(b.day() + QStringLiteral("/cada1.jpg")), QByteArray(3000, '\x7f'));
     const Connection copy = Connection::open(DataFolder(b.day()), QStringLiteral("MODA.Mdb"));
     EXPECT_EQ(copy.scalar(QStringLiteral("SELECT M1 FROM MODA")).toString(), QStringLiteral("0001"));
@@ -140,8 +144,8 @@ TEST(DataBackup, SecondBackupOfTheDayReplacesTheFirst)
     const auto r = b.backup().run();
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(filesIn(b.day()), (QStringList{"cada1.jpg", "Dt.Mdb", "MODA.Mdb", "novo.txt"}));
-    // The first backup folder is not backed up into the second.
-    EXPECT_TRUE(foldersIn(b.day()).isEmpty());
+    // The first backup folder is not backed up into the second; the photos are.
+    EXPECT_EQ(foldersIn(b.day()), QStringList{"fotos"});
     EXPECT_EQ(foldersIn(b.f.path()), (QStringList{"Backup 10.12.2026", "fotos"}));
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 #include "platform/Mail.h"
+#include "platform/Camera.h"
 #include "platform/Printing.h"
 #include "platform/Shell.h"
 
 #include <QList>
 #include <QSet>
 #include <QUrl>
+#include <deque>
 
 namespace kv::test {
 
@@ -63,6 +65,42 @@ public:
 protected:
     MailResult deliver(const MailAccount& account, const MailServerAddress& server, const MailMessage& message,
                        const QByteArray& wire) override;
+};
+
+// A camera that hands over frames on demand; without a device it never starts.
+class FakeCamera final : public Camera {
+public:
+    bool start() override
+    {
+        on = hasDevice;
+        return on;
+    }
+    void stop() override { on = false; }
+    bool active() const override { return on; }
+    // One frame, when the camera is on.
+    void push(const QImage& picture)
+    {
+        if (on) emit frame(picture);
+    }
+    bool hasDevice = true;
+    bool on = false;
+};
+
+// The file-open dialog answering from a script; no answer left is Cancel.
+class ScriptedFiles final : public FileChooser {
+public:
+    std::optional<QString> openFile(const QString& filter, const QString& start) override
+    {
+        asked.append({filter, start});
+        if (answers.empty()) return std::nullopt;
+        std::optional<QString> a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void choose(const QString& path) { answers.push_back(path); }
+    void cancel() { answers.push_back(std::nullopt); }
+    std::deque<std::optional<QString>> answers;
+    QList<QPair<QString, QString>> asked;
 };
 
 }  // namespace kv::test

@@ -22,6 +22,8 @@ struct TestServices {
         services.reports = &reports;
         services.coupons = &coupons;
         services.shell = &shell;
+        services.camera = &camera;
+        services.files = &files;
         services.mail = &mail;
     }
     ~TestServices()
@@ -37,6 +39,8 @@ struct TestServices {
     CaptureReports reports;
     CaptureCoupons coupons;
     CaptureShell shell;
+    FakeCamera camera;
+    ScriptedFiles files;
     CaptureMail mail;
     Services services;
 };

@@ -1,0 +1,170 @@
+#include "MemberWindowFixture.h"
+#include "members/MemberPhoto.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace kv;
+using namespace kv::members;
+using kv::test::Aluno;
+
+namespace {
+
+QImage picture(Qt::GlobalColor colour, int w = 16, int h = 12)
+{
+    QImage i(w, h, QImage::Format_RGB32);
+    i.fill(colour);
+    return i;
+}
+
+QByteArray bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool shows(QWidget* w, const char* name)
+{
+    auto* l = w->findChild<QLabel*>(QString::fromLatin1(name));
+    return l && !l->pixmap().isNull();
+}
+
+QToolButton* button(QWidget* w, const char* name)
+{
+    return w->findChild<QToolButton*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+TEST(MemberPhotoButtons, CameraButtonsAndFrames)
+{
+    Aluno a;
+    MemberWindow* w = a.open();
+    a.click(w, "cmdStop");  // before any start: only the buttons swap
+    EXPECT_TRUE(button(w, "cmdStart")->isEnabled());
+    EXPECT_FALSE(button(w, "cmdStop")->isEnabled());
+
+    QApplication::clipboard()->setText(QStringLiteral("copiado"));
+    a.click(w, "cmdStart");
+    EXPECT_FALSE(button(w, "cmdStart")->isEnabled());
+    EXPECT_TRUE(button(w, "cmdStop")->isEnabled());
+    for (int i = 0; i < 40; ++i) a.camera.push(picture(Qt::green));
+    EXPECT_TRUE(shows(w, "img"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("copiado"));
+    a.click(w, "cmdStop");
+    EXPECT_FALSE(a.camera.on);
+    EXPECT_TRUE(shows(w, "img"));  // the last frame stays
+    EXPECT_TRUE(button(w, "cmdStart")->isEnabled());
+
+    // No camera: no crash, no message, the picture unchanged.
+    a.camera.hasDevice = false;
+    a.click(w, "cmdStart");
+    EXPECT_TRUE(a.prompt.shown().isEmpty());
+    EXPECT_TRUE(shows(w, "img"));
+
+    // "&Novo" empties both pictures and stops the camera, both buttons enabled.
+    a.camera.hasDevice = true;
+    a.click(w, "cmdStart");
+    a.click(w, "SSCommand2");
+    EXPECT_FALSE(a.camera.on);
+    EXPECT_FALSE(shows(w, "img"));
+    EXPECT_FALSE(shows(w, "Image1"));
+    EXPECT_TRUE(button(w, "cmdStart")->isEnabled());
+    EXPECT_TRUE(button(w, "cmdStop")->isEnabled());
+}
+
+TEST(MemberPhotoButtons, SaveImageWritesJpegUnderTheCode)
+{
+    Aluno a;
+    MemberWindow* w = a.open();
+    a.set(w, "M1", QStringLiteral("0042"));
+    a.set(w, "M2", QStringLiteral("ANA"));
+    // No picture: nothing written, the name box unchanged.
+    a.click(w, "Command16");
+    EXPECT_FALSE(QDir(a.folder.path()).exists(QStringLiteral("fotos")) &&
+                 QFile::exists(a.folder.file(QStringLiteral("fotos/0042.jpg"))));
+    EXPECT_EQ(a.text(w, "M29"), QString());
+
+    a.click(w, "cmdStart");
+    a.camera.push(picture(Qt::red));
+    a.click(w, "Command16");
+    const QString file = a.folder.file(QStringLiteral("Fotos/0042.jpg"));
+    const QByteArray first = bytes(file);
+    ASSERT_GE(first.size(), 2);
+    EXPECT_EQ(first.left(2), QByteArray("\xFF\xD8"));
+    EXPECT_FALSE(readPicture(file).isNull());
+    EXPECT_EQ(a.text(w, "M29"), QStringLiteral("0042.jpg"));
+    EXPECT_TRUE(button(w, "cmdStart")->isEnabled());
+    EXPECT_FALSE(a.camera.on);
+    EXPECT_EQ(a.stored(kMembersFile, "SELECT count(*) FROM alu"), QStringLiteral("0"));
+    // An existing photo is replaced.
+    a.click(w, "cmdStart");
+    a.camera.push(picture(Qt::blue, 40, 30));
+    a.click(w, "Command16");
+    EXPECT_EQ(readPicture(file).size(), QSize(40, 30));
+    w->save();
+    EXPECT_EQ(a.stored(kMembersFile, "SELECT m29 FROM alu"), QStringLiteral("0042.jpg"));
+}
+
+TEST(MemberPhotoButtons, ChosenFilesGoIntoThePhotoFolder)
+{
+    Aluno a;
+    a.folder.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1, m2, m29) VALUES ('0001', 'ANA', 'foto.jpg')"));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(picture(Qt::yellow, 10, 8).save(elsewhere.filePath(QStringLiteral("ana.jpg")), "JPG"));
+    ASSERT_TRUE(picture(Qt::cyan, 9, 7).save(elsewhere.filePath(QStringLiteral("foto.jpg")), "BMP"));
+    QFile bad(elsewhere.filePath(QStringLiteral("bad.jpg")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    QDir(a.folder.path()).mkdir(QStringLiteral("fotos"));
+    a.folder.writeText(QStringLiteral("fotos/foto.jpg"), "ana's own");
+
+    MemberWindow* w = a.open();
+    a.set(w, "M1", QStringLiteral("0042"));
+    a.files.choose(elsewhere.filePath(QStringLiteral("ana.jpg")));
+    a.click(w, "Command18");
+    EXPECT_EQ(a.files.asked.first().first, QStringLiteral("Arquivos de fotos - JPG | *.jpg"));
+    EXPECT_TRUE(QFile::exists(a.folder.file(QStringLiteral("fotos/ana.jpg"))));
+    EXPECT_EQ(a.text(w, "M29"), QStringLiteral("ana.jpg"));
+    EXPECT_TRUE(shows(w, "Image1"));
+    EXPECT_FALSE(shows(w, "img"));
+
+    // Cancel after a choice: nothing changes.
+    a.files.cancel();
+    a.click(w, "Command18");
+    EXPECT_EQ(a.text(w, "M29"), QStringLiteral("ana.jpg"));
+
+    a.click(w, "Command16");
+    EXPECT_TRUE(shows(w, "img"));
+    EXPECT_EQ(readPicture(a.folder.file(QStringLiteral("fotos/0042.jpg"))).size(), QSize(10, 8));
+    EXPECT_EQ(a.text(w, "M29"), QStringLiteral("0042.jpg"));
+
+    // Another member's photo name is never replaced; a non-picture changes nothing.
+    a.files.choose(elsewhere.filePath(QStringLiteral("foto.jpg")));
+    a.click(w, "Command18");
+    EXPECT_EQ(a.text(w, "M29"), QStringLiteral("foto_2.jpg"));
+    EXPECT_EQ(bytes(a.folder.file(QStringLiteral("fotos/foto.jpg"))), QByteArray("ana's own"));
+    EXPECT_EQ(readPicture(a.folder.file(QStringLiteral("fotos/foto_2.jpg"))).size(), QSize(9, 7));
+    a.files.choose(elsewhere.filePath(QStringLiteral("bad.jpg")));
+    a.click(w, "Command18");
+    EXPECT_EQ(a.text(w, "M29"), QStringLiteral("foto_2.jpg"));
+    EXPECT_FALSE(QFile::exists(a.folder.file(QStringLiteral("fotos/bad.jpg"))));
+    EXPECT_TRUE(a.prompt.shown().isEmpty());
+}
+
+TEST(MemberPhotoButtons, APlainFileInPlaceOfTheFolderIsReported)
+{
+    Aluno a;
+    a.folder.writeText(QStringLiteral("fotos"), "a file");
+    MemberWindow* w = a.open();
+    a.set(w, "M1", QStringLiteral("0042"));
+    a.set(w, "M29", QStringLiteral("antiga.jpg"));
+    a.click(w, "cmdStart");
+    a.camera.push(picture(Qt::red));
+    a.click(w, "Command16");
+    EXPECT_TRUE(a.prompt.lastText().contains(QStringLiteral("0042.jpg")));
+    EXPECT_EQ(a.text(w, "M29"), QStringLiteral("antiga.jpg"));
+}
