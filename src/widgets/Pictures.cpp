@@ -195,6 +195,20 @@ QPixmap buttonPicture(ButtonPicture which, int size)
         return pm;
     }
     case ButtonPicture::Repeat: symbol = QStringLiteral("\u21BB"); break;
+    case ButtonPicture::Calendar: {
+        // A page with a red top and a grid of days.
+        p.setPen(QPen(QColor(90, 90, 90), size / 32.0));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(size * 0.15, size * 0.2, size * 0.7, size * 0.65));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(190, 50, 50));
+        p.drawRect(QRectF(size * 0.15, size * 0.2, size * 0.7, size * 0.15));
+        p.setBrush(colour);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 4; ++col)
+                p.drawRect(QRectF(size * (0.22 + col * 0.15), size * (0.42 + row * 0.13), size * 0.08, size * 0.08));
+        return pm;
+    }
     }
     p.setPen(colour);
     p.drawText(pm.rect(), Qt::AlignCenter, symbol);

@@ -11,7 +11,8 @@ QPixmap menuPicture(MenuPicture which, bool highlighted, int size);
 QString menuPictureFile(MenuPicture which, bool highlighted);
 QPixmap captionPicture(const QString& text, int width, int height);
 QPixmap sideTabPicture(const QString& text, const QColor& colour, int width, int height);
-enum class ButtonPicture { Notices, Turnstile, Blocked, Save, Back, New, Delete, Print, First, Previous, Next, Last, Mail, Search, Repeat };
+enum class ButtonPicture { Notices, Turnstile, Blocked, Save, Back, New, Delete, Print, First, Previous, Next, Last, Mail, Search, Repeat,
+                           Calendar };
 QPixmap buttonPicture(ButtonPicture which, int size);
 
 // Writes the twelve mouse-over pictures into a folder, keeping existing ones;

@@ -1,0 +1,57 @@
+#include "agenda/AgendaViews.h"
+
+#include "base/Dates.h"
+#include "platform/Database.h"
+
+namespace kv::agenda {
+
+namespace {
+
+const QChar kTab = QLatin1Char('\t');
+
+}  // namespace
+
+QString dayListRow(const Appointment& a)
+{
+    return QStringList{a.A2, a.A4, a.A5, a.CODIGO, a.X1, a.X2}.join(kTab);
+}
+
+QString allListRow(const Appointment& a)
+{
+    return QStringList{a.A2, a.A4, QLatin1Char('>') + dates::show(a.A1) + QStringLiteral(" - ") + a.A5, a.CODIGO}.join(kTab);
+}
+
+QString weekdayName(const QDate& day)
+{
+    static const char* const names[] = {"Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado", "Domingo"};
+    return QString::fromUtf8(names[day.dayOfWeek() - 1]);
+}
+
+QList<Preview> previews(const AppointmentBook& book, const QDate& today)
+{
+    struct Range {
+        int first;
+        int last;
+        bool byDay;
+    };
+    const Range ranges[] = {{1, 1, false}, {2, 2, false}, {3, 30, true}};
+    QList<Preview> out;
+    for (const Range& r : ranges) {
+        Preview p;
+        try {
+            const auto found = book.between(today.addDays(r.first), today.addDays(r.last),
+                                            r.byDay ? AppointmentBook::Order::ByDay : AppointmentBook::Order::ByTime);
+            for (const Appointment& a : found)
+                p.rows << QStringLiteral("=> ") + (r.byDay ? dates::show(a.A1) : a.A2) + QStringLiteral(" - ") + a.A5;
+        } catch (const DbError&) {
+            p.read = false;
+        }
+        const QDate first = today.addDays(r.first);
+        p.header = weekdayName(first) + QLatin1Char('-') + first.toString(QStringLiteral("dd/MM")) + QStringLiteral(" - Total - ")
+                   + QStringLiteral("%1").arg(p.rows.size(), 3, 10, QLatin1Char('0')) + QString(65, QLatin1Char(' '));
+        out << p;
+    }
+    return out;
+}
+
+}  // namespace kv::agenda

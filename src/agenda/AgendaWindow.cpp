@@ -1,0 +1,467 @@
+#include "agenda/AgendaWindow.h"
+
+#include "agenda/AgendaViews.h"
+#include "base/Dates.h"
+#include "base/Twips.h"
+#include "common/ListaA1File.h"
+#include "platform/QtDataErrors.h"
+#include "platform/QtPointer.h"
+#include "platform/WindowService.h"
+#include "widgets/Cale.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/ListaA1Box.h"
+#include "widgets/MaskEdBox.h"
+#include "widgets/WindowParts.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::agenda {
+
+namespace {
+
+const QString kOpen = QStringLiteral("ABERTA");
+
+QComboBox* listBox(QWidget* parent, const char* name)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    CompletaCombo(box);
+    return box;
+}
+
+QString blanks(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+void setFixedSizeWindow(QWidget* w, int widthTwips, int heightTwips)
+{
+    w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                      | Qt::MSWindowsFixedSizeDialogHint);
+    w->setFixedSize(tw(widthTwips), tw(heightTwips));
+}
+
+}  // namespace
+
+QStringList quarterHours()
+{
+    QStringList times;
+    for (int h = 1; h <= 24; ++h)
+        for (int m = 0; m < 60; m += 15)
+            times << QStringLiteral("%1:%2").arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
+    return times;
+}
+
+AgendaWindow::AgendaWindow(Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), book_(services.data)
+{
+    setObjectName(QStringLiteral("AGENDA"));
+    setWindowTitle(QStringLiteral("Agenda"));
+    setFixedSizeWindow(this, 11490, 8265);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    setPalette(grey);
+    setAutoFillBackground(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(tw(120), tw(60), tw(120), tw(60));
+    layout->setSpacing(tw(60));
+    menuBar_ = new QMenuBar(this);
+    layout->setMenuBar(menuBar_);
+
+    auto* bar = new QWidget(this);
+    buildToolbar(bar);
+    layout->addWidget(bar);
+
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    QPalette black = frame->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    frame->setPalette(black);
+    buildEntry(frame);
+    frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(frame);
+
+    grid1_ = new FlexGrid(this);
+    grid1_->setObjectName(QStringLiteral("Grid1"));
+    grid1_->setFormatString(QStringLiteral("<HORA") + blanks(3) + QStringLiteral("|< POSIÇÃO") + blanks(12)
+                            + QStringLiteral("|< EVENTO") + blanks(111) + QStringLiteral("|< CONTROLE ")
+                            + QStringLiteral("|< H.INICIAL ") + QStringLiteral("|< H.FINAL") + blanks(3));
+    QPalette blue = grid1_->palette();
+    blue.setColor(QPalette::Text, vbColor(0x00FF0000));
+    grid1_->setPalette(blue);
+    grid1_->setEmptyAreaColor(Qt::white);
+    connect(grid1_, &FlexGrid::rowDoubleClicked, this, &AgendaWindow::loadRow);
+    layout->addWidget(grid1_, 1);
+
+    auto* under = new QHBoxLayout;
+    auto* all = new QPushButton(QStringLiteral("> VER TODOS"), this);
+    all->setObjectName(QStringLiteral("Command10"));
+    auto* today = new QPushButton(QStringLiteral("> VER HOJE"), this);
+    today->setObjectName(QStringLiteral("Command7"));
+    for (QPushButton* b : {all, today}) {
+        QFont small(QStringLiteral("Arial"));
+        small.setPointSizeF(6.75);
+        b->setFont(small);
+        b->setFixedSize(tw(1335), tw(255) + 4);
+        b->setAutoDefault(false);
+        under->addWidget(b);
+    }
+    connect(all, &QPushButton::clicked, this, &AgendaWindow::showAll);
+    connect(today, &QPushButton::clicked, this, &AgendaWindow::showToday);
+    under->addStretch(1);
+    NR_ = new QLabel(this);
+    NR_->setObjectName(QStringLiteral("NR"));
+    NR_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    under->addWidget(NR_);
+    layout->addLayout(under);
+
+    auto* previews = new QHBoxLayout;
+    for (int k = 0; k < 3; ++k) {
+        auto* g = new FlexGrid(this);
+        g->setObjectName(QStringLiteral("Grid%1").arg(k + 2));
+        g->setFormatString(blanks(80));
+        g->setEmptyAreaColor(Qt::white);
+        g->setFixedHeight(tw(2055));
+        previews_[k] = g;
+        previews->addWidget(g);
+    }
+    layout->addLayout(previews);
+
+    data_ = new QLabel(this);
+    data_->setObjectName(QStringLiteral("data"));
+    data_->hide();
+    clock_ = new QLabel(this);
+    clock_->setObjectName(QStringLiteral("Label10"));
+    clock_->hide();
+    auto* ticks = new QTimer(this);
+    ticks->setObjectName(QStringLiteral("Timer1"));
+    connect(ticks, &QTimer::timeout, this,
+            [this] { clock_->setText(services_.clock->now().time().toString(QStringLiteral("HH:mm:ss"))); });
+    ticks->start(500);
+
+    prepareWindow(this);
+    onFocusGained(A4_, [] { setNormalPointer(); });
+    onFocusGained(A3_, [this] { QTimer::singleShot(0, A3_, [this] { if (A3_->hasFocus()) A3_->showPopup(); }); });
+    onFocusLost(A1_, [this] { dateLeft(); });
+
+    // Loading.
+    guarded([this] { NR_->setText(QString::number(book_.count())); });
+    guarded([this] {
+        fillFromList(A4_, services_.data, ListaA1::AgendaPosicoes());
+        fillFromList(A3_, services_.data, ListaA1::AgendaGrupos());
+        fillFromList(A5_, services_.data, ListaA1::AgendaEventos());
+    });
+    A4_->setEditText(kOpen);
+    A1_->setValue(dates::show(services_.today()));
+    grid1_->clearRows();
+    for (FlexGrid* g : previews_) g->clearRows();
+    data_->setText(dates::show(services_.today()));
+    carregaDia();
+    tigri();
+    A4_->setFocus();
+}
+
+void AgendaWindow::buildToolbar(QWidget* bar)
+{
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    using shell::ButtonPicture;
+    const auto open = [this](const char* name) {
+        return [this, name] { services_.windows->open(QString::fromLatin1(name), OpenMode::Modal); };
+    };
+    struct Command {
+        const char* button;
+        const char* menu;
+        const char* caption;
+        ButtonPicture picture;
+        std::function<void()> run;
+    };
+    const Command commands[] = {
+        {"Command1", "mnuGrava", "Grava  ", ButtonPicture::Save, [this] { save(); }},
+        {"Command2", "mnuNovo", "Novo  ", ButtonPicture::New, [this] { limpa(); }},
+        {"Command3", "mnuApaga", "Apaga ", ButtonPicture::Delete, [this] { remove(); }},
+        {"Command4", "mnuFeriados", "Feriados", ButtonPicture::Calendar, open("AGENDA2")},
+        {"Command5", "mnuRelanca", "Relança", ButtonPicture::Repeat, open("AGENDA4")},
+        {"Command6", "mnuPesquisa", "Pesquisa", ButtonPicture::Search, open("AGENDA3")},
+        {"Command8", "mnuVolta", "Volta", ButtonPicture::Back, [this] { close(); }},
+    };
+    const int size = tw(600);
+    for (const Command& c : commands) {
+        auto* b = shell::pictureButton(bar, QString::fromLatin1(c.button), c.picture, QString(), QRect(0, 0, size, size));
+        b->setFixedSize(size, size);
+        // A click takes the focus, so the date field left does its work first.
+        b->setFocusPolicy(Qt::StrongFocus);
+        QAction* entry = menuBar_->addAction(QString::fromUtf8(c.caption));
+        entry->setObjectName(QString::fromLatin1(c.menu));
+        connect(b, &QToolButton::clicked, this, c.run);
+        connect(entry, &QAction::triggered, this, c.run);
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+}
+
+QToolButton* AgendaWindow::listButton(QWidget* parent, const char* name, const QString& tip, QComboBox* box,
+                                      const ListaA1& list)
+{
+    auto* b = shell::pictureButton(parent, QString::fromLatin1(name), shell::ButtonPicture::New, tip,
+                                   QRect(0, 0, tw(330), tw(330)));
+    b->setFixedSize(tw(330), tw(330));
+    b->setFocusPolicy(Qt::StrongFocus);
+    connect(b, &QToolButton::clicked, this, [this, box, &list] {
+        IncluiOuExcluiItem(box, services_, list);
+        box->setFocus();
+    });
+    return b;
+}
+
+void AgendaWindow::buildEntry(QWidget* frame)
+{
+    auto* grid = new QGridLayout(frame);
+    grid->setVerticalSpacing(0);
+    grid->setContentsMargins(tw(120), tw(60), tw(120), tw(60));
+    A4_ = listBox(frame, "A4");
+    A1_ = new MaskEdBox(QStringLiteral("##/##/####"), frame);
+    A1_->setObjectName(QStringLiteral("A1"));
+    A1_->setPromptChar(QLatin1Char(' '));
+    A1_->setMaxLength(10);
+    A2_ = listBox(frame, "A2");
+    A2_->addItems(quarterHours());
+    A2_->setCurrentIndex(-1);
+    A3_ = listBox(frame, "A3");
+    X1_ = new QLineEdit(frame);
+    X1_->setObjectName(QStringLiteral("X1"));
+    X2_ = new QLineEdit(frame);
+    X2_->setObjectName(QStringLiteral("X2"));
+    A5_ = listBox(frame, "A5");
+    ob_ = new QPlainTextEdit(frame);
+    ob_->setObjectName(QStringLiteral("ob"));
+    ob_->setTabChangesFocus(true);
+    ob_->setFixedHeight(tw(1560));
+    CODIGO_ = new QLabel(frame);
+    CODIGO_->setObjectName(QStringLiteral("CODIGO"));
+    CODIGO_->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+
+    auto* calendar = shell::pictureButton(frame, QStringLiteral("Command9"), shell::ButtonPicture::Calendar,
+                                          QStringLiteral("Calendário"), QRect(0, 0, tw(330), tw(330)));
+    calendar->setFixedSize(tw(330), tw(330));
+    calendar->setFocusPolicy(Qt::StrongFocus);
+    connect(calendar, &QToolButton::clicked, this, &AgendaWindow::chooseDate);
+
+    const auto withButton = [&](QWidget* field, QWidget* button) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(2);
+        row->addWidget(field, 1);
+        row->addWidget(button);
+        return row;
+    };
+    const auto caption = [&](const char* text, int row, int col) {
+        grid->addWidget(new QLabel(QString::fromUtf8(text), frame), row, col);
+    };
+    caption("POSIÇÃO:", 0, 0);
+    grid->addLayout(withButton(A4_, listButton(frame, "Command15", QStringLiteral("Cadastra Posições"), A4_,
+                                              ListaA1::AgendaPosicoes())),
+                    1, 0);
+    caption("DATA DO AGENDAMENTO:", 0, 1);
+    grid->addLayout(withButton(A1_, calendar), 1, 1);
+    caption("HORA:", 0, 2);
+    grid->addWidget(A2_, 1, 2);
+    caption("GRUPO:", 2, 0);
+    grid->addLayout(withButton(A3_, listButton(frame, "Command16", QStringLiteral("Cadastra Grupos"), A3_,
+                                              ListaA1::AgendaGrupos())),
+                    3, 0);
+    caption("HORA INICIAL:", 2, 1);
+    grid->addWidget(X1_, 3, 1);
+    caption("HORA FINAL:", 2, 2);
+    grid->addWidget(X2_, 3, 2);
+    caption("EVENTO:", 4, 0);
+    grid->addLayout(withButton(A5_, listButton(frame, "Command17", QStringLiteral("Cadastra Eventos"), A5_,
+                                              ListaA1::AgendaEventos())),
+                    5, 0, 1, 3);
+    caption("COMENTÁRIOS:", 0, 3);
+    grid->addWidget(ob_, 1, 3, 5, 1);
+    grid->addWidget(CODIGO_, 6, 3);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 2);
+    grid->setColumnStretch(3, 4);
+
+    QWidget* order[] = {A4_, A1_, A2_, A3_, X1_, X2_, A5_, ob_};
+    for (int i = 1; i < 8; ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+FlexGrid* AgendaWindow::preview(int k) const
+{
+    return k >= 1 && k <= 3 ? previews_[k - 1] : nullptr;
+}
+
+QString AgendaWindow::code() const
+{
+    return CODIGO_->text();
+}
+
+bool AgendaWindow::guarded(const std::function<void()>& work)
+{
+    return runShowingDataErrors(*services_.prompt, work);
+}
+
+QDate AgendaWindow::dateShown() const
+{
+    return dates::parse(A1_->value()).value_or(services_.today());
+}
+
+void AgendaWindow::dateCheck()
+{
+    if (!dates::parse(A1_->value())) A1_->setValue(dates::show(services_.today()));
+}
+
+void AgendaWindow::dateLeft()
+{
+    dateCheck();
+    std::optional<QString> holiday;
+    guarded([&] { holiday = Holidays(services_.data).on(A1_->value().left(4)); });
+    if (holiday) services_.prompt->message(*holiday);
+    carregaDia();
+}
+
+void AgendaWindow::carregaDia()
+{
+    grid1_->clearRows();
+    const QDate day = dateShown();
+    guarded([&] {
+        for (const Appointment& a : book_.ofDay(day)) grid1_->addItem(dayListRow(a));
+    });
+}
+
+void AgendaWindow::showAll()
+{
+    grid1_->clearRows();
+    guarded([&] {
+        for (const Appointment& a : book_.all()) grid1_->addItem(allListRow(a));
+    });
+}
+
+void AgendaWindow::showToday()
+{
+    A1_->setValue(dates::show(services_.today()));
+    dateLeft();
+}
+
+void AgendaWindow::tigri()
+{
+    A1_->setValue(dates::show(services_.today()));
+    const QList<Preview> shown = previews(book_, dateShown());
+    for (int k = 0; k < 3; ++k) {
+        FlexGrid* g = previews_[k];
+        g->setFormatString(QStringLiteral("<") + shown[k].header);
+        g->clearRows();
+        for (const QString& row : shown[k].rows) g->addItem(row);
+    }
+}
+
+void AgendaWindow::limpa()
+{
+    tigri();
+    X1_->clear();
+    X2_->clear();
+    A1_->setValue(dates::show(services_.today()));
+    ob_->clear();
+    A4_->setCurrentIndex(-1);
+    A4_->setEditText(kOpen);
+    for (QComboBox* box : {A2_, A3_, A5_}) {
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+    }
+    CODIGO_->clear();
+    A4_->setFocus();
+}
+
+Appointment AgendaWindow::fromFields() const
+{
+    return {CODIGO_->text(), dateShown(),        A2_->currentText(), A3_->currentText(), A4_->currentText(),
+            A5_->currentText(), ob_->toPlainText(), X1_->text(),        X2_->text()};
+}
+
+bool AgendaWindow::eventAndPositionGiven()
+{
+    const std::pair<QComboBox*, const char*> required[] = {{A5_, "Evento não localizado."}, {A4_, "Posição não localizada."}};
+    for (const auto& [box, message] : required) {
+        if (!box->currentText().isEmpty()) continue;
+        services_.prompt->message(QString::fromUtf8(message));
+        box->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void AgendaWindow::save()
+{
+    // A date typed and not yet left (the menu bar takes no focus) is checked first.
+    dateCheck();
+    if (!eventAndPositionGiven()) return;
+    const Appointment a = fromFields();
+    QString code;
+    if (!guarded([&] { code = book_.save(a); })) return;
+    CODIGO_->setText(code);
+    services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
+    if (dates::show(a.A1) == data_->text()) carregaDia();
+    limpa();
+}
+
+void AgendaWindow::remove()
+{
+    if (!eventAndPositionGiven()) return;
+    if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este agendamento?"))) return;
+    if (!guarded([&] { book_.remove(CODIGO_->text()); })) return;
+    A1_->setValue(dates::show(services_.today()));
+    carregaDia();
+    limpa();
+}
+
+void AgendaWindow::showAppointment(const Appointment& a)
+{
+    CODIGO_->setText(a.CODIGO);
+    A1_->setValue(dates::show(a.A1));
+    A2_->setEditText(a.A2);
+    A3_->setEditText(a.A3);
+    A4_->setEditText(a.A4);
+    A5_->setEditText(a.A5);
+    X1_->setText(a.X1);
+    X2_->setText(a.X2);
+    ob_->setPlainText(a.OB);
+}
+
+void AgendaWindow::loadRow(int row)
+{
+    const QString code = grid1_->textMatrix(row, 3);
+    CODIGO_->setText(code);
+    std::optional<Appointment> found;
+    guarded([&] { found = book_.find(code); });
+    if (found) showAppointment(*found);
+    A4_->setFocus();
+}
+
+void AgendaWindow::chooseDate()
+{
+    QDate d = dateShown();
+    Cale cale(services_, this);
+    if (!cale.GetDate(d, QStringLiteral("Data p/ Agendamento"), A1_)) return;
+    A1_->setValue(dates::show(d));
+    A1_->setFocus();
+}
+
+}  // namespace kv::agenda

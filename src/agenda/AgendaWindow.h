@@ -1,0 +1,87 @@
+#pragma once
+#include "agenda/AppointmentBook.h"
+#include "platform/Services.h"
+
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace kv {
+class FlexGrid;
+class MaskEdBox;
+struct ListaA1;
+}
+
+namespace kv::agenda {
+
+// AGENDA, "Agenda": enters, changes and deletes appointments, keeps the
+// lists of positions, groups and events, shows the appointments of a day
+// and the coming thirty days, and opens the holidays, the search and the
+// recurring appointments.
+class AgendaWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit AgendaWindow(Services& services, QWidget* parent = nullptr);
+
+    // Clears the window for a new appointment (refreshing the previews).
+    void limpa();
+    // Today into the date field, and the three previews afresh.
+    void tigri();
+    // The day list: the appointments of the date in the date field.
+    void carregaDia();
+
+    void save();
+    void remove();
+    void showAll();     // "> VER TODOS"
+    void showToday();   // "> VER HOJE"
+    void loadRow(int row);  // a double click on the day list
+    void chooseDate();      // the calendar button
+
+    FlexGrid* dayList() const { return grid1_; }
+    FlexGrid* preview(int k) const;  // 1, 2, 3
+    QString code() const;
+
+private:
+    void buildToolbar(QWidget* bar);
+    void buildEntry(QWidget* frame);
+    QToolButton* listButton(QWidget* parent, const char* name, const QString& tip, QComboBox* box, const ListaA1& list);
+    // The date check: a date field that names no real day shows today.
+    void dateCheck();
+    // Leaving the date field: the check, the holiday of the day, the day list.
+    void dateLeft();
+    // The save and the delete need an event, then a position.
+    bool eventAndPositionGiven();
+    void showAppointment(const Appointment& a);
+    Appointment fromFields() const;
+    QDate dateShown() const;
+    bool guarded(const std::function<void()>& work);
+
+    Services& services_;
+    AppointmentBook book_;
+    QMenuBar* menuBar_ = nullptr;
+    QComboBox* A4_ = nullptr;
+    MaskEdBox* A1_ = nullptr;
+    QComboBox* A2_ = nullptr;
+    QComboBox* A3_ = nullptr;
+    QLineEdit* X1_ = nullptr;
+    QLineEdit* X2_ = nullptr;
+    QComboBox* A5_ = nullptr;
+    QPlainTextEdit* ob_ = nullptr;
+    QLabel* CODIGO_ = nullptr;
+    QLabel* NR_ = nullptr;
+    QLabel* data_ = nullptr;
+    QLabel* clock_ = nullptr;
+    FlexGrid* grid1_ = nullptr;
+    FlexGrid* previews_[3] = {};
+};
+
+// The 96 times of the time lists, "01:00" to "24:45" every quarter hour.
+QStringList quarterHours();
+
+}  // namespace kv::agenda

@@ -1,0 +1,92 @@
+#pragma once
+#include "platform/DataFolder.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kv::agenda {
+
+// One appointment, a row of `AGENDA` ("AGENDA.Mdb"). Every text is stored as
+// typed; A1 is the day.
+struct Appointment {
+    QString CODIGO;  // seven digits, given when first saved
+    QDate A1;        // the day
+    QString A2;      // time, as typed ("08:00"); orders a day as text
+    QString A3;      // group
+    QString A4;      // position
+    QString A5;      // event
+    QString OB;      // comments, several lines
+    QString X1;      // start, free text
+    QString X2;      // end, free text
+};
+
+// The appointment book. Every call opens the file and closes it before it
+// returns; a failure of the data files throws DbError.
+class AppointmentBook {
+public:
+    static constexpr int kCodeWidth = 7;
+
+    explicit AppointmentBook(DataFolder folder) : folder_(std::move(folder)) {}
+
+    // The highest stored code plus one, at least seven digits ("0000001"
+    // for an empty book); codes compare as numbers.
+    QString nextCode() const;
+    std::optional<Appointment> find(const QString& code) const;
+    // The appointments of a day, by the text of their time.
+    QList<Appointment> ofDay(const QDate& day) const;
+    // The appointments of a period, both days included: by time text, or by
+    // day (the same day in no further order).
+    enum class Order { ByTime, ByDay };
+    QList<Appointment> between(const QDate& from, const QDate& to, Order order) const;
+    // Every appointment, the newest day first.
+    QList<Appointment> all() const;
+    // Every code, in numeric order.
+    QStringList codes() const;
+    int count() const;
+
+    // Changes the appointment stored under its code, or adds it; one without
+    // a code takes the next one as it is written. Answers the code.
+    QString save(const Appointment& appointment) const;
+    // Adds the appointment under the next code; answers the code.
+    QString add(const Appointment& appointment) const;
+    // Deletes the appointment with the code; answers whether there was one.
+    bool remove(const QString& code) const;
+    // Empties the book.
+    void removeAll() const;
+
+private:
+    DataFolder folder_;
+};
+
+// The holidays, table `AGE` of "AGE4.mdb": a name (A2) by day and month
+// without a year (A1, "2512" for 25 December), as typed.
+struct Holiday {
+    QString A1;
+    QString A2;
+};
+
+class Holidays {
+public:
+    explicit Holidays(DataFolder folder) : folder_(std::move(folder)) {}
+
+    // The name of the holiday on the day and month ("ddmm"), if there is one.
+    std::optional<QString> on(const QString& dayMonth) const;
+    // Every holiday in the text order of A1 (by day of the month first).
+    QList<Holiday> all() const;
+    // Adds a holiday when its day has none; answers whether it did.
+    bool add(const Holiday& holiday) const;
+    // Deletes the holiday of that day and name; answers whether there was one.
+    bool remove(const Holiday& holiday) const;
+
+    // A stored day and month as the list shows it ("2512" as "25/12", through
+    // the numeric pattern "00/00"); a value that is not a number as stored.
+    static QString shown(const QString& dayMonth);
+
+private:
+    DataFolder folder_;
+};
+
+}  // namespace kv::agenda
