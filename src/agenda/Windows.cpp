@@ -3,6 +3,8 @@
 #include "agenda/AgendaWindow.h"
 #include "agenda/EmailWindow.h"
 #include "agenda/HolidaysWindow.h"
+#include "agenda/NoticesWindow.h"
+#include "agenda/RemindersWindow.h"
 #include "platform/WindowService.h"
 
 namespace kv::agenda {
@@ -12,6 +14,8 @@ void registerWindows(Services& services)
     services.windows->add(QStringLiteral("Server"), [&services] { return new EmailWindow(services); });
     services.windows->add(QStringLiteral("AGENDA"), [&services] { return new AgendaWindow(services); });
     services.windows->add(QStringLiteral("AGENDA2"), [&services] { return new HolidaysWindow(services); });
+    services.windows->add(QStringLiteral("LEMBRA"), [&services] { return new RemindersWindow(services); });
+    services.windows->add(QStringLiteral("veraviso"), [&services] { return new NoticesWindow(services); });
 }
 
 }  // namespace kv::agenda

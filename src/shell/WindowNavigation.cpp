@@ -17,10 +17,12 @@ void go(Services& services, const Destination& d)
         openProtected(services, d.passwordField);
         return;
     }
-    if (d.busyPointer) setBusyPointer();
+    // A window already open is only brought to the front: no loading, no hourglass.
+    const bool loads = d.busyPointer && !services.windows->find(d.window);
+    if (loads) setBusyPointer();
     services.windows->open(d.window, d.mode);
     // A window that does not exist in this build leaves no hourglass behind.
-    if (d.busyPointer && !services.windows->find(d.window)) setNormalPointer();
+    if (loads && !services.windows->find(d.window)) setNormalPointer();
 }
 
 void openProtected(Services& services, const QString& field)

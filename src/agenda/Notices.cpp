@@ -1,0 +1,86 @@
+#include "agenda/Notices.h"
+
+#include "platform/Database.h"
+
+#include <QRegularExpression>
+
+namespace kv::agenda {
+
+namespace {
+
+// The rows of a file whose day column falls from one day to another.
+int countBetween(const DataFolder& folder, const QString& file, const QString& table, const QString& column,
+                 const QDate& from, const QDate& to)
+{
+    const Connection db = Connection::open(folder, file);
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 BETWEEN ? AND ?").arg(sqlName(table), sqlName(column)),
+                     {from, to})
+        .toInt();
+}
+
+int birthdays(const DataFolder& folder, const QDate& today)
+{
+    const QString dayMonth = today.toString(QStringLiteral("dd/MM"));
+    const Connection db = Connection::open(folder, QStringLiteral("ALU.Mdb"));
+    Rows rows = db.query(QStringLiteral("SELECT m3 FROM alu ORDER BY m1"));
+    int n = 0;
+    while (rows.next()) {
+        // Day and month cut out of the text as typed: "5/3/1990" never matches.
+        const QString born = rows.text(0);
+        if (born.size() >= 5 && born.mid(0, 2) + QLatin1Char('/') + born.mid(3, 2) == dayMonth) ++n;
+    }
+    return n;
+}
+
+int productsToBuy(const DataFolder& folder)
+{
+    const Connection db = Connection::open(folder, QStringLiteral("PRODU.MDB"));
+    Rows rows = db.query(QStringLiteral("SELECT A6, A9 FROM Cliente ORDER BY A1"));
+    int n = 0;
+    while (rows.next()) {
+        const auto minimum = stockQuantity(rows.text(0));
+        const auto stock = stockQuantity(rows.text(1));
+        if (minimum && stock && *stock < *minimum) ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+std::optional<qint64> stockQuantity(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^([-+]?)((?:\\d{1,3}(?:\\.\\d{3})+)|\\d+)(?:,(\\d+))?$"));
+    const auto m = number.match(text.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    QString whole = m.captured(2);
+    whole.remove(QLatin1Char('.'));
+    if (whole.size() > 14) return std::nullopt;
+    QString fraction = m.captured(3);
+    // Beyond four places the number rounds, halves away from zero.
+    const bool roundUp = fraction.size() > 4 && fraction.at(4) >= QLatin1Char('5');
+    fraction = fraction.left(4).leftJustified(4, QLatin1Char('0'));
+    qint64 value = whole.toLongLong() * 10000 + fraction.toLongLong() + (roundUp ? 1 : 0);
+    return m.captured(1) == QLatin1String("-") ? -value : value;
+}
+
+QList<Notice> noticesOfTheDay(const DataFolder& folder, const QDate& today)
+{
+    QList<Notice> out;
+    out << Notice{QStringLiteral("Aniversariante(s) do dia"), birthdays(folder, today)};
+    out << Notice{QStringLiteral("Agendamento(s)"),
+                  countBetween(folder, QStringLiteral("AGENDA.Mdb"), QStringLiteral("AGENDA"), QStringLiteral("A1"), today, today)};
+    out << Notice{QStringLiteral("Conta(s) a pagar"),
+                  countBetween(folder, QStringLiteral("Pagar.mdb"), QStringLiteral("CADA"), QStringLiteral("C2"), today, today)};
+    out << Notice{QStringLiteral("Conta(s) a receber"),
+                  countBetween(folder, QStringLiteral("CAIXA1.Mdb"), QStringLiteral("CADA"), QStringLiteral("A1"), today, today)};
+    out << Notice{QStringLiteral("Produto(s) comprar"), productsToBuy(folder)};
+    out << Notice{QStringLiteral("Lembrete(s)"),
+                  countBetween(folder, QStringLiteral("lembra.mdb"), QStringLiteral("lembra"), QStringLiteral("A4"), today, today)};
+    out << Notice{QStringLiteral("Novos visitantes (2 dias)"),
+                  countBetween(folder, QStringLiteral("VISI.Mdb"), QStringLiteral("PRO"), QStringLiteral("data"),
+                               today.addDays(-2), today)};
+    return out;
+}
+
+}  // namespace kv::agenda

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/DataFolder.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kv::agenda {
+
+// One row of the notices of the day: what it counts and how many.
+struct Notice {
+    QString label;
+    int count = 0;
+};
+
+// The seven counts of what concerns today, in their order: birthdays,
+// appointments, bills due, amounts to receive, products to buy, reminders and
+// the visitors of today and the two days before. Each file is opened, read
+// and closed before the next; a failure of the data files throws DbError.
+QList<Notice> noticesOfTheDay(const DataFolder& folder, const QDate& today);
+
+// A stock or a minimum as the product register keeps it ("1.234,5", "-3",
+// "8,5") in ten-thousandths; nothing for an empty text or one that is no
+// number.
+std::optional<qint64> stockQuantity(const QString& text);
+
+}  // namespace kv::agenda

@@ -1,0 +1,57 @@
+#include "agenda/NoticesWindow.h"
+
+#include "agenda/Notices.h"
+#include "base/Twips.h"
+#include "platform/QtDataErrors.h"
+#include "platform/QtPointer.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/WindowParts.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kv::agenda {
+
+NoticesWindow::NoticesWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("veraviso"));
+    shell::greyFixedWindow(this, QStringLiteral("Avisos do dia"), 5200, 4300, true);
+
+    // The tally lies in the list's area, behind it, first in tab order.
+    Text1_ = new QLineEdit(this);
+    Text1_->setObjectName(QStringLiteral("Text1"));
+    Text1_->setGeometry(tw(240), tw(240), tw(600), tw(300));
+    Text1_->setProperty("kvPlainField", true);
+    grid_ = new FlexGrid(this);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setGeometry(tw(120), tw(120), tw(4800), tw(2700));
+    grid_->setCols(2);
+    grid_->setColumnWidth(0, tw(3600));
+    grid_->setColumnWidth(1, tw(900));
+    grid_->horizontalHeader()->hide();
+    auto* close = new QPushButton(QStringLiteral("Fecha"), this);
+    close->setObjectName(QStringLiteral("Command1"));
+    close->setGeometry(tw(120), tw(2940), tw(4800), tw(450));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    setTabOrder(Text1_, grid_);
+    setTabOrder(grid_, close);
+
+    prepareWindow(this);
+    // The hourglass of the opener goes once the window is up.
+    onFocusGained(Text1_, [] { setNormalPointer(); });
+
+    grid_->clearRows();
+    runShowingDataErrors(*services_.prompt, [this] {
+        for (const Notice& n : noticesOfTheDay(services_.data, services_.today())) {
+            Text1_->setText(QString::number(n.count));
+            grid_->addItem(n.label + QLatin1Char('\t') + Text1_->text());
+        }
+    });
+    ListraGrade(grid_);
+    Text1_->setFocus();
+}
+
+}  // namespace kv::agenda

@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/DataFolder.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace kv::agenda {
+
+// A dated reminder, a row of `lembra` ("lembra.mdb").
+struct Reminder {
+    qint64 CD = 0;   // numbered by the file
+    QDate A4;        // the day
+    QString A13;     // the text, several lines
+};
+
+// The reminders. Every call opens the file and closes it before it returns;
+// a failure of the data files throws DbError.
+class Reminders {
+public:
+    explicit Reminders(DataFolder folder) : folder_(std::move(folder)) {}
+
+    // Every reminder, the earliest day first.
+    QList<Reminder> all() const;
+    QList<Reminder> ofDay(const QDate& day) const;
+    // Adds a reminder; answers its number.
+    qint64 add(const QDate& day, const QString& text) const;
+    // Rewrites the day and the text of a reminder; answers whether there was one.
+    bool change(qint64 cd, const QDate& day, const QString& text) const;
+    bool remove(qint64 cd) const;
+
+private:
+    DataFolder folder_;
+};
+
+}  // namespace kv::agenda

@@ -1,0 +1,227 @@
+#include "agenda/RemindersWindow.h"
+
+#include "base/Dates.h"
+#include "base/Twips.h"
+#include "platform/QtDataErrors.h"
+#include "widgets/Cale.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+#include "widgets/WindowParts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::agenda {
+
+RemindersWindow::RemindersWindow(Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), reminders_(services.data)
+{
+    setObjectName(QStringLiteral("LEMBRA"));
+    setWindowTitle(QStringLiteral("Lembretes"));
+    setWindowFlags(Qt::Window);
+    resize(tw(9600), tw(7200));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* menu = new QMenuBar(this);
+    layout->setMenuBar(menu);
+
+    auto* toolbar = new QHBoxLayout;
+    using shell::ButtonPicture;
+    struct Command {
+        const char* button;
+        const char* menu;
+        const char* caption;
+        ButtonPicture picture;
+        void (RemindersWindow::*run)();
+    };
+    const Command commands[] = {
+        {"Command1", "mnuGrava", "Grava", ButtonPicture::Save, &RemindersWindow::save},
+        {"Command2", "mnuNovo", "Novo", ButtonPicture::New, &RemindersWindow::novo},
+        {"Command3", "mnuExclui", "Exclui", ButtonPicture::Delete, &RemindersWindow::remove},
+        {"Command4", "mnuVolta", "Volta", ButtonPicture::Back, nullptr},
+    };
+    QList<QWidget*> order;
+    const int size = tw(600);
+    for (const Command& c : commands) {
+        auto* b = shell::pictureButton(this, QString::fromLatin1(c.button), c.picture, QString(), QRect(0, 0, size, size));
+        b->setFixedSize(size, size);
+        // A click takes the focus, so the date box left does its check first.
+        b->setFocusPolicy(Qt::StrongFocus);
+        QAction* entry = menu->addAction(QString::fromLatin1(c.caption));
+        entry->setObjectName(QString::fromLatin1(c.menu));
+        const auto run = c.run ? std::function<void()>([this, f = c.run] { (this->*f)(); }) : [this] { close(); };
+        connect(b, &QToolButton::clicked, this, run);
+        connect(entry, &QAction::triggered, this, run);
+        toolbar->addWidget(b);
+        order << b;
+    }
+    toolbar->addStretch(1);
+    layout->addLayout(toolbar);
+
+    auto* fields = new QGridLayout;
+    A4_ = new MaskEdBox(QStringLiteral("##/##/####"), this);
+    A4_->setObjectName(QStringLiteral("A4"));
+    A4_->setPromptChar(QLatin1Char(' '));
+    A4_->setFixedWidth(tw(1400));
+    auto* calendar = shell::pictureButton(this, QStringLiteral("Command5"), ButtonPicture::Calendar, QString(),
+                                          QRect(0, 0, tw(330), tw(330)));
+    calendar->setFixedSize(tw(330), tw(330));
+    calendar->setFocusPolicy(Qt::StrongFocus);
+    auto* search = shell::pictureButton(this, QStringLiteral("Command6"), ButtonPicture::Search, QString(),
+                                        QRect(0, 0, tw(1200), tw(450)));
+    search->setText(QStringLiteral("Busca"));
+    search->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    search->setIconSize(QSize(tw(330), tw(330)));
+    search->setFixedSize(tw(1200), tw(450));
+    search->setFocusPolicy(Qt::StrongFocus);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(A4_);
+    dateRow->addWidget(calendar);
+    dateRow->addWidget(search);
+    dateRow->addStretch(1);
+    A13_ = new QPlainTextEdit(this);
+    A13_->setObjectName(QStringLiteral("A13"));
+    A13_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    A13_->setTabChangesFocus(true);
+    A13_->setFixedHeight(tw(1500));
+    QPalette blue = A13_->palette();
+    blue.setColor(QPalette::Text, vbColor(0x00FF0000));
+    A13_->setPalette(blue);
+    // The text keeps its colours, and Enter starts a new line in it.
+    A13_->setProperty("kvPlainField", true);
+    fields->addWidget(new QLabel(QStringLiteral("Data:"), this), 0, 0);
+    fields->addLayout(dateRow, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Lembrete:"), this), 1, 0, Qt::AlignTop);
+    fields->addWidget(A13_, 1, 1);
+    layout->addLayout(fields);
+
+    CD_ = new QLabel(this);
+    CD_->setObjectName(QStringLiteral("CD"));
+    CD_->setAlignment(Qt::AlignRight);
+    layout->addWidget(CD_);
+    grid_ = new FlexGrid(this);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setFormatString(QStringLiteral("<Data        |<Lembrete") + QString(90, QLatin1Char(' ')) + QStringLiteral("|<Controle  "));
+    layout->addWidget(grid_, 1);
+
+    prepareWindow(this);
+    onFocusLost(A4_, [this] { dateCheck(); });
+    connect(calendar, &QToolButton::clicked, this, &RemindersWindow::chooseDate);
+    connect(search, &QToolButton::clicked, this, &RemindersWindow::search);
+    connect(grid_, &FlexGrid::rowDoubleClicked, this, &RemindersWindow::pick);
+
+    QWidget* tabs[] = {A4_, A13_, order[0], order[1], order[2], order[3], calendar, grid_, search};
+    for (int i = 1; i < 9; ++i) setTabOrder(tabs[i - 1], tabs[i]);
+
+    A4_->setValue(dates::show(services_.today()));
+    listAll();
+    A4_->setFocus();
+}
+
+bool RemindersWindow::guarded(const std::function<void()>& work)
+{
+    return runShowingDataErrors(*services_.prompt, work);
+}
+
+QDate RemindersWindow::dateShown() const
+{
+    return dates::parse(A4_->value()).value_or(services_.today());
+}
+
+void RemindersWindow::dateCheck()
+{
+    if (!dates::parse(A4_->value())) A4_->setValue(dates::show(services_.today()));
+}
+
+void RemindersWindow::show(const QList<Reminder>& reminders)
+{
+    grid_->clearRows();
+    for (const Reminder& r : reminders) {
+        // Cell by cell: a tab inside a reminder's text stays in its cell.
+        grid_->addItem(QString());
+        const int row = grid_->rows() - 1;
+        grid_->setTextMatrix(row, 0, dates::show(r.A4));
+        grid_->setTextMatrix(row, 1, r.A13);
+        grid_->setTextMatrix(row, 2, QString::number(r.CD));
+    }
+    ListraGrade(grid_);
+}
+
+void RemindersWindow::listAll()
+{
+    QList<Reminder> all;
+    guarded([&] { all = reminders_.all(); });
+    show(all);
+}
+
+void RemindersWindow::search()
+{
+    QList<Reminder> found;
+    guarded([&] { found = reminders_.ofDay(dateShown()); });
+    show(found);
+}
+
+void RemindersWindow::pick(int row)
+{
+    A4_->setValue(grid_->textMatrix(row, 0));
+    A13_->setPlainText(grid_->textMatrix(row, 1));
+    CD_->setText(grid_->textMatrix(row, 2));
+}
+
+void RemindersWindow::save()
+{
+    // A date typed and not yet left (the menu bar takes no focus) is checked first.
+    dateCheck();
+    const QString text = A13_->toPlainText();
+    if (text.isEmpty()) {
+        services_.prompt->message(QStringLiteral("O campo [Lembrete], não pode ficar em branco."));
+        A13_->setFocus();
+        return;
+    }
+    const QDate day = dateShown();
+    const bool saved = guarded([&] {
+        if (CD_->text().isEmpty())
+            reminders_.add(day, text);
+        else
+            reminders_.change(CD_->text().toLongLong(), day, text);
+    });
+    if (!saved) return;
+    services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
+    A4_->setValue(dates::show(day.addDays(30)));
+    A4_->setFocus();
+}
+
+void RemindersWindow::novo()
+{
+    CD_->clear();
+    A4_->setValue(dates::show(services_.today()));
+    A13_->clear();
+    listAll();
+    A4_->setFocus();
+}
+
+void RemindersWindow::remove()
+{
+    if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
+    // Nothing picked: nothing to delete.
+    if (CD_->text().isEmpty()) return;
+    if (!guarded([&] { reminders_.remove(CD_->text().toLongLong()); })) return;
+    novo();
+}
+
+void RemindersWindow::chooseDate()
+{
+    QDate d = dateShown();
+    Cale cale(services_, this);
+    if (!cale.GetDate(d, QStringLiteral("Data"), A4_)) return;
+    A4_->setValue(dates::show(d));
+    A4_->setFocus();
+}
+
+}  // namespace kv::agenda

@@ -1,0 +1,49 @@
+#pragma once
+#include "agenda/Reminders.h"
+#include "platform/Services.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace kv {
+class FlexGrid;
+class MaskEdBox;
+}
+
+namespace kv::agenda {
+
+// LEMBRA, "Lembretes": dated reminders listed, searched by day, added,
+// changed and deleted.
+class RemindersWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit RemindersWindow(Services& services, QWidget* parent = nullptr);
+
+    void save();         // "Grava"
+    void novo();         // "Novo"
+    void remove();       // "Exclui"
+    void search();       // "Busca": the reminders of the day in the date box
+    void pick(int row);  // a double click on the list
+    void chooseDate();   // the calendar button
+
+    FlexGrid* list() const { return grid_; }
+
+private:
+    void listAll();
+    void show(const QList<Reminder>& reminders);
+    void dateCheck();
+    QDate dateShown() const;
+    bool guarded(const std::function<void()>& work);
+
+    Services& services_;
+    Reminders reminders_;
+    MaskEdBox* A4_ = nullptr;
+    QPlainTextEdit* A13_ = nullptr;
+    QLabel* CD_ = nullptr;
+    FlexGrid* grid_ = nullptr;
+};
+
+}  // namespace kv::agenda
