@@ -4,7 +4,10 @@
 #include "base/Twips.h"
 #include "platform/QtDataErrors.h"
 #include "platform/QtPointer.h"
+#include "platform/WindowService.h"
+#include "agenda/EmailTemplatesWindow.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
 #include "widgets/WindowParts.h"
 
 #include <QComboBox>
@@ -66,13 +69,45 @@ EmailWindow::EmailWindow(Services& services, QWidget* parent) : QWidget(parent),
                        static_cast<QWidget*>(PWR_), static_cast<QWidget*>(SMTP_), static_cast<QWidget*>(User_)})
         EnterComoTab(w);
 
+    connect(Assunto_, &QComboBox::activated, this, [this](int index) {
+        Assunto_->setEditText(Assunto_->itemText(index));
+        lookUpTemplate();
+    });
+    onFocusLost(Assunto_, [this] { lookUpTemplate(); });
+
     load();
 }
 
 QWidget* EmailWindow::buildSendingTab()
 {
     auto* page = new QWidget(tabs_);
-    auto* layout = new QVBoxLayout(page);
+    auto* columns = new QHBoxLayout(page);
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("Lista de e-mails:"), page));
+    grid_ = new FlexGrid(page);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setFormatString(QStringLiteral("<E-mail") + QString(34, QLatin1Char(' ')) + QStringLiteral("|<Nome")
+                           + QString(22, QLatin1Char(' ')) + QStringLiteral("|<Data") + QString(8, QLatin1Char(' '))
+                           + QStringLiteral("|<PS  "));
+    grid_->setEmptyAreaColor(vbColor(0x00FFC0C0));
+    connect(grid_, &FlexGrid::rowDoubleClicked, this, &EmailWindow::takeRow);
+    left->addWidget(grid_, 1);
+    const std::pair<QString, std::function<void()>> listButtons[] = {
+        {QStringLiteral("01- Adicionar e-mail individual na lista") + QString(9, QLatin1Char(' ')), [this] { addAddress(); }},
+        {QStringLiteral("02- Mostrar lista do cadastro") + QString(20, QLatin1Char(' ')),
+         [this] { showMembers(MemberList::WithEmail); }},
+        {QStringLiteral("03- Mostrar lista de visitantes") + QString(18, QLatin1Char(' ')), [this] { showVisitors(); }},
+    };
+    int n = 0;
+    for (const auto& [caption, run] : listButtons) {
+        auto* b = commandButton(page, n == 0 ? "Command6" : n == 1 ? "Command7" : "Command8", caption);
+        connect(b, &QPushButton::clicked, this, run);
+        left->addWidget(b);
+        ++n;
+    }
+    columns->addLayout(left, 1);
+    auto* layout = new QVBoxLayout;
+    columns->addLayout(layout, 1);
 
     auto* frame = new QGroupBox(page);
     auto* grid = new QGridLayout(frame);
@@ -94,7 +129,12 @@ QWidget* EmailWindow::buildSendingTab()
     grid->addWidget(close, 0, 1, 2, 1, Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(Para_, 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("Assunto:"), frame), 2, 0);
-    grid->addWidget(Assunto_, 3, 0, 1, 2);
+    auto* subjectRow = new QHBoxLayout;
+    subjectRow->addWidget(Assunto_, 1);
+    auto* templates = commandButton(frame, "Command9", QStringLiteral("Cadastra"));
+    connect(templates, &QPushButton::clicked, this, &EmailWindow::editTemplates);
+    subjectRow->addWidget(templates);
+    grid->addLayout(subjectRow, 3, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Mensagem:"), frame), 4, 0);
     grid->addWidget(Mensagem_, 5, 0, 1, 2);
     grid->setRowStretch(5, 1);
@@ -103,8 +143,11 @@ QWidget* EmailWindow::buildSendingTab()
     auto* buttons = new QHBoxLayout;
     auto* one = commandButton(page, "Command3", QStringLiteral("Enviar individual"));
     connect(one, &QPushButton::clicked, this, &EmailWindow::sendOne);
+    auto* all = commandButton(page, "Command4", QStringLiteral("Enviar para todos"));
+    connect(all, &QPushButton::clicked, this, &EmailWindow::sendToAll);
     buttons->addStretch(1);
     buttons->addWidget(one);
+    buttons->addWidget(all);
     layout->addLayout(buttons);
     return page;
 }
@@ -113,6 +156,17 @@ QWidget* EmailWindow::buildSettingsTab()
 {
     auto* page = new QWidget(tabs_);
     auto* layout = new QVBoxLayout(page);
+
+    auto* choice = new QGroupBox(QStringLiteral("Seleção "), page);
+    auto* choiceRow = new QHBoxLayout(choice);
+    auto* today = commandButton(choice, "Command11", QStringLiteral("Aniversariantes do dia/mês"));
+    connect(today, &QPushButton::clicked, this, [this] { showMembers(MemberList::BirthdayToday); });
+    auto* month = commandButton(choice, "Command12", QStringLiteral("Aniversariantes do mês"));
+    connect(month, &QPushButton::clicked, this, [this] { showMembers(MemberList::BirthdayThisMonth); });
+    choiceRow->addWidget(today);
+    choiceRow->addWidget(month);
+    choiceRow->addStretch(1);
+    layout->addWidget(choice);
 
     auto* frame = new QGroupBox(QStringLiteral("Configuração "), page);
     auto* form = new QFormLayout(frame);
@@ -155,6 +209,7 @@ QWidget* EmailWindow::buildSettingsTab()
 
 void EmailWindow::load()
 {
+    grid_->clearRows();
     runShowingDataErrors(*services_.prompt, [this] {
         const MailSettings s = loadMailSettings(services_.data);
         De_->setText(s.De);
@@ -205,6 +260,93 @@ void EmailWindow::saveSettings()
     const MailSettings s{De_->text(), SMTP_->text(), User_->text(), PWR_->text(), nn_->text(), tt_->currentText()};
     if (runShowingDataErrors(*services_.prompt, [&] { saveMailSettings(services_.data, s); }))
         services_.prompt->message(QStringLiteral("Operação realizada."));
+}
+
+void EmailWindow::showRecipients(const QList<Recipient>& rows)
+{
+    grid_->clearRows();
+    for (const Recipient& r : rows) {
+        grid_->addItem(QString());
+        const int row = grid_->rows() - 1;
+        const QString cells[] = {r.address, r.name, r.born, r.mark};
+        for (int c = 0; c < 4; ++c) grid_->setTextMatrix(row, c, cells[c]);
+    }
+}
+
+QList<Recipient> EmailWindow::rowsShown() const
+{
+    QList<Recipient> rows;
+    for (int r = grid_->fixedRows(); r < grid_->rows(); ++r)
+        rows << Recipient{grid_->textMatrix(r, 0), grid_->textMatrix(r, 1), grid_->textMatrix(r, 2), grid_->textMatrix(r, 3)};
+    return rows;
+}
+
+void EmailWindow::addAddress()
+{
+    const auto typed = services_.prompt->input(QStringLiteral("Digite o e-mail  e clique no botão OK "),
+                                               QStringLiteral("Cadastro de E-mail"), QString());
+    if (!typed || typed->isEmpty()) return;
+    grid_->addItem(QString());
+    grid_->setTextMatrix(grid_->rows() - 1, 0, *typed);
+}
+
+void EmailWindow::showMembers(MemberList which)
+{
+    grid_->clearRows();
+    QList<Recipient> rows;
+    runShowingDataErrors(*services_.prompt,
+                         [&] { rows = memberRecipients(services_.data, which, services_.today(), tt_->currentText()); });
+    showRecipients(rows);
+}
+
+void EmailWindow::showVisitors()
+{
+    grid_->clearRows();
+    QList<Recipient> rows;
+    runShowingDataErrors(*services_.prompt, [&] { rows = visitorRecipients(services_.data); });
+    showRecipients(rows);
+}
+
+void EmailWindow::takeRow(int row)
+{
+    Para_->setText(grid_->textMatrix(row, 0));
+    grid_->removeItem(row);
+}
+
+void EmailWindow::lookUpTemplate()
+{
+    std::optional<QString> message;
+    runShowingDataErrors(*services_.prompt, [&] { message = EmailTemplates(services_.data).message(Assunto_->currentText()); });
+    if (message) Mensagem_->setPlainText(*message);
+}
+
+void EmailWindow::editTemplates()
+{
+    const QString subject = Assunto_->currentText();
+    const QString message = Mensagem_->toPlainText();
+    services_.windows->open(QStringLiteral("cademail"), OpenMode::Modal, [subject, message](QWidget* w) {
+        if (auto* templates = qobject_cast<EmailTemplatesWindow*>(w)) templates->setSubjectAndMessage(subject, message);
+    });
+}
+
+void EmailWindow::sendToAll()
+{
+    const MailForm f = form();
+    QString refused = missingForSending(f);
+    if (refused.isEmpty() && grid_->dataRows() == 0) refused = QStringLiteral("Lista em branco.");
+    if (!refused.isEmpty()) {
+        services_.prompt->message(refused);
+        return;
+    }
+    QList<Recipient> rows = rowsShown();
+    setBusyPointer();
+    const MassSending done = sendToEveryone(*services_.mail, f, rows, services_.clock->now(), [this, &rows](int i) {
+        grid_->setTextMatrix(grid_->fixedRows() + i, 3, rows[i].mark);
+        Para_->setText(rows[i].address);
+    });
+    setNormalPointer();
+    services_.prompt->message(massOutcome(done), Prompt::defaultCaption(),
+                              done.failed == 0 ? PromptIcon::None : PromptIcon::Warning);
 }
 
 }  // namespace kv::agenda

@@ -1,4 +1,5 @@
 #pragma once
+#include "agenda/MailRecipients.h"
 #include "agenda/MailSettings.h"
 #include "platform/Services.h"
 
@@ -9,6 +10,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+
+namespace kv {
+class FlexGrid;
+}
 
 namespace kv::agenda {
 
@@ -27,6 +32,21 @@ public:
     // "Grava": the settings fields into the stored row.
     void saveSettings();
 
+    // The recipient list: a typed address, the members, the visitors.
+    void addAddress();
+    void showMembers(MemberList which);
+    void showVisitors();
+    // A double click: the row's address into the recipient, and the row goes.
+    void takeRow(int row);
+    // The message of the template filed under the subject, if any.
+    void lookUpTemplate();
+    // "Cadastra": the template window with the subject and the message.
+    void editTemplates();
+    // "Enviar para todos".
+    void sendToAll();
+
+    FlexGrid* recipients() const { return grid_; }
+
     QTabWidget* tabs() const { return tabs_; }
 
 private:
@@ -34,6 +54,8 @@ private:
     QWidget* buildSettingsTab();
     void load();
     MailForm form() const;
+    void showRecipients(const QList<Recipient>& rows);
+    QList<Recipient> rowsShown() const;
 
     Services& services_;
     QTabWidget* tabs_ = nullptr;
@@ -46,6 +68,7 @@ private:
     QLineEdit* Para_ = nullptr;
     QComboBox* Assunto_ = nullptr;
     QPlainTextEdit* Mensagem_ = nullptr;
+    FlexGrid* grid_ = nullptr;
 };
 
 }  // namespace kv::agenda

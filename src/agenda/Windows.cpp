@@ -1,6 +1,7 @@
 #include "agenda/Windows.h"
 
 #include "agenda/AgendaWindow.h"
+#include "agenda/EmailTemplatesWindow.h"
 #include "agenda/EmailWindow.h"
 #include "agenda/HolidaysWindow.h"
 #include "agenda/NoticesWindow.h"
@@ -12,6 +13,7 @@ namespace kv::agenda {
 void registerWindows(Services& services)
 {
     services.windows->add(QStringLiteral("Server"), [&services] { return new EmailWindow(services); });
+    services.windows->add(QStringLiteral("cademail"), [&services] { return new EmailTemplatesWindow(services); });
     services.windows->add(QStringLiteral("AGENDA"), [&services] { return new AgendaWindow(services); });
     services.windows->add(QStringLiteral("AGENDA2"), [&services] { return new HolidaysWindow(services); });
     services.windows->add(QStringLiteral("LEMBRA"), [&services] { return new RemindersWindow(services); });

@@ -1,0 +1,169 @@
+#include "agenda/EmailTemplatesWindow.h"
+
+#include "base/Twips.h"
+#include "platform/QtDataErrors.h"
+#include "widgets/EntryFields.h"
+#include "widgets/WindowParts.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::agenda {
+
+EmailTemplatesWindow::EmailTemplatesWindow(Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), templates_(services.data)
+{
+    setObjectName(QStringLiteral("cademail"));
+    shell::greyFixedWindow(this, QStringLiteral("Cadastro de Assuntos"), 7800, 6600);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* menu = new QMenuBar(this);
+    layout->setMenuBar(menu);
+    auto* toolbar = new QHBoxLayout;
+    using shell::ButtonPicture;
+    struct Command {
+        const char* button;
+        const char* menu;
+        const char* caption;
+        ButtonPicture picture;
+        void (EmailTemplatesWindow::*run)();
+    };
+    const Command commands[] = {
+        {"Command1", "mnuGrava", "Grava", ButtonPicture::Save, &EmailTemplatesWindow::save},
+        {"Command2", "mnuNovo", "Novo", ButtonPicture::New, &EmailTemplatesWindow::novo},
+        {"Command3", "mnuAltera", "Altera", ButtonPicture::Repeat, &EmailTemplatesWindow::change},
+        {"Command4", "mnuExclui", "Exclui", ButtonPicture::Delete, &EmailTemplatesWindow::remove},
+        {"Command5", "mnuVolta", "Volta", ButtonPicture::Back, nullptr},
+    };
+    QList<QWidget*> buttons;
+    const int size = tw(600);
+    for (const Command& c : commands) {
+        auto* b = shell::pictureButton(this, QString::fromLatin1(c.button), c.picture, QString(), QRect(0, 0, size, size));
+        b->setFixedSize(size, size);
+        // A click takes the focus, so the subject left looks its template up first.
+        b->setFocusPolicy(Qt::StrongFocus);
+        QAction* entry = menu->addAction(QString::fromLatin1(c.caption));
+        entry->setObjectName(QString::fromLatin1(c.menu));
+        const auto run = c.run ? std::function<void()>([this, f = c.run] { (this->*f)(); }) : [this] { close(); };
+        connect(b, &QToolButton::clicked, this, run);
+        connect(entry, &QAction::triggered, this, run);
+        toolbar->addWidget(b);
+        buttons << b;
+    }
+    toolbar->addStretch(1);
+    layout->addLayout(toolbar);
+
+    layout->addWidget(new QLabel(QStringLiteral("Assunto:"), this));
+    A1_ = new QComboBox(this);
+    A1_->setObjectName(QStringLiteral("A1"));
+    A1_->setEditable(true);
+    layout->addWidget(A1_);
+    A2_ = new QPlainTextEdit(this);
+    A2_->setObjectName(QStringLiteral("A2"));
+    A2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    A2_->setTabChangesFocus(true);
+    layout->addWidget(A2_, 1);
+
+    setTabOrder(A1_, A2_);
+    setTabOrder(A2_, buttons[0]);
+    for (int i = 1; i < buttons.size(); ++i) setTabOrder(buttons[i - 1], buttons[i]);
+
+    prepareWindow(this);
+    connect(A1_, &QComboBox::activated, this, [this](int index) {
+        A1_->setEditText(A1_->itemText(index));
+        lookUp();
+    });
+    onFocusLost(A1_, [this] { lookUp(); });
+
+    fillSubjects();
+    A1_->setFocus();
+}
+
+bool EmailTemplatesWindow::guarded(const std::function<void()>& work)
+{
+    return runShowingDataErrors(*services_.prompt, work);
+}
+
+void EmailTemplatesWindow::fillSubjects()
+{
+    QStringList subjects;
+    guarded([&] { subjects = templates_.subjects(); });
+    const QSignalBlocker quiet(A1_);
+    const QString typed = A1_->currentText();
+    A1_->clear();
+    A1_->addItems(subjects);
+    A1_->setCurrentIndex(-1);
+    A1_->setEditText(typed);
+}
+
+void EmailTemplatesWindow::setSubjectAndMessage(const QString& subject, const QString& message)
+{
+    A1_->setEditText(subject);
+    A2_->setPlainText(message);
+}
+
+void EmailTemplatesWindow::clear()
+{
+    A1_->setCurrentIndex(-1);
+    A1_->setEditText(QString());
+    A2_->clear();
+    A1_->setFocus();
+}
+
+void EmailTemplatesWindow::lookUp()
+{
+    std::optional<QString> message;
+    guarded([&] { message = templates_.message(A1_->currentText()); });
+    if (message) A2_->setPlainText(*message);
+}
+
+void EmailTemplatesWindow::save()
+{
+    const QString subject = A1_->currentText();
+    if (subject.isEmpty()) {
+        A1_->setFocus();
+        return;
+    }
+    bool added = false;
+    if (!guarded([&] { added = templates_.add(subject, A2_->toPlainText()); }) || !added) return;
+    services_.prompt->message(QStringLiteral("Inclusão realizada com sucesso."));
+    {
+        const QSignalBlocker quiet(A1_);
+        A1_->addItem(subject);
+    }
+    clear();
+}
+
+void EmailTemplatesWindow::novo()
+{
+    clear();
+}
+
+void EmailTemplatesWindow::change()
+{
+    bool changed = false;
+    if (!guarded([&] { changed = templates_.change(A1_->currentText(), A2_->toPlainText()); }) || !changed) return;
+    services_.prompt->message(QStringLiteral("Alteração realizada com sucesso."));
+    clear();
+}
+
+void EmailTemplatesWindow::remove()
+{
+    if (A1_->currentText().isEmpty()) {
+        A1_->setFocus();
+        return;
+    }
+    bool removed = false;
+    if (!guarded([&] { removed = templates_.remove(A1_->currentText()); }) || !removed) return;
+    services_.prompt->message(QStringLiteral("Excusão realizada com sucesso."));
+    clear();
+    fillSubjects();
+}
+
+}  // namespace kv::agenda

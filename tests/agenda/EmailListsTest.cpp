@@ -1,0 +1,287 @@
+#include "agenda/EmailTemplatesWindow.h"
+#include "agenda/EmailWindow.h"
+#include "agenda/AgendaTestSupport.h"
+#include "support/SmtpSink.h"
+#include "widgets/FlexGrid.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace kv;
+using namespace kv::agenda;
+using kv::test::SmtpSink;
+using kv::test::buttonNamed;
+using kv::test::child;
+
+namespace {
+
+struct Lists : test::AgendaServices {
+    explicit Lists(QDate today = QDate(2025, 3, 5)) : AgendaServices(today) {}
+    void member(const char* name, const char* born, const char* mail)
+    {
+        folder.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("INSERT INTO alu (m1, m2, m3, m23) VALUES ('0001', ?, ?, ?)"),
+                    {QString::fromUtf8(name), QString::fromLatin1(born), mail ? QVariant(QString::fromLatin1(mail)) : QVariant()});
+    }
+    void visitor(const char* code, const char* name, const QString& mail)
+    {
+        folder.exec(QStringLiteral("VISI.Mdb"), QStringLiteral("INSERT INTO PRO (p1, p2, p17) VALUES (?, ?, ?)"),
+                    {QString::fromLatin1(code), QString::fromUtf8(name), mail});
+    }
+    void storeTemplate(const char* subject, const char* message)
+    {
+        folder.exec(QStringLiteral("EMAIL.Mdb"), QStringLiteral("INSERT INTO EMAIL (A1, A2) VALUES (?, ?)"),
+                    {QString::fromUtf8(subject), QString::fromUtf8(message)});
+    }
+    QStringList templates() const
+    {
+        QStringList out;
+        Rows rows = folder.open(QStringLiteral("EMAIL.Mdb")).query(QStringLiteral("SELECT A1, A2 FROM EMAIL ORDER BY A1"));
+        while (rows.next()) out << rows.text(0) + QLatin1Char('|') + rows.text(1);
+        return out;
+    }
+    EmailWindow* window() { return open<EmailWindow>("Server"); }
+    EmailTemplatesWindow* editor() { return open<EmailTemplatesWindow>("cademail"); }
+    static QStringList rows(FlexGrid* g)
+    {
+        QStringList out;
+        for (int r = g->fixedRows(); r < g->rows(); ++r)
+            out << QStringList{g->textMatrix(r, 0), g->textMatrix(r, 1), g->textMatrix(r, 2), g->textMatrix(r, 3)}.join(u'|');
+        return out;
+    }
+    static void press(QWidget* w, const QString& caption, int tab = 0)
+    {
+        if (auto* e = qobject_cast<EmailWindow*>(w)) e->tabs()->setCurrentIndex(tab);
+        QTest::mouseClick(buttonNamed(w, caption), Qt::LeftButton);
+    }
+    static QStringList items(QComboBox* box)
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+        return out;
+    }
+    static void compose(EmailWindow* w, const QString& server)
+    {
+        child<QLineEdit>(w, "SMTP")->setText(server);
+        child<QLineEdit>(w, "De")->setText(QStringLiteral("academia@example.org"));
+        child<QComboBox>(w, "Assunto")->setEditText(QStringLiteral("Aviso"));
+        child<QPlainTextEdit>(w, "Mensagem")->setPlainText(QStringLiteral("Academia fechada amanhã."));
+    }
+};
+
+const QString kAdd = QStringLiteral("01- Adicionar e-mail individual na lista") + QString(9, QLatin1Char(' '));
+const QString kMembers = QStringLiteral("02- Mostrar lista do cadastro") + QString(20, QLatin1Char(' '));
+const QString kVisitors = QStringLiteral("03- Mostrar lista de visitantes") + QString(18, QLatin1Char(' '));
+
+}  // namespace
+
+TEST(EmailTemplatesWindow, AddsOnlyNewSubjectsChangesAndDeletesWithoutAQuestion)
+{
+    Lists l;
+    l.storeTemplate("Reajuste", "Novos valores");
+    EmailTemplatesWindow* w = l.editor();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Cadastro de Assuntos"));
+    auto* subject = child<QComboBox>(w, "A1");
+    auto* message = child<QPlainTextEdit>(w, "A2");
+    EXPECT_EQ(QApplication::focusWidget(), subject);
+
+    message->setFocus();
+    w->save();
+    EXPECT_TRUE(l.prompt.shown().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), subject);
+
+    subject->setEditText(QStringLiteral("Boas-vindas"));
+    message->setPlainText(QStringLiteral("Bem-vindo!"));
+    message->setFocus();
+    QTest::mouseClick(child<QToolButton>(w, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(l.prompt.texts(), QStringList{QStringLiteral("Inclusão realizada com sucesso.")});
+    EXPECT_EQ(l.items(subject), (QStringList{QStringLiteral("Reajuste"), QStringLiteral("Boas-vindas")}));
+    EXPECT_EQ(subject->currentText(), QString());
+    EXPECT_EQ(message->toPlainText(), QString());
+
+    l.prompt.clear();
+    subject->setEditText(QStringLiteral("BOAS-VINDAS"));
+    message->setPlainText(QStringLiteral("outro"));
+    w->save();
+    EXPECT_TRUE(l.prompt.shown().isEmpty());
+    EXPECT_EQ(subject->currentText(), QStringLiteral("BOAS-VINDAS"));
+    EXPECT_EQ(message->toPlainText(), QStringLiteral("outro"));
+    EXPECT_EQ(l.templates().size(), 2);
+
+    // Leaving the subject brings its message; "Altera" stores the subject as typed.
+    subject->setFocus();
+    subject->setEditText(QStringLiteral("boas-vindas"));
+    message->setFocus();
+    EXPECT_EQ(message->toPlainText(), QStringLiteral("Bem-vindo!"));
+    message->setPlainText(QStringLiteral("Seja bem-vindo!"));
+    child<QAction>(w, "mnuAltera")->trigger();
+    EXPECT_EQ(l.prompt.lastText(), QStringLiteral("Alteração realizada com sucesso."));
+    EXPECT_EQ(l.templates(), (QStringList{QStringLiteral("boas-vindas|Seja bem-vindo!"), QStringLiteral("Reajuste|Novos valores")}));
+
+    l.prompt.clear();
+    subject->setEditText(QStringLiteral("Nenhum"));
+    child<QAction>(w, "mnuExclui")->trigger();
+    EXPECT_TRUE(l.prompt.shown().isEmpty());
+    subject->setEditText(QStringLiteral("BOAS-VINDAS"));
+    child<QAction>(w, "mnuExclui")->trigger();
+    EXPECT_EQ(l.prompt.texts(), QStringList{QStringLiteral("Excusão realizada com sucesso.")});
+    EXPECT_EQ(l.templates(), QStringList{QStringLiteral("Reajuste|Novos valores")});
+    EXPECT_EQ(l.items(subject), QStringList{QStringLiteral("Reajuste")});
+}
+
+TEST(EmailWindow, MemberListsFollowTheBusinessKindAndTheBirthdays)
+{
+    Lists l;  // 05/03/2025
+    l.member("CARLA", "05/03/1990", "carla@example.org");
+    l.member("ANA", "5/3/1990", "ana@example.org");
+    l.member("BRUNO", "17/03/1985", "bruno@example.org");
+    l.member("DANI", "05/03/1991", nullptr);
+    l.member("EDU", "05/04/1991", "edu@example.org");
+    EmailWindow* w = l.window();
+    child<QComboBox>(w, "tt")->setCurrentIndex(0);
+    l.press(w, kMembers);
+    EXPECT_EQ(l.rows(w->recipients()),
+              (QStringList{QStringLiteral("ana@example.org|ANA|5/3/1990|"), QStringLiteral("bruno@example.org|BRUNO|17/03/1985|"),
+                           QStringLiteral("carla@example.org|CARLA|05/03/1990|"), QStringLiteral("edu@example.org|EDU|05/04/1991|")}));
+    l.press(w, QStringLiteral("Aniversariantes do dia/mês"), 1);
+    EXPECT_EQ(l.rows(w->recipients()), QStringList{QStringLiteral("carla@example.org|CARLA|05/03/1990|")});
+    l.press(w, QStringLiteral("Aniversariantes do mês"), 1);
+    EXPECT_EQ(l.rows(w->recipients()).size(), 2);
+
+    child<QComboBox>(w, "tt")->setCurrentIndex(-1);
+    l.press(w, kMembers);
+    EXPECT_TRUE(l.rows(w->recipients()).isEmpty());
+    l.visitor("0002", "VERA", QStringLiteral("vera@example.org"));
+    l.visitor("0001", "SEM EMAIL", QString());
+    l.press(w, kVisitors);
+    EXPECT_EQ(l.rows(w->recipients()), (QStringList{QStringLiteral("|SEM EMAIL||"), QStringLiteral("vera@example.org|VERA||")}));
+}
+
+TEST(EmailWindow, ATypedAddressJoinsTheListAndADoubleClickTakesItOut)
+{
+    Lists l;
+    EmailWindow* w = l.window();
+    l.prompt.type(QStringLiteral("aluno@example.org"));
+    l.press(w, kAdd);
+    const auto& asked = l.prompt.shown().last();
+    EXPECT_EQ(asked.text, QStringLiteral("Digite o e-mail  e clique no botão OK "));
+    EXPECT_EQ(asked.caption, QStringLiteral("Cadastro de E-mail"));
+    EXPECT_EQ(l.rows(w->recipients()), QStringList{QStringLiteral("aluno@example.org|||")});
+    l.prompt.cancelInput();
+    l.press(w, kAdd);
+    EXPECT_EQ(w->recipients()->dataRows(), 1);
+
+    emit w->recipients()->rowDoubleClicked(1);
+    EXPECT_EQ(child<QLineEdit>(w, "Para")->text(), QStringLiteral("aluno@example.org"));
+    EXPECT_EQ(w->recipients()->dataRows(), 0);
+    l.compose(w, QStringLiteral("smtp.example.org"));
+    l.prompt.clear();
+    l.press(w, QStringLiteral("Enviar para todos"));
+    EXPECT_EQ(l.prompt.texts(), QStringList{QStringLiteral("Lista em branco.")});
+    child<QComboBox>(w, "Assunto")->setEditText(QString());
+    l.press(w, QStringLiteral("Enviar para todos"));
+    EXPECT_EQ(l.prompt.lastText(), QStringLiteral("Digite o assunto."));
+    EXPECT_TRUE(l.mail.sent.isEmpty());
+}
+
+TEST(EmailWindow, ASubjectBringsItsTemplateAndCadastraOpensTheTemplates)
+{
+    Lists l;
+    l.storeTemplate("Boas-vindas", "Bem-vindo à academia!");
+    l.storeTemplate("Vazio", "");
+    EmailWindow* w = l.window();
+    auto* subject = child<QComboBox>(w, "Assunto");
+    auto* message = child<QPlainTextEdit>(w, "Mensagem");
+    message->setPlainText(QStringLiteral("meu texto"));
+    subject->setFocus();
+    subject->setEditText(QStringLiteral("Sem modelo"));
+    message->setFocus();
+    EXPECT_EQ(message->toPlainText(), QStringLiteral("meu texto"));
+    emit subject->activated(0);
+    EXPECT_EQ(message->toPlainText(), QStringLiteral("Bem-vindo à academia!"));
+    subject->setFocus();
+    subject->setEditText(QStringLiteral("VAZIO"));
+    message->setFocus();
+    EXPECT_EQ(message->toPlainText(), QString());
+    subject->setFocus();
+    subject->setEditText(QStringLiteral("d'Ana"));
+    message->setFocus();
+
+    subject->setEditText(QStringLiteral("Promoção"));
+    message->setPlainText(QStringLiteral("Desconto"));
+    l.press(w, QStringLiteral("Cadastra"));
+    auto* editor = qobject_cast<EmailTemplatesWindow*>(l.windows.find(QStringLiteral("cademail")));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isModal());
+    EXPECT_EQ(child<QComboBox>(editor, "A1")->currentText(), QStringLiteral("Promoção"));
+    EXPECT_EQ(child<QPlainTextEdit>(editor, "A2")->toPlainText(), QStringLiteral("Desconto"));
+    editor->save();
+    editor->close();
+    EXPECT_EQ(l.items(subject).size(), 2);
+    EXPECT_EQ(subject->currentText(), QStringLiteral("Promoção"));
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(l.items(child<QComboBox>(l.window(), "Assunto")).size(), 3);
+}
+
+TEST(EmailWindow, EveryoneGetsOneMessageAndOnlyFailedRowsAreTriedAgain)
+{
+    Lists l;
+    l.visitor("0001", "A", QStringLiteral("a@example.org"));
+    l.visitor("0002", "B", QStringLiteral("b@example.org"));
+    l.visitor("0003", "C", QStringLiteral("c@example.org"));
+    EmailWindow* w = l.window();
+    l.compose(w, QStringLiteral("smtp.example.org"));
+    l.press(w, kVisitors);
+    l.mail.failAt = {2};
+    l.press(w, QStringLiteral("Enviar para todos"));
+    ASSERT_EQ(l.mail.sent.size(), 3);
+    EXPECT_EQ(l.mail.sent[2].message.to, QStringLiteral("c@example.org"));
+    EXPECT_EQ(l.rows(w->recipients()), (QStringList{QStringLiteral("a@example.org|A||OK"), QStringLiteral("b@example.org|B||ERRO"),
+                                                    QStringLiteral("c@example.org|C||OK")}));
+    EXPECT_EQ(l.prompt.lastText(), QStringLiteral("Envio concluído com 1 falha(s)."));
+    EXPECT_EQ(child<QLineEdit>(w, "Para")->text(), QStringLiteral("c@example.org"));
+
+    l.mail.failAt.clear();
+    l.press(w, QStringLiteral("Enviar para todos"));
+    ASSERT_EQ(l.mail.sent.size(), 4);
+    EXPECT_EQ(l.mail.sent[3].message.to, QStringLiteral("b@example.org"));
+    EXPECT_EQ(l.prompt.lastText(), QStringLiteral("Operação realizada."));
+    l.press(w, QStringLiteral("Enviar para todos"));
+    EXPECT_EQ(l.mail.sent.size(), 4);
+    EXPECT_EQ(l.prompt.lastText(), QStringLiteral("Operação realizada."));
+
+    l.press(w, kVisitors);
+    EXPECT_EQ(l.rows(w->recipients())[0], QStringLiteral("a@example.org|A||"));
+}
+
+TEST(EmailWindow, SendsToEveryoneThroughARealServerAndNeverToARefusedAddress)
+{
+    KV_NEED_SMTP_SINK();
+    Lists l;
+    CurlMailTransport curl;
+    l.services.mail = &curl;
+    const QString a = SmtpSink::freshAddress(QStringLiteral("a"));
+    const QString c = SmtpSink::freshAddress(QStringLiteral("c"));
+    l.visitor("0001", "A", a);
+    l.visitor("0002", "SEM EMAIL", QString());
+    l.visitor("0003", "C", c);
+    EmailWindow* w = l.window();
+    l.compose(w, SmtpSink::server());
+    l.press(w, kVisitors);
+    l.press(w, QStringLiteral("Enviar para todos"));
+    EXPECT_EQ(SmtpSink::messagesTo(a).size(), 1);
+    EXPECT_EQ(SmtpSink::messagesTo(c).size(), 1);
+    EXPECT_EQ(SmtpSink::messagesTo(c)[0].value(QStringLiteral("subject")).toString(), QStringLiteral("Aviso"));
+    EXPECT_EQ(l.rows(w->recipients())[1], QStringLiteral("|SEM EMAIL||ERRO"));
+    EXPECT_EQ(l.prompt.lastText(), QStringLiteral("Envio concluído com 1 falha(s)."));
+
+    l.press(w, QStringLiteral("Enviar para todos"));
+    EXPECT_EQ(SmtpSink::messagesTo(a).size(), 1);
+    EXPECT_EQ(SmtpSink::messagesTo(c).size(), 1);
+}
