@@ -141,13 +141,7 @@ void MemberListWindow::exportEmails()
     if (grid_->dataRows() == 0) return;
     QStringList addresses;
     for (int r = grid_->fixedRows(); r < grid_->rows(); ++r) addresses << grid_->textMatrix(r, 4);
-    const QString error = writeEmailList(services_.data, addresses);
-    if (!error.isEmpty()) {
-        services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Critical);
-        return;
-    }
-    services_.prompt->message(QStringLiteral("Arquivo EMAIL.TXT gerado dentro da pasta do software com sucesso."));
-    services_.shell->openFolder(services_.data.path());
+    exportEmailList(services_, addresses);
 }
 
 void MemberListWindow::handOver(int row)

@@ -26,6 +26,26 @@ QString writeEmailList(const DataFolder& folder, const QStringList& addresses)
     return {};
 }
 
+bool exportEmailList(Services& services, const QStringList& addresses)
+{
+    const QString error = writeEmailList(services.data, addresses);
+    if (!error.isEmpty()) {
+        services.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Critical);
+        return false;
+    }
+    services.prompt->message(QStringLiteral("Arquivo EMAIL.TXT gerado dentro da pasta do software com sucesso."));
+    services.shell->openFolder(services.data.path());
+    return true;
+}
+
+QStringList memberEmails(const DataFolder& folder)
+{
+    QStringList out;
+    Rows rows = Connection::open(folder, kMembersFile).query(QStringLiteral("SELECT m23 FROM alu ORDER BY rowid"));
+    while (rows.next()) out << rows.text(0);
+    return out;
+}
+
 namespace {
 
 ListedMember listed(const Rows& rows)

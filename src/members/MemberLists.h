@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Money.h"
 #include "platform/DataFolder.h"
+#include "platform/Services.h"
 
 #include <QDate>
 #include <QList>
@@ -17,6 +18,11 @@ inline const QString kAttendanceFile = QStringLiteral("freque.Mdb");
 // first and no file stays when there is no address. Answers an empty text,
 // or the failure naming the file.
 QString writeEmailList(const DataFolder& folder, const QStringList& addresses);
+// Writes EMAIL.txt, then says so and opens the data folder; a failure is
+// shown instead and no folder opens. Answers whether the file was written.
+bool exportEmailList(Services& services, const QStringList& addresses);
+// The e-mail of every member, in stored order (empty ones included).
+QStringList memberEmails(const DataFolder& folder);
 
 // A member as the member list shows it.
 struct ListedMember {

@@ -3,6 +3,7 @@
 #include "members/MemberFields.h"
 #include "members/MemberLists.h"
 #include "members/MemberPhoto.h"
+#include "members/MemberPrintouts.h"
 #include "registers/RegisterStore.h"
 
 #include "base/Dates.h"
@@ -766,8 +767,7 @@ void MemberWindow::printAttendance()
     request.dataFile = QStringLiteral("freque.Mdb");
     request.filters = {{QStringLiteral("a2"), ReportFilter::Op::Equal, name, {}}};
     request.destination = ReportDestination::Preview;
-    QString error;
-    if (!services_.reports->run(request, &error)) services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Warning);
+    runReport(services_, request);
 }
 
 // ---------------------------------------------------------------- photo and webcam
@@ -957,6 +957,17 @@ QWidget* MemberWindow::field(const QString& column) const
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
         if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
     return nullptr;
+}
+
+QString MemberWindow::fieldText(const QString& column) const
+{
+    const QWidget* w = field(column);
+    return w ? textOf(w) : QString();
+}
+
+void MemberWindow::setFieldText(const QString& column, const QString& text)
+{
+    if (QWidget* w = field(column)) setTextOf(w, text);
 }
 
 bool MemberWindow::guarded(const std::function<void()>& work)

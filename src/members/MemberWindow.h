@@ -49,6 +49,9 @@ public:
     // The record field of a column ("m1" … "m30", "PLANO", "FPLANO", "P1",
     // "mm1" …) or an entry-line box ("P2" … "P7").
     QWidget* field(const QString& column) const;
+    // The text a field shows (dates "dd/mm/yyyy"), and a new text for it.
+    QString fieldText(const QString& column) const;
+    void setFieldText(const QString& column, const QString& text);
     FlexGrid* enrolmentGrid() const { return grid_; }
     FlexGrid* historyGrid() const { return history_; }
     BoundGrid* attendanceGrid() const { return attendance_; }

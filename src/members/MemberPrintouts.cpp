@@ -1,0 +1,238 @@
+#include "members/MemberPrintouts.h"
+
+#include "members/MemberStore.h"
+#include "platform/Database.h"
+
+#include <functional>
+
+namespace kv::members {
+
+namespace {
+
+// Codes are digits: shorter codes first is the order of their numbers.
+const QString kByCode = QStringLiteral("ORDER BY length(m1), m1, rowid");
+
+QString twoDigits(int day)
+{
+    return QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
+}
+
+// Every member with a birth date, in code order.
+void walkBirthDates(const DataFolder& folder, const std::function<void(const Rows&)>& each)
+{
+    Rows rows = Connection::open(folder, kMembersFile)
+                    .query(QStringLiteral("SELECT m2, m3 FROM alu WHERE m3 IS NOT NULL AND m3 <> '' ") + kByCode);
+    while (rows.next()) each(rows);
+}
+
+bool bornInMonth(const QString& birthDate, const QString& month)
+{
+    return !birthDate.isEmpty() && birthDate.mid(3, 2) == month;
+}
+
+}  // namespace
+
+bool runReport(Services& services, const ReportRequest& request)
+{
+    QString error;
+    if (services.reports->run(request, &error)) return true;
+    services.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Warning);
+    return false;
+}
+
+// ---------------------------------------------------------------- birthdays
+
+QString nextBirthdayDay(const QString& day)
+{
+    const int next = day.toInt() + 1;
+    return twoDigits(next > 31 ? 1 : next);
+}
+
+QString previousBirthdayDay(const QString& day)
+{
+    const int previous = day.toInt() - 1;
+    return twoDigits(previous < 1 ? 1 : previous);
+}
+
+QStringList birthdaysOn(const DataFolder& folder, const QString& dayMonth)
+{
+    QStringList out;
+    walkBirthDates(folder, [&](const Rows& r) {
+        if (r.text(1).left(5) == dayMonth) out << r.text(0);
+    });
+    return out;
+}
+
+QStringList birthdaysInMonth(const DataFolder& folder, const QString& month)
+{
+    QStringList out;
+    walkBirthDates(folder, [&](const Rows& r) {
+        if (bornInMonth(r.text(1), month)) out << QStringLiteral(" %1  %2").arg(r.text(1), r.text(0));
+    });
+    return out;
+}
+
+// ---------------------------------------------------------------- staging
+
+int stageMembers(const DataFolder& folder, Staged what, const std::optional<QString>& month)
+{
+    UnitOfWork work(folder, {kStagingFile, kMembersFile});
+    const Connection& db = work.db();
+    db.exec(QStringLiteral("DELETE FROM Rela"));
+    const QString alu = work.table(kMembersFile, QStringLiteral("alu"));
+    Rows rows = db.query(QStringLiteral("SELECT * FROM %1 ").arg(alu) + kByCode);
+    int written = 0;
+    while (rows.next()) {
+        if (month && !bornInMonth(rows.text(QStringLiteral("m3")), *month)) continue;
+        const auto text = [&](const char* column) { return rows.text(QString::fromLatin1(column)); };
+        Fields row{{QStringLiteral("NOME"), text("m2")}, {QStringLiteral("CEP"), text("m18")}};
+        if (what == Staged::Labels) {
+            // A state with no value at all takes its two blanks with it.
+            QString city = text("m16");
+            if (!rows.isNull(QStringLiteral("m17"))) city += QStringLiteral("  ") + text("m17");
+            row << Fields{{QStringLiteral("RUA"), text("m14")}, {QStringLiteral("CIDADE"), city}};
+        } else {
+            row << Fields{{QStringLiteral("dt"), text("m3")}, {QStringLiteral("CIDADE"), text("m19")}};
+        }
+        db.insert(QStringLiteral("Rela"), row);
+        ++written;
+    }
+    work.commit();
+    return written;
+}
+
+ReportRequest stagedRequest(Staged what)
+{
+    ReportRequest r;
+    r.templateName = what == Staged::Labels ? QStringLiteral("R4.rpt") : QStringLiteral("R41.rpt");
+    r.dataFile = QStringLiteral("Rela.MDB");
+    r.destination = ReportDestination::Preview;
+    return r;
+}
+
+// ---------------------------------------------------------------- printouts
+
+namespace {
+
+enum class Box { None, Code, Name, Status, Modality, Class, Teacher };
+
+QString boxText(const PrintoutBoxes& b, Box box)
+{
+    switch (box) {
+    case Box::Code: return b.code;
+    case Box::Name: return b.name;
+    case Box::Status: return b.status;
+    case Box::Modality: return b.modality;
+    case Box::Class: return b.classCode;
+    case Box::Teacher: return b.teacher;
+    case Box::None: break;
+    }
+    return {};
+}
+
+struct Row {
+    Printout printout;
+    const char* button;
+    const char* caption;
+    Box check;
+    const char* refusal;
+    const char* templateName;  // none: no report of its own
+    const char* dataFile;
+    QList<QPair<const char*, Box>> filters;
+    bool defaultsStatus;
+    bool closesOnRefusal;
+};
+
+const QList<Row>& rows()
+{
+    static const QList<Row> all{
+        {Printout::Card, "Command1", "01- IMPRIME CARTEIRA", Box::Name,
+         "Para imprimir carteira selecione o aluno no cadastro antes da impressão.", nullptr, nullptr, {}, false, false},
+        {Printout::ByModality, "Command13", "02- LISTA POR MODALIDADE", Box::Modality,
+         "Para imprimir por MODALIDADE, selecione a mesma no cadastro, antes da impressão.", "laX.rpt", "moalu.MDB",
+         {{"m1", Box::Status}, {"P1", Box::Modality}}, true, true},
+        {Printout::ByTeacher, "Command4", "03- LISTA POR PROFESSOR", Box::Teacher,
+         "Para imprimir por professor, selecione o professor no cadastro, antes da impressão.", "la1.rpt", "moalu.MDB",
+         {{"P6", Box::Teacher}, {"m1", Box::Status}}, true, false},
+        {Printout::General, "Command5", "04- LISTA RESUMIDA GERAL", Box::None, "", "R1.rpt", "ALU.MDB", {}, false, false},
+        {Printout::ByStatus, "Command6", "05- LISTA RESUMIDA POR POSIÇÃO", Box::Status,
+         "Para imprimir por posição, selecione a posição na tela de cadastro antes da impressão.", "R2.rpt", "ALU.MDB",
+         {{"M13", Box::Status}}, false, false},
+        {Printout::EnrolmentSheet, "Command8", "06- FICHA DE MATRÍCULA", Box::Name,
+         "Para imprimir a ficha, selecione o aluno no cadastro, antes da impressão.", "fi.rpt", "ALU.MDB",
+         {{"M1", Box::Code}}, false, false},
+        {Printout::Address, "Command9", "07- ENDEREÇO INDIVIDUAL", Box::Name,
+         "Para imprimir endereço individual, selecione o aluno no cadastro, antes da impressão.", "R3.rpt", "ALU.MDB",
+         {{"M1", Box::Code}}, false, false},
+        {Printout::Labels, "Command10", "08- ENDEREÇO(S) P/ MALA DIRETA", Box::None, "", nullptr, nullptr, {}, false,
+         false},
+        {Printout::BirthMonth, "Command11", "09- LISTA  POR MÊS DE NASCIMENTO", Box::None, "", nullptr, nullptr, {}, false,
+         false},
+        {Printout::Emails, "Command3", "10- ARQUIVO DE E-MAILS", Box::None, "", nullptr, nullptr, {}, false, false},
+        {Printout::ByPlan, "Command7", "11- LISTA AGRUPADA/PLANO", Box::Status,
+         "Para imprimir a lista, na tela de cadastro selecione a posição antes.", "R2X.rpt", "ALU.MDB",
+         {{"M13", Box::Status}}, false, false},
+        {Printout::RegistrationSheet, "Command12", "12- FICHA CADASTRO", Box::Name,
+         "Para imprimir a ficha, selecione o aluno no cadastro, antes da impressão.", "fi2.rpt", "ALU.MDB",
+         {{"M1", Box::Code}}, false, false},
+        {Printout::ByClass, "Command2", "13- LISTA POR TURMA", Box::Class,
+         "Para imprimir por turma, selecione a turma no cadastro, antes da impressão.", "la.rpt", "moalu.MDB",
+         {{"m1", Box::Status}, {"P2", Box::Class}}, true, false},
+    };
+    return all;
+}
+
+const Row& rowOf(Printout p)
+{
+    return rows()[int(p) - 1];
+}
+
+}  // namespace
+
+const QList<PrintoutButton>& printoutButtons()
+{
+    static const QList<PrintoutButton> all = [] {
+        QList<PrintoutButton> out;
+        for (const Row& r : rows())
+            out << PrintoutButton{r.printout, QString::fromLatin1(r.button), QString::fromUtf8(r.caption)};
+        return out;
+    }();
+    return all;
+}
+
+PrintoutPlan planPrintout(Printout printout, PrintoutBoxes& boxes)
+{
+    const Row& row = rowOf(printout);
+    PrintoutPlan plan;
+    if (row.check != Box::None && boxText(boxes, row.check).isEmpty()) {
+        plan.refusal = QString::fromUtf8(row.refusal);
+        plan.closeWindow = row.closesOnRefusal;
+        return plan;
+    }
+    if (row.defaultsStatus && boxes.status.isEmpty()) boxes.status = kActive;
+    if (!row.templateName) return plan;
+    ReportRequest r;
+    r.templateName = QString::fromLatin1(row.templateName);
+    r.dataFile = QString::fromLatin1(row.dataFile);
+    // Values, never formula text: a box holding an apostrophe is just a value.
+    for (const auto& [column, box] : row.filters)
+        r.filters.append({QString::fromLatin1(column), ReportFilter::Op::Equal, boxText(boxes, box), {}});
+    r.destination = ReportDestination::Preview;
+    plan.request = r;
+    return plan;
+}
+
+// ---------------------------------------------------------------- member card
+
+ReportRequest cardRequest(int model, const QString& code, const QString& modality)
+{
+    ReportRequest r;
+    r.templateName = model == 1 ? QStringLiteral("car.rpt") : QStringLiteral("car1.rpt");
+    r.dataFile = QStringLiteral("ALU.MDB");
+    r.filters.append({QStringLiteral("M1"), ReportFilter::Op::Equal, code, {}});
+    if (model == 1) r.formulas.insert(1, modality);
+    r.destination = ReportDestination::Preview;
+    return r;
+}
+
+}  // namespace kv::members
