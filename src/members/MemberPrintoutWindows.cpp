@@ -43,7 +43,7 @@ void choosePrinter(Services&)
 PrintoutsWindow::PrintoutsWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
 {
     setObjectName(QStringLiteral("ALUImpe"));
-    shell::greyFixedWindow(this, QStringLiteral("Impressão"), 8400, 5900);
+    shell::greyFixedWindow(this, QStringLiteral("Impressão"), 8400, 5500);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* layout = new QVBoxLayout(this);
@@ -152,7 +152,7 @@ void PrintoutsWindow::writeEmails()
 BirthMonthWindow::BirthMonthWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
 {
     setObjectName(QStringLiteral("NAS"));
-    shell::greyFixedWindow(this, QStringLiteral("Etiquetas p/ mês de nascimento"), 5400, 3400);
+    shell::greyFixedWindow(this, QStringLiteral("Etiquetas p/ mês de nascimento"), 5400, 3000);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* layout = new QGridLayout(this);
@@ -200,7 +200,7 @@ void BirthMonthWindow::print(Staged what)
 MemberCardWindow::MemberCardWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
 {
     setObjectName(QStringLiteral("CARTEIRA"));
-    shell::greyFixedWindow(this, QStringLiteral("Carteira"), 6600, 3600);
+    shell::greyFixedWindow(this, QStringLiteral("Carteira"), 6600, 3000);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* layout = new QGridLayout(this);

@@ -20,9 +20,9 @@ namespace kv::test {
 
 using namespace kv::members;
 
-// The member window over a fresh data folder, today 10/03/2026.
+// The member window over a fresh data folder, today 10/03/2026 unless given.
 struct Aluno : TestServices {
-    Aluno() : TestServices(QDate(2026, 3, 10)) { registerWindows(services); }
+    explicit Aluno(QDate today = QDate(2026, 3, 10)) : TestServices(today) { registerWindows(services); }
 
     MemberWindow* open()
     {
