@@ -1,3 +1,4 @@
+#include "access/Windows.h"
 #include "platform/Locale.h"
 #include "platform/QtPrompt.h"
 #include "platform/QtShell.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     kv::members::registerWindows(services);
     kv::training::registerWindows(services);
     kv::payables::registerWindows(services);
+    kv::access::registerWindows(services);
     if (!kv::shell::start(services)) return 1;
     return app.exec();
 }

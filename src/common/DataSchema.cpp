@@ -337,6 +337,8 @@ QList<DataFile> parseDefinition()
             files.append({rest, QString(), {}});
             if (rest.compare(QLatin1String("CDSE.Mdb"), Qt::CaseInsensitive) == 0)
                 files.last().password = passwordsFilePassword();
+            if (rest.compare(QLatin1String("inner5.Mdb"), Qt::CaseInsensitive) == 0)
+                files.last().password = localTurnstileFilePassword();
         } else if (word == QLatin1String("table")) {
             Table t;
             t.name = rest.section(QLatin1Char(':'), 0, 0).trimmed();
@@ -585,6 +587,11 @@ const DataFile* findDataFile(const QString& name)
 QString passwordsFilePassword()
 {
     return QStringLiteral("529306");
+}
+
+QString localTurnstileFilePassword()
+{
+    return QStringLiteral("inner5#7342");
 }
 
 QString initialEditorPassword()

@@ -33,6 +33,8 @@ const DataFile* findDataFile(const QString& name);
 
 // The password of the screen-password file.
 QString passwordsFilePassword();
+// The password of the turnstile's local list ("inner5.Mdb").
+QString localTurnstileFilePassword();
 
 // What the installation writes into the gym's own record and "site.txt".
 struct GymDetails {

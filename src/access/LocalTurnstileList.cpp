@@ -1,0 +1,47 @@
+#include "access/LocalTurnstileList.h"
+
+#include "access/TurnstileFeeds.h"
+#include "common/DataSchema.h"
+#include "platform/Database.h"
+#include "platform/Prompt.h"
+
+namespace kv::access {
+
+void updateLocalTurnstileList(const DataFolder& folder, Prompt& prompt)
+{
+    if (!prompt.yesNo(QStringLiteral("Confirma atualização do banco de dados da catraca?"))) return;
+    try {
+        const QList<FeedMember> members = readActiveMembersAnyCase(folder);
+        QStringList cards;
+        for (const FeedMember& m : members) {
+            const auto card = widenCode(m.code, 12);
+            if (!card) {
+                prompt.message(QStringLiteral("O código \"%1\" do aluno %2 tem mais de 12 dígitos e não cabe na lista "
+                                              "da catraca.\nA lista não foi alterada.")
+                                   .arg(m.code, m.name),
+                               Prompt::defaultCaption(), PromptIcon::Critical);
+                return;
+            }
+            cards << *card;
+        }
+        UnitOfWork work(folder, QList<UnitOfWork::File>{{QStringLiteral("inner5.Mdb"),
+                                                         schema::localTurnstileFilePassword()}});
+        const Connection& db = work.db();
+        db.exec(QStringLiteral("DELETE FROM usuarios"));
+        for (int i = 0; i < members.size(); ++i)
+            db.insert(QStringLiteral("usuarios"),
+                      {{QStringLiteral("cartao"), cards[i]}, {QStringLiteral("nome"), members[i].name}});
+        db.exec(QStringLiteral("DELETE FROM lista01"));
+        for (const QString& card : cards)
+            db.insert(QStringLiteral("lista01"),
+                      {{QStringLiteral("cartao"), card}, {QStringLiteral("horario1"), QStringLiteral("Lib")}});
+        work.commit();
+    } catch (const DbError& e) {
+        prompt.message(QStringLiteral("A lista da catraca não foi atualizada.\n%1").arg(e.message()),
+                       Prompt::defaultCaption(), PromptIcon::Critical);
+        return;
+    }
+    prompt.message(QStringLiteral("Operação realizada."));
+}
+
+}  // namespace kv::access

@@ -1,0 +1,277 @@
+#include "access/TurnstileFeeds.h"
+
+#include "base/TextFiles.h"
+#include "platform/Database.h"
+#include "platform/DbaseExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace kv::access {
+
+namespace {
+
+const QString kFolderName = QStringLiteral("Catraca");
+
+// Why a feed was not written, as the operator reads it.
+struct FeedFailure {
+    QString message;
+};
+
+QString failureText(const QString& reason)
+{
+    return QStringLiteral("O arquivo para a catraca não foi gerado.\n%1").arg(reason);
+}
+
+QString widened(const QString& code, int width, const QString& who)
+{
+    if (const auto w = widenCode(code, width)) return *w;
+    throw FeedFailure{QStringLiteral("O código \"%1\" de %2 tem mais de %3 dígitos e não cabe no arquivo da catraca.")
+                          .arg(code, who)
+                          .arg(width)};
+}
+
+QString memberWho(const FeedMember& m)
+{
+    return QStringLiteral("o aluno %1").arg(m.name);
+}
+
+bool isActive(const FeedMember& m)
+{
+    return m.status == QLatin1String("ATIVO");
+}
+
+QList<FeedMember> membersOf(Rows rows)
+{
+    QList<FeedMember> out;
+    while (rows.next())
+        out.append({rows.text(QStringLiteral("m1")), rows.text(QStringLiteral("m2")), rows.text(QStringLiteral("m13")),
+                    rows.text(QStringLiteral("m21")), rows.text(QStringLiteral("m28"))});
+    return out;
+}
+
+// The new feed folder, built beside the data files and put in the place of
+// the old one only when it is complete; the old one is kept aside until the
+// new one stands, and comes back when it cannot.
+class FreshFolder {
+public:
+    explicit FreshFolder(const DataFolder& data)
+        : target_(data.pathOf(kFolderName)), temp_(data.path() + QStringLiteral("/Catraca.novo-XXXXXX"))
+    {
+        if (!temp_.isValid())
+            throw FeedFailure{QStringLiteral("Não foi possível criar a pasta da catraca em %1: %2")
+                                  .arg(QDir::toNativeSeparators(data.path()), temp_.errorString())};
+    }
+    FreshFolder(const FreshFolder&) = delete;
+    FreshFolder& operator=(const FreshFolder&) = delete;
+    ~FreshFolder()
+    {
+        if (!done_) undo();
+        else if (!aside_.isEmpty()) QDir(aside_).removeRecursively();
+    }
+
+    QString path() const { return temp_.path(); }
+    QString target() const { return target_; }
+
+    void install()
+    {
+        if (QFileInfo::exists(target_)) {
+            for (int n = 1; aside_.isEmpty() || QFileInfo::exists(aside_); ++n)
+                aside_ = target_ + QStringLiteral(".antiga-%1").arg(n);
+            if (!QDir().rename(target_, aside_)) {
+                aside_.clear();
+                throw FeedFailure{QStringLiteral("Não foi possível substituir a pasta %1; feche os programas que a "
+                                                 "estejam usando.")
+                                      .arg(QDir::toNativeSeparators(target_))};
+            }
+        }
+        if (!QDir().rename(temp_.path(), target_)) {
+            undo();
+            throw FeedFailure{
+                QStringLiteral("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(target_))};
+        }
+        installed_ = true;
+        // The temporary folder is private to its owner; the vendor's software reads this one.
+        QFile::setPermissions(target_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    }
+
+    // The old folder back in place of the new one.
+    void undo()
+    {
+        if (installed_) {
+            QDir(target_).removeRecursively();
+            installed_ = false;
+        }
+        if (!aside_.isEmpty() && QDir().rename(aside_, target_)) aside_.clear();
+    }
+
+    void finish() { done_ = true; }
+
+private:
+    QString target_;
+    QTemporaryDir temp_;
+    QString aside_;
+    bool installed_ = false;
+    bool done_ = false;
+};
+
+void writeLines(const QString& path, const QStringList& lines)
+{
+    // The vendors' software finds no file where there is no line.
+    if (lines.isEmpty()) return;
+    QString error;
+    if (!writeAnsiLines(path, lines, &error))
+        throw FeedFailure{QStringLiteral("Não foi possível gravar %1: %2").arg(QDir::toNativeSeparators(path), error)};
+}
+
+}  // namespace
+
+std::optional<QString> widenCode(const QString& code, int width)
+{
+    const QString t = code.trimmed();
+    int end = 0;
+    while (end < t.size() && t[end] >= QLatin1Char('0') && t[end] <= QLatin1Char('9')) ++end;
+    int start = 0;
+    while (start < end && t[start] == QLatin1Char('0')) ++start;
+    const QString digits = t.mid(start, end - start);
+    if (digits.size() > width) return std::nullopt;
+    return digits.rightJustified(width, QLatin1Char('0'));
+}
+
+QString padName(const QString& name, int width)
+{
+    return (name + QString(width, QLatin1Char(' '))).left(width);
+}
+
+QList<FeedMember> readFeedMembers(const DataFolder& folder)
+{
+    const Connection db = Connection::open(folder, QStringLiteral("ALU.Mdb"));
+    return membersOf(db.query(QStringLiteral("SELECT m1, m2, m13, m21, m28 FROM alu ORDER BY m1")));
+}
+
+QList<FeedMember> readActiveMembersAnyCase(const DataFolder& folder)
+{
+    const Connection db = Connection::open(folder, QStringLiteral("ALU.Mdb"));
+    return membersOf(db.query(QStringLiteral("SELECT m1, m2, m13, m21, m28 FROM alu WHERE m13 = ? ORDER BY m1"),
+                              {QStringLiteral("ATIVO")}));
+}
+
+TurnstileExport::TurnstileExport(DataFolder folder, QDate today) : folder_(std::move(folder)), today_(today) {}
+
+QString TurnstileExport::feedFolder() const
+{
+    return QDir::toNativeSeparators(folder_.pathOf(kFolderName));
+}
+
+FeedOutcome TurnstileExport::run() const
+{
+    switch (turnstileModelOf(readTurnstileModel(folder_))) {
+    case TurnstileModel::Henry: return {FeedOutcome::Kind::VendorDatabase, {}, {}};
+    case TurnstileModel::Madis: return madis();
+    case TurnstileModel::AccessControls: return accessControls();
+    case TurnstileModel::TopData: return topData();
+    case TurnstileModel::None: break;
+    }
+    return {};
+}
+
+namespace {
+
+FeedOutcome written(const QString& folder, const QString& file, const QString& label, int counter)
+{
+    const QString path = QDir::toNativeSeparators(folder + QLatin1Char('/') + file);
+    return {FeedOutcome::Kind::Written,
+            QStringLiteral("Arquivo gerado com sucesso, diretório:  ") + path + label + QString::number(counter),
+            QDir::toNativeSeparators(folder)};
+}
+
+template <typename Work>
+FeedOutcome guarded(Work work)
+{
+    try {
+        return work();
+    } catch (const FeedFailure& f) {
+        return {FeedOutcome::Kind::Failed, failureText(f.message), {}};
+    } catch (const DbError& e) {
+        return {FeedOutcome::Kind::Failed, failureText(e.message()), {}};
+    }
+}
+
+}  // namespace
+
+FeedOutcome TurnstileExport::madis() const
+{
+    return guarded([this] {
+        const QList<FeedMember> members = readFeedMembers(folder_);
+        QStringList lines;
+        for (const FeedMember& m : members)
+            lines << widened(m.code, 20, memberWho(m)) + QLatin1Char(';') + padName(m.name, 30) + QLatin1Char(';')
+                         + (isActive(m) ? QLatin1String("0") : QLatin1String("1")) + QStringLiteral(";000;1;00;")
+                         + m.password;
+        FreshFolder out(folder_);
+        writeLines(out.path() + QStringLiteral("/Cartoes.txt"), lines);
+        out.install();
+        out.finish();
+        return written(out.target(), QStringLiteral("Cartoes.txt"), QStringLiteral(" - Alunos = "),
+                       int(members.size()));
+    });
+}
+
+FeedOutcome TurnstileExport::topData() const
+{
+    return guarded([this] {
+        const QList<FeedMember> members = readFeedMembers(folder_);
+        QStringList lines;
+        int active = 0;
+        for (const FeedMember& m : members) {
+            if (!isActive(m)) continue;
+            lines << widened(m.code, 16, memberWho(m)) + padName(m.name, 40) + QStringLiteral("00100");
+            ++active;
+        }
+        const Connection pro = Connection::open(folder_, QStringLiteral("PRO.Mdb"));
+        Rows staff = pro.query(QStringLiteral("SELECT p1, p2 FROM PRO ORDER BY p2"));
+        while (staff.next()) {
+            const QString name = staff.text(1);
+            lines << QLatin1Char('1') + widened(staff.text(0), 15, QStringLiteral("o funcionário %1").arg(name))
+                         + padName(name, 40) + QStringLiteral("00100");
+        }
+        FreshFolder out(folder_);
+        writeLines(out.path() + QStringLiteral("/Catraca.txt"), lines);
+        out.install();
+        out.finish();
+        return written(out.target(), QStringLiteral("Catraca.txt"), QStringLiteral(" - Alunos ativos = "), active);
+    });
+}
+
+FeedOutcome TurnstileExport::accessControls() const
+{
+    return guarded([this] {
+        const QList<FeedMember> members = readFeedMembers(folder_);
+        UnitOfWork work(folder_, QStringList{QStringLiteral("lista.MDB")});
+        const Connection& db = work.db();
+        db.exec(QStringLiteral("DELETE FROM lista"));
+        int active = 0;
+        for (const FeedMember& m : members) {
+            if (isActive(m)) ++active;
+            db.insert(QStringLiteral("lista"), {{QStringLiteral("LICODIGO"), widened(m.code, 14, memberWho(m))},
+                                                {QStringLiteral("LINOME"), m.name},
+                                                {QStringLiteral("LIVIA"), QStringLiteral("1")},
+                                                {QStringLiteral("LIHORINI"), QStringLiteral("00:00")},
+                                                {QStringLiteral("LIHORFIN"), QStringLiteral("24:00")},
+                                                {QStringLiteral("LIMENSAG"), m.message},
+                                                {QStringLiteral("LIBLOQUEIO"),
+                                                 isActive(m) ? QStringLiteral("N") : QStringLiteral("S")}});
+        }
+        FreshFolder out(folder_);
+        exportToDbase3(db, QStringLiteral("lista"), out.path(), QStringLiteral("lista.dbf"), today_);
+        out.install();
+        work.commit();
+        out.finish();
+        return written(out.target(), QStringLiteral("lista.dbf"), QStringLiteral(" - Alunos ativos = "), active);
+    });
+}
+
+}  // namespace kv::access

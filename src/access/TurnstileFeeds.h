@@ -1,0 +1,74 @@
+#pragma once
+#include "access/TurnstileModel.h"
+#include "platform/DataFolder.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kv::access {
+
+// A code read as a number (its leading digits; none reads as 0) and written
+// with leading zeros to the width; nothing when its digits do not fit, since a
+// cut code would open the turnstile for somebody else.
+std::optional<QString> widenCode(const QString& code, int width);
+
+// The text followed by blanks, cut to the width (in characters).
+QString padName(const QString& name, int width);
+
+// A member as the feeds read it; a field without a value reads as "".
+struct FeedMember {
+    QString code;      // m1
+    QString name;      // m2
+    QString status;    // m13
+    QString password;  // m21, the member's own
+    QString message;   // m28, shown at the reception
+};
+
+// Every member in code order; throws DbError.
+QList<FeedMember> readFeedMembers(const DataFolder& folder);
+// The members whose status is "ATIVO", letter case disregarded as the data
+// files compare, in code order; throws DbError.
+QList<FeedMember> readActiveMembersAnyCase(const DataFolder& folder);
+
+// What the export did, for the window that ran it to show.
+struct FeedOutcome {
+    enum class Kind {
+        Nothing,         // no known model: nothing written, nothing to show
+        Written,         // message: the success message; folder: to open
+        Failed,          // message: why nothing was written
+        VendorDatabase,  // the model whose feed is the vendor's own database
+    };
+    Kind kind = Kind::Nothing;
+    QString message;
+    QString folder;
+};
+
+// The file feeds of the turnstile. Each writes its file into a fresh folder
+// that takes the place of "Catraca" of the data folder only once everything
+// is written; on any failure the earlier folder (and the "lista" table) stay
+// as they were.
+class TurnstileExport {
+public:
+    TurnstileExport(DataFolder folder, QDate today);
+
+    // Reads the stored model and writes its feed.
+    FeedOutcome run() const;
+
+    // "Cartoes.txt": every member, free or blocked.
+    FeedOutcome madis() const;
+    // "Catraca.txt": the active members, then the staff.
+    FeedOutcome topData() const;
+    // Table "lista" of "lista.MDB" refilled, and copied to "lista.dbf".
+    FeedOutcome accessControls() const;
+
+    // The feed folder's full path as the message and the file manager show it.
+    QString feedFolder() const;
+
+private:
+    DataFolder folder_;
+    QDate today_;
+};
+
+}  // namespace kv::access

@@ -1,0 +1,44 @@
+#include "access/TurnstileModel.h"
+
+#include "platform/Database.h"
+
+namespace kv::access {
+
+namespace {
+const QString kFile = QStringLiteral("TP.Mdb");
+}
+
+QStringList turnstileModelNames()
+{
+    return {QStringLiteral("TOP DATA"), QStringLiteral("ACCESS CONTROLS"), QStringLiteral("MADIS"),
+            QStringLiteral("HENRY")};
+}
+
+TurnstileModel turnstileModelOf(const QString& stored)
+{
+    if (stored == QLatin1String("HENRY")) return TurnstileModel::Henry;
+    if (stored == QLatin1String("MADIS")) return TurnstileModel::Madis;
+    if (stored == QLatin1String("ACCESS CONTROLS")) return TurnstileModel::AccessControls;
+    if (stored == QLatin1String("TOP DATA")) return TurnstileModel::TopData;
+    return TurnstileModel::None;
+}
+
+QString readTurnstileModel(const DataFolder& folder)
+{
+    try {
+        const Connection db = Connection::open(folder, kFile);
+        Rows rows = db.query(QStringLiteral("SELECT TP FROM TP ORDER BY rowid LIMIT 1"));
+        return rows.next() ? rows.text(0) : QString();
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
+bool saveTurnstileModel(const DataFolder& folder, const QString& model)
+{
+    const Connection db = Connection::open(folder, kFile);
+    return db.exec(QStringLiteral("UPDATE TP SET TP = ? WHERE rowid = (SELECT MIN(rowid) FROM TP)"),
+                   {model.isNull() ? QString(QLatin1String("")) : model}) > 0;
+}
+
+}  // namespace kv::access

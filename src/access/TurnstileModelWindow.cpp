@@ -1,0 +1,59 @@
+#include "access/TurnstileModelWindow.h"
+
+#include "access/TurnstileModel.h"
+#include "base/Twips.h"
+#include "platform/Database.h"
+#include "widgets/EntryFields.h"
+#include "widgets/WindowParts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QToolButton>
+
+namespace kv::access {
+
+TurnstileModelWindow::TurnstileModelWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("catraca"));
+    shell::greyFixedWindow(this, QStringLiteral("Define Catraca"), 4440, 2400);
+    const int top = shell::addSaveAndBack(this, QStringLiteral("Grava"), QStringLiteral("Grava"), [this] { save(); });
+    // The names the menu and the buttons have in this window.
+    findChild<QAction*>(QStringLiteral("mnuGrava"))->setObjectName(QStringLiteral("dfgdf"));
+    findChild<QAction*>(QStringLiteral("mnuVolta"))->setObjectName(QStringLiteral("sdfds"));
+    findChild<QToolButton*>(QStringLiteral("Command1"))->setObjectName(QStringLiteral("SSCommand1"));
+    findChild<QToolButton*>(QStringLiteral("Command2"))->setObjectName(QStringLiteral("SSCommand8"));
+
+    tp_ = new QComboBox(this);
+    tp_->setObjectName(QStringLiteral("tp"));
+    tp_->setEditable(true);
+    tp_->setInsertPolicy(QComboBox::NoInsert);
+    tp_->addItems(turnstileModelNames());
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    tp_->setFont(font);
+    tp_->setGeometry(tw(120), top + tw(900), tw(4080), tw(360));
+
+    prepareWindow(this);
+    tp_->setCurrentText(readTurnstileModel(services_.data));
+    tp_->setFocus();
+}
+
+void TurnstileModelWindow::save()
+{
+    try {
+        if (!saveTurnstileModel(services_.data, tp_->currentText())) {
+            services_.prompt->message(QStringLiteral("O modelo da catraca não foi gravado: o arquivo TP.Mdb não tem "
+                                                     "o registro do modelo."),
+                                      Prompt::defaultCaption(), PromptIcon::Critical);
+            return;
+        }
+    } catch (const DbError& e) {
+        services_.prompt->message(QStringLiteral("O modelo da catraca não foi gravado.\n%1").arg(e.message()),
+                                  Prompt::defaultCaption(), PromptIcon::Critical);
+        return;
+    }
+    services_.prompt->message(QStringLiteral("Operação realizada."));
+}
+
+}  // namespace kv::access

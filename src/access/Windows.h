@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/Services.h"
+
+namespace kv::access {
+
+// Makes the access and turnstile windows and actions known to the window
+// service: the model window "catraca", the turnstile export
+// ("turnstileExport") and the turnstile's local list ("catra").
+void registerWindows(Services& services);
+
+// The turnstile export as the main window's button runs it: the feed of the
+// stored model, its message, and the feed folder opened.
+void runTurnstileExport(Services& services);
+
+}  // namespace kv::access

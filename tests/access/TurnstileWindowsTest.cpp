@@ -1,0 +1,131 @@
+#include "access/Windows.h"
+
+#include "platform/Database.h"
+#include "platform/WindowService.h"
+#include "shell/StartupWindows.h"
+#include "support/TestServices.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using kv::test::TestServices;
+
+namespace {
+
+struct Access : TestServices {
+    Access()
+    {
+        access::registerWindows(services);
+        folder.open(QStringLiteral("ALU.Mdb"))
+            .insert(QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("0001")},
+                                            {QStringLiteral("m2"), QStringLiteral("ANA SOUZA")},
+                                            {QStringLiteral("m13"), QStringLiteral("ATIVO")}});
+    }
+    QWidget* openModel() { return windows.open(QStringLiteral("catraca"), OpenMode::Modal); }
+    QComboBox* tp() const { return windows.find(QStringLiteral("catraca"))->findChild<QComboBox*>(QStringLiteral("tp")); }
+    QString stored() const { return folder.value(QStringLiteral("TP.Mdb"), QStringLiteral("SELECT TP FROM TP")); }
+    void trigger(const char* action) const
+    {
+        windows.find(QStringLiteral("catraca"))->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    }
+};
+
+TEST(TurnstileModelWindow, ShowsTheStoredModelAndStoresTheTextAsTyped)
+{
+    Access s;
+    QWidget* w = s.openModel();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Define Catraca"));
+    EXPECT_TRUE(w->isModal());
+    QStringList items;
+    for (int i = 0; i < s.tp()->count(); ++i) items << s.tp()->itemText(i);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("TOP DATA"), QStringLiteral("ACCESS CONTROLS"), QStringLiteral("MADIS"),
+                                  QStringLiteral("HENRY")}));
+    EXPECT_TRUE(s.tp()->isEditable());
+    EXPECT_EQ(s.tp()->currentText(), QStringLiteral("TOP DATA"));
+    for (const char* name : {"SSCommand1", "SSCommand8"}) EXPECT_TRUE(w->findChild<QToolButton*>(QString::fromLatin1(name))) << name;
+
+    s.tp()->setCurrentIndex(2);
+    s.trigger("dfgdf");
+    EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Operação realizada."));
+    EXPECT_EQ(s.stored(), QStringLiteral("MADIS"));
+
+    // Typed text, trailing blank and letter case kept; the picture button saves too.
+    s.tp()->setEditText(QStringLiteral("madis "));
+    w->findChild<QToolButton*>(QStringLiteral("SSCommand1"))->click();
+    EXPECT_EQ(s.stored(), QStringLiteral("madis "));
+
+    // "Volta" after a change stores nothing; opened again it shows what is stored.
+    s.tp()->setEditText(QStringLiteral("HENRY"));
+    s.trigger("sdfds");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(s.windows.find(QStringLiteral("catraca")));
+    EXPECT_EQ(s.stored(), QStringLiteral("madis "));
+    ASSERT_TRUE(s.openModel());
+    EXPECT_EQ(s.tp()->currentText(), QStringLiteral("madis "));
+}
+
+TEST(TurnstileModelWindow, WithoutTheModelRowTheSaveSaysItStoredNothing)
+{
+    Access s;
+    s.folder.exec(QStringLiteral("TP.Mdb"), QStringLiteral("DELETE FROM TP"));
+    ASSERT_TRUE(s.openModel());
+    EXPECT_EQ(s.tp()->currentText(), QString());
+    s.tp()->setEditText(QStringLiteral("MADIS"));
+    s.prompt.clear();
+    s.trigger("dfgdf");
+    ASSERT_EQ(s.prompt.shown().size(), 1);
+    EXPECT_NE(s.prompt.lastText(), QStringLiteral("Operação realizada."));
+    EXPECT_EQ(s.prompt.shown()[0].icon, PromptIcon::Critical);
+    EXPECT_EQ(s.folder.value(QStringLiteral("TP.Mdb"), QStringLiteral("SELECT count(*) FROM TP")), QStringLiteral("0"));
+}
+
+TEST(TurnstileExportAction, ShowsWhatWasWrittenAndOpensTheFolder)
+{
+    Access s;
+    s.folder.exec(QStringLiteral("TP.Mdb"), QStringLiteral("UPDATE TP SET TP = 'MADIS'"));
+    EXPECT_TRUE(s.windows.runAction(QStringLiteral("turnstileExport")));
+    const QString folder = QDir::toNativeSeparators(s.folder.file(QStringLiteral("Catraca")));
+    ASSERT_EQ(s.prompt.shown().size(), 1);
+    EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Arquivo gerado com sucesso, diretório:  ") + folder
+                                       + QDir::separator() + QStringLiteral("Cartoes.txt - Alunos = 1"));
+    EXPECT_EQ(s.prompt.shown()[0].buttons, PromptButtons::Ok);
+    EXPECT_EQ(s.shell.folders, QStringList{folder});
+
+    // A failure: its message, and no folder.
+    s.prompt.clear();
+    s.shell.folders.clear();
+    QFile::remove(s.folder.file(QStringLiteral("ALU.Mdb")));
+    s.windows.runAction(QStringLiteral("turnstileExport"));
+    ASSERT_EQ(s.prompt.shown().size(), 1);
+    EXPECT_EQ(s.prompt.shown()[0].icon, PromptIcon::Critical);
+    EXPECT_TRUE(s.prompt.lastText().contains(QStringLiteral("ALU.Mdb")));
+    EXPECT_TRUE(s.shell.folders.isEmpty());
+
+    // No known model: nothing at all.
+    s.prompt.clear();
+    s.folder.exec(QStringLiteral("TP.Mdb"), QStringLiteral("UPDATE TP SET TP = 'madis'"));
+    s.windows.runAction(QStringLiteral("turnstileExport"));
+    EXPECT_TRUE(s.prompt.shown().isEmpty());
+    EXPECT_TRUE(s.shell.folders.isEmpty());
+}
+
+TEST(TurnstileExportAction, TheMainWindowButtonRunsItWithoutAQuestion)
+{
+    Access s;
+    shell::registerWindows(s.services);
+    ASSERT_TRUE(shell::start(s.services));
+    s.prompt.clear();
+    s.windows.find(QStringLiteral("INI"))->findChild<QToolButton*>(QStringLiteral("Command3"))->click();
+    ASSERT_EQ(s.prompt.shown().size(), 1);
+    EXPECT_TRUE(s.prompt.lastText().startsWith(QStringLiteral("Arquivo gerado com sucesso")));
+    EXPECT_TRUE(QFile::exists(s.folder.file(QStringLiteral("Catraca/Catraca.txt"))));
+    EXPECT_EQ(s.shell.folders.size(), 1);
+}
+
+}  // namespace
