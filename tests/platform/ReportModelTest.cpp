@@ -240,6 +240,13 @@ TEST_F(ReportModelTest, RecordsLeaveOutEmptyTextLinesButKeepTheirFields)
 TEST_F(ReportModelTest, AFaultOfTemplateOrDataIsToldEvenWhenNoRowIsSelected)
 {
     const QList<ReportFilter> none{filter("m1", Op::Equal, "9999")};
+    // A file of two tables (the shipped ones that have two are behind passwords).
+    QFile(folder.file(QStringLiteral("DUAS.Mdb"))).open(QIODevice::WriteOnly);
+    {
+        const Connection db = Connection::open(folder.data(), QStringLiteral("DUAS.Mdb"));
+        db.exec(QStringLiteral("CREATE TABLE usuarios (cartao TEXT)"));
+        db.exec(QStringLiteral("CREATE TABLE lista01 (cartao TEXT)"));
+    }
     struct Case {
         QString tmpl;
         QString file;
@@ -255,8 +262,8 @@ TEST_F(ReportModelTest, AFaultOfTemplateOrDataIsToldEvenWhenNoRowIsSelected)
         {"[report]\ntable = alu\ntitle = {m2:euro}\n[columns]\nm1\n", "ALU.Mdb", "Tipo desconhecido no modelo: {m2:euro}."},
         {"[report]\ntable = alu\ntitle = {m2\n[columns]\nm1\n", "ALU.Mdb", "Chave \"{\" sem fechamento no modelo: {m2"},
         {"[report]\ntable = aluno\n[columns]\nm1\n", "ALU.Mdb", "A tabela aluno não existe no arquivo ALU.Mdb."},
-        {"[report]\n[columns]\ncartao\n", "inner5.Mdb",
-         "O arquivo inner5.Mdb tem mais de uma tabela; o modelo deve indicar qual."},
+        {"[report]\n[columns]\ncartao\n", "DUAS.Mdb",
+         "O arquivo DUAS.Mdb tem mais de uma tabela; o modelo deve indicar qual."},
         {"[report]\ntable = alu\n[columns]\nm1\n", "NAOHA.Mdb", "Arquivo de dados não encontrado: NAOHA.Mdb"},
         {"[report]\ntable = alu\n[columns]\nm1\n", "", "O relatório não indica o arquivo de dados."},
     };
