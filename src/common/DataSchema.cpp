@@ -20,6 +20,7 @@ namespace {
 //   file NAME                 a data file
 //   table NAME: COL COL:kind  its table and columns (kinds: date money int auto; text by default)
 //   index COL[,COL]           an index of the table above
+//   unique COL[,COL]          an index that no two rows may share
 //   row COL=VALUE|COL=VALUE   a row that ships with the file ({…} from the set-up options)
 const char* const kDefinition = R"(
 file lay.Mdb
@@ -97,7 +98,7 @@ row A1=04|A2=FRETE DO FORNECEDOR
 file CAIXA1.Mdb
 # A2 is the due key ddmmyyyy (or "Crédito"), compared only for equality.
 table CADA: CONTROLE:auto CODIGO A1:date A2 A3 A4 A5:money A6 NOME DP:date A100 A10 A11 A13
-index CODIGO
+unique CODIGO
 index A1
 index A2
 index A4,A1
@@ -130,7 +131,7 @@ file RECI.Mdb
 # R7 (amount received) is stored and restored exactly as typed; no query
 # sums or compares it.
 table RECI: CODIGO S2 R1 R2 R3 R4 R5 R6:date R7 R8 R10 R11 R12 N1 N2 N3 N4 N5
-index CODIGO
+unique CODIGO
 index R6
 
 file C20.Mdb
@@ -347,6 +348,8 @@ QList<DataFile> parseDefinition()
             files.last().tables.append(t);
         } else if (word == QLatin1String("index")) {
             files.last().tables.last().indexes.append(rest.split(QLatin1Char(',')));
+        } else if (word == QLatin1String("unique")) {
+            files.last().tables.last().uniqueIndexes.append(rest.split(QLatin1Char(',')));
         } else if (word == QLatin1String("row")) {
             QMap<QString, QString> row;
             for (const QString& pair : rest.split(QLatin1Char('|')))
@@ -362,9 +365,37 @@ QString columnType(const Column& c)
     return c.autoNumber ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : declaredTypeOf(c.kind);
 }
 
-QString indexName(const Table& t, const QStringList& cols)
+QString indexName(const Table& t, const QStringList& cols, bool unique = false)
 {
-    return QStringLiteral("ix_%1_%2").arg(t.name, cols.join(QLatin1Char('_'))).toLower();
+    return QStringLiteral("%1_%2_%3")
+        .arg(unique ? QStringLiteral("ux") : QStringLiteral("ix"), t.name, cols.join(QLatin1Char('_')))
+        .toLower();
+}
+
+bool hasIndex(const Connection& db, const QString& name)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"), {name}).toInt()
+        > 0;
+}
+
+// A unique index replaces the plain one of the same columns. A file whose rows
+// already share a value keeps the plain index: its rows are never touched.
+bool addUniqueIndex(const Connection& db, const Table& t, const QStringList& cols)
+{
+    const QString name = indexName(t, cols, true);
+    if (hasIndex(db, name)) return false;
+    const QString list = cols.join(QStringLiteral(", "));
+    const bool shared = db.scalar(QStringLiteral("SELECT 1 FROM %1 GROUP BY %2 HAVING count(*) > 1 LIMIT 1").arg(t.name, list))
+                            .isValid();
+    const QString plain = indexName(t, cols);
+    if (shared) {
+        if (hasIndex(db, plain)) return false;
+        db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(plain, t.name, list));
+        return true;
+    }
+    db.exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)").arg(name, t.name, list));
+    if (hasIndex(db, plain)) db.exec(QStringLiteral("DROP INDEX %1").arg(plain));
+    return true;
 }
 
 struct StoredColumn {
@@ -486,13 +517,11 @@ bool completeTables(const Connection& db, const DataFile& file)
         }
         for (const QStringList& idx : t.indexes) {
             const QString name = indexName(t, idx);
-            if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"), {name})
-                    .toInt()
-                > 0)
-                continue;
+            if (hasIndex(db, name)) continue;
             db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(name, t.name, idx.join(QStringLiteral(", "))));
             changed = true;
         }
+        for (const QStringList& idx : t.uniqueIndexes) changed = addUniqueIndex(db, t, idx) || changed;
     }
     return changed;
 }

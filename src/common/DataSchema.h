@@ -18,6 +18,7 @@ struct Table {
     QString name;
     QList<Column> columns;
     QList<QStringList> indexes;
+    QList<QStringList> uniqueIndexes;  // no two rows share the value
     QList<QMap<QString, QString>> shippedRows;  // values may hold {placeholders}
 };
 

@@ -1,5 +1,6 @@
 #include "fees/OverdueBlocking.h"
 
+#include "fees/ReceivablesLedger.h"
 #include "platform/Database.h"
 
 namespace kv {
@@ -12,18 +13,9 @@ QDate blockingPeriodStart()
 QList<OverdueEntry> SelecionaInadimplentes(const DataFolder& folder, const QDate& first, const QDate& cutoff)
 {
     QList<OverdueEntry> entries;
-    const Connection db = Connection::open(folder, QStringLiteral("CAIXA1.Mdb"));
-    Rows rows = db.query(QStringLiteral("SELECT * FROM CADA WHERE A1 BETWEEN ? AND ? AND A4 = 'A' ORDER BY NOME"),
-                         {first, cutoff});
-    while (rows.next()) {
-        OverdueEntry e;
-        e.controle = rows.integer(QStringLiteral("CONTROLE"));
-        e.codigo = rows.text(QStringLiteral("CODIGO"));
-        e.due = rows.date(QStringLiteral("A1"));
-        e.nome = rows.text(QStringLiteral("NOME"));
-        e.amount = rows.money(QStringLiteral("A5"));
-        entries.append(e);
-    }
+    const auto rows = ReceivablesLedger(folder).openDueBetween(first, cutoff, ReceivablesLedger::Order::ByName);
+    for (const ReceivablesLedger::Entry& r : rows)
+        entries.append({r.controle, r.codigo, r.due, r.nome, r.amount.value_or(Money())});
     return entries;
 }
 

@@ -177,4 +177,31 @@ TEST(DataSchema, ATableWhoseColumnChangedKindIsRebuiltKeepingEveryRow)
     EXPECT_TRUE(schema::layDataFolder(f.path()).completed.isEmpty());
 }
 
+// Receipt numbers and ledger codes name one row each. A folder laid with a
+// plain index gets the unique one; one whose rows already share a code keeps
+// its rows and the plain index.
+TEST(DataSchema, CodesThatNameOneRowGetAUniqueIndex)
+{
+    for (const bool shared : {false, true}) {
+        TestFolder f;
+        {
+            const Connection db = f.open(QStringLiteral("RECI.Mdb"));
+            db.exec(QStringLiteral("DROP INDEX ux_reci_codigo"));
+            db.exec(QStringLiteral("CREATE INDEX ix_reci_codigo ON RECI (CODIGO)"));
+            db.exec(QStringLiteral("INSERT INTO RECI (CODIGO) VALUES ('000001')"));
+            if (shared) db.exec(QStringLiteral("INSERT INTO RECI (CODIGO) VALUES ('000001')"));
+        }
+        const auto result = schema::layDataFolder(f.path());
+        ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+        const Connection db = f.open(QStringLiteral("RECI.Mdb"));
+        auto has = [&](const char* index) {
+            return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {QString::fromLatin1(index)}).toInt() == 1;
+        };
+        EXPECT_EQ(has("ux_reci_codigo"), !shared);
+        EXPECT_EQ(has("ix_reci_codigo"), shared);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECI")).toInt(), shared ? 2 : 1);
+        if (!shared) EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO RECI (CODIGO) VALUES ('000001')")), DbError);
+    }
+}
+
 }  // namespace

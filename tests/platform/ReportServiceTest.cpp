@@ -322,6 +322,8 @@ TEST_F(ReportServiceTest, EveryShippedTemplateRunsOnItsDataFile)
                 else row.append({c.name, c.name + QStringLiteral(" ação")});
             }
             const Connection db = folder.open(parsed->dataFile);
+            // Several templates run on one file: its rows are laid once (codes are unique).
+            if (db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table.name)).toInt() > 0) continue;
             db.insert(table.name, row);
             db.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table.name));
         }

@@ -1,0 +1,277 @@
+#include "fees/ReceivablesLedger.h"
+
+namespace kv {
+
+namespace {
+
+const QString kTable = QStringLiteral("CADA");
+
+QString likeLiteral(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+ReceivablesLedger::ReceivablesLedger(const DataFolder& folder) : folder_(folder) {}
+
+ReceivablesLedger::ReceivablesLedger(const UnitOfWork& work) : work_(&work) {}
+
+// Runs the work with the connection and the qualified table name: inside the
+// caller's unit of work, or on a connection of its own that a writing
+// operation commits (or rolls back) whole.
+template <typename F>
+auto ReceivablesLedger::run(bool writes, F work) const
+{
+    if (work_) return work(work_->db(), work_->table(fileName(), kTable));
+    const Connection db = Connection::open(folder_, fileName());
+    if (!writes) return work(db, kTable);
+    db.begin();
+    try {
+        auto result = work(db, kTable);
+        db.commit();
+        return result;
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+ReceivablesLedger::Entry ReceivablesLedger::entryOf(const Rows& r)
+{
+    Entry e;
+    e.controle = r.integer(QStringLiteral("CONTROLE"));
+    e.codigo = r.text(QStringLiteral("CODIGO"));
+    e.due = r.date(QStringLiteral("A1"));
+    e.dueKey = r.text(QStringLiteral("A2"));
+    e.reference = r.text(QStringLiteral("A3"));
+    e.state = r.text(QStringLiteral("A4"));
+    if (!r.isNull(QStringLiteral("A5"))) e.amount = r.money(QStringLiteral("A5"));
+    e.purpose = r.text(QStringLiteral("A6"));
+    e.nome = r.text(QStringLiteral("NOME"));
+    e.paidOn = r.date(QStringLiteral("DP"));
+    e.teacher = r.text(QStringLiteral("A100"));
+    e.a10 = r.text(QStringLiteral("A10"));
+    e.modality = r.text(QStringLiteral("A11"));
+    e.mark = r.text(QStringLiteral("A13"));
+    return e;
+}
+
+QString ReceivablesLedger::nextCode() const
+{
+    return run(false, [](const Connection& db, const QString& table) {
+        return db.nextCode(table, QStringLiteral("CODIGO"), kCodeWidth);
+    });
+}
+
+bool ReceivablesLedger::codeTaken(const QString& code) const
+{
+    return run(false, [&](const Connection& db, const QString& table) {
+        return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE CODIGO = ? LIMIT 1").arg(table), {code}).isValid();
+    });
+}
+
+bool ReceivablesLedger::hasFee(const QString& dueKey, const QString& nome, const QString& modality) const
+{
+    return run(false, [&](const Connection& db, const QString& table) {
+        return db
+            .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE A2 = ? AND NOME = ? AND A6 = ? LIMIT 1").arg(table),
+                    {dueKey, nome, modality})
+            .isValid();
+    });
+}
+
+std::optional<QString> ReceivablesLedger::addUnderNextCode(const std::function<Fields(const QString&)>& fields) const
+{
+    return run(true, [&](const Connection& db, const QString& table) -> std::optional<QString> {
+        const QString code = db.nextCode(table, QStringLiteral("CODIGO"), kCodeWidth);
+        if (db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE CODIGO = ? LIMIT 1").arg(table), {code}).isValid())
+            return std::nullopt;
+        db.insert(table, fields(code));
+        return code;
+    });
+}
+
+std::optional<QString> ReceivablesLedger::addFee(const Fee& fee) const
+{
+    return addUnderNextCode([&](const QString& code) -> Fields {
+        return {{QStringLiteral("CODIGO"), code},
+                {QStringLiteral("A1"), fee.due},
+                {QStringLiteral("A2"), fee.dueKey},
+                {QStringLiteral("A3"), fee.month},
+                {QStringLiteral("A4"), open()},
+                {QStringLiteral("A5"), QVariant::fromValue(fee.amount)},
+                {QStringLiteral("A6"), fee.modality},
+                {QStringLiteral("NOME"), fee.nome}};
+    });
+}
+
+std::optional<QString> ReceivablesLedger::addPayment(const Payment& payment) const
+{
+    return addUnderNextCode([&](const QString& code) -> Fields {
+        return {{QStringLiteral("CODIGO"), code},
+                {QStringLiteral("A1"), payment.takenOn},
+                {QStringLiteral("A2"), creditKey()},
+                {QStringLiteral("A3"), code},
+                {QStringLiteral("A4"), paid()},
+                {QStringLiteral("A5"), QVariant::fromValue(payment.amount)},
+                {QStringLiteral("A6"), payment.payer},
+                {QStringLiteral("NOME"), payment.payer},
+                {QStringLiteral("A100"), payment.teacher},
+                {QStringLiteral("A10"), QString()},
+                {QStringLiteral("A11"), payment.modality},
+                {QStringLiteral("A13"), deskMark()}};
+    });
+}
+
+QString ReceivablesLedger::addInstalment(const Instalment& instalment) const
+{
+    return run(true, [&](const Connection& db, const QString& table) {
+        const QString code = db.nextCode(table, QStringLiteral("CODIGO"), kCodeWidth);
+        db.insert(table, {{QStringLiteral("CODIGO"), code},
+                          {QStringLiteral("A1"), instalment.due},
+                          {QStringLiteral("A2"), QString()},
+                          {QStringLiteral("A3"), instalment.saleNumber},
+                          {QStringLiteral("A4"), open()},
+                          {QStringLiteral("A5"), QVariant::fromValue(instalment.amount)},
+                          {QStringLiteral("A6"), QStringLiteral("Venda Nr. ") + instalment.saleNumber},
+                          {QStringLiteral("NOME"), instalment.nome}});
+        return code;
+    });
+}
+
+bool ReceivablesLedger::settle(qint64 controle, const QDate& paidOn, const QString& teacher) const
+{
+    return run(true, [&](const Connection& db, const QString& table) {
+        return db.exec(QStringLiteral("UPDATE %1 SET A4 = ?, DP = ?, A100 = ? WHERE CONTROLE = ?").arg(table),
+                       {paid(), paidOn, teacher, controle})
+            > 0;
+    });
+}
+
+QList<ReceivablesLedger::Entry> ReceivablesLedger::list(const QString& where, const QString& order,
+                                                        const QVariantList& params) const
+{
+    return run(false, [&](const Connection& db, const QString& table) {
+        QList<Entry> out;
+        QString sql = QStringLiteral("SELECT * FROM %1").arg(table);
+        if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+        sql += QStringLiteral(" ORDER BY ") + order;
+        Rows rows = db.query(sql, params);
+        while (rows.next()) out.append(entryOf(rows));
+        return out;
+    });
+}
+
+std::optional<ReceivablesLedger::Entry> ReceivablesLedger::byControle(qint64 controle) const
+{
+    const QList<Entry> found = list(QStringLiteral("CONTROLE = ?"), QStringLiteral("CONTROLE"), {controle});
+    if (found.isEmpty()) return std::nullopt;
+    return found.first();
+}
+
+std::optional<ReceivablesLedger::Entry> ReceivablesLedger::byCode(const QString& code) const
+{
+    const QList<Entry> found = list(QStringLiteral("CODIGO = ?"), QStringLiteral("CONTROLE"), {code});
+    if (found.isEmpty()) return std::nullopt;
+    return found.first();
+}
+
+QList<ReceivablesLedger::Entry> ReceivablesLedger::rowsOf(const QString& nome, bool openOnly) const
+{
+    if (openOnly)
+        return list(QStringLiteral("NOME = ? AND A4 = ?"), QStringLiteral("CODIGO, CONTROLE"), {nome, open()});
+    return list(QStringLiteral("NOME = ?"), QStringLiteral("CODIGO, CONTROLE"), {nome});
+}
+
+QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetween(const QDate& first, const QDate& last, Order order) const
+{
+    return list(QStringLiteral("A1 BETWEEN ? AND ? AND A4 = ?"),
+                order == Order::ByDue ? QStringLiteral("A1, CONTROLE") : QStringLiteral("NOME, A1, CONTROLE"),
+                {first, last, open()});
+}
+
+QList<ReceivablesLedger::Entry> ReceivablesLedger::paidRows() const
+{
+    return list(QStringLiteral("A4 <> ?"), QStringLiteral("DP, CONTROLE"), {open()});
+}
+
+QList<ReceivablesLedger::Entry> ReceivablesLedger::allRows() const
+{
+    return list(QString(), QStringLiteral("NOME, CONTROLE"), {});
+}
+
+QList<ReceivablesLedger::Entry> ReceivablesLedger::rowsByNamePrefix(const QString& prefix) const
+{
+    return list(QStringLiteral("NOME LIKE ? ESCAPE '\\'"), QStringLiteral("NOME, CONTROLE"),
+                {likeLiteral(prefix) + QLatin1Char('%')});
+}
+
+bool ReceivablesLedger::deleteCode(const QString& code) const
+{
+    return run(true, [&](const Connection& db, const QString& table) {
+        // The first row of the code only, as a code names one row.
+        return db.exec(QStringLiteral("DELETE FROM %1 WHERE CONTROLE = "
+                                      "(SELECT CONTROLE FROM %1 WHERE CODIGO = ? ORDER BY CONTROLE LIMIT 1)")
+                           .arg(table),
+                       {code})
+            > 0;
+    });
+}
+
+int ReceivablesLedger::deleteMember(const QString& nome) const
+{
+    return run(true, [&](const Connection& db, const QString& table) {
+        return db.exec(QStringLiteral("DELETE FROM %1 WHERE NOME = ?").arg(table), {nome});
+    });
+}
+
+int ReceivablesLedger::deleteAll() const
+{
+    return run(true, [&](const Connection& db, const QString& table) {
+        return db.exec(QStringLiteral("DELETE FROM %1").arg(table));
+    });
+}
+
+int ReceivablesLedger::raiseUnpaid(qint64 percentHundredths) const
+{
+    return run(true, [&](const Connection& db, const QString& table) {
+        QList<QPair<qint64, Money>> raised;
+        {
+            Rows rows = db.query(
+                QStringLiteral("SELECT CONTROLE, A5 FROM %1 WHERE (A4 IS NULL OR A4 <> ?) AND A5 IS NOT NULL").arg(table),
+                {paid()});
+            while (rows.next())
+                raised.append({rows.integer(QStringLiteral("CONTROLE")),
+                               rows.money(QStringLiteral("A5")).plusPercent(percentHundredths)});
+        }
+        for (const auto& [controle, amount] : raised)
+            db.exec(QStringLiteral("UPDATE %1 SET A5 = ? WHERE CONTROLE = ?").arg(table),
+                    {QVariant::fromValue(amount), controle});
+        return int(raised.size());
+    });
+}
+
+std::optional<DueDate> CalculaVencimento(const QString& dueDay, int month, const QString& year)
+{
+    const QString d = dueDay.trimmed();
+    bool ok = false;
+    const int day = d.toInt(&ok);
+    if (!ok || d.size() > 2 || day < 1 || day > 31 || month < 1 || month > 12) return std::nullopt;
+    if (year.size() != 4) return std::nullopt;
+    for (const QChar c : year)
+        if (!c.isDigit() || c.unicode() > 127) return std::nullopt;
+    const int y = year.toInt();
+    const QDate first(y, month, 1);
+    if (!first.isValid()) return std::nullopt;
+    const QDate due(y, month, qMin(day, first.daysInMonth()));
+    return DueDate{QStringLiteral("%1%2%3").arg(due.day(), 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).arg(year),
+                   due};
+}
+
+}  // namespace kv

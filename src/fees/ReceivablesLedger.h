@@ -1,0 +1,160 @@
+#pragma once
+#include "base/Money.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace kv {
+
+// The receivables ledger: table CADA of "CAIXA1.Mdb", one row for every
+// amount a member owes (a monthly fee, a sale instalment) or paid at the desk
+// without a fee. Members are named by the exact text of their name, never by
+// their code.
+//
+// Every writer of the ledger goes through this class. Each operation either
+// runs on a connection of its own (the folder constructor: opened, committed
+// and closed by the operation) or inside a caller's unit of work that includes
+// "CAIXA1.Mdb" (nothing is committed here; a failure throws DbError and the
+// caller's unit of work rolls back). Every value is bound.
+class ReceivablesLedger {
+public:
+    static QString fileName() { return QStringLiteral("CAIXA1.Mdb"); }
+    static constexpr int kCodeWidth = 7;
+
+    // The states of a row.
+    static QString open() { return QStringLiteral("A"); }
+    static QString paid() { return QStringLiteral("F"); }
+    // A2 of a payment taken without a fee.
+    static QString creditKey() { return QStringLiteral("Crédito"); }
+    // A13 of a payment taken without a fee.
+    static QString deskMark() { return QStringLiteral("KORVANEL"); }
+
+    struct Entry {
+        qint64 controle = 0;   // the number the file gave the row
+        QString codigo;        // seven digits
+        QDate due;             // A1
+        QString dueKey;        // A2: ddmmyyyy of a fee, "Crédito" of a payment without a fee
+        QString reference;     // A3: month name, sale number or the row's own code
+        QString state;         // A4: "A" open, "F" paid
+        std::optional<Money> amount;  // A5; nothing when the row holds none
+        QString purpose;       // A6: modality, "Venda Nr. n" or the payer
+        QString nome;          // the member
+        QDate paidOn;          // DP
+        QString teacher;       // A100
+        QString a10;
+        QString modality;      // A11 of a payment without a fee
+        QString mark;          // A13
+
+        bool isOpen() const { return state == QLatin1String("A"); }
+    };
+
+    // A monthly fee of one enrolment.
+    struct Fee {
+        QDate due;
+        QString dueKey;
+        QString month;     // "JANEIRO" ... "DEZEMBRO"
+        Money amount;
+        QString modality;
+        QString nome;
+    };
+
+    // A payment taken at the desk without a fee to settle.
+    struct Payment {
+        QDate takenOn;      // today
+        Money amount;
+        QString payer;
+        QString modality;
+        QString teacher;    // the receipt's hidden S2 text
+    };
+
+    // An instalment of a product sale charged to a member.
+    struct Instalment {
+        QDate due;
+        QString saleNumber;
+        Money amount;
+        QString nome;
+    };
+
+    explicit ReceivablesLedger(const DataFolder& folder);
+    explicit ReceivablesLedger(const UnitOfWork& work);
+
+    // The highest code plus one, seven digits ("0000001" for an empty ledger);
+    // past "9999999" the code simply grows.
+    QString nextCode() const;
+    bool codeTaken(const QString& code) const;
+
+    // Whether a fee with this due key, member and modality already stands in
+    // the ledger (letter case disregarded, as the data files compare).
+    bool hasFee(const QString& dueKey, const QString& nome, const QString& modality) const;
+
+    // Adds an open fee under the next code; answers the code, or nothing when
+    // that code turned out to be taken (the fee is then skipped).
+    std::optional<QString> addFee(const Fee& fee) const;
+    // Adds a paid row "Crédito" whose reference is its own code; answers the
+    // code, or nothing when the code turned out to be taken.
+    std::optional<QString> addPayment(const Payment& payment) const;
+    // Adds an open instalment under the next code; answers the code.
+    QString addInstalment(const Instalment& instalment) const;
+
+    // Marks the row paid on the day, crediting the teacher; answers false
+    // (changing nothing) when no row has that number any more.
+    bool settle(qint64 controle, const QDate& paidOn, const QString& teacher) const;
+
+    // Reads.
+    std::optional<Entry> byControle(qint64 controle) const;
+    std::optional<Entry> byCode(const QString& code) const;
+    // A member's rows (letter case disregarded), in code order; open ones only on request.
+    QList<Entry> rowsOf(const QString& nome, bool openOnly) const;
+    // Open rows due between the two days, both included, in due-date or name order.
+    enum class Order { ByDue, ByName };
+    QList<Entry> openDueBetween(const QDate& first, const QDate& last, Order order = Order::ByDue) const;
+    // Rows that are not open, in payment-date order (rows without one first).
+    QList<Entry> paidRows() const;
+    // Every row, in name order.
+    QList<Entry> allRows() const;
+    // Rows whose name begins with the text (letter case disregarded; "%" and
+    // "_" are plain characters), in name order.
+    QList<Entry> rowsByNamePrefix(const QString& prefix) const;
+
+    // Deletes.
+    bool deleteCode(const QString& code) const;
+    // Every row of the member (letter case disregarded); answers how many went.
+    int deleteMember(const QString& nome) const;
+    int deleteAll() const;
+
+    // Raises the amount of every row that is not paid by the percentage (in
+    // hundredths: 10,5% is 1050), each rounded to the cent; rows without an
+    // amount stay as they are. Answers how many changed.
+    int raiseUnpaid(qint64 percentHundredths) const;
+
+private:
+    template <typename F>
+    auto run(bool writes, F work) const;
+    QList<Entry> list(const QString& where, const QString& order, const QVariantList& params) const;
+    // Adds the row under the next code after the free-code test; the fields
+    // are given the code.
+    std::optional<QString> addUnderNextCode(const std::function<Fields(const QString& code)>& fields) const;
+    static Entry entryOf(const Rows& rows);
+
+    DataFolder folder_;
+    const UnitOfWork* work_ = nullptr;
+};
+
+// The due date of an enrolment's fee in a month: the due day (text "01" to
+// "31") of that month and year, lowered to the month's last day when the
+// month is shorter; the key is the day, the two-digit month and the year run
+// together ("30042026"). Nothing for a due day outside 1 to 31, a month
+// outside 1 to 12 or a year that is not four digits.
+struct DueDate {
+    QString key;
+    QDate date;
+};
+std::optional<DueDate> CalculaVencimento(const QString& dueDay, int month, const QString& year);
+
+}  // namespace kv
+
+using kv::CalculaVencimento;

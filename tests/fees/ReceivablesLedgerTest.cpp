@@ -1,0 +1,309 @@
+#include "fees/ReceivablesLedger.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using kv::test::TestFolder;
+
+namespace {
+
+const QString kLedger = QStringLiteral("CAIXA1.Mdb");
+
+struct Row {
+    const char* code;
+    const char* nome;
+    const char* due;
+    const char* state;
+    const char* amount;
+    const char* paidOn = "";
+    const char* modality = "MUSCULAÇÃO";
+    const char* key = "";
+};
+
+void add(const TestFolder& f, const Row& r)
+{
+    auto opt = [](const char* s) { return *s ? QVariant(QString::fromUtf8(s)) : QVariant(); };
+    f.open(kLedger).insert(QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QString::fromUtf8(r.code)},
+                                                    {QStringLiteral("NOME"), QString::fromUtf8(r.nome)},
+                                                    {QStringLiteral("A1"), opt(r.due)},
+                                                    {QStringLiteral("A2"), QString::fromUtf8(r.key)},
+                                                    {QStringLiteral("A4"), QString::fromUtf8(r.state)},
+                                                    {QStringLiteral("A5"), opt(r.amount)},
+                                                    {QStringLiteral("A6"), QString::fromUtf8(r.modality)},
+                                                    {QStringLiteral("DP"), opt(r.paidOn)}});
+}
+
+QStringList codes(const QList<ReceivablesLedger::Entry>& entries)
+{
+    QStringList out;
+    for (const auto& e : entries) out << e.codigo;
+    return out;
+}
+
+QString cell(const TestFolder& f, const QString& sql, const QVariantList& params = {})
+{
+    return f.value(kLedger, sql, params);
+}
+
+TEST(ReceivablesLedger, NextCodeIsTheHighestPlusOneInSevenDigits)
+{
+    TestFolder f;
+    ReceivablesLedger ledger(f.data());
+    EXPECT_EQ(ledger.nextCode(), QStringLiteral("0000001"));
+
+    add(f, {"0000123", "ANA", "01/12/2026", "A", "10,00"});
+    add(f, {"0000007", "ANA", "01/12/2026", "A", "10,00"});
+    EXPECT_EQ(ledger.nextCode(), QStringLiteral("0000124"));
+    add(f, {"0000124", "ANA", "01/12/2026", "A", "10,00"});
+    EXPECT_EQ(ledger.nextCode(), QStringLiteral("0000125"));
+    EXPECT_TRUE(ledger.deleteCode(QStringLiteral("0000124")));
+    EXPECT_EQ(ledger.nextCode(), QStringLiteral("0000124"));
+
+    add(f, {"9999999", "ANA", "01/12/2026", "A", "10,00"});
+    EXPECT_EQ(ledger.nextCode(), QStringLiteral("10000000"));
+    add(f, {"10000000", "ANA", "01/12/2026", "A", "10,00"});
+    EXPECT_EQ(ledger.nextCode(), QStringLiteral("10000001"));
+}
+
+TEST(ReceivablesLedger, CodesAreUnique)
+{
+    TestFolder f;
+    add(f, {"0000001", "ANA", "01/12/2026", "A", "10,00"});
+    EXPECT_THROW(add(f, {"0000001", "BRUNO", "01/12/2026", "A", "10,00"}), DbError);
+}
+
+TEST(CalculaVencimento, TheDueDayFallsOnTheMonthsLastDayWhenShorter)
+{
+    struct Case {
+        const char* day;
+        int month;
+        const char* year;
+        const char* key;  // "" for no due date
+        QDate date;
+    };
+    const Case cases[] = {
+        {"31", 1, "2026", "31012026", QDate(2026, 1, 31)},
+        {"31", 4, "2026", "30042026", QDate(2026, 4, 30)},
+        {"31", 2, "2026", "28022026", QDate(2026, 2, 28)},
+        {"31", 2, "2028", "29022028", QDate(2028, 2, 29)},
+        {"30", 2, "2026", "28022026", QDate(2026, 2, 28)},
+        {"29", 2, "2026", "28022026", QDate(2026, 2, 28)},
+        {"05", 2, "2026", "05022026", QDate(2026, 2, 5)},
+        {"05", 12, "2026", "05122026", QDate(2026, 12, 5)},
+        {"15", 3, "2026", "15032026", QDate(2026, 3, 15)},
+        {"01", 11, "2027", "01112027", QDate(2027, 11, 1)},
+        // No invalid due date ever comes out.
+        {"00", 4, "2026", "", {}},
+        {"32", 4, "2026", "", {}},
+        {"", 4, "2026", "", {}},
+        {"ab", 4, "2026", "", {}},
+        {"10", 4, "26", "", {}},
+        {"10", 4, "20a6", "", {}},
+        {"10", 4, "", "", {}},
+        {"10", 13, "2026", "", {}},
+        {"10", 0, "2026", "", {}},
+    };
+    for (const Case& c : cases) {
+        const auto due = CalculaVencimento(QString::fromLatin1(c.day), c.month, QString::fromLatin1(c.year));
+        const QString where = QStringLiteral("%1/%2/%3").arg(QString::fromLatin1(c.day)).arg(c.month).arg(QString::fromLatin1(c.year));
+        if (!*c.key) {
+            EXPECT_FALSE(due.has_value()) << where.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(due.has_value()) << where.toStdString();
+        EXPECT_EQ(due->key, QString::fromLatin1(c.key)) << where.toStdString();
+        EXPECT_EQ(due->date, c.date) << where.toStdString();
+    }
+}
+
+TEST(ReceivablesLedger, FeesAreOpenAndFoundAgainByKeyNameAndModality)
+{
+    TestFolder f;
+    ReceivablesLedger ledger(f.data());
+    const ReceivablesLedger::Fee fee{QDate(2026, 4, 30), QStringLiteral("30042026"), QStringLiteral("ABRIL"),
+                                     Money::fromCents(12000), QStringLiteral("D'ÁGUA"), QStringLiteral("ANA SOUZA")};
+    EXPECT_EQ(ledger.addFee(fee), std::optional<QString>(QStringLiteral("0000001")));
+
+    const auto e = ledger.byCode(QStringLiteral("0000001"));
+    ASSERT_TRUE(e.has_value());
+    EXPECT_GT(e->controle, 0);
+    EXPECT_EQ(e->due, QDate(2026, 4, 30));
+    EXPECT_EQ(e->dueKey, QStringLiteral("30042026"));
+    EXPECT_EQ(e->reference, QStringLiteral("ABRIL"));
+    EXPECT_TRUE(e->isOpen());
+    EXPECT_EQ(e->amount, Money::fromCents(12000));
+    EXPECT_EQ(e->purpose, QStringLiteral("D'ÁGUA"));
+    EXPECT_EQ(e->nome, QStringLiteral("ANA SOUZA"));
+    EXPECT_FALSE(e->paidOn.isValid());
+    EXPECT_EQ(cell(f, QStringLiteral("SELECT typeof(A5) FROM CADA")), QStringLiteral("integer"));
+
+    struct Case {
+        const char* key;
+        const char* nome;
+        const char* modality;
+        bool found;
+    };
+    const Case cases[] = {
+        {"30042026", "ANA SOUZA", "D'ÁGUA", true},
+        {"30042026", "ana souza", "d'água", true},  // the data files disregard letter case
+        {"30042026", "ANA SOUZA", "D'AGUA", false}, // accents count
+        {"30052026", "ANA SOUZA", "D'ÁGUA", false},
+        {"30042026", "ANA", "D'ÁGUA", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ledger.hasFee(QString::fromLatin1(c.key), QString::fromUtf8(c.nome), QString::fromUtf8(c.modality)), c.found)
+            << c.nome << " " << c.modality;
+}
+
+TEST(ReceivablesLedger, PaymentsWithoutAFeeAndInstalments)
+{
+    TestFolder f;
+    add(f, {"0000041", "ANA", "01/12/2026", "A", "10,00"});
+    ReceivablesLedger ledger(f.data());
+
+    const auto code = ledger.addPayment({QDate(2026, 12, 10), Money::fromCents(5000), QStringLiteral("DIEGO ROCHA"),
+                                         QStringLiteral("MUSCULAÇÃO"), QString()});
+    ASSERT_EQ(code, std::optional<QString>(QStringLiteral("0000042")));
+    auto p = ledger.byCode(*code);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->due, QDate(2026, 12, 10));
+    EXPECT_EQ(p->dueKey, QStringLiteral("Crédito"));
+    EXPECT_EQ(p->reference, QStringLiteral("0000042"));
+    EXPECT_EQ(p->state, QStringLiteral("F"));
+    EXPECT_EQ(p->amount, Money::fromCents(5000));
+    EXPECT_EQ(p->purpose, QStringLiteral("DIEGO ROCHA"));
+    EXPECT_EQ(p->nome, QStringLiteral("DIEGO ROCHA"));
+    EXPECT_FALSE(p->paidOn.isValid());
+    EXPECT_EQ(p->modality, QStringLiteral("MUSCULAÇÃO"));
+    EXPECT_EQ(p->mark, QStringLiteral("KORVANEL"));
+
+    EXPECT_EQ(ledger.addInstalment({QDate(2027, 1, 15), QStringLiteral("000012"), Money::fromCents(3333), QStringLiteral("ANA")}),
+              QStringLiteral("0000043"));
+    auto i = ledger.byCode(QStringLiteral("0000043"));
+    ASSERT_TRUE(i.has_value());
+    EXPECT_EQ(i->due, QDate(2027, 1, 15));
+    EXPECT_EQ(i->dueKey, QString());
+    EXPECT_EQ(i->reference, QStringLiteral("000012"));
+    EXPECT_TRUE(i->isOpen());
+    EXPECT_EQ(i->purpose, QStringLiteral("Venda Nr. 000012"));
+    EXPECT_EQ(i->amount, Money::fromCents(3333));
+}
+
+TEST(ReceivablesLedger, SettlingMarksThePickedRowPaid)
+{
+    TestFolder f;
+    add(f, {"0000001", "ANA", "30/11/2026", "A", "110,00"});
+    add(f, {"0000002", "ANA", "30/12/2026", "A", "110,00"});
+    ReceivablesLedger ledger(f.data());
+    const qint64 first = ledger.byCode(QStringLiteral("0000001"))->controle;
+
+    EXPECT_TRUE(ledger.settle(first, QDate(2026, 12, 10), QStringLiteral("CARLOS")));
+    auto e = ledger.byControle(first);
+    EXPECT_EQ(e->state, QStringLiteral("F"));
+    EXPECT_EQ(e->paidOn, QDate(2026, 12, 10));
+    EXPECT_EQ(e->teacher, QStringLiteral("CARLOS"));
+    EXPECT_TRUE(ledger.byCode(QStringLiteral("0000002"))->isOpen());
+
+    // Settled again later: a new day and teacher only.
+    EXPECT_TRUE(ledger.settle(first, QDate(2026, 12, 11), QStringLiteral("JOSE")));
+    EXPECT_EQ(ledger.byControle(first)->paidOn, QDate(2026, 12, 11));
+
+    EXPECT_FALSE(ledger.settle(999, QDate(2026, 12, 10), QStringLiteral("CARLOS")));
+    EXPECT_FALSE(ledger.byControle(999).has_value());
+}
+
+TEST(ReceivablesLedger, Listings)
+{
+    TestFolder f;
+    add(f, {"0000001", "MARIA", "05/12/2026", "A", "10,00"});
+    add(f, {"0000002", "marcos", "01/12/2026", "A", "20,00"});
+    add(f, {"0000003", "ANA MARIA", "10/12/2026", "F", "30,00", "09/12/2026"});
+    add(f, {"0000004", "MA%RIO", "11/12/2026", "A", "40,00"});
+    add(f, {"0000005", "ANA MARIA", "30/11/2026", "F", "50,00", "02/12/2026"});
+    add(f, {"0000006", "MARIA", "", "F", "60,00"});
+    add(f, {"0000007", "MARIA", "31/12/2026", "A", ""});
+    ReceivablesLedger ledger(f.data());
+
+    EXPECT_EQ(codes(ledger.openDueBetween(QDate(2026, 12, 1), QDate(2026, 12, 11))),
+              (QStringList{"0000002", "0000001", "0000004"}));
+    EXPECT_EQ(codes(ledger.openDueBetween(QDate(2026, 12, 2), QDate(2026, 12, 5))), (QStringList{"0000001"}));
+    EXPECT_EQ(codes(ledger.paidRows()), (QStringList{"0000006", "0000005", "0000003"}));
+    EXPECT_EQ(codes(ledger.rowsOf(QStringLiteral("maria"), false)), (QStringList{"0000001", "0000006", "0000007"}));
+    EXPECT_EQ(codes(ledger.rowsOf(QStringLiteral("MARIA"), true)), (QStringList{"0000001", "0000007"}));
+    EXPECT_FALSE(ledger.byCode(QStringLiteral("0000007"))->amount.has_value());
+
+    EXPECT_EQ(codes(ledger.allRows()).size(), 7);
+    EXPECT_EQ(codes(ledger.rowsByNamePrefix(QStringLiteral("ma"))), (QStringList{"0000004", "0000002", "0000001", "0000006", "0000007"}));
+    EXPECT_EQ(codes(ledger.rowsByNamePrefix(QStringLiteral("MA%"))), (QStringList{"0000004"}));
+    EXPECT_TRUE(ledger.rowsByNamePrefix(QStringLiteral("%")).isEmpty());
+    EXPECT_TRUE(ledger.rowsByNamePrefix(QStringLiteral("M_R")).isEmpty());
+    EXPECT_EQ(codes(ledger.rowsByNamePrefix(QString())).size(), 7);
+}
+
+TEST(ReceivablesLedger, Deletions)
+{
+    TestFolder f;
+    add(f, {"0000001", "MARIA", "05/12/2026", "A", "10,00"});
+    add(f, {"0000002", "maria", "06/12/2026", "F", "10,00", "06/12/2026"});
+    add(f, {"0000003", "MARIANA", "06/12/2026", "A", "10,00"});
+    ReceivablesLedger ledger(f.data());
+    EXPECT_FALSE(ledger.deleteCode(QStringLiteral("0000009")));
+    EXPECT_EQ(ledger.deleteMember(QStringLiteral("MARIA")), 2);
+    EXPECT_EQ(codes(ledger.allRows()), (QStringList{"0000003"}));
+    EXPECT_EQ(ledger.deleteAll(), 1);
+    EXPECT_TRUE(ledger.allRows().isEmpty());
+}
+
+TEST(ReceivablesLedger, RaiseRoundsEachUnpaidAmountToTheCent)
+{
+    TestFolder f;
+    add(f, {"0000001", "A", "05/12/2026", "A", "80,00"});
+    add(f, {"0000002", "B", "05/12/2026", "F", "80,00", "06/12/2026"});
+    add(f, {"0000003", "C", "05/12/2026", "A", "99,99"});
+    add(f, {"0000004", "D", "05/12/2026", "A", ""});
+    ReceivablesLedger ledger(f.data());
+    EXPECT_EQ(ledger.raiseUnpaid(700), 2);
+    EXPECT_EQ(ledger.byCode(QStringLiteral("0000001"))->amount, Money::fromCents(8560));
+    EXPECT_EQ(ledger.byCode(QStringLiteral("0000002"))->amount, Money::fromCents(8000));
+    EXPECT_EQ(ledger.byCode(QStringLiteral("0000003"))->amount, Money::fromCents(10699));
+    EXPECT_FALSE(ledger.byCode(QStringLiteral("0000004"))->amount.has_value());
+}
+
+TEST(ReceivablesLedger, InsideACallersUnitOfWorkNothingIsKeptUntilItCommits)
+{
+    TestFolder f;
+    add(f, {"0000001", "ANA", "30/11/2026", "A", "110,00"});
+    const ReceivablesLedger::Fee fee{QDate(2026, 12, 5), QStringLiteral("05122026"), QStringLiteral("DEZEMBRO"),
+                                     Money::fromCents(100), QStringLiteral("NATAÇÃO"), QStringLiteral("ANA")};
+    {
+        UnitOfWork work(f.data(), QStringList{QStringLiteral("ALU.Mdb"), kLedger});
+        ReceivablesLedger ledger(work);
+        EXPECT_EQ(ledger.addFee(fee), std::optional<QString>(QStringLiteral("0000002")));
+        EXPECT_EQ(ledger.nextCode(), QStringLiteral("0000003"));
+        EXPECT_TRUE(ledger.settle(ledger.byCode(QStringLiteral("0000001"))->controle, QDate(2026, 12, 10), QString()));
+        EXPECT_EQ(ledger.deleteMember(QStringLiteral("NOBODY")), 0);
+        // Not committed: rolled back with the unit of work.
+    }
+    ReceivablesLedger own(f.data());
+    EXPECT_EQ(codes(own.allRows()), (QStringList{"0000001"}));
+    EXPECT_TRUE(own.byCode(QStringLiteral("0000001"))->isOpen());
+
+    {
+        UnitOfWork work(f.data(), QStringList{kLedger});
+        ReceivablesLedger ledger(work);
+        ledger.addFee(fee);
+        work.commit();
+    }
+    EXPECT_EQ(codes(own.allRows()), (QStringList{"0000001", "0000002"}));
+}
+
+TEST(ReceivablesLedger, AMissingFileIsADataError)
+{
+    TestFolder f(TestFolder::Empty{});
+    ReceivablesLedger ledger(f.data());
+    EXPECT_THROW(ledger.nextCode(), DbError);
+    EXPECT_THROW(ledger.allRows(), DbError);
+}
+
+}  // namespace
