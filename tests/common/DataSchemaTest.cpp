@@ -200,7 +200,9 @@ TEST(DataSchema, CodesThatNameOneRowGetAUniqueIndex)
         EXPECT_EQ(has("ux_reci_codigo"), !shared);
         EXPECT_EQ(has("ix_reci_codigo"), shared);
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECI")).toInt(), shared ? 2 : 1);
-        if (!shared) EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO RECI (CODIGO) VALUES ('000001')")), DbError);
+        if (!shared) {
+            EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO RECI (CODIGO) VALUES ('000001')")), DbError);
+        }
     }
 }
 
