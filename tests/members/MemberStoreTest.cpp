@@ -47,7 +47,7 @@ void addEnrolment(const TestFolder& f, const char* code, const char* status, con
 
 void addReceivable(const TestFolder& f, const char* name, const char* open = "A")
 {
-    f.exec(kReceivablesFile, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4, A5) VALUES ('0000001', ?, ?, 1000)"),
+    f.exec(kReceivablesFile, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4, A5) VALUES ((SELECT printf('%07d', count(*) + 1) FROM CADA), ?, ?, 1000)"),
            {QString::fromUtf8(name), QString::fromUtf8(open)});
 }
 

@@ -249,7 +249,7 @@ TEST(MemberWindow, DeleteAsksThenRemovesMemberEnrolmentsAndReceivables)
     a.launchLine(w, "MUSCULAÇÃO", "MENSAL", "10");
     w->save();
     for (const char* name : {"MARIA SOUZA", "Maria Souza"})
-        a.folder.exec(kReceivablesFile, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4) VALUES ('0000001', ?, 'A')"),
+        a.folder.exec(kReceivablesFile, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4) VALUES ((SELECT printf('%07d', count(*) + 1) FROM CADA), ?, 'A')"),
                       {QString::fromUtf8(name)});
     a.prompt.clear();
     a.prompt.answerNo();
