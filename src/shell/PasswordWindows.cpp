@@ -45,9 +45,6 @@ bool typedPasswordIsRight(Services& services, QLineEdit* box, const QString& fie
     return false;
 }
 
-// A typed password shows one "*" per character, whatever the style would draw.
-const QString kAsterisks = QStringLiteral(" QLineEdit { lineedit-password-character: 42; }");
-
 void fixedDialogFlags(QWidget* w)
 {
     w->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -65,7 +62,7 @@ PasswordPrompt::PasswordPrompt(Services& services, QWidget* parent) : QWidget(pa
     setFixedSize(tw(4200), tw(2400));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#senhax { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                 "stop:0 #4682b4, stop:1 #1e3c5a); } QLabel { color: white; font-weight: bold; }") + kAsterisks);
+                                 "stop:0 #4682b4, stop:1 #1e3c5a); } QLabel { color: white; font-weight: bold; }") + kAsteriskPasswords);
     auto* label = new QLabel(QStringLiteral("SENHA"), this);
     label->setGeometry(tw(600), tw(360), tw(3000), tw(300));
     senha_ = new QLineEdit(this);
@@ -109,7 +106,7 @@ EntryPasswordWindow::EntryPasswordWindow(Services& services, QWidget* parent) : 
     fixedDialogFlags(this);
     setFixedSize(tw(5400), tw(3300));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#SENHA2 { background: #c0c0c0; }") + kAsterisks);
+    setStyleSheet(QStringLiteral("#SENHA2 { background: #c0c0c0; }") + kAsteriskPasswords);
     auto* panel = new QFrame(this);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Raised);

@@ -6,6 +6,8 @@
 #include "common/TextRules.h"
 #include "platform/QtDataErrors.h"
 #include "platform/QtPointer.h"
+#include "platform/WindowService.h"
+#include "training/CardPrintouts.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
@@ -184,8 +186,12 @@ void ExerciseCardWindow::buildMenu()
     entry(menuBar_, "fghgfh", QStringLiteral("&Exclui"), &ExerciseCardWindow::remove);
     QMenu* printing = menuBar_->addMenu(QStringLiteral("&Impressão"));
     printing->menuAction()->setObjectName(QStringLiteral("ghj"));
-    printing->addAction(QStringLiteral("Imprimir em folha A4"))->setObjectName(QStringLiteral("FFDD"));
-    printing->addAction(QStringLiteral("Imprimir em forma de cupom"))->setObjectName(QStringLiteral("dfdfd"));
+    QAction* sheet = printing->addAction(QStringLiteral("Imprimir em folha A4"));
+    sheet->setObjectName(QStringLiteral("FFDD"));
+    connect(sheet, &QAction::triggered, this, &ExerciseCardWindow::printExerciseSheet);
+    QAction* coupon = printing->addAction(QStringLiteral("Imprimir em forma de cupom"));
+    coupon->setObjectName(QStringLiteral("dfdfd"));
+    connect(coupon, &QAction::triggered, this, &ExerciseCardWindow::printCoupon);
     QAction* back = menuBar_->addAction(QStringLiteral("&Volta"));
     back->setObjectName(QStringLiteral("vbn"));
     connect(back, &QAction::triggered, this, &QWidget::close);
@@ -262,6 +268,8 @@ void ExerciseCardWindow::buildExercisePage(QWidget* page, int height)
     place(command3_, 120, 840 + gridHeight + 120, 3600, 390);
 
     onFocusLost(p3_, [this] { writeRow(); });
+    connect(command2_, &QToolButton::clicked, this, &ExerciseCardWindow::editCatalogue);
+    connect(command3_, &QPushButton::clicked, this, &ExerciseCardWindow::clearCatalogue);
     connect(grid1_, &FlexGrid::rowDoubleClicked, this, &ExerciseCardWindow::removeExerciseRow);
 }
 
@@ -343,6 +351,7 @@ void ExerciseCardWindow::buildAssessmentPage(QWidget* page, int height)
     place(command5_, 6600, notesTop + 180, 1800, 420);
 
     connect(command4_, &QPushButton::clicked, this, &ExerciseCardWindow::saveMeasureNames);
+    connect(command5_, &QPushButton::clicked, this, &ExerciseCardWindow::printAssessmentSheet);
 }
 
 void ExerciseCardWindow::buildFollowUpPage(QWidget* page, int height)
@@ -654,6 +663,75 @@ void ExerciseCardWindow::addFollowUp()
 void ExerciseCardWindow::removeFollowUp(int row)
 {
     grid10_->removeItem(row);
+}
+
+// ---------------------------------------------------------------- printouts and the catalogue
+
+QString ExerciseCardWindow::gymName() const
+{
+    // The name the main window shows; where it is not open (the second
+    // layout) it is loaded hidden, once.
+    QWidget* main = services_.windows->load(QStringLiteral("INI"));
+    auto* name = main ? main->findChild<QLabel*>(QStringLiteral("nome")) : nullptr;
+    return name ? name->text() : QString();
+}
+
+bool ExerciseCardWindow::memberChosenForPrinting()
+{
+    if (!m2_->currentText().isEmpty()) return true;
+    services_.prompt->message(QStringLiteral("Selecione o aluno antes de confirmar."));
+    return false;
+}
+
+void ExerciseCardWindow::runReport(const ReportRequest& request)
+{
+    QString error;
+    if (!services_.reports->run(request, &error))
+        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir.") : error,
+                                  Prompt::defaultCaption(), PromptIcon::Warning);
+}
+
+void ExerciseCardWindow::printAssessmentSheet()
+{
+    QStringList names;
+    for (QLineEdit* x : names_) names << x->text();
+    const QString gym = gymName();
+    if (guarded([&] { stageAssessmentSheet(services_.data, gym, shownCard(), names); })) runReport(assessmentSheetReport());
+}
+
+void ExerciseCardWindow::printExerciseSheet()
+{
+    if (!memberChosenForPrinting()) return;
+    const QString gym = gymName();
+    if (guarded([&] { stageExerciseSheet(services_.data, gym, shownCard()); })) runReport(exerciseSheetReport());
+}
+
+void ExerciseCardWindow::printCoupon()
+{
+    if (!memberChosenForPrinting()) return;
+    if (!services_.prompt->yesNo(QStringLiteral("Confirma impressão, formato cupom?"))) return;
+    QString error;
+    if (!services_.coupons->print(exerciseCoupon(shownCard()), CouponFont{}, &error))
+        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir o cupom.") : error,
+                                  Prompt::defaultCaption(), PromptIcon::Warning);
+}
+
+void ExerciseCardWindow::editCatalogue()
+{
+    IncluiOuExcluiItem(p1_, services_, ListaA1::TiposExercicio());
+}
+
+void ExerciseCardWindow::clearCatalogue()
+{
+    if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar todas as séries pré-cadastradas?"))) return;
+    if (m2_->currentText() != QLatin1String("SIM")) {
+        services_.prompt->message(QStringLiteral("Para apagar, digite a palavra SIM no campo nome do aluno antes."));
+        m2_->setFocus();
+        return;
+    }
+    if (!guarded([this] { store_.clearCatalogue(); })) return;
+    p1_->clear();
+    p1_->clearEditText();
 }
 
 }  // namespace kv::training

@@ -51,6 +51,14 @@ public:
     // "ALTERAR TIPOS": the measure names as the boxes show them.
     void saveMeasureNames();
 
+    // The printouts of the card as shown: "IMPRIMIR", the A4 sheet and the coupon.
+    void printAssessmentSheet();
+    void printExerciseSheet();
+    void printCoupon();
+    // The exercise type catalogue: one type added or deleted, or all deleted.
+    void editCatalogue();
+    void clearCatalogue();
+
     // The card as the window shows it.
     Card shownCard() const;
 
@@ -76,6 +84,9 @@ private:
     void dateRule(MaskEdBox* box);
     bool gridKey(QKeyEvent* e);
     bool guarded(const std::function<void()>& work);
+    bool memberChosenForPrinting();
+    void runReport(const ReportRequest& request);
+    QString gymName() const;
 
     Services& services_;
     CardStore store_;

@@ -1,6 +1,7 @@
 #include "training/Windows.h"
 
 #include "platform/WindowService.h"
+#include "training/CardLookupWindow.h"
 #include "training/ExerciseCardWindow.h"
 
 namespace kv::training {
@@ -8,6 +9,7 @@ namespace kv::training {
 void registerWindows(Services& services)
 {
     services.windows->add(QStringLiteral("FICHA"), [&services] { return new ExerciseCardWindow(services); });
+    services.windows->add(QStringLiteral("FICHAver"), [&services] { return new CardLookupWindow(services); });
 }
 
 }  // namespace kv::training

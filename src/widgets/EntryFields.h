@@ -65,6 +65,10 @@ void onFocusGained(QWidget* field, std::function<void()> work);
 // turned white, in the order added.
 void onFocusLost(QWidget* field, std::function<void()> work);
 
+// Password boxes of a window with this style show one "*" per typed
+// character, whatever the platform's style would draw.
+inline const QString kAsteriskPasswords = QStringLiteral(" QLineEdit { lineedit-password-character: 42; }");
+
 // The common behaviour of a window, called once its controls exist: centres
 // it, and gives every entry field (line edits, list boxes, spin boxes,
 // MaskEdBox) Enter as Tab and the focus colours; multi-line boxes get the
