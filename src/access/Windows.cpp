@@ -3,7 +3,11 @@
 #include "access/LocalTurnstileList.h"
 #include "access/TurnstileFeeds.h"
 #include "access/TurnstileModelWindow.h"
+#include "access/VendorDatabaseFeed.h"
 #include "platform/WindowService.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 namespace kv::access {
 
@@ -19,8 +23,8 @@ void runTurnstileExport(Services& services)
 {
     const FeedOutcome outcome = TurnstileExport(services.data, services.today()).run();
     switch (outcome.kind) {
-    case FeedOutcome::Kind::Nothing:
-    case FeedOutcome::Kind::VendorDatabase: return;
+    case FeedOutcome::Kind::Nothing: return;
+    case FeedOutcome::Kind::VendorDatabase: runVendorDatabaseFeed(services, BuscaDriverMySQL()); return;
     case FeedOutcome::Kind::Failed:
         services.prompt->message(outcome.message, Prompt::defaultCaption(), PromptIcon::Critical);
         return;
@@ -29,6 +33,29 @@ void runTurnstileExport(Services& services)
         services.shell->openFolder(outcome.folder);
         return;
     }
+}
+
+void runVendorDatabaseFeed(Services& services, const QString& driver)
+{
+    const VendorFeedSettings settings = readVendorFeedSettings(services.data);
+    if (driver.isEmpty()) {
+        const PromptAnswer answer = services.prompt->ask(
+            QStringLiteral("Não foi possível verificar a instalação dos recursos necessários para o programa.\r\n\r\n"
+                           "Clique [SIM] para instalar, [CANCELAR] para sair."),
+            Prompt::defaultCaption(), PromptButtons::OkCancel, PromptIcon::Warning);
+        if (answer == PromptAnswer::Ok) services.shell->openUrl(settings.driverPage);
+        services.windows->endProgram();
+        return;
+    }
+    const VendorUpdateResult result = updateVendorDatabase(services.data, driver, settings);
+    if (result.ok) {
+        services.prompt->message(QStringLiteral("Base de dados atualizada com sucesso."));
+        return;
+    }
+    services.prompt->message(result.errorText, Prompt::defaultCaption(), PromptIcon::Critical);
+    if (services.mail)
+        EnviaErroEmail(*services.mail, settings, result.errorText, services.clock->now(),
+                       QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
 }
 
 }  // namespace kv::access

@@ -12,4 +12,8 @@ void registerWindows(Services& services);
 // stored model, its message, and the feed folder opened.
 void runTurnstileExport(Services& services);
 
+// The export of the vendor database model through the ODBC driver named; an
+// empty name offers the driver's page and ends the program.
+void runVendorDatabaseFeed(Services& services, const QString& driver);
+
 }  // namespace kv::access

@@ -1,0 +1,59 @@
+#pragma once
+#include "platform/DataFolder.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+namespace kv {
+class MailTransport;
+}
+
+namespace kv::access {
+
+// Where the vendor's database and the support mailbox are, from the data
+// folder's "enderecos.ini" (sections [catraca] and [suporte]); a missing key
+// takes the value that the set-up ships.
+struct VendorFeedSettings {
+    QString server;          // [catraca] servidor
+    int port = 3306;         // porta
+    QString user;            // usuario
+    QString password;        // senha
+    QString smtpServer;      // [suporte] smtp: "host" or "host:port", 587 without one
+    QString supportMailbox;  // email: the sender and the SMTP login
+    QString supportPassword; // senha
+    QString errorMailbox;    // erros: where the reports go
+    QUrl driverPage;         // driver: the page that offers the ODBC driver
+};
+VendorFeedSettings readVendorFeedSettings(const DataFolder& folder);
+
+// The installed MySQL or MariaDB ODBC driver: of the names that hold "MySQL"
+// or "MariaDB" (letter case counting), the last; empty for none.
+QString pickMySqlDriver(const QStringList& drivers);
+QString BuscaDriverMySQL();
+
+// Every apostrophe of the text becomes an acute accent.
+QString TrocaApostrofo(const QString& text);
+
+// What the operator sees, and support gets by mail, when the update fails.
+QString vendorErrorText(qint64 number, const QString& description);
+
+struct VendorUpdateResult {
+    bool ok = false;
+    QString errorText;  // the failure, as vendorErrorText gives it
+};
+
+// Replaces the vendor's user list (HE02 of henry7x) with the active members,
+// through the ODBC driver named: all of it in one transaction, so a failure
+// leaves the list as it was.
+VendorUpdateResult updateVendorDatabase(const DataFolder& folder, const QString& driver,
+                                        const VendorFeedSettings& settings);
+
+// The error report as an HTML body: the text, the date and time, HTML-escaped.
+QString errorMailBody(const QString& errorText, const QDateTime& now);
+// Mails the error report once to the error mailbox; any failure is ignored.
+void EnviaErroEmail(MailTransport& mail, const VendorFeedSettings& settings, const QString& errorText,
+                    const QDateTime& now, const QString& programName);
+
+}  // namespace kv::access

@@ -1,0 +1,336 @@
+// The vendor database feed against the MariaDB server and the SMTP sink that
+// scripts/test-servers.sh starts. Without them the cases skip, unless the
+// run says the servers are there (KV_TEST_SERVERS=1, or CI): then they fail.
+#include "access/VendorDatabaseFeed.h"
+#include "access/Windows.h"
+
+#include "platform/Mail.h"
+#include "platform/WindowService.h"
+#include "support/TestServices.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace kv;
+using namespace kv::access;
+using kv::test::TestServices;
+
+namespace {
+
+bool serversPromised()
+{
+    return qgetenv("KV_TEST_SERVERS") == "1" || qgetenv("CI") == "true";
+}
+
+// A port of this machine where nothing listens.
+int closedPort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), size);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+QString programName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+// The vendor's database, looked at through Qt's own MariaDB driver, so that
+// what the feed stored is read back by other means than the feed's own.
+class VendorDatabase {
+public:
+    VendorDatabase() : name_(QStringLiteral("vendor-check-%1").arg(++count_))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name_);
+        db.setHostName(QStringLiteral("127.0.0.1"));
+        db.setPort(qEnvironmentVariableIntValue("KV_MARIADB_PORT"));
+        db.setUserName(qEnvironmentVariable("KV_MARIADB_USER"));
+        db.setPassword(qEnvironmentVariable("KV_MARIADB_PASSWORD"));
+        db.setDatabaseName(QStringLiteral("henry7x"));
+        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
+        if (!db.open()) error_ = db.lastError().text();
+    }
+    ~VendorDatabase() { QSqlDatabase::removeDatabase(name_); }
+
+    QString error() const { return error_; }
+    void exec(const QString& sql) const
+    {
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    // Each row as "code|name|type", in code order.
+    QStringList rows() const
+    {
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        EXPECT_TRUE(q.exec(QStringLiteral(
+            "SELECT HE02_ST_MATRICULA, HE02_ST_NOME, HE02_FL_TPUSER FROM HE02 ORDER BY HE02_ST_MATRICULA")));
+        QStringList out;
+        while (q.next()) out << QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+        return out;
+    }
+    QByteArray storedBytes(const QString& code) const
+    {
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        q.prepare(QStringLiteral("SELECT HEX(HE02_ST_NOME) FROM HE02 WHERE HE02_ST_MATRICULA = ?"));
+        q.addBindValue(code);
+        EXPECT_TRUE(q.exec());
+        return q.next() ? QByteArray::fromHex(q.value(0).toByteArray()) : QByteArray("<none>");
+    }
+
+private:
+    static inline int count_ = 0;
+    QString name_;
+    QString error_;
+};
+
+// The messages the SMTP sink holds for one recipient.
+QList<QJsonObject> sinkMessagesTo(const QString& recipient)
+{
+    QList<QJsonObject> out;
+    const QDir dir(qEnvironmentVariable("KV_SMTP_SINK_DIR"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+        if (o.value(QStringLiteral("rcpt_tos")).toVariant().toStringList().contains(recipient)) out << o;
+    }
+    return out;
+}
+
+struct VendorFeed : TestServices {
+    VendorFeed() : TestServices(QDate(2026, 12, 10))
+    {
+        clock.set(QDateTime(QDate(2026, 12, 10), QTime(14, 5, 9)));
+        access::registerWindows(services);
+        mail.setTimeouts(5000, 10000);
+        services.mail = &mail;
+        folder.exec(QStringLiteral("TP.Mdb"), QStringLiteral("UPDATE TP SET TP = 'HENRY'"));
+        const struct {
+            const char *code, *name, *status;
+        } members[] = {{"0001", "ANA SOUZA", "ATIVO"},
+                       {"0002", "BRUNO LIMA", "BLOQUEADO"},
+                       {"0003", "JOÃO D'ÁVILA", "ATIVO"},
+                       {"0006", "BARRA\\", "ATIVO"},
+                       {"0007", "LUIZA", "ativo"}};
+        const Connection alu = folder.open(QStringLiteral("ALU.Mdb"));
+        for (const auto& m : members)
+            alu.insert(QStringLiteral("alu"), {{QStringLiteral("m1"), QString::fromUtf8(m.code)},
+                                               {QStringLiteral("m2"), QString::fromUtf8(m.name)},
+                                               {QStringLiteral("m13"), QString::fromUtf8(m.status)}});
+        configure();
+    }
+
+    // Where the feed goes: the test servers, or what a case changes.
+    void configure(int port = qEnvironmentVariableIntValue("KV_MARIADB_PORT"),
+                   const QString& password = qEnvironmentVariable("KV_MARIADB_PASSWORD"),
+                   const QString& smtp = qEnvironmentVariable("KV_SMTP_SINK"))
+    {
+        const QStringList lines{
+            QStringLiteral("[web]"), QStringLiteral("videoaulas=https://example.org/videos"),
+            QStringLiteral("[catraca]"), QStringLiteral("servidor=127.0.0.1"), QStringLiteral("porta=%1").arg(port),
+            QStringLiteral("usuario=") + qEnvironmentVariable("KV_MARIADB_USER"), QStringLiteral("senha=") + password,
+            QStringLiteral("[suporte]"), QStringLiteral("smtp=") + smtp, QStringLiteral("email=suporte@example.org"),
+            QStringLiteral("senha=segredo"), QStringLiteral("erros=") + errorMailbox,
+            QStringLiteral("driver=https://example.org/driver-odbc")};
+        folder.writeText(QStringLiteral("enderecos.ini"), (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    }
+
+    // The vendor list as a case starts it: one row that the feed must replace.
+    bool ready()
+    {
+        if (!qEnvironmentVariableIsSet("KV_MARIADB_PORT") || !qEnvironmentVariableIsSet("KV_SMTP_SINK")) {
+            if (serversPromised()) ADD_FAILURE() << "the test servers were promised but their addresses are not set";
+            return false;
+        }
+        if (!vendor.error().isEmpty()) {
+            ADD_FAILURE() << "the MariaDB test server does not answer: " << vendor.error().toStdString();
+            return false;
+        }
+        vendor.exec(QStringLiteral("DELETE FROM HE02"));
+        vendor.exec(QStringLiteral("ALTER TABLE HE02 MODIFY HE02_ST_NOME varchar(60)"));
+        vendor.exec(QStringLiteral("INSERT INTO HE02 VALUES ('9999', 'VELHO', 1)"));
+        return true;
+    }
+
+    void exportNow() { runTurnstileExport(services); }
+
+    // A failed update: the critical message of the driver's failure, and the
+    // one report the sink received for it.
+    void expectErrorPath()
+    {
+        ASSERT_EQ(prompt.shown().size(), 1) << prompt.texts().join('\n').toStdString();
+        const auto& shown = prompt.shown()[0];
+        EXPECT_EQ(shown.icon, PromptIcon::Critical);
+        static const QRegularExpression form(QStringLiteral(
+            "^Erro -?[0-9]+ \\(.+\\) cláusula Form_Load em Formulário frmHenry\r\n\r\nFavor informar o suporte técnico\\.$"),
+            QRegularExpression::DotMatchesEverythingOption);
+        EXPECT_TRUE(form.match(shown.text).hasMatch()) << shown.text.toStdString();
+        EXPECT_TRUE(shell.folders.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("Catraca"))));
+        EXPECT_FALSE(windows.ended());
+        const auto mails = sinkMessagesTo(errorMailbox);
+        ASSERT_EQ(mails.size(), 1);
+        EXPECT_EQ(mails[0].value(QStringLiteral("subject")).toString(), QStringLiteral("Erros no Sistema ") + programName());
+        EXPECT_EQ(mails[0].value(QStringLiteral("mail_from")).toString(), QStringLiteral("suporte@example.org"));
+        EXPECT_EQ(mails[0].value(QStringLiteral("content_type")).toString(), QStringLiteral("text/html"));
+        EXPECT_EQ(mails[0].value(QStringLiteral("body")).toString().trimmed(),
+                  errorMailBody(shown.text, clock.now()));
+        EXPECT_TRUE(mails[0].value(QStringLiteral("body")).toString().trimmed().endsWith(
+            QStringLiteral("<br><br>Favor informar o suporte técnico.<br><br>Data:10/12/2026 14:05:09</body></html>")));
+    }
+
+    const QStringList before{QStringLiteral("9999|VELHO|1")};
+    QString errorMailbox = QStringLiteral("erros-%1-%2@example.org").arg(QCoreApplication::applicationPid()).arg(++cases);
+    static inline int cases = 0;
+    CurlMailTransport mail;
+    VendorDatabase vendor;
+};
+
+TEST(VendorDatabaseFeed, RefillsTheVendorListWithTheActiveMembers)
+{
+    VendorFeed s;
+    if (!s.ready()) GTEST_SKIP() << "no MariaDB test server (./test.sh starts one)";
+    if (serversPromised()) {
+        EXPECT_EQ(BuscaDriverMySQL(), QStringLiteral("MariaDB Unicode"));
+    }
+    s.exportNow();
+    EXPECT_EQ(s.vendor.rows(), (QStringList{QStringLiteral("0001|ANA SOUZA|1"), QStringLiteral("0003|JOÃO D´ÁVILA|1"),
+                                            QStringLiteral("0006|BARRA\\|1"), QStringLiteral("0007|LUIZA|1")}));
+    // The exact bytes: no trailing NUL, the accents in UTF-8.
+    EXPECT_EQ(s.vendor.storedBytes(QStringLiteral("0003")), QStringLiteral("JOÃO D´ÁVILA").toUtf8());
+    EXPECT_EQ(s.prompt.texts(), QStringList{QStringLiteral("Base de dados atualizada com sucesso.")});
+    EXPECT_EQ(s.prompt.shown()[0].buttons, PromptButtons::Ok);
+    EXPECT_FALSE(QFileInfo::exists(s.folder.file(QStringLiteral("Catraca"))));
+    EXPECT_TRUE(s.shell.folders.isEmpty());
+    EXPECT_TRUE(sinkMessagesTo(s.errorMailbox).isEmpty());
+
+    // No active member: the list ends empty, and that is a success too.
+    s.prompt.clear();
+    s.folder.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("UPDATE alu SET m13 = 'DESISTENTE'"));
+    s.exportNow();
+    EXPECT_EQ(s.vendor.rows(), QStringList());
+    EXPECT_EQ(s.prompt.texts(), QStringList{QStringLiteral("Base de dados atualizada com sucesso.")});
+}
+
+TEST(VendorDatabaseFeed, AServerThatDoesNotAnswerIsShownAndMailedAndTheNextExportWorks)
+{
+    VendorFeed s;
+    if (!s.ready()) GTEST_SKIP() << "no MariaDB test server (./test.sh starts one)";
+    s.configure(closedPort());
+    s.exportNow();
+    s.expectErrorPath();
+    EXPECT_EQ(s.vendor.rows(), s.before);
+
+    s.prompt.clear();
+    s.configure();
+    s.exportNow();
+    EXPECT_EQ(s.prompt.texts(), QStringList{QStringLiteral("Base de dados atualizada com sucesso.")});
+    EXPECT_EQ(s.vendor.rows().size(), 4);
+}
+
+TEST(VendorDatabaseFeed, ARefusalMidwayOrAtSignOnLeavesTheListAsItWas)
+{
+    struct Case {
+        const char* what;
+        std::function<void(VendorFeed&)> spoil;
+    } const cases[] = {
+        {"a name too long for the column",
+         [](VendorFeed& s) { s.vendor.exec(QStringLiteral("ALTER TABLE HE02 MODIFY HE02_ST_NOME varchar(5)")); }},
+        {"a wrong account password",
+         [](VendorFeed& s) {
+             s.configure(qEnvironmentVariableIntValue("KV_MARIADB_PORT"), QStringLiteral("errada"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VendorFeed s;
+        if (!s.ready()) GTEST_SKIP() << "no MariaDB test server (./test.sh starts one)";
+        c.spoil(s);
+        s.exportNow();
+        s.expectErrorPath();
+        EXPECT_EQ(s.vendor.rows(), s.before);
+    }
+}
+
+TEST(VendorDatabaseFeed, AMailThatCannotGoOutLeavesOnlyTheMessage)
+{
+    VendorFeed s;
+    if (!s.ready()) GTEST_SKIP() << "no MariaDB test server (./test.sh starts one)";
+    s.configure(closedPort(), qEnvironmentVariable("KV_MARIADB_PASSWORD"),
+                QStringLiteral("127.0.0.1:%1").arg(closedPort()));
+    QElapsedTimer clock;
+    clock.start();
+    s.exportNow();
+    EXPECT_LT(clock.elapsed(), 15000);
+    ASSERT_EQ(s.prompt.shown().size(), 1);
+    EXPECT_EQ(s.prompt.shown()[0].icon, PromptIcon::Critical);
+    EXPECT_TRUE(sinkMessagesTo(s.errorMailbox).isEmpty());
+    EXPECT_FALSE(s.windows.ended());
+}
+
+TEST(VendorDatabaseFeed, WithoutTheDriverTheProgramOffersItsPageAndEnds)
+{
+    const QString offer = QStringLiteral(
+        "Não foi possível verificar a instalação dos recursos necessários para o programa.\r\n\r\n"
+        "Clique [SIM] para instalar, [CANCELAR] para sair.");
+    for (const PromptAnswer answer : {PromptAnswer::Cancel, PromptAnswer::Ok}) {
+        SCOPED_TRACE(answer == PromptAnswer::Ok ? "OK" : "Cancel");
+        VendorFeed s;
+        QWidget* other = s.windows.open(QStringLiteral("catraca"), OpenMode::Modeless);
+        ASSERT_TRUE(other);
+        s.prompt.answer(answer);
+        runVendorDatabaseFeed(s.services, QString());
+        ASSERT_EQ(s.prompt.shown().size(), 1);
+        EXPECT_EQ(s.prompt.shown()[0].text, offer);
+        EXPECT_EQ(s.prompt.shown()[0].buttons, PromptButtons::OkCancel);
+        EXPECT_EQ(s.prompt.shown()[0].icon, PromptIcon::Warning);
+        EXPECT_TRUE(s.windows.ended());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(s.windows.find(QStringLiteral("catraca")));
+        const QList<QUrl> opened =
+            answer == PromptAnswer::Ok ? QList<QUrl>{QUrl(QStringLiteral("https://example.org/driver-odbc"))} : QList<QUrl>{};
+        EXPECT_EQ(s.shell.urls, opened);
+    }
+}
+
+TEST(VendorDatabaseFeed, SettingsComeFromTheDataFolderOrTheShippedValues)
+{
+    TestServices s;
+    const VendorFeedSettings shipped = readVendorFeedSettings(s.folder.data());
+    QFile::remove(s.folder.file(QStringLiteral("enderecos.ini")));
+    const VendorFeedSettings builtIn = readVendorFeedSettings(s.folder.data());
+    for (const VendorFeedSettings* v : {&shipped, &builtIn}) {
+        EXPECT_EQ(v->server, QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(v->port, 3306);
+        EXPECT_FALSE(v->smtpServer.isEmpty());
+        EXPECT_FALSE(v->errorMailbox.isEmpty());
+        EXPECT_TRUE(v->driverPage.isValid());
+    }
+    EXPECT_EQ(shipped.smtpServer, builtIn.smtpServer);
+    EXPECT_EQ(shipped.driverPage, builtIn.driverPage);
+    // A password keeps its commas, blanks inside and accents.
+    s.folder.writeText(QStringLiteral("enderecos.ini"), "[catraca]\r\nporta=3307\r\nsenha=a,b c\xE7\r\n");
+    const VendorFeedSettings own = readVendorFeedSettings(s.folder.data());
+    EXPECT_EQ(own.port, 3307);
+    EXPECT_EQ(own.password, QStringLiteral("a,b cç"));
+    EXPECT_EQ(own.server, QStringLiteral("127.0.0.1"));
+}
+
+}  // namespace
