@@ -56,7 +56,8 @@ start_mariadb() {
   while [ "$port" -le "$last" ] && (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
   mariadbd --no-defaults --user="$(id -un)" --datadir="$dir/data" --skip-networking=0 --bind-address=127.0.0.1 \
     --port="$port" --socket="$dir/sock" --pid-file="$dir/pid" --skip-name-resolve \
-    --sql-mode=STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION --log-error="$_kv_servers_dir/mariadb.log" &
+    --sql-mode=STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION --log-error="$_kv_servers_dir/mariadb.log" \
+    >"$_kv_servers_dir/mariadb.out" 2>&1 &
   _kv_mariadb_pid=$!
   local i
   for i in $(seq 1 150); do
