@@ -6,12 +6,12 @@
 
 #include "platform/Mail.h"
 #include "platform/WindowService.h"
+#include "support/SmtpSink.h"
 #include "support/TestServices.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -24,13 +24,14 @@
 
 using namespace kv;
 using namespace kv::access;
+using kv::test::SmtpSink;
 using kv::test::TestServices;
 
 namespace {
 
 bool serversPromised()
 {
-    return qgetenv("KV_TEST_SERVERS") == "1" || qgetenv("CI") == "true";
+    return SmtpSink::required();
 }
 
 // A port of this machine where nothing listens.
@@ -99,20 +100,6 @@ private:
     QString name_;
     QString error_;
 };
-
-// The messages the SMTP sink holds for one recipient.
-QList<QJsonObject> sinkMessagesTo(const QString& recipient)
-{
-    QList<QJsonObject> out;
-    const QDir dir(qEnvironmentVariable("KV_SMTP_SINK_DIR"));
-    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-        if (o.value(QStringLiteral("rcpt_tos")).toVariant().toStringList().contains(recipient)) out << o;
-    }
-    return out;
-}
 
 struct VendorFeed : TestServices {
     VendorFeed() : TestServices(QDate(2026, 12, 10))
@@ -185,7 +172,7 @@ struct VendorFeed : TestServices {
         EXPECT_TRUE(shell.folders.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("Catraca"))));
         EXPECT_FALSE(windows.ended());
-        const auto mails = sinkMessagesTo(errorMailbox);
+        const auto mails = SmtpSink::messagesTo(errorMailbox);
         ASSERT_EQ(mails.size(), 1);
         EXPECT_EQ(mails[0].value(QStringLiteral("subject")).toString(), QStringLiteral("Erros no Sistema ") + programName());
         EXPECT_EQ(mails[0].value(QStringLiteral("mail_from")).toString(), QStringLiteral("suporte@example.org"));
@@ -197,8 +184,7 @@ struct VendorFeed : TestServices {
     }
 
     const QStringList before{QStringLiteral("9999|VELHO|1")};
-    QString errorMailbox = QStringLiteral("erros-%1-%2@example.org").arg(QCoreApplication::applicationPid()).arg(++cases);
-    static inline int cases = 0;
+    QString errorMailbox = SmtpSink::freshAddress(QStringLiteral("erros"));
     CurlMailTransport mail;
     VendorDatabase vendor;
 };
@@ -219,7 +205,7 @@ TEST(VendorDatabaseFeed, RefillsTheVendorListWithTheActiveMembers)
     EXPECT_EQ(s.prompt.shown()[0].buttons, PromptButtons::Ok);
     EXPECT_FALSE(QFileInfo::exists(s.folder.file(QStringLiteral("Catraca"))));
     EXPECT_TRUE(s.shell.folders.isEmpty());
-    EXPECT_TRUE(sinkMessagesTo(s.errorMailbox).isEmpty());
+    EXPECT_TRUE(SmtpSink::messagesTo(s.errorMailbox).isEmpty());
 
     // No active member: the list ends empty, and that is a success too.
     s.prompt.clear();
@@ -281,7 +267,7 @@ TEST(VendorDatabaseFeed, AMailThatCannotGoOutLeavesOnlyTheMessage)
     EXPECT_LT(clock.elapsed(), 15000);
     ASSERT_EQ(s.prompt.shown().size(), 1);
     EXPECT_EQ(s.prompt.shown()[0].icon, PromptIcon::Critical);
-    EXPECT_TRUE(sinkMessagesTo(s.errorMailbox).isEmpty());
+    EXPECT_TRUE(SmtpSink::messagesTo(s.errorMailbox).isEmpty());
     EXPECT_FALSE(s.windows.ended());
 }
 
