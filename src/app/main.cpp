@@ -11,6 +11,7 @@
 #include "members/Windows.h"
 #include "registers/Windows.h"
 #include "cashbook/Windows.h"
+#include "fees/Windows.h"
 #include "payables/Windows.h"
 #include "shell/StartupWindows.h"
 #include "training/Windows.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     kv::shell::registerWindows(services);
     kv::registers::registerWindows(services);
     kv::cashbook::registerWindows(services);
+    kv::fees::registerWindows(services);
     kv::agenda::registerWindows(services);
     kv::members::registerWindows(services);
     kv::training::registerWindows(services);

@@ -25,7 +25,6 @@ namespace kv::cashbook {
 namespace {
 
 const QColor kWindowGrey = vbColor(0x00E0E0E0);
-const QColor kTotalsRed = vbColor(0x000000FF);
 
 QRect at(int left, int top, int width, int height, int offset = 0)
 {
@@ -60,21 +59,11 @@ QPushButton* pushButton(QWidget* parent, const QString& name, const QString& cap
 
 QLabel* totalLabel(QWidget* parent, const QString& name, const QRect& geometry)
 {
-    auto* l = new QLabel(QStringLiteral("0,00"), parent);
-    l->setObjectName(name);
+    auto* l = shell::totalLabel(parent, name, QStringLiteral("0,00"));
     l->setGeometry(geometry);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
     QFont f = l->font();
-    f.setBold(true);
     f.setPointSize(f.pointSize() + 2);
     l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    p.setColor(QPalette::WindowText, kTotalsRed);
-    l->setPalette(p);
-    l->setAutoFillBackground(true);
     return l;
 }
 

@@ -40,6 +40,24 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& geometry)
     return l;
 }
 
+QLabel* totalLabel(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
+    l->setPalette(p);
+    l->setAutoFillBackground(true);
+    return l;
+}
+
 QList<QToolButton*> browsingButtons(QWidget* parent, const QStringList& names, int size,
                                     const std::function<void(int)>& step)
 {

@@ -25,6 +25,9 @@ QToolButton* commandButton(QWidget* parent, const QString& name, const QString& 
 
 QLabel* label(QWidget* parent, const QString& text, const QRect& geometry);
 
+// A total of a window: bold red text on white, right-aligned, sunken.
+QLabel* totalLabel(QWidget* parent, const QString& name, const QString& text);
+
 // The four small browsing buttons of a register, square, in their order:
 // first, previous, next, last (tips "Primeiro", "Volta", "Avança", "Último");
 // a click runs step with the button's place, 0 to 3. The caller places them.

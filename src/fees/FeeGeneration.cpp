@@ -1,0 +1,115 @@
+#include "fees/FeeGeneration.h"
+
+#include "fees/ReceivablesLedger.h"
+#include "platform/Database.h"
+
+namespace kv {
+
+namespace {
+
+const QString kEnrolmentsFile = QStringLiteral("MOALU.MDB");
+const QString kMembersFile = QStringLiteral("ALU.Mdb");
+const QString kActive = QStringLiteral("ATIVO");
+
+// A billing flag is ticked when it reads as the number 1 ("1", " 1", "1,0").
+bool flagIsOne(const QString& text)
+{
+    bool ok = false;
+    const double v = QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok && v == 1.0;
+}
+
+EnrolmentLine lineOf(const Rows& r)
+{
+    EnrolmentLine l;
+    l.name = r.text(QStringLiteral("aluno"));
+    l.status = r.text(QStringLiteral("SITUACAO"));
+    l.modality = r.text(QStringLiteral("P1"));
+    l.classCode = r.text(QStringLiteral("P2"));
+    l.dueDay = r.text(QStringLiteral("P3"));
+    l.valueText = r.text(QStringLiteral("P5"));
+    l.value = Money::parse(l.valueText.trimmed());
+    l.plan = r.text(QStringLiteral("PL"));
+    for (int m = 0; m < 12; ++m) l.billed[m] = flagIsOne(r.text(QStringLiteral("mm%1").arg(m + 1)));
+    return l;
+}
+
+QList<EnrolmentLine> readJoined(const DataFolder& folder, const QString& order)
+{
+    Connection db = Connection::open(folder, kEnrolmentsFile);
+    db.attach(folder, kMembersFile, QStringLiteral("members"));
+    Rows rows = db.query(QStringLiteral("SELECT MOALU.*, a.m2 AS aluno, a.m13 AS SITUACAO FROM MOALU "
+                                        "INNER JOIN members.alu a ON MOALU.NUMERO = a.m1 ORDER BY ")
+                         + order);
+    QList<EnrolmentLine> out;
+    while (rows.next()) out.append(lineOf(rows));
+    return out;
+}
+
+}  // namespace
+
+const QStringList& monthNames()
+{
+    static const QStringList names{
+        QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"), QStringLiteral("MARÇO"),    QStringLiteral("ABRIL"),
+        QStringLiteral("MAIO"),    QStringLiteral("JUNHO"),     QStringLiteral("JULHO"),    QStringLiteral("AGOSTO"),
+        QStringLiteral("SETEMBRO"), QStringLiteral("OUTUBRO"),  QStringLiteral("NOVEMBRO"), QStringLiteral("DEZEMBRO")};
+    return names;
+}
+
+bool FeeGeneration::isYear(const QString& text)
+{
+    if (text.size() != 4) return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+QList<EnrolmentLine> FeeGeneration::enrolmentsByName() const
+{
+    return readJoined(folder_, QStringLiteral("a.m2, MOALU.rowid"));
+}
+
+QList<EnrolmentLine> FeeGeneration::activeEnrolments() const
+{
+    QList<EnrolmentLine> out;
+    for (const EnrolmentLine& l : readJoined(folder_, QStringLiteral("MOALU.NUMERO, MOALU.rowid")))
+        if (l.status == kActive) out.append(l);
+    return out;
+}
+
+GenerationResult FeeGeneration::generate(int month, const QString& year) const
+{
+    if (!isYear(year)) throw GenerationRefused(QStringLiteral("Digite o ano com quatro algarismos (por exemplo, 2026)."));
+    GenerationResult result;
+    for (const EnrolmentLine& l : enrolmentsByName()) {
+        if (l.status != kActive) {
+            result.inactive.append(l);
+            continue;
+        }
+        if (!l.billed[month - 1]) continue;
+        if (!l.value)
+            throw GenerationRefused(QStringLiteral("O valor da mensalidade de %1 em %2 (\"%3\") não é um valor válido. "
+                                                   "Corrija a matrícula antes de gerar as mensalidades.")
+                                        .arg(l.name, l.modality, l.valueText));
+        if (!CalculaVencimento(l.dueDay, month, year))
+            throw GenerationRefused(QStringLiteral("O dia de vencimento de %1 em %2 (\"%3\") não é um dia válido. "
+                                                   "Corrija a matrícula antes de gerar as mensalidades.")
+                                        .arg(l.name, l.modality, l.dueDay));
+        result.billed.append(l);
+        result.total += *l.value;
+    }
+
+    UnitOfWork work(folder_, QStringList{ReceivablesLedger::fileName()});
+    const ReceivablesLedger ledger(work);
+    for (const EnrolmentLine& l : result.billed) {
+        const DueDate due = *CalculaVencimento(l.dueDay, month, year);
+        if (ledger.hasFee(due.key, l.name, l.modality)) continue;
+        const auto code = ledger.addFee({due.date, due.key, monthNames().at(month - 1), *l.value, l.modality, l.name});
+        if (code) result.added.append(*code);
+    }
+    work.commit();
+    return result;
+}
+
+}  // namespace kv

@@ -1,0 +1,78 @@
+#pragma once
+#include "base/Money.h"
+#include "platform/DataFolder.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <stdexcept>
+
+namespace kv {
+
+// The month names of the fees, "JANEIRO" … "DEZEMBRO"; month n is entry n-1.
+const QStringList& monthNames();
+
+// One enrolment as the fee lists show it.
+struct EnrolmentLine {
+    QString name;       // the member's name (alu.m2)
+    QString status;     // the member's status (alu.m13)
+    QString modality;   // P1
+    QString classCode;  // P2
+    QString dueDay;     // P3
+    QString valueText;  // P5 as stored
+    std::optional<Money> value;  // P5 read as an amount
+    QString plan;       // PL
+    bool billed[12] = {};  // mm1 … mm12 read as 1
+
+    // The value as the lists show it: "###,##0.00", or the stored text when
+    // it is no amount.
+    QString valueShown() const { return value ? value->format() : valueText; }
+};
+
+// Refusal of a generation before anything was written; the message names
+// what to correct.
+class GenerationRefused : public std::runtime_error {
+public:
+    explicit GenerationRefused(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+struct GenerationResult {
+    QList<EnrolmentLine> billed;    // active members billed in the month, in name order
+    QList<EnrolmentLine> inactive;  // enrolments of members who are not "ATIVO"
+    Money total;                    // sum of the billed values
+    QStringList added;              // codes of the fees added now
+};
+
+// The monthly fees of the enrolments into the receivables ledger.
+class FeeGeneration {
+public:
+    explicit FeeGeneration(DataFolder folder) : folder_(std::move(folder)) {}
+
+    // Every enrolment with its member, in member-name order; enrolments of a
+    // code without a member are left out.
+    QList<EnrolmentLine> enrolmentsByName() const;
+    // The enrolments of "ATIVO" members, in member-code order, billing months aside.
+    QList<EnrolmentLine> activeEnrolments() const;
+
+    // Generates the fees of the month (1 to 12) and year: each active
+    // enrolment billed in the month gets an open fee unless one with the same
+    // due key, member and modality stands in the ledger. Refuses, writing
+    // nothing, a year that is not four digits and a billed enrolment whose
+    // value is no amount or whose due day is no day; all the fees are stored
+    // together or none (DbError).
+    GenerationResult generate(int month, const QString& year) const;
+
+    static bool isYear(const QString& text);
+
+private:
+    DataFolder folder_;
+};
+
+}  // namespace kv

@@ -1,0 +1,428 @@
+#include "fees/FeeWindow.h"
+
+#include "base/Dates.h"
+#include "base/Twips.h"
+#include "fees/FeeGeneration.h"
+#include "fees/ReceivableListings.h"
+#include "fees/ReceivablesLedger.h"
+#include "platform/Database.h"
+#include "platform/QtDataErrors.h"
+#include "platform/QtPointer.h"
+#include "platform/WindowService.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+#include "widgets/WindowParts.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <tuple>
+
+namespace kv::fees {
+
+namespace {
+
+QString padded(const QString& text, int width)
+{
+    return text.leftJustified(width, QLatin1Char(' '));
+}
+
+// Grid1 and Grid20.
+QString enrolmentHeader()
+{
+    return QStringList{padded(QStringLiteral("ALUNO"), 93), padded(QStringLiteral("MODALIDADE"), 59), QStringLiteral(" TURMA"),
+                       QStringLiteral(" DIA PG "), padded(QStringLiteral("  VALOR"), 14), padded(QStringLiteral(" PLANO"), 27)}
+        .join(QLatin1Char('|'));
+}
+
+QString searchHeader()
+{
+    return QStringList{padded(QStringLiteral("ALUNO"), 86),
+                       padded(QStringLiteral("MODALIDADE"), 33),
+                       QStringLiteral(" TURMA"),
+                       QStringLiteral(" REFERÊNCIA    "),
+                       QStringLiteral("  VALOR    "),
+                       QStringLiteral(" VENCIMENTO "),
+                       QStringLiteral(" CONTROLE "),
+                       QStringLiteral("   "),
+                       QStringLiteral(" DT.PGTO. ")}
+        .join(QLatin1Char('|'));
+}
+
+FlexGrid* listGrid(QWidget* parent, const QString& name, const QString& header)
+{
+    auto* g = new FlexGrid(parent);
+    g->setObjectName(name);
+    g->setFormatString(header);
+    g->setMinRowHeight(500);
+    return g;
+}
+
+QLabel* totalLabel(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* l = shell::totalLabel(parent, name, text);
+    l->setMinimumWidth(tw(1800));
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Stripes the list and shows its first column again (the stripes leave the
+// current cell on the last column).
+void stripe(FlexGrid* grid)
+{
+    ListraGrade(grid);
+    grid->horizontalScrollBar()->setValue(0);
+}
+
+void appendCells(FlexGrid* grid, const QStringList& cells)
+{
+    const int row = grid->rows();
+    grid->setRows(row + 1);
+    for (int c = 0; c < cells.size() && c < grid->cols(); ++c) grid->setTextMatrix(row, c, cells[c]);
+}
+
+// Enter moves on and the box keeps its colour.
+void plainEnterField(QWidget* field)
+{
+    field->setProperty("kvPlainField", true);
+}
+
+}  // namespace
+
+FeeWindow::FeeWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("CONTAS"));
+    shell::greyFixedWindow(this, QStringLiteral("Contas / Parcelas"), 13200, 8700);
+
+    auto* layout = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    tabs_->addTab(buildGenerationTab(), QStringLiteral("01- Gera parcelas"));
+    tabs_->addTab(buildSearchTab(), QStringLiteral("02- Pesquisa"));
+    tabs_->addTab(buildInactiveTab(), QStringLiteral("03- Não geradas"));
+    layout->addWidget(tabs_);
+
+    for (QWidget* w : {static_cast<QWidget*>(mes_), static_cast<QWidget*>(ano_), static_cast<QWidget*>(a2_),
+                       static_cast<QWidget*>(a3_), static_cast<QWidget*>(m2_)})
+        plainEnterField(w);
+    prepareWindow(this);
+    CompletaCombo(m2_);
+    for (QWidget* w : {static_cast<QWidget*>(mes_), static_cast<QWidget*>(ano_), static_cast<QWidget*>(a2_),
+                       static_cast<QWidget*>(a3_), static_cast<QWidget*>(m2_)})
+        EnterComoTab(w);
+    for (MaskEdBox* box : {a2_, a3_}) {
+        onFocusGained(box, [box] { box->selectAll(); });
+        onFocusLost(box, [this, box] { dateRule(box); });
+    }
+
+    load();
+}
+
+QWidget* FeeWindow::buildGenerationTab()
+{
+    auto* page = new QWidget(tabs_);
+    auto* layout = new QGridLayout(page);
+
+    layout->addWidget(new QLabel(QStringLiteral("MÊS PARA COBRANÇA:"), page), 0, 0);
+    mes_ = new QComboBox(page);
+    mes_->setObjectName(QStringLiteral("MES"));
+    mes_->setEditable(false);
+    layout->addWidget(mes_, 1, 0);
+    layout->addWidget(new QLabel(QStringLiteral("ANO:"), page), 0, 1);
+    ano_ = new QLineEdit(page);
+    ano_->setObjectName(QStringLiteral("ANO"));
+    ano_->setMaxLength(4);
+    ano_->setMaximumWidth(tw(900));
+    layout->addWidget(ano_, 1, 1);
+    auto* gera = button(page, QStringLiteral("Command4"), QStringLiteral("< GERAR RECEBIMENTOS "));
+    connect(gera, &QPushButton::clicked, this, &FeeWindow::generate);
+    layout->addWidget(gera, 1, 2);
+
+    const auto framed = [&](const QString& caption, const QString& name, const QString& text, const QString& window, int col) {
+        auto* box = new QGroupBox(caption, page);
+        auto* inner = new QVBoxLayout(box);
+        auto* b = button(box, name, text);
+        connect(b, &QPushButton::clicked, this, [this, window] { services_.windows->open(window, OpenMode::Modal); });
+        inner->addWidget(b);
+        layout->addWidget(box, 0, col, 2, 1);
+    };
+    framed(QStringLiteral("BLOQUEIOS:"), QStringLiteral("Command3"), QStringLiteral("> GERAR BLOQUEIOS    "),
+           QStringLiteral("bloque"), 3);
+    framed(QStringLiteral("RELATÓRIOS:"), QStringLiteral("Command5"), QStringLiteral("> GERAR RELATÓRIOS   "),
+           QStringLiteral("GERA"), 4);
+    auto* back = shell::pictureButton(page, QStringLiteral("Command8"), shell::ButtonPicture::Back, QStringLiteral("Volta"),
+                                      QRect(0, 0, tw(855), tw(855)));
+    back->setFixedSize(tw(855), tw(855));
+    connect(back, &QToolButton::clicked, this, &QWidget::close);
+    layout->addWidget(back, 0, 5, 2, 1, Qt::AlignRight);
+
+    layout->addWidget(new QLabel(QStringLiteral("ALUNOS ATIVOS CADASTRADOS:"), page), 2, 0, 1, 6);
+    grid1_ = listGrid(page, QStringLiteral("Grid1"), enrolmentHeader());
+    layout->addWidget(grid1_, 3, 0, 1, 6);
+    layout->setRowStretch(3, 1);
+
+    auto* bottom = new QHBoxLayout;
+    auto* active = button(page, QStringLiteral("Command1"), QStringLiteral(">VER ALUNOS ATIVOS "));
+    connect(active, &QPushButton::clicked, this, &FeeWindow::listActive);
+    bottom->addWidget(active);
+    auto* all = button(page, QStringLiteral("Command6"), QStringLiteral(">VER TODOS"));
+    connect(all, &QPushButton::clicked, this, [this] { services_.windows->open(QStringLiteral("TODO"), OpenMode::Modal); });
+    bottom->addWidget(all);
+    bottom->addStretch(1);
+    bottom->addWidget(new QLabel(QStringLiteral("NR. ALUNOS:"), page));
+    tt2_ = totalLabel(page, QStringLiteral("TT2"), QString());
+    bottom->addWidget(tt2_);
+    bottom->addWidget(new QLabel(QStringLiteral("VALOR TOTAL:"), page));
+    t1_ = totalLabel(page, QStringLiteral("T1"), QStringLiteral("0,00"));
+    bottom->addWidget(t1_);
+    layout->addLayout(bottom, 4, 0, 1, 6);
+    return page;
+}
+
+QWidget* FeeWindow::buildSearchTab()
+{
+    auto* page = new QWidget(tabs_);
+    auto* layout = new QVBoxLayout(page);
+    auto* top = new QGridLayout;
+    top->addWidget(new QLabel(QStringLiteral("DATA INICIAL:"), page), 0, 0);
+    top->addWidget(new QLabel(QStringLiteral("DATA FINAL:"), page), 0, 1);
+    top->addWidget(new QLabel(QStringLiteral("NOME DO ALUNO(A):"), page), 0, 2);
+    const auto dateBox = [&](const QString& name) {
+        auto* box = new MaskEdBox(QStringLiteral("##/##/####"), page);
+        box->setObjectName(name);
+        box->setMaxLength(10);
+        box->setFixedWidth(tw(1300));
+        return box;
+    };
+    a2_ = dateBox(QStringLiteral("A2"));
+    a3_ = dateBox(QStringLiteral("A3"));
+    top->addWidget(a2_, 1, 0);
+    top->addWidget(a3_, 1, 1);
+    m2_ = new QComboBox(page);
+    m2_->setObjectName(QStringLiteral("M2"));
+    m2_->setEditable(true);
+    m2_->setInsertPolicy(QComboBox::NoInsert);
+    m2_->setCompleter(nullptr);
+    m2_->setMinimumWidth(tw(4500));
+    top->addWidget(m2_, 1, 2);
+
+    auto* state = new QGroupBox(page);
+    auto* stateLayout = new QHBoxLayout(state);
+    option1_ = new QRadioButton(QStringLiteral("Pago"), state);
+    option1_->setObjectName(QStringLiteral("Option1"));
+    option2_ = new QRadioButton(QStringLiteral("Em aberto"), state);
+    option2_->setObjectName(QStringLiteral("Option2"));
+    stateLayout->addWidget(option1_);
+    stateLayout->addWidget(option2_);
+    top->setColumnStretch(3, 1);
+    layout->addLayout(top);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(state);
+    const std::tuple<const char*, const char*, void (FeeWindow::*)()> listings[] = {
+        {"Command10", ">VER POR DATA", &FeeWindow::listByDate},
+        {"Command2", ">VER POR ALUNO", &FeeWindow::listByMember},
+        {"Command9", ">VER TODOS        ", &FeeWindow::listAll}};
+    for (const auto& [name, caption, run] : listings) {
+        auto* b = button(page, QString::fromLatin1(name), QString::fromLatin1(caption));
+        connect(b, &QPushButton::clicked, this, run);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    layout->addWidget(new QLabel(QStringLiteral("PARA APAGAR UM REGISTRO DE UM DUPLO CLIQUE SOBRE O MESMO."), page));
+    grid2_ = listGrid(page, QStringLiteral("Grid2"), searchHeader());
+    connect(grid2_, &FlexGrid::rowDoubleClicked, this, &FeeWindow::deleteLine);
+    layout->addWidget(grid2_, 1);
+
+    auto* bottom = new QHBoxLayout;
+    auto* readjust = button(page, QStringLiteral("Command7"), QStringLiteral("> REAJUSTES"));
+    connect(readjust, &QPushButton::clicked, this,
+            [this] { services_.windows->open(QStringLiteral("REAJUSTE"), OpenMode::Modal); });
+    bottom->addWidget(readjust);
+    bottom->addStretch(1);
+    bottom->addWidget(new QLabel(QStringLiteral("VALOR TOTAL:"), page));
+    t2_ = totalLabel(page, QStringLiteral("T2"), QStringLiteral("0,00"));
+    bottom->addWidget(t2_);
+    layout->addLayout(bottom);
+    return page;
+}
+
+QWidget* FeeWindow::buildInactiveTab()
+{
+    auto* page = new QWidget(tabs_);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(QStringLiteral("ALUNOS QUE NÃO FORAM GERADAS MENSALIDADES:"), page));
+    grid20_ = listGrid(page, QStringLiteral("Grid20"), enrolmentHeader());
+    layout->addWidget(grid20_, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(new QLabel(QStringLiteral("NR. ALUNOS:"), page));
+    tt6_ = totalLabel(page, QStringLiteral("tt6"), QString());
+    bottom->addWidget(tt6_);
+    layout->addLayout(bottom);
+    return page;
+}
+
+void FeeWindow::load()
+{
+    const QDate today = services_.today();
+    ano_->setText(QString::number(today.year()).rightJustified(4, QLatin1Char('0')));
+    mes_->addItems(monthNames());
+    mes_->setCurrentIndex(-1);
+    t1_->setText(QStringLiteral("0,00"));
+    grid1_->clearRows();
+    grid20_->clearRows();
+    t2_->setText(QStringLiteral("0,00"));
+    grid2_->clearRows();
+    a2_->setValue(dates::show(today));
+    a3_->setValue(dates::show(today));
+    option1_->setChecked(true);
+    runShowingDataErrors(*services_.prompt, [this] {
+        const Connection db = Connection::open(services_.data, QStringLiteral("ALU.Mdb"));
+        Rows rows = db.query(QStringLiteral("SELECT m2 FROM alu GROUP BY m2 ORDER BY m2"));
+        while (rows.next()) m2_->addItem(rows.text(0));
+    });
+    m2_->setEditText(QString());
+    mes_->setFocus();
+}
+
+void FeeWindow::addEnrolment(FlexGrid* grid, const QString& name, const EnrolmentLine& line, bool withPlan)
+{
+    appendCells(grid, {name, line.modality, line.classCode, line.dueDay, line.valueShown(), withPlan ? line.plan : QString()});
+}
+
+void FeeWindow::generate()
+{
+    if (!services_.prompt->yesNo(
+            QStringLiteral("Deseja lançar uma mensalidade a receber para o mês e ano  selecionado? ") + mes_->currentText()))
+        return;
+    tt2_->setText(QStringLiteral("0"));
+    if (mes_->currentIndex() < 0) {
+        services_.prompt->message(QStringLiteral("Selecione o mês antes."));
+        mes_->setFocus();
+        return;
+    }
+    const QString year = ano_->text();
+    if (!FeeGeneration::isYear(year)) {
+        services_.prompt->message(QStringLiteral("Digite o ano com quatro algarismos (por exemplo, 2026)."),
+                                  Prompt::defaultCaption(), PromptIcon::Warning);
+        ano_->setFocus();
+        return;
+    }
+    setBusyPointer();
+    grid1_->clearRows();
+    grid20_->clearRows();
+    t1_->setText(QStringLiteral("0"));
+    tt6_->setText(QStringLiteral("0"));
+    const int month = mes_->currentIndex() + 1;
+    runShowingDataErrors(*services_.prompt, [&] {
+        GenerationResult result;
+        try {
+            result = FeeGeneration(services_.data).generate(month, year);
+        } catch (const GenerationRefused& refused) {
+            setNormalPointer();
+            services_.prompt->message(refused.message(), Prompt::defaultCaption(), PromptIcon::Warning);
+            return;
+        }
+        for (const EnrolmentLine& l : result.billed) addEnrolment(grid1_, l.name, l, true);
+        for (const EnrolmentLine& l : result.inactive) addEnrolment(grid20_, l.status + QStringLiteral(": ") + l.name, l, true);
+        tt2_->setText(QString::number(result.billed.size()));
+        t1_->setText(result.total.format());
+        tt6_->setText(QString::number(result.inactive.size()));
+    });
+    stripe(grid1_);
+    stripe(grid20_);
+    setNormalPointer();
+}
+
+void FeeWindow::listActive()
+{
+    setBusyPointer();
+    grid1_->clearRows();
+    t1_->setText(QStringLiteral("0"));
+    runShowingDataErrors(*services_.prompt, [this] {
+        Money total;
+        for (const EnrolmentLine& l : FeeGeneration(services_.data).activeEnrolments()) {
+            addEnrolment(grid1_, l.name, l, false);
+            if (l.value) total += *l.value;
+            t1_->setText(total.format());
+        }
+    });
+    stripe(grid1_);
+    setNormalPointer();
+}
+
+void FeeWindow::dateRule(MaskEdBox* box)
+{
+    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+}
+
+void FeeWindow::listByDate()
+{
+    list(int(ListingKind::ByDate));
+}
+
+void FeeWindow::listByMember()
+{
+    if (m2_->currentText().isEmpty()) {
+        services_.prompt->message(QStringLiteral("Selecione o nome do aluno antes."));
+        m2_->setFocus();
+        return;
+    }
+    list(int(ListingKind::ByMember));
+}
+
+void FeeWindow::listAll()
+{
+    list(int(ListingKind::All));
+}
+
+void FeeWindow::list(int kind)
+{
+    grid2_->clearRows();
+    dateRule(a2_);
+    dateRule(a3_);
+    t2_->setText(QStringLiteral("0"));
+    setBusyPointer();
+    runShowingDataErrors(*services_.prompt, [&] {
+        const ReceivableListing listing =
+            listReceivables(services_.data, ListingKind(kind), option1_->isChecked(), *dates::parse(a2_->value()),
+                            *dates::parse(a3_->value()), m2_->currentText());
+        for (const auto& e : listing.entries) appendCells(grid2_, receivableCells(e));
+        t2_->setText(listing.totalShown());
+    });
+    stripe(grid2_);
+    setNormalPointer();
+}
+
+void FeeWindow::deleteLine(int row)
+{
+    if (grid2_->textMatrix(row, 7) != QLatin1String("C")) return;
+    if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
+    const QString code = grid2_->textMatrix(row, 6);
+    runShowingDataErrors(*services_.prompt, [&] {
+        if (ReceivablesLedger(services_.data).deleteCode(code))
+            services_.prompt->message(QStringLiteral("Registro excluido, faça a busca novamente."));
+    });
+}
+
+}  // namespace kv::fees

@@ -1,0 +1,63 @@
+#pragma once
+#include "platform/Services.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTabWidget;
+
+namespace kv {
+class FlexGrid;
+class MaskEdBox;
+struct EnrolmentLine;
+}
+
+namespace kv::fees {
+
+// CONTAS, "Contas / Parcelas": the monthly fee generation and the list of
+// active enrolments (first tab), the listings and deletion of receivables
+// (second tab) and the enrolments of inactive members left out by the last
+// generation (third tab).
+class FeeWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit FeeWindow(Services& services, QWidget* parent = nullptr);
+
+    void generate();            // "< GERAR RECEBIMENTOS "
+    void listActive();          // ">VER ALUNOS ATIVOS "
+    void listByDate();          // ">VER POR DATA"
+    void listByMember();        // ">VER POR ALUNO"
+    void listAll();             // ">VER TODOS        "
+    void deleteLine(int row);   // a double click on a line of the search list
+
+private:
+    QWidget* buildGenerationTab();
+    QWidget* buildSearchTab();
+    QWidget* buildInactiveTab();
+    void load();
+    void list(int kind);
+    void dateRule(MaskEdBox* box);
+    void addEnrolment(FlexGrid* grid, const QString& name, const EnrolmentLine& line, bool withPlan);
+
+    Services& services_;
+    QTabWidget* tabs_ = nullptr;
+    QComboBox* mes_ = nullptr;
+    QLineEdit* ano_ = nullptr;
+    FlexGrid* grid1_ = nullptr;
+    QLabel* tt2_ = nullptr;
+    QLabel* t1_ = nullptr;
+    MaskEdBox* a2_ = nullptr;
+    MaskEdBox* a3_ = nullptr;
+    QComboBox* m2_ = nullptr;
+    QRadioButton* option1_ = nullptr;
+    QRadioButton* option2_ = nullptr;
+    FlexGrid* grid2_ = nullptr;
+    QLabel* t2_ = nullptr;
+    FlexGrid* grid20_ = nullptr;
+    QLabel* tt6_ = nullptr;
+};
+
+}  // namespace kv::fees

@@ -1,0 +1,190 @@
+#include "fees/FeeGeneration.h"
+#include "fees/ReceivableListings.h"
+#include "FeeFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+const QString kLedger = QStringLiteral("CAIXA1.Mdb");
+
+// The ledger as "NOME|A6|A1|A2|A3|A5|A4" lines in code order.
+QStringList ledgerRows(const TestFolder& f)
+{
+    QStringList out;
+    Rows r = f.open(kLedger).query(QStringLiteral("SELECT * FROM CADA ORDER BY CODIGO"));
+    while (r.next())
+        out << QStringList{r.text("NOME"), r.text("A6"), r.text("A1"), r.text("A2"), r.text("A3"), r.text("A5"), r.text("A4")}
+                   .join(QLatin1Char('|'));
+    return out;
+}
+
+QStringList names(const QList<EnrolmentLine>& lines)
+{
+    QStringList out;
+    for (const auto& l : lines) out << l.name + QLatin1Char('/') + l.modality;
+    return out;
+}
+
+struct Generation : ::testing::Test {
+    Generation() { seedFeeFixture(f); }
+    TestFolder f;
+    FeeGeneration gen{f.data()};
+};
+
+TEST_F(Generation, BillsActiveMembersOnceForEachDueKeyAndListsTheInactive)
+{
+    const GenerationResult r = gen.generate(4, QStringLiteral("2026"));
+    EXPECT_EQ(names(r.billed), (QStringList{"ANA SOUZA/MUSCULAÇÃO", "ANA SOUZA/NATAÇÃO", "DIEGO ROCHA/MUSCULAÇÃO",
+                                            "DIEGO ROCHA/MUSCULAÇÃO"}));
+    EXPECT_EQ(r.total.format(), QStringLiteral("1.530,00"));
+    ASSERT_EQ(r.inactive.size(), 1);
+    EXPECT_EQ(r.inactive[0].status + QStringLiteral(": ") + r.inactive[0].name, QStringLiteral("BLOQUEADO: BRUNO LIMA"));
+    EXPECT_EQ(ledgerRows(f), (QStringList{"ANA SOUZA|MUSCULAÇÃO|30/04/2026|30042026|ABRIL|120,00|A",
+                                          "ANA SOUZA|NATAÇÃO|10/04/2026|10042026|ABRIL|1.250,00|A",
+                                          "DIEGO ROCHA|MUSCULAÇÃO|15/04/2026|15042026|ABRIL|80,00|A"}));
+    EXPECT_EQ(r.added, (QStringList{"0000001", "0000002", "0000003"}));
+}
+
+TEST_F(Generation, RunningAgainAddsNothingEvenAfterAFeeWasPaid)
+{
+    gen.generate(4, QStringLiteral("2026"));
+    f.exec(kLedger, QStringLiteral("UPDATE CADA SET A4 = 'F', DP = '2026-04-02' WHERE CODIGO = '0000001'"));
+    const GenerationResult again = gen.generate(4, QStringLiteral("2026"));
+    EXPECT_EQ(again.billed.size(), 4);
+    EXPECT_EQ(again.total.format(), QStringLiteral("1.530,00"));
+    EXPECT_TRUE(again.added.isEmpty());
+    EXPECT_EQ(ledgerRows(f).size(), 3);
+
+    // A modality with an apostrophe goes through the duplicate test as well.
+    addEnrolment(f, "0004", "D'ÁGUA", "0005", "05", "60,00");
+    EXPECT_EQ(gen.generate(4, QStringLiteral("2026")).added.size(), 1);
+    EXPECT_TRUE(gen.generate(4, QStringLiteral("2026")).added.isEmpty());
+    EXPECT_EQ(ledgerRows(f).last(), QStringLiteral("DIEGO ROCHA|D'ÁGUA|05/04/2026|05042026|ABRIL|60,00|A"));
+}
+
+TEST_F(Generation, FebruaryBillsTheMonthlyPlansOnTheLastDay)
+{
+    const GenerationResult r = gen.generate(2, QStringLiteral("2026"));
+    EXPECT_EQ(r.billed.size(), 3);
+    EXPECT_EQ(r.total.format(), QStringLiteral("280,00"));
+    EXPECT_EQ(ledgerRows(f).first(), QStringLiteral("ANA SOUZA|MUSCULAÇÃO|28/02/2026|28022026|FEVEREIRO|120,00|A"));
+}
+
+TEST_F(Generation, RefusesBadInputBeforeAnyWrite)
+{
+    struct Case {
+        const char* year;
+        const char* diegoValue;
+        const char* diegoDay;
+        QStringList mentions;
+    } cases[] = {
+        {"26", "80,00", "15", {"ano"}},
+        {"20x6", "80,00", "15", {"ano"}},
+        {"2026", "abc", "15", {"DIEGO ROCHA", "MUSCULAÇÃO", "abc"}},
+        {"2026", "80,00", "32", {"DIEGO ROCHA", "MUSCULAÇÃO", "32"}},
+    };
+    for (const Case& c : cases) {
+        TestFolder g;
+        seedFeeFixture(g);
+        g.exec(QStringLiteral("MOALU.MDB"), QStringLiteral("UPDATE MOALU SET P5 = ?, P3 = ? WHERE NUMERO = '0004'"),
+               {QString::fromUtf8(c.diegoValue), QString::fromUtf8(c.diegoDay)});
+        try {
+            FeeGeneration(g.data()).generate(4, QString::fromUtf8(c.year));
+            ADD_FAILURE() << c.year << " " << c.diegoValue << " was not refused";
+        } catch (const GenerationRefused& e) {
+            for (const QString& word : c.mentions) EXPECT_TRUE(e.message().contains(word)) << e.message().toStdString();
+        }
+        EXPECT_TRUE(ledgerRows(g).isEmpty());
+    }
+}
+
+TEST_F(Generation, AFailingInsertStoresNoneOfTheMonthsFees)
+{
+    f.exec(kLedger, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CADA WHEN NEW.NOME = 'DIEGO ROCHA' "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_THROW(gen.generate(4, QStringLiteral("2026")), DbError);
+    EXPECT_TRUE(ledgerRows(f).isEmpty());
+}
+
+TEST_F(Generation, ActiveEnrolmentsComeInCodeOrderWhateverTheMonths)
+{
+    addMember(f, "0003", "CARLA DIAS", "ATIVO");
+    addEnrolment(f, "0003", "PILATES", "0007", "05", "70,00", {});
+    addEnrolment(f, "0009", "PILATES", "0007", "05", "70,00");  // no such member
+    EXPECT_EQ(names(gen.activeEnrolments()),
+              (QStringList{"ANA SOUZA/MUSCULAÇÃO", "ANA SOUZA/NATAÇÃO", "CARLA DIAS/PILATES", "DIEGO ROCHA/MUSCULAÇÃO",
+                           "DIEGO ROCHA/MUSCULAÇÃO"}));
+}
+
+// The search tab's listings over a small ledger.
+struct Listings : ::testing::Test {
+    Listings()
+    {
+        const auto add = [&](const char* code, const char* nome, const char* due, const char* state, qint64 cents,
+                             QVariant paidOn, const char* key = "") {
+            f.exec(kLedger,
+                   QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A1, A2, A3, A4, A5, A6, DP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {QString::fromLatin1(code), QString::fromUtf8(nome), QString::fromLatin1(due), QString::fromUtf8(key),
+                    QStringLiteral("DEZEMBRO"), QString::fromLatin1(state), cents, QStringLiteral("MUSCULAÇÃO"), paidOn});
+        };
+        add("0000001", "ANA SOUZA", "2026-12-07", "A", 12000, QVariant());
+        add("0000002", "ANA SOUZA", "2026-12-01", "F", 50, QStringLiteral("2026-12-09"));
+        add("0000003", "DIEGO ROCHA", "2026-12-05", "F", 5000, QVariant(), "Crédito");
+    }
+    QStringList codes(const ReceivableListing& l) const
+    {
+        QStringList out;
+        for (const auto& e : l.entries) out << e.codigo;
+        return out;
+    }
+    TestFolder f;
+    const QDate first{2026, 12, 1};
+    const QDate last{2026, 12, 10};
+};
+
+TEST_F(Listings, SelectByStatePeriodAndMember)
+{
+    struct Case {
+        ListingKind kind;
+        bool paid;
+        QDate from, to;
+        const char* member;
+        QStringList codes;
+        const char* total;
+    } cases[] = {
+        {ListingKind::ByDate, false, first, last, "", {"0000001"}, "120,00"},
+        {ListingKind::ByDate, true, first, last, "", {"0000002"}, "0,50"},
+        {ListingKind::All, true, first, last, "", {"0000001", "0000002", "0000003"}, "170,50"},
+        {ListingKind::All, false, first, last, "", {"0000001"}, "120,00"},
+        {ListingKind::ByDate, false, {2026, 12, 8}, {2026, 12, 9}, "", {}, "0"},
+        // Both ends of the period count.
+        {ListingKind::ByDate, true, {2026, 12, 9}, {2026, 12, 9}, "", {"0000002"}, "0,50"},
+        {ListingKind::ByDate, false, {2026, 12, 7}, {2026, 12, 7}, "", {"0000001"}, "120,00"},
+        // A later start than end lists nothing.
+        {ListingKind::ByDate, true, last, first, "", {}, "0"},
+        {ListingKind::ByMember, true, first, last, "ANA SOUZA", {"0000002"}, "0,50"},
+        {ListingKind::ByMember, false, first, last, "ANA SOUZA", {"0000001"}, "120,00"},
+        // The member's name is compared exactly.
+        {ListingKind::ByMember, false, first, last, "ana souza", {}, "0"},
+        {ListingKind::ByMember, true, first, last, "DIEGO ROCHA", {}, "0"},
+    };
+    for (const Case& c : cases) {
+        const ReceivableListing l = listReceivables(f.data(), c.kind, c.paid, c.from, c.to, QString::fromUtf8(c.member));
+        EXPECT_EQ(codes(l), c.codes) << int(c.kind) << c.paid << c.member;
+        EXPECT_EQ(l.totalShown(), QString::fromLatin1(c.total)) << int(c.kind) << c.paid << c.member;
+    }
+}
+
+TEST_F(Listings, CellsShowAmountsBelowOneWithoutTheLeadingZero)
+{
+    const ReceivableListing l = listReceivables(f.data(), ListingKind::ByDate, true, first, last);
+    ASSERT_EQ(l.entries.size(), 1);
+    EXPECT_EQ(receivableCells(l.entries[0]), (QStringList{"ANA SOUZA", "MUSCULAÇÃO", "", "DEZEMBRO", ",50", "01/12/2026",
+                                                         "0000002", "C", "09/12/2026"}));
+}
+
+}  // namespace

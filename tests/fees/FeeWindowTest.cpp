@@ -1,0 +1,219 @@
+#include "fees/FeeWindow.h"
+#include "fees/Windows.h"
+#include "platform/WindowService.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+#include "FeeFixture.h"
+#include "support/TestServices.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+const QString kLedger = QStringLiteral("CAIXA1.Mdb");
+
+struct Contas : TestServices {
+    Contas()
+    {
+        fees::registerWindows(services);
+        seedFeeFixture(folder);
+    }
+    QWidget* open()
+    {
+        w = windows.open(QStringLiteral("CONTAS"), OpenMode::Modal);
+        EXPECT_TRUE(w);
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    template <typename T = QWidget>
+    T* child(const char* name) const
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(c) << name;
+        return c;
+    }
+    QString label(const char* name) const { return child<QLabel>(name)->text(); }
+    void click(const char* name) const { child<QAbstractButton>(name)->click(); }
+    FlexGrid* grid(const char* name) const { return child<FlexGrid>(name); }
+    QStringList column(const char* name, int col) const
+    {
+        QStringList out;
+        for (int r = 1; r < grid(name)->rows(); ++r) out << grid(name)->textMatrix(r, col);
+        return out;
+    }
+    int ledgerCount() const { return folder.value(kLedger, QStringLiteral("SELECT COUNT(*) FROM CADA")).toInt(); }
+    void generate(const char* month)
+    {
+        child<QComboBox>("MES")->setCurrentText(QString::fromUtf8(month));
+        prompt.answerYes();
+        click("Command4");
+    }
+    void addEntry(const char* code, const char* nome, const char* due, const char* state, qint64 cents, QVariant paidOn)
+    {
+        folder.exec(kLedger, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A1, A4, A5, A6, DP) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {QString::fromLatin1(code), QString::fromUtf8(nome), QString::fromLatin1(due), QString::fromLatin1(state),
+                     cents, QStringLiteral("MUSCULAÇÃO"), paidOn});
+    }
+    void leave(QWidget* field) const
+    {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    QWidget* w = nullptr;
+};
+
+TEST(FeeWindow, OpensOnTheGenerationTabWithTodayAndTheNames)
+{
+    Contas t;
+    QWidget* w = t.open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Contas / Parcelas"));
+    EXPECT_EQ(t.child<QTabWidget>("SSTab1")->currentIndex(), 0);
+    EXPECT_EQ(t.child<QComboBox>("MES")->currentIndex(), -1);
+    EXPECT_EQ(t.child<QComboBox>("MES")->count(), 12);
+    EXPECT_EQ(t.child<QLineEdit>("ANO")->text(), QStringLiteral("2026"));
+    EXPECT_EQ(t.label("T1"), QStringLiteral("0,00"));
+    EXPECT_EQ(t.label("T2"), QStringLiteral("0,00"));
+    EXPECT_EQ(t.child<MaskEdBox>("A2")->text(), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(t.child<MaskEdBox>("A3")->text(), QStringLiteral("10/12/2026"));
+    EXPECT_TRUE(t.child<QRadioButton>("Option1")->isChecked());
+    QStringList names;
+    for (int i = 0; i < t.child<QComboBox>("M2")->count(); ++i) names << t.child<QComboBox>("M2")->itemText(i);
+    EXPECT_EQ(names, (QStringList{"ANA SOUZA", "BRUNO LIMA", "DIEGO ROCHA"}));
+    EXPECT_EQ(t.grid("Grid1")->rows(), 1);
+    EXPECT_EQ(t.grid("Grid2")->cols(), 9);
+}
+
+TEST(FeeWindow, GenerationFillsBothListsAndTheTotals)
+{
+    Contas t;
+    t.open();
+    t.generate("ABRIL");
+    EXPECT_EQ(t.prompt.shown().first().text,
+              QStringLiteral("Deseja lançar uma mensalidade a receber para o mês e ano  selecionado? ABRIL"));
+    EXPECT_EQ(t.column("Grid1", 0), (QStringList{"ANA SOUZA", "ANA SOUZA", "DIEGO ROCHA", "DIEGO ROCHA"}));
+    EXPECT_EQ(t.column("Grid1", 4), (QStringList{"120,00", "1.250,00", "80,00", "80,00"}));
+    EXPECT_EQ(t.column("Grid1", 5), (QStringList{"MENSAL", "TRIMESTRAL", "MENSAL", "MENSAL"}));
+    EXPECT_EQ(t.label("TT2"), QStringLiteral("4"));
+    EXPECT_EQ(t.label("T1"), QStringLiteral("1.530,00"));
+    EXPECT_EQ(t.column("Grid20", 0), QStringList{"BLOQUEADO: BRUNO LIMA"});
+    EXPECT_EQ(t.label("tt6"), QStringLiteral("1"));
+    EXPECT_EQ(t.ledgerCount(), 3);
+
+    // The active list ignores the months and leaves the count alone.
+    t.click("Command1");
+    EXPECT_EQ(t.column("Grid1", 0), (QStringList{"ANA SOUZA", "ANA SOUZA", "DIEGO ROCHA", "DIEGO ROCHA"}));
+    EXPECT_EQ(t.column("Grid1", 5), (QStringList{"", "", "", ""}));
+    EXPECT_EQ(t.label("T1"), QStringLiteral("1.530,00"));
+    EXPECT_EQ(t.label("TT2"), QStringLiteral("4"));
+}
+
+TEST(FeeWindow, BadAnswersAndInputLeaveTheLedgerAlone)
+{
+    Contas t;
+    t.open();
+    t.prompt.answerNo();
+    t.click("Command4");
+    EXPECT_EQ(t.label("TT2"), QString());
+
+    t.prompt.answerYes();
+    t.click("Command4");
+    EXPECT_EQ(t.label("TT2"), QStringLiteral("0"));
+    EXPECT_EQ(t.prompt.lastText(), QStringLiteral("Selecione o mês antes."));
+    EXPECT_EQ(QApplication::focusWidget(), t.child("MES"));
+
+    t.child<QLineEdit>("ANO")->setText(QStringLiteral("26"));
+    t.generate("ABRIL");
+    EXPECT_TRUE(t.prompt.lastText().contains(QStringLiteral("quatro algarismos")));
+    EXPECT_EQ(QApplication::focusWidget(), t.child("ANO"));
+
+    t.child<QLineEdit>("ANO")->setText(QStringLiteral("2026"));
+    t.folder.exec(QStringLiteral("MOALU.MDB"), QStringLiteral("UPDATE MOALU SET P5 = 'abc' WHERE NUMERO = '0004'"));
+    t.generate("ABRIL");
+    EXPECT_TRUE(t.prompt.lastText().contains(QStringLiteral("DIEGO ROCHA"))) << t.prompt.lastText().toStdString();
+    EXPECT_TRUE(t.prompt.lastText().contains(QStringLiteral("MUSCULAÇÃO")));
+    EXPECT_EQ(t.ledgerCount(), 0);
+    EXPECT_TRUE(t.prompt.scriptUsedUp());
+}
+
+TEST(FeeWindow, ListingsAndDeletion)
+{
+    Contas t;
+    t.addEntry("0000001", "ANA SOUZA", "2026-12-07", "A", 12000, QVariant());
+    t.addEntry("0000002", "ANA SOUZA", "2026-12-01", "F", 50, QStringLiteral("2026-12-09"));
+    t.open();
+    t.child<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    t.child<MaskEdBox>("A2")->setValue(QStringLiteral("01/12/2026"));
+
+    t.click("Command10");
+    EXPECT_EQ(t.column("Grid2", 6), QStringList{"0000002"});
+    EXPECT_EQ(t.column("Grid2", 4), QStringList{",50"});
+    EXPECT_EQ(t.column("Grid2", 8), QStringList{"09/12/2026"});
+    EXPECT_EQ(t.label("T2"), QStringLiteral("0,50"));
+
+    // No name: the message, and the last listing stays.
+    t.click("Command2");
+    EXPECT_EQ(t.prompt.lastText(), QStringLiteral("Selecione o nome do aluno antes."));
+    EXPECT_EQ(t.column("Grid2", 6), QStringList{"0000002"});
+    t.child<QComboBox>("M2")->setEditText(QStringLiteral("ana souza"));
+    t.click("Command2");
+    EXPECT_EQ(t.grid("Grid2")->rows(), 1);
+    EXPECT_EQ(t.label("T2"), QStringLiteral("0"));
+
+    t.child<QRadioButton>("Option2")->setChecked(true);
+    t.click("Command10");
+    EXPECT_EQ(t.column("Grid2", 6), QStringList{"0000001"});
+    EXPECT_EQ(t.label("T2"), QStringLiteral("120,00"));
+
+    t.prompt.answerNo();
+    emit t.grid("Grid2")->rowDoubleClicked(1);
+    EXPECT_EQ(t.ledgerCount(), 2);
+    t.prompt.clear();
+    t.prompt.answerYes();
+    emit t.grid("Grid2")->rowDoubleClicked(1);
+    EXPECT_EQ(t.prompt.lastText(), QStringLiteral("Registro excluido, faça a busca novamente."));
+    EXPECT_EQ(t.ledgerCount(), 1);
+    EXPECT_EQ(t.column("Grid2", 6), QStringList{"0000001"});
+    t.prompt.clear();
+    t.prompt.answerYes();
+    emit t.grid("Grid2")->rowDoubleClicked(1);
+    EXPECT_EQ(t.prompt.texts(), QStringList{"Confirma exclusão?"});
+}
+
+TEST(FeeWindow, AnInvalidDateBecomesTodayWhenLeft)
+{
+    Contas t;
+    t.open();
+    t.child<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    auto* a2 = t.child<MaskEdBox>("A2");
+    a2->setValue(QStringLiteral("31/02/2026"));
+    t.leave(a2);
+    EXPECT_EQ(a2->text(), QStringLiteral("10/12/2026"));
+    a2->setValue(QStringLiteral("15/03/2026"));
+    t.leave(a2);
+    EXPECT_EQ(a2->text(), QStringLiteral("15/03/2026"));
+}
+
+TEST(FeeWindow, AnUnreadableLedgerShowsTheErrorAndTheHeaderOnly)
+{
+    Contas t;
+    t.open();
+    t.folder.writeText(kLedger, "not a database");
+    t.click("Command9");
+    EXPECT_EQ(t.prompt.shown().size(), 1);
+    EXPECT_EQ(t.grid("Grid2")->rows(), 1);
+}
+
+}  // namespace
