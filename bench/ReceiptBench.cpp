@@ -1,0 +1,226 @@
+// A receipt save with 50,000 members and a receivables ledger of 1,000,000
+// rows: through the program's save (one unit of work over the five files)
+// and through the raw SQLite C API doing the same statements. Prints both
+// and their ratio.
+#include "common/DataSchema.h"
+#include "fees/Receipts.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/Prompt.h"
+#include "platform/SqliteCollation.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kMembers = 50000;
+constexpr int kLedgerRows = 1000000;
+std::unique_ptr<QTemporaryDir> gDir;
+
+QString name(int i) { return QStringLiteral("ALUNO NÚMERO %1").arg(i); }
+
+class SilentPrompt final : public kv::Prompt {
+public:
+    kv::PromptAnswer ask(const QString&, const QString&, kv::PromptButtons, kv::PromptIcon) override
+    {
+        return kv::PromptAnswer::Ok;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+};
+
+sqlite3* openRaw(const QString& file)
+{
+    const QByteArray path = (gDir->path() + QLatin1Char('/') + file).toUtf8();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    kv::registerFoldedCollation(db);
+    return db;
+}
+
+void exec(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) qFatal("%s", error);
+}
+
+// Members, their enrolments and the ledger are laid with the raw API: a
+// million rows through the data layer would take minutes.
+void build()
+{
+    gDir = std::make_unique<QTemporaryDir>();
+    const auto laid = kv::schema::layDataFolder(gDir->path());
+    if (!laid.error.isEmpty()) qFatal("%s", qPrintable(laid.error));
+    sqlite3* alu = openRaw(QStringLiteral("ALU.Mdb"));
+    exec(alu, "BEGIN");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(alu, "INSERT INTO alu (m1, m2, m13) VALUES (?, ?, 'BLOQUEADO')", -1, &st, nullptr);
+    for (int i = 1; i <= kMembers; ++i) {
+        const QByteArray code = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray n = name(i).toUtf8();
+        sqlite3_bind_text(st, 1, code.constData(), code.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, n.constData(), n.size(), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    exec(alu, "COMMIT");
+    sqlite3_close(alu);
+
+    sqlite3* moalu = openRaw(QStringLiteral("MOALU.MDB"));
+    exec(moalu, "BEGIN");
+    sqlite3_prepare_v2(moalu, "INSERT INTO MOALU (NUMERO, m2, P1, P5, P6) VALUES (?, ?, 'MUSCULAÇÃO', '120,00', 'CARLOS')", -1,
+                       &st, nullptr);
+    for (int i = 1; i <= kMembers; ++i) {
+        const QByteArray code = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray n = name(i).toUtf8();
+        sqlite3_bind_text(st, 1, code.constData(), code.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, n.constData(), n.size(), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    exec(moalu, "COMMIT");
+    sqlite3_close(moalu);
+
+    sqlite3* ledger = openRaw(QStringLiteral("CAIXA1.Mdb"));
+    exec(ledger, "BEGIN");
+    sqlite3_prepare_v2(ledger,
+                       "INSERT INTO CADA (CODIGO, A1, A2, A3, A4, A5, A6, NOME) "
+                       "VALUES (?, '2026-11-30', '30112026', 'NOVEMBRO', 'A', 12000, 'MUSCULAÇÃO', ?)",
+                       -1, &st, nullptr);
+    for (int i = 1; i <= kLedgerRows; ++i) {
+        const QByteArray code = QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray n = name(i % kMembers + 1).toUtf8();
+        sqlite3_bind_text(st, 1, code.constData(), code.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, n.constData(), n.size(), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    exec(ledger, "COMMIT");
+    sqlite3_close(ledger);
+}
+
+kv::Receipt receiptFor(int i, bool picked)
+{
+    kv::Receipt r;
+    r.NN = QStringLiteral("999999999");  // replaced by the fresh number
+    r.r1 = name(i % kMembers + 1);
+    r.R3 = QStringLiteral("MENSALIDADE");
+    r.R4 = QStringLiteral("MUSCULAÇÃO");
+    r.R6 = QStringLiteral("10/12/2026");
+    r.R7 = QStringLiteral("120,00");
+    r.A4 = QStringLiteral("DINHEIRO");
+    if (picked) r.CONTROLE = QString::number(i);
+    return r;
+}
+
+void layerSave(benchmark::State& state, bool picked)
+{
+    const kv::DataFolder folder(gDir->path());
+    kv::FixedClock clock(QDate(2026, 12, 10));
+    SilentPrompt prompt;
+    const kv::ReceiptSave save(folder, clock, prompt);
+    int i = 1;
+    for (auto _ : state) {
+        kv::Receipt r = receiptFor(i, picked);
+        r.NN = QString();
+        if (save.GravaRecibo(r).kind != kv::ReceiptSaveOutcome::Kind::Stored) state.SkipWithError("not stored");
+        i += 7;
+    }
+}
+
+// The same statements on the raw API, in one transaction over the attached files.
+void rawSave(benchmark::State& state, bool picked)
+{
+    int i = 2;
+    for (auto _ : state) {
+        const kv::Receipt r = receiptFor(i, picked);
+        const QByteArray payer = r.r1.toUtf8();
+        sqlite3* db = openRaw(QStringLiteral("ALU.Mdb"));
+        for (const auto& [file, alias] : {std::pair{"RECI.Mdb", "f1"}, std::pair{"CAIXA1.Mdb", "f2"},
+                                          std::pair{"MOALU.MDB", "f3"}, std::pair{"Caixa.Mdb", "f4"}}) {
+            const QByteArray sql = "ATTACH '" + (gDir->path() + QLatin1Char('/') + QLatin1String(file)).toUtf8() + "' AS " + alias;
+            exec(db, sql.constData());
+        }
+        exec(db, "BEGIN");
+        const auto one = [&](const char* sql, std::initializer_list<QByteArray> binds) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+            int n = 1;
+            for (const QByteArray& b : binds) sqlite3_bind_text(st, n++, b.constData(), b.size(), SQLITE_TRANSIENT);
+            QByteArray out;
+            if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+                out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+            return out;
+        };
+        one("SELECT 1 FROM f1.RECI WHERE CODIGO = ? LIMIT 1", {QByteArray("")});
+        const QByteArray nn = QByteArray::number(
+            one("SELECT max(CAST(CODIGO AS INTEGER)) FROM f1.RECI WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*'", {}).toLongLong() + 1);
+        one("INSERT INTO f1.RECI (CODIGO, R1, R3, R4, R6, R7) VALUES (?, ?, 'MENSALIDADE', 'MUSCULAÇÃO', '2026-12-10', '120,00')",
+            {nn, payer});
+        one("UPDATE main.alu SET m13 = 'ATIVO' WHERE rowid = (SELECT rowid FROM main.alu WHERE m2 = ? ORDER BY rowid LIMIT 1)", {payer});
+        if (picked) {
+            const QByteArray teacher = one("SELECT p6 FROM f3.MOALU WHERE m2 = ? AND P1 = 'MUSCULAÇÃO' ORDER BY rowid LIMIT 1", {payer});
+            one("UPDATE f2.CADA SET A4 = 'F', DP = '2026-12-10', A100 = ? WHERE CONTROLE = ?", {teacher, QByteArray::number(i)});
+        } else {
+            const QByteArray code = QByteArray::number(
+                one("SELECT max(CAST(CODIGO AS INTEGER)) FROM f2.CADA WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*'", {}).toLongLong() + 1);
+            one("INSERT INTO f2.CADA (CODIGO, A1, A2, A3, A4, A5, A6, NOME, A13) VALUES (?, '2026-12-10', 'Crédito', ?, 'F', 12000, ?, ?, 'KORVANEL')",
+                {code, code, payer, payer});
+        }
+        const QByteArray cash = QByteArray::number(
+            one("SELECT max(CAST(codigo AS INTEGER)) FROM f4.CADA WHERE codigo <> '' AND codigo NOT GLOB '*[^0-9]*'", {}).toLongLong() + 1);
+        one("INSERT INTO f4.CADA (codigo, A1, A2, A3, A4, A5, A6, NOME, A11, A13) "
+            "VALUES (?, '2026-12-10', 'Crédito', ?, 'DINHEIRO', 12000, ?, 'MENSALIDADE', 'MUSCULAÇÃO', 'KORVANEL')",
+            {cash, nn, payer});
+        exec(db, "COMMIT");
+        sqlite3_close(db);
+        i += 7;
+    }
+}
+
+void BM_LayerSavePicked(benchmark::State& s) { layerSave(s, true); }
+void BM_RawSavePicked(benchmark::State& s) { rawSave(s, true); }
+void BM_LayerSaveUnpicked(benchmark::State& s) { layerSave(s, false); }
+void BM_RawSaveUnpicked(benchmark::State& s) { rawSave(s, false); }
+BENCHMARK(BM_LayerSavePicked)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_RawSavePicked)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_LayerSaveUnpicked)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_RawSaveUnpicked)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    build();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* what : {"Picked", "Unpicked"}) {
+        const double layer = reporter.times[std::string("BM_LayerSave") + what + "/iterations:" + (what[0] == 'P' ? "200" : "50")];
+        const double raw = reporter.times[std::string("BM_RawSave") + what + "/iterations:" + (what[0] == 'P' ? "200" : "50")];
+        if (raw > 0) std::printf("receipt save (%s): program / raw sqlite3 = %.2f\n", what, layer / raw);
+    }
+    gDir.reset();
+    return 0;
+}

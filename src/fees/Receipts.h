@@ -1,0 +1,93 @@
+#pragma once
+#include "base/Money.h"
+#include "platform/DataFolder.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace kv {
+
+class Clock;
+class Prompt;
+
+// The texts of the receipt tab that a receipt is made of, by the names of
+// the tab's fields.
+struct Receipt {
+    QString NN;        // the receipt number
+    QString S2;        // hidden text, stored and credited as the teacher
+    QString r1;        // payer ("RECEBEMOS DE")
+    QString R2;        // identity document
+    QString R3;        // what the payment refers to ("REFERENTE")
+    QString R4;        // modality
+    QString R5;        // class
+    QString R6;        // date received, "dd/mm/yyyy"
+    QString R7;        // amount received
+    QString R8;        // bank and cheque
+    QString R10;       // due day
+    QString R11;       // reference month
+    QString R12;       // received by
+    QString A4;        // payment form (not stored in the receipt)
+    QString CONTROLE;  // the picked ledger entry; empty: none
+    QString PROF;      // the teacher credited with the settled entry
+    std::array<QString, 5> N;  // the gym's name, phone, address lines and tax number
+};
+
+// The receipts file "RECI.Mdb": numbering, reading, searching and deletion.
+// Every failure of the file throws DbError.
+class ReceiptBook {
+public:
+    static QString fileName() { return QStringLiteral("RECI.Mdb"); }
+    static constexpr int kNumberWidth = 6;
+
+    explicit ReceiptBook(DataFolder folder) : folder_(std::move(folder)) {}
+
+    // The highest stored number plus one, six digits ("000001" when empty);
+    // past "999999" the number grows.
+    QString nextNumber() const;
+    std::optional<Receipt> find(const QString& number) const;
+    // Receipts dated between the two days, both included, newest first.
+    QList<Receipt> between(const QDate& first, const QDate& last) const;
+    // Deletes the receipt only (its settled entry and cash credit stay).
+    bool remove(const QString& number) const;
+
+private:
+    DataFolder folder_;
+};
+
+// The receipt tab cleared for a new receipt: the number, today, "0,00" and
+// the current month; the hidden texts and the gym's data are kept.
+Receipt NovoRecibo(const Receipt& current, const ReceiptBook& book, const QDate& today);
+
+// What became of a save.
+struct ReceiptSaveOutcome {
+    enum class Kind { Stored, Refused, Duplicate, Failed } kind = Kind::Failed;
+    QString focus;  // the field to correct, when refused
+};
+
+// Saving a receipt: the checks, then, all or nothing, the receipt under a
+// fresh number, the payer made active, the picked entry settled (or a paid
+// entry added when none was picked) and the cash-book credit. Messages go
+// through the prompt.
+class ReceiptSave {
+public:
+    ReceiptSave(DataFolder folder, const Clock& clock, Prompt& prompt)
+        : folder_(std::move(folder)), clock_(clock), prompt_(prompt) {}
+
+    // On success the receipt holds its stored number, its amount as stored
+    // and the teacher found; the reload runs after the commit, before
+    // "Operação realizada.".
+    ReceiptSaveOutcome GravaRecibo(Receipt& receipt, const std::function<void()>& reload = {}) const;
+
+private:
+    ReceiptSaveOutcome refuse(const QString& message, const QString& focus) const;
+
+    DataFolder folder_;
+    const Clock& clock_;
+    Prompt& prompt_;
+};
+
+}  // namespace kv

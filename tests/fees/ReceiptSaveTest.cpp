@@ -1,0 +1,245 @@
+#include "fees/Receipts.h"
+#include "ReceiptFixture.h"
+#include "platform/Clock.h"
+#include "support/ScriptedPrompt.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+const QString kLedger = QStringLiteral("CAIXA1.Mdb");
+const QString kCash = QStringLiteral("Caixa.Mdb");
+const QString kReceipts = QStringLiteral("RECI.Mdb");
+
+struct Receipts : ::testing::Test {
+    Receipts() { seedReceiptFixture(f); }
+
+    Receipt anaPaysNovember() const
+    {
+        Receipt r = NovoRecibo({}, book, clock.today());
+        r.r1 = QStringLiteral("ANA SOUZA");
+        r.R2 = QStringLiteral("12.345.678-9");
+        r.R3 = QStringLiteral("MENSALIDADE");
+        r.R4 = QStringLiteral("MUSCULAÇÃO");
+        r.R5 = QStringLiteral("0001");
+        r.R10 = QStringLiteral("31");
+        r.R11 = QStringLiteral("NOVEMBRO");
+        r.A4 = QStringLiteral("DINHEIRO");
+        r.R12 = QStringLiteral("JOSE");
+        r.R7 = QStringLiteral("120,00");
+        r.N[0] = QStringLiteral("ACADEMIA MODELO");
+        r.CONTROLE = QStringLiteral("1");
+        return r;
+    }
+    ReceiptSaveOutcome save(Receipt& r, const std::function<void()>& reload = {})
+    {
+        return ReceiptSave(f.data(), clock, prompt).GravaRecibo(r, reload);
+    }
+    QString value(const QString& file, const char* sql, const QVariantList& params = {}) const
+    {
+        return f.value(file, QString::fromUtf8(sql), params);
+    }
+    QString anaStatus() const { return value(QStringLiteral("ALU.Mdb"), "SELECT m13 FROM alu WHERE m1 = '0001'"); }
+    // Every row of the three written files, to tell that nothing changed.
+    QString snapshot() const
+    {
+        QStringList out;
+        for (const auto& [file, table] : {std::pair{kReceipts, "RECI"}, std::pair{kLedger, "CADA"}, std::pair{kCash, "CADA"},
+                                          std::pair{QStringLiteral("ALU.Mdb"), "alu"}}) {
+            Rows r = f.open(file).query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QString::fromLatin1(table)));
+            while (r.next()) {
+                QStringList cells;
+                for (int i = 0; i < r.columnCount(); ++i) cells << r.text(i);
+                out << cells.join(QLatin1Char('|'));
+            }
+        }
+        return out.join(QLatin1Char('\n'));
+    }
+
+    TestFolder f;
+    FixedClock clock{QDate(2026, 12, 10)};
+    ScriptedPrompt prompt;
+    ReceiptBook book{f.data()};
+};
+
+TEST(ReceiptNumbers, StartAtOneAndGrowPastSixDigits)
+{
+    TestFolder f;
+    ReceiptBook book(f.data());
+    EXPECT_EQ(book.nextNumber(), QStringLiteral("000001"));
+    f.exec(kReceipts, QStringLiteral("INSERT INTO RECI (CODIGO) VALUES ('999999')"));
+    EXPECT_EQ(book.nextNumber(), QStringLiteral("1000000"));
+    EXPECT_THROW(f.exec(kReceipts, QStringLiteral("INSERT INTO RECI (CODIGO) VALUES ('999999')")), DbError);
+}
+
+TEST_F(Receipts, NovoReciboClearsTheTabAndTakesTheNextNumber)
+{
+    Receipt current = anaPaysNovember();
+    current.S2 = QStringLiteral("hidden");
+    const Receipt r = NovoRecibo(current, book, clock.today());
+    EXPECT_EQ(r.NN, QStringLiteral("000124"));
+    EXPECT_EQ(r.R6, QStringLiteral("10/12/2026"));
+    EXPECT_EQ(r.R7, QStringLiteral("0,00"));
+    EXPECT_EQ(r.R11, QStringLiteral("DEZEMBRO"));
+    EXPECT_TRUE(r.r1.isEmpty() && r.R3.isEmpty() && r.R4.isEmpty() && r.A4.isEmpty() && r.CONTROLE.isEmpty() && r.PROF.isEmpty()
+                && r.R12.isEmpty() && r.R8.isEmpty());
+    EXPECT_EQ(r.S2, QStringLiteral("hidden"));
+    EXPECT_EQ(r.N[0], QStringLiteral("ACADEMIA MODELO"));
+}
+
+TEST_F(Receipts, SavingAPickedFeeStoresSettlesCreditsAndActivates)
+{
+    Receipt r = anaPaysNovember();
+    bool reloaded = false;
+    const auto outcome = save(r, [&] {
+        reloaded = true;
+        EXPECT_TRUE(prompt.shown().isEmpty());
+    });
+    EXPECT_EQ(outcome.kind, ReceiptSaveOutcome::Kind::Stored);
+    EXPECT_TRUE(reloaded);
+    EXPECT_EQ(prompt.texts(), QStringList{"Operação realizada."});
+    EXPECT_EQ(r.NN, QStringLiteral("000124"));
+    EXPECT_EQ(r.PROF, QStringLiteral("CARLOS"));
+
+    EXPECT_EQ(value(kReceipts, "SELECT R1||'|'||R2||'|'||R3||'|'||R4||'|'||R5||'|'||R7||'|'||R10||'|'||R11||'|'||R12||'|'||N1 "
+                               "FROM RECI WHERE CODIGO = '000124'"),
+              QStringLiteral("ANA SOUZA|12.345.678-9|MENSALIDADE|MUSCULAÇÃO|0001|120,00|31|NOVEMBRO|JOSE|ACADEMIA MODELO"));
+    EXPECT_EQ(value(kReceipts, "SELECT R6 FROM RECI WHERE CODIGO = '000124'"), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(value(kLedger, "SELECT A4||'|'||A100 FROM CADA WHERE CONTROLE = 1"), QStringLiteral("F|CARLOS"));
+    EXPECT_EQ(value(kLedger, "SELECT DP FROM CADA WHERE CONTROLE = 1"), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(value(kLedger, "SELECT COUNT(*) FROM CADA"), QStringLiteral("1"));
+    EXPECT_EQ(value(kCash, "SELECT A2||'|'||A3||'|'||A4||'|'||A6||'|'||NOME||'|'||A11||'|'||A13 FROM CADA WHERE codigo = '0000051'"),
+              QStringLiteral("Crédito|000124|DINHEIRO|ANA SOUZA|MENSALIDADE|MUSCULAÇÃO|KORVANEL"));
+    EXPECT_EQ(value(kCash, "SELECT A1 FROM CADA WHERE codigo = '0000051'"), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(value(kCash, "SELECT A5 FROM CADA WHERE codigo = '0000051'"), QStringLiteral("120,00"));
+    EXPECT_EQ(anaStatus(), QStringLiteral("ATIVO"));
+
+    // The same receipt again is a duplicate and changes nothing, status included.
+    f.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("UPDATE alu SET m13 = 'BLOQUEADO' WHERE m1 = '0001'"));
+    const QString before = snapshot();
+    prompt.clear();
+    EXPECT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Duplicate);
+    ASSERT_EQ(prompt.shown().size(), 1);
+    EXPECT_EQ(prompt.shown()[0].text, QStringLiteral("Este recibo já foi incluido."));
+    EXPECT_EQ(prompt.shown()[0].caption, QStringLiteral("Verifique"));
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Receipts, WithoutAPickedFeeAPaidCreditEntryIsAdded)
+{
+    Receipt r = NovoRecibo({}, book, clock.today());
+    r.r1 = QStringLiteral("DIEGO ROCHA");
+    r.R3 = QStringLiteral("AVULSO");
+    r.R6 = QStringLiteral("09/12/2026");
+    r.R7 = QStringLiteral("50");
+    ASSERT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Stored);
+    EXPECT_EQ(value(kLedger, "SELECT COUNT(*) FROM CADA"), QStringLiteral("2"));
+    EXPECT_EQ(value(kLedger, "SELECT A1||'|'||A2||'|'||(A3 = CODIGO)||'|'||A4||'|'||A5||'|'||NOME||'|'||A6||'|'||A13||'|'||"
+                             "ifnull(DP, 'no DP') FROM CADA WHERE CODIGO = '0000002'"),
+              QStringLiteral("2026-12-10|Crédito|1|F|5000|DIEGO ROCHA|DIEGO ROCHA|KORVANEL|no DP"));
+    EXPECT_EQ(value(kLedger, "SELECT A4 FROM CADA WHERE CONTROLE = 1"), QStringLiteral("A"));
+    EXPECT_EQ(value(kCash, "SELECT A1||'|'||A5 FROM CADA WHERE A3 = ?", {r.NN}), QStringLiteral("2026-12-09|5000"));
+}
+
+TEST_F(Receipts, ChecksRefuseBeforeAnyWrite)
+{
+    struct Case {
+        const char* r1;
+        const char* R3;
+        const char* R6;
+        const char* R7;
+        const char* message;
+        const char* focus;
+    } cases[] = {
+        {"  ", "MENSALIDADE", "10/12/2026", "120,00", "O campo [Recebemos de], não pode ficar em branco.", "r1"},
+        {"ANA SOUZA", " ", "10/12/2026", "120,00", "O campo [Referente], não pode ficar em branco.", "R3"},
+        {"ANA SOUZA", "MENSALIDADE", "12/  /2026", "120,00", "O campo [Referência], não pode ficar sem valor.", "R6"},
+        {"ANA SOUZA", "MENSALIDADE", "31/02/2026", "120,00", "O campo [Referência], não pode ficar sem valor.", "R6"},
+        {"ANA SOUZA", "MENSALIDADE", "10/12/2026", "0,00", "O campo [Valor], não pode ficar sem valor.", "R7"},
+        {"ANA SOUZA", "MENSALIDADE", "10/12/2026", "0", "O campo [Valor], não pode ficar sem valor.", "R7"},
+        {"ANA SOUZA", "MENSALIDADE", "10/12/2026", "0,0", "O campo [Valor], não pode ficar sem valor.", "R7"},
+        {"ANA SOUZA", "MENSALIDADE", "10/12/2026", "abc", "O campo [Valor], não pode ficar sem valor.", "R7"},
+    };
+    const QString before = snapshot();
+    for (const Case& c : cases) {
+        Receipt r = anaPaysNovember();
+        r.r1 = QString::fromUtf8(c.r1);
+        r.R3 = QString::fromUtf8(c.R3);
+        r.R6 = QString::fromUtf8(c.R6);
+        r.R7 = QString::fromUtf8(c.R7);
+        prompt.clear();
+        const auto outcome = save(r);
+        EXPECT_EQ(outcome.kind, ReceiptSaveOutcome::Kind::Refused) << c.message;
+        EXPECT_EQ(outcome.focus, QString::fromLatin1(c.focus));
+        ASSERT_EQ(prompt.shown().size(), 1);
+        EXPECT_EQ(prompt.shown()[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(prompt.shown()[0].caption, QStringLiteral("Verifique"));
+        EXPECT_EQ(prompt.shown()[0].icon, PromptIcon::Warning);
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Receipts, AFailingCashBookRollsEverythingBack)
+{
+    f.writeText(kCash, "not a database");
+    Receipt r = anaPaysNovember();
+    EXPECT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Failed);
+    EXPECT_FALSE(prompt.texts().contains(QStringLiteral("Operação realizada.")));
+    EXPECT_EQ(prompt.shown().last().caption, QStringLiteral("Verifique"));
+    EXPECT_EQ(book.nextNumber(), QStringLiteral("000124"));
+    EXPECT_EQ(value(kLedger, "SELECT A4 FROM CADA WHERE CONTROLE = 1"), QStringLiteral("A"));
+    EXPECT_EQ(anaStatus(), QStringLiteral("BLOQUEADO"));
+}
+
+TEST_F(Receipts, TheNumberIsTakenAfreshAndATypedStoredNumberIsADuplicate)
+{
+    Receipt r = anaPaysNovember();
+    f.exec(kReceipts, QStringLiteral("INSERT INTO RECI (CODIGO) VALUES ('000124')"));
+    r.NN = book.nextNumber();
+    EXPECT_EQ(r.NN, QStringLiteral("000125"));
+    f.exec(kReceipts, QStringLiteral("DELETE FROM RECI WHERE CODIGO = '000124'"));
+    ASSERT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Stored);
+    EXPECT_EQ(r.NN, QStringLiteral("000124"));
+
+    Receipt typed = anaPaysNovember();
+    typed.NN = QStringLiteral("000010");
+    const QString before = snapshot();
+    prompt.clear();
+    EXPECT_EQ(save(typed).kind, ReceiptSaveOutcome::Kind::Duplicate);
+    EXPECT_EQ(prompt.texts(), QStringList{"Este recibo já foi incluido."});
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Receipts, PayerTextAndAmountForms)
+{
+    // The payer in other letters still finds the member and the teacher.
+    Receipt lower = anaPaysNovember();
+    lower.r1 = QStringLiteral("ana souza");
+    ASSERT_EQ(save(lower).kind, ReceiptSaveOutcome::Kind::Stored);
+    EXPECT_EQ(anaStatus(), QStringLiteral("ATIVO"));
+    EXPECT_EQ(value(kLedger, "SELECT A100 FROM CADA WHERE CONTROLE = 1"), QStringLiteral("CARLOS"));
+
+    // A payer who is no member, with an apostrophe, and an amount typed bare.
+    f.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("UPDATE alu SET m13 = 'BLOQUEADO' WHERE m1 = '0001'"));
+    Receipt other = NovoRecibo({}, book, clock.today());
+    other.r1 = QStringLiteral("O'NEIL");
+    other.R3 = QStringLiteral("AVULSO");
+    other.R7 = QStringLiteral("1234,5");
+    ASSERT_EQ(save(other).kind, ReceiptSaveOutcome::Kind::Stored);
+    EXPECT_EQ(value(kReceipts, "SELECT R7 FROM RECI WHERE R1 = ?", {QStringLiteral("O'NEIL")}), QStringLiteral("1.234,50"));
+    EXPECT_EQ(value(kLedger, "SELECT A5 FROM CADA WHERE NOME = ?", {QStringLiteral("O'NEIL")}), QStringLiteral("1.234,50"));
+    EXPECT_EQ(value(kCash, "SELECT A5 FROM CADA WHERE A6 = ?", {QStringLiteral("O'NEIL")}), QStringLiteral("1.234,50"));
+    EXPECT_EQ(value(QStringLiteral("ALU.Mdb"), "SELECT group_concat(m13) FROM (SELECT m13 FROM alu ORDER BY rowid)"), QStringLiteral("BLOQUEADO,ATIVO,ATIVO"));
+
+    // A picked entry deleted meanwhile: the receipt and the credit are stored all the same.
+    f.exec(kLedger, QStringLiteral("DELETE FROM CADA WHERE CONTROLE = 1"));
+    Receipt gone = anaPaysNovember();
+    ASSERT_EQ(save(gone).kind, ReceiptSaveOutcome::Kind::Stored);
+    EXPECT_EQ(value(kCash, "SELECT COUNT(*) FROM CADA WHERE A3 = ?", {gone.NN}), QStringLiteral("1"));
+    EXPECT_EQ(value(kLedger, "SELECT COUNT(*) FROM CADA WHERE NOME = 'ANA SOUZA'"), QStringLiteral("0"));
+}
+
+}  // namespace
