@@ -54,6 +54,7 @@ int main(int argc, char** argv)
     kv::training::registerWindows(services);
     kv::payables::registerWindows(services);
     kv::access::registerWindows(services);
+    kv::fees::registerWindows(services);
     if (!kv::shell::start(services)) return 1;
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "fees/OverdueBlocking.h"
 
+#include "fees/AccessList.h"
 #include "fees/ReceivablesLedger.h"
 #include "platform/Database.h"
 
@@ -15,34 +16,55 @@ QList<OverdueEntry> SelecionaInadimplentes(const DataFolder& folder, const QDate
     QList<OverdueEntry> entries;
     const auto rows = ReceivablesLedger(folder).openDueBetween(first, cutoff, ReceivablesLedger::Order::ByName);
     for (const ReceivablesLedger::Entry& r : rows)
-        entries.append({r.controle, r.codigo, r.due, r.nome, r.amount.value_or(Money())});
+        entries.append({r.controle, r.codigo, r.due, r.nome, r.amount});
     return entries;
+}
+
+QList<bool> BloqueiaInadimplentes(const UnitOfWork& work, const QStringList& names)
+{
+    const QString alu = work.table(QStringLiteral("ALU.Mdb"), QStringLiteral("alu"));
+    QList<bool> found;
+    for (const QString& name : names) {
+        Rows rows = work.db().query(
+            QStringLiteral("SELECT rowid AS rid, m13 FROM %1 WHERE m2 = ? ORDER BY rowid LIMIT 1").arg(alu), {name});
+        if (!rows.next()) {
+            found.append(false);
+            continue;
+        }
+        found.append(true);
+        // A status without value is left without value.
+        if (rows.isNull(QStringLiteral("m13")) || rows.text(QStringLiteral("m13")) == QLatin1String("DESISTENTE"))
+            continue;
+        work.db().exec(QStringLiteral("UPDATE %1 SET m13 = 'BLOQUEADO' WHERE rowid = ?").arg(alu),
+                       {rows.value(QStringLiteral("rid"))});
+    }
+    return found;
 }
 
 QList<bool> BloqueiaInadimplentes(const DataFolder& folder, const QStringList& names)
 {
-    QList<bool> found;
     try {
         UnitOfWork work(folder, QStringList{QStringLiteral("ALU.Mdb")});
-        for (const QString& name : names) {
-            Rows rows = work.db().query(
-                QStringLiteral("SELECT rowid AS rid, m13 FROM alu WHERE m2 = ? ORDER BY rowid LIMIT 1"), {name});
-            if (!rows.next()) {
-                found.append(false);
-                continue;
-            }
-            found.append(true);
-            // A status without value is left without value.
-            if (rows.isNull(QStringLiteral("m13")) || rows.text(QStringLiteral("m13")) == QLatin1String("DESISTENTE"))
-                continue;
-            work.db().exec(QStringLiteral("UPDATE alu SET m13 = 'BLOQUEADO' WHERE rowid = ?"),
-                           {rows.value(QStringLiteral("rid"))});
-        }
+        const QList<bool> found = BloqueiaInadimplentes(work, names);
         work.commit();
+        return found;
     } catch (const DbError&) {
         return QList<bool>(names.size(), false);
     }
-    return found;
+}
+
+void confirmBlocking(const DataFolder& folder, const QStringList& names, bool rebuildAccessList,
+                     const std::function<void(int, bool)>& seen)
+{
+    QStringList files{QStringLiteral("ALU.Mdb")};
+    if (rebuildAccessList) files << accessListFile();
+    UnitOfWork work(folder, files);
+    for (int i = 0; i < names.size(); ++i) {
+        const bool found = BloqueiaInadimplentes(work, {names[i]}).first();
+        if (seen) seen(i, found);
+    }
+    if (rebuildAccessList) AtualizaListaAcesso(work);
+    work.commit();
 }
 
 int leadingNumber(const QString& text)

@@ -2,6 +2,8 @@
 #include "base/Money.h"
 #include "platform/DataFolder.h"
 
+#include <functional>
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -10,13 +12,15 @@
 
 namespace kv {
 
+class UnitOfWork;
+
 // An open receivable that fell due within the blocking period.
 struct OverdueEntry {
     qint64 controle = 0;
     QString codigo;
     QDate due;   // A1
     QString nome;
-    Money amount;  // A5
+    std::optional<Money> amount;  // A5; nothing when the row holds none
 };
 
 // The open entries ("A") of the receivables due between the two days, both
@@ -29,6 +33,18 @@ QList<OverdueEntry> SelecionaInadimplentes(const DataFolder& folder, const QDate
 // whether a member was found. All the changes are stored together; a member
 // file that cannot be read changes nothing and finds nobody.
 QList<bool> BloqueiaInadimplentes(const DataFolder& folder, const QStringList& names);
+
+// The same rule inside the caller's unit of work, which must hold "ALU.Mdb";
+// nothing is committed here, and a failure throws DbError.
+QList<bool> BloqueiaInadimplentes(const UnitOfWork& work, const QStringList& names);
+
+// The confirmation of the blocking windows: blocks the names in order and,
+// when asked, rebuilds the turnstile list, all as one unit of work over the
+// member file and the turnstile list. Each name's outcome (whether a member
+// was found) is told as soon as it is known, before anything is committed.
+// A failure throws DbError and changes nothing.
+void confirmBlocking(const DataFolder& folder, const QStringList& names, bool rebuildAccessList,
+                     const std::function<void(int line, bool found)>& seen = {});
 
 // The first day of every blocking period.
 QDate blockingPeriodStart();

@@ -3,7 +3,8 @@
 
 namespace kv::fees {
 
-// Makes the fee and receipt windows known to the window service.
+// Makes the windows of the fees, receipts and blocking known to the window
+// service.
 void registerWindows(Services& services);
 
 }  // namespace kv::fees

@@ -1,3 +1,4 @@
+#include "fees/AccessList.h"
 #include "fees/OverdueBlocking.h"
 #include "support/TestFolder.h"
 
@@ -102,7 +103,7 @@ TEST(SelecionaInadimplentes, OpenEntriesWithinThePeriodInNameOrder)
     QStringList names;
     for (const auto& e : entries) names << e.nome;
     EXPECT_EQ(names, (QStringList{QStringLiteral("ÁUREA"), QStringLiteral("ZECA")}));
-    EXPECT_EQ(entries.first().amount.cents(), 8000);
+    EXPECT_EQ(entries.first().amount->cents(), 8000);
     EXPECT_EQ(entries.first().due, QDate(2026, 12, 5));
 }
 
@@ -113,6 +114,74 @@ TEST(StartupBlocking, MissingMemberFileChangesNothing)
     QFile::remove(f.file(QStringLiteral("ALU.Mdb")));
     EXPECT_NO_THROW(runStartupBlocking(f.data(), QDate(2026, 12, 10), QStringLiteral("0")));
     EXPECT_EQ(BloqueiaInadimplentes(f.data(), {QStringLiteral("MARIA")}), QList<bool>{false});
+}
+
+}  // namespace
+
+namespace {
+
+QStringList accessList(const TestFolder& f)
+{
+    QStringList out;
+    Rows rows = f.open(QStringLiteral("catraca.MDB")).query(QStringLiteral("SELECT nome, matricula FROM listaacesso ORDER BY rowid"));
+    while (rows.next()) out << rows.text(0) + QLatin1Char(' ') + rows.text(1);
+    return out;
+}
+
+TEST(AccessList, AdmitsEveryStatusButExactlyBlockedAndNoneInNameOrder)
+{
+    TestFolder f;
+    addMember(f, QStringLiteral("0009"), QStringLiteral("ZÉLIA"), QStringLiteral("ATIVO"));
+    addMember(f, QStringLiteral("0002"), QStringLiteral("BRUNO"), QStringLiteral("BLOQUEADO"));
+    addMember(f, QStringLiteral("0003"), QStringLiteral("carla"), QStringLiteral("bloqueado"));
+    addMember(f, QStringLiteral("0004"), QStringLiteral("Álvaro"), QStringLiteral("DESISTENTE"));
+    addMember(f, QStringLiteral("0005"), QStringLiteral("EDU"), QVariant());
+    addMember(f, QStringLiteral("0006"), QStringLiteral("FABIO"), QString());
+    addMember(f, QStringLiteral("0007"), QStringLiteral("GIL"), QStringLiteral("EX-ALUNO"));
+    f.exec(QStringLiteral("catraca.MDB"), QStringLiteral("INSERT INTO listaacesso (nome) VALUES ('ANTIGO')"));
+
+    AtualizaListaAcesso(f.data());
+
+    EXPECT_EQ(accessList(f), (QStringList{QStringLiteral("Álvaro 00000000000000000004"),
+                                          QStringLiteral("carla 00000000000000000003"),
+                                          QStringLiteral("FABIO 00000000000000000006"),
+                                          QStringLiteral("GIL 00000000000000000007"),
+                                          QStringLiteral("ZÉLIA 00000000000000000009")}));
+    EXPECT_EQ(f.value(QStringLiteral("catraca.MDB"),
+                      QStringLiteral("SELECT COUNT(*) FROM listaacesso WHERE codhorario = '1' AND codempresa = '0'")),
+              QStringLiteral("5"));
+}
+
+TEST(AccessList, UnreadableMembersLeaveTheOldList)
+{
+    TestFolder f;
+    f.exec(QStringLiteral("catraca.MDB"), QStringLiteral("INSERT INTO listaacesso (nome) VALUES ('ANTIGO')"));
+    f.writeText(QStringLiteral("ALU.Mdb"), QByteArray("not a database").repeated(200));
+    EXPECT_THROW(AtualizaListaAcesso(f.data()), DbError);
+    EXPECT_EQ(accessList(f), QStringList{QStringLiteral("ANTIGO ")});
+}
+
+TEST(ConfirmBlocking, AllOrNothingOverStatusesAndTheList)
+{
+    TestFolder f;
+    addMember(f, QStringLiteral("0001"), QStringLiteral("MARIA"), QStringLiteral("ATIVO"));
+    addMember(f, QStringLiteral("0002"), QStringLiteral("JOSE"), QStringLiteral("ATIVO"));
+    QList<std::pair<int, bool>> seen;
+    confirmBlocking(f.data(), {QStringLiteral("NINGUÉM"), QStringLiteral("maria")}, true,
+                    [&](int line, bool found) { seen.append({line, found}); });
+    EXPECT_EQ(seen, (QList<std::pair<int, bool>>{{0, false}, {1, true}}));
+    EXPECT_EQ(status(f, QStringLiteral("0001")), QStringLiteral("BLOQUEADO"));
+    EXPECT_EQ(accessList(f), QStringList{QStringLiteral("JOSE 00000000000000000002")});
+
+    // Without the list, only the statuses; a list file that is no database spoils the whole.
+    confirmBlocking(f.data(), {QStringLiteral("JOSE")}, false);
+    EXPECT_EQ(status(f, QStringLiteral("0002")), QStringLiteral("BLOQUEADO"));
+    EXPECT_EQ(accessList(f), QStringList{QStringLiteral("JOSE 00000000000000000002")});
+
+    f.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("UPDATE alu SET m13 = 'ATIVO'"));
+    f.writeText(QStringLiteral("catraca.MDB"), QByteArray("not a database").repeated(200));
+    EXPECT_THROW(confirmBlocking(f.data(), {QStringLiteral("MARIA")}, true), DbError);
+    EXPECT_EQ(status(f, QStringLiteral("0001")), QStringLiteral("ATIVO"));
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include "fees/AccessList.h"
+
+#include "access/TurnstileFeeds.h"
+#include "platform/Database.h"
+
+namespace kv {
+
+void AtualizaListaAcesso(const UnitOfWork& work)
+{
+    const QString alu = work.table(QStringLiteral("ALU.Mdb"), QStringLiteral("alu"));
+    const QString list = work.table(accessListFile(), QStringLiteral("listaacesso"));
+    struct Admitted {
+        QString name;
+        QString code;
+    };
+    QList<Admitted> admitted;
+    // Read whole before the old list goes, so an unreadable member file never
+    // leaves the turnstile with an empty list.
+    Rows rows = work.db().query(QStringLiteral("SELECT m1, m2, m13 FROM %1 ORDER BY m2, rowid").arg(alu));
+    while (rows.next()) {
+        if (rows.isNull(QStringLiteral("m13")) || rows.text(QStringLiteral("m13")) == QLatin1String("BLOQUEADO"))
+            continue;
+        // A code longer than the column is written whole rather than cut.
+        const QString code = rows.text(QStringLiteral("m1"));
+        admitted.append({rows.text(QStringLiteral("m2")), access::widenCode(code, 20).value_or(code.trimmed())});
+    }
+    work.db().exec(QStringLiteral("DELETE FROM %1").arg(list));
+    for (const Admitted& a : admitted)
+        work.db().insert(list, {{QStringLiteral("nome"), a.name},
+                                {QStringLiteral("matricula"), a.code},
+                                {QStringLiteral("codhorario"), QStringLiteral("1")},
+                                {QStringLiteral("codempresa"), QStringLiteral("0")}});
+}
+
+void AtualizaListaAcesso(const DataFolder& folder)
+{
+    UnitOfWork work(folder, QStringList{QStringLiteral("ALU.Mdb"), accessListFile()});
+    AtualizaListaAcesso(work);
+    work.commit();
+}
+
+}  // namespace kv

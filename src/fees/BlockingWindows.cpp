@@ -1,0 +1,292 @@
+#include "fees/BlockingWindows.h"
+
+#include "base/Dates.h"
+#include "base/Twips.h"
+#include "fees/OverdueBlocking.h"
+#include "fees/ReceivablesLedger.h"
+#include "members/MemberPhoto.h"
+#include "members/MemberStore.h"
+#include "platform/QtDataErrors.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+#include "widgets/WindowParts.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::fees {
+
+namespace {
+
+const QString kDone = QStringLiteral("Operação realizada");
+
+// The header of both lists after the due date: the lengths of the captions
+// set the columns' widths.
+QString nameAndAmountHeader()
+{
+    return QStringLiteral(" ALUNO") + QString(68, QLatin1Char(' ')) + QStringLiteral("|  VALOR   ");
+}
+
+void addLine(FlexGrid* grid, const QDate& due, const QString& name, const std::optional<Money>& amount)
+{
+    // Cell by cell: a tab inside a name stays in its cell.
+    grid->addItem(QString());
+    const int row = grid->rows() - 1;
+    grid->setTextMatrix(row, 0, dates::show(due));
+    grid->setTextMatrix(row, 1, name);
+    grid->setTextMatrix(row, 2, amount ? amount->formatList() : QString());
+}
+
+QStringList namesListed(const FlexGrid* grid)
+{
+    QStringList names;
+    for (int r = grid->fixedRows(); r < grid->rows(); ++r) names << grid->textMatrix(r, 1);
+    return names;
+}
+
+void takeLineOff(FlexGrid* grid, int row)
+{
+    if (row < grid->fixedRows() || row >= grid->rows()) return;
+    if (grid->dataRows() == 1)
+        grid->clearRows();
+    else
+        grid->removeItem(row);
+}
+
+// The period boxes the lists keep out of sight.
+MaskEdBox* hiddenDateBox(QWidget* parent, const char* name)
+{
+    auto* box = new MaskEdBox(QStringLiteral("##/##/####"), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->hide();
+    return box;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setMinimumHeight(tw(450));
+    return b;
+}
+
+}  // namespace
+
+BlockingWindow::BlockingWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("bloque"));
+    shell::greyFixedWindow(this, QStringLiteral("Bloqueios"), 10200, 7200);
+
+    auto* layout = new QVBoxLayout(this);
+    grid_ = new FlexGrid(this);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setFormatString(QStringLiteral("VENC.") + QString(15, QLatin1Char(' ')) + QLatin1Char('|') + nameAndAmountHeader());
+    layout->addWidget(grid_, 1);
+
+    auto* bottom = new QHBoxLayout;
+    NX_ = new QLabel(QStringLiteral("0"), this);
+    NX_->setObjectName(QStringLiteral("NX"));
+    NX_->setAlignment(Qt::AlignCenter);
+    NX_->setFrameShape(QFrame::Box);
+    NX_->setAutoFillBackground(true);
+    QPalette white = NX_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    NX_->setPalette(white);
+    NX_->setFixedSize(tw(1000), tw(400));
+    bottom->addWidget(NX_);
+    bottom->addSpacing(tw(300));
+    bottom->addWidget(new QLabel(QStringLiteral("Dias em atraso"), this));
+    DIA_ = new QLineEdit(this);
+    DIA_->setObjectName(QStringLiteral("DIA"));
+    DIA_->setFixedWidth(tw(700));
+    SomenteDigitos(DIA_);
+    bottom->addWidget(DIA_);
+    auto* again = button(this, "Command3", QStringLiteral("< NOVA BUSCA"));
+    auto* confirmButton = button(this, "Command1", QStringLiteral("> CONFIRMAR BLOQUEIOS"));
+    auto* back = button(this, "Command2", QStringLiteral("> VOLTA"));
+    bottom->addWidget(again);
+    bottom->addStretch(1);
+    bottom->addWidget(confirmButton);
+    bottom->addWidget(back);
+    layout->addLayout(bottom);
+
+    A2_ = hiddenDateBox(this, "A2");
+    A3_ = hiddenDateBox(this, "A3");
+
+    prepareWindow(this);
+    connect(again, &QPushButton::clicked, this, &BlockingWindow::search);
+    connect(confirmButton, &QPushButton::clicked, this, &BlockingWindow::confirm);
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    connect(grid_, &FlexGrid::rowDoubleClicked, this, &BlockingWindow::takeOff);
+    setTabOrder(DIA_, again);
+    setTabOrder(again, confirmButton);
+    setTabOrder(confirmButton, back);
+    setTabOrder(back, grid_);
+
+    DIA_->setText(QStringLiteral("3"));
+    listOverdue(services_.today().addDays(-3));
+}
+
+void BlockingWindow::listOverdue(const QDate& cutoff)
+{
+    grid_->clearRows();
+    NX_->setText(QStringLiteral("0"));
+    A2_->setValue(dates::show(blockingPeriodStart()));
+    A3_->setValue(dates::show(cutoff));
+    QList<OverdueEntry> entries;
+    runShowingDataErrors(*services_.prompt, [&] { entries = SelecionaInadimplentes(services_.data, blockingPeriodStart(), cutoff); });
+    for (const OverdueEntry& e : entries) addLine(grid_, e.due, e.nome, e.amount);
+    NX_->setText(QString::number(entries.size()));
+}
+
+void BlockingWindow::search()
+{
+    if (DIA_->text().isEmpty()) return;
+    listOverdue(services_.today().addDays(-leadingNumber(DIA_->text())));
+}
+
+void BlockingWindow::takeOff(int row)
+{
+    takeLineOff(grid_, row);
+}
+
+void BlockingWindow::confirm()
+{
+    const QStringList names = namesListed(grid_);
+    const QString countBefore = NX_->text();
+    const bool done = runShowingDataErrors(*services_.prompt, [&] {
+        confirmBlocking(services_.data, names, true, [&](int line, bool found) {
+            if (!found) {
+                services_.prompt->message(QStringLiteral("Aluno não localizado no cadastrado: ") + names[line]);
+                return;
+            }
+            NX_->setText(QString::number(NX_->text().toInt() - 1));
+            NX_->repaint();
+        });
+    });
+    if (!done) {
+        // Nothing was blocked: the count goes back to the lines listed.
+        NX_->setText(countBefore);
+        return;
+    }
+    services_.prompt->message(kDone);
+    close();
+}
+
+BlockByNameWindow::BlockByNameWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("bloque1"));
+    setWindowTitle(QStringLiteral("Alunos para bloquear acesso"));
+    setWindowFlags(Qt::Window);
+    resize(tw(11400), tw(6600));
+
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(QStringLiteral("BUSCA PELO NOME:"), this));
+    M2_ = new QComboBox(this);
+    M2_->setObjectName(QStringLiteral("M2"));
+    M2_->setEditable(true);
+    M2_->setInsertPolicy(QComboBox::NoInsert);
+    M2_->setMinimumWidth(tw(4800));
+    CompletaCombo(M2_);
+    searchRow->addWidget(M2_, 1);
+    auto* find = shell::commandButton(this, QStringLiteral("Command9"), QString(),
+                                      QIcon(shell::buttonPicture(shell::ButtonPicture::Search, tw(330))), tw(450));
+    searchRow->addWidget(find);
+    left->addLayout(searchRow);
+
+    grid_ = new FlexGrid(this);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setFormatString(QStringLiteral("VENCIMENTO  |") + nameAndAmountHeader());
+    left->addWidget(grid_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* confirmButton = button(this, "Command1", QStringLiteral("> Confirmar bloqueio"));
+    auto* back = button(this, "Command2", QStringLiteral("> Volta"));
+    buttons->addStretch(1);
+    buttons->addWidget(confirmButton);
+    buttons->addWidget(back);
+    left->addLayout(buttons);
+    layout->addLayout(left, 1);
+
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    auto* frameLayout = new QVBoxLayout(frame);
+    IMG1_ = new QLabel(frame);
+    IMG1_->setObjectName(QStringLiteral("IMG1"));
+    IMG1_->setScaledContents(true);
+    IMG1_->setFixedSize(tw(2400), tw(3000));
+    frameLayout->addWidget(IMG1_);
+    layout->addWidget(frame, 0, Qt::AlignTop);
+
+    Text1_ = new QLineEdit(this);
+    Text1_->setObjectName(QStringLiteral("Text1"));
+    Text1_->hide();
+    A2_ = hiddenDateBox(this, "A2");
+    A3_ = hiddenDateBox(this, "A3");
+
+    prepareWindow(this);
+    connect(find, &QToolButton::clicked, this, &BlockByNameWindow::search);
+    connect(confirmButton, &QPushButton::clicked, this, &BlockByNameWindow::confirm);
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    connect(grid_, &FlexGrid::rowDoubleClicked, this, &BlockByNameWindow::takeOff);
+
+    runShowingDataErrors(*services_.prompt, [&] { M2_->addItems(members::MemberStore(services_.data).names()); });
+    M2_->setCurrentIndex(-1);
+    M2_->setEditText(QString());
+
+    A2_->setValue(dates::show(blockingPeriodStart()));
+    A3_->setValue(dates::show(services_.today().addDays(-2)));
+    QList<OverdueEntry> entries;
+    runShowingDataErrors(*services_.prompt, [&] {
+        entries = SelecionaInadimplentes(services_.data, blockingPeriodStart(), services_.today().addDays(-2));
+    });
+    for (const OverdueEntry& e : entries) addLine(grid_, e.due, e.nome, e.amount);
+    M2_->setFocus();
+}
+
+void BlockByNameWindow::search()
+{
+    const QString name = M2_->currentText();
+    Text1_->clear();
+    IMG1_->clear();
+    grid_->clearRows();
+    QList<ReceivablesLedger::Entry> entries;
+    const bool read = runShowingDataErrors(*services_.prompt, [&] {
+        if (const auto member = members::MemberStore(services_.data).findByName(name)) Text1_->setText(member->photo());
+        entries = ReceivablesLedger(services_.data).rowsOf(name, true);
+    });
+    if (!read) return;
+    if (!Text1_->text().isEmpty()) {
+        const QImage picture = members::memberPhoto(services_.data, Text1_->text());
+        if (!picture.isNull()) IMG1_->setPixmap(QPixmap::fromImage(picture));
+    }
+    for (const ReceivablesLedger::Entry& e : entries) addLine(grid_, e.due, e.nome, e.amount);
+    ListraGrade(grid_);
+}
+
+void BlockByNameWindow::takeOff(int row)
+{
+    takeLineOff(grid_, row);
+}
+
+void BlockByNameWindow::confirm()
+{
+    const QStringList names = namesListed(grid_);
+    if (!runShowingDataErrors(*services_.prompt, [&] { confirmBlocking(services_.data, names, false); })) return;
+    services_.prompt->message(kDone);
+    close();
+}
+
+}  // namespace kv::fees

@@ -1,0 +1,70 @@
+#pragma once
+#include "platform/Services.h"
+
+#include <QDate>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kv {
+class FlexGrid;
+class MaskEdBox;
+}
+
+namespace kv::fees {
+
+// bloque, "Bloqueios": the open fees overdue by at least the days typed; the
+// user takes lines off, then blocks the members named on the lines left and
+// rebuilds the turnstile list.
+class BlockingWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit BlockingWindow(Services& services, QWidget* parent = nullptr);
+
+    void search();   // "< NOVA BUSCA"
+    void confirm();  // "> CONFIRMAR BLOQUEIOS"
+    void takeOff(int row);
+
+    FlexGrid* list() const { return grid_; }
+
+private:
+    // The open entries due from the period's first day to the cut-off.
+    void listOverdue(const QDate& cutoff);
+
+    Services& services_;
+    FlexGrid* grid_ = nullptr;
+    QLabel* NX_ = nullptr;
+    QLineEdit* DIA_ = nullptr;
+    MaskEdBox* A2_ = nullptr;
+    MaskEdBox* A3_ = nullptr;
+};
+
+// bloque1, "Alunos para bloquear acesso": the fees overdue by two days or
+// more, or every open fee of a member searched by name with the member's
+// photo; confirming blocks the members named on the lines left.
+class BlockByNameWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit BlockByNameWindow(Services& services, QWidget* parent = nullptr);
+
+    void search();   // the picture button beside the name
+    void confirm();  // "> Confirmar bloqueio"
+    void takeOff(int row);
+
+    FlexGrid* list() const { return grid_; }
+    QLabel* photo() const { return IMG1_; }
+
+private:
+    Services& services_;
+    QComboBox* M2_ = nullptr;
+    FlexGrid* grid_ = nullptr;
+    QLabel* IMG1_ = nullptr;
+    QLineEdit* Text1_ = nullptr;
+    MaskEdBox* A2_ = nullptr;
+    MaskEdBox* A3_ = nullptr;
+};
+
+}  // namespace kv::fees
