@@ -16,8 +16,8 @@ inline QString accessListFile()
 
 // Rebuilds the list from the members, in name order: every member whose status
 // is neither exactly "BLOQUEADO" nor without value, with matricula the code
-// read as a number and widened to 20 digits, codhorario "1" and codempresa "0". The members are
-// read before the list is emptied. Inside the caller's unit of work, which
+// read as a number and widened to 20 digits, codhorario "1" and codempresa
+// "0". The members are read before the list is emptied. Inside the caller's unit of work, which
 // must hold "ALU.Mdb" and "catraca.MDB"; a failure throws DbError.
 void AtualizaListaAcesso(const UnitOfWork& work);
 // The same in a unit of work of its own: all or nothing.
