@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "base/Twips.h"
 #include "fees/FeeGeneration.h"
+#include "fees/QtListGrids.h"
 #include "fees/ReceivableListings.h"
 #include "fees/ReceivablesLedger.h"
 #include "platform/Database.h"
@@ -59,15 +60,6 @@ QString searchHeader()
         .join(QLatin1Char('|'));
 }
 
-FlexGrid* listGrid(QWidget* parent, const QString& name, const QString& header)
-{
-    auto* g = new FlexGrid(parent);
-    g->setObjectName(name);
-    g->setFormatString(header);
-    g->setMinRowHeight(500);
-    return g;
-}
-
 QLabel* totalLabel(QWidget* parent, const QString& name, const QString& text)
 {
     auto* l = shell::totalLabel(parent, name, text);
@@ -81,21 +73,6 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
-}
-
-// Stripes the list and shows its first column again (the stripes leave the
-// current cell on the last column).
-void stripe(FlexGrid* grid)
-{
-    ListraGrade(grid);
-    grid->horizontalScrollBar()->setValue(0);
-}
-
-void appendCells(FlexGrid* grid, const QStringList& cells)
-{
-    const int row = grid->rows();
-    grid->setRows(row + 1);
-    for (int c = 0; c < cells.size() && c < grid->cols(); ++c) grid->setTextMatrix(row, c, cells[c]);
 }
 
 // Enter moves on and the box keeps its colour.

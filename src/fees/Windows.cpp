@@ -2,6 +2,7 @@
 
 #include "fees/BlockingWindows.h"
 #include "fees/FeeWindow.h"
+#include "fees/ReceiptWindow.h"
 #include "platform/WindowService.h"
 
 namespace kv::fees {
@@ -11,6 +12,8 @@ void registerWindows(Services& services)
     services.windows->add(QStringLiteral("CONTAS"), [&services] { return new FeeWindow(services); });
     services.windows->add(QStringLiteral("bloque"), [&services] { return new BlockingWindow(services); });
     services.windows->add(QStringLiteral("bloque1"), [&services] { return new BlockByNameWindow(services); });
+    services.windows->add(QStringLiteral("RECIBO"), [&services] { return new ReceiptWindow(services); });
+    services.windows->add(QStringLiteral("impereci"), [&services] { return new ReceiptPrintWindow(services); });
 }
 
 }  // namespace kv::fees

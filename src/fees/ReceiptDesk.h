@@ -1,0 +1,37 @@
+#pragma once
+#include "fees/ReceivablesLedger.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace kv {
+
+// What the receipt window shows of a payer: the identity document and code
+// of the first member of that name (nothing when none), the modalities of the
+// enrolments of the member code, and the payer's open entries.
+struct PayerFees {
+    std::optional<QString> document;  // m12
+    std::optional<QString> code;      // m1
+    QStringList modalities;
+    QList<ReceivablesLedger::Entry> open;
+};
+// The code is the member found, else the code the window already holds.
+PayerFees payerFees(const DataFolder& folder, const QString& payer, const QString& heldCode);
+
+// The enrolment of the member code in the modality (both compared exactly;
+// the last such enrolment counts): its value, due day and class.
+struct EnrolmentTerms {
+    QString value;
+    QString dueDay;
+    QString classCode;
+};
+std::optional<EnrolmentTerms> enrolmentTerms(const DataFolder& folder, const QString& code, const QString& modality);
+
+// The amount with the surcharge percentage ("10", "1,5"), "###,##0.00";
+// nothing for a percentage of zero or no number, or a base that is no amount.
+std::optional<QString> withSurcharge(const QString& base, const QString& percent);
+
+// Days from the due date to today; nothing unless the entry is overdue.
+std::optional<qint64> daysOverdue(const QString& due, const QDate& today);
+
+}  // namespace kv

@@ -1,0 +1,626 @@
+#include "fees/ReceiptWindow.h"
+
+#include "base/Dates.h"
+#include "base/Twips.h"
+#include "fees/FeeGeneration.h"
+#include "fees/QtListGrids.h"
+#include "fees/ReceiptCoupon.h"
+#include "fees/ReceiptDesk.h"
+#include "platform/Database.h"
+#include "platform/QtDataErrors.h"
+#include "platform/QtPointer.h"
+#include "platform/WindowService.h"
+#include "registers/RegisterStore.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/ListaA1Box.h"
+#include "widgets/MaskEdBox.h"
+#include "widgets/WindowParts.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::fees {
+
+namespace {
+
+const QString kGrid1Format = QStringLiteral(
+    "VENCIMENTO |  VALOR           | MODALIDADE                                                | MÊS               | CONTROLE  ");
+const QString kGrid2Format = QStringLiteral(
+    "Data                | Valor           | Aluno                                                              | Modalidade    "
+    "               | Número  ");
+
+QComboBox* listBox(QWidget* parent, const QString& name)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    return box;
+}
+
+QLineEdit* textBox(QWidget* parent, const QString& name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+MaskEdBox* amountBox(QWidget* parent, const QString& name)
+{
+    auto* box = new MaskEdBox(parent);
+    box->setObjectName(name);
+    box->setDisplayFormat(QStringLiteral("#,##0.00"));
+    box->setPromptChar(QLatin1Char('_'));
+    return box;
+}
+
+MaskEdBox* dateBox(QWidget* parent, const QString& name)
+{
+    auto* box = new MaskEdBox(QStringLiteral("##/##/####"), parent);
+    box->setObjectName(name);
+    return box;
+}
+
+// A caption over its field, for the grid layout of the receipt tab.
+void place(QGridLayout* layout, QWidget* parent, const QString& caption, QWidget* field, int row, int col, int span = 1)
+{
+    auto* l = new QLabel(caption, parent);
+    layout->addWidget(l, row * 2, col, 1, span);
+    layout->addWidget(field, row * 2 + 1, col, 1, span);
+}
+
+}  // namespace
+
+ReceiptWindow::ReceiptWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("RECIBO"));
+    shell::greyFixedWindow(this, QStringLiteral("Recibo"), 11850, 9150);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    buildMenus();
+    layout->setMenuBar(menuBar_);
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(6, 0, 6, 0);
+    const std::tuple<const char*, shell::ButtonPicture, const char*, std::function<void()>> tools[] = {
+        {"Command1", shell::ButtonPicture::Save, "Grava", [this] { save(); }},
+        {"Command7", shell::ButtonPicture::New, "Novo", [this] { newReceipt(); }},
+        {"Command5", shell::ButtonPicture::Print, "Imprime", [this] { print(); }},
+        {"Command6", shell::ButtonPicture::Back, "Volta", [this] { close(); }},
+    };
+    for (const auto& [name, picture, tip, run] : tools) {
+        auto* b = shell::pictureButton(this, QString::fromLatin1(name), picture, QString::fromUtf8(tip),
+                                       QRect(0, 0, tw(855), tw(855)));
+        b->setFixedSize(tw(855), tw(855));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, run);
+        toolbar->addWidget(b);
+    }
+    toolbar->addStretch(1);
+    layout->addLayout(toolbar);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    tabs_->addTab(buildReceiptTab(), QStringLiteral("01- Recibo"));
+    tabs_->addTab(buildSearchTab(), QStringLiteral("02- Pesquisa"));
+    layout->addWidget(tabs_, 1);
+
+    for (QWidget* w : {static_cast<QWidget*>(tt_), static_cast<QWidget*>(rr7_), static_cast<QWidget*>(nn_),
+                       static_cast<QWidget*>(d1_), static_cast<QWidget*>(d2_), static_cast<QWidget*>(s1_),
+                       static_cast<QWidget*>(s2_)})
+        w->setProperty("kvPlainField", true);
+    prepareWindow(this);
+    for (QComboBox* box : {r1_, r3_, r12_, r4_}) CompletaCombo(box);
+    for (MaskEdBox* box : {r7_, rr8_}) FiltraDecimal(box);
+    FiltraDecimal(rr7_);
+    for (MaskEdBox* box : {d1_, d2_}) {
+        EnterComoTab(box);
+        onFocusGained(box, [box] { box->selectAll(); });
+    }
+    onFocusGained(r1_, [] { setNormalPointer(); });
+    onFocusLost(r4_, [this] { lookUpEnrolment(); });
+    onFocusLost(r7_, [this] {
+        if (r7_->value().trimmed().isEmpty()) r7_->setValue(QStringLiteral("0,00"));
+    });
+    onFocusLost(rr8_, [this] {
+        if (rr8_->value().trimmed().isEmpty()) rr8_->setValue(QStringLiteral("0"));
+        applySurcharge();
+    });
+    for (MaskEdBox* box : {r6_, d1_, d2_}) onFocusLost(box, [this, box] { dateRule(box); });
+    connect(tt_, &QLineEdit::textEdited, this, [this] { ttTyped_ = true; });
+    onFocusLost(tt_, [this] { lookUpReceipt(); });
+
+    load();
+}
+
+void ReceiptWindow::buildMenus()
+{
+    menuBar_ = new QMenuBar(this);
+    const std::tuple<const char*, const char*, std::function<void()>> entries[] = {
+        {"bgh", "Grava", [this] { save(); }},
+        {"WERFDS", "Novo   ", [this] { newReceipt(); }},
+        {"cvg", "Imprime   ", [this] { print(); }},
+        {"vbfg", "Volta", [this] { close(); }},
+    };
+    for (const auto& [name, caption, run] : entries) {
+        QAction* a = menuBar_->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, run);
+    }
+}
+
+QWidget* ReceiptWindow::buildReceiptTab()
+{
+    auto* page = new QWidget(tabs_);
+    auto* outer = new QVBoxLayout(page);
+    auto* top = new QHBoxLayout;
+    auto* fields = new QGridLayout;
+    top->addLayout(fields, 1);
+    outer->addLayout(top);
+
+    r1_ = listBox(page, QStringLiteral("r1"));
+    r1_->setMinimumWidth(tw(4200));
+    place(fields, page, QStringLiteral("RECEBEMOS DE (NOME DO ALUNO):"), r1_, 0, 0, 2);
+    auto* busca = new QPushButton(QStringLiteral("< Busca parcelas"), page);
+    busca->setObjectName(QStringLiteral("Command4"));
+    busca->setAutoDefault(false);
+    connect(busca, &QPushButton::clicked, this, &ReceiptWindow::searchOpenFees);
+    fields->addWidget(busca, 1, 2);
+    r2_ = new MaskEdBox(page);
+    r2_->setObjectName(QStringLiteral("R2"));
+    r2_->setMaxLength(64);
+    place(fields, page, QStringLiteral("DOCUMENTO RG.:"), r2_, 0, 3);
+    tt_ = textBox(page, QStringLiteral("tt"));
+    place(fields, page, QStringLiteral("NÚMERO:"), tt_, 0, 4);
+
+    r4_ = listBox(page, QStringLiteral("R4"));
+    place(fields, page, QStringLiteral("MODALIDADE:"), r4_, 1, 0, 2);
+    r5_ = textBox(page, QStringLiteral("R5"));
+    place(fields, page, QStringLiteral("TURMA:"), r5_, 1, 2);
+    r10_ = textBox(page, QStringLiteral("R10"));
+    r10_->setMaxLength(2);
+    place(fields, page, QStringLiteral("DIA VENC.:"), r10_, 1, 3);
+
+    r3_ = listBox(page, QStringLiteral("R3"));
+    place(fields, page, QStringLiteral("REFERENTE:"), r3_, 2, 0, 2);
+    auto* editor = shell::pictureButton(page, QStringLiteral("Command2"), shell::ButtonPicture::New,
+                                        QStringLiteral("Referentes"), QRect(0, 0, tw(375), tw(315)));
+    editor->setFixedSize(tw(375), tw(315));
+    editor->setFocusPolicy(Qt::NoFocus);
+    connect(editor, &QToolButton::clicked, this, &ReceiptWindow::editReferences);
+    fields->addWidget(editor, 5, 2, Qt::AlignLeft);
+
+    r6_ = dateBox(page, QStringLiteral("R6"));
+    place(fields, page, QStringLiteral("DATA RECEBIMENTO:"), r6_, 3, 0);
+    r11_ = listBox(page, QStringLiteral("R11"));
+    place(fields, page, QStringLiteral("REFERÊNCIA:"), r11_, 3, 1);
+    a4_ = listBox(page, QStringLiteral("A4"));
+    place(fields, page, QStringLiteral("FORMA PAGAMENTO:"), a4_, 3, 2, 2);
+    controle_ = new QLabel(page);
+    controle_->setObjectName(QStringLiteral("CONTROLE"));
+    controle_->hide();
+
+    r12_ = listBox(page, QStringLiteral("R12"));
+    place(fields, page, QStringLiteral("RECEBIDO POR:"), r12_, 4, 0, 2);
+    r8_ = textBox(page, QStringLiteral("R8"));
+    place(fields, page, QStringLiteral("BANCO / CHEQUE:"), r8_, 4, 2, 2);
+
+    auto* shape = new QFrame(page);
+    shape->setObjectName(QStringLiteral("Shape1"));
+    shape->setFrameShape(QFrame::Box);
+    auto* amounts = new QGridLayout(shape);
+    rr7_ = amountBox(shape, QStringLiteral("RR7"));
+    rr8_ = amountBox(shape, QStringLiteral("RR8"));
+    r7_ = amountBox(shape, QStringLiteral("R7"));
+    amounts->addWidget(new QLabel(QStringLiteral("VALOR"), shape), 0, 0);
+    amounts->addWidget(rr7_, 1, 0);
+    amounts->addWidget(new QLabel(QStringLiteral("ACRÉSCIMO"), shape), 2, 0);
+    amounts->addWidget(rr8_, 3, 0);
+    amounts->addWidget(new QLabel(QStringLiteral("%"), shape), 3, 1);
+    amounts->addWidget(new QLabel(QStringLiteral("VALOR"), shape), 4, 0);
+    amounts->addWidget(r7_, 5, 0);
+    fields->addWidget(shape, 4, 4, 6, 1);
+
+    outer->addWidget(new QLabel(QStringLiteral("PARCELAS DO ALUNO:"), page));
+    grid1_ = listGrid(page, QStringLiteral("Grid1"), kGrid1Format);
+    connect(grid1_, &FlexGrid::rowDoubleClicked, this, &ReceiptWindow::pick);
+    outer->addWidget(grid1_, 1);
+
+    auto* bottom = new QHBoxLayout;
+    auto* instructions = new QVBoxLayout;
+    instructions->setSpacing(0);
+    for (const char* line : {"INSTRUÇÃO PARA BAIXAR UMA CONTA:", "01 - SELECIONE O NOME DO ALUNO.",
+                             "02 - CLIQUE NO BOTÃO AO LADO BUSCA PARCELAS.",
+                             "03 - NA TABELA DE PARCELAS, DE UM DUPLO CLIQUE NA PARCELA QUE VAI RECEBER.",
+                             "04 - PREENCHA OS DEMAIS CAMPOS E CLIQUE NO BOTÃO GRAVA."})
+        instructions->addWidget(new QLabel(QString::fromUtf8(line), page));
+    bottom->addLayout(instructions, 1);
+    prof_ = new QLabel(page);
+    prof_->setObjectName(QStringLiteral("PROF"));
+    bottom->addWidget(prof_, 0, Qt::AlignBottom);
+    nn_ = textBox(page, QStringLiteral("NN"));
+    nn_->setFixedWidth(tw(1200));
+    bottom->addWidget(nn_, 0, Qt::AlignBottom);
+    outer->addLayout(bottom);
+
+    // The controls the operator never sees.
+    s1_ = textBox(page, QStringLiteral("S1"));
+    s1_->setEchoMode(QLineEdit::Password);
+    s1_->setEnabled(false);
+    s1_->hide();
+    s2_ = textBox(page, QStringLiteral("S2"));
+    s2_->setEnabled(false);
+    s2_->hide();
+    for (int i = 0; i < 5; ++i) {
+        n_[i] = textBox(page, QStringLiteral("N%1").arg(i + 1));
+        n_[i]->hide();
+    }
+    return page;
+}
+
+QWidget* ReceiptWindow::buildSearchTab()
+{
+    auto* page = new QWidget(tabs_);
+    auto* layout = new QVBoxLayout(page);
+    auto* top = new QGridLayout;
+    d1_ = dateBox(page, QStringLiteral("D1"));
+    d2_ = dateBox(page, QStringLiteral("D2"));
+    top->addWidget(new QLabel(QStringLiteral("DT.INICIAL:"), page), 0, 0);
+    top->addWidget(new QLabel(QStringLiteral("DT.FINAL:"), page), 0, 1);
+    top->addWidget(d1_, 1, 0);
+    top->addWidget(d2_, 1, 1);
+    auto* search = shell::pictureButton(page, QStringLiteral("Command3"), shell::ButtonPicture::Search, QStringLiteral("Busca"),
+                                        QRect(0, 0, tw(495), tw(495)));
+    search->setFixedSize(tw(495), tw(495));
+    connect(search, &QToolButton::clicked, this, &ReceiptWindow::searchReceipts);
+    top->addWidget(search, 0, 2, 2, 1);
+    top->setColumnStretch(3, 1);
+    layout->addLayout(top);
+    grid2_ = listGrid(page, QStringLiteral("Grid2"), kGrid2Format);
+    connect(grid2_, &FlexGrid::rowDoubleClicked, this, &ReceiptWindow::deleteReceipt);
+    layout->addWidget(grid2_, 1);
+    layout->addWidget(new QLabel(QStringLiteral("PARA APAGAR UM RECIBO DE UM DUPLO CLIQUE SOBRE O MESMO, APÓS A BUSCA."), page));
+    return page;
+}
+
+void ReceiptWindow::load()
+{
+    const QDate today = services_.today();
+    d1_->setValue(dates::show(today));
+    d2_->setValue(dates::show(today));
+    rr7_->setValue(QStringLiteral("0"));
+    rr8_->setValue(QStringLiteral("0"));
+    grid1_->clearRows();
+    grid2_->clearRows();
+    Prompt& prompt = *services_.prompt;
+    runShowingDataErrors(prompt, [this] {
+        const Connection db = Connection::open(services_.data, QStringLiteral("PRO.Mdb"));
+        Rows rows = db.query(QStringLiteral("SELECT p2 FROM PRO ORDER BY p2, rowid"));
+        while (rows.next()) r12_->addItem(rows.text(0));
+    });
+    r12_->setEditText(QString());
+    runShowingDataErrors(prompt, [this] { fillFromList(a4_, services_.data, ListaA1::FormasPagamento()); });
+    r11_->addItems(monthNames());
+    r11_->setCurrentText(monthNames().at(today.month() - 1));
+    r6_->setValue(dates::show(today));
+    runShowingDataErrors(prompt, [this] {
+        const Connection db = Connection::open(services_.data, QStringLiteral("NOME.Mdb"));
+        Rows rows = db.query(QStringLiteral("SELECT * FROM NOME ORDER BY N1, rowid LIMIT 1"));
+        if (rows.next())
+            for (int i = 0; i < 5; ++i) n_[i]->setText(rows.text(QStringLiteral("N%1").arg(i + 1)));
+    });
+    runShowingDataErrors(prompt, [this] {
+        const Connection db = Connection::open(services_.data, QStringLiteral("MODA.Mdb"));
+        Rows rows = db.query(QStringLiteral("SELECT m2 FROM moda GROUP BY m2 ORDER BY m2"));
+        while (rows.next()) r4_->addItem(rows.text(0));
+    });
+    r4_->setEditText(QString());
+    runShowingDataErrors(prompt, [this] { nn_->setText(ReceiptBook(services_.data).nextNumber()); });
+    runShowingDataErrors(prompt, [this] {
+        const Connection db = Connection::open(services_.data, QStringLiteral("ALU.Mdb"));
+        Rows rows = db.query(QStringLiteral("SELECT m2 FROM alu GROUP BY m2 ORDER BY m2"));
+        while (rows.next()) r1_->addItem(rows.text(0));
+    });
+    r1_->setEditText(QString());
+    runShowingDataErrors(prompt, [this] { fillFromList(r3_, services_.data, ListaA1::Referentes(), true); });
+    r7_->setValue(QStringLiteral("0,00"));
+    tabs_->setCurrentIndex(0);
+    r1_->setFocus();
+}
+
+Receipt ReceiptWindow::current() const
+{
+    Receipt r;
+    r.NN = nn_->text();
+    r.S2 = s2_->text();
+    r.r1 = r1_->currentText();
+    r.R2 = r2_->value();
+    r.R3 = r3_->currentText();
+    r.R4 = r4_->currentText();
+    r.R5 = r5_->text();
+    r.R6 = r6_->text();
+    r.R7 = r7_->value();
+    r.R8 = r8_->text();
+    r.R10 = r10_->text();
+    r.R11 = r11_->currentText();
+    r.R12 = r12_->currentText();
+    r.A4 = a4_->currentText();
+    r.CONTROLE = controle_->text();
+    r.PROF = prof_->text();
+    for (int i = 0; i < 5; ++i) r.N[i] = n_[i]->text();
+    return r;
+}
+
+// The receipt's texts into the tab (the look-up by number and the save).
+void ReceiptWindow::show(const Receipt& r)
+{
+    s2_->setText(r.S2);
+    r1_->setEditText(r.r1);
+    r2_->setValue(r.R2);
+    r3_->setEditText(r.R3);
+    r4_->setEditText(r.R4);
+    r5_->setText(r.R5);
+    r6_->setValue(r.R6);
+    r7_->setValue(r.R7);
+    r8_->setText(r.R8);
+    r10_->setText(r.R10);
+    r11_->setEditText(r.R11);
+    r12_->setEditText(r.R12);
+    for (int i = 0; i < 5; ++i) n_[i]->setText(r.N[i]);
+}
+
+void ReceiptWindow::save()
+{
+    Receipt r = current();
+    const ReceiptSaveOutcome outcome = ReceiptSave(services_.data, *services_.clock, *services_.prompt).GravaRecibo(r, [&] {
+        nn_->setText(r.NN);
+        prof_->setText(r.PROF);
+        r7_->setValue(r.R7);
+        r6_->setValue(r.R6);
+        searchOpenFees();
+    });
+    if (outcome.kind == ReceiptSaveOutcome::Kind::Refused) {
+        if (auto* field = findChild<QWidget*>(outcome.focus)) field->setFocus();
+    }
+}
+
+void ReceiptWindow::newReceipt()
+{
+    runShowingDataErrors(*services_.prompt, [this] {
+        const Receipt r = NovoRecibo(current(), ReceiptBook(services_.data), services_.today());
+        a4_->setEditText(QString());
+        rr7_->setValue(QStringLiteral("0"));
+        rr8_->setValue(QStringLiteral("0"));
+        controle_->clear();
+        grid1_->clearRows();
+        prof_->clear();
+        r12_->setEditText(QString());
+        tt_->clear();
+        ttTyped_ = false;
+        r1_->setEditText(QString());
+        r2_->setValue(QString());
+        r3_->setEditText(QString());
+        r4_->setEditText(QString());
+        r5_->clear();
+        r6_->setValue(r.R6);
+        r7_->setValue(r.R7);
+        r8_->clear();
+        r10_->clear();
+        r11_->setEditText(r.R11);
+        nn_->setText(r.NN);
+    });
+    r1_->setFocus();
+}
+
+void ReceiptWindow::print()
+{
+    services_.windows->open(QStringLiteral("impereci"), OpenMode::Modal);
+}
+
+void ReceiptWindow::searchOpenFees()
+{
+    const QString payer = r1_->currentText();
+    if (payer.isEmpty()) {
+        services_.prompt->message(QStringLiteral("Selecione o nome do aluno antes."));
+        r1_->setFocus();
+        return;
+    }
+    runShowingDataErrors(*services_.prompt, [&] {
+        const PayerFees fees = payerFees(services_.data, payer, tt_->text());
+        if (fees.document) r2_->setValue(*fees.document);
+        if (fees.code) {
+            tt_->setText(*fees.code);
+            ttTyped_ = false;
+        }
+        r4_->clear();
+        r4_->addItems(fees.modalities);
+        r4_->setEditText(QString());
+        grid1_->clearRows();
+        for (const auto& e : fees.open)
+            appendCells(grid1_, {dates::show(e.due), e.amount ? e.amount->formatList() : QString(), e.purpose, e.reference,
+                                 QString::number(e.controle)});
+    });
+    stripe(grid1_);
+}
+
+void ReceiptWindow::pick(int row)
+{
+    if (grid1_->dataRows() == 0) return;
+    if (const auto days = daysOverdue(grid1_->textMatrix(row, 0), services_.today()))
+        services_.prompt->message(QStringLiteral("Conta vencida a: %1  dia(s).").arg(*days));
+    r8_->clear();
+    const QString amount = grid1_->textMatrix(row, 1);
+    const QString shown = Money::parse(amount) ? Money::parse(amount)->format() : amount;
+    r7_->setValue(shown);
+    rr7_->setValue(shown);
+    r4_->setEditText(grid1_->textMatrix(row, 2));
+    r11_->setEditText(grid1_->textMatrix(row, 3));
+    controle_->setText(grid1_->textMatrix(row, 4));
+    lookUpEnrolment();
+    r3_->setFocus();
+}
+
+void ReceiptWindow::lookUpEnrolment()
+{
+    runShowingDataErrors(*services_.prompt, [this] {
+        if (const auto terms = enrolmentTerms(services_.data, tt_->text(), r4_->currentText())) {
+            r7_->setValue(terms->value);
+            r10_->setText(terms->dueDay);
+            r5_->setText(terms->classCode);
+        }
+    });
+}
+
+void ReceiptWindow::applySurcharge()
+{
+    if (const auto amount = withSurcharge(rr7_->value(), rr8_->value())) r7_->setValue(*amount);
+}
+
+void ReceiptWindow::dateRule(MaskEdBox* box)
+{
+    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+}
+
+void ReceiptWindow::lookUpReceipt()
+{
+    // Only what the operator typed is a receipt number; a member code that
+    // the search put here is not.
+    if (!ttTyped_) return;
+    ttTyped_ = false;
+    const QString number = registers::formatCode(tt_->text().trimmed(), ReceiptBook::kNumberWidth);
+    tt_->setText(number);
+    runShowingDataErrors(*services_.prompt, [&] {
+        if (const auto r = ReceiptBook(services_.data).find(number)) show(*r);
+    });
+}
+
+void ReceiptWindow::editReferences()
+{
+    IncluiOuExcluiItem(r3_, services_, ListaA1::Referentes());
+}
+
+void ReceiptWindow::searchReceipts()
+{
+    dateRule(d1_);
+    dateRule(d2_);
+    grid2_->clearRows();
+    runShowingDataErrors(*services_.prompt, [this] {
+        for (const Receipt& r :
+             ReceiptBook(services_.data).between(*dates::parse(d1_->value()), *dates::parse(d2_->value()))) {
+            const auto amount = Money::parse(r.R7.trimmed());
+            appendCells(grid2_, {r.R6, amount ? amount->format() : r.R7, r.r1, r.R4, r.NN});
+        }
+    });
+    stripe(grid2_);
+}
+
+void ReceiptWindow::deleteReceipt(int row)
+{
+    if (grid2_->dataRows() == 0) return;
+    const QString number = grid2_->textMatrix(row, 4);
+    if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão do recibo número: ") + number)) return;
+    runShowingDataErrors(*services_.prompt, [&] { ReceiptBook(services_.data).remove(number); });
+    searchReceipts();
+}
+
+// ---------------------------------------------------------------- printing
+
+ReceiptPrintWindow::ReceiptPrintWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("impereci"));
+    shell::greyFixedWindow(this, QStringLiteral("Impressão de recibo"), 5595, 3540);
+    auto* layout = new QHBoxLayout(this);
+    auto* strip = new QLabel(this);
+    strip->setObjectName(QStringLiteral("Image1"));
+    strip->setFixedWidth(tw(600));
+    strip->setAutoFillBackground(true);
+    QPalette p = strip->palette();
+    p.setColor(QPalette::Window, vbColor(0x00800000));
+    strip->setPalette(p);
+    layout->addWidget(strip);
+    auto* buttons = new QVBoxLayout;
+    auto* a4 = new QPushButton(QStringLiteral("01- Imprime recibo em formato A4        "), this);
+    a4->setObjectName(QStringLiteral("Command1"));
+    connect(a4, &QPushButton::clicked, this, &ReceiptPrintWindow::printA4);
+    auto* coupon = new QPushButton(QStringLiteral("02- Imprime recibo em formato cupom  "), this);
+    coupon->setObjectName(QStringLiteral("Command2"));
+    connect(coupon, &QPushButton::clicked, this, &ReceiptPrintWindow::printCoupon);
+    buttons->addStretch(1);
+    buttons->addWidget(a4);
+    buttons->addWidget(coupon);
+    buttons->addStretch(1);
+    layout->addLayout(buttons, 1);
+    auto* back = shell::pictureButton(this, QStringLiteral("Command6"), shell::ButtonPicture::Back, QStringLiteral("Volta"),
+                                      QRect(0, 0, tw(615), tw(615)));
+    back->setFixedSize(tw(615), tw(615));
+    connect(back, &QToolButton::clicked, this, &QWidget::close);
+    layout->addWidget(back, 0, Qt::AlignTop);
+    prepareWindow(this);
+}
+
+std::optional<Receipt> ReceiptPrintWindow::tab() const
+{
+    if (auto* w = qobject_cast<ReceiptWindow*>(services_.windows->find(QStringLiteral("RECIBO")))) return w->current();
+    return std::nullopt;
+}
+
+std::optional<Receipt> ReceiptPrintWindow::stored(const Receipt& tab) const
+{
+    std::optional<Receipt> found;
+    if (!runShowingDataErrors(*services_.prompt, [&] { found = ReceiptBook(services_.data).find(tab.NN); })) return std::nullopt;
+    if (!found)
+        services_.prompt->message(QStringLiteral("Este recibo ainda não foi gravado."), QStringLiteral("Verifique"),
+                                  PromptIcon::Warning);
+    return found;
+}
+
+QString ReceiptPrintWindow::gymName() const
+{
+    // The name the main window shows; loaded hidden, once, where it is not open.
+    QWidget* main = services_.windows->load(QStringLiteral("INI"));
+    auto* name = main ? main->findChild<QLabel*>(QStringLiteral("nome")) : nullptr;
+    return name ? name->text() : QString();
+}
+
+void ReceiptPrintWindow::printA4()
+{
+    const Receipt shown = tab().value_or(Receipt{});
+    if (!stored(shown)) return;
+    ReportRequest request;
+    request.templateName = QStringLiteral("RECIb.rpt");
+    request.dataFile = QStringLiteral("RECI.MDB");
+    request.filters = {{QStringLiteral("CODIGO"), ReportFilter::Op::Equal, shown.NN, {}}};
+    QString error;
+    if (!services_.reports->run(request, &error))
+        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir o recibo.") : error,
+                                  QStringLiteral("Verifique"), PromptIcon::Warning);
+}
+
+void ReceiptPrintWindow::printCoupon()
+{
+    const Receipt shown = tab().value_or(Receipt{});
+    const std::optional<Receipt> receipt = stored(shown);
+    if (!receipt) return;
+    if (!services_.prompt->yesNo(QStringLiteral("Confirma impressão em formato cupom?"))) return;
+    CouponFont font;
+    font.family = QStringLiteral("ARIAL");
+    font.bold = true;
+    font.pointSize = 9;
+    QString error;
+    if (!services_.coupons->print(CupomRecibo(*receipt, shown.A4, gymName(), services_.clock->now()), font, &error))
+        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir o cupom.") : error,
+                                  QStringLiteral("Verifique"), PromptIcon::Warning);
+}
+
+}  // namespace kv::fees

@@ -1,0 +1,102 @@
+#pragma once
+#include "fees/Receipts.h"
+#include "platform/Services.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QTabWidget;
+
+namespace kv {
+class FlexGrid;
+class MaskEdBox;
+}
+
+namespace kv::fees {
+
+// RECIBO, "Recibo": takes a payment with a numbered receipt (the payer's open
+// entries, the pick of one, the enrolment's value, the surcharge, the save),
+// shows a stored receipt by its number, and searches and deletes receipts.
+class ReceiptWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReceiptWindow(Services& services, QWidget* parent = nullptr);
+
+    void save();              // "Grava"
+    void newReceipt();        // "Novo   "
+    void print();             // "Imprime   "
+    void searchOpenFees();    // "< Busca parcelas"
+    void pick(int row);       // a double click on an open entry
+    void lookUpEnrolment();   // leaving R4
+    void applySurcharge();    // leaving RR8
+    void lookUpReceipt();     // leaving tt after typing into it
+    void editReferences();    // the picture button beside R3
+    void searchReceipts();    // the search button of the second tab
+    void deleteReceipt(int row);  // a double click on a found receipt
+
+    // The receipt as the tab shows it.
+    Receipt current() const;
+
+private:
+    QWidget* buildReceiptTab();
+    QWidget* buildSearchTab();
+    void buildMenus();
+    void load();
+    void show(const Receipt& r);
+    void dateRule(MaskEdBox* box);
+
+    Services& services_;
+    QMenuBar* menuBar_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QComboBox* r1_ = nullptr;
+    MaskEdBox* r2_ = nullptr;
+    QLineEdit* tt_ = nullptr;
+    QComboBox* r4_ = nullptr;
+    QLineEdit* r5_ = nullptr;
+    QLineEdit* r10_ = nullptr;
+    QComboBox* r3_ = nullptr;
+    MaskEdBox* r6_ = nullptr;
+    QComboBox* r11_ = nullptr;
+    QComboBox* a4_ = nullptr;
+    QComboBox* r12_ = nullptr;
+    QLineEdit* r8_ = nullptr;
+    MaskEdBox* rr7_ = nullptr;
+    MaskEdBox* rr8_ = nullptr;
+    MaskEdBox* r7_ = nullptr;
+    FlexGrid* grid1_ = nullptr;
+    QLabel* prof_ = nullptr;
+    QLineEdit* nn_ = nullptr;
+    QLabel* controle_ = nullptr;
+    QLineEdit* s1_ = nullptr;
+    QLineEdit* s2_ = nullptr;
+    QLineEdit* n_[5] = {};
+    MaskEdBox* d1_ = nullptr;
+    MaskEdBox* d2_ = nullptr;
+    FlexGrid* grid2_ = nullptr;
+    bool ttTyped_ = false;  // the operator typed into tt since the window last set it
+};
+
+// impereci, "Impressão de recibo": the stored receipt on A4 through the
+// report template, or as a coupon on the receipt printer.
+class ReceiptPrintWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReceiptPrintWindow(Services& services, QWidget* parent = nullptr);
+
+    void printA4();
+    void printCoupon();
+
+private:
+    // The receipt tab of the open receipt window; nothing when none is open.
+    std::optional<Receipt> tab() const;
+    // The stored receipt of the tab's number, or the message and nothing.
+    std::optional<Receipt> stored(const Receipt& tab) const;
+    QString gymName() const;
+
+    Services& services_;
+};
+
+}  // namespace kv::fees
