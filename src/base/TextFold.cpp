@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <optional>
+
 namespace kv {
 
 namespace {
@@ -76,12 +78,113 @@ bool likeMatches(const QString& pattern, const QString& text, QChar escape)
     return k == tokens.size();
 }
 
-int compareFolded(const QString& a, const QString& b)
+namespace {
+
+int compareByKeys(const QString& a, const QString& b)
 {
     if (isAscii(a) && isAscii(b)) return QString::compare(a, b, Qt::CaseInsensitive);
     const int primary = orderingKey(a).compare(orderingKey(b));
     if (primary != 0) return primary;
     return equalityKey(a).compare(equalityKey(b));
+}
+
+// Per-character keys of the Latin letters, taken from the key functions
+// themselves, so that texts of these letters (nearly every name and word the
+// gym stores) compare without normalising or allocating. A character whose
+// key is not exactly one character is left to the key functions.
+constexpr char32_t kTableSize = 0x250;
+constexpr char16_t kComplex = 0;
+
+struct FoldTables {
+    char16_t primary[kTableSize];
+    char16_t secondary[kTableSize];
+};
+
+const FoldTables& foldTables()
+{
+    static const FoldTables tables = [] {
+        FoldTables t{};
+        for (char32_t c = 0; c < kTableSize; ++c) {
+            const QString s{QChar(char16_t(c))};
+            const QString p = orderingKey(s), e = equalityKey(s);
+            const bool simple = c != 0 && p.size() == 1 && e.size() == 1 && p[0].unicode() != 0 && e[0].unicode() != 0;
+            t.primary[c] = simple ? p[0].unicode() : kComplex;
+            t.secondary[c] = simple ? e[0].unicode() : kComplex;
+        }
+        return t;
+    }();
+    return tables;
+}
+
+// Walks the characters of a UTF-16 or UTF-8 text; a character outside the
+// tables, or a malformed sequence, reads as kComplex.
+struct Utf16Reader {
+    const char16_t* p;
+    const char16_t* end;
+    bool done() const { return p == end; }
+    char32_t next() { return *p++; }
+};
+
+struct Utf8Reader {
+    const unsigned char* p;
+    const unsigned char* end;
+    bool done() const { return p == end; }
+    char32_t next()
+    {
+        const unsigned char b = *p++;
+        if (b < 0x80) return b;
+        if ((b & 0xE0) == 0xC0 && p != end && (*p & 0xC0) == 0x80) {
+            const char32_t c = char32_t(b & 0x1F) << 6 | (*p++ & 0x3F);
+            return c >= 0x80 ? c : kTableSize;  // an overlong form is no character of the tables
+        }
+        return kTableSize;
+    }
+};
+
+char16_t keyOf(const char16_t* table, char32_t c) { return c < kTableSize ? table[c] : kComplex; }
+
+// Compares by one table; answers nothing when a character needs the key functions.
+template <typename Reader>
+std::optional<int> compareByTable(Reader a, Reader b, const char16_t* table)
+{
+    while (!a.done() && !b.done()) {
+        const char16_t ka = keyOf(table, a.next()), kb = keyOf(table, b.next());
+        if (ka == kComplex || kb == kComplex) return std::nullopt;
+        if (ka != kb) return ka < kb ? -1 : 1;
+    }
+    if (a.done() && b.done()) return 0;
+    // The longer text sorts after, unless what follows has a key of its own.
+    const bool aShorter = a.done();
+    Reader& rest = aShorter ? b : a;
+    if (keyOf(table, rest.next()) == kComplex) return std::nullopt;
+    return aShorter ? -1 : 1;
+}
+
+template <typename Reader>
+std::optional<int> compareFast(const Reader& a, const Reader& b)
+{
+    const FoldTables& t = foldTables();
+    const auto primary = compareByTable(a, b, t.primary);
+    if (!primary || *primary != 0) return primary;
+    return compareByTable(a, b, t.secondary);
+}
+
+}  // namespace
+
+int compareFolded(const QString& a, const QString& b)
+{
+    const auto* pa = reinterpret_cast<const char16_t*>(a.constData());
+    const auto* pb = reinterpret_cast<const char16_t*>(b.constData());
+    if (const auto fast = compareFast(Utf16Reader{pa, pa + a.size()}, Utf16Reader{pb, pb + b.size()})) return *fast;
+    return compareByKeys(a, b);
+}
+
+int compareFoldedUtf8(const char* a, int lenA, const char* b, int lenB)
+{
+    const auto* pa = reinterpret_cast<const unsigned char*>(a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(b);
+    if (const auto fast = compareFast(Utf8Reader{pa, pa + lenA}, Utf8Reader{pb, pb + lenB})) return *fast;
+    return compareByKeys(QString::fromUtf8(a, lenA), QString::fromUtf8(b, lenB));
 }
 
 }  // namespace kv

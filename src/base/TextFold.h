@@ -7,6 +7,8 @@ namespace kv {
 // for equality ("acao" is not "AÇÃO") but not for ordering ("ÁGUA" sorts
 // between "abc" and "AZUL").
 int compareFolded(const QString& a, const QString& b);
+// The same comparison of two UTF-8 texts, as the data files hand them over.
+int compareFoldedUtf8(const char* a, int lenA, const char* b, int lenB);
 
 // Case-folded text, accents kept: two texts are equal for the data files
 // exactly when their keys are equal.

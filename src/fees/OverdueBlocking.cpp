@@ -83,13 +83,23 @@ void runStartupBlocking(const DataFolder& folder, const QDate& today, const QStr
 {
     if (tolerance.isEmpty()) return;
     const QDate cutoff = today.addDays(-leadingNumber(tolerance));
-    QStringList names;
+    // One statement over both files: the first member of each name that owes
+    // an entry due in the period, unless that member gave up or has no status.
+    // A look-up per entry took most of a second on a large ledger.
     try {
-        for (const OverdueEntry& e : SelecionaInadimplentes(folder, blockingPeriodStart(), cutoff)) names << e.nome;
+        UnitOfWork work(folder, QStringList{QStringLiteral("ALU.Mdb"), QStringLiteral("CAIXA1.Mdb")});
+        const QString alu = work.table(QStringLiteral("ALU.Mdb"), QStringLiteral("alu"));
+        const QString cada = work.table(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("CADA"));
+        work.db().exec(QStringLiteral("UPDATE %1 SET m13 = 'BLOQUEADO' WHERE rowid IN ("
+                                      "SELECT (SELECT min(a.rowid) FROM %1 a WHERE a.m2 = c.NOME) FROM %2 c "
+                                      "WHERE c.A1 BETWEEN ? AND ? AND c.A4 = 'A') "
+                                      "AND m13 IS NOT NULL AND %3 <> 'DESISTENTE'")
+                           .arg(alu, cada, caseExact(QStringLiteral("m13"))),
+                       {blockingPeriodStart(), cutoff});
+        work.commit();
     } catch (const DbError&) {
-        return;  // no receivables to read: nobody to block
+        // No receivables or members to read: nobody is blocked, as before.
     }
-    BloqueiaInadimplentes(folder, names);
 }
 
 }  // namespace kv

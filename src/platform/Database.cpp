@@ -55,10 +55,19 @@ int foldedCollation(void*, int lenA, const void* a, int lenB, const void* b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+int foldedCollationUtf8(void*, int lenA, const void* a, int lenB, const void* b)
+{
+    const int c = compareFoldedUtf8(static_cast<const char*>(a), lenA, static_cast<const char*>(b), lenB);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
 }  // namespace
 
 int registerFoldedCollation(sqlite3* native)
 {
+    // The files keep UTF-8: the UTF-8 form spares the engine a conversion per comparison.
+    const int rc = sqlite3_create_collation_v2(native, "KVTEXT", SQLITE_UTF8, nullptr, foldedCollationUtf8, nullptr);
+    if (rc != SQLITE_OK) return rc;
     return sqlite3_create_collation_v2(native, "KVTEXT", SQLITE_UTF16, nullptr, foldedCollation, nullptr);
 }
 
@@ -212,6 +221,11 @@ const QString& sqlName(const QString& name)
     static const QRegularExpression ok(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
     if (!ok.match(name).hasMatch()) throw DbError(QStringLiteral("Nome inválido na consulta: %1").arg(name));
     return name;
+}
+
+QString caseExact(const QString& column)
+{
+    return sqlName(column) + QStringLiteral(" COLLATE BINARY");
 }
 
 // ---------------------------------------------------------------- Rows

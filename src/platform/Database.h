@@ -43,6 +43,10 @@ QString declaredTypeOf(ColumnKind kind);
 // letters, digits and "_", optionally "schema.name". Anything else throws.
 const QString& sqlName(const QString& name);
 
+// A column (a checked name) compared with letter case counting, for the rules
+// that match a stored word exactly ("DESISTENTE" but not "desistente").
+QString caseExact(const QString& column);
+
 // Column values for a write, by column name. A null QString is stored as an
 // empty text; a default-constructed QVariant stores NULL.
 using Fields = QList<QPair<QString, QVariant>>;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
+#include <random>
+
 using kv::compareFolded;
 
 namespace {
@@ -27,6 +31,41 @@ TEST(TextFold, ComparesCaseBlindButAccentAware)
         const int got = sign(compareFolded(QString::fromUtf8(c.a), QString::fromUtf8(c.b)));
         EXPECT_EQ(got, c.expected) << c.a << " vs " << c.b;
         EXPECT_EQ(sign(compareFolded(QString::fromUtf8(c.b), QString::fromUtf8(c.a))), -c.expected) << "symmetry " << c.a;
+    }
+}
+
+// The comparison the keys define; the quick comparison of Latin texts must
+// agree with it on every pair, in both text forms.
+int byKeys(const QString& a, const QString& b)
+{
+    const int primary = kv::orderingKey(a).compare(kv::orderingKey(b));
+    return sign(primary != 0 ? primary : kv::equalityKey(a).compare(kv::equalityKey(b)));
+}
+
+TEST(TextFold, QuickComparisonAgreesWithTheKeys)
+{
+    // Letters with and without accents in both cases, characters whose keys are
+    // longer or empty (sharp s, a combining accent, a ligature), other alphabets
+    // and a character outside the basic plane.
+    QStringList alphabet;
+    for (const QChar c : QString::fromUtf8("aAbBzZ09 '-.çÇãÃáÁàÀâÂéÉêÊíÍóÓôÔõÕúÚüÜñÑÿŸßĳŉΣσςДд€")) alphabet << QString(c);
+    alphabet << QString(QChar(0x0301)) << QString::fromUtf8("😀");
+    std::mt19937 rng(7);
+    auto word = [&] {
+        QString w;
+        const int n = int(rng() % 6);
+        for (int i = 0; i < n; ++i) w += alphabet.at(qsizetype(rng() % alphabet.size()));
+        return w;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        QString a = word(), b = word();
+        if (rng() % 3 == 0) b = a.toUpper();  // equal ignoring case, often
+        if (rng() % 5 == 0) b = a + word();   // one a prefix of the other
+        const int expected = byKeys(a, b);
+        ASSERT_EQ(sign(compareFolded(a, b)), expected) << qPrintable(a) << " vs " << qPrintable(b);
+        const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+        ASSERT_EQ(sign(kv::compareFoldedUtf8(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()))), expected)
+            << qPrintable(a) << " vs " << qPrintable(b) << " (UTF-8)";
     }
 }
 

@@ -116,6 +116,62 @@ TEST(StartupBlocking, MissingMemberFileChangesNothing)
     EXPECT_EQ(BloqueiaInadimplentes(f.data(), {QStringLiteral("MARIA")}), QList<bool>{false});
 }
 
+// The start-up blocking runs as one statement over both files; it must block
+// exactly whom the entry-by-entry selection and blocking block.
+TEST(StartupBlocking, BlocksWhomTheEntryByEntryBlockingBlocks)
+{
+    struct Member {
+        const char* code;
+        const char* name;
+        const char* status;  // nullptr: no status
+    };
+    const Member members[] = {
+        {"0001", "MARIA", "ATIVO"},          {"0002", "MARIA", "ATIVO"},      // twins: only the first
+        {"0003", "JOSÉ", "DESISTENTE"},      {"0004", "JOSÉ", "ATIVO"},       // first gave up: nobody
+        {"0005", "ANA", "desistente"},       {"0006", "BETO", "Desistente"},  // the word counts letter case
+        {"0007", "CAIO", nullptr},           {"0008", "D'ÁVILA", "ATIVO"},    // no status; apostrophe
+        {"0009", "LÚCIA", "BLOQUEADO"},      {"0010", "EX ALUNO", "EX-ALUNO"},
+        {"0011", "BORDA", "ATIVO"},          {"0012", "DEPOIS", "ATIVO"},     // cut-off day and the day after
+        {"0013", "ANTIGO", "ATIVO"},         {"0014", "INÍCIO", "ATIVO"},     // before and on the period start
+        {"0015", "PAGO", "ATIVO"},           {"0016", "SEM DATA", "ATIVO"},
+        {"0017", "ACAO", "ATIVO"},           {"0018", "AÇÃO", "ATIVO"},       // accents count
+    };
+    struct Entry {
+        const char* name;
+        const char* due;
+        const char* state;
+    };
+    const Entry entries[] = {
+        {"maria", "01/12/2026", "A"},    {"JOSÉ", "01/12/2026", "A"},    {"ANA", "01/12/2026", "A"},
+        {"BETO", "01/12/2026", "A"},     {"CAIO", "01/12/2026", "A"},    {"d'ávila", "01/12/2026", "a"},
+        {"LÚCIA", "01/12/2026", "A"},    {"EX ALUNO", "01/12/2026", "A"}, {"BORDA", "05/12/2026", "A"},
+        {"DEPOIS", "06/12/2026", "A"},   {"ANTIGO", "31/12/1999", "A"},  {"INÍCIO", "01/01/2000", "A"},
+        {"PAGO", "01/12/2026", "F"},     {"SEM DATA", "", "A"},          {"ação", "01/12/2026", "A"},
+        {"NINGUÉM", "01/12/2026", "A"},
+    };
+    for (const char* tolerance : {"5", " 5 dias", "0", "abc", "-3"}) {
+        TestFolder byEntry, byStatement;
+        for (const TestFolder* f : {&byEntry, &byStatement}) {
+            for (const Member& m : members)
+                addMember(*f, QString::fromLatin1(m.code), QString::fromUtf8(m.name),
+                          m.status ? QVariant(QString::fromUtf8(m.status)) : QVariant());
+            for (const Entry& e : entries)
+                addEntry(*f, QString::fromUtf8(e.name), QString::fromLatin1(e.due), QString::fromLatin1(e.state));
+        }
+        const QDate today(2026, 12, 10);
+        const QString tol = QString::fromLatin1(tolerance);
+        QStringList names;
+        for (const auto& e : SelecionaInadimplentes(byEntry.data(), blockingPeriodStart(), today.addDays(-leadingNumber(tol))))
+            names << e.nome;
+        BloqueiaInadimplentes(byEntry.data(), names);
+        runStartupBlocking(byStatement.data(), today, tol);
+        for (const Member& m : members) {
+            const QString code = QString::fromLatin1(m.code);
+            EXPECT_EQ(status(byStatement, code), status(byEntry, code)) << m.code << " tolerance '" << tolerance << "'";
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
