@@ -97,11 +97,13 @@ row A1=04|A2=FRETE DO FORNECEDOR
 
 file CAIXA1.Mdb
 # A2 is the due key ddmmyyyy (or "Crédito"), compared only for equality.
+# The start-up blocking reads the names of open entries by state and day from
+# the index alone.
 table CADA: CONTROLE:auto CODIGO A1:date A2 A3 A4 A5:money A6 NOME DP:date A100 A10 A11 A13
 unique CODIGO
 index A1
 index A2
-index A4,A1
+index A4,A1,NOME
 index NOME
 
 file Caixa.Mdb

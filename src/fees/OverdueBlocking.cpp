@@ -85,7 +85,8 @@ void runStartupBlocking(const DataFolder& folder, const QDate& today, const QStr
     const QDate cutoff = today.addDays(-leadingNumber(tolerance));
     // One statement over both files: the first member of each name that owes
     // an entry due in the period, unless that member gave up or has no status.
-    // A look-up per entry took most of a second on a large ledger.
+    // A look-up per entry took most of a second on a large ledger; a member
+    // blocked on an earlier day is not written again.
     try {
         UnitOfWork work(folder, QStringList{QStringLiteral("ALU.Mdb"), QStringLiteral("CAIXA1.Mdb")});
         const QString alu = work.table(QStringLiteral("ALU.Mdb"), QStringLiteral("alu"));
@@ -93,7 +94,7 @@ void runStartupBlocking(const DataFolder& folder, const QDate& today, const QStr
         work.db().exec(QStringLiteral("UPDATE %1 SET m13 = 'BLOQUEADO' WHERE rowid IN ("
                                       "SELECT (SELECT min(a.rowid) FROM %1 a WHERE a.m2 = c.NOME) FROM %2 c "
                                       "WHERE c.A1 BETWEEN ? AND ? AND c.A4 = 'A') "
-                                      "AND m13 IS NOT NULL AND %3 <> 'DESISTENTE'")
+                                      "AND m13 IS NOT NULL AND %3 NOT IN ('DESISTENTE', 'BLOQUEADO')")
                            .arg(alu, cada, caseExact(QStringLiteral("m13"))),
                        {blockingPeriodStart(), cutoff});
         work.commit();

@@ -109,8 +109,10 @@ MemberListWindow::MemberListWindow(Services& services, QWidget* parent) : QWidge
 void MemberListWindow::show(const QList<ListedMember>& members)
 {
     grid_->clearRows();
-    for (const ListedMember& m : members)
-        grid_->addItem(QStringList{m.code, m.name, m.enrolled, m.phones, m.email}.join(QLatin1Char('\t')));
+    QList<QStringList> rows;
+    rows.reserve(members.size());
+    for (const ListedMember& m : members) rows.append({m.code, m.name, m.enrolled, m.phones, m.email});
+    grid_->addItems(rows);
     count_->setText(QString::number(members.size()));
     ListraGrade(grid_);
 }

@@ -60,7 +60,8 @@ ListedMember listed(const Rows& rows)
 QList<ListedMember> listAllMembers(const DataFolder& folder)
 {
     QList<ListedMember> out;
-    Rows rows = Connection::open(folder, kMembersFile).query(QStringLiteral("SELECT * FROM alu ORDER BY m2, rowid"));
+    Rows rows = Connection::open(folder, kMembersFile)
+                    .query(QStringLiteral("SELECT m1, m2, m4, m19, m20, m23, m13 FROM alu ORDER BY m2, rowid"));
     while (rows.next()) out << listed(rows);
     return out;
 }
@@ -68,7 +69,8 @@ QList<ListedMember> listAllMembers(const DataFolder& folder)
 QList<ListedMember> listMembersByStatus(const DataFolder& folder, const QString& status)
 {
     QList<ListedMember> out;
-    Rows rows = Connection::open(folder, kMembersFile).query(QStringLiteral("SELECT * FROM alu ORDER BY m2, rowid"));
+    Rows rows = Connection::open(folder, kMembersFile)
+                    .query(QStringLiteral("SELECT m1, m2, m4, m19, m20, m23, m13 FROM alu ORDER BY m2, rowid"));
     while (rows.next())
         if (rows.text(QStringLiteral("m13")) == status) out << listed(rows);
     return out;

@@ -28,11 +28,15 @@ struct ConnectionHandle {
     bool inTransaction = false;
     // Declared column types by "schema.table", then by column, all lower case.
     QHash<QString, QHash<QString, QString>> columnTypes;
+    // Writes prepared once per connection: an operation that adds or changes
+    // thousands of rows prepares each statement once, not once per row.
+    mutable QHash<QString, std::shared_ptr<QSqlQuery>> writes;
 
     QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
 
     ~ConnectionHandle()
     {
+        writes.clear();  // before the connection they belong to closes
         {
             QSqlDatabase d = QSqlDatabase::database(name, false);
             if (d.isOpen()) d.close();
@@ -161,6 +165,29 @@ std::unique_ptr<QSqlQuery> runStatement(const ConnectionHandle& h, const QString
     return q;
 }
 
+// A statement that returns no rows, through the connection's prepared writes.
+int runWrite(const ConnectionHandle& h, const QString& sql, const QVariantList& params, qint64* insertedId = nullptr)
+{
+    std::shared_ptr<QSqlQuery>& q = h.writes[sql];
+    if (!q) {
+        q = std::make_shared<QSqlQuery>(h.db());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) {
+            const QString why = q->lastError().text();
+            h.writes.remove(sql);
+            throw DbError(QStringLiteral("%1: %2").arg(h.fileName, why));
+        }
+    }
+    for (int i = 0; i < params.size(); ++i) q->bindValue(i, bindable(params[i]));
+    const bool ok = q->exec();
+    const int affected = ok ? q->numRowsAffected() : 0;
+    if (ok && insertedId) *insertedId = q->lastInsertId().toLongLong();
+    const QString why = ok ? QString() : q->lastError().text();
+    q->finish();
+    if (!ok) throw DbError(QStringLiteral("%1: %2").arg(h.fileName, why));
+    return affected;
+}
+
 // The stored password check of a file (schema "main" or an attached alias).
 void checkPassword(const ConnectionHandle& h, const QString& schema, const QString& fileName, const QString& password)
 {
@@ -187,6 +214,9 @@ void prepareConnection(const ConnectionHandle& h, const QString& schema)
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
     q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // Every operation opens its file afresh: reading through a mapping spares
+    // copying each page of a large ledger into a new cache.
+    q.exec(QStringLiteral("PRAGMA %1.mmap_size=268435456").arg(schema));
 }
 
 }  // namespace
@@ -408,8 +438,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) cons
 
 int Connection::exec(const QString& sql, const QVariantList& params) const
 {
-    auto q = runStatement(*handle_, sql, params);
-    return q->numRowsAffected();
+    return runWrite(*handle_, sql, params);
 }
 
 namespace {
@@ -538,8 +567,9 @@ qint64 Connection::insert(const QString& table, const Fields& fields) const
         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
               .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    auto q = runStatement(*handle_, sql, values);
-    return q->lastInsertId().toLongLong();
+    qint64 id = 0;
+    runWrite(*handle_, sql, values, &id);
+    return id;
 }
 
 QString Connection::nextCode(const QString& table, const QString& column, int width) const

@@ -112,6 +112,41 @@ void FlexGrid::addItem(const QString& tabSeparated, int row)
     }
 }
 
+void FlexGrid::addItems(const QList<QStringList>& rowsOfCells)
+{
+    if (rowsOfCells.isEmpty()) return;
+    const int first = rows();
+    setRowCount(rowCount() + int(rowsOfCells.size()));
+    changeCellsQuietly([&] {
+        for (qsizetype r = 0; r < rowsOfCells.size(); ++r) {
+            const QStringList& cells = rowsOfCells[r];
+            for (int c = 0; c < cols(); ++c) {
+                // As cell() makes a cell, with its text already in.
+                auto* item = new QTableWidgetItem(c < cells.size() ? cells[c] : QString());
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                item->setBackground(backColor_);
+                setItem(first + int(r) - 1, c, item);
+                styleFixed(first + int(r), c, item);
+                alignCell(c, item);
+            }
+        }
+    });
+}
+
+void FlexGrid::changeCellsQuietly(const std::function<void()>& change)
+{
+    const bool wasBlocked = model()->blockSignals(true);
+    try {
+        change();
+    } catch (...) {
+        model()->blockSignals(wasBlocked);
+        viewport()->update();
+        throw;
+    }
+    model()->blockSignals(wasBlocked);
+    viewport()->update();
+}
+
 void FlexGrid::removeItem(int row)
 {
     if (row < fixedRows_ || row >= rows()) return;

@@ -1,5 +1,8 @@
 #pragma once
 #include <QColor>
+#include <QList>
+
+#include <functional>
 #include <QStringList>
 #include <QTableWidget>
 
@@ -40,6 +43,12 @@ public:
     // row; missing cells stay empty, cells past the last column are dropped.
     void addItem(const QString& tabSeparated);
     void addItem(const QString& tabSeparated, int row);
+    // Adds many rows at the end at once, as addItem would one by one: a list
+    // of tens of thousands of members fills in a fraction of the time.
+    void addItems(const QList<QStringList>& rowsOfCells);
+    // Runs a change of many cells with one repaint at the end instead of a
+    // notice per cell; the rows and columns must stay as they are.
+    void changeCellsQuietly(const std::function<void()>& change);
     void removeItem(int row);
 
     QString textMatrix(int row, int col) const;

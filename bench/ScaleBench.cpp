@@ -1,0 +1,328 @@
+// The desk at the scale of a large gym (50,000 members, over a million
+// receivables, receipts, cash entries and presences), each operation beside the
+// raw SQLite C API doing the same work on the same files, with the ratio and
+// the goal it must meet.
+//
+//   korvanel-scale-bench [--gym DIR]   (DIR: a folder korvanel-fill laid; else one is filled)
+#include "access/TurnstileFeeds.h"
+#include "access/TurnstileModel.h"
+#include "bench/GymFill.h"
+#include "fees/OverdueBlocking.h"
+#include "members/Windows.h"
+#include "platform/Clock.h"
+#include "platform/QtPrompt.h"
+#include "platform/Services.h"
+#include "platform/SqliteCollation.h"
+#include "platform/WindowService.h"
+#include "widgets/BoundGrid.h"
+#include "widgets/FlexGrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QDate kToday(2026, 12, 12);
+QString gFolder;
+std::unique_ptr<QTemporaryDir> gTemp;
+
+// ---------------------------------------------------------------- raw floor
+
+struct Raw {
+    sqlite3* db = nullptr;
+    explicit Raw(const char* file)
+    {
+        const QByteArray path = (gFolder + QLatin1Char('/') + QLatin1String(file)).toUtf8();
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        kv::registerFoldedCollation(db);
+        kv::registerFoldedLike(db);
+        exec("PRAGMA mmap_size=268435456");  // as the data layer reads
+    }
+    ~Raw() { sqlite3_close(db); }
+    void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+    // Runs a query and keeps every row's texts, as a window's list would.
+    size_t rows(const char* sql, const std::vector<std::string>& params = {})
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        for (size_t i = 0; i < params.size(); ++i)
+            sqlite3_bind_text(st, int(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
+        std::vector<std::vector<std::string>> out;
+        const int n = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int c = 0; c < n; ++c) {
+                const auto* t = sqlite3_column_text(st, c);
+                row.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+            }
+            out.push_back(std::move(row));
+        }
+        sqlite3_finalize(st);
+        return out.size();
+    }
+};
+
+// ---------------------------------------------------------------- the program's side
+
+struct Desk {
+    kv::FixedClock clock{QDateTime(kToday, QTime(9, 0))};
+    kv::QtPrompt prompt;
+    kv::WindowService windows;
+    kv::Services services;
+    Desk()
+    {
+        services.data = kv::DataFolder(gFolder);
+        services.clock = &clock;
+        services.prompt = &prompt;
+        services.windows = &windows;
+        kv::members::registerWindows(services);
+    }
+};
+Desk* gDesk = nullptr;
+
+// ---------------------------------------------------------------- start-up blocking
+
+// Fresh: the overdue members are active again before each run, so every run
+// blocks them all. Next day: they stay blocked, as on every later start.
+void unblockEveryone(benchmark::State& state, bool fresh)
+{
+    if (!fresh) return;
+    state.PauseTiming();
+    Raw("ALU.Mdb").exec("UPDATE alu SET m13 = 'ATIVO' WHERE m13 = 'BLOQUEADO'");
+    state.ResumeTiming();
+}
+
+void blockingLayer(benchmark::State& state, bool fresh)
+{
+    for (auto _ : state) {
+        unblockEveryone(state, fresh);
+        kv::runStartupBlocking(kv::DataFolder(gFolder), kToday, QStringLiteral("5"));
+    }
+}
+
+void blockingRaw(benchmark::State& state, bool fresh)
+{
+    const std::string cutoff = kToday.addDays(-5).toString(Qt::ISODate).toStdString();
+    const std::string caixa = (gFolder + QStringLiteral("/CAIXA1.Mdb")).toStdString();
+    for (auto _ : state) {
+        unblockEveryone(state, fresh);
+        Raw alu("ALU.Mdb");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(alu.db, "ATTACH ? AS f1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, caixa.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        alu.exec("BEGIN IMMEDIATE");
+        sqlite3_prepare_v2(alu.db,
+                           "UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN (SELECT (SELECT min(a.rowid) FROM "
+                           "main.alu a WHERE a.m2 = c.NOME) FROM f1.CADA c WHERE c.A1 BETWEEN '2000-01-01' AND ? AND "
+                           "c.A4 = 'A') AND m13 IS NOT NULL AND m13 COLLATE BINARY NOT IN ('DESISTENTE', 'BLOQUEADO')",
+                           -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, cutoff.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        alu.exec("COMMIT");
+        alu.exec("DETACH f1");
+    }
+}
+void BM_BlockingFresh_Layer(benchmark::State& s) { blockingLayer(s, true); }
+void BM_BlockingFresh_Raw(benchmark::State& s) { blockingRaw(s, true); }
+void BM_BlockingNextDay_Layer(benchmark::State& s) { blockingLayer(s, false); }
+void BM_BlockingNextDay_Raw(benchmark::State& s) { blockingRaw(s, false); }
+
+// The way the blocking ran before: the open entries read, then a look-up and an
+// update per entry. Shown for the record, once.
+void BM_StartupBlocking_EntryByEntry(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QStringList names;
+        for (const auto& e : kv::SelecionaInadimplentes(kv::DataFolder(gFolder), kv::blockingPeriodStart(), kToday.addDays(-5)))
+            names << e.nome;
+        kv::BloqueiaInadimplentes(kv::DataFolder(gFolder), names);
+    }
+}
+
+// ---------------------------------------------------------------- member list and pick by name
+
+void BM_MemberList_Layer(benchmark::State& state)
+{
+    QWidget* w = gDesk->windows.open(QStringLiteral("ALUBUS"), kv::OpenMode::Modeless);
+    auto* all = w->findChild<QToolButton*>(QStringLiteral("Command1"));
+    auto* grid = w->findChild<kv::FlexGrid*>(QStringLiteral("Grid1"));
+    for (auto _ : state) {
+        all->click();
+        grid->repaint();
+        if (grid->dataRows() < 50000) state.SkipWithError("not every member listed");
+    }
+    w->close();
+    QCoreApplication::processEvents();
+}
+
+void BM_MemberList_Raw(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Raw alu("ALU.Mdb");
+        benchmark::DoNotOptimize(alu.rows("SELECT m1, m2, m4, m19, m20, m23 FROM alu ORDER BY m2, rowid"));
+    }
+}
+
+const char* const kLetters[] = {"M", "J", "A", "P", "L", "C"};
+
+void BM_PickByName_Layer(benchmark::State& state)
+{
+    QWidget* w = gDesk->windows.open(QStringLiteral("busnome"), kv::OpenMode::Modeless);
+    auto* text = w->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    auto* grid = w->findChild<kv::BoundGrid*>(QStringLiteral("DBGrid1"));
+    size_t i = 0;
+    for (auto _ : state) {
+        text->setText(QString::fromLatin1(kLetters[i++ % std::size(kLetters)]));
+        grid->repaint();
+        if (grid->rowCount() == 0) state.SkipWithError("nobody found");
+    }
+    w->close();
+    QCoreApplication::processEvents();
+}
+
+void BM_PickByName_Raw(benchmark::State& state)
+{
+    size_t i = 0;
+    for (auto _ : state) {
+        Raw alu("ALU.Mdb");
+        const std::string pattern = std::string(kLetters[i++ % std::size(kLetters)]) + "%";
+        benchmark::DoNotOptimize(
+            alu.rows("SELECT m1, m2 FROM alu WHERE m2 LIKE ? ESCAPE '\\' ORDER BY m2, rowid", {pattern}));
+    }
+}
+
+// ---------------------------------------------------------------- turnstile feeds
+
+void turnstile(benchmark::State& state, kv::access::FeedOutcome (kv::access::TurnstileExport::*feed)() const)
+{
+    const kv::access::TurnstileExport feeds(kv::DataFolder(gFolder), kToday);
+    for (auto _ : state) {
+        const auto outcome = (feeds.*feed)();
+        if (outcome.kind != kv::access::FeedOutcome::Kind::Written) state.SkipWithError(qPrintable(outcome.message));
+    }
+}
+void BM_TurnstileMadis_Layer(benchmark::State& s) { turnstile(s, &kv::access::TurnstileExport::madis); }
+void BM_TurnstileTopData_Layer(benchmark::State& s) { turnstile(s, &kv::access::TurnstileExport::topData); }
+void BM_TurnstileAccessControls_Layer(benchmark::State& s) { turnstile(s, &kv::access::TurnstileExport::accessControls); }
+
+// The floor of a file feed: the members read and a line written for each.
+void BM_TurnstileFile_Raw(benchmark::State& state)
+{
+    const std::string path = (gFolder + QStringLiteral("/raw-feed.txt")).toStdString();
+    for (auto _ : state) {
+        Raw alu("ALU.Mdb");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(alu.db, "SELECT m1, m2, m13, m21, m28 FROM alu ORDER BY m1", -1, &st, nullptr);
+        FILE* out = std::fopen(path.c_str(), "w");
+        while (sqlite3_step(st) == SQLITE_ROW)
+            std::fprintf(out, "%-8s%-40s%s\r\n", sqlite3_column_text(st, 0), sqlite3_column_text(st, 1),
+                         sqlite3_column_text(st, 2));
+        std::fclose(out);
+        sqlite3_finalize(st);
+    }
+    std::remove(path.c_str());
+}
+
+BENCHMARK(BM_BlockingFresh_Layer)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BlockingFresh_Raw)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BlockingNextDay_Layer)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BlockingNextDay_Raw)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupBlocking_EntryByEntry)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MemberList_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MemberList_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PickByName_Layer)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_PickByName_Raw)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_TurnstileMadis_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TurnstileTopData_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TurnstileAccessControls_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TurnstileFile_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) ms[r.benchmark_name()] = r.GetAdjustedRealTime();  // milliseconds
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> ms;
+    // A case by its name, whatever Google Benchmark appended ("/iterations:5").
+    double find(const std::string& name) const
+    {
+        for (const auto& [k, v] : ms)
+            if (k == name || k.rfind(name + "/", 0) == 0) return v;
+        return 0;
+    }
+};
+
+struct Goal {
+    const char* what;
+    const char* layer;
+    const char* raw;
+    double goalMs;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    const qsizetype gymAt = args.indexOf(QStringLiteral("--gym"));
+    if (gymAt > 0 && gymAt + 1 < args.size()) {
+        gFolder = QDir(args[gymAt + 1]).absolutePath();
+    } else {
+        gTemp = std::make_unique<QTemporaryDir>();
+        gFolder = gTemp->path();
+        std::printf("filling a gym of 50,000 members in %s ...\n", qPrintable(gFolder));
+        std::fflush(stdout);
+        kv::bench::FillOptions options;
+        options.today = kToday;
+        kv::bench::fillGym(gFolder, options);
+    }
+    // Google Benchmark must not see the program's own option.
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) == "--gym") { ++i; continue; }
+        rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    kv::access::saveTurnstileModel(kv::DataFolder(gFolder), QStringLiteral("MADIS"));
+    Desk desk;
+    gDesk = &desk;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const Goal goals[] = {
+        {"start-up blocking, 5,000 newly overdue", "BM_BlockingFresh_Layer", "BM_BlockingFresh_Raw", 50},
+        {"start-up blocking, the next day", "BM_BlockingNextDay_Layer", "BM_BlockingNextDay_Raw", 50},
+        {"member list, every member in the grid", "BM_MemberList_Layer", "BM_MemberList_Raw", 1000},
+        {"pick by name after a typed letter", "BM_PickByName_Layer", "BM_PickByName_Raw", 50},
+        {"turnstile file Cartoes.txt", "BM_TurnstileMadis_Layer", "BM_TurnstileFile_Raw", 2000},
+        {"turnstile file Catraca.txt", "BM_TurnstileTopData_Layer", "BM_TurnstileFile_Raw", 2000},
+        {"turnstile list and lista.dbf", "BM_TurnstileAccessControls_Layer", "BM_TurnstileFile_Raw", 2000},
+    };
+    std::printf("\n%-40s %10s %10s %7s %10s\n", "operation", "program", "raw", "ratio", "goal");
+    for (const Goal& g : goals) {
+        const double layer = reporter.find(g.layer), raw = reporter.find(g.raw);
+        if (layer <= 0) continue;
+        std::printf("%-40s %8.1fms %8.1fms %7.2f %8.0fms %s\n", g.what, layer, raw, raw > 0 ? layer / raw : 0.0, g.goalMs,
+                    layer <= g.goalMs ? "met" : "MISSED");
+    }
+    return 0;
+}
