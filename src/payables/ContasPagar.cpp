@@ -1,5 +1,6 @@
 #include "payables/ContasPagar.h"
 
+#include "cashbook/CashBook.h"
 #include "platform/Database.h"
 
 namespace kv::payables {
@@ -10,6 +11,21 @@ const QString ContasPagar::kTable = QStringLiteral("CADA");
 namespace {
 
 const QString kCodeOrder = QStringLiteral("CAST(CODIGO AS INTEGER), CODIGO, rowid");
+
+Record recordOf(const Rows& rows)
+{
+    Record r;
+    for (const QString& c : ContasPagar::columns()) r.insert(c, rows.text(c));
+    return r;
+}
+
+// The state is the first letter of TP, as the data files compare it.
+const QString kStateIs = QStringLiteral("upper(substr(TP, 1, 1)) = ?");
+
+QString stateLetter(ContasPagar::State state)
+{
+    return state == ContasPagar::State::Open ? QStringLiteral("A") : QStringLiteral("B");
+}
 
 registers::RegisterSpec spec()
 {
@@ -84,9 +100,7 @@ QList<Record> ContasPagar::inCodeOrder() const
     const Connection db = Connection::open(folder_, kFile);
     Rows rows = db.query(QStringLiteral("SELECT * FROM CADA ORDER BY ") + kCodeOrder);
     while (rows.next()) {
-        Record r;
-        for (const QString& c : columns()) r.insert(c, rows.text(c));
-        out.append(r);
+        out.append(recordOf(rows));
     }
     return out;
 }
@@ -94,6 +108,68 @@ QList<Record> ContasPagar::inCodeOrder() const
 std::optional<QString> ContasPagar::browse(Browse step, const QString& code) const
 {
     return store_.browse(step, code);
+}
+
+ContasPagar::Found ContasPagar::read(const QString& where, const QVariantList& params, const QString& order,
+                                     const QString& amount) const
+{
+    Found found;
+    const Connection db = Connection::open(folder_, kFile);
+    Rows rows = db.query(QStringLiteral("SELECT * FROM CADA WHERE %1 ORDER BY %2").arg(where, order), params);
+    while (rows.next()) {
+        found.bills.append(recordOf(rows));
+        if (!amount.isEmpty()) found.total += rows.money(amount);
+    }
+    return found;
+}
+
+ContasPagar::Found ContasPagar::search(State state) const
+{
+    return read(kStateIs, {stateLetter(state)}, QStringLiteral("C2, ") + kCodeOrder,
+                state == State::Open ? QStringLiteral("C5") : QStringLiteral("C14"));
+}
+
+ContasPagar::Found ContasPagar::search(State state, const QDate& from, const QDate& to) const
+{
+    const QString day = state == State::Open ? QStringLiteral("C2") : QStringLiteral("C11");
+    return read(kStateIs + QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(day), {stateLetter(state), from, to},
+                day + QStringLiteral(", ") + kCodeOrder, state == State::Open ? QStringLiteral("C5") : QStringLiteral("C14"));
+}
+
+QList<Record> ContasPagar::newestFirst() const
+{
+    return read(QStringLiteral("1"), {}, QStringLiteral("CAST(CODIGO AS INTEGER) DESC, CODIGO DESC, rowid DESC"), QString()).bills;
+}
+
+bool ContasPagar::isPaid(const QString& code) const
+{
+    const Connection db = Connection::open(folder_, kFile);
+    return db.scalar(QStringLiteral("SELECT 1 FROM CADA WHERE CODIGO = ? AND ") + kStateIs, {code, QStringLiteral("B")}).isValid();
+}
+
+ContasPagar::Settled ContasPagar::settle(const QString& code, const QDate& paidOn, Money paid, bool cashDebit,
+                                         const QDate& today) const
+{
+    UnitOfWork work(folder_, QStringList{kFile, cashbook::kCashFile});
+    const Connection& db = work.db();
+    const QString bills = work.table(kFile, kTable);
+    cashbook::NewCashEntry debit;
+    {
+        Rows bill = db.query(QStringLiteral("SELECT TP, C3, C6 FROM %1 WHERE CODIGO = ? LIMIT 1").arg(bills), {code});
+        if (!bill.next()) return Settled::NotFound;
+        if (bill.text(QStringLiteral("TP")).left(1).toUpper() == QLatin1String("B")) return Settled::AlreadyPaid;
+        debit.document = bill.text(QStringLiteral("C3"));
+        debit.description = bill.text(QStringLiteral("C6"));
+    }
+    debit.date = today;
+    debit.kind = cashbook::kDebit;
+    debit.form = code;
+    debit.amount = QVariant::fromValue(paid);
+    db.exec(QStringLiteral("UPDATE %1 SET TP = 'B', C11 = ?, C12 = 0, C13 = 0, C14 = ? WHERE CODIGO = ?").arg(bills),
+            {paidOn, QVariant::fromValue(paid), code});
+    if (cashDebit) cashbook::CashBook::add(work, debit);
+    work.commit();
+    return Settled::Done;
 }
 
 }  // namespace kv::payables

@@ -1,5 +1,8 @@
 #pragma once
+#include "base/Money.h"
 #include "registers/RegisterStore.h"
+
+#include <QDate>
 
 #include <optional>
 
@@ -37,9 +40,32 @@ public:
     // The code a browsing button moves to, as the registers browse.
     std::optional<QString> browse(Browse step, const QString& code) const;
 
+    // Searches: open bills ("A…") by due date C2, paid bills ("B…") by due
+    // date, or within a period of payment dates C11; both days included.
+    // The total is of C5 for open bills, of C14 for paid ones.
+    enum class State { Open, Paid };
+    struct Found {
+        QList<Record> bills;
+        Money total;
+    };
+    Found search(State state) const;
+    Found search(State state, const QDate& from, const QDate& to) const;
+    // Every bill, the newest code first.
+    QList<Record> newestFirst() const;
+
+    // Settles a bill: TP "B", the payment date, C12 and C13 zero and the paid
+    // amount; with cashDebit, a debit of the cash book dated today, all in
+    // one unit of work. A bill already paid is left alone.
+    enum class Settled { Done, NotFound, AlreadyPaid };
+    Settled settle(const QString& code, const QDate& paidOn, Money paid, bool cashDebit, const QDate& today) const;
+    // Whether the bill is stored and already paid.
+    bool isPaid(const QString& code) const;
+
     const DataFolder& folder() const { return folder_; }
 
 private:
+    Found read(const QString& where, const QVariantList& params, const QString& order, const QString& amount) const;
+
     DataFolder folder_;
     registers::RegisterStore store_;
 };

@@ -39,6 +39,9 @@ public:
     virtual ~ReportService() = default;
     // Answers false with a reason when the report could not be produced.
     virtual bool run(const ReportRequest& request, QString* error = nullptr) = 0;
+    // The printer dialog on its own, before any report: the printer chosen
+    // there is where the next runs to the printer start from.
+    virtual void setUpPrinter() = 0;
 };
 
 struct CouponFont {

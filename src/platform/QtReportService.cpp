@@ -37,6 +37,31 @@ void QtReportService::setPrinterChoice(PrinterChoice choice)
     choosePrinter_ = choice ? std::move(choice) : PrinterChoice(runPrintDialog);
 }
 
+void QtReportService::remember(const QPrinter& printer)
+{
+    chosen_ = Chosen{printer.printerName(), printer.copyCount(),
+                     printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString()};
+}
+
+void QtReportService::applyChosen(QPrinter& printer) const
+{
+    if (!chosen_) return;
+    if (!chosen_->outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(chosen_->outputFile);
+    } else if (!chosen_->name.isEmpty()) {
+        printer.setPrinterName(chosen_->name);
+    }
+    printer.setCopyCount(chosen_->copies);
+}
+
+void QtReportService::setUpPrinter()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    applyChosen(printer);
+    if (choosePrinter_(printer, dialogParent())) remember(printer);
+}
+
 bool QtReportService::run(const ReportRequest& request, QString* error)
 {
     QString why;
@@ -66,7 +91,9 @@ bool QtReportService::run(const ReportRequest& request, QString* error)
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageLayout(reports::pageLayoutFor(content->page));
         printer.setDocName(title);
+        applyChosen(printer);
         if (!choosePrinter_(printer, dialogParent())) return true;
+        remember(printer);
         if (!reports::paintReport(*content, printer)) return fail(QStringLiteral("A impressora não está disponível."));
         return true;
     }

@@ -4,6 +4,7 @@
 #include "platform/Printing.h"
 
 #include <functional>
+#include <optional>
 
 class QPrinter;
 class QWidget;
@@ -20,6 +21,9 @@ public:
     // A missing template, data file, table or column answers false with a
     // Portuguese reason; a printer dialog the user cancels answers true.
     bool run(const ReportRequest& request, QString* error = nullptr) override;
+    // Shows the printer dialog (the printer choice below); an accepted choice
+    // is remembered for the printer runs of this program.
+    void setUpPrinter() override;
 
     // The printer dialog shown before a run to the printer: answers whether
     // to print on the printer as set up. Tests replace it.
@@ -30,6 +34,15 @@ private:
     DataFolder folder_;
     const Clock* clock_;
     PrinterChoice choosePrinter_;
+    // The printer set up last: its name, copies and output file.
+    struct Chosen {
+        QString name;
+        int copies = 1;
+        QString outputFile;
+    };
+    std::optional<Chosen> chosen_;
+    void remember(const QPrinter& printer);
+    void applyChosen(QPrinter& printer) const;
 };
 
 }  // namespace kv

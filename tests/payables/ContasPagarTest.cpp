@@ -125,3 +125,99 @@ TEST(ContasPagar, BrowsingAndRowsInCodeOrder)
 }
 
 }  // namespace
+
+namespace {
+
+struct Bills {
+    TestFolder f;
+    void add(const char* code, const char* tp, const char* due, qint64 amount, const char* paidOn = nullptr, qint64 paid = 0)
+    {
+        f.exec(ContasPagar::kFile,
+               QStringLiteral("INSERT INTO CADA (CODIGO, TP, C2, C3, C5, C6, C11, C14) VALUES (?, ?, ?, 'NF-' || ?, ?, 'FORN', ?, ?)"),
+               {QString::fromLatin1(code), QString::fromLatin1(tp), QString::fromLatin1(due), QString::fromLatin1(code), amount,
+                paidOn ? QVariant(QString::fromLatin1(paidOn)) : QVariant(), paid});
+    }
+    static QStringList codes(const ContasPagar::Found& found)
+    {
+        QStringList out;
+        for (const Record& r : found.bills) out << r.value(QStringLiteral("CODIGO"));
+        return out;
+    }
+    QString cash(const char* expression) const
+    {
+        return f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT %1 FROM CADA").arg(QString::fromUtf8(expression)));
+    }
+};
+
+TEST(PayablesSearch, ByStateAndPeriod)
+{
+    Bills b;
+    b.add("000001", "A", "2026-01-15", 300);
+    b.add("000002", "A", "2025-12-31", 200);
+    b.add("000003", "A", "2025-12-01", 100);
+    b.add("000004", "B", "2025-11-01", 1000, "2025-12-20", 123456);
+    b.add("000005", "b", "2025-12-10", 1000, "2026-01-05", 1000);
+    b.add("000006", "A", "2025-11-30", 50);
+    ContasPagar ledger(b.f.data());
+
+    auto open = ledger.search(ContasPagar::State::Open);
+    EXPECT_EQ(Bills::codes(open), (QStringList{"000006", "000003", "000002", "000001"}));
+    EXPECT_EQ(open.total.format(), QStringLiteral("6,50"));
+    auto paid = ledger.search(ContasPagar::State::Paid);
+    EXPECT_EQ(Bills::codes(paid), (QStringList{"000004", "000005"}));
+    EXPECT_EQ(paid.total.format(), QStringLiteral("1.244,56"));
+
+    // Open bills by due date, paid ones by payment date; both days included.
+    open = ledger.search(ContasPagar::State::Open, QDate(2025, 12, 1), QDate(2025, 12, 31));
+    EXPECT_EQ(Bills::codes(open), (QStringList{"000003", "000002"}));
+    EXPECT_EQ(open.total.format(), QStringLiteral("3,00"));
+    paid = ledger.search(ContasPagar::State::Paid, QDate(2025, 12, 1), QDate(2025, 12, 31));
+    EXPECT_EQ(Bills::codes(paid), QStringList{"000004"});
+    EXPECT_EQ(paid.total.format(), QStringLiteral("1.234,56"));
+    EXPECT_TRUE(ledger.search(ContasPagar::State::Open, QDate(2026, 2, 1), QDate(2026, 1, 1)).bills.isEmpty());
+
+    QStringList newest;
+    for (const Record& r : ledger.newestFirst()) newest << r.value(QStringLiteral("CODIGO"));
+    EXPECT_EQ(newest, (QStringList{"000006", "000005", "000004", "000003", "000002", "000001"}));
+}
+
+TEST(PayablesSettlement, WithAndWithoutTheCashDebit)
+{
+    for (const bool debit : {false, true}) {
+        Bills b;
+        b.add("000012", "A", "2025-12-31", 150050);
+        b.f.exec(QStringLiteral("Caixa.Mdb"), QStringLiteral("INSERT INTO CADA (codigo, A2, A5) VALUES ('0000041', 'Crédito', 1)"));
+        ContasPagar ledger(b.f.data());
+        EXPECT_EQ(ledger.settle(QStringLiteral("000012"), QDate(2025, 12, 5), Money::fromCents(150050), debit, QDate(2026, 3, 10)),
+                  ContasPagar::Settled::Done);
+        EXPECT_EQ(b.f.value(ContasPagar::kFile, QStringLiteral("SELECT TP || '|' || C11 || '|' || C12 || '|' || C13 || '|' || C14 FROM CADA")),
+                  QStringLiteral("B|2025-12-05|0|0|150050"));
+        if (debit)
+            EXPECT_EQ(b.cash("group_concat(codigo || '|' || coalesce(A1, '') || '|' || A2 || '|' || coalesce(A3, '') || '|' || "
+                             "coalesce(A4, '') || '|' || A5 || '|' || coalesce(A6, '') || '|' || coalesce(NOME, ''), ';')"),
+                      QStringLiteral("0000041||Crédito|||1||;0000042|2026-03-10|Débito|NF-000012|000012|150050|FORN|"));
+        else
+            EXPECT_EQ(b.cash("count(*)"), QStringLiteral("1"));
+        EXPECT_TRUE(ledger.isPaid(QStringLiteral("000012")));
+    }
+}
+
+TEST(PayablesSettlement, PaidMissingOrFailingChangesNothing)
+{
+    Bills b;
+    b.add("000001", "B", "2025-12-31", 100, "2025-12-05", 100);
+    b.add("000002", "A", "2025-12-31", 100);
+    ContasPagar ledger(b.f.data());
+    const QDate day(2026, 3, 10);
+    EXPECT_EQ(ledger.settle(QStringLiteral("000001"), day, Money::fromCents(5), true, day), ContasPagar::Settled::AlreadyPaid);
+    EXPECT_EQ(ledger.settle(QStringLiteral("000009"), day, Money::fromCents(5), true, day), ContasPagar::Settled::NotFound);
+    EXPECT_EQ(b.cash("count(*)"), QStringLiteral("0"));
+    EXPECT_EQ(b.f.value(ContasPagar::kFile, QStringLiteral("SELECT C14 FROM CADA WHERE CODIGO = '000001'")), QStringLiteral("1,00"));
+
+    // A debit that cannot be written: the bill stays open.
+    b.f.exec(QStringLiteral("Caixa.Mdb"), QStringLiteral("ALTER TABLE CADA RENAME TO CADA_OLD"));
+    EXPECT_THROW(ledger.settle(QStringLiteral("000002"), day, Money::fromCents(5), true, day), DbError);
+    EXPECT_FALSE(ledger.isPaid(QStringLiteral("000002")));
+}
+
+}  // namespace

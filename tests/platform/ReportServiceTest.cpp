@@ -358,6 +358,37 @@ TEST_F(ReportServiceTest, ThePrinterRunAsksForThePrinterFirst)
     EXPECT_TRUE(lineWith(pdfText(printed), QStringLiteral("0001")).endsWith(QStringLiteral("RENATA")));
 }
 
+TEST_F(ReportServiceTest, ThePrinterSetUpIsWhereLaterPrinterRunsStart)
+{
+    addClass(QStringLiteral("0001"), QStringLiteral("PILATES"), QStringLiteral("RENATA"));
+    const QString printed = pdfPath(QStringLiteral("escolhida"));
+    int asked = 0;
+    bool accept = false;
+    service.setPrinterChoice([&](QPrinter& printer, QWidget*) {
+        ++asked;
+        if (asked <= 2) {  // the set-up: a PDF printer, two copies
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+            printer.setCopyCount(2);
+            return accept;
+        }
+        // the report run starts from what the set-up chose
+        EXPECT_EQ(printer.outputFileName(), printed);
+        EXPECT_EQ(printer.copyCount(), 2);
+        return true;
+    });
+    service.setUpPrinter();  // cancelled: nothing remembered
+    accept = true;
+    service.setUpPrinter();
+    EXPECT_FALSE(QFile::exists(printed));  // the set-up alone prints nothing
+    ReportRequest r = request(QStringLiteral("MODA.rpt"), QStringLiteral("MODA.Mdb"));
+    r.destination = ReportDestination::Printer;
+    QString error;
+    EXPECT_TRUE(service.run(r, &error)) << error.toStdString();
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(QFile::exists(printed));
+}
+
 TEST_F(ReportServiceTest, ThePreviewOpensBesideTheCallerWithTheReport)
 {
     addClass(QStringLiteral("0001"), QStringLiteral("PILATES"), QStringLiteral("RENATA"));

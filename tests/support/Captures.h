@@ -33,7 +33,9 @@ public:
 class CaptureReports final : public ReportService {
 public:
     bool run(const ReportRequest& request, QString* error) override;
+    void setUpPrinter() override { ++printerSetUps; }
     QList<ReportRequest> requests;
+    int printerSetUps = 0;
     bool fail = false;
 };
 

@@ -1,0 +1,418 @@
+#include "payables/PayablesSearchWindow.h"
+
+#include "base/Dates.h"
+#include "base/Twips.h"
+#include "payables/PayablesWindow.h"
+#include "platform/Database.h"
+#include "platform/QtDataErrors.h"
+#include "platform/WindowService.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+#include "widgets/WindowParts.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace kv::payables {
+
+namespace {
+
+const QColor kGrey = vbColor(0x00E0E0E0);
+
+QRect at(int left, int top, int width, int height, int offset = 0)
+{
+    return QRect(tw(left), tw(top) + offset, tw(width), tw(height));
+}
+
+void greyBackground(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, kGrey);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QLabel* whiteLabel(QWidget* parent, const QString& name, const QColor& text, Qt::Alignment alignment, const QRect& geometry)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    l->setAlignment(alignment | Qt::AlignVCenter);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::WindowText, text);
+    l->setPalette(p);
+    l->setAutoFillBackground(true);
+    return l;
+}
+
+MaskEdBox* dateBox(QWidget* parent, const QString& name, const QRect& geometry)
+{
+    auto* box = new MaskEdBox(QStringLiteral("##/##/####"), parent);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    return box;
+}
+
+// An amount as the currency shows it ("R$ 1.500,50"); nothing for no amount.
+QString currency(const QString& shown)
+{
+    if (shown.trimmed().isEmpty()) return {};
+    return QStringLiteral("R$ ") + Money::parseOrZero(shown).format();
+}
+
+// A paid amount typed through the amount filter: digits with at most one
+// comma; a lone comma is no amount.
+std::optional<Money> paidAmount(const QString& typed)
+{
+    if (!typed.contains(QRegularExpression(QStringLiteral("[0-9]")))) return std::nullopt;
+    return Money::parse(typed);
+}
+
+}  // namespace
+
+PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), ledger_(services.data)
+{
+    setObjectName(QStringLiteral("pagbus"));
+    setWindowTitle(QStringLiteral("Pesquisa - Pagar"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    greyBackground(this);
+
+    auto* menu = new QMenuBar(this);
+    QAction* reports = menu->addAction(QStringLiteral("Relatórios"));
+    reports->setObjectName(QStringLiteral("mnuRelatorios"));
+    QAction* back = menu->addAction(QStringLiteral("Volta"));
+    back->setObjectName(QStringLiteral("mnuVolta"));
+    const int top = menu->sizeHint().height();
+    setFixedSize(tw(12600), tw(8400) + top);
+    menu->setGeometry(0, 0, width(), top);
+    const auto openReports = [this] { services_.windows->open(QStringLiteral("PAGIMPE"), OpenMode::Modal); };
+    connect(reports, &QAction::triggered, this, openReports);
+    connect(back, &QAction::triggered, this, &QWidget::close);
+    connect(shell::pictureButton(this, QStringLiteral("Command1"), shell::ButtonPicture::Print, QStringLiteral("Relatórios"),
+                                 at(0, 0, 735, 615, top)),
+            &QToolButton::clicked, this, openReports);
+    connect(shell::pictureButton(this, QStringLiteral("Command2"), shell::ButtonPicture::Back, QStringLiteral("Volta"),
+                                 at(720, 0, 735, 615, top)),
+            &QToolButton::clicked, this, &QWidget::close);
+
+    shell::label(this, QStringLiteral("TIPO:"), at(1680, 60, 2400, 240, top));
+    a1_ = new QComboBox(this);
+    a1_->setObjectName(QStringLiteral("a1"));
+    a1_->addItems({QStringLiteral("BUSCA A PAGAR"), QStringLiteral("BUSCA PAGAS")});
+    a1_->setGeometry(at(1680, 300, 2400, 315, top));
+    shell::label(this, QStringLiteral("DT.INICIAL:"), at(4320, 60, 1335, 240, top));
+    d1_ = dateBox(this, QStringLiteral("D1"), at(4320, 300, 1335, 315, top));
+    shell::label(this, QStringLiteral("DT.FINAL:"), at(5880, 60, 1335, 240, top));
+    d2_ = dateBox(this, QStringLiteral("D2"), at(5880, 300, 1335, 315, top));
+
+    grid_ = new FlexGrid(this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setGeometry(at(120, 780, 12360, 4800, top));
+    grid_->setHeader({QStringLiteral("Controle"), QStringLiteral("Vencimento"), QStringLiteral("Emissão"),
+                      QStringLiteral("Nº Doc."), QStringLiteral("Valor a Pagar"), QStringLiteral("Fornecedor"),
+                      QStringLiteral("Descritivo"), QStringLiteral("Pagamento"), QStringLiteral("Valor Pago"),
+                      QStringLiteral("Entregue"), QStringLiteral("Tipo"), QStringLiteral("Plano"), QStringLiteral("Controle")});
+    const int widths[] = {900, 1150, 1150, 1100, 1400, 2400, 2400, 1150, 1400, 900, 1300, 1500, 900};
+    for (int c = 0; c < 13; ++c) grid_->setColWidth(c, widths[c]);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::MultiSelection);
+    grid_->setFocusPolicy(Qt::NoFocus);
+    connect(grid_, &FlexGrid::rowDoubleClicked, this, &PayablesSearchWindow::pick);
+
+    shell::label(this, QStringLiteral("TOTAL:"), at(9480, 5700, 1000, 315, top))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tl_ = whiteLabel(this, QStringLiteral("TL"), Qt::black, Qt::AlignRight, at(10560, 5700, 1920, 315, top));
+    QFont bold = tl_->font();
+    bold.setBold(true);
+    tl_->setFont(bold);
+
+    auto* panel = new QGroupBox(QStringLiteral("BAIXA DE CONTA A PAGAR:"), this);
+    panel->setGeometry(at(120, 6120, 12360, 1500, top));
+    const int captionTop = 6480;
+    const int fieldTop = 6720;
+    const auto caption = [&](const char* text, int left, int width) {
+        shell::label(this, QString::fromUtf8(text), at(left, captionTop, width, 240, top));
+    };
+    const QColor red = vbColor(0x000000FF);
+    caption("NR DE CONTROLE:", 240, 1650);
+    cd_ = new QLineEdit(this);
+    cd_->setObjectName(QStringLiteral("CD"));
+    cd_->setGeometry(at(240, fieldTop, 1400, 315, top));
+    caption("CLIENTE:", 1920, 2700);
+    q1_ = whiteLabel(this, QStringLiteral("Q1"), red, Qt::AlignLeft, at(1920, fieldTop, 2700, 315, top));
+    caption("NR.DOC:", 4740, 1300);
+    q2_ = whiteLabel(this, QStringLiteral("Q2"), red, Qt::AlignLeft, at(4740, fieldTop, 1300, 315, top));
+    caption("VALOR:", 6160, 1300);
+    q3_ = whiteLabel(this, QStringLiteral("Q3"), red, Qt::AlignRight, at(6160, fieldTop, 1300, 315, top));
+    caption("VENCIMENTO:", 7580, 1250);
+    q4_ = whiteLabel(this, QStringLiteral("Q4"), red, Qt::AlignLeft, at(7580, fieldTop, 1250, 315, top));
+    caption("DT.PAGAMENTO:", 8950, 1600);
+    q5_ = dateBox(this, QStringLiteral("Q5"), at(8950, fieldTop, 1400, 315, top));
+    caption("VALOR PAGO:", 10560, 1400);
+    q6_ = new MaskEdBox(this);
+    q6_->setObjectName(QStringLiteral("Q6"));
+    q6_->setDisplayFormat(QStringLiteral("#,##0.00"));
+    q6_->setGeometry(at(10560, fieldTop, 1400, 315, top));
+    auto* baixar = new QPushButton(QStringLiteral("< BAIXAR"), this);
+    baixar->setObjectName(QStringLiteral("Command3"));
+    baixar->setGeometry(at(10560, fieldTop + 420, 1400, 400, top));
+    QPalette yellow = baixar->palette();
+    yellow.setColor(QPalette::Button, kFocusColor);
+    baixar->setPalette(yellow);
+    connect(baixar, &QPushButton::clicked, this, &PayablesSearchWindow::settle);
+    panel->lower();
+
+    setTabOrder(a1_, d1_);
+    setTabOrder(d1_, d2_);
+    setTabOrder(d2_, cd_);
+    setTabOrder(cd_, q5_);
+    setTabOrder(q5_, q6_);
+    setTabOrder(q6_, baixar);
+
+    prepareWindow(this);
+    FiltraDecimal(q6_);
+    onFocusLost(a1_, [this] { searchByState(); });
+    onFocusLost(d1_, [this] { dateRule(d1_); });
+    onFocusLost(d2_, [this] { searchByPeriod(); });
+    onFocusLost(q5_, [this] { dateRule(q5_); });
+    onFocusLost(q6_, [this] {
+        if (q6_->value().trimmed().isEmpty()) q6_->setValue(QStringLiteral("0,00"));
+    });
+    onFocusGained(cd_, [this] { clearSettlement(); });
+    onFocusLost(cd_, [this] { lookUp(); });
+
+    tl_->setText(QStringLiteral("0,00"));
+    guarded([this] { show(ledger_.newestFirst()); });
+    a1_->setFocus();
+}
+
+bool PayablesSearchWindow::guarded(const std::function<void()>& work)
+{
+    return runShowingDataErrors(*services_.prompt, work);
+}
+
+ContasPagar::State PayablesSearchWindow::state() const
+{
+    return a1_->currentIndex() == 1 ? ContasPagar::State::Paid : ContasPagar::State::Open;
+}
+
+void PayablesSearchWindow::show(const QList<Record>& bills)
+{
+    grid_->clearRows();
+    for (const Record& b : bills) {
+        grid_->addItem(QString());
+        const int row = grid_->rows() - 1;
+        const QString cells[] = {b.value("CODIGO"), b.value("C2"), b.value("C1"), b.value("C3"), currency(b.value("C5")),
+                                 b.value("C6"), b.value("C9"), b.value("C11"), currency(b.value("C14")), b.value("C8"),
+                                 b.value("C4"), b.value("C10"), b.value("CODIGO")};
+        for (int c = 0; c < 13; ++c) grid_->setTextMatrix(row, c, cells[c]);
+    }
+}
+
+void PayablesSearchWindow::showTotal(const Money& total)
+{
+    tl_->setText(total.format());
+}
+
+void PayablesSearchWindow::searchByState()
+{
+    tl_->setText(QStringLiteral("0,00"));
+    guarded([this] {
+        const auto found = ledger_.search(state());
+        show(found.bills);
+        showTotal(found.total);
+    });
+}
+
+void PayablesSearchWindow::dateRule(MaskEdBox* box)
+{
+    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+}
+
+void PayablesSearchWindow::searchByPeriod()
+{
+    dateRule(d1_);
+    dateRule(d2_);
+    tl_->setText(QStringLiteral("0,00"));
+    guarded([this] {
+        const auto found = ledger_.search(state(), *dates::parse(d1_->value()), *dates::parse(d2_->value()));
+        show(found.bills);
+        showTotal(found.total);
+    });
+}
+
+void PayablesSearchWindow::clearSettlement()
+{
+    cd_->clear();
+    for (QLabel* q : {q1_, q2_, q3_, q4_}) q->clear();
+    q5_->setValue(QString());
+    q6_->setValue(QString());
+}
+
+void PayablesSearchWindow::lookUp()
+{
+    const QString code = registers::formatCode(cd_->text().trimmed(), 6);
+    cd_->setText(code);
+    guarded([&] {
+        const auto bill = code.isEmpty() ? std::nullopt : ledger_.find(code);
+        if (!bill) return;
+        q1_->setText(bill->value(QStringLiteral("C6")));
+        q2_->setText(bill->value(QStringLiteral("C3")));
+        const Money amount = Money::parseOrZero(bill->value(QStringLiteral("C5")));
+        q3_->setText(amount.format());
+        // The amount as typed: decimal comma, no thousands points.
+        q6_->setValue(amount.format().remove(QLatin1Char('.')));
+        q4_->setText(bill->value(QStringLiteral("C2")));
+    });
+    q5_->setValue(dates::show(services_.today()));
+    q5_->setFocus();
+}
+
+void PayablesSearchWindow::settle()
+{
+    if (q1_->text().isEmpty()) return;
+    const QString code = cd_->text();
+    bool paid = false;
+    if (!guarded([&] { paid = ledger_.isPaid(code); })) return;
+    if (paid) {
+        services_.prompt->message(QStringLiteral("Esta conta já foi baixada."));
+        return;
+    }
+    const auto amount = paidAmount(q6_->value());
+    if (!amount) {
+        services_.prompt->message(QStringLiteral("Valor pago inválido."));
+        q6_->setFocus();
+        return;
+    }
+    dateRule(q5_);
+    const bool debit = services_.prompt->yesNo(QStringLiteral("Deseja debitar o caixa?"));
+    try {
+        ledger_.settle(code, *dates::parse(q5_->value()), *amount, debit, services_.today());
+    } catch (const DbError& e) {
+        services_.prompt->message(QStringLiteral("Erro ao baixar a conta.\n") + e.message());
+        return;
+    }
+    services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
+    cd_->setFocus();
+    clearSettlement();
+}
+
+void PayablesSearchWindow::pick(int row)
+{
+    if (row < grid_->fixedRows() || row >= grid_->rows()) return;
+    grid_->setCol(0);
+    const QString code = grid_->textMatrix(row, 0);
+    auto* bills = qobject_cast<PayablesWindow*>(services_.windows->find(QStringLiteral("Pagar")));
+    if (bills) bills->setText(QStringLiteral("CD"), code);
+    close();
+    if (bills) bills->BUSCA();
+}
+
+PayablesReportsWindow::PayablesReportsWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("PAGIMPE"));
+    shell::greyFixedWindow(this, QStringLiteral("Contas a Pagar -> Relatórios"), 8400, 4800);
+    // Not centred: it opens where the window system puts it.
+    auto* picture = new QLabel(this);
+    picture->setGeometry(at(0, 0, 1200, 4400));
+    picture->setPixmap(shell::captionPicture(QStringLiteral("Relatórios"), tw(1200), tw(4400)));
+    shell::label(this, QStringLiteral("Marque a opção desejada e clique em imprimir:"), at(1380, 240, 6000, 300));
+    auto* group = new QButtonGroup(this);
+    const char* const options[] = {"> RELATÓRIO DE CONTAS A PAGAR", "> RELATÓRIO DE CONTAS AGRUPADO POR CENTRO DE CUSTOS",
+                                   "> RELATÓRIO DE CONTAS PAGAS"};
+    for (int i = 0; i < 3; ++i) {
+        auto* option = new QRadioButton(QString::fromUtf8(options[i]), this);
+        option->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+        option->setGeometry(at(1380, 660 + i * 420, 6840, 360));
+        group->addButton(option, i);
+    }
+    auto* frame = new QGroupBox(QStringLiteral("SELECIONE O PERÍODO"), this);
+    frame->setGeometry(at(1380, 2040, 6840, 1920));
+    shell::label(this, QStringLiteral("DT.INICIAL:"), at(1620, 2400, 1335, 240));
+    d1_ = dateBox(this, QStringLiteral("D1"), at(1620, 2640, 1335, 315));
+    shell::label(this, QStringLiteral("DT.FINAL:"), at(3180, 2400, 1335, 240));
+    d2_ = dateBox(this, QStringLiteral("D2"), at(3180, 2640, 1335, 315));
+    QFont bold(QStringLiteral("Arial"));
+    bold.setBold(true);
+    auto* choose = new QPushButton(QStringLiteral("> &SELECIONAR"), this);
+    choose->setObjectName(QStringLiteral("Command1"));
+    choose->setFont(bold);
+    choose->setGeometry(at(4800, 2400, 3200, 480));
+    auto* print = new QPushButton(QStringLiteral("> &IMPRIMIR"), this);
+    print->setObjectName(QStringLiteral("Command2"));
+    print->setFont(bold);
+    print->setGeometry(at(4800, 3000, 3200, 480));
+    connect(choose, &QPushButton::clicked, this, &PayablesReportsWindow::choosePrinter);
+    connect(print, &QPushButton::clicked, this, &PayablesReportsWindow::print);
+    frame->lower();
+    connect(shell::pictureButton(this, QStringLiteral("Command3"), shell::ButtonPicture::Back, QStringLiteral("Volta"),
+                                 at(7620, 60, 600, 600)),
+            &QToolButton::clicked, this, &QWidget::close);
+
+    for (MaskEdBox* d : {d1_, d2_}) {
+        // Light yellow once entered, and it stays so.
+        d->setProperty("kvPlainField", true);
+        EnterComoTab(d);
+        onFocusGained(d, [d] {
+            QPalette p = d->palette();
+            p.setColor(QPalette::Base, kFocusColor);
+            d->setPalette(p);
+            d->selectAll();
+        });
+        onFocusLost(d, [this, d] { dateRule(d); });
+        d->setValue(dates::show(services_.today()));
+    }
+    prepareWindow(this);
+    move(tw(600), tw(600));
+}
+
+void PayablesReportsWindow::dateRule(MaskEdBox* box)
+{
+    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+}
+
+void PayablesReportsWindow::choosePrinter()
+{
+    services_.reports->setUpPrinter();
+}
+
+void PayablesReportsWindow::print()
+{
+    dateRule(d1_);
+    dateRule(d2_);
+    struct Report {
+        const char* templateName;
+        const char* state;
+    };
+    const Report reports[] = {{"PG.rpt", "A"}, {"PGd.rpt", "A"}, {"PG1.rpt", "B"}};
+    const auto* group = findChild<QButtonGroup*>();
+    const int chosen = group ? group->checkedId() : -1;
+    if (chosen < 0) return;
+    const PromptAnswer answer = services_.prompt->ask(QStringLiteral("Deseja visualizar a impressão?"), Prompt::defaultCaption(),
+                                                      PromptButtons::YesNoCancel, PromptIcon::Question);
+    if (answer != PromptAnswer::Yes && answer != PromptAnswer::No) return;
+    const QDate from = *dates::parse(d1_->value());
+    const QDate to = *dates::parse(d2_->value());
+    ReportRequest request;
+    request.templateName = QString::fromLatin1(reports[chosen].templateName);
+    request.dataFile = QStringLiteral("PAGAR.MDB");
+    request.filters = {{QStringLiteral("TP"), ReportFilter::Op::Equal, QString::fromLatin1(reports[chosen].state), {}},
+                       {QStringLiteral("C2"), ReportFilter::Op::Between, from, to}};
+    if (chosen == 0) request.formulas.insert(1, dates::show(from) + QStringLiteral(" ATE ") + dates::show(to));
+    request.destination = answer == PromptAnswer::Yes ? ReportDestination::Preview : ReportDestination::Printer;
+    QString error;
+    if (!services_.reports->run(request, &error)) services_.prompt->message(error);
+}
+
+}  // namespace kv::payables

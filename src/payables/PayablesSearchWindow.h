@@ -1,0 +1,76 @@
+#pragma once
+#include "payables/ContasPagar.h"
+#include "platform/Services.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace kv {
+class FlexGrid;
+class MaskEdBox;
+}
+
+namespace kv::payables {
+
+// pagbus, "Pesquisa - Pagar": bills by state, alone or within a period,
+// with their total; the settlement of one bill with an optional debit of
+// the cash book; a double click hands the bill to the register.
+class PayablesSearchWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit PayablesSearchWindow(Services& services, QWidget* parent = nullptr);
+
+    void searchByState();    // a1 left
+    void searchByPeriod();   // D2 left
+    void lookUp();           // CD left
+    void settle();           // "< BAIXAR"
+    void pick(int row);      // a double click on the list
+
+    FlexGrid* grid() const { return grid_; }
+
+private:
+    void show(const QList<Record>& bills);
+    void showTotal(const Money& total);
+    void dateRule(MaskEdBox* box);
+    void clearSettlement();
+    ContasPagar::State state() const;
+    bool guarded(const std::function<void()>& work);
+
+    Services& services_;
+    ContasPagar ledger_;
+    QComboBox* a1_ = nullptr;
+    MaskEdBox* d1_ = nullptr;
+    MaskEdBox* d2_ = nullptr;
+    FlexGrid* grid_ = nullptr;
+    QLabel* tl_ = nullptr;
+    QLineEdit* cd_ = nullptr;
+    QLabel* q1_ = nullptr;
+    QLabel* q2_ = nullptr;
+    QLabel* q3_ = nullptr;
+    QLabel* q4_ = nullptr;
+    MaskEdBox* q5_ = nullptr;
+    MaskEdBox* q6_ = nullptr;
+};
+
+// PAGIMPE, "Contas a Pagar -> Relatórios": the three payables reports for
+// a period of due dates, to the preview or the printer.
+class PayablesReportsWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit PayablesReportsWindow(Services& services, QWidget* parent = nullptr);
+
+    void print();        // "> &IMPRIMIR"
+    void choosePrinter();  // "> &SELECIONAR"
+
+private:
+    void dateRule(MaskEdBox* box);
+
+    Services& services_;
+    MaskEdBox* d1_ = nullptr;
+    MaskEdBox* d2_ = nullptr;
+};
+
+}  // namespace kv::payables

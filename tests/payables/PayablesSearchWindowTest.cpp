@@ -1,0 +1,324 @@
+#include "payables/PayablesSearchWindow.h"
+#include "payables/PayablesWindow.h"
+#include "payables/Windows.h"
+#include "platform/QtReportService.h"
+#include "platform/WindowService.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+#include "support/PdfText.h"
+#include "support/TestServices.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::payables;
+using kv::test::TestServices;
+
+namespace {
+
+struct Search : TestServices {
+    Search() : TestServices(QDate(2026, 3, 10)) { registerWindows(services); }
+
+    template <typename T = QWidget>
+    T* child(QWidget* w, const char* name) const
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(c) << name;
+        return c;
+    }
+    PayablesSearchWindow* open()
+    {
+        auto* w = qobject_cast<PayablesSearchWindow*>(windows.open(QStringLiteral("pagbus"), OpenMode::Modal));
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    void bill(const char* code, const char* tp, const char* due, qint64 amount, const char* paidOn = nullptr, qint64 paid = 0)
+    {
+        folder.exec(ContasPagar::kFile,
+                    QStringLiteral("INSERT INTO CADA (CODIGO, TP, C1, C2, C3, C5, C6, C9, C11, C14) "
+                                   "VALUES (?, ?, '01/01/2000', ?, 'NF-' || ?, ?, 'FORN ' || ?, 'CONTA', ?, ?)"),
+                    {QString::fromLatin1(code), QString::fromLatin1(tp), QString::fromLatin1(due), QString::fromLatin1(code),
+                     amount, QString::fromLatin1(code), paidOn ? QVariant(QString::fromLatin1(paidOn)) : QVariant(), paid});
+    }
+    QStringList codes(PayablesSearchWindow* w) const
+    {
+        QStringList out;
+        for (int r = 1; r < w->grid()->rows(); ++r) out << w->grid()->textMatrix(r, 0);
+        return out;
+    }
+    void enterAndLeave(QWidget* field) const
+    {
+        field->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(field, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    QString total(QWidget* w) const { return child<QLabel>(w, "TL")->text(); }
+    QString cashRows() const { return folder.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA")); }
+    QString billState(const char* code) const
+    {
+        return folder.value(ContasPagar::kFile,
+                            QStringLiteral("SELECT TP || '|' || coalesce(C11, '') || '|' || coalesce(C12, '') || '|' || "
+                                           "coalesce(C13, '') || '|' || coalesce(C14, '') FROM CADA WHERE CODIGO = ?"),
+                            {QString::fromLatin1(code)});
+    }
+    // The code typed into CD and the box left.
+    void lookUp(PayablesSearchWindow* w, const char* code) const
+    {
+        auto* cd = child<QLineEdit>(w, "CD");
+        cd->setFocus();
+        QApplication::processEvents();
+        cd->setText(QString::fromLatin1(code));
+        QTest::keyClick(cd, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+};
+
+TEST(PayablesSearchWindow, OpensWithEveryBillNewestFirst)
+{
+    Search f;
+    f.bill("000001", "A", "2025-12-01", 100);
+    f.bill("000002", "B", "2025-12-02", 100, "2025-12-02", 100);
+    PayablesSearchWindow* w = f.open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Pesquisa - Pagar"));
+    EXPECT_EQ(f.codes(w), (QStringList{"000002", "000001"}));
+    EXPECT_EQ(f.total(w), QStringLiteral("0,00"));
+    EXPECT_EQ(f.child<QComboBox>(w, "a1")->currentText(), QStringLiteral("BUSCA A PAGAR"));
+    EXPECT_EQ(w->grid()->cols(), 13);
+    EXPECT_EQ(w->grid()->textMatrix(1, 4), QStringLiteral("R$ 1,00"));
+    EXPECT_EQ(w->grid()->textMatrix(1, 12), QStringLiteral("000002"));
+}
+
+TEST(PayablesSearchWindow, SearchesByStateAndPeriod)
+{
+    Search f;
+    f.bill("000001", "A", "2025-12-01", 100);
+    f.bill("000002", "A", "2025-12-31", 200);
+    f.bill("000003", "A", "2026-01-15", 400);
+    f.bill("000004", "B", "2025-10-01", 100, "2025-12-20", 123456);
+    f.bill("000005", "B", "2025-09-01", 100, "2026-01-05", 1000);
+    PayablesSearchWindow* w = f.open();
+    auto* a1 = f.child<QComboBox>(w, "a1");
+    a1->setCurrentIndex(1);
+    f.enterAndLeave(a1);
+    EXPECT_EQ(f.codes(w), (QStringList{"000005", "000004"}));
+    EXPECT_EQ(f.total(w), QStringLiteral("1.244,56"));
+    a1->setCurrentIndex(0);
+    f.enterAndLeave(a1);
+    EXPECT_EQ(f.codes(w), (QStringList{"000001", "000002", "000003"}));
+    EXPECT_EQ(f.total(w), QStringLiteral("7,00"));
+
+    f.child<MaskEdBox>(w, "D1")->setValue(QStringLiteral("01/12/2025"));
+    f.child<MaskEdBox>(w, "D2")->setValue(QStringLiteral("31/12/2025"));
+    f.enterAndLeave(f.child(w, "D2"));
+    EXPECT_EQ(f.codes(w), (QStringList{"000001", "000002"}));
+    EXPECT_EQ(f.total(w), QStringLiteral("3,00"));
+    a1->setCurrentIndex(1);
+    f.enterAndLeave(f.child(w, "D2"));
+    EXPECT_EQ(f.codes(w), QStringList{"000004"});
+
+    // D1 empty: today goes there before the search.
+    f.child<MaskEdBox>(w, "D1")->setValue(QString());
+    f.child<MaskEdBox>(w, "D2")->setValue(QStringLiteral("31/12/2026"));
+    f.enterAndLeave(f.child(w, "D2"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "D1")->text(), QStringLiteral("10/03/2026"));
+    EXPECT_TRUE(f.codes(w).isEmpty());
+    EXPECT_EQ(f.total(w), QStringLiteral("0,00"));
+}
+
+TEST(PayablesSearchWindow, LookUpOfTheBillToSettle)
+{
+    Search f;
+    f.bill("000012", "A", "2025-12-31", 150050);
+    PayablesSearchWindow* w = f.open();
+    f.lookUp(w, "12");
+    EXPECT_EQ(f.child<QLineEdit>(w, "CD")->text(), QStringLiteral("000012"));
+    EXPECT_EQ(f.child<QLabel>(w, "Q1")->text(), QStringLiteral("FORN 000012"));
+    EXPECT_EQ(f.child<QLabel>(w, "Q2")->text(), QStringLiteral("NF-000012"));
+    EXPECT_EQ(f.child<QLabel>(w, "Q3")->text(), QStringLiteral("1.500,50"));
+    EXPECT_EQ(f.child<QLabel>(w, "Q4")->text(), QStringLiteral("31/12/2025"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "Q6")->value(), QStringLiteral("1500,50"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "Q5")->text(), QStringLiteral("10/03/2026"));
+    EXPECT_TRUE(f.child(w, "Q5")->hasFocus());
+
+    f.lookUp(w, "999");
+    for (const char* q : {"Q1", "Q2", "Q3", "Q4"}) EXPECT_TRUE(f.child<QLabel>(w, q)->text().isEmpty()) << q;
+    EXPECT_EQ(f.child<MaskEdBox>(w, "Q5")->text(), QStringLiteral("10/03/2026"));
+    f.child<QPushButton>(w, "Command3")->click();
+    EXPECT_TRUE(f.prompt.shown().isEmpty());
+}
+
+TEST(PayablesSearchWindow, SettlementAnsweredNoOrYes)
+{
+    for (const bool yes : {false, true}) {
+        Search f;
+        f.bill("000012", "A", "2025-12-31", 150050);
+        if (yes) f.folder.exec(QStringLiteral("Caixa.Mdb"), QStringLiteral("INSERT INTO CADA (codigo) VALUES ('0000041')"));
+        PayablesSearchWindow* w = f.open();
+        f.lookUp(w, "12");
+        f.child<MaskEdBox>(w, "Q5")->setValue(QStringLiteral("05/12/2025"));
+        f.prompt.answer(yes ? PromptAnswer::Yes : PromptAnswer::No);
+        f.child<QPushButton>(w, "Command3")->click();
+        EXPECT_EQ(f.prompt.texts(), (QStringList{QStringLiteral("Deseja debitar o caixa?"), QStringLiteral("Operação realizada com sucesso.")}));
+        EXPECT_EQ(f.billState("000012"), QStringLiteral("B|2025-12-05|0|0|150050"));
+        EXPECT_TRUE(f.child<QLabel>(w, "Q1")->text().isEmpty());
+        EXPECT_EQ(f.codes(w), QStringList{"000012"});  // not searched again
+        if (yes)
+            EXPECT_EQ(f.folder.value(QStringLiteral("Caixa.Mdb"),
+                                     QStringLiteral("SELECT codigo || '|' || A1 || '|' || A2 || '|' || A3 || '|' || A4 || '|' || A5 "
+                                                    "|| '|' || A6 || '|' || NOME FROM CADA WHERE codigo = '0000042'")),
+                      QStringLiteral("0000042|2026-03-10|Débito|NF-000012|000012|150050|FORN 000012|"));
+        else
+            EXPECT_EQ(f.cashRows(), QStringLiteral("0"));
+    }
+}
+
+TEST(PayablesSearchWindow, SettlementRefusals)
+{
+    Search f;
+    f.bill("000001", "B", "2025-12-31", 100, "2025-12-05", 100);
+    f.bill("000002", "A", "2025-12-31", 100);
+    PayablesSearchWindow* w = f.open();
+    auto* baixar = f.child<QPushButton>(w, "Command3");
+
+    f.lookUp(w, "1");
+    baixar->click();
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Esta conta já foi baixada.")});
+    EXPECT_EQ(f.billState("000001"), QStringLiteral("B|2025-12-05|||100"));
+
+    f.prompt.clear();
+    f.lookUp(w, "2");
+    f.child<MaskEdBox>(w, "Q6")->setValue(QStringLiteral(","));
+    baixar->click();
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Valor pago inválido.")});
+    EXPECT_TRUE(f.billState("000002").startsWith(QStringLiteral("A|")));
+
+    f.prompt.clear();
+    f.folder.exec(QStringLiteral("Caixa.Mdb"), QStringLiteral("ALTER TABLE CADA RENAME TO CADA_OLD"));
+    f.lookUp(w, "2");
+    f.prompt.answerYes();
+    baixar->click();
+    ASSERT_EQ(f.prompt.texts().size(), 2);
+    EXPECT_TRUE(f.prompt.lastText().startsWith(QStringLiteral("Erro ao baixar a conta.\n")));
+    EXPECT_TRUE(f.billState("000002").startsWith(QStringLiteral("A|")));
+}
+
+TEST(PayablesSearchWindow, DoubleClickHandsTheBillToTheRegister)
+{
+    Search f;
+    f.bill("000001", "A", "2025-12-01", 100);
+    f.bill("000002", "A", "2025-12-02", 100);
+    auto* bills = qobject_cast<PayablesWindow*>(f.windows.open(QStringLiteral("Pagar"), OpenMode::Modal));
+    f.windows.open(QStringLiteral("pagbus"), OpenMode::Modal);
+    auto* w = qobject_cast<PayablesSearchWindow*>(f.windows.find(QStringLiteral("pagbus")));
+    ASSERT_TRUE(w);
+    w->pick(2);  // 000001: newest first
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f.windows.find(QStringLiteral("pagbus")));
+    EXPECT_EQ(bills->text("CD"), QStringLiteral("000001"));
+    EXPECT_EQ(bills->text("C6"), QStringLiteral("FORN 000001"));
+    bills->setText("C9", QStringLiteral("ALTERADA"));
+    bills->save();
+    EXPECT_EQ(f.folder.value(ContasPagar::kFile, QStringLiteral("SELECT C9 FROM CADA WHERE CODIGO = '000001'")), QStringLiteral("ALTERADA"));
+    EXPECT_EQ(f.folder.value(ContasPagar::kFile, QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("2"));
+}
+
+struct Reports : Search {
+    QWidget* openReports()
+    {
+        QWidget* w = windows.open(QStringLiteral("PAGIMPE"), OpenMode::Modal);
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    // The captured request run to a PDF, as a person reads it.
+    QString printed(ReportRequest request)
+    {
+        QtReportService real(services.data, &clock);
+        request.destination = ReportDestination::Pdf;
+        request.pdfPath = folder.file(QStringLiteral("relatorio.pdf"));
+        QString error;
+        EXPECT_TRUE(real.run(request, &error)) << error.toStdString();
+        return kv::test::pdfText(request.pdfPath);
+    }
+};
+
+TEST(PayablesReportsWindow, OpenBillsOfThePeriodToThePreview)
+{
+    Reports f;
+    f.bill("000001", "A", "2000-11-30", 100);
+    f.bill("000002", "A", "2000-12-01", 200);
+    f.bill("000003", "A", "2000-12-31", 300);
+    f.bill("000004", "A", "2001-01-01", 400);
+    f.bill("000005", "B", "2000-12-15", 500, "2000-12-15", 500);
+    QWidget* w = f.openReports();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Contas a Pagar -> Relatórios"));
+    EXPECT_EQ(w->findChild<QButtonGroup*>()->checkedId(), -1);
+    EXPECT_EQ(f.child<MaskEdBox>(w, "D1")->text(), QStringLiteral("10/03/2026"));
+    f.child<MaskEdBox>(w, "D1")->setValue(QStringLiteral("01/12/2000"));
+    f.child<MaskEdBox>(w, "D2")->setValue(QStringLiteral("31/12/2000"));
+    f.child<QRadioButton>(w, "Option1")->setChecked(true);
+    f.prompt.answerYes();
+    f.child<QPushButton>(w, "Command2")->click();
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Deseja visualizar a impressão?")});
+    ASSERT_EQ(f.reports.requests.size(), 1);
+    const ReportRequest r = f.reports.requests[0];
+    EXPECT_EQ(r.templateName, QStringLiteral("PG.rpt"));
+    EXPECT_EQ(r.dataFile, QStringLiteral("PAGAR.MDB"));
+    EXPECT_EQ(r.destination, ReportDestination::Preview);
+    EXPECT_EQ(r.formulas.value(1), QStringLiteral("01/12/2000 ATE 31/12/2000"));
+    const QString text = f.printed(r);
+    for (const char* in : {"NF-000002", "NF-000003", "01/12/2000 ATE 31/12/2000"}) EXPECT_TRUE(text.contains(QString::fromLatin1(in))) << in;
+    for (const char* out : {"NF-000001", "NF-000004", "NF-000005"}) EXPECT_FALSE(text.contains(QString::fromLatin1(out))) << out;
+}
+
+TEST(PayablesReportsWindow, PaidBillsToThePrinterAndTheWaysNothingRuns)
+{
+    Reports f;
+    f.bill("000001", "B", "2000-12-10", 100, "2001-02-01", 100);  // due in the period, paid after it
+    f.bill("000002", "B", "2000-11-10", 100, "2000-12-10", 100);  // paid in the period, due before it
+    QWidget* w = f.openReports();
+    auto* print = f.child<QPushButton>(w, "Command2");
+    print->click();  // no option: nothing
+    EXPECT_TRUE(f.prompt.shown().isEmpty());
+
+    f.child<MaskEdBox>(w, "D1")->setValue(QStringLiteral("01/12/2000"));
+    f.child<MaskEdBox>(w, "D2")->setValue(QStringLiteral("31/12/2000"));
+    f.child<QRadioButton>(w, "Option3")->setChecked(true);
+    f.prompt.answer(PromptAnswer::Cancel);
+    print->click();
+    EXPECT_TRUE(f.reports.requests.isEmpty());
+    f.prompt.answerNo();
+    print->click();
+    ASSERT_EQ(f.reports.requests.size(), 1);
+    const ReportRequest r = f.reports.requests[0];
+    EXPECT_EQ(r.templateName, QStringLiteral("PG1.rpt"));
+    EXPECT_EQ(r.destination, ReportDestination::Printer);
+    EXPECT_FALSE(r.formulas.contains(1));
+    const QString text = f.printed(r);
+    EXPECT_TRUE(text.contains(QStringLiteral("NF-000001")));
+    EXPECT_FALSE(text.contains(QStringLiteral("NF-000002")));
+
+    // D1 emptied: the period starts today.
+    f.child<MaskEdBox>(w, "D1")->setValue(QString());
+    f.prompt.answerNo();
+    print->click();
+    ASSERT_EQ(f.reports.requests.size(), 2);
+    EXPECT_EQ(f.reports.requests[1].filters[1].value.toDate(), QDate(2026, 3, 10));
+
+    f.child<QPushButton>(w, "Command1")->click();
+    EXPECT_EQ(f.reports.printerSetUps, 1);
+    EXPECT_EQ(f.reports.requests.size(), 2);
+}
+
+}  // namespace
