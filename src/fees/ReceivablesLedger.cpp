@@ -1,5 +1,7 @@
 #include "fees/ReceivablesLedger.h"
 
+#include "base/Dates.h"
+
 namespace kv {
 
 namespace {
@@ -254,6 +256,60 @@ int ReceivablesLedger::raiseUnpaid(qint64 percentHundredths) const
             db.exec(QStringLiteral("UPDATE %1 SET A5 = ? WHERE CONTROLE = ?").arg(table),
                     {QVariant::fromValue(amount), controle});
         return int(raised.size());
+    });
+}
+
+ReceivablesLedger::Sheet ReceivablesLedger::sheet(const std::optional<QString>& namePrefix) const
+{
+    return run(false, [&](const Connection& db, const QString& table) {
+        Sheet sheet;
+        QString sql = QStringLiteral("SELECT * FROM %1").arg(table);
+        QVariantList params;
+        if (namePrefix) {
+            sql += QStringLiteral(" WHERE NOME LIKE ? ESCAPE '\\' ORDER BY NOME, CONTROLE");
+            params << likeLiteral(*namePrefix) + QLatin1Char('%');
+        } else {
+            sql += QStringLiteral(" ORDER BY rowid");
+        }
+        Rows rows = db.query(sql, params);
+        for (int c = 0; c < rows.columnCount(); ++c) sheet.columns << rows.columnName(c);
+        while (rows.next()) {
+            QStringList cells;
+            for (int c = 0; c < rows.columnCount(); ++c) cells << rows.text(c);
+            sheet.cells << cells;
+            sheet.controles << rows.integer(QStringLiteral("CONTROLE"));
+        }
+        return sheet;
+    });
+}
+
+std::optional<QString> ReceivablesLedger::cellProblem(const QString& column, const QString& text)
+{
+    const QString c = column.toUpper();
+    const QString t = text.trimmed();
+    if (c == QLatin1String("CONTROLE")) return QStringLiteral("O campo CONTROLE não pode ser alterado.");
+    if ((c == QLatin1String("A1") || c == QLatin1String("DP")) && !t.isEmpty() && !dates::parse(t))
+        return QStringLiteral("Data inválida no campo %1: informe a data como dd/mm/aaaa.").arg(column);
+    if (c == QLatin1String("A5") && !t.isEmpty() && !Money::parse(t))
+        return QStringLiteral("Valor inválido no campo %1: informe um número, como 1.234,56.").arg(column);
+    return std::nullopt;
+}
+
+bool ReceivablesLedger::setCells(qint64 controle, const Fields& cells) const
+{
+    for (const auto& [column, value] : cells)
+        if (const auto problem = cellProblem(column, value.toString())) throw DbError(*problem);
+    return run(true, [&](const Connection& db, const QString& table) {
+        if (!db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE CONTROLE = ?").arg(table), {controle}).isValid()) return false;
+        db.save(table, QStringLiteral("CONTROLE"), controle, cells);
+        return true;
+    });
+}
+
+bool ReceivablesLedger::deleteControle(qint64 controle) const
+{
+    return run(true, [&](const Connection& db, const QString& table) {
+        return db.exec(QStringLiteral("DELETE FROM %1 WHERE CONTROLE = ?").arg(table), {controle}) > 0;
     });
 }
 

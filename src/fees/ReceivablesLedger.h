@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -130,6 +131,24 @@ public:
     // hundredths: 10,5% is 1050), each rounded to the cent; rows without an
     // amount stay as they are. Answers how many changed.
     int raiseUnpaid(qint64 percentHundredths) const;
+
+    // The browser of the whole table: its columns in stored order and each
+    // row's cells as the program shows them.
+    struct Sheet {
+        QStringList columns;
+        QList<qint64> controles;
+        QList<QStringList> cells;
+    };
+    // Every row in stored order; with a prefix, the rows of rowsByNamePrefix.
+    Sheet sheet(const std::optional<QString>& namePrefix = std::nullopt) const;
+    // Why a column cannot hold the text (a date that is no date, an amount
+    // that is not a number, the row's number); nothing when it can.
+    static std::optional<QString> cellProblem(const QString& column, const QString& text);
+    // Writes the cells of one row, each converted by its column; answers false
+    // when no row has that number any more. A refused value throws DbError.
+    bool setCells(qint64 controle, const Fields& cells) const;
+    // Deletes the row with that number; answers whether there was one.
+    bool deleteControle(qint64 controle) const;
 
 private:
     template <typename F>

@@ -32,7 +32,7 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 }
 
 // The printer the next runs to the printer use.
-void choosePrinter(Services&)
+void setUpPrinter(Services&)
 {
 }
 
@@ -75,7 +75,7 @@ PrintoutsWindow::PrintoutsWindow(Services& services, QWidget* parent) : QWidget(
     layout->addStretch(1);
 
     prepareWindow(this);
-    connect(select, &QPushButton::clicked, this, [this] { choosePrinter(services_); });
+    connect(select, &QPushButton::clicked, this, [this] { setUpPrinter(services_); });
     connect(back, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -177,7 +177,7 @@ BirthMonthWindow::BirthMonthWindow(Services& services, QWidget* parent) : QWidge
     prepareWindow(this);
     connect(labels, &QPushButton::clicked, this, [this] { print(Staged::Labels); });
     connect(list, &QPushButton::clicked, this, [this] { print(Staged::BirthdayList); });
-    connect(select, &QPushButton::clicked, this, [this] { choosePrinter(services_); });
+    connect(select, &QPushButton::clicked, this, [this] { setUpPrinter(services_); });
     connect(back, &QPushButton::clicked, this, &QWidget::close);
     month_->setFocus();
 }

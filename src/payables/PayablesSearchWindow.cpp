@@ -353,7 +353,7 @@ PayablesReportsWindow::PayablesReportsWindow(Services& services, QWidget* parent
     print->setObjectName(QStringLiteral("Command2"));
     print->setFont(bold);
     print->setGeometry(at(4800, 3000, 3200, 480));
-    connect(choose, &QPushButton::clicked, this, &PayablesReportsWindow::choosePrinter);
+    connect(choose, &QPushButton::clicked, this, &PayablesReportsWindow::setUpPrinter);
     connect(print, &QPushButton::clicked, this, &PayablesReportsWindow::print);
     frame->lower();
     connect(shell::pictureButton(this, QStringLiteral("Command3"), shell::ButtonPicture::Back, QStringLiteral("Volta"),
@@ -382,7 +382,7 @@ void PayablesReportsWindow::dateRule(MaskEdBox* box)
     if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
 }
 
-void PayablesReportsWindow::choosePrinter()
+void PayablesReportsWindow::setUpPrinter()
 {
     services_.reports->setUpPrinter();
 }

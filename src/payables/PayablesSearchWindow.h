@@ -63,7 +63,7 @@ public:
     explicit PayablesReportsWindow(Services& services, QWidget* parent = nullptr);
 
     void print();        // "> &IMPRIMIR"
-    void choosePrinter();  // "> &SELECIONAR"
+    void setUpPrinter();  // "> &SELECIONAR"
 
 private:
     void dateRule(MaskEdBox* box);

@@ -28,13 +28,13 @@ QWidget* dialogParent()
 }  // namespace
 
 QtReportService::QtReportService(DataFolder folder, const Clock* clock)
-    : folder_(std::move(folder)), clock_(clock), choosePrinter_(runPrintDialog)
+    : folder_(std::move(folder)), clock_(clock), setUpPrinter_(runPrintDialog)
 {
 }
 
 void QtReportService::setPrinterChoice(PrinterChoice choice)
 {
-    choosePrinter_ = choice ? std::move(choice) : PrinterChoice(runPrintDialog);
+    setUpPrinter_ = choice ? std::move(choice) : PrinterChoice(runPrintDialog);
 }
 
 void QtReportService::remember(const QPrinter& printer)
@@ -59,7 +59,7 @@ void QtReportService::setUpPrinter()
 {
     QPrinter printer(QPrinter::HighResolution);
     applyChosen(printer);
-    if (choosePrinter_(printer, dialogParent())) remember(printer);
+    if (setUpPrinter_(printer, dialogParent())) remember(printer);
 }
 
 bool QtReportService::run(const ReportRequest& request, QString* error)
@@ -92,7 +92,7 @@ bool QtReportService::run(const ReportRequest& request, QString* error)
         printer.setPageLayout(reports::pageLayoutFor(content->page));
         printer.setDocName(title);
         applyChosen(printer);
-        if (!choosePrinter_(printer, dialogParent())) return true;
+        if (!setUpPrinter_(printer, dialogParent())) return true;
         remember(printer);
         if (!reports::paintReport(*content, printer)) return fail(QStringLiteral("A impressora não está disponível."));
         return true;

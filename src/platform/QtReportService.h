@@ -33,7 +33,7 @@ public:
 private:
     DataFolder folder_;
     const Clock* clock_;
-    PrinterChoice choosePrinter_;
+    PrinterChoice setUpPrinter_;
     // The printer set up last: its name, copies and output file.
     struct Chosen {
         QString name;

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/DataFolder.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+// The modality of every class (moda), once per class, in the order of the
+// modality and the class code. Throws DbError.
+QStringList modalitiesPerClass(const DataFolder& folder);
+
+// Every enrolment whose modality is exactly the text (letter case counting)
+// gets the text as its monthly value; all or nothing. Answers how many
+// changed. Throws DbError.
+int readjustModality(const DataFolder& folder, const QString& modality, const QString& monthlyValue);
+
+// Raises by the percentage (in hundredths: 10,5% is 1050) the monthly value
+// of every enrolment and the amount of every ledger entry not paid, each
+// rounded to the cent; an empty or unreadable amount stays as it is. One unit
+// of work over the enrolments and the ledger. Throws DbError.
+void raiseEnrolmentsAndUnpaidEntries(const DataFolder& folder, qint64 percentHundredths);
+
+}  // namespace kv

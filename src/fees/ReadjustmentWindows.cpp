@@ -1,0 +1,291 @@
+#include "fees/ReadjustmentWindows.h"
+
+#include "base/Money.h"
+#include "base/Twips.h"
+#include "fees/PriceReadjustment.h"
+#include "fees/ReceivablesLedger.h"
+#include "platform/QtDataErrors.h"
+#include "widgets/EntryFields.h"
+#include "widgets/WindowParts.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::fees {
+
+namespace {
+
+const QString kDone = QStringLiteral("Operação realizada.");
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption)
+{
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setMinimumHeight(tw(450));
+    return b;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- REAJUSTE
+
+ReadjustmentWindow::ReadjustmentWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("REAJUSTE"));
+    shell::greyFixedWindow(this, QStringLiteral("Reajuste"), 6000, 2800);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* fields = new QGridLayout;
+    P1_ = new QComboBox(this);
+    P1_->setObjectName(QStringLiteral("P1"));
+    P1_->setEditable(true);
+    P1_->setInsertPolicy(QComboBox::NoInsert);
+    P5_ = new QLineEdit(this);
+    P5_->setObjectName(QStringLiteral("P5"));
+    P5_->setAlignment(Qt::AlignRight);
+    P5_->setFixedWidth(tw(1400));
+    FiltraDecimal(P5_);
+    fields->addWidget(new QLabel(QStringLiteral("MODALIDADE:"), this), 0, 0);
+    fields->addWidget(P1_, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("VLR. MENSAL"), this), 1, 0);
+    fields->addWidget(P5_, 1, 1, Qt::AlignLeft);
+    fields->setColumnStretch(1, 1);
+    layout->addLayout(fields);
+    layout->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    auto* run = button(this, "Command1", ">REAJUSTAR");
+    auto* back = button(this, "Command2", ">VOLTA");
+    buttons->addStretch(1);
+    buttons->addWidget(run);
+    buttons->addWidget(back);
+    layout->addLayout(buttons);
+
+    prepareWindow(this);
+    onFocusLost(P5_, [this] {
+        if (P5_->text().isEmpty()) P5_->setText(QStringLiteral("0,00"));
+    });
+    connect(run, &QPushButton::clicked, this, &ReadjustmentWindow::readjust);
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+
+    runShowingDataErrors(*services_.prompt, [&] { P1_->addItems(modalitiesPerClass(services_.data)); });
+    P1_->setCurrentIndex(-1);
+    P1_->setEditText(QString());
+    P5_->setText(QStringLiteral("0,00"));
+}
+
+void ReadjustmentWindow::readjust()
+{
+    const QString modality = P1_->currentText();
+    if (modality.isEmpty()) {
+        P1_->setFocus();
+        return;
+    }
+    if (!services_.prompt->yesNo(QStringLiteral(
+            "Está operação altera o valor de todos os alunos da modalidade selecionada, confirma a operação?")))
+        return;
+    // An emptied box not yet left counts as "0,00", as leaving it would make it.
+    if (P5_->text().isEmpty()) P5_->setText(QStringLiteral("0,00"));
+    const QString value = P5_->text();
+    if (!runShowingDataErrors(*services_.prompt, [&] { readjustModality(services_.data, modality, value); })) return;
+    services_.prompt->message(kDone);
+}
+
+// ---------------------------------------------------------------- TODO
+
+LedgerBrowserWindow::LedgerBrowserWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("TODO"));
+    setWindowTitle(QStringLiteral("Consulta todos os lançamentos"));
+    setWindowFlags(Qt::Window);
+    resize(tw(14400), tw(8400));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Busca pelo nome:"), this));
+    nome_ = new QLineEdit(this);
+    nome_->setObjectName(QStringLiteral("nome"));
+    nome_->setFixedWidth(tw(4800));
+    top->addWidget(nome_);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    grid_ = new QTableWidget(this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    grid_->verticalHeader()->setMinimumWidth(tw(300));
+    grid_->installEventFilter(this);
+    layout->addWidget(grid_, 1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("Aplicar correção de:"), this));
+    A5_ = new QLineEdit(this);
+    A5_->setObjectName(QStringLiteral("A5"));
+    A5_->setAlignment(Qt::AlignRight);
+    A5_->setFixedWidth(tw(1000));
+    // The percentage keeps its colours.
+    A5_->setProperty("kvPlainField", true);
+    FiltraDecimal(A5_);
+    EnterComoTab(A5_);
+    bottom->addWidget(A5_);
+    bottom->addWidget(new QLabel(QStringLiteral("%"), this));
+    auto* apply = button(this, "Command1", "< Aplicar");
+    auto* wipe = button(this, "Command2", "< Apagar todos");
+    bottom->addWidget(apply);
+    bottom->addWidget(wipe);
+    bottom->addStretch(1);
+    auto* back = shell::pictureButton(this, QStringLiteral("Command6"), shell::ButtonPicture::Back, QStringLiteral("Volta"),
+                                      QRect(0, 0, tw(600), tw(600)));
+    back->setFixedSize(tw(600), tw(600));
+    bottom->addWidget(back);
+    layout->addLayout(bottom);
+
+    prepareWindow(this);
+    connect(nome_, &QLineEdit::textChanged, this, [this] {
+        writeRow(grid_->currentRow());
+        load(true);
+    });
+    connect(grid_, &QTableWidget::itemChanged, this, &LedgerBrowserWindow::cellEdited);
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+        if (row != previous) writeRow(previous);
+    });
+    connect(apply, &QPushButton::clicked, this, &LedgerBrowserWindow::applyRaise);
+    connect(wipe, &QPushButton::clicked, this, &LedgerBrowserWindow::deleteAll);
+    connect(back, &QToolButton::clicked, this, &QWidget::close);
+
+    A5_->setText(QStringLiteral("0"));
+    load(false);
+}
+
+void LedgerBrowserWindow::load(bool filtered)
+{
+    ReceivablesLedger::Sheet sheet;
+    const auto prefix = filtered ? std::optional<QString>(nome_->text()) : std::nullopt;
+    runShowingDataErrors(*services_.prompt, [&] { sheet = ReceivablesLedger(services_.data).sheet(prefix); });
+    loading_ = true;
+    grid_->clear();
+    edited_.clear();
+    stored_.clear();
+    if (!sheet.columns.isEmpty()) columns_ = sheet.columns;
+    grid_->setColumnCount(int(columns_.size()));
+    grid_->setHorizontalHeaderLabels(columns_);
+    grid_->setRowCount(int(sheet.cells.size()));
+    controles_ = sheet.controles;
+    for (int r = 0; r < sheet.cells.size(); ++r) {
+        for (int c = 0; c < columns_.size(); ++c) {
+            auto* item = new QTableWidgetItem(sheet.cells[r][c]);
+            if (columns_[c].compare(QLatin1String("CONTROLE"), Qt::CaseInsensitive) == 0)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            grid_->setItem(r, c, item);
+            stored_[r][c] = sheet.cells[r][c];
+        }
+    }
+    grid_->resizeColumnsToContents();
+    loading_ = false;
+}
+
+void LedgerBrowserWindow::cellEdited(QTableWidgetItem* item)
+{
+    if (loading_) return;
+    const int row = item->row();
+    const int col = item->column();
+    const QString text = item->text();
+    if (const auto problem = ReceivablesLedger::cellProblem(columns_[col], text)) {
+        services_.prompt->message(*problem, Prompt::defaultCaption(), PromptIcon::Critical);
+        loading_ = true;
+        item->setText(edited_.value(row).value(col, stored_.value(row).value(col)));
+        loading_ = false;
+        return;
+    }
+    edited_[row][col] = text;
+}
+
+void LedgerBrowserWindow::writeRow(int row)
+{
+    if (row < 0 || !edited_.contains(row)) return;
+    const QHash<int, QString> cells = edited_.take(row);
+    if (row >= controles_.size()) return;
+    Fields fields;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) fields.append({columns_[it.key()], it.value()});
+    const qint64 controle = controles_[row];
+    const bool written = runShowingDataErrors(*services_.prompt, [&] { ReceivablesLedger(services_.data).setCells(controle, fields); });
+    loading_ = true;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        if (written)
+            stored_[row][it.key()] = it.value();
+        else if (QTableWidgetItem* item = grid_->item(row, it.key()))
+            item->setText(stored_.value(row).value(it.key()));
+    }
+    loading_ = false;
+}
+
+void LedgerBrowserWindow::deleteCurrent()
+{
+    const int row = grid_->currentRow();
+    if (row < 0 || row >= controles_.size()) return;
+    const qint64 controle = controles_[row];
+    if (!runShowingDataErrors(*services_.prompt, [&] { ReceivablesLedger(services_.data).deleteControle(controle); })) return;
+    edited_.remove(row);
+    // The rows below move up one place in the held edits and stored texts.
+    const auto shift = [row](QHash<int, QHash<int, QString>>& byRow) {
+        QHash<int, QHash<int, QString>> moved;
+        for (auto it = byRow.cbegin(); it != byRow.cend(); ++it)
+            if (it.key() != row) moved.insert(it.key() > row ? it.key() - 1 : it.key(), it.value());
+        byRow = moved;
+    };
+    shift(edited_);
+    shift(stored_);
+    controles_.removeAt(row);
+    loading_ = true;
+    grid_->removeRow(row);
+    loading_ = false;
+}
+
+bool LedgerBrowserWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A cell being edited takes its own Delete key; the grid gets it otherwise.
+    if (watched == grid_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        deleteCurrent();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LedgerBrowserWindow::closeEvent(QCloseEvent* event)
+{
+    writeRow(grid_->currentRow());
+    QWidget::closeEvent(event);
+}
+
+void LedgerBrowserWindow::applyRaise()
+{
+    writeRow(grid_->currentRow());
+    const auto percent = parseHundredths(A5_->text());
+    if (percent && !runShowingDataErrors(*services_.prompt, [&] { raiseEnrolmentsAndUnpaidEntries(services_.data, *percent); }))
+        return;
+    services_.prompt->message(kDone);
+    close();
+}
+
+void LedgerBrowserWindow::deleteAll()
+{
+    if (!services_.prompt->yesNo(QStringLiteral("Confirma a exclusão de todos os registros?"))) return;
+    edited_.clear();
+    if (!runShowingDataErrors(*services_.prompt, [&] { ReceivablesLedger(services_.data).deleteAll(); })) return;
+    services_.prompt->message(kDone);
+    close();
+}
+
+}  // namespace kv::fees

@@ -1,0 +1,426 @@
+#include "fees/FeeReports.h"
+#include "fees/FeeReportsWindow.h"
+#include "fees/ReadjustmentWindows.h"
+#include "fees/ReceivablesLedger.h"
+#include "fees/Windows.h"
+#include "platform/QtReportService.h"
+#include "support/PdfText.h"
+#include "support/TestServices.h"
+#include "widgets/MaskEdBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::fees;
+
+namespace {
+
+// Today 10/12/2026; staff "CARLOS", one without a name, "JOSE"; classes
+// 0001 MUSCULAÇÃO, 0002 NATAÇÃO, 0003 MUSCULAÇÃO.
+struct ToolsFixture : test::TestServices {
+    ToolsFixture()
+    {
+        registerWindows(services);
+        for (const char* name : {"CARLOS", "", "JOSE"})
+            folder.open(QStringLiteral("PRO.Mdb")).insert(QStringLiteral("PRO"), {{QStringLiteral("p2"), QString::fromLatin1(name)}});
+        const std::pair<const char*, const char*> classes[] = {{"0001", "MUSCULAÇÃO"}, {"0002", "NATAÇÃO"}, {"0003", "MUSCULAÇÃO"}};
+        for (const auto& [code, name] : classes)
+            folder.open(QStringLiteral("MODA.Mdb"))
+                .insert(QStringLiteral("moda"), {{QStringLiteral("m1"), QString::fromLatin1(code)},
+                                                 {QStringLiteral("m2"), QString::fromUtf8(name)}});
+    }
+    template <class W>
+    W* open(const char* name)
+    {
+        auto* w = qobject_cast<W*>(windows.open(QString::fromLatin1(name), OpenMode::Modal));
+        EXPECT_NE(w, nullptr) << name;
+        if (w) {
+            QApplication::setActiveWindow(w);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        return w;
+    }
+    template <class T = QWidget>
+    static T* child(QWidget* w, const char* name)
+    {
+        T* found = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static void press(QWidget* w, const char* name) { QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton); }
+    bool isOpen(const char* name)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return windows.find(QString::fromLatin1(name)) != nullptr;
+    }
+    void enrol(const char* code, const char* modality, const char* value)
+    {
+        folder.open(QStringLiteral("MOALU.MDB"))
+            .insert(QStringLiteral("MOALU"), {{QStringLiteral("NUMERO"), QString::fromLatin1(code)},
+                                              {QStringLiteral("P1"), QString::fromUtf8(modality)},
+                                              {QStringLiteral("P5"), QString::fromUtf8(value)}});
+    }
+    QStringList monthlyValues() const
+    {
+        QStringList out;
+        Rows rows = folder.open(QStringLiteral("MOALU.MDB")).query(QStringLiteral("SELECT P1, P5 FROM MOALU ORDER BY rowid"));
+        while (rows.next()) out << rows.text(0) + QLatin1Char(' ') + rows.text(1);
+        return out;
+    }
+    void entry(const char* code, const char* name, const char* state, const char* amount, const char* due = "01/12/2026",
+               const char* paidOn = "", const char* key = "")
+    {
+        folder.open(QStringLiteral("CAIXA1.Mdb"))
+            .insert(QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QString::fromLatin1(code)},
+                                             {QStringLiteral("NOME"), QString::fromUtf8(name)},
+                                             {QStringLiteral("A1"), QString::fromLatin1(due)},
+                                             {QStringLiteral("A2"), QString::fromUtf8(key)},
+                                             {QStringLiteral("A4"), QString::fromLatin1(state)},
+                                             {QStringLiteral("A5"), QString::fromLatin1(amount)},
+                                             {QStringLiteral("DP"), QString::fromLatin1(paidOn)}});
+    }
+    QStringList ledger() const
+    {
+        QStringList out;
+        Rows rows = folder.open(QStringLiteral("CAIXA1.Mdb")).query(QStringLiteral("SELECT CODIGO, A1, A5 FROM CADA ORDER BY CODIGO"));
+        while (rows.next()) out << rows.text(0) + QLatin1Char(' ') + rows.text(1) + QLatin1Char(' ') + rows.text(2);
+        return out;
+    }
+};
+
+QString filterText(const ReportRequest& r)
+{
+    QStringList out;
+    for (const ReportFilter& f : r.filters) {
+        const auto shown = [](const QVariant& v) {
+            return v.metaType() == QMetaType::fromType<QDate>() ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
+        };
+        out << f.column + QLatin1Char('=') + shown(f.value) + (f.upTo.isValid() ? QLatin1Char('-') + shown(f.upTo) : QString());
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+int column(QTableWidget* g, const char* name)
+{
+    for (int c = 0; c < g->columnCount(); ++c)
+        if (g->horizontalHeaderItem(c)->text() == QString::fromLatin1(name)) return c;
+    ADD_FAILURE() << name;
+    return 0;
+}
+
+}  // namespace
+
+TEST(FeeReportsWindow, OpensOnThePeriodToTodayWithTheOverdueReport)
+{
+    ToolsFixture f;
+    auto* w = f.open<FeeReportsWindow>("GERA");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Relatórios"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "A2")->text(), QStringLiteral("01/01/2000"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "A3")->text(), QStringLiteral("10/12/2026"));
+    EXPECT_TRUE(f.child<QRadioButton>(w, "Option1")->isChecked());
+    EXPECT_EQ(f.child<QRadioButton>(w, "Option1")->text(), QStringLiteral("01- MENSALIDADES EM ATRASO"));
+    auto* teachers = f.child<QComboBox>(w, "R12");
+    QStringList listed;
+    for (int i = 0; i < teachers->count(); ++i) listed << teachers->itemText(i);
+    EXPECT_EQ(listed, (QStringList{QString(), QStringLiteral("CARLOS"), QStringLiteral("JOSE")}));
+    EXPECT_TRUE(teachers->isEditable());
+}
+
+TEST(FeeReportsWindow, OverdueReportEndsYesterdayWhenThePeriodEndsToday)
+{
+    ToolsFixture f;
+    auto* w = f.open<FeeReportsWindow>("GERA");
+    f.press(w, "SSCommand7");
+    ASSERT_EQ(f.reports.requests.size(), 1);
+    EXPECT_EQ(f.reports.requests[0].templateName, QStringLiteral("RE1.rpt"));
+    EXPECT_EQ(f.reports.requests[0].dataFile, QStringLiteral("CAIXA1.MDB"));
+    EXPECT_EQ(filterText(f.reports.requests[0]), QStringLiteral("A4=A A1=01/01/2000-09/12/2026"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "A3")->text(), QStringLiteral("09/12/2026"));
+
+    f.child<QRadioButton>(w, "Option2")->setChecked(true);
+    f.press(w, "SSCommand7");
+    EXPECT_EQ(f.reports.requests[1].templateName, QStringLiteral("RE2.rpt"));
+    EXPECT_EQ(filterText(f.reports.requests[1]), QStringLiteral("A4=A A1=01/01/2000-09/12/2026"));
+
+    f.child<MaskEdBox>(w, "A3")->setValue(QStringLiteral("11122026"));
+    f.child<QRadioButton>(w, "Option1")->setChecked(true);
+    f.press(w, "SSCommand7");
+    EXPECT_EQ(filterText(f.reports.requests[2]), QStringLiteral("A4=A A1=01/01/2000-11/12/2026"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "A3")->text(), QStringLiteral("11/12/2026"));
+    EXPECT_TRUE(f.prompt.shown().isEmpty());
+}
+
+TEST(FeeReportsWindow, TeachersReportNeedsATeacher)
+{
+    ToolsFixture f;
+    auto* w = f.open<FeeReportsWindow>("GERA");
+    f.child<QRadioButton>(w, "Option4")->setChecked(true);
+    f.press(w, "SSCommand7");
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Selecione o nome do professor.")});
+    EXPECT_EQ(QApplication::focusWidget(), f.child<QComboBox>(w, "R12"));
+    EXPECT_TRUE(f.reports.requests.isEmpty());
+
+    const struct {
+        const char* teacher;
+        const char* filters;
+    } cases[] = {{"CARLOS", "A4=F A100=CARLOS DP=01/01/2000-10/12/2026"}, {"D'ARC", "A4=F A100=D'ARC DP=01/01/2000-10/12/2026"}};
+    for (const auto& c : cases) {
+        f.reports.requests.clear();
+        f.child<QComboBox>(w, "R12")->setEditText(QString::fromLatin1(c.teacher));
+        f.press(w, "SSCommand7");
+        ASSERT_EQ(f.reports.requests.size(), 1);
+        EXPECT_EQ(f.reports.requests[0].templateName, QStringLiteral("RE4.rpt"));
+        EXPECT_EQ(filterText(f.reports.requests[0]), QString::fromLatin1(c.filters));
+    }
+    EXPECT_EQ(f.prompt.shown().size(), 1);
+}
+
+TEST(FeeReportsWindow, AnInvalidDateLeftBecomesTodayAndThePrinterDialogShows)
+{
+    for (const char* typed : {"", "31022026"}) {
+        ToolsFixture f;
+        auto* w = f.open<FeeReportsWindow>("GERA");
+        auto* end = f.child<MaskEdBox>(w, "A3");
+        end->setFocus();
+        end->setValue(QString::fromLatin1(typed));
+        f.child<MaskEdBox>(w, "A2")->setFocus();
+        EXPECT_EQ(end->text(), QStringLiteral("10/12/2026")) << typed;
+    }
+    ToolsFixture f;
+    auto* w = f.open<FeeReportsWindow>("GERA");
+    f.press(w, "SSCommand1");
+    EXPECT_EQ(f.reports.printerSetUps, 1);
+    EXPECT_TRUE(f.reports.requests.isEmpty());
+}
+
+TEST(FeeReportsWindow, ReceivedReportListsPaymentsDatedInThePeriod)
+{
+    ToolsFixture f;
+    f.entry("0000001", "ANA SOUZA", "F", "120,00", "05/03/2026", "05/03/2026");
+    f.entry("0000002", "BIA ROCHA", "F", "75,00", "", "", "Crédito");
+    f.entry("0000003", "CAIO LIMA", "F", "60,00", "01/03/2026", "04/03/2026");
+    ReportRequest r = feeReportRequest(FeeReport::Received, QDate(2026, 3, 5), QDate(2026, 12, 10), QString());
+    r.destination = ReportDestination::Pdf;
+    r.pdfPath = f.folder.file(QStringLiteral("re3.pdf"));
+    QtReportService service(f.folder.data(), &f.clock);
+    QString error;
+    ASSERT_TRUE(service.run(r, &error)) << error.toStdString();
+    const QString text = test::pdfText(r.pdfPath);
+    EXPECT_TRUE(text.contains(QStringLiteral("ANA SOUZA")));
+    EXPECT_TRUE(text.contains(QStringLiteral("05/03/2026 a 10/12/2026")));
+    EXPECT_FALSE(text.contains(QStringLiteral("BIA ROCHA")));
+    EXPECT_FALSE(text.contains(QStringLiteral("CAIO LIMA")));
+}
+
+TEST(ReadjustmentWindow, GivesTheValueToEveryEnrolmentOfTheModality)
+{
+    ToolsFixture f;
+    f.enrol("0001", "MUSCULAÇÃO", "100,00");
+    f.enrol("0002", "NATAÇÃO", "90,00");
+    f.enrol("0003", "MUSCULAÇÃO", "110,00");
+    auto* w = f.open<ReadjustmentWindow>("REAJUSTE");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Reajuste"));
+    auto* modality = f.child<QComboBox>(w, "P1");
+    QStringList listed;
+    for (int i = 0; i < modality->count(); ++i) listed << modality->itemText(i);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("MUSCULAÇÃO"), QStringLiteral("MUSCULAÇÃO"), QStringLiteral("NATAÇÃO")}));
+    auto* value = f.child<QLineEdit>(w, "P5");
+    EXPECT_EQ(value->text(), QStringLiteral("0,00"));
+
+    const QString question =
+        QStringLiteral("Está operação altera o valor de todos os alunos da modalidade selecionada, confirma a operação?");
+    modality->setCurrentIndex(1);
+    value->setText(QStringLiteral("130,00"));
+    f.prompt.answerNo();
+    f.press(w, "Command1");
+    EXPECT_EQ(f.prompt.texts(), QStringList{question});
+    EXPECT_EQ(f.monthlyValues().first(), QStringLiteral("MUSCULAÇÃO 100,00"));
+
+    f.prompt.clear();
+    f.prompt.answerYes();
+    f.press(w, "Command1");
+    EXPECT_EQ(f.prompt.texts(), (QStringList{question, QStringLiteral("Operação realizada.")}));
+    EXPECT_EQ(f.prompt.shown().first().buttons, PromptButtons::YesNo);
+    EXPECT_EQ(f.monthlyValues(), (QStringList{QStringLiteral("MUSCULAÇÃO 130,00"), QStringLiteral("NATAÇÃO 90,00"),
+                                              QStringLiteral("MUSCULAÇÃO 130,00")}));
+    EXPECT_TRUE(f.isOpen("REAJUSTE"));
+
+    // Another letter case changes nothing, and says so as done.
+    f.prompt.clear();
+    f.prompt.answerYes();
+    modality->setEditText(QStringLiteral("musculação"));
+    value->setText(QStringLiteral("1,00"));
+    f.press(w, "Command1");
+    EXPECT_EQ(f.prompt.texts().last(), QStringLiteral("Operação realizada."));
+    EXPECT_EQ(f.monthlyValues().first(), QStringLiteral("MUSCULAÇÃO 130,00"));
+}
+
+TEST(ReadjustmentWindow, EmptyModalityAndEmptyValue)
+{
+    ToolsFixture f;
+    f.enrol("0001", "NATAÇÃO", "90,00");
+    auto* w = f.open<ReadjustmentWindow>("REAJUSTE");
+    auto* value = f.child<QLineEdit>(w, "P5");
+    value->setFocus();
+    f.press(w, "Command1");
+    EXPECT_TRUE(f.prompt.shown().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), f.child<QComboBox>(w, "P1"));
+
+    value->setFocus();
+    value->clear();
+    QTest::keyClicks(value, QStringLiteral("a1.5,"));
+    EXPECT_EQ(value->text(), QStringLiteral("1,5"));
+    value->clear();
+    f.child<QComboBox>(w, "P1")->setFocus();
+    EXPECT_EQ(value->text(), QStringLiteral("0,00"));
+
+    f.child<QComboBox>(w, "P1")->setCurrentIndex(2);
+    f.prompt.answerYes();
+    f.press(w, "Command1");
+    EXPECT_EQ(f.monthlyValues(), QStringList{QStringLiteral("NATAÇÃO 0,00")});
+}
+
+TEST(LedgerBrowserWindow, RaiseAppliesThePercentageThenCloses)
+{
+    ToolsFixture f;
+    f.enrol("0001", "MUSCULAÇÃO", "1.250,00");
+    f.entry("0000001", "ANA", "A", "80,00");
+    f.entry("0000002", "ANA", "F", "80,00", "01/11/2026", "03/11/2026");
+    f.entry("0000003", "BIA", "A", "99,99");
+    auto* w = f.open<LedgerBrowserWindow>("TODO");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Consulta todos os lançamentos"));
+    auto* percent = f.child<QLineEdit>(w, "A5");
+    EXPECT_EQ(percent->text(), QStringLiteral("0"));
+    percent->setText(QStringLiteral("10"));
+    f.press(w, "Command1");
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Operação realizada.")});
+    EXPECT_FALSE(f.isOpen("TODO"));
+    EXPECT_EQ(f.monthlyValues(), QStringList{QStringLiteral("MUSCULAÇÃO 1.375,00")});
+    EXPECT_EQ(f.ledger(), (QStringList{QStringLiteral("0000001 01/12/2026 88,00"), QStringLiteral("0000002 01/11/2026 80,00"),
+                                       QStringLiteral("0000003 01/12/2026 109,99")}));
+
+    ToolsFixture g;
+    g.entry("0000001", "BIA", "A", "99,99");
+    w = g.open<LedgerBrowserWindow>("TODO");
+    g.child<QLineEdit>(w, "A5")->setText(QStringLiteral("7"));
+    g.press(w, "Command1");
+    EXPECT_EQ(g.ledger(), QStringList{QStringLiteral("0000001 01/12/2026 106,99")});
+
+    // A ledger that cannot be written changes nothing and keeps the window.
+    ToolsFixture h;
+    h.enrol("0001", "NATAÇÃO", "100,00");
+    w = h.open<LedgerBrowserWindow>("TODO");
+    h.folder.exec(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("DROP TABLE CADA"));
+    h.child<QLineEdit>(w, "A5")->setText(QStringLiteral("10"));
+    h.press(w, "Command1");
+    EXPECT_FALSE(h.prompt.texts().contains(QStringLiteral("Operação realizada.")));
+    EXPECT_EQ(h.monthlyValues(), QStringList{QStringLiteral("NATAÇÃO 100,00")});
+    EXPECT_TRUE(h.isOpen("TODO"));
+}
+
+TEST(LedgerBrowserWindow, NameFilter)
+{
+    ToolsFixture f;
+    f.entry("0000001", "MARIA", "A", "10,00");
+    f.entry("0000002", "ANA MARIA", "A", "10,00");
+    f.entry("0000003", "marcos", "A", "10,00");
+    auto* w = f.open<LedgerBrowserWindow>("TODO");
+    QTableWidget* g = w->grid();
+    EXPECT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->horizontalHeaderItem(0)->text(), QStringLiteral("CONTROLE"));
+    EXPECT_EQ(g->item(0, column(g, "NOME"))->text(), QStringLiteral("MARIA"));  // stored order
+    const struct {
+        const char* typed;
+        QStringList names;
+    } cases[] = {{"ma", {QStringLiteral("marcos"), QStringLiteral("MARIA")}}, {"%", {}}, {"", {QStringLiteral("ANA MARIA"), QStringLiteral("marcos"), QStringLiteral("MARIA")}}};
+    for (const auto& c : cases) {
+        f.child<QLineEdit>(w, "nome")->setText(QString::fromLatin1(c.typed));
+        QStringList names;
+        for (int r = 0; r < g->rowCount(); ++r) names << g->item(r, column(g, "NOME"))->text();
+        EXPECT_EQ(names, c.names) << c.typed;
+    }
+}
+
+TEST(LedgerBrowserWindow, DeleteAllWhateverTheFilter)
+{
+    ToolsFixture f;
+    f.entry("0000001", "MARIA", "A", "10,00");
+    f.entry("0000002", "JOSE", "F", "10,00");
+    auto* w = f.open<LedgerBrowserWindow>("TODO");
+    f.child<QLineEdit>(w, "nome")->setText(QStringLiteral("MA"));
+    f.prompt.answerNo();
+    f.press(w, "Command2");
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Confirma a exclusão de todos os registros?")});
+    EXPECT_EQ(f.ledger().size(), 2);
+    EXPECT_TRUE(f.isOpen("TODO"));
+
+    f.prompt.clear();
+    f.prompt.answerYes();
+    f.press(w, "Command2");
+    EXPECT_EQ(f.prompt.texts(), (QStringList{QStringLiteral("Confirma a exclusão de todos os registros?"),
+                                             QStringLiteral("Operação realizada.")}));
+    EXPECT_TRUE(f.ledger().isEmpty());
+    EXPECT_FALSE(f.isOpen("TODO"));
+}
+
+TEST(LedgerBrowserWindow, GridEditsAreWrittenWhenTheRowIsLeft)
+{
+    ToolsFixture f;
+    f.entry("0000001", "ANA", "A", "80,00");
+    f.entry("0000002", "BIA", "A", "50,00");
+    f.entry("0000003", "CAIO", "A", "40,00");
+    auto* w = f.open<LedgerBrowserWindow>("TODO");
+    QTableWidget* g = w->grid();
+    const int a5 = column(g, "A5");
+    const int a1 = column(g, "A1");
+    EXPECT_FALSE(g->item(0, column(g, "CONTROLE"))->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(g->item(0, a5)->flags() & Qt::ItemIsEditable);
+
+    g->setCurrentCell(0, a5);
+    g->item(0, a5)->setText(QStringLiteral("90,00"));
+    EXPECT_EQ(f.ledger().first(), QStringLiteral("0000001 01/12/2026 80,00"));  // still on the row
+    g->setCurrentCell(1, a5);
+    EXPECT_EQ(f.ledger().first(), QStringLiteral("0000001 01/12/2026 90,00"));
+
+    // What a column cannot hold is refused with a message, and the cell goes back.
+    const struct {
+        int col;
+        const char* typed;
+        const char* kept;
+    } refused[] = {{a5, "abc", "50,00"}, {a1, "31/02/2026", "01/12/2026"}};
+    for (const auto& c : refused) {
+        f.prompt.clear();
+        g->item(1, c.col)->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(f.prompt.shown().size(), 1) << c.typed;
+        EXPECT_EQ(g->item(1, c.col)->text(), QString::fromLatin1(c.kept));
+    }
+    g->setCurrentCell(2, a5);
+    EXPECT_EQ(f.ledger()[1], QStringLiteral("0000002 01/12/2026 50,00"));
+
+    // Delete takes the selected entry away at once, without a question.
+    f.prompt.clear();
+    g->setFocus();
+    g->setCurrentCell(1, a5);
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_TRUE(f.prompt.shown().isEmpty());
+    EXPECT_EQ(f.ledger(), (QStringList{QStringLiteral("0000001 01/12/2026 90,00"), QStringLiteral("0000003 01/12/2026 40,00")}));
+    EXPECT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->item(1, column(g, "NOME"))->text(), QStringLiteral("CAIO"));
+
+    // An edit left pending is written when the window closes.
+    g->setCurrentCell(1, a5);
+    g->item(1, a5)->setText(QStringLiteral("45,00"));
+    f.press(w, "Command6");
+    EXPECT_EQ(f.ledger().last(), QStringLiteral("0000003 01/12/2026 45,00"));
+}
