@@ -9,6 +9,7 @@
 #include "widgets/WindowParts.h"
 
 #include <QEvent>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
@@ -284,6 +285,14 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("VERI"));
     setWindowTitle(QString());
     resize(tw(3360), tw(1185));
+}
+
+void StartWindow::showEvent(QShowEvent* e)
+{
+    // The caption is empty; handed an empty title, the platform would show
+    // the program's name there instead, so it gets a blank.
+    if (QWindow* w = windowHandle()) w->setTitle(QStringLiteral(" "));
+    QWidget::showEvent(e);
 }
 
 }  // namespace kv::shell

@@ -63,6 +63,9 @@ class StartWindow : public QWidget {
     Q_OBJECT
 public:
     explicit StartWindow(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* e) override;
 };
 
 }  // namespace kv::shell

@@ -16,6 +16,9 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
+#include <QPushButton>
+#include <QPainter>
 #include <QtMath>
 
 namespace kv {
@@ -117,7 +120,7 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress: return keyPress(static_cast<QKeyEvent*>(event));
         case QEvent::FocusIn: focusIn(static_cast<QFocusEvent*>(event)); break;
-        case QEvent::FocusOut: focusOut(); break;
+        case QEvent::FocusOut: focusOut(static_cast<QFocusEvent*>(event)); break;
         default: break;
         }
         return false;
@@ -185,6 +188,7 @@ private:
         const bool returning =
             away_ && (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason);
         away_ = false;
+        if (!returning) leaveTheOthers();
         if (returning) {
             if (colours) setBase(field_, kFocusColor);
             return;
@@ -195,17 +199,41 @@ private:
         if (selectOnEntry) selectWhole(field_);
     }
 
-    void focusOut()
+    void focusOut(QFocusEvent* e)
     {
-        // Only a control of the same window taking the focus counts as leaving.
+        // Only a control of the same window taking the focus counts as
+        // leaving: not a list or menu popping up (the field itself may
+        // still be the focus widget then), not another window.
         QWidget* now = QApplication::focusWidget();
-        if (!now || now->window() != field_->window()) {
+        if (e->reason() == Qt::PopupFocusReason || !now || now == field_ || field_->isAncestorOf(now)
+            || now->window() != field_->window()) {
             away_ = true;
             return;
         }
+        leave();
+    }
+
+    void leave()
+    {
+        away_ = false;
         if (colours) setBase(field_, kFieldColor);
         const auto work = lost;
         for (const auto& w : work) w();
+    }
+
+    // Another field of the window takes the focus: one field at a time is
+    // yellow, and a field left while its window was in the background (the
+    // focus moved without telling it) has been left all the same.
+    void leaveTheOthers()
+    {
+        for (QObject* o : field_->window()->findChildren<QObject*>(QStringLiteral("kvEntryField"))) {
+            auto* other = static_cast<EntryField*>(o);
+            if (other == this || other->field_->window() != field_->window()) continue;
+            if (other->away_)
+                other->leave();
+            else if (other->colours && other->field_->palette().color(QPalette::Base) == kFocusColor)
+                setBase(other->field_, kFieldColor);
+        }
     }
 
     QWidget* field_;
@@ -325,6 +353,62 @@ protected:
     }
 };
 
+// Since Enter presses it, a button with the focus shows a mark, which the
+// style draws for no picture button and for a push button only after Tab
+// was pressed: a layer over the button, shown while it has the focus.
+class FocusMark final : public QWidget {
+public:
+    explicit FocusMark(QWidget* button) : QWidget(button), button_(button)
+    {
+        setObjectName(QStringLiteral("kvFocusMark"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Resize:
+        case QEvent::Show:
+            setGeometry(button_->rect());
+            setVisible(button_->hasFocus());
+            if (isVisible()) raise();
+            break;
+        default: break;
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override { drawFocusMark(this); }
+
+private:
+    QWidget* button_;
+};
+
+}  // namespace
+
+void drawFocusMark(QWidget* target)
+{
+    QPainter p(target);
+    QPen pen(target->palette().color(QPalette::Active, QPalette::Highlight), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(target->rect()).adjusted(2, 2, -2, -2));
+    pen.setColor(QColor(0, 0, 0));
+    pen.setWidth(1);
+    pen.setStyle(Qt::DotLine);
+    p.setPen(pen);
+    p.drawRect(QRectF(target->rect()).adjusted(4.5, 4.5, -4.5, -4.5));
+}
+
+namespace {
+
 }  // namespace
 
 void prepareWindow(QWidget* window)
@@ -334,6 +418,9 @@ void prepareWindow(QWidget* window)
         if (w->focusPolicy() == Qt::NoFocus || w->property("kvPlainField").toBool()) continue;
         if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             button->installEventFilter(new EnterPressesButton(button));
+            if ((qobject_cast<QToolButton*>(button) || qobject_cast<QPushButton*>(button))
+                && !button->findChild<QWidget*>(QStringLiteral("kvFocusMark"), Qt::FindDirectChildrenOnly))
+                new FocusMark(button);
             continue;
         }
         if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) {

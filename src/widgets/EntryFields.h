@@ -74,8 +74,13 @@ inline const QString kAsteriskPasswords = QStringLiteral(" QLineEdit { lineedit-
 // MaskEdBox) Enter as Tab and the focus colours; multi-line boxes get the
 // colours only, so that Enter starts a new line in them. A field with the
 // property "kvPlainField" set to true is left as Qt makes it. Enter on a
-// focused button presses it.
+// focused button presses it and shows a mark.
 void prepareWindow(QWidget* window);
+
+// The mark of a button that has the focus (Enter presses it), painted over
+// the whole of the widget; the common behaviour shows it over every picture
+// and push button of the window.
+void drawFocusMark(QWidget* target);
 
 // Stripes the data rows of a list: the first, third ... keep the grid's own
 // background, the second, fourth ... take the colour; fixed rows and fixed

@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -209,6 +211,32 @@ TEST(ClassesRegister, SaveButtonRunsTheFieldsWorkFirstButTheMenuDoesNot)
     modality->setEditText(QStringLiteral("NATAÇÃO"));
     QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("SSCommand1")), Qt::LeftButton);
     EXPECT_EQ(c.gridColumn(w, 1), QStringList{QStringLiteral("NATAÇÃO")});
+}
+
+TEST(ClassesRegister, OpeningTheModalityListKeepsTheClassList)
+{
+    Classes c;
+    c.addClass("0001", "JUDÔ", "CARLOS");
+    c.addClass("0002", "NATAÇÃO", "ANA");
+    ClassesRegister* w = c.open();
+    auto* modality = w->findChild<QComboBox*>(QStringLiteral("M2"));
+    for (int i = 0; i < 2; ++i) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(modality);
+        opt.editable = true;
+        const QRect arrow =
+            modality->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, modality);
+        QTest::mouseClick(modality, Qt::LeftButton, {}, arrow.center());
+        QApplication::processEvents();
+        modality->hidePopup();
+        QApplication::processEvents();
+        EXPECT_EQ(c.gridColumn(w, 0).size(), 2) << "opening " << i;
+    }
+    // Leaving the box for another field filters the list.
+    modality->setEditText(QStringLiteral("JUDÔ"));
+    w->findChild<QWidget*>(QStringLiteral("M3"))->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(c.gridColumn(w, 0), QStringList{QStringLiteral("0001")});
 }
 
 TEST(ClassesRegister, PrintRunsTheClassesTemplateWithoutFilter)

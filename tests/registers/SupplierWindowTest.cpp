@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -209,6 +211,44 @@ TEST(SupplierWindow, AFailedSaveIsReportedAndChangesNothing)
     w->save();
     EXPECT_EQ(f.text(w, "A1"), QString());
     EXPECT_EQ(f.stored(kSuppliers, "SELECT count(*) FROM CLI"), QStringLiteral("1"));
+}
+
+// Clicks the drop-down arrow of a list box, as the mouse would.
+void clickArrow(QComboBox* box)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = box->isEditable();
+    const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, arrow.center());
+    QApplication::processEvents();
+    box->hidePopup();
+    QApplication::processEvents();
+}
+
+TEST(SupplierWindow, OpeningTheNameListKeepsTheWorkOnScreen)
+{
+    Forne f;
+    f.add("000001", "ACME", "1111", "");
+    f.add("000002", "BETA", "2222", "");
+    SupplierRegister* w = f.open();
+    f.typeAndLeave(w, "A1", QStringLiteral("1"));
+    ASSERT_EQ(f.text(w, "a2"), QStringLiteral("ACME"));
+    f.child<QLineEdit>(w, "A5")->setText(QStringLiteral("(11)90011-0000"));
+    setFieldText(f.child(w, "A31"), QStringLiteral("JOÃO"));
+    w->addContact();
+    ASSERT_EQ(f.contactLines(w), QStringList{QStringLiteral("JOÃO||")});
+
+    clickArrow(f.child<QComboBox>(w, "a2"));
+    EXPECT_EQ(f.text(w, "A5"), QStringLiteral("(11)90011-0000"));
+    EXPECT_EQ(f.contactLines(w), QStringList{QStringLiteral("JOÃO||")});
+
+    // Leaving the name box for another field still looks the name up.
+    f.child<QComboBox>(w, "a2")->setEditText(QStringLiteral("BETA"));
+    f.child(w, "A3")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000002"));
+    EXPECT_EQ(f.text(w, "A5"), QStringLiteral("2222"));
 }
 
 TEST(SupplierWindow, ContactLines)

@@ -113,6 +113,24 @@ TEST(GymRecordWindow, ShowsTheRecordAndSavesTheEditableBoxes)
     EXPECT_EQ(s.folder.value(QStringLiteral("NOME.Mdb"), QStringLiteral("SELECT x10 FROM NOME")), QString());
 }
 
+TEST(GymRecordWindow, TheSaveButtonShowsThatItHasTheFocusAfterTheLastBox)
+{
+    Windows s;
+    QWidget* w = s.open(QStringLiteral("EMPE"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* cor = s.child<QLineEdit>(QStringLiteral("EMPE"), QStringLiteral("COR"));
+    cor->setFocus();
+    auto* save = s.child<QWidget>(QStringLiteral("EMPE"), QStringLiteral("Command1"));
+    const QImage before = save->grab().toImage();
+    QTest::keyClick(cor, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), save);
+    EXPECT_NE(save->grab().toImage(), before);
+    // Enter now presses it.
+    QTest::keyClick(save, Qt::Key_Return);
+    EXPECT_EQ(s.prompt.texts(), QStringList{QStringLiteral("Operação realizada.")});
+}
+
 TEST(GymRecordWindow, SaveWithoutTheRowReportsTheFailure)
 {
     Windows s;

@@ -2,6 +2,7 @@
 #include "shell/MainWindow.h"
 #include "shell/PasswordWindows.h"
 #include "shell/StartupWindows.h"
+#include "widgets/EntryFields.h"
 #include "support/TestServices.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -117,6 +119,20 @@ TEST(Startup, FirstWindowByLayoutAndEntryPassword)
         EXPECT_EQ(shown, *c.shown ? QStringList{QString::fromLatin1(c.shown)} : QStringList{}) << c.name;
         EXPECT_TRUE(s.prompt.shown().isEmpty()) << c.name;
     }
+}
+
+TEST(Startup, TheStartWindowShowsNoCaption)
+{
+    Shell s;
+    s.folder.exec(QStringLiteral("lay.Mdb"), QStringLiteral("DELETE FROM lay"));
+    ASSERT_TRUE(start(s.services));
+    QWidget* veri = s.windows.find(QStringLiteral("VERI"));
+    ASSERT_TRUE(veri && veri->isVisible());
+    EXPECT_TRUE(veri->windowTitle().isEmpty());
+    // An empty title would make the platform show the program's name.
+    const QString shown = veri->windowHandle()->title();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.trimmed().isEmpty()) << shown.toStdString();
 }
 
 TEST(Startup, HourglassUntilTheMainWindowHasTheFocus)
@@ -583,6 +599,28 @@ TEST(PasswordEditor, UnlockEditAndSave)
     box("A1")->clear();
     editor->save();
     EXPECT_TRUE(s.prompt.shown().isEmpty());
+}
+
+TEST(PasswordEditor, OnlyTheBoxWithTheFocusIsYellow)
+{
+    Shell s;
+    s.setPassword(QStringLiteral("A1"), QStringLiteral("MESTRE"));
+    auto* editor = qobject_cast<PasswordEditor*>(s.windows.open(QStringLiteral("CADSENHA"), OpenMode::Modeless));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    auto* a1 = editor->findChild<QLineEdit*>(QStringLiteral("A1"));
+    QTest::keyClicks(a1, QStringLiteral("MESTRE"));
+    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
+    ASSERT_TRUE(editor->unlocked());
+    auto yellow = [editor] {
+        QStringList out;
+        for (QLineEdit* box : editor->findChildren<QLineEdit*>())
+            if (box->palette().color(QPalette::Base) == kFocusColor) out << box->objectName();
+        return out;
+    };
+    for (const char* name : {"A3", "A5", "A20", "A2"}) {
+        QTest::mouseClick(editor->findChild<QLineEdit*>(QString::fromLatin1(name)), Qt::LeftButton);
+        EXPECT_EQ(yellow(), QStringList{QString::fromLatin1(name)});
+    }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QAbstractItemView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QToolButton>
@@ -189,6 +192,104 @@ TEST(FocusColours, TheFirstFieldOfANewWindowIsEnteredButAReturnFromAnotherWindow
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(exits, 0);
     EXPECT_EQ(base(first), kFocusColor);
+}
+
+TEST(FocusColours, OpeningAListIsNotLeavingTheBox)
+{
+    for (const bool editable : {true, false}) {
+        Form f;
+        f.list->setEditable(editable);
+        prepareWindow(&f.window);
+        f.list->addItems({QStringLiteral("JUDÔ"), QStringLiteral("NATAÇÃO")});
+        int left = 0;
+        onFocusLost(f.list, [&] { ++left; });
+        f.focus(f.second);
+        for (int i = 0; i < 3; ++i) {
+            // A click on the arrow, the first time from another field.
+            QStyleOptionComboBox opt;
+            opt.initFrom(f.list);
+            opt.editable = editable;
+            const QRect arrow = f.list->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, f.list);
+            QTest::mouseClick(f.list, Qt::LeftButton, {}, arrow.center());
+            QApplication::processEvents();
+            ASSERT_TRUE(f.list->view()->isVisible()) << editable << i;
+            EXPECT_EQ(left, 0) << "editable " << editable << ", opening " << i;
+            f.list->hidePopup();
+            QApplication::processEvents();
+            EXPECT_EQ(base(f.list), kFocusColor) << editable << i;
+        }
+        f.focus(f.last);
+        EXPECT_EQ(left, 1) << editable;
+        EXPECT_EQ(base(f.list), kFieldColor);
+    }
+}
+
+TEST(FocusColours, OneFieldOfAWindowIsYellowAtATime)
+{
+    Form f;
+    int left = 0;
+    onFocusLost(f.first, [&] { ++left; });
+    f.focus(f.first);
+    left = 0;
+    // The window goes to the background; the focus moves inside it
+    // without the field being told, as a click can do before the window
+    // is active again.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    f.second->setFocus(Qt::MouseFocusReason);
+    f.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+    EXPECT_EQ(QApplication::focusWidget(), f.second);
+    EXPECT_EQ(base(f.first), kFieldColor);
+    EXPECT_EQ(base(f.second), kFocusColor);
+    EXPECT_EQ(left, 1) << "the field left in the background did its work";
+
+    for (QWidget* w : std::initializer_list<QWidget*>{f.list, f.date, f.notes, f.last, f.first}) {
+        f.focus(w);
+        int yellow = 0;
+        for (QWidget* field : std::initializer_list<QWidget*>{f.first, f.second, f.list, f.date, f.notes, f.last})
+            if (base(field) == kFocusColor) ++yellow;
+        EXPECT_EQ(yellow, 1);
+        EXPECT_EQ(base(w), kFocusColor);
+    }
+}
+
+TEST(FocusMark, AFocusedPictureButtonIsDrawnWithAMark)
+{
+    QWidget window;
+    auto* l = new QVBoxLayout(&window);
+    auto* field = new QLineEdit;
+    auto* picture = new QToolButton;
+    picture->setIcon(QIcon(QPixmap(32, 32)));
+    picture->setIconSize(QSize(32, 32));
+    picture->setFixedSize(48, 48);
+    picture->setFocusPolicy(Qt::StrongFocus);
+    auto* push = new QPushButton(QStringLiteral("Grava"));
+    l->addWidget(field);
+    l->addWidget(picture);
+    l->addWidget(push);
+    prepareWindow(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{picture, push}) {
+        field->setFocus();
+        QApplication::processEvents();
+        const QImage plain = button->grab().toImage();
+        button->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(button->hasFocus());
+        const QImage focused = button->grab().toImage();
+        ASSERT_EQ(plain.size(), focused.size());
+        int changed = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                if (plain.pixel(x, y) != focused.pixel(x, y)) ++changed;
+        // A mark around the button, not a stray pixel.
+        EXPECT_GT(changed, plain.width() + plain.height()) << button->metaObject()->className();
+    }
 }
 
 TEST(FiltraDecimal, AnAmountFieldTakesDigitsAndOneComma)
