@@ -20,6 +20,106 @@ namespace kv {
 
 DbError::DbError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
 
+namespace {
+
+const QString kRepairOrBackup =
+    QStringLiteral("Use 06-Operacional › 10-Manutenção para reparar os arquivos ou restaure um backup.");
+
+// The one wording of each failure: what happened to which file, then what to do.
+QString failureText(DataFailure kind, const QString& file, int code)
+{
+    const int primary = code & 0xFF;
+    switch (kind) {
+    case DataFailure::MissingFile:
+        return QStringLiteral("O arquivo de dados %1 não foi encontrado na pasta do programa.\n"
+                              "Restaure um backup que tenha esse arquivo ou reinstale o programa.")
+            .arg(file);
+    case DataFailure::Damaged:
+        return QStringLiteral("O arquivo %1 está danificado ou não é um arquivo de dados do programa.\n").arg(file)
+            + kRepairOrBackup;
+    case DataFailure::Busy:
+        return QStringLiteral("O arquivo %1 está em uso por outro programa e não pôde ser usado agora.\n"
+                              "Aguarde um momento e tente de novo; se continuar, feche os outros programas "
+                              "que usam a pasta do programa.")
+            .arg(file);
+    case DataFailure::DiskFullOrReadOnly:
+        if (primary == 13)  // SQLITE_FULL
+            return QStringLiteral("Não há espaço para gravar no arquivo %1: o disco está cheio.\n"
+                                  "Libere espaço no disco e tente de novo; a operação não foi gravada.")
+                .arg(file);
+        if (primary == 10)  // SQLITE_IOERR
+            return QStringLiteral("O disco falhou ao ler ou gravar o arquivo %1.\n"
+                                  "Verifique o disco e tente de novo; se continuar, restaure um backup.")
+                .arg(file);
+        return QStringLiteral("O arquivo %1 não pode ser alterado: ele ou a pasta do programa é somente leitura.\n"
+                              "Verifique as permissões da pasta do programa e tente de novo.")
+            .arg(file);
+    case DataFailure::WrongPassword:
+        return QStringLiteral("Senha inválida para o arquivo %1.\n"
+                              "O arquivo pode ter sido trocado por outro; restaure um backup.")
+            .arg(file);
+    case DataFailure::Refused:
+        return QStringLiteral("O arquivo %1 recusou a operação pedida: ele não tem a forma que o programa espera.\n")
+                   .arg(file)
+            + kRepairOrBackup;
+    case DataFailure::Other: break;
+    }
+    return QStringLiteral("Falha no arquivo %1.").arg(file);
+}
+
+}  // namespace
+
+DbError::DbError(DataFailure kind, const QString& fileName, const QString& engineText, int engineCode)
+    : DbError([&] {
+          QString text = failureText(kind, fileName, engineCode);
+          if (!engineText.trimmed().isEmpty())
+              text += QStringLiteral("\nDetalhe técnico: %1").arg(engineText.trimmed());
+          return text;
+      }())
+{
+    kind_ = kind;
+    fileName_ = fileName;
+    engineText_ = engineText.trimmed();
+}
+
+DataFailure dataFailureOf(int engineCode)
+{
+    switch (engineCode & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return DataFailure::Busy;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT: return DataFailure::Damaged;
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM: return DataFailure::DiskFullOrReadOnly;
+    case SQLITE_AUTH: return DataFailure::WrongPassword;
+    default: return DataFailure::Refused;
+    }
+}
+
+namespace {
+
+int busyWaitMs = 5000;
+
+// The failure that an engine error stands for, on the named file.
+DbError engineFailure(const QString& fileName, const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    const QString engine = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    return DbError(ok ? dataFailureOf(code) : DataFailure::Refused, fileName, engine, ok ? code : 0);
+}
+
+}  // namespace
+
+void setBusyWait(int milliseconds)
+{
+    busyWaitMs = qMax(0, milliseconds);
+}
+
 namespace detail {
 
 struct ConnectionHandle {
@@ -158,10 +258,9 @@ std::unique_ptr<QSqlQuery> runStatement(const ConnectionHandle& h, const QString
 {
     auto q = std::make_unique<QSqlQuery>(h.db());
     q->setForwardOnly(true);
-    if (!q->prepare(sql))
-        throw DbError(QStringLiteral("%1: %2").arg(h.fileName, q->lastError().text()));
+    if (!q->prepare(sql)) throw engineFailure(h.fileName, q->lastError());
     for (int i = 0; i < params.size(); ++i) q->bindValue(i, bindable(params[i]));
-    if (!q->exec()) throw DbError(QStringLiteral("%1: %2").arg(h.fileName, q->lastError().text()));
+    if (!q->exec()) throw engineFailure(h.fileName, q->lastError());
     return q;
 }
 
@@ -198,14 +297,14 @@ void checkPassword(const ConnectionHandle& h, const QString& schema, const QStri
     if (!q.exec(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = 'table' AND name = 'kv_meta'")
                     .arg(schema))
         || !q.next())
-        throw DbError(QStringLiteral("Não foi possível ler %1: %2").arg(fileName, q.lastError().text()));
+        throw engineFailure(fileName, q.lastError());
     // A file without the check table has no password: any password given is ignored.
     if (q.value(0).toInt() == 0) return;
     if (!q.exec(QStringLiteral("SELECT v FROM %1.kv_meta WHERE k = 'pwd'").arg(schema)))
-        throw DbError(QStringLiteral("Não foi possível ler %1: %2").arg(fileName, q.lastError().text()));
+        throw engineFailure(fileName, q.lastError());
     if (!q.next()) return;
     if (q.value(0).toString() != passwordDigest(password))
-        throw DbError(QStringLiteral("Senha inválida para o arquivo %1.").arg(fileName));
+        throw DbError(DataFailure::WrongPassword, fileName);
 }
 
 void prepareConnection(const ConnectionHandle& h, const QString& schema)
@@ -384,8 +483,7 @@ Connection::Connection(std::shared_ptr<detail::ConnectionHandle> handle) : handl
 Connection Connection::open(const DataFolder& folder, const QString& fileName, const QString& password)
 {
     const auto path = folder.find(fileName);
-    if (!path || !QFileInfo(*path).isFile())
-        throw DbError(QStringLiteral("Arquivo de dados não encontrado: %1").arg(fileName));
+    if (!path || !QFileInfo(*path).isFile()) throw DbError(DataFailure::MissingFile, fileName);
 
     static int counter = 0;
     auto h = std::make_shared<ConnectionHandle>();
@@ -393,10 +491,9 @@ Connection Connection::open(const DataFolder& folder, const QString& fileName, c
     h->fileName = QFileInfo(*path).fileName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), h->name);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyWaitMs));
         db.setDatabaseName(uriFor(*path));
-        if (!db.open())
-            throw DbError(QStringLiteral("Não foi possível abrir %1: %2").arg(h->fileName, db.lastError().text()));
+        if (!db.open()) throw engineFailure(h->fileName, db.lastError());
         sqlite3* native = nativeHandle(db);
         if (!native) throw DbError(QStringLiteral("Driver SQLite indisponível."));
         if (registerFoldedCollation(native) != SQLITE_OK || registerFoldedLike(native) != SQLITE_OK)
@@ -411,8 +508,7 @@ void Connection::attach(const DataFolder& folder, const QString& fileName, const
 {
     checkIdentifier(alias);
     const auto path = folder.find(fileName);
-    if (!path || !QFileInfo(*path).isFile())
-        throw DbError(QStringLiteral("Arquivo de dados não encontrado: %1").arg(fileName));
+    if (!path || !QFileInfo(*path).isFile()) throw DbError(DataFailure::MissingFile, fileName);
     exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {uriFor(*path)});
     try {
         prepareConnection(*handle_, alias);

@@ -19,16 +19,45 @@ Q_DECLARE_METATYPE(kv::Money)
 
 namespace kv {
 
+// What kind of failure of the data files a person is told about, each
+// worded once, in Portuguese, with what to do next.
+enum class DataFailure {
+    Other,               // a fault the program words itself (an invalid date, a missing column)
+    MissingFile,         // the data file is not in the program folder
+    Damaged,             // damaged, or no data file at all
+    Busy,                // locked or busy: another program or connection is writing it
+    DiskFullOrReadOnly,  // the disk is full, or the file or folder cannot be written
+    WrongPassword,       // the file's password is not the one given
+    Refused,             // the engine refused the statement (a table or column missing, a rule broken)
+};
+
 // Any failure of the data layer: a missing file, a wrong password, a statement
 // that the engine refuses, a column that does not exist, an invalid date.
+// message() is what the user reads: Portuguese, naming the file and the next
+// step; the engine's own words, when there are any, only on a last line.
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message);
+    DbError(DataFailure kind, const QString& fileName, const QString& engineText = {}, int engineCode = 0);
     QString message() const { return message_; }
+    DataFailure kind() const { return kind_; }
+    QString fileName() const { return fileName_; }
+    // The engine's words, for support; empty when the program worded the failure itself.
+    QString engineText() const { return engineText_; }
 
 private:
     QString message_;
+    DataFailure kind_ = DataFailure::Other;
+    QString fileName_;
+    QString engineText_;
 };
+
+// The failure kind of an engine result code (SQLITE_BUSY, SQLITE_NOTADB …).
+DataFailure dataFailureOf(int engineCode);
+
+// How long an operation waits for a file that another connection is writing
+// before it reports the file busy (5 seconds unless changed).
+void setBusyWait(int milliseconds);
 
 // What a column's declared type means to the program: the one rule, used by
 // reads, writes, reports, exports and the set-up alike. "DATE…" holds a day

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/QtPointer.h"
 #include "platform/Prompt.h"
+#include "platform/WindowService.h"
 
 namespace kv {
 
@@ -16,6 +17,14 @@ bool runShowingDataErrors(Prompt& prompt, const std::function<void()>& work)
         prompt.message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
         return false;
     }
+}
+
+bool loadShowingDataErrors(QWidget* window, Prompt& prompt, const std::function<void()>& work)
+{
+    if (WindowService::openingRefused(window)) return false;
+    if (runShowingDataErrors(prompt, work)) return true;
+    WindowService::refuseOpening(window);
+    return false;
 }
 
 }  // namespace kv

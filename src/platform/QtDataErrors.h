@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+class QWidget;
+
 namespace kv {
 
 class Prompt;
@@ -9,5 +11,11 @@ class Prompt;
 // shown to the user (with the ordinary pointer back) and answered false,
 // never thrown out of a window's handler.
 bool runShowingDataErrors(Prompt& prompt, const std::function<void()>& work);
+
+// The same for the loading of a window: on a failure the window is marked so
+// that the window service does not open it (a window whose data cannot be
+// read never opens half-filled). After a failure, later loading work of the
+// same window is skipped, so the user reads one message. Answers false then.
+bool loadShowingDataErrors(QWidget* window, Prompt& prompt, const std::function<void()>& work);
 
 }  // namespace kv

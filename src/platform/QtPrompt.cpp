@@ -3,12 +3,30 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QWindow>
 
 namespace kv {
 
+namespace {
+
+// A box of its own, kept over the window it answers: as that window's child
+// it would take the window's style (white bold labels over a picture) and
+// could not be read.
+void keepOver(QDialog& box)
+{
+    box.setWindowModality(Qt::ApplicationModal);
+    QWidget* over = QApplication::activeWindow();
+    if (!over) return;
+    box.winId();
+    if (QWindow* own = box.windowHandle(); own && over->windowHandle()) own->setTransientParent(over->windowHandle());
+}
+
+}  // namespace
+
 PromptAnswer QtPrompt::ask(const QString& text, const QString& caption, PromptButtons buttons, PromptIcon icon)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box;
+    keepOver(box);
     box.setWindowTitle(caption);
     box.setText(text);
     switch (icon) {
@@ -36,10 +54,14 @@ PromptAnswer QtPrompt::ask(const QString& text, const QString& caption, PromptBu
 
 std::optional<QString> QtPrompt::input(const QString& text, const QString& caption, const QString& proposed)
 {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(QApplication::activeWindow(), caption, text, QLineEdit::Normal, proposed, &ok);
-    if (!ok) return std::nullopt;
-    return answer;
+    QInputDialog box;
+    keepOver(box);
+    box.setWindowTitle(caption);
+    box.setLabelText(text);
+    box.setTextEchoMode(QLineEdit::Normal);
+    box.setTextValue(proposed);
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue();
 }
 
 }  // namespace kv

@@ -27,7 +27,8 @@ QWidget* WindowService::create(const QString& key, const QString& name)
     if (factory == factories_.end()) return nullptr;
     QWidget* w = (*factory)();
     if (!w) return nullptr;
-    if (ended_) {  // its loading ended the program
+    if (ended_ || openingRefused(w)) {  // its loading ended the program, or failed
+        w->hide();
         w->deleteLater();
         return nullptr;
     }
@@ -89,6 +90,16 @@ bool WindowService::runAction(const QString& name)
     if (it == actions_.end() || ended_) return false;
     (*it)();
     return true;
+}
+
+void WindowService::refuseOpening(QWidget* window)
+{
+    if (window) window->setProperty("kvOpeningRefused", true);
+}
+
+bool WindowService::openingRefused(const QWidget* window)
+{
+    return window && window->property("kvOpeningRefused").toBool();
 }
 
 void WindowService::endProgram()

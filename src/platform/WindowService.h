@@ -48,6 +48,11 @@ public:
     void addAction(const QString& name, std::function<void()> action);
     bool runAction(const QString& name);
 
+    // A window whose loading failed marks itself while it is made; the
+    // service then neither keeps nor shows it, and open() answers nullptr.
+    static void refuseOpening(QWidget* window);
+    static bool openingRefused(const QWidget* window);
+
     // Ends the program: every window is closed without a question.
     void endProgram();
     bool ended() const { return ended_; }

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -130,7 +131,8 @@ RegisterWindow::RegisterWindow(Services& services, RegisterSpec spec, Texts text
 
 bool RegisterWindow::guarded(const std::function<void()>& work)
 {
-    return runShowingDataErrors(*services_.prompt, work);
+    if (loaded_) return runShowingDataErrors(*services_.prompt, work);
+    return loadShowingDataErrors(this, *services_.prompt, work);
 }
 
 void RegisterWindow::buildCommands(const QList<Command>& commands, QWidget* buttonParent, int left, int top, int size)
@@ -205,6 +207,8 @@ void RegisterWindow::bindName(QComboBox* box)
 void RegisterWindow::bindGrid(FlexGrid* grid, const QStringList& columns, const QString& orderBy)
 {
     grid_ = grid;
+    // Where the window is wider than the columns, the last one takes the rest.
+    grid->horizontalHeader()->setStretchLastSection(true);
     gridColumns_ = columns;
     gridOrder_ = orderBy;
     connect(grid, &FlexGrid::rowDoubleClicked, this, [this](int row) { gridDoubleClicked(row); });
@@ -218,6 +222,7 @@ void RegisterWindow::finish()
         showNextCode();
         fillGrid();
     });
+    loaded_ = true;
 }
 
 void RegisterWindow::showNextCode()

@@ -118,8 +118,10 @@ protected:
     QMenuBar* menuBar_ = nullptr;
     QList<QToolButton*> buttons_;
 
-    // Failures of the data files are shown, never thrown out of a handler.
+    // Failures of the data files are shown, never thrown out of a handler;
+    // one while the window loads keeps it from opening.
     bool guarded(const std::function<void()>& work);
+    bool loaded_ = false;
 };
 
 // The list of a combo box, its text left as it is.

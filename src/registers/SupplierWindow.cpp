@@ -109,7 +109,7 @@ SupplierRegister::SupplierRegister(Services& services, QWidget* parent)
     contacts_->clearRows();
     showToday();
     taxNumber_->setEditMask(kTaxDigits);
-    guarded([this] { refillLists(); });
+    loadShowingDataErrors(this, *services_.prompt, [this] { refillLists(); });
     name_->setFocus();
 }
 

@@ -50,8 +50,13 @@ GymHeader readGymHeader(const DataFolder& folder)
             facts.phoneLabel = rows.text(QStringLiteral("N2"));
             facts.tolerance = rows.text(QStringLiteral("x10"));
         }
-    } catch (const DbError&) {
-        // No gym record: an empty name and no blocking.
+    } catch (const DbError& e) {
+        // A file that is there but cannot be read is told, not shown as an
+        // empty name; without the file the gym simply has no record yet.
+        if (e.kind() != DataFailure::MissingFile) {
+            facts.failure = e.message();
+            return facts;
+        }
     }
     facts.phoneLabel.prepend(QStringLiteral("Tel: "));
 

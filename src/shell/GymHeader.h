@@ -13,6 +13,9 @@ struct GymHeader {
     QString tolerance;   // NOME.x10: the blocking tolerance in days; empty for none
     // A data file lacks a column that the loading reads (files of another version).
     bool filesOfAnotherVersion = false;
+    // The gym record could not be read (a missing or damaged file): what the
+    // user is told before the program ends; empty when it was read.
+    QString failure;
 };
 
 GymHeader readGymHeader(const DataFolder& folder);

@@ -197,8 +197,14 @@ SecondMainWindow::SecondMainWindow(Services& services, QWidget* parent) : QMainW
         const Connection db = Connection::open(services.data, QStringLiteral("NOME.Mdb"));
         Rows rows = db.query(QStringLiteral("SELECT * FROM NOME ORDER BY N1"));
         if (rows.next()) nome->setText(rows.text(QStringLiteral("N1")));
-    } catch (const DbError&) {
-        // No gym record: the label stays empty.
+    } catch (const DbError& e) {
+        // A file that is there but cannot be read is told, not shown as an
+        // empty name, and the program ends as the first main window's
+        // loading does; without the file the label stays empty.
+        if (e.kind() != DataFailure::MissingFile) {
+            services.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
+            services.windows->endProgram();
+        }
     }
     nome->adjustSize();
 }

@@ -119,6 +119,12 @@ void MainWindow::load()
 {
     const GymHeader facts = readGymHeader(services_.data);
     setWindowTitle(facts.caption);
+    if (!facts.failure.isEmpty()) {
+        setNormalPointer();
+        services_.prompt->message(facts.failure, Prompt::defaultCaption(), PromptIcon::Critical);
+        services_.windows->endProgram();
+        return;
+    }
     if (facts.filesOfAnotherVersion) {
         setNormalPointer();
         services_.prompt->message(anotherVersionMessage());

@@ -310,7 +310,8 @@ TEST(MemberLookUp, AMissingMemberFileIsShownByCodeAndSkippedByName)
     QFile::remove(a.folder.file(kMembersFile));
     w->tabs()->setCurrentIndex(1);
     a.typeAndLeave(w, "M1", QStringLiteral("0001"));
-    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Arquivo de dados não encontrado: ALU.Mdb"));
+    EXPECT_TRUE(a.prompt.lastText().startsWith(QStringLiteral("O arquivo de dados ALU.Mdb não foi encontrado")))
+        << a.prompt.lastText().toStdString();
     EXPECT_EQ(a.text(w, "M14"), QStringLiteral("RUA"));
     a.prompt.clear();
     w->tabs()->setCurrentIndex(0);

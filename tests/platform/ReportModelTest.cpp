@@ -264,7 +264,9 @@ TEST_F(ReportModelTest, AFaultOfTemplateOrDataIsToldEvenWhenNoRowIsSelected)
         {"[report]\ntable = aluno\n[columns]\nm1\n", "ALU.Mdb", "A tabela aluno não existe no arquivo ALU.Mdb."},
         {"[report]\n[columns]\ncartao\n", "DUAS.Mdb",
          "O arquivo DUAS.Mdb tem mais de uma tabela; o modelo deve indicar qual."},
-        {"[report]\ntable = alu\n[columns]\nm1\n", "NAOHA.Mdb", "Arquivo de dados não encontrado: NAOHA.Mdb"},
+        {"[report]\ntable = alu\n[columns]\nm1\n", "NAOHA.Mdb",
+         "O arquivo de dados NAOHA.Mdb não foi encontrado na pasta do programa.\n"
+         "Restaure um backup que tenha esse arquivo ou reinstale o programa."},
         {"[report]\ntable = alu\n[columns]\nm1\n", "", "O relatório não indica o arquivo de dados."},
     };
     for (const Case& c : cases) EXPECT_EQ(failure(c.tmpl, c.file, none), c.error) << c.tmpl.toStdString();

@@ -211,7 +211,8 @@ TEST_F(ReportServiceTest, AFailedRunAnswersFalseWithAReasonAndWritesNothing)
         {request(QStringLiteral("NAOEXISTE.rpt"), QStringLiteral("MODA.Mdb")),
          QStringLiteral("Modelo de relatório não encontrado: NAOEXISTE.rpt")},
         {request(QStringLiteral("pro.rpt"), QStringLiteral("PRO.Mdb")),
-         QStringLiteral("Arquivo de dados não encontrado: PRO.Mdb")},
+         QStringLiteral("O arquivo de dados PRO.Mdb não foi encontrado na pasta do programa.\n"
+                        "Restaure um backup que tenha esse arquivo ou reinstale o programa.")},
         {request(QStringLiteral("ruim.rpt"), QStringLiteral("MODA.Mdb")),
          QStringLiteral("Modelo de relatório ruim.rpt inválido, linha 3: chave desconhecida \"colunas\".")},
         {request(QStringLiteral("campo.rpt"), QStringLiteral("MODA.Mdb")),

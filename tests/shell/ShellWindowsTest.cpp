@@ -1,4 +1,5 @@
 #include "platform/QtPointer.h"
+#include "platform/QtPrompt.h"
 #include "shell/MainWindow.h"
 #include "shell/PasswordWindows.h"
 #include "shell/StartupWindows.h"
@@ -15,6 +16,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QMessageBox>
+#include <QHash>
+#include <cmath>
+#include <QDir>
+#include <QMap>
 #include <QWindow>
 #include <QToolButton>
 #include <functional>
@@ -171,6 +178,51 @@ TEST(Startup, MissingLayoutOrPasswordFileIsReportedAndCreatesNothing)
     }
 }
 
+// Every file of the folder with its bytes.
+QMap<QString, QByteArray> filesOf(const QString& path)
+{
+    QMap<QString, QByteArray> out;
+    for (const QFileInfo& f : QDir(path).entryInfoList(QDir::Files | QDir::Hidden)) {
+        QFile file(f.filePath());
+        if (file.open(QIODevice::ReadOnly)) out.insert(f.fileName(), file.readAll());
+    }
+    return out;
+}
+
+TEST(Startup, ADamagedPasswordFileIsToldInPortugueseAndChangesNothing)
+{
+    Shell s;
+    QByteArray noise(8192, '\0');
+    for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+    s.folder.writeText(QStringLiteral("CDSE.Mdb"), noise);
+    const auto before = filesOf(s.folder.path());
+    EXPECT_FALSE(start(s.services));
+    EXPECT_TRUE(s.visibleWindows().isEmpty());
+    ASSERT_EQ(s.prompt.shown().size(), 1);
+    const QStringList lines = s.prompt.lastText().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("O arquivo CDSE.Mdb está danificado ou não é um arquivo de dados do programa."));
+    EXPECT_EQ(lines[1], QStringLiteral("Use 06-Operacional › 10-Manutenção para reparar os arquivos ou restaure um backup."));
+    // The engine's own (English) words only as the last line, for support.
+    for (int i = 2; i < lines.size(); ++i) EXPECT_TRUE(lines[i].startsWith(QStringLiteral("Detalhe técnico: ")));
+    EXPECT_EQ(filesOf(s.folder.path()), before);
+}
+
+TEST(Startup, ADamagedGymRecordIsReportedAndEndsTheProgram)
+{
+    for (const char* layout : {"1", "2"}) {
+        Shell s;
+        s.folder.exec(QStringLiteral("lay.Mdb"), QStringLiteral("UPDATE lay SET lay = ?"), {QString::fromLatin1(layout)});
+        s.folder.writeText(QStringLiteral("NOME.Mdb"), QByteArray(4096, '\x33'));
+        start(s.services);
+        EXPECT_TRUE(s.windows.ended()) << layout;
+        ASSERT_EQ(s.prompt.shown().size(), 1) << layout;
+        EXPECT_TRUE(s.prompt.lastText().startsWith(QStringLiteral("O arquivo NOME.Mdb está danificado")))
+            << s.prompt.lastText().toStdString();
+        EXPECT_TRUE(s.visibleWindows().isEmpty()) << layout;
+    }
+}
+
 TEST(Startup, NoPasswordRowEndsSilently)
 {
     Shell s;
@@ -244,6 +296,63 @@ TEST(ProtectedEntries, PasswordPromptGuardsTheWindow)
     // The prompt stays for another try; a second press opens the window again.
     prompt->enter();
     EXPECT_EQ(s.openedNames().count(QStringLiteral("CAIXA")), 2);
+}
+
+// The contrast of the darkest and lightest pixels of an image against its
+// most common colour (its background), as 1 to 21.
+double textContrast(const QImage& image)
+{
+    auto luminance = [](QRgb c) {
+        auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it.value() > counts.value(background)) background = it.key();
+    const double bg = luminance(background);
+    double best = 1;
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        const double l = luminance(it.key());
+        best = std::max(best, (std::max(l, bg) + 0.05) / (std::min(l, bg) + 0.05));
+    }
+    return best;
+}
+
+TEST(ProtectedEntries, TheWrongPasswordMessageCanBeRead)
+{
+    Shell s;
+    QtPrompt screen;
+    s.services.prompt = &screen;
+    s.setPassword(QStringLiteral("A6"), QStringLiteral("ABC"));
+    auto* prompt = qobject_cast<PasswordPrompt*>(s.windows.open(QStringLiteral("senhax"), OpenMode::Modeless, [](QWidget* w) {
+        qobject_cast<PasswordPrompt*>(w)->setField(QStringLiteral("A6"));
+    }));
+    ASSERT_TRUE(prompt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(prompt));
+    prompt->findChild<QLineEdit*>(QStringLiteral("SENHA"))->setText(QStringLiteral("errada"));
+    QString shown;
+    double contrast = 0;
+    QTimer::singleShot(100, [&] {
+        QMessageBox* box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+        if (!box) return;
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text() != QStringLiteral("Acesso não autorizado.")) continue;
+            shown = label->text();
+            contrast = textContrast(label->grab().toImage());
+        }
+        box->accept();
+    });
+    prompt->enter();
+    EXPECT_EQ(shown, QStringLiteral("Acesso não autorizado."));
+    EXPECT_GE(contrast, 4.5);
 }
 
 TEST(ProtectedEntries, RoutingOfEveryMenuEntry)
