@@ -257,18 +257,27 @@ private:
         hasBody_ = true;
     }
 
-    // Widths as the template shares them out, but none narrower than its
-    // heading's longest word or a whole date or amount: what such a column
-    // lacks is taken from the columns with room to spare.
+    // Widths from what the columns print: a column whose values and heading
+    // fit in their share of the page keeps them on one line and gives the
+    // rest of its share to the others, which share out what is left as the
+    // template weighs them; where the page is wider than every column, each
+    // grows by its weight. None is narrower than its heading's longest word
+    // or a whole date or amount: what such a column lacks is taken from the
+    // columns with room to spare.
     void columnWidths()
     {
         const qsizetype n = c_.columns.size();
-        double total = 0;
-        for (const ListColumn& c : c_.columns) total += c.width;
-        QList<double> want(n), least(n);
+        QList<double> natural(n, 0.0);
+        for (qsizetype i = 0; i < n; ++i) natural[i] = textWidth(Bold, c_.columns[i].heading);
+        for (const ListItem& item : c_.items) {
+            if (item.kind != ListItem::Kind::Row) continue;
+            for (qsizetype i = 0; i < n && i < item.cells.size(); ++i)
+                natural[i] = std::max(natural[i], textWidth(Normal, item.cells[i]));
+        }
+        for (double& w : natural) w += 2 * padX_ + mm(0.5);
+        QList<double> least(n);
         for (qsizetype i = 0; i < n; ++i) {
             const ListColumn& c = c_.columns[i];
-            want[i] = width_ * c.width / total;
             double m = 0;
             for (const QString& word : c.heading.split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 m = std::max(m, textWidth(Bold, word));
@@ -276,6 +285,7 @@ private:
             if (c.kind == ValueKind::Money) m = std::max(m, textWidth(Normal, QStringLiteral("00.000,00")));
             least[i] = m + 2 * padX_ + mm(0.5);
         }
+        QList<double> want = sharesFitting(natural, least);
         double leastSum = 0;
         for (double m : least) leastSum += m;
         if (leastSum <= width_) {
@@ -299,6 +309,41 @@ private:
             colW_ << want[i];
             x += want[i];
         }
+    }
+
+    // The page width shared out. Where every column fits, each grows from
+    // what it prints by its weight. Otherwise the columns that print the
+    // longest texts (names, e-mail addresses) give way one by one, widest
+    // first, until the others fit whole on one line; those that gave way
+    // share what is left by weight and wrap.
+    QList<double> sharesFitting(const QList<double>& natural, const QList<double>& least) const
+    {
+        const qsizetype n = natural.size();
+        QList<double> out = natural;
+        QList<bool> wraps(n, false);
+        double weights = 0;
+        for (const ListColumn& c : c_.columns) weights += c.width;
+        double fixedSum = 0;
+        for (double w : natural) fixedSum += w;
+        if (fixedSum <= width_) {
+            for (qsizetype i = 0; i < n; ++i) out[i] += (width_ - fixedSum) * c_.columns[i].width / weights;
+            return out;
+        }
+        double wrapLeast = 0, wrapWeights = 0;
+        while (fixedSum + wrapLeast > width_) {
+            qsizetype widest = -1;
+            for (qsizetype i = 0; i < n; ++i)
+                if (!wraps[i] && (widest < 0 || natural[i] > natural[widest])) widest = i;
+            if (widest < 0) break;
+            wraps[widest] = true;
+            fixedSum -= natural[widest];
+            wrapLeast += least[widest];
+            wrapWeights += c_.columns[widest].width;
+        }
+        const double room = std::max(0.0, width_ - fixedSum);
+        for (qsizetype i = 0; i < n; ++i)
+            if (wraps[i]) out[i] = wrapWeights > 0 ? room * c_.columns[i].width / wrapWeights : 0;
+        return out;
     }
 
     void layoutList()

@@ -73,6 +73,11 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
                      QStringLiteral("PROFESSOR")});
     const int widths[] = {800, 2100, 1400, 2000, 1500, 700, 2300};
     for (int c = 0; c < 7; ++c) list->setColWidth(c, widths[c]);
+    // The longest values these columns usually hold show whole.
+    list->fitColumn(2, {QStringLiteral("MANHÃ/TARDE")});
+    list->fitColumn(3, {QStringLiteral("SEGUNDA, QUARTA E SEXTA")});
+    list->fitColumn(4, {QStringLiteral("07:00 ÀS 08:00")});
+    list->fitColumn(5, {QStringLiteral("000")});
     layout->addWidget(list, 1);
     layout->addWidget(new QLabel(QStringLiteral("PARA EXCLUIR, DE UM DUPLO CLIQUE SOBRE O MESMO E CLIQUE NO BOTÃO EXCLUIR."), this));
 

@@ -84,6 +84,9 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
     list->setColWidth(1, 4500);
     list->setColWidth(2, 2200);
     list->setColWidth(3, 2800);
+    // The longest values these columns usually hold show whole.
+    list->fitColumn(2, {QStringLiteral("(11)90011-0000")});
+    list->fitColumn(3, {QStringLiteral("SEGUNDA, QUARTA E SEXTA")});
     layout->addWidget(list, 1);
 
     const QList<QWidget*> fields{code, name, phone1, phone2, address, district, birth, admission, city,

@@ -3,6 +3,7 @@
 #include "base/Twips.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QRegularExpression>
 
 namespace kv {
@@ -29,6 +30,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent), backColor_(palette()
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
     setSortingEnabled(false);
+    // Whole rows only: the top row is never drawn cut in half.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
         if (r + 1 >= fixedRows_) emit rowDoubleClicked(r + 1);
     });
@@ -272,6 +275,17 @@ void FlexGrid::setColWidth(int col, int twips)
     setColumnWidth(col, tw(twips));
 }
 
+void FlexGrid::fitColumn(int col, const QStringList& samples)
+{
+    if (col < 0 || col >= cols()) return;
+    // The cell's own margins, as the style draws a cell and a caption.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 8;
+    int width = QFontMetrics(horizontalHeader()->font()).horizontalAdvance(textMatrix(0, col)) + margin;
+    const QFontMetrics cells(font());
+    for (const QString& s : samples) width = qMax(width, cells.horizontalAdvance(s) + margin);
+    if (width > columnWidth(col)) setColumnWidth(col, width);
+}
+
 int FlexGrid::colWidth(int col) const
 {
     return toTwips(columnWidth(col));
@@ -300,12 +314,21 @@ int FlexGrid::col() const
 // click highlights a row.
 void FlexGrid::setRow(int row)
 {
-    if (row >= 1 && row < rows()) setCurrentCell(row - 1, qMax(0, col()), QItemSelectionModel::NoUpdate);
+    if (row >= 1 && row < rows()) moveCurrent(row - 1, qMax(0, col()));
 }
 
 void FlexGrid::setCol(int col)
 {
-    if (col >= 0 && col < cols()) setCurrentCell(qMax(0, row() - 1), col, QItemSelectionModel::NoUpdate);
+    if (col >= 0 && col < cols()) moveCurrent(qMax(0, row() - 1), col);
+}
+
+void FlexGrid::moveCurrent(int dataRow, int col)
+{
+    // A view scrolls to its current cell, also later when it is first shown.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    setCurrentCell(dataRow, col, QItemSelectionModel::NoUpdate);
+    setAutoScroll(scrolls);
 }
 
 }  // namespace kv

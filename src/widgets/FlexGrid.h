@@ -67,10 +67,15 @@ public:
     void setColAlignment(int col, Qt::Alignment alignment);
     // Widths and heights in twips.
     void setColWidth(int col, int twips);
+    // Widens the column, if need be, so that its caption and each sample
+    // (the longest value it usually shows) fit whole on one line.
+    void fitColumn(int col, const QStringList& samples = {});
     int colWidth(int col) const;
     void setMinRowHeight(int twips);
 
     // The current cell; row() is fixedRows() or more while the grid has data.
+    // Moving it from code neither selects nor scrolls: a list shows its
+    // first rows until the user moves.
     using QTableWidget::row;
     int row() const;
     int col() const;
@@ -83,6 +88,7 @@ signals:
 
 private:
     QTableWidgetItem* cell(int row, int col, bool create);
+    void moveCurrent(int dataRow, int col);
     void styleFixed(int row, int col, QTableWidgetItem* item) const;
     void alignCell(int col, QTableWidgetItem* item) const;
     bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <gtest/gtest.h>
@@ -237,6 +238,45 @@ TEST(ClassesRegister, OpeningTheModalityListKeepsTheClassList)
     w->findChild<QWidget*>(QStringLiteral("M3"))->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(c.gridColumn(w, 0), QStringList{QStringLiteral("0001")});
+}
+
+// Each sample shows whole in its column, and the column lies in view.
+void expectWhole(FlexGrid* g, const QList<std::pair<int, QString>>& samples)
+{
+    const QFontMetrics fm(g->font());
+    for (const auto& [col, text] : samples) {
+        EXPECT_GE(g->columnWidth(col), fm.horizontalAdvance(text) + 6) << text.toStdString();
+        EXPECT_LE(g->columnViewportPosition(col) + g->columnWidth(col), g->viewport()->width() + 1) << text.toStdString();
+    }
+    // No room left over at the right: the last column takes it.
+    int sum = 0;
+    for (int c = 0; c < g->cols(); ++c) sum += g->columnWidth(c);
+    EXPECT_GE(sum, g->viewport()->width());
+}
+
+TEST(ClassesRegister, TheListOpensAtItsFirstRowWithItsValuesWhole)
+{
+    Classes c;
+    for (int i = 1; i <= 15; ++i)
+        c.folder.exec(QStringLiteral("MODA.Mdb"),
+                      QStringLiteral("INSERT INTO moda (m1, m2, m3, m4, m5, m6, P2) VALUES (?, 'NATAÇÃO', 'MANHÃ/TARDE', "
+                                     "'SEGUNDA, QUARTA E SEXTA', '07:00 ÀS 08:00', '25', 'CARLOS')"),
+                      {QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'))});
+    ClassesRegister* w = c.open();
+    QApplication::processEvents();
+    FlexGrid* g = w->grid();
+    ASSERT_GT(g->verticalScrollBar()->maximum(), 0) << "more rows than the grid shows";
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(g->verticalScrollBar()->value(), 0) << round;
+        EXPECT_EQ(g->rowAt(0), 0) << round;
+        EXPECT_EQ(g->rowViewportPosition(0), 0) << "not cut at the top, round " << round;
+        EXPECT_EQ(c.gridColumn(w, 0).first(), QStringLiteral("0001"));
+        expectWhole(g, {{2, QStringLiteral("MANHÃ/TARDE")},
+                        {3, QStringLiteral("SEGUNDA, QUARTA E SEXTA")},
+                        {4, QStringLiteral("07:00 ÀS 08:00")}});
+        w->limpa();  // refilled while on the screen
+        QApplication::processEvents();
+    }
 }
 
 TEST(ClassesRegister, PrintRunsTheClassesTemplateWithoutFilter)

@@ -3,7 +3,10 @@
 #include "platform/QtPointer.h"
 #include "registers/RegisterWindow.h"
 #include "registers/Windows.h"
+#include "shell/StartupWindows.h"
 #include "support/TestServices.h"
+#include "support/PdfText.h"
+#include "platform/QtReportService.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -150,6 +153,91 @@ TEST(RegisterWindows, DigitBoxes)
         QTest::keyClicks(box, QString::fromLatin1(c.typed));
         EXPECT_EQ(box->text(), QString::fromLatin1(c.kept));
     }
+}
+
+TEST(RegisterWindows, PrintedListsKeepPhonesTimesAndDaysOnOneLine)
+{
+    Registers r;
+    r.folder.exec(QStringLiteral("PRO.Mdb"),
+                  QStringLiteral("INSERT INTO PRO (p1, p2, p3, p4, p14, p15, p16, p17) VALUES ('0001', "
+                                 "'MARIA APARECIDA DOS SANTOS OLIVEIRA', '(11)90011-0000', '(11)3456-7890', "
+                                 "'MUSCULAÇÃO', 'MANHÃ/TARDE', 'SEGUNDA, QUARTA E SEXTA', '07:00 ÀS 08:00')"));
+    r.folder.exec(QStringLiteral("MODA.Mdb"),
+                  QStringLiteral("INSERT INTO moda (m1, m2, m3, m4, m5, m6, P2) VALUES ('0001', 'HIDROGINÁSTICA', "
+                                 "'MANHÃ/TARDE', 'SEGUNDA, QUARTA E SEXTA', '07:00 ÀS 08:00', '25', "
+                                 "'MARIA APARECIDA DOS SANTOS OLIVEIRA')"));
+    struct Case {
+        const char* window;
+        QStringList whole;
+        QStringList headings;
+    };
+    const Case cases[] = {
+        {"PRO", {QStringLiteral("(11)90011-0000"), QStringLiteral("(11)3456-7890"), QStringLiteral("07:00 ÀS 08:00")},
+         {QStringLiteral("1º TELEFONE"), QStringLiteral("2º TELEFONE"), QStringLiteral("HORÁRIO")}},
+        {"MODA", {QStringLiteral("SEGUNDA, QUARTA E SEXTA"), QStringLiteral("07:00 ÀS 08:00"), QStringLiteral("MANHÃ/TARDE")},
+         {QStringLiteral("DIAS DA SEMANA"), QStringLiteral("QT.ALUNOS"), QStringLiteral("PROFESSOR")}},
+    };
+    for (const Case& c : cases) {
+        const Window& w = *std::find_if(std::begin(kWindows), std::end(kWindows),
+                                        [&](const Window& k) { return qstrcmp(k.name, c.window) == 0; });
+        auto* reg = qobject_cast<RegisterWindow*>(r.windows.open(QString::fromLatin1(c.window), w.mode));
+        ASSERT_TRUE(reg) << c.window;
+        reg->print();
+        ASSERT_FALSE(r.reports.requests.isEmpty());
+        ReportRequest request = r.reports.requests.takeLast();
+        request.destination = ReportDestination::Pdf;
+        request.pdfPath = r.folder.file(QString::fromLatin1(c.window) + QStringLiteral(".pdf"));
+        QtReportService engine(r.folder.data(), &r.clock);
+        QString error;
+        ASSERT_TRUE(engine.run(request, &error)) << error.toStdString();
+        const QString text = kv::test::pdfText(request.pdfPath);
+        for (const QString& s : c.whole + c.headings) {
+            // Each on one line: some line of the page holds it whole.
+            bool whole = false;
+            for (const QString& line : text.split(QLatin1Char('\n'))) whole = whole || line.contains(s);
+            EXPECT_TRUE(whole) << c.window << ": " << s.toStdString() << "\n" << text.toStdString();
+        }
+        EXPECT_FALSE(text.contains(QStringLiteral("Celular"))) << c.window;
+        reg->close();
+    }
+}
+
+TEST(RegisterWindows, ARegisterWhoseFileIsDamagedShowsWhyAndDoesNotOpen)
+{
+    const std::pair<const char*, const char*> files[] = {
+        {"MODA", "MODA.Mdb"}, {"PRO", "PRO.Mdb"}, {"VISI", "VISI.Mdb"}, {"FORNE", "FORNEx.MDB"}};
+    for (const auto& [window, file] : files) {
+        Registers r;
+        r.folder.writeText(QString::fromLatin1(file), QByteArray(4096, '\x5a'));
+        const Window& w = *std::find_if(std::begin(kWindows), std::end(kWindows),
+                                        [&](const Window& k) { return qstrcmp(k.name, window) == 0; });
+        EXPECT_EQ(r.windows.open(QString::fromLatin1(window), w.mode), nullptr) << window;
+        EXPECT_EQ(r.windows.find(QString::fromLatin1(window)), nullptr) << window;
+        ASSERT_EQ(r.prompt.shown().size(), 1) << window << ": one message, not one per list";
+        const QString text = r.prompt.lastText();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(file))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("danificado"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("06-Operacional › 10-Manutenção"))) << text.toStdString();
+        EXPECT_FALSE(isBusyPointer()) << window;
+    }
+}
+
+TEST(RegisterWindows, F2OverADamagedClassesFileShowsWhyAndOpensNothing)
+{
+    Registers r;
+    shell::registerWindows(r.services);
+    r.folder.writeText(QStringLiteral("MODA.Mdb"), QByteArray(4096, '\x5a'));
+    ASSERT_TRUE(shell::start(r.services));
+    QWidget* main = r.windows.find(QStringLiteral("INI"));
+    ASSERT_TRUE(main);
+    QTest::keyClick(main, Qt::Key_F2);
+    EXPECT_EQ(r.windows.find(QStringLiteral("MODA")), nullptr);
+    ASSERT_EQ(r.prompt.shown().size(), 1);
+    EXPECT_TRUE(r.prompt.lastText().startsWith(
+        QStringLiteral("O arquivo MODA.Mdb está danificado ou não é um arquivo de dados do programa.")))
+        << r.prompt.lastText().toStdString();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->objectName() == QLatin1String("MODA"));
 }
 
 }  // namespace

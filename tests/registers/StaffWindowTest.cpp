@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -251,6 +252,31 @@ TEST(StaffRegister, CodesGoOnPastTheLastFourDigitCodeWithoutOverwriting)
     EXPECT_EQ(s.count(), 3);
     EXPECT_EQ(s.column("1000", "p2"), QStringLiteral("MIL"));
     EXPECT_EQ(s.column("10000", "p2"), QStringLiteral("NOVO"));
+}
+
+TEST(StaffRegister, TheListOpensAtTheFirstByNameWithPhonesAndDaysWhole)
+{
+    Staff s;
+    const char* names[] = {"ZÉLIA", "YARA", "XAVIER", "WAGNER", "VERA", "ULISSES",
+                           "TÂNIA", "SÉRGIO", "RITA", "PAULO", "OTÁVIO", "ANA"};
+    for (int i = 0; i < 12; ++i)
+        s.folder.exec(QStringLiteral("PRO.Mdb"), QStringLiteral("INSERT INTO PRO (p1, p2, p3, p16) VALUES (?, ?, ?, ?)"),
+                      {QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0')), QString::fromUtf8(names[i]),
+                       QStringLiteral("(11)90011-0000"), QStringLiteral("SEGUNDA, QUARTA E SEXTA")});
+    StaffRegister* w = s.open();
+    QApplication::processEvents();
+    FlexGrid* g = w->grid();
+    ASSERT_GT(g->verticalScrollBar()->maximum(), 0) << "more rows than the grid shows";
+    EXPECT_EQ(g->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(g->rowAt(0), 0);
+    EXPECT_EQ(g->rowViewportPosition(0), 0) << "not cut at the top";
+    EXPECT_EQ(g->textMatrix(1, 1), QStringLiteral("ANA"));
+    const QFontMetrics fm(g->font());
+    for (const auto& [col, text] : {std::pair{2, QStringLiteral("(11)90011-0000")},
+                                    std::pair{3, QStringLiteral("SEGUNDA, QUARTA E SEXTA")}}) {
+        EXPECT_GE(g->columnWidth(col), fm.horizontalAdvance(text) + 6) << text.toStdString();
+        EXPECT_LE(g->columnViewportPosition(col) + g->columnWidth(col), g->viewport()->width() + 1) << text.toStdString();
+    }
 }
 
 TEST(StaffRegister, PrintedListHoldsEverybody)
