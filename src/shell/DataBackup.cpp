@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace kv::shell {
@@ -68,6 +69,24 @@ bool isSkipped(const QFileInfo& file)
     return name == QLatin1String("DT.MDB") || name == QLatin1String("DT.ldb") || isJournal(file);
 }
 
+// What a backup killed midway left: its staging folder (".backup-" and six
+// characters) goes. A folder set aside ("-anterior") held the day's earlier
+// backup and goes only once its staging folder took its place; with both
+// still there the swap stopped halfway, and both are kept.
+void removeStaleStaging(const QString& programFolder)
+{
+    static const QRegularExpression own(QStringLiteral("^\\.backup-[A-Za-z0-9]{6}(-anterior)?$"));
+    const QDir dir(programFolder);
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString name = entry.fileName();
+        if (!own.match(name).hasMatch() || entry.isSymLink()) continue;
+        const bool aside = name.endsWith(QLatin1String("-anterior"));
+        const QString partner = aside ? name.chopped(9) : name + QStringLiteral("-anterior");
+        if (dir.exists(partner)) continue;
+        QDir(entry.filePath()).removeRecursively();
+    }
+}
+
 }  // namespace
 
 DataBackup::DataBackup(QString programFolder, QDate today) : programFolder_(std::move(programFolder)), today_(today) {}
@@ -93,10 +112,13 @@ DataBackup::Result DataBackup::run(const std::function<void(int)>& progress) con
         return r;
     };
 
+    removeStaleStaging(programFolder_);
     const QFileInfoList files =
         QDir(programFolder_).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     QTemporaryDir staging(QDir(programFolder_).filePath(QStringLiteral(".backup-XXXXXX")));
     if (!staging.isValid()) return fail({}, QStringLiteral("a pasta de backup não pôde ser criada"));
+    // Made for the owner alone; the backup is read as the data folder is.
+    QFile::setPermissions(staging.path(), QFileInfo(programFolder_).permissions());
 
     for (const QFileInfo& file : files) {
         ++r.looked;

@@ -149,6 +149,35 @@ TEST(DataBackup, SecondBackupOfTheDayReplacesTheFirst)
     EXPECT_EQ(foldersIn(b.f.path()), (QStringList{"Backup 10.12.2026", "fotos"}));
 }
 
+TEST(DataBackup, ABackupKilledMidwayIsCleanedUpByTheNextOne)
+{
+    BackupFolder b;
+    const QDir dir(b.f.path());
+    // A staging folder with part of a copy; another set aside after its swap.
+    dir.mkpath(QStringLiteral(".backup-aB3dE9"));
+    b.f.writeText(QStringLiteral(".backup-aB3dE9/MODA.Mdb"), QByteArray(50000, 'x'));
+    dir.mkpath(QStringLiteral(".backup-Zz0011-anterior"));
+    // A swap stopped halfway keeps both: the earlier backup is in there.
+    dir.mkpath(QStringLiteral(".backup-Hh2233"));
+    dir.mkpath(QStringLiteral(".backup-Hh2233-anterior"));
+    // Folders not of the backup's own making stay.
+    dir.mkpath(QStringLiteral(".backup-meu"));
+    dir.mkpath(QStringLiteral("backup-aB3dE9"));
+    QFile::setPermissions(b.f.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther);
+
+    const auto r = b.backup().run();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    QStringList hidden;
+    for (const QFileInfo& e : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+        if (e.fileName().startsWith(QLatin1Char('.'))) hidden << e.fileName();
+    EXPECT_EQ(hidden, (QStringList{".backup-Hh2233", ".backup-Hh2233-anterior", ".backup-meu"}));
+    EXPECT_TRUE(dir.exists(QStringLiteral("backup-aB3dE9")));
+    EXPECT_EQ(QFileInfo(b.day()).permissions(), QFileInfo(b.f.path()).permissions());
+    EXPECT_EQ(filesIn(b.day()), (QStringList{"cada1.jpg", "Dt.Mdb", "MODA.Mdb", "site.txt"}));
+}
+
 TEST(DataBackup, DatabaseBeingWrittenIsCopiedAsLastCommittedWithoutItsJournal)
 {
     BackupFolder b;
