@@ -100,6 +100,8 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
         setList(teacher_, distinctValues(services.data, QStringLiteral("PRO.Mdb"), QStringLiteral("PRO"), QStringLiteral("p2")));
     });
     finish();
+    // Its getting the focus puts back the ordinary pointer the menu replaced.
+    code->setFocus();
 }
 
 void ClassesRegister::refillLists()

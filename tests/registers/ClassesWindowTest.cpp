@@ -1,3 +1,4 @@
+#include "platform/QtPointer.h"
 #include "platform/WindowService.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
@@ -73,6 +74,21 @@ TEST(ClassesRegister, OpensWithTheFirstCodeAndItsLists)
     for (QAction* a : w->findChild<QMenuBar*>()->actions()) captions << a->text();
     EXPECT_EQ(captions, (QStringList{QStringLiteral("&Confirma"), QStringLiteral("&Novo"), QStringLiteral("&Exclui  "),
                                      QStringLiteral("&Imprime "), QStringLiteral("&Volta")}));
+}
+
+// The menu shows the window under the hourglass; the code box taking the
+// focus as the window opens is what puts the ordinary pointer back.
+TEST(ClassesRegister, OpensWithTheFocusInTheCodeBoxAndTheOrdinaryPointer)
+{
+    Classes c;
+    setBusyPointer();
+    ClassesRegister* w = c.open();
+    QApplication::processEvents();
+    auto* code = w->findChild<QWidget*>(QStringLiteral("M1"));
+    EXPECT_EQ(QApplication::focusWidget(), code);
+    EXPECT_EQ(code->palette().color(QPalette::Base), kFocusColor);
+    EXPECT_FALSE(isBusyPointer());
+    setNormalPointer();
 }
 
 TEST(ClassesRegister, SaveNeedsTheModalityAndMovesToTheNextCode)
