@@ -3,27 +3,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <functional>
 #include <gtest/gtest.h>
 
 using namespace kv;
 using kv::test::TestFolder;
+using kv::test::bytesOf;
+using kv::test::randomBytes;
 
 namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray randomBytes(int n)
-{
-    QByteArray b(n, '\0');
-    for (char& c : b) c = char(QRandomGenerator::global()->bounded(256));
-    return b;
-}
 
 // Each failure a person can meet in the data files, produced for real:
 // its kind, and a Portuguese message that names the file and what to do,

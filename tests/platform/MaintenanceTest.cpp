@@ -5,33 +5,21 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 using namespace kv;
 using kv::test::TestFolder;
+using kv::test::bytesOf;
+using kv::test::randomBytes;
 
 namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
-}
-
-QByteArray randomBytes(int n)
-{
-    QByteArray out(n, '\0');
-    for (char& c : out) c = char(QRandomGenerator::global()->bounded(256));
-    return out;
 }
 
 // Many members added and most of them deleted: a file with free pages.

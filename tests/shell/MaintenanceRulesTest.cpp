@@ -13,16 +13,11 @@
 using namespace kv;
 using namespace kv::shell;
 using kv::test::TestFolder;
+using kv::test::bytesOf;
 
 namespace {
 
 const QDate today(2026, 12, 10);
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList filesIn(const QString& path)
 {

@@ -22,15 +22,10 @@ using namespace kv;
 using namespace kv::shell;
 using kv::test::ScriptedPrompt;
 using kv::test::TestFolder;
+using kv::test::bytesOf;
 using kv::test::TestServices;
 
 namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList itemsOf(const QListWidget* list)
 {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -57,6 +58,19 @@ void TestFolder::writeText(const QString& name, const QByteArray& bytes) const
     QFile f(file(name));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) ADD_FAILURE() << "cannot write " << name.toStdString();
     f.write(bytes);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray randomBytes(int n)
+{
+    QByteArray out(n, '\0');
+    for (char& c : out) c = char(QRandomGenerator::global()->bounded(256));
+    return out;
 }
 
 }  // namespace kv::test

@@ -30,4 +30,10 @@ private:
     DataFolder data_;
 };
 
+// The bytes of a file (empty when it cannot be read), to show that a file
+// was left as it was.
+QByteArray bytesOf(const QString& path);
+// Noise, to stand for a damaged or foreign file.
+QByteArray randomBytes(int n);
+
 }  // namespace kv::test
