@@ -113,7 +113,7 @@ private:
 
 void requireFile(const QString& path)
 {
-    if (!QFileInfo(path).isFile()) throw DbError(QStringLiteral("Arquivo de dados não encontrado: %1").arg(shortName(path)));
+    if (!QFileInfo(path).isFile()) throw DbError(DataFailure::MissingFile, shortName(path));
 }
 
 void requireAbsent(const QString& path)
