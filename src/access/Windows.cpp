@@ -1,5 +1,7 @@
 #include "access/Windows.h"
 
+#include "access/AttendanceWindow.h"
+#include "access/CheckInWindow.h"
 #include "access/LocalTurnstileList.h"
 #include "access/TurnstileFeeds.h"
 #include "access/TurnstileModelWindow.h"
@@ -14,6 +16,8 @@ namespace kv::access {
 void registerWindows(Services& services)
 {
     WindowService& w = *services.windows;
+    w.add(QStringLiteral("ACESSO"), [&services] { return new CheckInWindow(services); });
+    w.add(QStringLiteral("prese"), [&services] { return new AttendanceWindow(services); });
     w.add(QStringLiteral("catraca"), [&services] { return new TurnstileModelWindow(services); });
     w.addAction(QStringLiteral("turnstileExport"), [&services] { runTurnstileExport(services); });
     w.addAction(QStringLiteral("catra"), [&services] { updateLocalTurnstileList(services.data, *services.prompt); });

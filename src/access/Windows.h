@@ -4,7 +4,8 @@
 namespace kv::access {
 
 // Makes the access and turnstile windows and actions known to the window
-// service: the model window "catraca", the turnstile export
+// service: the check-in "ACESSO", the attendance browser "prese" (which
+// nothing opens), the model window "catraca", the turnstile export
 // ("turnstileExport") and the turnstile's local list ("catra").
 void registerWindows(Services& services);
 

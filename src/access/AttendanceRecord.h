@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/DataFolder.h"
+
+#include <QString>
+
+namespace kv::access {
+
+// The attendance record "freque.Mdb" as the attendance browser changes it.
+// Both deletions are one transaction; they throw DbError.
+
+// Deletes the rows whose name is exactly the text (letter case, accents and
+// blanks all counting); answers how many went.
+int deletePresencesOfName(const DataFolder& folder, const QString& name);
+
+// Deletes every row; answers how many went.
+int deleteAllPresences(const DataFolder& folder);
+
+}  // namespace kv::access

@@ -1,0 +1,73 @@
+#include "access/AttendanceWindow.h"
+
+#include "access/AttendanceRecord.h"
+#include "base/Twips.h"
+#include "platform/QtDataErrors.h"
+#include "widgets/BoundGrid.h"
+#include "widgets/EntryFields.h"
+#include "widgets/WindowParts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace kv::access {
+
+AttendanceWindow::AttendanceWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("prese"));
+    shell::greyFixedWindow(this, QStringLiteral("Pesquisa"), 9000, 7200);
+
+    shell::label(this, QStringLiteral("Nome do aluno:"), {tw(240), tw(240), tw(1500), tw(285)});
+    text1_ = new QLineEdit(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setGeometry(tw(1740), tw(195), tw(5400), tw(345));
+
+    auto* close = shell::pictureButton(this, QStringLiteral("Image1"), shell::ButtonPicture::Back,
+                                       QStringLiteral("Volta"), {tw(8040), tw(120), tw(600), tw(600)});
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, &QWidget::close);
+
+    grid_ = new BoundGrid(this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setColumns({{QStringLiteral("Cód."), QStringLiteral("a1")},
+                       {QStringLiteral("Nome"), QStringLiteral("a2")},
+                       {QStringLiteral("Data"), QStringLiteral("data")},
+                       {QStringLiteral("Hora"), QStringLiteral("a3")}});
+    grid_->setGeometry(tw(240), tw(840), tw(8400), tw(4800));
+
+    auto* one = new QPushButton(QStringLiteral("Apagar registros do aluno"), this);
+    one->setObjectName(QStringLiteral("Command1"));
+    one->setGeometry(tw(240), tw(5880), tw(3000), tw(480));
+    connect(one, &QPushButton::clicked, this, &AttendanceWindow::deleteNamed);
+    auto* all = new QPushButton(QStringLiteral("Apagar todos os registros"), this);
+    all->setObjectName(QStringLiteral("Command2"));
+    all->setGeometry(tw(5640), tw(5880), tw(3000), tw(480));
+    connect(all, &QPushButton::clicked, this, &AttendanceWindow::deleteAll);
+
+    prepareWindow(this);
+    connect(grid_, &BoundGrid::dataError, this, [this](const QString& message) {
+        services_.prompt->message(message, Prompt::defaultCaption(), PromptIcon::Critical);
+    });
+    runShowingDataErrors(*services_.prompt, [this] {
+        grid_->setSource(services_.data, QStringLiteral("freque.Mdb"),
+                         QStringLiteral("SELECT a1, a2, data, a3 FROM freque ORDER BY a2, data, rowid"));
+    });
+    text1_->setFocus();
+}
+
+void AttendanceWindow::deleteNamed()
+{
+    if (runShowingDataErrors(*services_.prompt, [this] { deletePresencesOfName(services_.data, text1_->text()); }))
+        close();
+}
+
+void AttendanceWindow::deleteAll()
+{
+    if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os dados registrados neste módulo?")))
+        return;
+    if (runShowingDataErrors(*services_.prompt, [this] { deleteAllPresences(services_.data); })) close();
+}
+
+}  // namespace kv::access

@@ -1,0 +1,94 @@
+#include "access/CheckIn.h"
+
+#include "platform/Database.h"
+#include "registers/RegisterStore.h"
+
+namespace kv::access {
+
+namespace {
+const QString kMembers = QStringLiteral("ALU.Mdb");
+const QString kAttendance = QStringLiteral("freque.Mdb");
+}  // namespace
+
+QString refusalWarning()
+{
+    return QStringLiteral("ATENÇÃO FAVOR ENTRAR EM CONTATO COM A ADMINISTRAÇÃO");
+}
+
+CheckIn::CheckIn(DataFolder folder, const Clock& clock) : folder_(std::move(folder)), clock_(clock) {}
+
+CheckInLookup CheckIn::ConfereAcesso(const QString& typed) const
+{
+    CheckInLookup found;
+    if (typed.isEmpty()) return found;
+    found.code = registers::formatCode(typed, 4);
+    try {
+        const Connection db = Connection::open(folder_, kMembers);
+        Rows rows = db.query(QStringLiteral("SELECT m2, m13, m28, m29, m30 FROM alu WHERE m1 = ? ORDER BY rowid LIMIT 1"),
+                             {found.code});
+        if (!rows.next()) {
+            found.kind = CheckInLookup::Kind::NotFound;
+            return found;
+        }
+        found.name = rows.text(QStringLiteral("m2"));
+        // Exactly "ATIVO": a status without a value is no admission either.
+        if (rows.text(QStringLiteral("m13")) != QLatin1String("ATIVO")) {
+            found.kind = CheckInLookup::Kind::Refused;
+            return found;
+        }
+        found.kind = CheckInLookup::Kind::Admitted;
+        found.status = rows.text(QStringLiteral("m13"));
+        found.validity = rows.text(QStringLiteral("m30"));
+        found.message = rows.text(QStringLiteral("m28"));
+        found.photo = rows.text(QStringLiteral("m29"));
+    } catch (const DbError&) {
+        found = CheckInLookup{CheckInLookup::Kind::Unreadable, found.code, {}, {}, {}, {}, {}};
+    }
+    return found;
+}
+
+PresenceOutcome CheckIn::RegistraPresenca(const QString& code, const QString& name) const
+{
+    PresenceOutcome out;
+    if (!name.isEmpty()) {
+        // One reading of the clock for the test and the row.
+        const QDateTime now = clock_.now();
+        const QString minute = now.time().toString(QStringLiteral("HH:mm"));
+        try {
+            const Connection db = Connection::open(folder_, kAttendance);
+            const QVariant already = db.scalar(
+                QStringLiteral("SELECT 1 FROM freque WHERE a2 = ? AND data = ? AND a3 = ? LIMIT 1"),
+                {name, now.date(), minute});
+            if (!already.isValid()) {
+                db.insert(QStringLiteral("freque"), {{QStringLiteral("a1"), code},
+                                                     {QStringLiteral("a2"), name},
+                                                     {QStringLiteral("data"), now.date()},
+                                                     {QStringLiteral("a3"), minute}});
+                out.written = true;
+            }
+        } catch (const DbError& e) {
+            out.error = QStringLiteral("A presença de %1 não foi registrada.\n%2").arg(name, e.message());
+            return out;
+        }
+    }
+    try {
+        out.presences = presencesOf(name);
+    } catch (const DbError& e) {
+        out.error = QStringLiteral("As presenças de %1 não puderam ser lidas.\n%2").arg(name, e.message());
+    }
+    return out;
+}
+
+QList<Presence> CheckIn::presencesOf(const QString& name) const
+{
+    QList<Presence> out;
+    if (name.isEmpty()) return out;
+    const Connection db = Connection::open(folder_, kAttendance);
+    Rows rows = db.query(QStringLiteral("SELECT a3, data, a2 FROM freque WHERE a2 = ? ORDER BY data DESC, rowid"),
+                         {name});
+    while (rows.next())
+        out.append({rows.text(QStringLiteral("a3")), rows.date(QStringLiteral("data")), rows.text(QStringLiteral("a2"))});
+    return out;
+}
+
+}  // namespace kv::access

@@ -1,0 +1,70 @@
+#pragma once
+#include "platform/Clock.h"
+#include "platform/DataFolder.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace kv::access {
+
+// The warning shown, on screen and in a message box, to a member the desk
+// does not admit.
+QString refusalWarning();
+
+// One presence of the attendance record, as the check-in lists it.
+struct Presence {
+    QString time;  // a3, "HH:MM"
+    QDate day;     // data
+    QString name;  // a2
+};
+
+// What the look-up of a typed number found.
+struct CheckInLookup {
+    enum class Kind {
+        Empty,       // nothing typed: nothing happens
+        NotFound,    // no member under the code: everything stays empty
+        Refused,     // a status other than "ATIVO": the name and the warning
+        Admitted,    // the member's data, then the presence
+        Unreadable,  // the member file cannot be read: refused, name empty
+    };
+    Kind kind = Kind::Empty;
+    QString code;      // the typed text, re-formatted as a member code
+    QString name;      // m2
+    QString validity;  // m30
+    QString status;    // m13
+    QString message;   // m28
+    QString photo;     // m29
+};
+
+// What the presence step did.
+struct PresenceOutcome {
+    bool written = false;      // a new row was added
+    QString error;             // why the presence could not be recorded; empty when it could
+    QList<Presence> presences; // the name's presences, newest day first
+};
+
+// The reception check-in: finds the member of a typed number and records
+// presences in "freque.Mdb", one per name and minute.
+class CheckIn {
+public:
+    CheckIn(DataFolder folder, const Clock& clock);
+
+    // ConfereAcesso: the member under the typed number.
+    CheckInLookup ConfereAcesso(const QString& typed) const;
+
+    // RegistraPresenca: a presence for the name (none for an empty name, nor
+    // when the name already has one at this minute of today), then the name's
+    // presences. The code is stored as it is shown.
+    PresenceOutcome RegistraPresenca(const QString& code, const QString& name) const;
+
+    // The presences of a name (letter case disregarded), newest day first,
+    // one day's rows in the order they were written; throws DbError.
+    QList<Presence> presencesOf(const QString& name) const;
+
+private:
+    DataFolder folder_;
+    const Clock& clock_;
+};
+
+}  // namespace kv::access

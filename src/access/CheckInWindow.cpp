@@ -1,0 +1,220 @@
+#include "access/CheckInWindow.h"
+
+#include "base/Twips.h"
+#include "members/MemberPhoto.h"
+#include "platform/WindowService.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/WindowParts.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kv::access {
+
+namespace {
+
+QLabel* valueLabel(QWidget* parent, const QString& name, const QRect& geometry)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    l->setFont(font);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::WindowText, Qt::blue);
+    l->setPalette(p);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setGeometry(geometry);
+    return l;
+}
+
+QRect twips(int left, int top, int width, int height)
+{
+    return {tw(left), tw(top), tw(width), tw(height)};
+}
+
+}  // namespace
+
+CheckInWindow::CheckInWindow(Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), checkIn_(services.data, *services.clock)
+{
+    setObjectName(QStringLiteral("ACESSO"));
+    setWindowTitle(QStringLiteral("Acesso"));
+    setFixedSize(tw(10800), tw(7200));
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(224, 224, 224));
+    setPalette(grey);
+
+    shell::label(this, QStringLiteral("F12 - Número"), twips(240, 180, 2000, 240));
+    a1_ = new QLineEdit(this);
+    a1_->setObjectName(QStringLiteral("A1"));
+    a1_->setGeometry(twips(240, 420, 2000, 375));
+    QFont big = a1_->font();
+    big.setPointSizeF(12);
+    big.setBold(true);
+    a1_->setFont(big);
+
+    shell::label(this, QStringLiteral("Nome"), twips(240, 900, 5600, 240));
+    n1_ = valueLabel(this, QStringLiteral("N1"), twips(240, 1140, 5600, 360));
+    shell::label(this, QStringLiteral("Validade"), twips(240, 1620, 2600, 240));
+    n2_ = valueLabel(this, QStringLiteral("N2"), twips(240, 1860, 2600, 360));
+    shell::label(this, QStringLiteral("Situação:"), twips(3240, 1620, 2600, 240));
+    n4_ = valueLabel(this, QStringLiteral("n4"), twips(3240, 1860, 2600, 360));
+    shell::label(this, QStringLiteral("Mensagem"), twips(240, 2340, 5600, 240));
+    n3_ = valueLabel(this, QStringLiteral("N3"), twips(240, 2580, 5600, 1080));
+    n3_->setWordWrap(true);
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("Picture1"));
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setAutoFillBackground(true);
+    frame->setGeometry(twips(6240, 180, 4200, 3480));
+    img1_ = new QLabel(frame);
+    img1_->setObjectName(QStringLiteral("IMG1"));
+    img1_->setScaledContents(true);
+    img1_->setGeometry(frame->contentsRect());
+
+    auto* search = new QPushButton(QStringLiteral("Busca pelo nome"), this);
+    search->setObjectName(QStringLiteral("Command3"));
+    search->setGeometry(twips(2400, 405, 2400, 405));
+    connect(search, &QPushButton::clicked, this, &CheckInWindow::openNamePick);
+
+    // Two buttons the window keeps hidden: F1 does the first's work, and
+    // nothing reaches the second.
+    auto* presence = new QPushButton(QStringLiteral("F1 - Clique aqui para registrar presença"), this);
+    presence->setObjectName(QStringLiteral("Command2"));
+    presence->hide();
+    connect(presence, &QPushButton::clicked, this, &CheckInWindow::RegistraPresenca);
+    auto* rebuild = new QPushButton(QStringLiteral("Gera arquivo txt catraca "), this);
+    rebuild->setObjectName(QStringLiteral("Command1"));
+    rebuild->hide();
+    connect(rebuild, &QPushButton::clicked, this, &CheckInWindow::rebuildAccessList);
+
+    grid_ = new FlexGrid(this);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setFixedCols(0);
+    grid_->setFormatString(QStringLiteral("^ Hora    |^ Data        |<Nome                                                        "));
+    grid_->setGeometry(twips(240, 3840, 10200, 2880));
+    // The name takes what the time and the day leave of the width.
+    grid_->setColWidth(2, 10200 - grid_->colWidth(0) - grid_->colWidth(1) - 420);
+    grid_->clearRows();
+
+    // Enter in the number box leaves it for the list, not for a button that
+    // a second Enter would press.
+    setTabOrder(a1_, grid_);
+    setTabOrder(grid_, search);
+    prepareWindow(this);
+    onFocusLost(a1_, [this] { ConfereAcesso(); });
+    // F1, F12 and Esc act wherever the focus is in the window.
+    qApp->installEventFilter(this);
+    a1_->setFocus();
+}
+
+CheckInWindow::~CheckInWindow()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool CheckInWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_F1 && key != Qt::Key_F12 && key != Qt::Key_Escape) return false;
+    // Claim the key from shortcuts, then act on the press itself.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (key == Qt::Key_F1) RegistraPresenca();
+    else if (key == Qt::Key_F12) clearForNext();
+    else close();
+    return true;
+}
+
+void CheckInWindow::ConfereAcesso()
+{
+    const CheckInLookup found = checkIn_.ConfereAcesso(a1_->text());
+    if (found.kind == CheckInLookup::Kind::Empty) return;
+    a1_->setText(found.code);
+    for (QLabel* l : {n1_, n2_, n3_, n4_}) l->clear();
+    img1_->clear();
+    switch (found.kind) {
+    case CheckInLookup::Kind::Empty: return;
+    case CheckInLookup::Kind::Refused:
+    case CheckInLookup::Kind::Unreadable:
+        n1_->setText(found.name);
+        n3_->setText(refusalWarning());
+        services_.prompt->message(refusalWarning());
+        return;
+    case CheckInLookup::Kind::Admitted: {
+        n1_->setText(found.name);
+        n2_->setText(found.validity);
+        n3_->setText(found.message);
+        n4_->setText(found.status);
+        const QImage photo = members::memberPhoto(services_.data, found.photo);
+        if (!photo.isNull()) img1_->setPixmap(QPixmap::fromImage(photo));
+        break;
+    }
+    case CheckInLookup::Kind::NotFound: break;
+    }
+    RegistraPresenca();
+}
+
+void CheckInWindow::RegistraPresenca()
+{
+    const PresenceOutcome outcome = checkIn_.RegistraPresenca(a1_->text(), n1_->text());
+    showPresences(outcome.presences);
+    if (!outcome.error.isEmpty())
+        services_.prompt->message(outcome.error, Prompt::defaultCaption(), PromptIcon::Critical);
+}
+
+void CheckInWindow::showPresences(const QList<Presence>& presences)
+{
+    grid_->clearRows();
+    for (const Presence& p : presences)
+        grid_->addItem(p.time + QLatin1Char('\t') + p.day.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('\t')
+                       + p.name);
+    ListraGrade(grid_, kStripeColor);
+}
+
+void CheckInWindow::clearForNext()
+{
+    img1_->clear();
+    a1_->clear();
+    for (QLabel* l : {n1_, n2_, n3_, n4_}) l->clear();
+    grid_->clearRows();
+    a1_->setFocus();
+}
+
+void CheckInWindow::openNamePick()
+{
+    QLineEdit* box = a1_;
+    services_.windows->open(QStringLiteral("busnome"), OpenMode::Modal,
+                            [box](QWidget* w) { w->setProperty("target", QVariant::fromValue<QObject*>(box)); });
+}
+
+void CheckInWindow::rebuildAccessList()
+{
+    // The generic turnstile list is rebuilt by the fees subsystem's rule.
+    services_.prompt->message(QStringLiteral("Arquivo para catraca atualizado com sucesso."));
+}
+
+void CheckInWindow::biometricsDisabled()
+{
+    services_.prompt->message(QStringLiteral("Biometria desabilitada."));
+}
+
+}  // namespace kv::access

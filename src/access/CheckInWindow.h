@@ -1,0 +1,60 @@
+#pragma once
+#include "access/CheckIn.h"
+#include "platform/Services.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kv {
+class FlexGrid;
+}
+
+namespace kv::access {
+
+// "ACESSO": the reception check-in. The number box A1 is also where the pick
+// by name ("busnome") hands back a member's code: it writes the code there and
+// gives the box the focus, and leaving the box runs the look-up.
+class CheckInWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit CheckInWindow(Services& services, QWidget* parent = nullptr);
+    ~CheckInWindow() override;
+
+    // ConfereAcesso: the look-up of the number in A1, then the presence of an
+    // admitted member.
+    void ConfereAcesso();
+    // RegistraPresenca: the presence of the name shown, and its list.
+    void RegistraPresenca();
+    // F12: an empty window for the next member.
+    void clearForNext();
+    // The rebuild of the generic turnstile list, which nothing in the window
+    // triggers.
+    void rebuildAccessList();
+    // The biometric reader's notice, which nothing in the window triggers.
+    void biometricsDisabled();
+
+    QLineEdit* numberBox() const { return a1_; }
+    FlexGrid* grid() const { return grid_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showPresences(const QList<Presence>& presences);
+    void openNamePick();
+
+    Services& services_;
+    CheckIn checkIn_;
+    QLineEdit* a1_ = nullptr;
+    QLabel* n1_ = nullptr;
+    QLabel* n2_ = nullptr;
+    QLabel* n4_ = nullptr;
+    QLabel* n3_ = nullptr;
+    QLabel* img1_ = nullptr;
+    FlexGrid* grid_ = nullptr;
+};
+
+}  // namespace kv::access
