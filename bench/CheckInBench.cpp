@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -145,16 +147,6 @@ void BM_RawCheckIn(benchmark::State& state)
 
 BENCHMARK(BM_CheckIn)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_RawCheckIn)->Unit(benchmark::kMillisecond)->Iterations(300);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 

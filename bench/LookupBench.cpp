@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -77,17 +79,6 @@ BENCHMARK(BM_LayerByCode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawByCode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayerByName)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawByName)->Unit(benchmark::kMicrosecond);
-
-// Keeps each benchmark's time per look-up to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 

@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -196,16 +198,6 @@ BENCHMARK(BM_LayerSavePicked)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_RawSavePicked)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_LayerSaveUnpicked)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_RawSaveUnpicked)->Unit(benchmark::kMillisecond)->Iterations(50);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
