@@ -1,7 +1,9 @@
 #include "access/CheckInWindow.h"
 
 #include "base/Twips.h"
+#include "fees/AccessList.h"
 #include "members/MemberPhoto.h"
+#include "platform/QtDataErrors.h"
 #include "platform/WindowService.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
@@ -208,8 +210,8 @@ void CheckInWindow::openNamePick()
 
 void CheckInWindow::rebuildAccessList()
 {
-    // The generic turnstile list is rebuilt by the fees subsystem's rule.
-    services_.prompt->message(QStringLiteral("Arquivo para catraca atualizado com sucesso."));
+    if (runShowingDataErrors(*services_.prompt, [this] { AtualizaListaAcesso(services_.data); }))
+        services_.prompt->message(QStringLiteral("Arquivo para catraca atualizado com sucesso."));
 }
 
 void CheckInWindow::biometricsDisabled()

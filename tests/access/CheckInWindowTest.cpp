@@ -290,6 +290,24 @@ TEST(CheckIn, OpensOnceWithoutBlockingItsOpener)
     EXPECT_FALSE(first->isModal());
 }
 
+TEST(CheckIn, TheHiddenRebuildRefillsTheTurnstileListOrSaysWhyNot)
+{
+    Desk s;
+    CheckInWindow* w = s.open();
+    w->rebuildAccessList();
+    EXPECT_EQ(s.prompt.texts(), QStringList{QStringLiteral("Arquivo para catraca atualizado com sucesso.")});
+    // ANA is in; BRUNO is blocked and ÉRICA has no status.
+    EXPECT_EQ(s.folder.value(QStringLiteral("catraca.MDB"), QStringLiteral("SELECT group_concat(nome || '=' || matricula) "
+                                                                           "FROM listaacesso")),
+              QStringLiteral("ANA SOUZA=00000000000000000001"));
+
+    s.prompt.clear();
+    QFile::remove(s.folder.file(QStringLiteral("catraca.MDB")));
+    w->rebuildAccessList();
+    ASSERT_EQ(s.prompt.shown().size(), 1);
+    EXPECT_NE(s.prompt.lastText(), QStringLiteral("Arquivo para catraca atualizado com sucesso."));
+}
+
 struct Browser : Desk {
     Browser()
     {
