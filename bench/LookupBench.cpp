@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include "BenchMembers.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -21,19 +22,12 @@ namespace {
 constexpr int kMembers = 50000;
 std::unique_ptr<QTemporaryDir> gDir;
 
-QString code(int i) { return QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')); }
-QString name(int i) { return QStringLiteral("ALUNO NÚMERO %1").arg(i); }
+QString code(int i) { return benchCode(i); }
+QString name(int i) { return benchName(i); }
 
 void buildMembers()
 {
-    gDir = std::make_unique<QTemporaryDir>();
-    const auto laid = kv::schema::layDataFolder(gDir->path());
-    if (!laid.error.isEmpty()) qFatal("%s", qPrintable(laid.error));
-    kv::UnitOfWork work(kv::DataFolder(gDir->path()), QStringList{QStringLiteral("ALU.Mdb")});
-    for (int i = 1; i <= kMembers; ++i)
-        work.db().insert(QStringLiteral("alu"), {{QStringLiteral("m1"), code(i)}, {QStringLiteral("m2"), name(i)},
-                                                 {QStringLiteral("m13"), QStringLiteral("ATIVO")}});
-    work.commit();
+    gDir = layBenchMembers(kMembers);
 }
 
 void layerLookup(benchmark::State& state, const char* column, bool byName)
