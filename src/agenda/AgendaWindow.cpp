@@ -213,6 +213,15 @@ void AgendaWindow::buildToolbar(QWidget* bar)
         row->addWidget(b);
     }
     row->addStretch(1);
+    using Step = AppointmentBook::Step;
+    const Step steps[] = {Step::First, Step::Previous, Step::Next, Step::Last};
+    const auto browsing = shell::browsingButtons(
+        bar, {QStringLiteral("Command11"), QStringLiteral("Command13"), QStringLiteral("Command14"), QStringLiteral("Command12")},
+        tw(420), [this, steps](int place) { browse(steps[place]); });
+    for (QToolButton* b : browsing) {
+        b->setToolTip(QString());
+        row->addWidget(b, 0, Qt::AlignTop);
+    }
 }
 
 QToolButton* AgendaWindow::listButton(QWidget* parent, const char* name, const QString& tip, QComboBox* box,
@@ -453,6 +462,17 @@ void AgendaWindow::loadRow(int row)
     guarded([&] { found = book_.find(code); });
     if (found) showAppointment(*found);
     A4_->setFocus();
+}
+
+void AgendaWindow::browse(AppointmentBook::Step step)
+{
+    // The fields are set from the row as they stand: no date check, no
+    // holiday, no day list, no focus.
+    std::optional<Appointment> found;
+    guarded([&] {
+        if (const auto code = book_.step(step, CODIGO_->text())) found = book_.find(*code);
+    });
+    if (found) showAppointment(*found);
 }
 
 void AgendaWindow::chooseDate()

@@ -42,6 +42,8 @@ public:
     void showToday();   // "> VER HOJE"
     void loadRow(int row);  // a double click on the day list
     void chooseDate();      // the calendar button
+    // The four small buttons: first, previous, next, last, in code order.
+    void browse(AppointmentBook::Step step);
 
     FlexGrid* dayList() const { return grid1_; }
     FlexGrid* preview(int k) const;  // 1, 2, 3

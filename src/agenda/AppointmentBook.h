@@ -45,6 +45,12 @@ public:
     QList<Appointment> all() const;
     // Every code, in numeric order.
     QStringList codes() const;
+    // The code the browsing buttons move to from the code on screen, in
+    // numeric order; nothing when they stay. One back or forward needs a
+    // code: from a code that is not stored, forward goes to the first and
+    // back stays.
+    enum class Step { First, Previous, Next, Last };
+    std::optional<QString> step(Step step, const QString& code) const;
     int count() const;
 
     // Changes the appointment stored under its code, or adds it; one without

@@ -1,8 +1,13 @@
+#include "agenda/AgendaSearchWindow.h"
 #include "agenda/AgendaWindow.h"
+#include "agenda/RecurringWindow.h"
 #include "agenda/HolidaysWindow.h"
 #include "agenda/AgendaTestSupport.h"
 #include "shell/StartupWindows.h"
 #include "shell/WindowNavigation.h"
+#include "platform/QtReportService.h"
+#include "support/PdfText.h"
+#include "widgets/Cale.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 
@@ -12,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace kv;
@@ -24,12 +30,13 @@ namespace {
 using Shown = kv::test::ScriptedPrompt::Shown;
 
 struct Agenda : test::AgendaServices {
-    void add(const char* code, const char* isoDay, const char* time, const char* event = "Aula", const char* position = "ABERTA")
+    void add(const char* code, const char* isoDay, const char* time, const char* event = "Aula", const char* position = "ABERTA",
+             const char* group = nullptr)
     {
         folder.exec(QStringLiteral("AGENDA.Mdb"),
-                    QStringLiteral("INSERT INTO AGENDA (CODIGO, A1, A2, A4, A5, X1, OB) VALUES (?, ?, ?, ?, ?, 'x1', 'nota')"),
+                    QStringLiteral("INSERT INTO AGENDA (CODIGO, A1, A2, A3, A4, A5, X1, OB) VALUES (?, ?, ?, ?, ?, ?, 'x1', 'nota')"),
                     {QString::fromLatin1(code), QString::fromLatin1(isoDay), QString::fromLatin1(time),
-                     QString::fromUtf8(position), QString::fromUtf8(event)});
+                     group ? QVariant(QString::fromUtf8(group)) : QVariant(), QString::fromUtf8(position), QString::fromUtf8(event)});
     }
     void holiday(const char* day, const char* name)
     {
@@ -425,4 +432,460 @@ TEST(HolidaysWindow, AHolidayWithAnApostropheIsSavedAnnouncedAndDeleted)
     a.prompt.answerYes();
     emit h->list()->rowDoubleClicked(1);
     EXPECT_EQ(a.folder.value(QStringLiteral("AGE4.mdb"), QStringLiteral("SELECT count(*) FROM AGE")), QStringLiteral("0"));
+}
+
+TEST(AgendaWindow, BrowsingStepsInCodeOrderAndOnlySetsTheFields)
+{
+    Agenda a;
+    a.add("0000005", "2025-12-25", "09:00", "Avaliação", "CONFIRMADA", "Musculação");
+    a.add("0000002", "2025-12-01", "08:00", "Aula");
+    a.add("0000009", "2025-12-10", "07:00", "Treino");
+    a.folder.exec(QStringLiteral("AGENDA.Mdb"), QStringLiteral("UPDATE AGENDA SET OB = NULL, X1 = NULL WHERE CODIGO = '0000009'"));
+    a.holiday("2512", "Natal");
+    AgendaWindow* w = a.open();
+    const QStringList dayList = a.column(w->dayList(), 3);
+    ASSERT_EQ(dayList, QStringList{QStringLiteral("0000009")});
+    QWidget* focus = QApplication::focusWidget();
+    const auto shows = [&](const char* code, const char* day, const char* event, const char* ob) {
+        EXPECT_EQ(w->code(), QString::fromLatin1(code));
+        EXPECT_EQ(a.text(w, "A1"), QString::fromLatin1(day)) << code;
+        EXPECT_EQ(a.text(w, "A5"), QString::fromUtf8(event)) << code;
+        EXPECT_EQ(a.text(w, "ob"), QString::fromLatin1(ob)) << code;
+    };
+
+    a.set(w, "A5", QStringLiteral("digitado"));
+    for (const char* button : {"Command13", "Command14"}) {
+        a.press(w, button);
+        shows("", "10/12/2025", "digitado", "");
+    }
+    a.press(w, "Command11");
+    shows("0000002", "01/12/2025", "Aula", "nota");
+    a.press(w, "Command14");
+    shows("0000005", "25/12/2025", "Avaliação", "nota");
+    EXPECT_EQ(a.text(w, "A3"), QStringLiteral("Musculação"));
+    EXPECT_EQ(a.text(w, "A4"), QStringLiteral("CONFIRMADA"));
+    a.press(w, "Command12");
+    shows("0000009", "10/12/2025", "Treino", "");  // no comments empties the box
+    EXPECT_EQ(a.text(w, "X1"), QString());
+    EXPECT_EQ(a.text(w, "A3"), QString());
+    a.press(w, "Command14");
+    shows("0000009", "10/12/2025", "Treino", "");
+    a.press(w, "Command13");
+    shows("0000005", "25/12/2025", "Avaliação", "nota");
+    // On Christmas, no holiday message, no day list of the day shown, no move of the focus.
+    EXPECT_TRUE(a.prompt.shown().isEmpty());
+    EXPECT_EQ(a.column(w->dayList(), 3), dayList);
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+
+    a.menu(w, "mnuNovo");
+    a.set(w, "A5", QStringLiteral("digitado"));
+    for (const char* button : {"Command13", "Command14"}) {
+        a.press(w, button);
+        shows("", "10/12/2025", "digitado", "");
+    }
+
+    // The appointment on screen deleted meanwhile: next starts over, previous stays.
+    a.press(w, "Command12");
+    a.folder.exec(QStringLiteral("AGENDA.Mdb"), QStringLiteral("DELETE FROM AGENDA WHERE CODIGO = '0000009'"));
+    a.press(w, "Command13");
+    shows("0000009", "10/12/2025", "Treino", "");
+    a.press(w, "Command14");
+    shows("0000002", "01/12/2025", "Aula", "nota");
+
+    // A book that cannot be read leaves the window as it was.
+    a.folder.exec(QStringLiteral("AGENDA.Mdb"), QStringLiteral("DROP TABLE AGENDA"));
+    for (const char* button : {"Command11", "Command13", "Command14", "Command12"}) {
+        a.press(w, button);
+        shows("0000002", "01/12/2025", "Aula", "nota");
+    }
+}
+
+namespace {
+
+struct Search : Agenda {
+    Search()
+    {
+        for (const char* group : {"Natação", "Musculação"})
+            folder.exec(QStringLiteral("AGE2.mdb"), QStringLiteral("INSERT INTO AGE (AGE) VALUES (?)"), {QString::fromUtf8(group)});
+        add("0000001", "2025-12-09", "08:00", "Aula", "ABERTA", "Musculação");
+        add("0000002", "2025-12-01", "08:15", "Avaliação", "ABERTA", "Musculação");
+        add("0000003", "2025-12-05", "07:00", "Nado livre", "ABERTA", "Natação");
+        add("0000004", "2025-11-30", "06:00", "Fora do período", "ABERTA", "Musculação");
+    }
+    AgendaSearchWindow* open() { return Agenda::open<AgendaSearchWindow>("AGENDA3"); }
+    static void leave(QWidget* w, const char* box, const QString& value)
+    {
+        child(w, box)->setFocus();
+        set(w, box, value);
+        QTest::keyClick(child(w, box), Qt::Key_Tab);
+    }
+    static void clickLine(FlexGrid* g, int row)
+    {
+        const QRect cell = g->visualRect(g->model()->index(row - 1, 0));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    QString staged() const
+    {
+        return folder.value(QStringLiteral("AGE5.Mdb"),
+                            QStringLiteral("SELECT coalesce(group_concat(Codigo || '|' || DI || '|' || DF || '|' || coalesce(GRUPO, '<null>') "
+                                           "|| '|' || A1, '\n'), '') FROM (SELECT * FROM AGE ORDER BY rowid)"));
+    }
+};
+
+const QString k0800 = QStringLiteral("=> 09/12/2025 - 08:00 - Aula");
+const QString k0815 = QStringLiteral("=> 01/12/2025 - 08:15 - Avaliação");
+const QString k0700 = QStringLiteral("=> 05/12/2025 - 07:00 - Nado livre");
+
+}  // namespace
+
+TEST(AgendaSearchWindow, ListsThePeriodByTimeAndTheGroupExactlyAsTyped)
+{
+    Search a;
+    AgendaSearchWindow* w = a.open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Pesquisa"));
+    EXPECT_TRUE(w->isModal());
+    EXPECT_EQ(a.text(w, "a1"), kToday);
+    EXPECT_EQ(a.text(w, "A2"), kToday);
+    EXPECT_EQ(a.text(w, "nr"), QStringLiteral("0"));
+    EXPECT_EQ(w->list()->horizontalHeaderItem(0)->text(), QStringLiteral("Agendamentos") + QString(160, QLatin1Char(' ')));
+    EXPECT_EQ(w->list()->dataRows(), 0);
+    auto* groups = child<QComboBox>(w, "A3");
+    ASSERT_EQ(groups->count(), 2);
+    EXPECT_EQ(groups->itemText(0), QStringLiteral("Musculação"));
+
+    a.leave(w, "a1", QStringLiteral("01122025"));
+    EXPECT_EQ(w->list()->dataRows(), 0);  // the first day alone does not search
+    a.leave(w, "A2", QStringLiteral("10122025"));
+    EXPECT_EQ(a.column(w->list(), 0), (QStringList{k0700, k0800, k0815}));
+    EXPECT_EQ(a.text(w, "nr"), QStringLiteral("3"));
+
+    const struct {
+        const char* group;
+        QStringList lines;
+    } cases[] = {
+        {"Musculação", {k0800, k0815}},
+        {"musculação", {}},
+        {"Muscula", {}},
+        {"Natação", {k0700}},
+        {"", {k0700}},  // an empty group keeps the list
+    };
+    for (const auto& c : cases) {
+        a.leave(w, "A3", QString::fromUtf8(c.group));
+        EXPECT_EQ(a.column(w->list(), 0), c.lines) << c.group;
+        EXPECT_EQ(a.text(w, "nr"), QString::number(c.lines.size())) << c.group;
+    }
+    a.leave(w, "A2", QStringLiteral("10122025"));
+    EXPECT_EQ(a.text(w, "nr"), QStringLiteral("3"));
+
+    // Entering the first day empties the list; the count waits for the next search.
+    child(w, "a1")->setFocus();
+    EXPECT_EQ(w->list()->dataRows(), 0);
+    EXPECT_EQ(a.text(w, "nr"), QStringLiteral("3"));
+    // A day that is no day becomes today, without a word.
+    for (const char* typed : {"31022025", "0112", ""}) {
+        a.leave(w, "a1", QString::fromLatin1(typed));
+        EXPECT_EQ(a.text(w, "a1"), kToday) << typed;
+    }
+    a.leave(w, "A2", QStringLiteral("32122025"));
+    EXPECT_EQ(a.text(w, "A2"), kToday);
+    EXPECT_EQ(a.column(w->list(), 0), QStringList{});
+    EXPECT_TRUE(a.prompt.shown().isEmpty());
+
+    // The calendar puts its day into the box, which then searches when left.
+    a.set(w, "a1", QStringLiteral("01122025"));
+    {
+        const Cale::ScopedDriver d([](Cale& c) {
+            EXPECT_EQ(c.windowTitle(), QStringLiteral("Data p/ Agendamento"));
+            EXPECT_EQ(c.currentDate(), QDate(2025, 12, 10));
+            QTest::keyClick(c.month(), Qt::Key_Left);
+            QTest::keyClick(c.month(), Qt::Key_Return);
+        });
+        a.press(w, "Command4");
+    }
+    EXPECT_EQ(a.text(w, "A2"), QStringLiteral("09/12/2025"));
+    EXPECT_EQ(QApplication::focusWidget(), child(w, "A2"));
+    QTest::keyClick(child(w, "A2"), Qt::Key_Tab);
+    EXPECT_EQ(a.column(w->list(), 0), (QStringList{k0700, k0800, k0815}));
+}
+
+TEST(AgendaSearchWindow, PrintsEveryLineOnceALineIsClickedWithThePeriodAndTheGroup)
+{
+    Search a;
+    AgendaSearchWindow* w = a.open();
+    a.set(w, "a1", QStringLiteral("01122025"));
+    a.leave(w, "A2", QStringLiteral("10122025"));
+    a.leave(w, "A3", QStringLiteral("Musculação"));
+    a.press(w, "Command1");
+    EXPECT_EQ(a.staged(), QString());
+    EXPECT_EQ(a.reports.printerSetUps, 0);
+    EXPECT_TRUE(a.reports.requests.isEmpty());
+
+    a.clickLine(w->list(), 2);
+    a.press(w, "Command1");
+    EXPECT_EQ(a.staged(), QStringLiteral("1|01/12/2025|10/12/2025|GRUPO:  Musculação|") + k0800 +
+                              QStringLiteral("\n1|01/12/2025|10/12/2025|GRUPO:  Musculação|") + k0815);
+    EXPECT_EQ(a.reports.printerSetUps, 1);
+    ASSERT_EQ(a.reports.requests.size(), 1);
+    ReportRequest request = a.reports.requests[0];
+    EXPECT_EQ(request.templateName, QStringLiteral("AGENDAk.rpt"));
+    EXPECT_EQ(request.dataFile, QStringLiteral("AGE5.MDB"));
+    EXPECT_EQ(request.destination, ReportDestination::Preview);
+    EXPECT_TRUE(request.filters.isEmpty());
+    EXPECT_TRUE(request.formulas.isEmpty());
+
+    // The template shows the period, the group and every line.
+    request.destination = ReportDestination::Pdf;
+    request.pdfPath = a.folder.file(QStringLiteral("agenda.pdf"));
+    QtReportService engine(a.folder.data(), &a.clock);
+    QString error;
+    ASSERT_TRUE(engine.run(request, &error)) << error.toStdString();
+    const QString printed = kv::test::pdfText(request.pdfPath);
+    for (const QString& shown : {QStringLiteral("01/12/2025"), QStringLiteral("10/12/2025"), QStringLiteral("Musculação"), k0800, k0815})
+        EXPECT_TRUE(printed.contains(shown)) << shown.toStdString() << "\n" << printed.toStdString();
+    EXPECT_LT(printed.indexOf(k0800), printed.indexOf(k0815));
+
+    // Without a group; the staging keeps only this printout.
+    a.set(w, "A3", QString());
+    a.leave(w, "A2", QStringLiteral("10122025"));
+    a.clickLine(w->list(), 1);
+    a.press(w, "Command1");
+    EXPECT_EQ(a.staged(), QStringLiteral("1|01/12/2025|10/12/2025|<null>|") + k0700 + QStringLiteral("\n1|01/12/2025|10/12/2025|<null>|") +
+                              k0800 + QStringLiteral("\n1|01/12/2025|10/12/2025|<null>|") + k0815);
+    EXPECT_EQ(a.reports.printerSetUps, 2);
+}
+
+TEST(AgendaSearchWindow, TheWholeAgendaIsDeletedOnlyOnYesAndTheListsStay)
+{
+    Search a;
+    a.holiday("2512", "Natal");
+    const auto lists = [&] {
+        QStringList counts;
+        for (const char* file : {"AGE1.mdb", "AGE2.mdb", "AGE3.mdb", "AGE4.mdb"})
+            counts << a.folder.value(QString::fromLatin1(file), QStringLiteral("SELECT count(*) FROM AGE"));
+        return counts;
+    };
+    const QStringList before = lists();
+    AgendaSearchWindow* w = a.open();
+    QPushButton* purge = w->findChild<QPushButton*>(QStringLiteral("Command5"));
+    ASSERT_NE(purge, nullptr);
+    EXPECT_EQ(purge->text(), QStringLiteral("Apagar toda a agenda"));
+    a.prompt.answerNo();
+    QTest::mouseClick(purge, Qt::LeftButton);
+    EXPECT_EQ(a.count(), 4);
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(a.prompt.shown().size(), 1);
+    EXPECT_EQ(a.prompt.shown()[0].text, QStringLiteral("Confirma a exclusão de todos os lançamentos agendados?"));
+    EXPECT_EQ(a.prompt.shown()[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(a.prompt.shown()[0].icon, PromptIcon::Question);
+
+    a.prompt.answerYes();
+    QTest::mouseClick(purge, Qt::LeftButton);
+    EXPECT_EQ(a.count(), 0);
+    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Agenda excluida."));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(lists(), before);
+}
+
+namespace {
+
+struct Recurring : Agenda {
+    Recurring()
+    {
+        folder.exec(QStringLiteral("AGE2.mdb"), QStringLiteral("INSERT INTO AGE (AGE) VALUES ('Musculação')"));
+        folder.exec(QStringLiteral("AGE3.mdb"), QStringLiteral("INSERT INTO AGE (AGE) VALUES ('Aula')"));
+    }
+    RecurringWindow* open() { return Agenda::open<RecurringWindow>("AGENDA4"); }
+    // Fills an option's boxes: the day, the count, the time, the group and the event.
+    static void fill(QWidget* w, char option, const char* day, const char* count, const char* time = "08:00",
+                     const char* group = "Musculação", const char* event = "Aula")
+    {
+        const char* values[] = {day, count, time, group, event};
+        for (int i = 0; i < 5; ++i) set(w, QStringLiteral("%1%2").arg(QLatin1Char(option)).arg(i + 1).toLatin1().constData(), QString::fromUtf8(values[i]));
+    }
+    QStringList made() const
+    {
+        return folder
+            .value(QStringLiteral("AGENDA.Mdb"),
+                   QStringLiteral("SELECT coalesce(group_concat(CODIGO || ' ' || strftime('%d/%m/%Y', A1) || ' ' || A2 || ' ' || A3 || ' ' "
+                                  "|| A4 || ' ' || A5 || coalesce(OB, '') || coalesce(X1, '') || coalesce(X2, ''), ','), '') "
+                                  "FROM (SELECT * FROM AGENDA ORDER BY CODIGO)"))
+            .split(u',', Qt::SkipEmptyParts);
+    }
+};
+
+const QString kDone = QStringLiteral("Agendamento realizado com sucesso.");
+
+}  // namespace
+
+TEST(RecurringWindow, OpensWithTodayTheWeekdaysTheDaysTimesAndLists)
+{
+    Recurring a;
+    RecurringWindow* w = a.open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Agendamento Automático"));
+    EXPECT_TRUE(w->isModal());
+    EXPECT_EQ(a.text(w, "a1"), kToday);
+    EXPECT_FALSE(child(w, "CC")->isEnabled());
+    const auto items = [&](const char* name) {
+        QStringList out;
+        auto* box = child<QComboBox>(w, name);
+        for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(items("C1"), weekdayNames());
+    EXPECT_EQ(a.text(w, "C1"), QStringLiteral("Segunda"));
+    EXPECT_EQ(items("D1").size(), 31);
+    EXPECT_EQ(items("D1").last(), QStringLiteral("31"));
+    EXPECT_EQ(a.text(w, "D1"), QStringLiteral("01"));
+    for (const char* option : {"C", "D"}) {
+        const QString o = QString::fromLatin1(option);
+        EXPECT_EQ(a.text(w, (o + u'2').toLatin1().constData()), QStringLiteral("0"));
+        const QStringList times = items((o + u'3').toLatin1().constData());
+        ASSERT_EQ(times.size(), 96);
+        EXPECT_EQ(times.first(), QStringLiteral("01:00"));
+        EXPECT_EQ(times.last(), QStringLiteral("24:45"));
+        EXPECT_EQ(items((o + u'4').toLatin1().constData()), QStringList{QStringLiteral("Musculação")});
+        EXPECT_EQ(items((o + u'5').toLatin1().constData()), QStringList{QStringLiteral("Aula")});
+    }
+}
+
+TEST(RecurringWindow, AWeekdaySeriesRunsFromTheBaseDayAndTheNextRunGoesOn)
+{
+    Recurring a;
+    a.add("0000007", "2025-01-01", "08:00", "Aula", "ABERTA", "Natação");
+    RecurringWindow* w = a.open();
+    a.fill(w, 'C', "Quarta", "3");
+    a.press(w, "CConfirma");
+    EXPECT_EQ(a.made().mid(1), (QStringList{QStringLiteral("0000008 10/12/2025 08:00 Musculação ABERTA Aula"),
+                                            QStringLiteral("0000009 17/12/2025 08:00 Musculação ABERTA Aula"),
+                                            QStringLiteral("0000010 24/12/2025 08:00 Musculação ABERTA Aula")}));
+    EXPECT_EQ(a.text(w, "CC"), QStringLiteral("15"));
+    EXPECT_EQ(a.text(w, "a1"), QStringLiteral("25/12/2025"));
+    EXPECT_EQ(a.prompt.texts(), QStringList{kDone});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    a.set(w, "C2", QStringLiteral("1"));
+    a.press(w, "CConfirma");
+    EXPECT_EQ(a.made().last(), QStringLiteral("0000011 31/12/2025 08:00 Musculação ABERTA Aula"));
+    EXPECT_EQ(a.text(w, "CC"), QStringLiteral("7"));
+    EXPECT_EQ(a.text(w, "a1"), QStringLiteral("01/01/2026"));
+}
+
+TEST(RecurringWindow, ADayOfTheMonthSeriesPassesOverMonthsWithoutTheDay)
+{
+    const struct {
+        const char* day;
+        const char* count;
+        const char* base;
+        QStringList days;
+        const char* next;
+    } cases[] = {
+        {"31", "2", "15042025", {"31/05/2025", "31/07/2025"}, "01/08/2025"},
+        {"29", "2", "01012025", {"29/01/2025", "29/03/2025"}, "30/03/2025"},
+        {"5", "1", "10122025", {"05/01/2026"}, "06/01/2026"},
+        {"05", "1", "10122025", {"05/01/2026"}, "06/01/2026"},
+    };
+    for (const auto& c : cases) {
+        Recurring a;
+        RecurringWindow* w = a.open();
+        a.set(w, "a1", QString::fromLatin1(c.base));
+        a.fill(w, 'D', c.day, c.count, "18:30");
+        a.press(w, "DConfirma");
+        QStringList days;
+        for (const QString& row : a.made()) days << row.section(u' ', 1, 2);
+        QStringList expected;
+        for (const QString& d : c.days) expected << d + QStringLiteral(" 18:30");
+        EXPECT_EQ(days, expected) << c.day;
+        EXPECT_EQ(a.text(w, "a1"), QString::fromLatin1(c.next)) << c.day;
+        EXPECT_EQ(a.prompt.texts(), QStringList{kDone}) << c.day;
+    }
+}
+
+TEST(RecurringWindow, EmptyOrWrongEntriesMakeNothingAndLeaveTheBaseDay)
+{
+    // The weekday option names its empty field; the day-of-month option only moves to it.
+    const struct {
+        char option;
+        const char* empty;  // the field left empty
+        const char* said;
+    } blanks[] = {
+        {'C', "C1", "Dia da semana não pode ficar em branco."},
+        {'C', "C3", "Hora não pode ficar em branco."},
+        {'C', "C4", "Grupo não pode ficar em branco."},
+        {'C', "C5", "Evento não pode ficar em branco."},
+        {'D', "D1", nullptr},
+        {'D', "D3", nullptr},
+        {'D', "D4", nullptr},
+        {'D', "D5", nullptr},
+    };
+    for (const auto& c : blanks) {
+        Recurring a;
+        RecurringWindow* w = a.open();
+        a.fill(w, c.option, c.option == 'C' ? "Quarta" : "10", "2");
+        a.set(w, c.empty, QString());
+        a.press(w, c.option == 'C' ? "CConfirma" : "DConfirma");
+        EXPECT_EQ(a.prompt.texts(), c.said ? QStringList{QString::fromUtf8(c.said)} : QStringList{}) << c.empty;
+        EXPECT_EQ(QApplication::focusWidget(), child(w, c.empty)) << c.empty;
+        EXPECT_TRUE(a.made().isEmpty()) << c.empty;
+    }
+
+    // Refused before the run, so that every run ends.
+    const struct {
+        char option;
+        const char* day;
+        const char* count;
+        const char* said;  // nullptr: the success message
+        const char* focus;
+    } wrong[] = {
+        {'C', "segunda", "2", "Dia da semana inválido.", "C1"},
+        {'C', "Feriado", "2", "Dia da semana inválido.", "C1"},
+        {'D', "32", "2", "Dia do mês inválido.", "D1"},
+        {'D', "0", "2", "Dia do mês inválido.", "D1"},
+        {'D', "x", "2", "Dia do mês inválido.", "D1"},
+        {'C', "Quarta", "5000", "Quantidade inválida.", "C2"},
+        {'D', "10", "99999999999", "Quantidade inválida.", "D2"},
+        {'C', "Quarta", "0", nullptr, nullptr},
+        {'C', "Quarta", "", nullptr, nullptr},
+        {'D', "10", "00", nullptr, nullptr},
+    };
+    for (const auto& c : wrong) {
+        Recurring a;
+        RecurringWindow* w = a.open();
+        a.set(w, "a1", QStringLiteral("01032025"));
+        a.fill(w, c.option, c.day, c.count);
+        a.press(w, c.option == 'C' ? "CConfirma" : "DConfirma");
+        EXPECT_EQ(a.prompt.texts(), QStringList{c.said ? QString::fromUtf8(c.said) : kDone}) << c.day << " " << c.count;
+        if (c.focus) EXPECT_EQ(QApplication::focusWidget(), child(w, c.focus)) << c.day << " " << c.count;
+        EXPECT_TRUE(a.made().isEmpty()) << c.day << " " << c.count;
+        EXPECT_EQ(a.text(w, "a1"), QStringLiteral("01/03/2025")) << c.day << " " << c.count;
+    }
+}
+
+TEST(RecurringWindow, ARunStopsAtTheEndOfTheCalendarOrAtAFailedWriteKeepingWhatItMade)
+{
+    {
+        Recurring a;
+        RecurringWindow* w = a.open();
+        a.set(w, "a1", QStringLiteral("15119999"));
+        a.fill(w, 'D', "31", "3");
+        a.press(w, "DConfirma");
+        EXPECT_EQ(a.made(), QStringList{QStringLiteral("0000001 31/12/9999 08:00 Musculação ABERTA Aula")});
+        EXPECT_EQ(a.prompt.texts(), QStringList{QStringLiteral("Limite do calendário atingido: 1 agendamento(s) realizado(s).")});
+        EXPECT_EQ(a.text(w, "a1"), QStringLiteral("31/12/9999"));
+        EXPECT_EQ(a.text(w, "CC"), QStringLiteral("47"));
+    }
+    {
+        Recurring a;
+        a.folder.exec(QStringLiteral("AGENDA.Mdb"),
+                      QStringLiteral("CREATE TRIGGER cheio BEFORE INSERT ON AGENDA WHEN NEW.A1 = '2025-12-17' "
+                                     "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+        RecurringWindow* w = a.open();
+        a.fill(w, 'C', "Quarta", "3");
+        a.press(w, "CConfirma");
+        EXPECT_EQ(a.made(), QStringList{QStringLiteral("0000001 10/12/2025 08:00 Musculação ABERTA Aula")});
+        ASSERT_EQ(a.prompt.shown().size(), 1);
+        EXPECT_TRUE(a.prompt.shown()[0].text.contains(QStringLiteral("disco cheio"))) << a.prompt.shown()[0].text.toStdString();
+        EXPECT_EQ(a.prompt.shown()[0].icon, PromptIcon::Critical);
+        EXPECT_EQ(a.text(w, "a1"), QStringLiteral("17/12/2025"));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }

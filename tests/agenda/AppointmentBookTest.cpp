@@ -1,3 +1,4 @@
+#include "agenda/AgendaListing.h"
 #include "agenda/AgendaViews.h"
 #include "agenda/AppointmentBook.h"
 #include "common/DataSchema.h"
@@ -218,4 +219,207 @@ TEST(Holidays, ShowTheirDayThroughTheNumericPattern)
         const char* shown;
     } cases[] = {{"2512", "25/12"}, {"0105", "01/05"}, {"105", "01/05"}, {"5", "00/05"}, {"", ""}, {"ab", "ab"}, {"25 1", "25 1"}};
     for (const auto& c : cases) EXPECT_EQ(Holidays::shown(QString::fromLatin1(c.stored)), QString::fromLatin1(c.shown)) << c.stored;
+}
+
+TEST(AppointmentBook, BrowsingStepsThroughTheCodesAsNumbersWithoutWrappingAround)
+{
+    TestFolder f;
+    const AppointmentBook empty(f.data());
+    for (auto step : {AppointmentBook::Step::First, AppointmentBook::Step::Last, AppointmentBook::Step::Next})
+        EXPECT_FALSE(empty.step(step, QStringLiteral("0000001")).has_value());
+
+    // Stored out of order, one past seven digits: codes compare as numbers.
+    for (const char* code : {"0000009", "0000002", "10000000", "0000005"}) addAppointment(f, code, "2025-12-10", "08:00");
+    const AppointmentBook book(f.data());
+    using S = AppointmentBook::Step;
+    const struct {
+        S step;
+        const char* from;
+        const char* to;  // nullptr: stays
+    } cases[] = {
+        {S::First, "", "0000002"},          {S::Last, "", "10000000"},
+        {S::First, "0000009", "0000002"},   {S::Previous, "", nullptr},
+        {S::Next, "", nullptr},             {S::Next, "0000002", "0000005"},
+        {S::Next, "0000009", "10000000"},   {S::Next, "10000000", nullptr},
+        {S::Previous, "0000005", "0000002"}, {S::Previous, "0000002", nullptr},
+        {S::Previous, "10000000", "0000009"},
+        // A code no row holds any more: forward from the first, back nowhere.
+        {S::Next, "0000007", "0000002"},    {S::Previous, "0000007", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto to = book.step(c.step, QString::fromLatin1(c.from));
+        if (c.to) EXPECT_EQ(to.value_or(QStringLiteral("<none>")), QString::fromLatin1(c.to)) << int(c.step) << " " << c.from;
+        else EXPECT_FALSE(to.has_value()) << int(c.step) << " " << c.from;
+    }
+}
+
+TEST(AgendaListing, ListsThePeriodByTimeTextAloneAndTheGroupExactly)
+{
+    TestFolder f;
+    const auto add = [&](const char* code, const char* isoDay, const char* time, const char* group, const char* event) {
+        f.exec(QStringLiteral("AGENDA.Mdb"), QStringLiteral("INSERT INTO AGENDA (CODIGO, A1, A2, A3, A5) VALUES (?, ?, ?, ?, ?)"),
+               {QString::fromLatin1(code), QString::fromLatin1(isoDay), QString::fromLatin1(time),
+                group ? QVariant(QString::fromUtf8(group)) : QVariant(), QString::fromUtf8(event)});
+    };
+    add("0000001", "2025-12-01", "08:15", "Musculação", "Avaliação");
+    add("0000002", "2025-12-09", "08:00", "Natação", "Aula");
+    add("0000003", "2025-12-10", "07:30", "MUSCULAÇÃO", "Treino");
+    add("0000004", "2025-11-30", "06:00", "Musculação", "Fora");
+    add("0000005", "2025-12-11", "06:00", "Musculação", "Fora");
+    add("0000006", "2025-12-05", "09:00", nullptr, "Sem grupo");
+    const AppointmentBook book(f.data());
+    const QDate from(2025, 12, 1), to(2025, 12, 10);
+    EXPECT_EQ(agendaListing(book, from, to),
+              (QStringList{QStringLiteral("=> 10/12/2025 - 07:30 - Treino"), QStringLiteral("=> 09/12/2025 - 08:00 - Aula"),
+                           QStringLiteral("=> 01/12/2025 - 08:15 - Avaliação"), QStringLiteral("=> 05/12/2025 - 09:00 - Sem grupo")}));
+    const struct {
+        const char* group;
+        QStringList lines;
+    } groups[] = {
+        {"Musculação", {QStringLiteral("=> 01/12/2025 - 08:15 - Avaliação")}},
+        {"MUSCULAÇÃO", {QStringLiteral("=> 10/12/2025 - 07:30 - Treino")}},
+        {"musculação", {}},
+        {"Muscula", {}},
+    };
+    for (const auto& g : groups)
+        EXPECT_EQ(agendaListing(book, from, to, QString::fromUtf8(g.group)), g.lines) << g.group;
+    // A period of one day lists that day.
+    EXPECT_EQ(agendaListing(book, to, to), QStringList{QStringLiteral("=> 10/12/2025 - 07:30 - Treino")});
+}
+
+TEST(AgendaListing, TheStagingHoldsOnlyTheLastPrintout)
+{
+    TestFolder f;
+    const auto rows = [&] {
+        return f.value(QStringLiteral("AGE5.Mdb"),
+                       QStringLiteral("SELECT group_concat(Codigo || '|' || DI || '|' || DF || '|' || coalesce(GRUPO, '<null>') || '|' || A1, "
+                                      "'\n') FROM (SELECT * FROM AGE ORDER BY rowid)"));
+    };
+    stageAgendaListing(f.data(), QStringLiteral("01/12/2025"), QStringLiteral("10/12/2025"), QStringLiteral("Musculação"),
+                       {QStringLiteral("=> b"), QStringLiteral("=> a")});
+    EXPECT_EQ(rows(), QStringLiteral("1|01/12/2025|10/12/2025|GRUPO:  Musculação|=> b\n1|01/12/2025|10/12/2025|GRUPO:  Musculação|=> a"));
+    stageAgendaListing(f.data(), QStringLiteral("02/12/2025"), QStringLiteral("03/12/2025"), QString(), {QStringLiteral("=> c")});
+    EXPECT_EQ(rows(), QStringLiteral("1|02/12/2025|03/12/2025|<null>|=> c"));
+}
+
+namespace {
+
+QStringList daysOf(const AppointmentBook& book)
+{
+    QStringList out;
+    for (const QString& code : book.codes()) out << book.find(code)->A1.toString(QStringLiteral("dd/MM/yyyy"));
+    return out;
+}
+
+}  // namespace
+
+TEST(Series, FindTheirDaysFromTheBaseDayOn)
+{
+    Series weekday;
+    weekday.weekday = QStringLiteral("Quarta");
+    weekday.count = 3;
+    const auto onDay = [](int day, int count) {
+        Series s;
+        s.dayOfMonth = day;
+        s.count = count;
+        return s;
+    };
+    const struct {
+        Series series;
+        QDate base;
+        QStringList days;
+        int examined;
+        QDate next;
+    } cases[] = {
+        // The base day itself counts when it matches.
+        {weekday, QDate(2025, 12, 10), {"10/12/2025", "17/12/2025", "24/12/2025"}, 15, QDate(2025, 12, 25)},
+        {weekday, QDate(2025, 12, 11), {"17/12/2025", "24/12/2025", "31/12/2025"}, 21, QDate(2026, 1, 1)},
+        // A month without the day is passed over.
+        {onDay(31, 2), QDate(2025, 4, 15), {"31/05/2025", "31/07/2025"}, 108, QDate(2025, 8, 1)},
+        {onDay(29, 2), QDate(2025, 1, 1), {"29/01/2025", "29/03/2025"}, 88, QDate(2025, 3, 30)},
+        {onDay(29, 2), QDate(2024, 2, 1), {"29/02/2024", "29/03/2024"}, 58, QDate(2024, 3, 30)},
+        {onDay(5, 1), QDate(2025, 12, 10), {"05/01/2026"}, 27, QDate(2026, 1, 6)},
+    };
+    for (const auto& c : cases) {
+        TestFolder f;
+        const AppointmentBook book(f.data());
+        Series s = c.series;
+        s.time = QStringLiteral("08:00");
+        s.group = QStringLiteral("Musculação");
+        s.event = QStringLiteral("Aula d'água");
+        QStringList seen;
+        const SeriesRun run = makeSeries(book, s, c.base, [&](int examined, const QDate& next) {
+            seen << QString::number(examined) + u' ' + next.toString(QStringLiteral("dd/MM/yyyy"));
+        });
+        const std::string label = (s.weekday + QString::number(s.dayOfMonth) + u' ' + c.base.toString()).toStdString();
+        EXPECT_EQ(daysOf(book), c.days) << label;
+        EXPECT_EQ(run.made, c.days.size()) << label;
+        EXPECT_EQ(run.examined, c.examined) << label;
+        EXPECT_EQ(run.next, c.next) << label;
+        EXPECT_FALSE(run.calendarEnd) << label;
+        EXPECT_EQ(seen.size(), c.examined) << label;
+        EXPECT_EQ(seen.first(), QStringLiteral("1 ") + c.base.addDays(1).toString(QStringLiteral("dd/MM/yyyy"))) << label;
+        // Codes follow on from one another; every appointment open, without comments or times.
+        QStringList expectedCodes;
+        for (int i = 1; i <= c.days.size(); ++i) expectedCodes << QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'));
+        EXPECT_EQ(book.codes(), expectedCodes) << label;
+        const Appointment first = *book.find(QStringLiteral("0000001"));
+        EXPECT_EQ(first.A2, QStringLiteral("08:00"));
+        EXPECT_EQ(first.A3, QStringLiteral("Musculação"));
+        EXPECT_EQ(first.A4, QStringLiteral("ABERTA"));
+        EXPECT_EQ(first.A5, QStringLiteral("Aula d'água"));
+        EXPECT_EQ(first.OB + first.X1 + first.X2, QString());
+    }
+}
+
+TEST(Series, StopAtTheEndOfTheCalendarKeepingWhatWasMade)
+{
+    TestFolder f;
+    addAppointment(f, "0000040", "2025-12-10", "08:00");
+    const AppointmentBook book(f.data());
+    Series s;
+    s.dayOfMonth = 31;
+    s.count = 5;
+    const SeriesRun run = makeSeries(book, s, QDate(9999, 11, 15));
+    EXPECT_TRUE(run.calendarEnd);
+    EXPECT_EQ(run.made, 1);
+    EXPECT_EQ(run.examined, 47);
+    EXPECT_EQ(run.next, QDate(9999, 12, 31));
+    EXPECT_EQ(book.find(QStringLiteral("0000041"))->A1, QDate(9999, 12, 31));
+    EXPECT_EQ(book.count(), 2);
+}
+
+TEST(Series, ARefusedSeriesNamesWhatIsWrong)
+{
+    const auto series = [](const char* weekday, int day, int count) {
+        Series s;
+        s.weekday = QString::fromUtf8(weekday);
+        s.dayOfMonth = day;
+        s.count = count;
+        return s;
+    };
+    const struct {
+        Series s;
+        const char* refusal;
+    } cases[] = {
+        {series("Segunda", 0, 1), ""},
+        {series("Sábado", 0, 1000), ""},
+        {series("Terça", 0, 0), ""},
+        {series("segunda", 0, 1), "Dia da semana inválido."},
+        {series("Sabado", 0, 1), "Dia da semana inválido."},
+        {series("Segunda ", 0, 1), "Dia da semana inválido."},
+        {series("", 1, 1), ""},
+        {series("", 31, 1), ""},
+        {series("", 0, 1), "Dia do mês inválido."},
+        {series("", 32, 1), "Dia do mês inválido."},
+        {series("Quarta", 0, 1001), "Quantidade inválida."},
+        {series("", 5, 5000), "Quantidade inválida."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(seriesRefusal(c.s), QString::fromUtf8(c.refusal)) << c.s.weekday.toStdString() << c.s.dayOfMonth << " " << c.s.count;
+    // A count too long for a number is refused, not taken as nothing to do.
+    const std::pair<const char*, int> counts[] = {{"", 0}, {"0", 0}, {"00", 0}, {"007", 7}, {"99999999999", -1}, {"1a", -1}};
+    for (const auto& [typed, count] : counts) EXPECT_EQ(seriesCount(QString::fromLatin1(typed)), count) << typed;
+    Series tooMany = series("Quarta", 0, seriesCount(QStringLiteral("99999999999")));
+    EXPECT_EQ(seriesRefusal(tooMany), QStringLiteral("Quantidade inválida."));
 }

@@ -1,0 +1,85 @@
+#include "agenda/AgendaListing.h"
+
+#include "agenda/AgendaViews.h"
+#include "base/Dates.h"
+#include "platform/Database.h"
+
+namespace kv::agenda {
+
+QStringList agendaListing(const AppointmentBook& book, const QDate& from, const QDate& to, const QString& group)
+{
+    QStringList lines;
+    for (const Appointment& a : book.between(from, to, AppointmentBook::Order::ByTime)) {
+        // The files compare text without regard to letter case; the group must match exactly.
+        if (!group.isEmpty() && a.A3 != group) continue;
+        lines << QStringLiteral("=> ") + dates::show(a.A1) + QStringLiteral(" - ") + a.A2 + QStringLiteral(" - ") + a.A5;
+    }
+    return lines;
+}
+
+void stageAgendaListing(const DataFolder& folder, const QString& firstDay, const QString& lastDay, const QString& group,
+                        const QStringList& lines)
+{
+    UnitOfWork work(folder, QStringList{QStringLiteral("AGE5.Mdb")});
+    work.db().exec(QStringLiteral("DELETE FROM AGE"));
+    const QVariant shownGroup = group.isEmpty() ? QVariant() : QVariant(QStringLiteral("GRUPO:  ") + group);
+    for (const QString& line : lines)
+        work.db().insert(QStringLiteral("AGE"), {{QStringLiteral("Codigo"), QStringLiteral("1")},
+                                                 {QStringLiteral("DI"), firstDay},
+                                                 {QStringLiteral("DF"), lastDay},
+                                                 {QStringLiteral("GRUPO"), shownGroup},
+                                                 {QStringLiteral("A1"), line}});
+    work.commit();
+}
+
+QStringList weekdayNames()
+{
+    return {QStringLiteral("Segunda"), QStringLiteral("Terça"), QStringLiteral("Quarta"), QStringLiteral("Quinta"),
+            QStringLiteral("Sexta"),   QStringLiteral("Sábado"), QStringLiteral("Domingo")};
+}
+
+QString seriesRefusal(const Series& s)
+{
+    if (!s.weekday.isEmpty() && !weekdayNames().contains(s.weekday)) return QStringLiteral("Dia da semana inválido.");
+    if (s.weekday.isEmpty() && (s.dayOfMonth < 1 || s.dayOfMonth > 31)) return QStringLiteral("Dia do mês inválido.");
+    if (s.count < 0 || s.count > 1000) return QStringLiteral("Quantidade inválida.");
+    return {};
+}
+
+int seriesCount(const QString& typed)
+{
+    if (typed.isEmpty()) return 0;
+    bool number = false;
+    const int n = typed.toInt(&number);
+    return number ? n : -1;
+}
+
+SeriesRun makeSeries(const AppointmentBook& book, const Series& s, const QDate& base,
+                     const std::function<void(int, const QDate&)>& dayDone)
+{
+    static const QDate last(9999, 12, 31);
+    SeriesRun run;
+    run.next = base;
+    while (run.made < s.count && !run.calendarEnd) {
+        const QDate d = run.next;
+        ++run.examined;
+        const bool matches = s.weekday.isEmpty() ? d.day() == s.dayOfMonth : weekdayNames()[d.dayOfWeek() - 1] == s.weekday;
+        if (matches) {
+            Appointment a;
+            a.A1 = d;
+            a.A2 = s.time;
+            a.A3 = s.group;
+            a.A4 = QStringLiteral("ABERTA");
+            a.A5 = s.event;
+            book.add(a);
+            ++run.made;
+        }
+        // The calendar ends here: the base day stays on its last day.
+        if (d == last) run.calendarEnd = run.made < s.count;
+        else run.next = d.addDays(1);
+        if (dayDone) dayDone(run.examined, run.next);
+    }
+    return run;
+}
+
+}  // namespace kv::agenda

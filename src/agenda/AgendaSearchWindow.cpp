@@ -1,0 +1,185 @@
+#include "agenda/AgendaSearchWindow.h"
+
+#include "agenda/AgendaListing.h"
+#include "base/Dates.h"
+#include "base/Twips.h"
+#include "common/ListaA1File.h"
+#include "platform/QtDataErrors.h"
+#include "widgets/Cale.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/ListaA1Box.h"
+#include "widgets/MaskEdBox.h"
+#include "widgets/WindowParts.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::agenda {
+
+namespace {
+
+MaskEdBox* dateBox(QWidget* parent, const char* name)
+{
+    auto* box = new MaskEdBox(QStringLiteral("##/##/####"), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setPromptChar(QLatin1Char(' '));
+    box->setFixedWidth(tw(1400));
+    return box;
+}
+
+}  // namespace
+
+AgendaSearchWindow::AgendaSearchWindow(Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), book_(services.data)
+{
+    setObjectName(QStringLiteral("AGENDA3"));
+    shell::greyFixedWindow(this, QStringLiteral("Pesquisa"), 9000, 7200);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* fields = new QGridLayout;
+    a1_ = dateBox(this, "a1");
+    A2_ = dateBox(this, "A2");
+    const auto calendarFor = [this](MaskEdBox* box, const char* name) {
+        auto* b = shell::commandButton(this, QString::fromLatin1(name), QStringLiteral("Calendário"),
+                                       QIcon(shell::buttonPicture(shell::ButtonPicture::Calendar, 48)), tw(330));
+        connect(b, &QToolButton::clicked, this, [this, box] { chooseDate(box); });
+        auto* row = new QHBoxLayout;
+        row->addWidget(box);
+        row->addWidget(b);
+        row->addStretch(1);
+        return row;
+    };
+    A3_ = new QComboBox(this);
+    A3_->setObjectName(QStringLiteral("A3"));
+    A3_->setEditable(true);
+    CompletaCombo(A3_);
+    nr_ = new QLabel(QStringLiteral("0"), this);
+    nr_->setObjectName(QStringLiteral("nr"));
+    nr_->setFrameShape(QFrame::Box);
+    nr_->setAlignment(Qt::AlignCenter);
+    nr_->setMinimumWidth(tw(1000));
+    fields->addWidget(new QLabel(QStringLiteral("DT.INICIAL:"), this), 0, 0);
+    fields->addLayout(calendarFor(a1_, "Command3"), 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("DT.FINAL:"), this), 0, 2);
+    fields->addLayout(calendarFor(A2_, "Command4"), 0, 3);
+    fields->addWidget(new QLabel(QStringLiteral("GRUPO:"), this), 1, 0);
+    fields->addWidget(A3_, 1, 1, 1, 2);
+    fields->addWidget(new QLabel(QStringLiteral("TOTAL:"), this), 1, 3, Qt::AlignRight);
+    fields->addWidget(nr_, 1, 4);
+    layout->addLayout(fields);
+
+    grid_ = new FlexGrid(this);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setFormatString(QStringLiteral("<Agendamentos") + QString(160, QLatin1Char(' ')));
+    connect(grid_, &QTableWidget::cellClicked, this, [this] { lineClicked_ = true; });
+    layout->addWidget(grid_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* purgeButton = new QPushButton(QStringLiteral("Apagar toda a agenda"), this);
+    purgeButton->setObjectName(QStringLiteral("Command5"));
+    purgeButton->setAutoDefault(false);
+    auto* printButton = shell::commandButton(this, QStringLiteral("Command1"), QStringLiteral("Imprime"),
+                                             QIcon(shell::buttonPicture(shell::ButtonPicture::Print, 48)), tw(600));
+    printButton->setText(QStringLiteral("&Imprime"));
+    auto* backButton = shell::commandButton(this, QStringLiteral("Command2"), QStringLiteral("Volta"),
+                                            QIcon(shell::buttonPicture(shell::ButtonPicture::Back, 48)), tw(600));
+    backButton->setText(QStringLiteral("&Volta"));
+    buttons->addWidget(purgeButton);
+    buttons->addStretch(1);
+    buttons->addWidget(printButton);
+    buttons->addWidget(backButton);
+    layout->addLayout(buttons);
+    connect(purgeButton, &QPushButton::clicked, this, &AgendaSearchWindow::purge);
+    connect(printButton, &QToolButton::clicked, this, &AgendaSearchWindow::print);
+    connect(backButton, &QToolButton::clicked, this, &QWidget::close);
+
+    QWidget* order[] = {a1_, A2_, A3_};
+    setTabOrder(order[0], order[1]);
+    setTabOrder(order[1], order[2]);
+    prepareWindow(this);
+    onFocusGained(a1_, [this] {
+        grid_->clearRows();
+        lineClicked_ = false;
+    });
+    onFocusLost(a1_, [this] { dateCheck(a1_); });
+    onFocusLost(A2_, [this] {
+        dateCheck(A2_);
+        search(false);
+    });
+    onFocusLost(A3_, [this] {
+        if (!A3_->currentText().isEmpty()) search(true);
+    });
+
+    a1_->setValue(dates::show(services_.today()));
+    A2_->setValue(dates::show(services_.today()));
+    runShowingDataErrors(*services_.prompt, [this] { fillFromList(A3_, services_.data, ListaA1::AgendaGrupos()); });
+    a1_->setFocus();
+}
+
+QDate AgendaSearchWindow::day(MaskEdBox* box) const
+{
+    return dates::parse(box->value()).value_or(services_.today());
+}
+
+void AgendaSearchWindow::dateCheck(MaskEdBox* box)
+{
+    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+}
+
+void AgendaSearchWindow::search(bool byGroup)
+{
+    nr_->setText(QStringLiteral("0"));
+    grid_->clearRows();
+    lineClicked_ = false;
+    QStringList lines;
+    runShowingDataErrors(*services_.prompt, [&] {
+        lines = agendaListing(book_, day(a1_), day(A2_), byGroup ? A3_->currentText() : QString());
+    });
+    for (const QString& line : lines) grid_->addItem(line);
+    nr_->setText(QString::number(lines.size()));
+}
+
+void AgendaSearchWindow::print()
+{
+    // Right after a search nothing is chosen: a line must be clicked first.
+    if (!lineClicked_ || grid_->dataRows() == 0) return;
+    QStringList lines;
+    for (int r = grid_->fixedRows(); r < grid_->rows(); ++r) lines << grid_->textMatrix(r, 0);
+    if (!runShowingDataErrors(*services_.prompt, [&] {
+            stageAgendaListing(services_.data, dates::show(day(a1_)), dates::show(day(A2_)), A3_->currentText(), lines);
+        }))
+        return;
+    services_.reports->setUpPrinter();
+    ReportRequest request;
+    request.templateName = QStringLiteral("AGENDAk.rpt");
+    request.dataFile = QStringLiteral("AGE5.MDB");
+    request.destination = ReportDestination::Preview;
+    QString error;
+    if (!services_.reports->run(request, &error))
+        services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Critical);
+}
+
+void AgendaSearchWindow::purge()
+{
+    if (!services_.prompt->yesNo(QStringLiteral("Confirma a exclusão de todos os lançamentos agendados?"))) return;
+    if (!runShowingDataErrors(*services_.prompt, [this] { book_.removeAll(); })) return;
+    services_.prompt->message(QStringLiteral("Agenda excluida."));
+    close();
+}
+
+void AgendaSearchWindow::chooseDate(MaskEdBox* box)
+{
+    QDate d = day(box);
+    Cale cale(services_, this);
+    if (!cale.GetDate(d, QStringLiteral("Data p/ Agendamento"), box)) return;
+    box->setValue(dates::show(d));
+    box->setFocus();
+}
+
+}  // namespace kv::agenda

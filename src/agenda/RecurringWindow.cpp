@@ -1,0 +1,221 @@
+#include "agenda/RecurringWindow.h"
+
+#include "agenda/AgendaWindow.h"
+#include "base/Dates.h"
+#include "base/Twips.h"
+#include "common/ListaA1File.h"
+#include "platform/Database.h"
+#include "platform/QtDataErrors.h"
+#include "platform/QtPointer.h"
+#include "widgets/EntryFields.h"
+#include "widgets/MaskEdBox.h"
+#include "widgets/WindowParts.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::agenda {
+
+namespace {
+
+QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entries)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->addItems(entries);
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+    CompletaCombo(box);
+    return box;
+}
+
+}  // namespace
+
+RecurringWindow::RecurringWindow(Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), book_(services.data)
+{
+    setObjectName(QStringLiteral("AGENDA4"));
+    shell::greyFixedWindow(this, QStringLiteral("Agendamento Automático"), 9600, 5800);
+
+    QStringList groups;
+    QStringList events;
+    runShowingDataErrors(*services_.prompt, [&] {
+        groups = readListaA1(services_.data, ListaA1::AgendaGrupos());
+        events = readListaA1(services_.data, ListaA1::AgendaEventos());
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    a1_ = new MaskEdBox(QStringLiteral("##/##/####"), this);
+    a1_->setObjectName(QStringLiteral("a1"));
+    a1_->setPromptChar(QLatin1Char(' '));
+    a1_->setFixedWidth(tw(1400));
+    // The base day keeps its colour.
+    a1_->setProperty("kvPlainField", true);
+    CC_ = new QLineEdit(this);
+    CC_->setObjectName(QStringLiteral("CC"));
+    CC_->setEnabled(false);
+    CC_->setFixedWidth(tw(1000));
+    top->addWidget(new QLabel(QStringLiteral("DATA BASE:"), this));
+    top->addWidget(a1_);
+    top->addStretch(1);
+    top->addWidget(CC_);
+    layout->addLayout(top);
+
+    const auto option = [&](const char* heading, const char* prefix, const char* firstCaption, const QStringList& firstEntries,
+                            QComboBox** boxes, QLineEdit** count, void (RecurringWindow::*confirm)()) {
+        auto* title = new QLabel(QString::fromUtf8(heading), this);
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        layout->addWidget(title);
+        auto* frame = new QGroupBox(this);
+        auto* grid = new QGridLayout(frame);
+        const QString p = QString::fromLatin1(prefix);
+        boxes[0] = listBox(frame, p + QStringLiteral("1"), firstEntries);
+        *count = new QLineEdit(QStringLiteral("0"), frame);
+        (*count)->setObjectName(p + QStringLiteral("2"));
+        SomenteDigitos(*count);
+        boxes[1] = listBox(frame, p + QStringLiteral("3"), quarterHours());
+        boxes[2] = listBox(frame, p + QStringLiteral("4"), groups);
+        boxes[3] = listBox(frame, p + QStringLiteral("5"), events);
+        const std::pair<const char*, QWidget*> cells[] = {{firstCaption, boxes[0]},
+                                                          {"QTDA. DE VEZES P/ AGENDAR:", *count},
+                                                          {"HORA:", boxes[1]},
+                                                          {"GRUPO:", boxes[2]},
+                                                          {"EVENTO:", boxes[3]}};
+        boxes[0]->setMinimumWidth(tw(1400));
+        boxes[1]->setMinimumWidth(tw(1100));
+        (*count)->setFixedWidth(tw(900));
+        int i = 0;
+        for (const auto& [caption, field] : cells) {
+            auto* label = new QLabel(QString::fromUtf8(caption), frame);
+            label->setMinimumWidth(label->sizeHint().width());
+            grid->addWidget(label, i / 2, (i % 2) * 2);
+            // The event spans the row: its names are the longest.
+            if (i == 4) grid->addWidget(field, 2, 1, 1, 3);
+            else if (i == 3) grid->addWidget(field, 1, 3);
+            else grid->addWidget(field, i / 2, (i % 2) * 2 + 1, Qt::AlignLeft);
+            ++i;
+        }
+        boxes[2]->setMinimumWidth(tw(1800));
+        grid->setColumnStretch(3, 1);
+        auto* go = shell::commandButton(frame, p + QStringLiteral("Confirma"), QStringLiteral("Confirma"),
+                                        QIcon(shell::buttonPicture(shell::ButtonPicture::Save, 48)), tw(600));
+        go->setText(QStringLiteral("&Confirma"));
+        connect(go, &QToolButton::clicked, this, confirm);
+        grid->addWidget(go, 0, 4, 3, 1, Qt::AlignRight | Qt::AlignBottom);
+        layout->addWidget(frame);
+        return go;
+    };
+    QStringList days;
+    for (int d = 1; d <= 31; ++d) days << QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
+    option("1º OPÇÃO - AGENDAMENTO POR DIA DA SEMANA", "C", "POR DIA DA SEMANA:", weekdayNames(), C_, &C2_,
+           &RecurringWindow::runByWeekday);
+    option("2º OPÇÃO - AGENDAMENTO POR DIA DO MÊS", "D", "POR DIA DO MÊS:", days, D_, &D2_, &RecurringWindow::runByDayOfMonth);
+    layout->addStretch(1);
+    auto* back = new QPushButton(QStringLiteral("&Volta"), this);
+    back->setObjectName(QStringLiteral("Command3"));
+    back->setAutoDefault(false);
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    layout->addWidget(back);
+
+    prepareWindow(this);
+    onFocusLost(a1_, [this] { dateCheck(); });
+
+    a1_->setValue(dates::show(services_.today()));
+    C_[0]->setEditText(QStringLiteral("Segunda"));
+    D_[0]->setEditText(QStringLiteral("01"));
+    a1_->setFocus();
+}
+
+void RecurringWindow::dateCheck()
+{
+    if (!dates::parse(a1_->value())) a1_->setValue(dates::show(services_.today()));
+}
+
+void RecurringWindow::runByWeekday()
+{
+    const char* messages[] = {"Dia da semana não pode ficar em branco.", "Hora não pode ficar em branco.",
+                              "Grupo não pode ficar em branco.", "Evento não pode ficar em branco."};
+    for (int i = 0; i < 4; ++i) {
+        if (!C_[i]->currentText().isEmpty()) continue;
+        services_.prompt->message(QString::fromUtf8(messages[i]));
+        C_[i]->setFocus();
+        return;
+    }
+    Series s;
+    s.weekday = C_[0]->currentText();
+    s.count = seriesCount(C2_->text());
+    s.time = C_[1]->currentText();
+    s.group = C_[2]->currentText();
+    s.event = C_[3]->currentText();
+    if (const QString refused = seriesRefusal(s); !refused.isEmpty()) {
+        services_.prompt->message(refused);
+        (refused.startsWith(QStringLiteral("Dia")) ? static_cast<QWidget*>(C_[0]) : C2_)->setFocus();
+        return;
+    }
+    run(s);
+}
+
+void RecurringWindow::runByDayOfMonth()
+{
+    for (QComboBox* box : D_) {
+        if (!box->currentText().isEmpty()) continue;
+        box->setFocus();
+        return;
+    }
+    Series s;
+    bool number = false;
+    s.dayOfMonth = D_[0]->currentText().trimmed().toInt(&number);
+    if (!number) s.dayOfMonth = 0;
+    s.count = seriesCount(D2_->text());
+    s.time = D_[1]->currentText();
+    s.group = D_[2]->currentText();
+    s.event = D_[3]->currentText();
+    if (const QString refused = seriesRefusal(s); !refused.isEmpty()) {
+        services_.prompt->message(refused);
+        (refused.startsWith(QStringLiteral("Dia")) ? static_cast<QWidget*>(D_[0]) : D2_)->setFocus();
+        return;
+    }
+    run(s);
+}
+
+void RecurringWindow::run(const Series& series)
+{
+    if (series.count == 0) {
+        services_.prompt->message(QStringLiteral("Agendamento realizado com sucesso."));
+        return;
+    }
+    dateCheck();
+    setBusyPointer();
+    CC_->setText(QStringLiteral("0"));
+    SeriesRun done;
+    QString failure;
+    try {
+        done = makeSeries(book_, series, *dates::parse(a1_->value()), [this](int examined, const QDate& next) {
+            CC_->setText(QString::number(examined));
+            CC_->repaint();
+            a1_->setValue(dates::show(next));
+        });
+    } catch (const DbError& e) {
+        failure = e.message();
+    }
+    setNormalPointer();
+    if (!failure.isEmpty())
+        services_.prompt->message(failure, Prompt::defaultCaption(), PromptIcon::Critical);
+    else if (done.calendarEnd)
+        services_.prompt->message(
+            QStringLiteral("Limite do calendário atingido: %1 agendamento(s) realizado(s).").arg(done.made));
+    else
+        services_.prompt->message(QStringLiteral("Agendamento realizado com sucesso."));
+}
+
+}  // namespace kv::agenda

@@ -1,0 +1,40 @@
+#pragma once
+#include "agenda/AgendaListing.h"
+#include "platform/Services.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+
+namespace kv {
+class MaskEdBox;
+}
+
+namespace kv::agenda {
+
+// AGENDA4, "Agendamento Automático": a series of appointments on a weekday
+// or on a day of the month, from a base day, a given number of times.
+class RecurringWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit RecurringWindow(Services& services, QWidget* parent = nullptr);
+
+    void runByWeekday();     // "&Confirma" of the first option
+    void runByDayOfMonth();  // "&Confirma" of the second option
+
+private:
+    void run(const Series& series);
+    void dateCheck();
+
+    Services& services_;
+    AppointmentBook book_;
+    MaskEdBox* a1_ = nullptr;
+    QLineEdit* CC_ = nullptr;
+    QComboBox* C_[4] = {};   // C1, C3, C4, C5
+    QLineEdit* C2_ = nullptr;
+    QComboBox* D_[4] = {};   // D1, D3, D4, D5
+    QLineEdit* D2_ = nullptr;
+};
+
+}  // namespace kv::agenda
