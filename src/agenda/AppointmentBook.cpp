@@ -82,22 +82,9 @@ QStringList AppointmentBook::codes() const
 
 std::optional<QString> AppointmentBook::step(Step step, const QString& code) const
 {
-    if ((step == Step::Previous || step == Step::Next) && code.isEmpty()) return std::nullopt;
-    const QStringList all = codes();
-    if (all.isEmpty()) return std::nullopt;
-    const qsizetype at = all.indexOf(code);
-    switch (step) {
-    case Step::First: return all.first();
-    case Step::Last: return all.last();
-    case Step::Previous:
-        if (at <= 0) return std::nullopt;
-        return all[at - 1];
-    case Step::Next:
-        if (at < 0) return all.first();
-        if (at == all.size() - 1) return std::nullopt;
-        return all[at + 1];
-    }
-    return std::nullopt;
+    // The registers' browsing rule, over the appointments.
+    const registers::RegisterSpec spec{kFile, QStringLiteral("AGENDA"), QStringLiteral("CODIGO"), kCodeWidth, {}, {}};
+    return registers::RegisterStore(folder_, spec).browse(step, code);
 }
 
 int AppointmentBook::count() const

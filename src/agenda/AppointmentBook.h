@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/DataFolder.h"
+#include "registers/RegisterStore.h"
 
 #include <QDate>
 #include <QList>
@@ -49,7 +50,7 @@ public:
     // numeric order; nothing when they stay. One back or forward needs a
     // code: from a code that is not stored, forward goes to the first and
     // back stays.
-    enum class Step { First, Previous, Next, Last };
+    using Step = registers::Browse;
     std::optional<QString> step(Step step, const QString& code) const;
     int count() const;
 

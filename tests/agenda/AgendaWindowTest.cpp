@@ -854,7 +854,9 @@ TEST(RecurringWindow, EmptyOrWrongEntriesMakeNothingAndLeaveTheBaseDay)
         a.fill(w, c.option, c.day, c.count);
         a.press(w, c.option == 'C' ? "CConfirma" : "DConfirma");
         EXPECT_EQ(a.prompt.texts(), QStringList{c.said ? QString::fromUtf8(c.said) : kDone}) << c.day << " " << c.count;
-        if (c.focus) EXPECT_EQ(QApplication::focusWidget(), child(w, c.focus)) << c.day << " " << c.count;
+        if (c.focus) {
+            EXPECT_EQ(QApplication::focusWidget(), child(w, c.focus)) << c.day << " " << c.count;
+        }
         EXPECT_TRUE(a.made().isEmpty()) << c.day << " " << c.count;
         EXPECT_EQ(a.text(w, "a1"), QStringLiteral("01/03/2025")) << c.day << " " << c.count;
     }

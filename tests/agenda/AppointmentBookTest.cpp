@@ -248,8 +248,7 @@ TEST(AppointmentBook, BrowsingStepsThroughTheCodesAsNumbersWithoutWrappingAround
     };
     for (const auto& c : cases) {
         const auto to = book.step(c.step, QString::fromLatin1(c.from));
-        if (c.to) EXPECT_EQ(to.value_or(QStringLiteral("<none>")), QString::fromLatin1(c.to)) << int(c.step) << " " << c.from;
-        else EXPECT_FALSE(to.has_value()) << int(c.step) << " " << c.from;
+        EXPECT_EQ(to.value_or(QStringLiteral("<none>")), QString::fromLatin1(c.to ? c.to : "<none>")) << int(c.step) << " " << c.from;
     }
 }
 
