@@ -31,11 +31,6 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     return b;
 }
 
-// The printer the next runs to the printer use.
-void setUpPrinter(Services&)
-{
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- ALUImpe
@@ -75,7 +70,8 @@ PrintoutsWindow::PrintoutsWindow(Services& services, QWidget* parent) : QWidget(
     layout->addStretch(1);
 
     prepareWindow(this);
-    connect(select, &QPushButton::clicked, this, [this] { setUpPrinter(services_); });
+    // The printer chosen there is where the later runs to the printer start.
+    connect(select, &QPushButton::clicked, this, [this] { services_.reports->setUpPrinter(); });
     connect(back, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -177,7 +173,8 @@ BirthMonthWindow::BirthMonthWindow(Services& services, QWidget* parent) : QWidge
     prepareWindow(this);
     connect(labels, &QPushButton::clicked, this, [this] { print(Staged::Labels); });
     connect(list, &QPushButton::clicked, this, [this] { print(Staged::BirthdayList); });
-    connect(select, &QPushButton::clicked, this, [this] { setUpPrinter(services_); });
+    // The printer chosen there is where the later runs to the printer start.
+    connect(select, &QPushButton::clicked, this, [this] { services_.reports->setUpPrinter(); });
     connect(back, &QPushButton::clicked, this, &QWidget::close);
     month_->setFocus();
 }
@@ -191,7 +188,11 @@ void BirthMonthWindow::print(Staged what)
     ReportRequest request = stagedRequest(what);
     const PromptAnswer answer = services_.prompt->ask(QStringLiteral("Deseja visualizar a impressão?"),
                                                       Prompt::defaultCaption(), PromptButtons::YesNo, PromptIcon::Question);
-    if (answer != PromptAnswer::Yes) request.destination = ReportDestination::Printer;
+    if (answer != PromptAnswer::Yes) {
+        // No goes straight to the printer set up last, or the default one.
+        request.destination = ReportDestination::Printer;
+        request.printerDialog = false;
+    }
     runReport(services_, request);
 }
 

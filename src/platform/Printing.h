@@ -30,6 +30,9 @@ struct ReportRequest {
     QList<ReportFilter> filters;
     QMap<int, QString> formulas;  // numbered formula slots: plain texts the template shows as {formula1}...
     ReportDestination destination = ReportDestination::Preview;
+    // For Printer: false prints at once on the printer set up last, or the
+    // default one, without the printer dialog.
+    bool printerDialog = true;
     QString pdfPath;  // for Pdf
 };
 

@@ -92,8 +92,10 @@ bool QtReportService::run(const ReportRequest& request, QString* error)
         printer.setPageLayout(reports::pageLayoutFor(content->page));
         printer.setDocName(title);
         applyChosen(printer);
-        if (!setUpPrinter_(printer, dialogParent())) return true;
-        remember(printer);
+        if (request.printerDialog) {
+            if (!setUpPrinter_(printer, dialogParent())) return true;
+            remember(printer);
+        }
         if (!reports::paintReport(*content, printer)) return fail(QStringLiteral("A impressora não está disponível."));
         return true;
     }

@@ -199,6 +199,12 @@ TEST(PrintoutsWindow, EveryRunIsFreshAndRefusalsShowTheirReason)
     a.press(p, "Command9");
     EXPECT_EQ(a.prompt.lastText(), QStringLiteral("falha simulada"));
     EXPECT_TRUE(p->isVisible());
+
+    // "&Seleciona" sets up the printer and prints nothing.
+    a.press(p, "SSCommand1");
+    EXPECT_EQ(a.reports.printerSetUps, 1);
+    EXPECT_EQ(a.reports.requests.size(), 3);
+    EXPECT_TRUE(p->isVisible());
 }
 
 TEST(PrintoutsWindow, MailingLabelsOfEveryMember)
@@ -356,6 +362,8 @@ TEST(BirthMonthWindow, LabelsAndListOfTheMonthToPreviewOrPrinter)
     ASSERT_EQ(a.reports.requests.size(), 2);
     EXPECT_EQ(a.reports.requests[1].templateName, QStringLiteral("R41.rpt"));
     EXPECT_EQ(a.reports.requests[1].destination, ReportDestination::Printer);
+    // Straight to the printer: no dialog in between.
+    EXPECT_FALSE(a.reports.requests[1].printerDialog);
     EXPECT_TRUE(a.reports.requests[1].filters.isEmpty());
     EXPECT_TRUE(a.reports.requests[1].formulas.isEmpty());
 
@@ -366,6 +374,11 @@ TEST(BirthMonthWindow, LabelsAndListOfTheMonthToPreviewOrPrinter)
     EXPECT_TRUE(a.staged().isEmpty());
     EXPECT_EQ(a.reports.requests.size(), 3);
     EXPECT_TRUE(a.prompt.scriptUsedUp());
+
+    // "&Seleciona" sets up the printer and prints nothing.
+    a.press(w, "SSCommand1");
+    EXPECT_EQ(a.reports.printerSetUps, 1);
+    EXPECT_EQ(a.reports.requests.size(), 3);
 }
 
 // Each template of these printouts, run by the real report service on what

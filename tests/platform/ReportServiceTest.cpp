@@ -390,6 +390,27 @@ TEST_F(ReportServiceTest, ThePrinterSetUpIsWhereLaterPrinterRunsStart)
     EXPECT_TRUE(QFile::exists(printed));
 }
 
+TEST_F(ReportServiceTest, APrinterRunWithoutTheDialogPrintsOnThePrinterSetUpLast)
+{
+    addClass(QStringLiteral("0001"), QStringLiteral("PILATES"), QStringLiteral("RENATA"));
+    const QString printed = pdfPath(QStringLiteral("direto"));
+    int asked = 0;
+    service.setPrinterChoice([&](QPrinter& printer, QWidget*) {
+        ++asked;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    });
+    service.setUpPrinter();
+    ReportRequest r = request(QStringLiteral("MODA.rpt"), QStringLiteral("MODA.Mdb"));
+    r.destination = ReportDestination::Printer;
+    r.printerDialog = false;
+    QString error;
+    EXPECT_TRUE(service.run(r, &error)) << error.toStdString();
+    EXPECT_EQ(asked, 1);  // the set-up only
+    EXPECT_TRUE(lineWith(pdfText(printed), QStringLiteral("0001")).endsWith(QStringLiteral("RENATA")));
+}
+
 TEST_F(ReportServiceTest, ThePreviewOpensBesideTheCallerWithTheReport)
 {
     addClass(QStringLiteral("0001"), QStringLiteral("PILATES"), QStringLiteral("RENATA"));
