@@ -272,18 +272,18 @@ int runWrite(const ConnectionHandle& h, const QString& sql, const QVariantList& 
         q = std::make_shared<QSqlQuery>(h.db());
         q->setForwardOnly(true);
         if (!q->prepare(sql)) {
-            const QString why = q->lastError().text();
+            const QSqlError why = q->lastError();
             h.writes.remove(sql);
-            throw DbError(QStringLiteral("%1: %2").arg(h.fileName, why));
+            throw engineFailure(h.fileName, why);
         }
     }
     for (int i = 0; i < params.size(); ++i) q->bindValue(i, bindable(params[i]));
     const bool ok = q->exec();
     const int affected = ok ? q->numRowsAffected() : 0;
     if (ok && insertedId) *insertedId = q->lastInsertId().toLongLong();
-    const QString why = ok ? QString() : q->lastError().text();
+    const QSqlError why = ok ? QSqlError() : q->lastError();
     q->finish();
-    if (!ok) throw DbError(QStringLiteral("%1: %2").arg(h.fileName, why));
+    if (!ok) throw engineFailure(h.fileName, why);
     return affected;
 }
 
