@@ -13,6 +13,7 @@
 #include "cashbook/Windows.h"
 #include "fees/Windows.h"
 #include "payables/Windows.h"
+#include "sales/Windows.h"
 #include "shell/StartupWindows.h"
 #include "training/Windows.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     kv::payables::registerWindows(services);
     kv::access::registerWindows(services);
     kv::fees::registerWindows(services);
+    kv::sales::registerWindows(services);
     if (!kv::shell::start(services)) return 1;
     return app.exec();
 }

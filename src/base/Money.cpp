@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kv {
 
 namespace {
@@ -21,7 +23,11 @@ qint64 roundedDivision(qint64 numerator, qint64 denominator)
 
 }  // namespace
 
-std::optional<qint64> parseHundredths(const QString& text)
+namespace {
+
+// A number written like an amount, scaled to the given number of decimals;
+// further decimals round, halves away from zero.
+std::optional<qint64> parseScaled(const QString& text, int decimals)
 {
     QString t = text.trimmed();
     if (t.startsWith(QLatin1String("R$"))) t = t.mid(2).trimmed();
@@ -46,13 +52,23 @@ std::optional<qint64> parseHundredths(const QString& text)
     if (whole.isEmpty()) whole = QStringLiteral("0");
     for (QChar c : whole + fraction)
         if (!c.isDigit() || c.unicode() > 0x7f) return std::nullopt;
-    if (whole.size() > 15) return std::nullopt;
-    qint64 value = whole.toLongLong() * 100;
-    if (!fraction.isEmpty()) value += fraction.size() == 1 ? fraction.toLongLong() * 10 : fraction.left(2).toLongLong();
-    // More than two decimals (a typed "10,555", a raise stored as "106,9893")
-    // round to the hundredth, halves away from zero.
-    if (fraction.size() > 2 && fraction[2] >= QLatin1Char('5')) value += 1;
+    if (whole.size() > 15 - (decimals - 2)) return std::nullopt;
+    qint64 scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    qint64 value = whole.toLongLong() * scale;
+    const QString kept = fraction.left(decimals).leftJustified(decimals, QLatin1Char('0'));
+    value += kept.toLongLong();
+    // More decimals than kept (a typed "10,555", a raise stored as
+    // "106,9893") round, halves away from zero.
+    if (fraction.size() > decimals && fraction[decimals] >= QLatin1Char('5')) value += 1;
     return negative ? -value : value;
+}
+
+}  // namespace
+
+std::optional<qint64> parseHundredths(const QString& text)
+{
+    return parseScaled(text, 2);
 }
 
 std::optional<Money> Money::parse(const QString& text)
@@ -84,6 +100,37 @@ QString Money::formatList() const
 Money Money::plusPercent(qint64 percentHundredths) const
 {
     return fromCents(cents_ + roundedDivision(cents_ * percentHundredths, 10000));
+}
+
+Money Money::times(const Quantity& quantity) const
+{
+    // cents × ten-thousandths fits 64 bits for any amount and stock a gym has.
+    return fromCents(roundedDivision(cents_ * quantity.tenThousandths(), 10000));
+}
+
+std::optional<Quantity> Quantity::parse(const QString& text)
+{
+    // A lone comma is no quantity.
+    if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) return std::nullopt;
+    if (auto v = parseScaled(text, 4)) return fromTenThousandths(*v);
+    return std::nullopt;
+}
+
+Quantity Quantity::parseOrZero(const QString& text)
+{
+    return parse(text).value_or(Quantity());
+}
+
+QString Quantity::plain() const
+{
+    const qint64 a = v_ < 0 ? -v_ : v_;
+    QString s = QString::number(a / 10000);
+    if (const qint64 f = a % 10000) {
+        QString fraction = QStringLiteral("%1").arg(f, 4, 10, QLatin1Char('0'));
+        while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+        s += QLatin1Char(',') + fraction;
+    }
+    return v_ < 0 ? QLatin1Char('-') + s : s;
 }
 
 }  // namespace kv

@@ -1,0 +1,95 @@
+#pragma once
+#include "base/Money.h"
+#include "platform/DataFolder.h"
+#include "registers/RegisterStore.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kv {
+class Connection;
+}
+
+namespace kv::sales {
+
+using registers::Record;
+
+// The products (table Cliente of PRODU.MDB): every field a text; prices and
+// stock are numbers written as typed, read through Money and Quantity.
+struct Products {
+    static const QString kFile;
+    static const QString kTable;
+    static constexpr int kCodeWidth = 5;
+    // The columns the product window reads and writes, in the order it writes them.
+    static const QStringList& columns();
+};
+
+// The amount typed into a price box as it is stored: empty or no number
+// gives "0,00"; more than two decimals round to the cent ("2,555" is
+// "2,56"); anything else stays as typed ("2,5").
+QString storedAmount(const QString& typed);
+// A stock or minimum stock box: empty or no number gives "0".
+QString storedCount(const QString& typed);
+
+// A product as the product list shows it.
+struct ProductLine {
+    QString stock;        // A9 as stored
+    QString code;
+    QString description;
+    QString price;        // "###,##0.00"
+    QString stockValue;   // stock × price, "###,##0.00"
+};
+
+struct ProductList {
+    QList<ProductLine> lines;
+    Money total;  // the sum of the stock values
+};
+
+// The value of a product's stock: A9 × A7, a text that is no number read as 0.
+Money stockValue(const QString& stock, const QString& price);
+
+// The product rules that the product, movement and sale windows share.
+// Texts typed by the user are always bound as values. Every call opens the
+// file and lets it go before it returns.
+class ProductStore {
+public:
+    explicit ProductStore(DataFolder folder);
+
+    // The highest code plus one, five digits ("00001" for none); longer past "99999".
+    QString nextCode() const;
+    std::optional<Record> findByCode(const QString& code) const;
+    // The first product whose description (or barcode) equals the text,
+    // letter case disregarded; nothing for an empty text.
+    std::optional<Record> findByDescription(const QString& description) const;
+    std::optional<Record> findByBarcode(const QString& barcode) const;
+
+    // Writes the product under its code (updating the first row with the
+    // code, or adding one), as the window's save stores it: the description
+    // upper-cased, the code as barcode when there is none, the amounts and
+    // counts by the rules above. Answers the record as written. Throws
+    // DbError on a failure, with nothing written.
+    Record save(Record product) const;
+    // Deletes the first product with the code; false when there is none.
+    bool remove(const QString& code) const;
+
+    // Every product in description order; with a group, only the products
+    // whose group is exactly that text, letter case included.
+    ProductList list(const std::optional<QString>& group = std::nullopt) const;
+    // Every description, in description order.
+    QStringList descriptions() const;
+
+    // Inside a unit of work: adds a quantity (negative: takes it away) to the
+    // stock of the first product whose column equals the value (the code, or
+    // the description with letter case disregarded), writing the result as
+    // a plain number ("17", "-0,5"). Answers false when no product matches.
+    static bool addToStock(const Connection& db, const QString& table, const QString& column, const QString& value,
+                           const Quantity& delta);
+
+private:
+    registers::RegisterStore register_;
+    DataFolder folder_;
+};
+
+}  // namespace kv::sales

@@ -1,0 +1,444 @@
+#include "sales/ProductWindow.h"
+
+#include "base/Dates.h"
+#include "base/Twips.h"
+#include "common/ListaA1File.h"
+#include "platform/Database.h"
+#include "platform/QtDataErrors.h"
+#include "platform/WindowService.h"
+#include "registers/SupplierStore.h"
+#include "sales/SalesWindowParts.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/ListaA1Box.h"
+#include "widgets/MaskEdBox.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::sales {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Produtos - Cadastro - Estoque");
+const QString kAmountFormat = QStringLiteral("#,##0.00");
+const QColor kRed = vbColor(0x000000FF);
+
+QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entries = {})
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(entries);
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+    CompletaCombo(box);
+    return box;
+}
+
+QLineEdit* textBox(QWidget* parent, const QString& name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+MaskEdBox* amountBox(QWidget* parent, const QString& name)
+{
+    auto* box = new MaskEdBox(parent);
+    box->setObjectName(name);
+    box->setDisplayFormat(kAmountFormat);
+    box->setAlignment(Qt::AlignRight);
+    FiltraDecimal(box);
+    return box;
+}
+
+// A field refilled when it is left empty.
+void refillWhenEmpty(QWidget* field, const QString& text)
+{
+    onFocusLost(field, [field, text] {
+        if (textOf(field).isEmpty()) setTextOf(field, text);
+    });
+}
+
+}  // namespace
+
+ProductRegister::ProductRegister(Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), store_(services.data)
+{
+    setObjectName(QStringLiteral("PRODU"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Window);
+    resize(tw(12600), tw(9000));
+
+    auto* layout = new QVBoxLayout(this);
+    using shell::ButtonPicture;
+    addCommandBar(this, layout,
+                  {{QStringLiteral("Command20"), QStringLiteral("as"), QStringLiteral("Grava  "), ButtonPicture::Save,
+                    QStringLiteral("Grava"), [this] { save(); }},
+                   {QStringLiteral("Command19"), QStringLiteral("sd"), QStringLiteral("Novo   "), ButtonPicture::New,
+                    QStringLiteral("Novo"), [this] { limpa(); }},
+                   {QStringLiteral("Command18"), QStringLiteral("fg"), QStringLiteral("Exclui  "), ButtonPicture::Delete,
+                    QStringLiteral("Exclui"), [this] { remove(); }},
+                   {QStringLiteral("Command37"), QStringLiteral("sdfsdf"), QStringLiteral("Movimento"), ButtonPicture::Next,
+                    QStringLiteral("Movimento de estoque"), [this] { openMovements(); }},
+                   {QStringLiteral("Command2"), QStringLiteral("drrt"), QStringLiteral("Relatório"), ButtonPicture::Print,
+                    QStringLiteral("Relatório"), [this] { printStock(); }},
+                   {QStringLiteral("Command16"), QStringLiteral("kl"), QStringLiteral("Volta"), ButtonPicture::Back,
+                    QStringLiteral("Volta"), [this] { close(); }}},
+                  660);
+    auto* page = new QWidget(this);
+    buildFields(page);
+    layout->addWidget(page, 1);
+
+    prepareWindow(this);
+    setTextOf(fields_.value(QStringLiteral("des")), QStringLiteral("0,00"));
+    setTextOf(fields_.value(QStringLiteral("A7")), QStringLiteral("0,00"));
+    setTextOf(fields_.value(QStringLiteral("A8")), QStringLiteral("0,00"));
+    setTextOf(fields_.value(QStringLiteral("A9")), QStringLiteral("0"));
+    setTextOf(fields_.value(QStringLiteral("A6")), QStringLiteral("0"));
+    guarded([this] {
+        fillFromList(group_, services_.data, ListaA1::GruposProduto());
+        QStringList suppliers;
+        for (const Record& r : registers::SupplierStore(services_.data).allByName()) suppliers << r.value(QStringLiteral("A2"));
+        supplier_->addItems(suppliers);
+        supplier_->setCurrentIndex(-1);
+        supplier_->setEditText(QString());
+    });
+    guarded([this] { fillList(); });
+    setTextOf(fields_.value(QStringLiteral("A11")), QStringLiteral("ATIVO"));
+    showToday();
+    showNextCode();
+    description_->setFocus();
+}
+
+void ProductRegister::buildFields(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(1);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (int c = 0; c < 12; ++c) grid->setColumnStretch(c, 1);
+    int line = 0;
+    auto place = [&](int col, int span, const QString& text, QWidget* w, QLayout* with = nullptr) {
+        grid->addWidget(caption(page, text), line * 2, col, 1, span);
+        if (with)
+            grid->addLayout(with, line * 2 + 1, col, 1, span);
+        else
+            grid->addWidget(w, line * 2 + 1, col, 1, span);
+    };
+    auto bind = [this](const QString& column, QWidget* w) { fields_.insert(column, w); };
+
+    code_ = valueLabel(page, QStringLiteral("nr1"), kRed, 1100);
+    description_ = listBox(page, QStringLiteral("A1"));
+    barcode_ = textBox(page, QStringLiteral("A2"));
+    SomenteDigitos(barcode_);
+    auto* plus = new QToolButton(page);
+    plus->setObjectName(QStringLiteral("Label1"));
+    plus->setText(QStringLiteral("+"));
+    plus->setAutoRaise(true);
+    plus->setFocusPolicy(Qt::NoFocus);
+    plus->setToolTip(QStringLiteral("Procura pelo código de barra"));
+    auto* barcodeRow = new QHBoxLayout;
+    barcodeRow->addWidget(barcode_, 1);
+    barcodeRow->addWidget(plus);
+    date_ = new MaskEdBox(QStringLiteral("##/##/####"), page);
+    date_->setObjectName(QStringLiteral("A3"));
+    date_->setPromptChar(QLatin1Char(' '));
+    place(0, 2, QStringLiteral("CÓDIGO:"), code_);
+    place(2, 5, QStringLiteral("DESCRIÇÃO DO PRODUTO:"), description_);
+    place(7, 3, QStringLiteral("CÓDIGO DE BARRA:"), nullptr, barcodeRow);
+    place(10, 2, QStringLiteral("DATA:"), date_);
+    ++line;
+
+    auto* ml = textBox(page, QStringLiteral("A4"));
+    supplier_ = listBox(page, QStringLiteral("A5"));
+    group_ = listBox(page, QStringLiteral("A20"));
+    auto* groups = new QToolButton(page);
+    groups->setObjectName(QStringLiteral("Command3"));
+    groups->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    groups->setToolTip(QStringLiteral("Inclui ou exclui um grupo"));
+    groups->setFocusPolicy(Qt::StrongFocus);
+    auto* groupRow = new QHBoxLayout;
+    groupRow->addWidget(group_, 1);
+    groupRow->addWidget(groups);
+    auto* groupText = textBox(page, QStringLiteral("A10"));
+    auto* status = listBox(page, QStringLiteral("A11"), {QStringLiteral("ATIVO"), QStringLiteral("INATIVO")});
+    place(0, 2, QStringLiteral("ML:"), ml);
+    place(2, 4, QStringLiteral("PRINCIPAL FORNECEDOR:"), supplier_);
+    place(6, 3, QStringLiteral("GRUPO:"), nullptr, groupRow);
+    place(9, 1, QStringLiteral("Grupo:"), groupText);
+    place(10, 2, QStringLiteral("Status:"), status);
+    ++line;
+
+    auto* minimum = textBox(page, QStringLiteral("a6"));
+    SomenteDigitos(minimum);
+    auto* price = amountBox(page, QStringLiteral("a7"));
+    auto* second = amountBox(page, QStringLiteral("a8"));
+    auto* stock = textBox(page, QStringLiteral("A9"));
+    SomenteDigitos(stock);
+    auto* discount = amountBox(page, QStringLiteral("des"));
+    auto* discountRow = new QHBoxLayout;
+    discountRow->addWidget(discount, 1);
+    discountRow->addWidget(new QLabel(QStringLiteral("%"), page));
+    place(0, 2, QStringLiteral("ESTOQUE MÍNIMO"), minimum);
+    place(2, 2, QStringLiteral("VALOR VENDA"), price);
+    place(4, 2, QStringLiteral("Venda:"), second);
+    place(6, 2, QStringLiteral("ESTOQUE ATUAL:"), stock);
+    place(8, 2, QStringLiteral("Desc.Max.:"), nullptr, discountRow);
+    auto* byGroup = new QPushButton(QStringLiteral("Mostrar por GRUPO"), page);
+    byGroup->setObjectName(QStringLiteral("Command1"));
+    grid->addWidget(byGroup, line * 2 + 1, 10, 1, 2);
+    ++line;
+
+    auto* notes = new QPlainTextEdit(page);
+    notes->setObjectName(QStringLiteral("A13"));
+    notes->setTabChangesFocus(true);
+    notes->setFixedHeight(tw(700));
+    place(0, 12, QStringLiteral("OBSERVAÇÕES:"), notes);
+    ++line;
+
+    auto* hidden = textBox(page, QStringLiteral("A12"));
+    hidden->hide();
+
+    grid_ = new FlexGrid(page);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setHeader({QStringLiteral("Estoque"), QStringLiteral("Código"), QStringLiteral("Produto"),
+                      QStringLiteral("Vlr. Venda"), QStringLiteral("Sub. Total")});
+    const int widths[] = {1000, 900, 6000, 1400, 1600};
+    for (int c = 0; c < 5; ++c) grid_->setColWidth(c, widths[c]);
+    grid->addWidget(grid_, line * 2, 0, 1, 12);
+    grid->setRowStretch(line * 2, 1);
+    ++line;
+
+    count_ = valueLabel(page, QStringLiteral("T1"), kRed, 1200);
+    value_ = valueLabel(page, QStringLiteral("T2"), kRed, 1800);
+    auto* totals = new QHBoxLayout;
+    totals->addStretch(1);
+    totals->addWidget(caption(page, QStringLiteral("TOTAL DE CADASTROS:")));
+    totals->addWidget(count_);
+    totals->addSpacing(tw(300));
+    totals->addWidget(caption(page, QStringLiteral("TOTAL ESTOQUE EM VALOR:")));
+    totals->addWidget(value_);
+    grid->addLayout(totals, line * 2, 0, 1, 12);
+
+    for (auto [column, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
+             {"A1", description_}, {"A2", barcode_}, {"A3", date_},   {"A4", ml},      {"A5", supplier_},
+             {"A6", minimum},      {"A7", price},    {"A8", second},  {"A9", stock},   {"A10", groupText},
+             {"A11", status},      {"A12", hidden},  {"A13", notes},  {"A20", group_}, {"des", discount}})
+        bind(QString::fromLatin1(column), w);
+
+    // The tab order of the form, the notes last.
+    QList<QWidget*> order{description_, barcode_, date_, ml,       supplier_, group_, groupText, status,
+                          minimum,      price,    second, stock,   discount,  notes,  byGroup};
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+    onFocusLost(description_, [this] { lookUpDescription(); });
+    onFocusLost(date_, [this] {
+        if (!dates::parse(date_->value())) showToday();
+    });
+    refillWhenEmpty(minimum, QStringLiteral("0"));
+    refillWhenEmpty(stock, QStringLiteral("0"));
+    for (QWidget* amount : {static_cast<QWidget*>(price), static_cast<QWidget*>(second), static_cast<QWidget*>(discount)})
+        refillWhenEmpty(amount, QStringLiteral("0,00"));
+    connect(plus, &QToolButton::clicked, this, &ProductRegister::lookUpBarcode);
+    connect(groups, &QToolButton::clicked, this, &ProductRegister::editGroups);
+    connect(byGroup, &QPushButton::clicked, this, &ProductRegister::showGroup);
+    connect(grid_, &FlexGrid::rowDoubleClicked, this, &ProductRegister::takeRow);
+}
+
+QWidget* ProductRegister::field(const QString& column) const
+{
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
+    return nullptr;
+}
+
+QString ProductRegister::code() const
+{
+    return code_->text();
+}
+
+QString ProductRegister::totalCount() const
+{
+    return count_->text();
+}
+
+QString ProductRegister::totalValue() const
+{
+    return value_->text();
+}
+
+bool ProductRegister::guarded(const std::function<void()>& work)
+{
+    return runShowingDataErrors(*services_.prompt, work);
+}
+
+void ProductRegister::showToday()
+{
+    date_->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
+}
+
+void ProductRegister::showNextCode()
+{
+    guarded([this] { code_->setText(store_.nextCode()); });
+}
+
+void ProductRegister::fillList()
+{
+    grid_->clearRows();
+    count_->setText(QStringLiteral("0"));
+    value_->setText(QStringLiteral("0"));
+    const ProductList all = store_.list();
+    const QString typed = description_->currentText();
+    description_->clear();
+    for (const ProductLine& p : all.lines) {
+        grid_->addItem(QStringList{p.stock, p.code, p.description, p.price, p.stockValue}.join(QLatin1Char('\t')));
+        description_->addItem(p.description);
+    }
+    description_->setCurrentIndex(-1);
+    description_->setEditText(typed);
+    count_->setText(QString::number(all.lines.size()));
+    if (!all.lines.isEmpty()) value_->setText(all.total.format());
+    ListraGrade(grid_);
+}
+
+void ProductRegister::limpa()
+{
+    for (const char* c : {"A20", "A2", "A4", "A5", "A10", "A12", "A13"}) setTextOf(fields_.value(QString::fromLatin1(c)), {});
+    for (const char* c : {"A9", "A6"}) setTextOf(fields_.value(QString::fromLatin1(c)), QStringLiteral("0"));
+    for (const char* c : {"des", "A7", "A8"}) setTextOf(fields_.value(QString::fromLatin1(c)), QStringLiteral("0,00"));
+    setTextOf(fields_.value(QStringLiteral("A11")), QStringLiteral("ATIVO"));
+    showToday();
+    showNextCode();
+    description_->setEditText(QString());
+    guarded([this] { fillList(); });
+    description_->setFocus();
+}
+
+Record ProductRegister::fieldsRecord() const
+{
+    Record r;
+    for (auto it = fields_.begin(); it != fields_.end(); ++it) r.insert(it.key(), textOf(it.value()));
+    r.insert(QStringLiteral("CD"), code_->text());
+    // The date leaves its box as a real day, today for anything else.
+    if (r.value(QStringLiteral("A3")).isEmpty()) r.insert(QStringLiteral("A3"), dates::show(services_.today()));
+    return r;
+}
+
+void ProductRegister::save()
+{
+    if (barcode_->text().isEmpty()) barcode_->setText(code_->text());
+    if (description_->currentText().isEmpty()) {
+        services_.prompt->message(QStringLiteral("O campo [Nome], não pode ficar em branco."));
+        description_->setFocus();
+        return;
+    }
+    Record stored;
+    if (!guarded([&] { stored = store_.save(fieldsRecord()); })) return;
+    // The fields show what was stored (a box emptied and saved from the menu
+    // shows its "0" again).
+    showProduct(stored);
+    services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
+}
+
+void ProductRegister::remove()
+{
+    if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
+    const QString code = code_->text();
+    if (!guarded([&] { store_.remove(code); })) return;
+    limpa();
+}
+
+void ProductRegister::openMovements()
+{
+    services_.windows->open(QStringLiteral("MOVI"), OpenMode::Modal);
+}
+
+void ProductRegister::showProduct(const Record& product)
+{
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        if (product.contains(it.key())) setTextOf(it.value(), product.value(it.key()));
+    code_->setText(product.value(QStringLiteral("CD")));
+}
+
+void ProductRegister::offerProduct(const std::optional<Record>& found)
+{
+    if (!found) return;
+    if (!services_.prompt->yesNo(QStringLiteral("Nome encontrado deseja consultar?"))) return;
+    showProduct(*found);
+}
+
+void ProductRegister::lookUpDescription()
+{
+    const QString text = description_->currentText();
+    std::optional<Record> found;
+    if (guarded([&] { found = store_.findByDescription(text); })) offerProduct(found);
+}
+
+void ProductRegister::lookUpBarcode()
+{
+    const QString text = barcode_->text();
+    if (text.isEmpty()) return;
+    std::optional<Record> found;
+    if (guarded([&] { found = store_.findByBarcode(text); })) offerProduct(found);
+}
+
+void ProductRegister::takeRow(int row)
+{
+    grid_->setCol(2);
+    description_->setEditText(grid_->textMatrix(row, 2));
+    description_->setFocus();
+}
+
+void ProductRegister::editGroups()
+{
+    IncluiOuExcluiItem(group_, services_, ListaA1::GruposProduto());
+}
+
+void ProductRegister::showGroup()
+{
+    const QString group = group_->currentText();
+    if (group.isEmpty()) {
+        services_.prompt->message(QStringLiteral("Selecione o grupo antes da consulta."));
+        group_->setFocus();
+        return;
+    }
+    grid_->clearRows();
+    value_->setText(QStringLiteral("0"));
+    guarded([&] {
+        const ProductList some = store_.list(group);
+        for (const ProductLine& p : some.lines)
+            grid_->addItem(QStringList{p.stock, p.code, p.description, p.price, p.stockValue}.join(QLatin1Char('\t')));
+        if (!some.lines.isEmpty()) value_->setText(some.total.format());
+    });
+    ListraGrade(grid_);
+}
+
+void ProductRegister::printStock()
+{
+    const QString group = group_->currentText();
+    ReportRequest request;
+    request.templateName = QStringLiteral("esto1.rpt");
+    request.dataFile = Products::kFile;
+    if (group.isEmpty()) {
+        if (!services_.prompt->yesNo(QStringLiteral("Confirma impressão de estoque geral?"))) return;
+    } else {
+        if (!services_.prompt->yesNo(QStringLiteral("Confirma impressão de estoque do grupo: ") + group)) return;
+        request.filters.append({QStringLiteral("A20"), ReportFilter::Op::Equal, group, {}});
+    }
+    QString error;
+    if (!services_.reports->run(request, &error))
+        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir.") : error,
+                                  Prompt::defaultCaption(), PromptIcon::Warning);
+}
+
+}  // namespace kv::sales

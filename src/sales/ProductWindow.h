@@ -1,0 +1,77 @@
+#pragma once
+#include "platform/Services.h"
+#include "sales/ProductStore.h"
+
+#include <QMap>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace kv {
+class FlexGrid;
+class MaskEdBox;
+}
+
+namespace kv::sales {
+
+// PRODU, "Produtos - Cadastro - Estoque": one product at a time in the
+// fields, the list of every product with its stock value, the totals, the
+// product groups, the group view and the stock printout.
+class ProductRegister : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProductRegister(Services& services, QWidget* parent = nullptr);
+
+    // A new product under the next code; the list and totals rebuilt.
+    void limpa();
+    void save();
+    void remove();
+    void openMovements();
+    // The stock printout: every product, or the group in the group box.
+    void printStock();
+    // The products of the group in the group box, with their stock value.
+    void showGroup();
+    // The picture button beside the group box: adds or deletes a group name.
+    void editGroups();
+    // A click on "+": the product with the barcode in the barcode box.
+    void lookUpBarcode();
+    // Leaving the description box: the product with that description.
+    void lookUpDescription();
+
+    QWidget* field(const QString& column) const;
+    QString code() const;
+    FlexGrid* list() const { return grid_; }
+    QString totalCount() const;
+    QString totalValue() const;
+
+private:
+    void buildFields(QWidget* page);
+    void fillList();
+    void showNextCode();
+    void showToday();
+    void offerProduct(const std::optional<Record>& found);
+    void showProduct(const Record& product);
+    void takeRow(int row);
+    Record fieldsRecord() const;
+    bool guarded(const std::function<void()>& work);
+
+    Services& services_;
+    ProductStore store_;
+    QMap<QString, QWidget*> fields_;
+    QLabel* code_ = nullptr;
+    QComboBox* description_ = nullptr;
+    QLineEdit* barcode_ = nullptr;
+    MaskEdBox* date_ = nullptr;
+    QComboBox* supplier_ = nullptr;
+    QComboBox* group_ = nullptr;
+    FlexGrid* grid_ = nullptr;
+    QLabel* count_ = nullptr;
+    QLabel* value_ = nullptr;
+};
+
+}  // namespace kv::sales

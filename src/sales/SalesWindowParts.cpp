@@ -1,0 +1,102 @@
+#include "sales/SalesWindowParts.h"
+
+#include "base/Dates.h"
+#include "base/Twips.h"
+#include "widgets/MaskEdBox.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace kv::sales {
+
+CommandBar addCommandBar(QWidget* window, QBoxLayout* layout, const QList<Command>& commands, int buttonSizeTwips)
+{
+    CommandBar bar;
+    auto* menu = new QMenuBar(window);
+    layout->setMenuBar(menu);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    const int size = tw(buttonSizeTwips);
+    for (const Command& c : commands) {
+        auto* b = new QToolButton(window);
+        b->setObjectName(c.button);
+        b->setIcon(QIcon(shell::buttonPicture(c.picture, 48)));
+        b->setIconSize(QSize(size * 3 / 4, size * 3 / 4));
+        b->setFixedSize(size, size);
+        b->setToolTip(c.tip);
+        b->setFocusPolicy(Qt::StrongFocus);
+        QObject::connect(b, &QToolButton::clicked, window, c.run);
+        row->addWidget(b);
+        bar.buttons << b;
+        QAction* entry = menu->addAction(c.menuCaption);
+        entry->setObjectName(c.menuName);
+        QObject::connect(entry, &QAction::triggered, window, c.run);
+        bar.entries << entry;
+    }
+    row->addStretch(1);
+    layout->addLayout(row);
+    return bar;
+}
+
+QLabel* caption(QWidget* parent, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setPointSizeF(qMax(7.0, f.pointSizeF() - 1));
+    l->setFont(f);
+    // Room for the accents of capitals ("CÓDIGO").
+    l->setMinimumHeight(QFontMetrics(f).height() + 4);
+    return l;
+}
+
+QLabel* valueLabel(QWidget* parent, const QString& name, const QColor& colour, int minWidthTwips)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignCenter);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    if (minWidthTwips > 0) l->setMinimumWidth(tw(minWidthTwips));
+    return l;
+}
+
+QString textOf(const QWidget* field)
+{
+    if (auto* mask = qobject_cast<const MaskEdBox*>(field)) {
+        if (mask->places() == 8) {
+            const auto day = dates::parse(mask->value());
+            return day ? dates::show(*day) : QString();
+        }
+        return mask->value();
+    }
+    if (auto* line = qobject_cast<const QLineEdit*>(field)) return line->text();
+    if (auto* box = qobject_cast<const QComboBox*>(field)) return box->currentText();
+    if (auto* notes = qobject_cast<const QPlainTextEdit*>(field)) return notes->toPlainText();
+    return {};
+}
+
+void setTextOf(QWidget* field, const QString& text)
+{
+    if (auto* mask = qobject_cast<MaskEdBox*>(field)) {
+        mask->setValue(mask->places() == 8 ? QString(text).remove(QLatin1Char('/')) : text);
+    } else if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        line->setText(text);
+    } else if (auto* box = qobject_cast<QComboBox*>(field)) {
+        box->setEditText(text);
+    } else if (auto* notes = qobject_cast<QPlainTextEdit*>(field)) {
+        notes->setPlainText(text);
+    }
+}
+
+}  // namespace kv::sales

@@ -1,0 +1,47 @@
+#pragma once
+#include "widgets/Pictures.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QBoxLayout;
+class QLabel;
+class QToolButton;
+class QWidget;
+
+namespace kv::sales {
+
+// A command of a window: a picture button of its tool bar and the menu
+// entry that repeats it.
+struct Command {
+    QString button;       // the button's object name
+    QString menuName;     // the menu entry's object name
+    QString menuCaption;
+    shell::ButtonPicture picture;
+    QString tip;
+    std::function<void()> run;
+};
+
+struct CommandBar {
+    QList<QToolButton*> buttons;
+    QList<QAction*> entries;
+};
+
+// The menu bar of the window and, at the top of the layout, a row of the
+// commands' picture buttons (each takes the focus on a click, so the field
+// left does its leaving work before the command runs).
+CommandBar addCommandBar(QWidget* window, QBoxLayout* layout, const QList<Command>& commands, int buttonSizeTwips);
+
+// A caption above a field, in the small type of the product windows.
+QLabel* caption(QWidget* parent, const QString& text);
+// A label that shows a value: bordered, centred, in the given colour.
+QLabel* valueLabel(QWidget* parent, const QString& name, const QColor& colour, int minWidthTwips = 0);
+
+// The text of an entry field of any kind (a masked box: its value, a date
+// box "dd/mm/yyyy" when complete, else ""), and the field set from a text.
+QString textOf(const QWidget* field);
+void setTextOf(QWidget* field, const QString& text);
+
+}  // namespace kv::sales

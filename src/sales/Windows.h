@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/Services.h"
+
+namespace kv::sales {
+
+// Makes the product, stock and sale windows known to the window service.
+void registerWindows(Services& services);
+
+}  // namespace kv::sales

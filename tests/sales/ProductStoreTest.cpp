@@ -1,0 +1,145 @@
+#include "platform/Database.h"
+#include "sales/ProductStore.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::sales;
+using kv::test::TestFolder;
+
+namespace {
+
+struct ProductFile {
+    TestFolder folder;
+    ProductStore store{folder.data()};
+
+    void add(const QString& code, const QString& description, const QString& price = QStringLiteral("1,00"),
+             const QString& stock = QStringLiteral("0"), const QString& group = {})
+    {
+        folder.exec(Products::kFile, QStringLiteral("INSERT INTO Cliente (CD, A1, A2, A7, A9, A20) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {code, description, QStringLiteral("B") + code, price, stock, group});
+    }
+    QString stored(const QString& column, const QString& code) const
+    {
+        return folder.value(Products::kFile, QStringLiteral("SELECT %1 FROM Cliente WHERE CD = ?").arg(column), {code});
+    }
+};
+
+TEST(ProductRules, AmountsAndCountsAreStoredAsTheBoxesLeaveThem)
+{
+    struct Case {
+        const char* typed;
+        const char* amount;
+        const char* count;
+    };
+    const Case cases[] = {
+        {"", "0,00", "0"},       {",", "0,00", "0"},         {"2,5", "2,5", "2,5"}, {"2,555", "2,56", "2,555"},
+        {"2,554", "2,55", "2,554"}, {"12", "12", "12"},      {"abc", "0,00", "0"},  {"1234,999", "1235,00", "1234,999"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(storedAmount(QString::fromUtf8(c.typed)), QString::fromUtf8(c.amount)) << c.typed;
+        EXPECT_EQ(storedCount(QString::fromUtf8(c.typed)), QString::fromUtf8(c.count)) << c.typed;
+    }
+}
+
+TEST(ProductRules, NextCodeFollowsTheHighestStoredCode)
+{
+    ProductFile p;
+    EXPECT_EQ(p.store.nextCode(), QStringLiteral("00001"));
+    for (int i = 1; i <= 41; ++i)
+        if (i != 10) p.add(QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("P%1").arg(i));
+    EXPECT_EQ(p.store.nextCode(), QStringLiteral("00042"));
+    EXPECT_TRUE(p.store.remove(QStringLiteral("00041")));
+    EXPECT_EQ(p.store.nextCode(), QStringLiteral("00041"));
+    EXPECT_FALSE(p.store.remove(QStringLiteral("00041")));
+    p.add(QStringLiteral("99999"), QStringLiteral("ÚLTIMO"));
+    EXPECT_EQ(p.store.nextCode(), QStringLiteral("100000"));
+}
+
+TEST(ProductRules, SaveWritesWhatTheWindowStoresAndRewritesTheSameRow)
+{
+    ProductFile p;
+    Record r{{QStringLiteral("CD"), QStringLiteral("00001")}, {QStringLiteral("A1"), QStringLiteral("água mineral")},
+             {QStringLiteral("A7"), QStringLiteral("2,555")}, {QStringLiteral("A9"), QString()},
+             {QStringLiteral("A8"), QStringLiteral(",")},     {QStringLiteral("A20"), QStringLiteral("BEBIDAS")}};
+    const Record written = p.store.save(r);
+    EXPECT_EQ(written.value(QStringLiteral("A2")), QStringLiteral("00001"));
+    EXPECT_EQ(p.stored(QStringLiteral("A1"), QStringLiteral("00001")), QStringLiteral("ÁGUA MINERAL"));
+    EXPECT_EQ(p.stored(QStringLiteral("A2"), QStringLiteral("00001")), QStringLiteral("00001"));
+    EXPECT_EQ(p.stored(QStringLiteral("A7"), QStringLiteral("00001")), QStringLiteral("2,56"));
+    EXPECT_EQ(p.stored(QStringLiteral("A8"), QStringLiteral("00001")), QStringLiteral("0,00"));
+    EXPECT_EQ(p.stored(QStringLiteral("A9"), QStringLiteral("00001")), QStringLiteral("0"));
+    EXPECT_EQ(p.stored(QStringLiteral("des"), QStringLiteral("00001")), QStringLiteral("0,00"));
+
+    r.insert(QStringLiteral("A9"), QStringLiteral("3"));
+    r.insert(QStringLiteral("A2"), QStringLiteral("789"));
+    p.store.save(r);
+    EXPECT_EQ(p.folder.value(Products::kFile, QStringLiteral("SELECT count(*) FROM Cliente")), QStringLiteral("1"));
+    EXPECT_EQ(p.stored(QStringLiteral("A9"), QStringLiteral("00001")), QStringLiteral("3"));
+
+    // Found by description in any letter case, and by barcode; texts with an
+    // apostrophe are values like any other.
+    ASSERT_TRUE(p.store.findByDescription(QStringLiteral("ÁGUA mineral")));
+    EXPECT_EQ(p.store.findByBarcode(QStringLiteral("789"))->value(QStringLiteral("CD")), QStringLiteral("00001"));
+    EXPECT_FALSE(p.store.findByBarcode(QString()));
+    p.store.save({{QStringLiteral("CD"), QStringLiteral("00002")}, {QStringLiteral("A1"), QStringLiteral("copo d'água")}});
+    EXPECT_EQ(p.store.findByDescription(QStringLiteral("COPO D'ÁGUA"))->value(QStringLiteral("CD")), QStringLiteral("00002"));
+}
+
+TEST(ProductRules, ListCountsEveryProductAndTheGroupViewComparesExactly)
+{
+    ProductFile p;
+    p.add(QStringLiteral("00001"), QStringLiteral("SUCO"), QStringLiteral("2,50"), QStringLiteral("3"), QStringLiteral("BEBIDAS"));
+    p.add(QStringLiteral("00002"), QStringLiteral("ÁGUA"), QStringLiteral("4,00"), QStringLiteral("2"), QStringLiteral("BEBIDAS"));
+    p.add(QStringLiteral("00003"), QStringLiteral("LUVA"), QStringLiteral("10,00"), QStringLiteral("-1"), QStringLiteral("ACESSÓRIOS"));
+    p.add(QStringLiteral("00004"), QStringLiteral("MEIO"), QStringLiteral(""), QStringLiteral(","), QString());
+    p.folder.exec(Products::kFile, QStringLiteral("UPDATE Cliente SET A11 = 'INATIVO' WHERE CD = '00003'"));
+
+    const ProductList all = p.store.list();
+    ASSERT_EQ(all.lines.size(), 4);
+    EXPECT_EQ(all.lines[0].description, QStringLiteral("ÁGUA"));
+    EXPECT_EQ(all.lines[0].price, QStringLiteral("4,00"));
+    EXPECT_EQ(all.lines[0].stockValue, QStringLiteral("8,00"));
+    EXPECT_EQ(all.lines[1].stock, QStringLiteral("-1"));
+    EXPECT_EQ(all.lines[1].stockValue, QStringLiteral("-10,00"));
+    EXPECT_EQ(all.lines[2].stockValue, QStringLiteral("0,00"));  // no price, no stock: nothing
+    EXPECT_EQ(all.total.format(), QStringLiteral("5,50"));
+
+    const ProductList drinks = p.store.list(QStringLiteral("BEBIDAS"));
+    ASSERT_EQ(drinks.lines.size(), 2);
+    EXPECT_EQ(drinks.total.format(), QStringLiteral("15,50"));
+    EXPECT_TRUE(p.store.list(QStringLiteral("bebidas")).lines.isEmpty());
+    EXPECT_EQ(p.store.descriptions(), (QStringList{QStringLiteral("ÁGUA"), QStringLiteral("LUVA"), QStringLiteral("MEIO"),
+                                                   QStringLiteral("SUCO")}));
+}
+
+TEST(ProductRules, StockMovesOnTheFirstMatchingProductAndIsWrittenPlain)
+{
+    ProductFile p;
+    p.add(QStringLiteral("00001"), QStringLiteral("BARRA"), QStringLiteral("8,00"), QStringLiteral("1"));
+    p.add(QStringLiteral("00002"), QStringLiteral("BARRA"), QStringLiteral("8,00"), QStringLiteral("5"));
+    p.add(QStringLiteral("00003"), QStringLiteral("TOALHA"), QStringLiteral("8,00"), QStringLiteral(""));
+    const Connection db = p.folder.open(Products::kFile);
+    struct Case {
+        const char* column;
+        const char* value;
+        const char* delta;
+        const char* code;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"A1", "barra", "-1,5", "00001", "-0,5"},
+        {"CD", "00002", "12", "00002", "17"},
+        {"CD", "00003", "-8", "00003", "-8"},  // an empty stock counts as 0
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(ProductStore::addToStock(db, Products::kTable, QString::fromLatin1(c.column), QString::fromLatin1(c.value),
+                                             *Quantity::parse(QString::fromLatin1(c.delta))));
+        EXPECT_EQ(p.stored(QStringLiteral("A9"), QString::fromLatin1(c.code)), QString::fromLatin1(c.expected)) << c.value;
+    }
+    EXPECT_EQ(p.stored(QStringLiteral("A9"), QStringLiteral("00002")), QStringLiteral("17"));
+    EXPECT_FALSE(ProductStore::addToStock(db, Products::kTable, QStringLiteral("CD"), QStringLiteral("00009"), Quantity::units(1)));
+}
+
+}  // namespace

@@ -1,0 +1,415 @@
+#include "platform/QtReportService.h"
+#include "platform/WindowService.h"
+#include "sales/ProductWindow.h"
+#include "sales/SalesWindowParts.h"
+#include "sales/Windows.h"
+#include "shell/PasswordWindows.h"
+#include "shell/StartupWindows.h"
+#include "shell/WindowNavigation.h"
+#include "support/PdfText.h"
+#include "support/TestServices.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::sales;
+using kv::test::TestServices;
+
+namespace {
+
+const QString kProducts = QStringLiteral("PRODU.MDB");
+
+struct Produ : TestServices {
+    Produ() : TestServices(QDate(2025, 3, 10)) { registerWindows(services); }
+
+    ProductRegister* open()
+    {
+        auto* w = qobject_cast<ProductRegister*>(windows.open(QStringLiteral("PRODU"), OpenMode::Modal));
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    void add(const char* code, const char* description, const char* price, const char* stock, const char* group = "")
+    {
+        folder.exec(kProducts, QStringLiteral("INSERT INTO Cliente (CD, A1, A2, A7, A9, A20) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {QString::fromLatin1(code), QString::fromUtf8(description), QString::fromLatin1(code),
+                     QString::fromLatin1(price), QString::fromLatin1(stock), QString::fromUtf8(group)});
+    }
+    QString text(ProductRegister* w, const char* column) const { return textOf(w->field(QString::fromLatin1(column))); }
+    void set(ProductRegister* w, const char* column, const QString& value) const
+    {
+        setTextOf(w->field(QString::fromLatin1(column)), value);
+    }
+    // The field gets the focus, takes the text and is left with Tab.
+    void typeAndLeave(ProductRegister* w, const char* column, const QString& value) const
+    {
+        QWidget* f = w->field(QString::fromLatin1(column));
+        f->setFocus();
+        setTextOf(f, value);
+        QTest::keyClick(f, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    void menu(ProductRegister* w, const char* name) const { w->findChild<QAction*>(QString::fromLatin1(name))->trigger(); }
+    QStringList row(ProductRegister* w, int r) const
+    {
+        QStringList out;
+        for (int c = 0; c < 5; ++c) out << w->list()->textMatrix(r, c);
+        return out;
+    }
+    QString stored(const char* sql, const QVariantList& params = {}) const
+    {
+        return folder.value(kProducts, QString::fromUtf8(sql), params);
+    }
+    int count() const { return stored("SELECT count(*) FROM Cliente").toInt(); }
+};
+
+TEST(ProductWindow, OpensAsANewProductWithItsCommands)
+{
+    Produ p;
+    p.folder.exec(QStringLiteral("FORNEx.MDB"), QStringLiteral("INSERT INTO CLI (A1, A2) VALUES ('000002', 'ZETA'), ('000001', 'ALFA')"));
+    ProductRegister* w = p.open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Produtos - Cadastro - Estoque"));
+    EXPECT_TRUE(w->isModal());
+    EXPECT_EQ(w->code(), QStringLiteral("00001"));
+    for (auto [column, value] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"A9", "0"}, {"A6", "0"}, {"A7", "0,00"}, {"A8", "0,00"}, {"des", "0,00"}, {"A11", "ATIVO"}, {"A3", "10/03/2025"},
+             {"A1", ""}, {"A20", ""}})
+        EXPECT_EQ(p.text(w, column), QString::fromUtf8(value)) << column;
+    EXPECT_EQ(w->totalCount(), QStringLiteral("0"));
+    EXPECT_EQ(w->totalValue(), QStringLiteral("0"));
+    EXPECT_TRUE(w->field(QStringLiteral("A1"))->hasFocus());
+    auto* suppliers = qobject_cast<QComboBox*>(w->field(QStringLiteral("A5")));
+    ASSERT_EQ(suppliers->count(), 2);
+    EXPECT_EQ(suppliers->itemText(0), QStringLiteral("ALFA"));
+    QStringList captions;
+    for (QAction* a : w->findChild<QMenuBar*>()->actions()) captions << a->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Grava  "), QStringLiteral("Novo   "), QStringLiteral("Exclui  "),
+                                     QStringLiteral("Movimento"), QStringLiteral("Relatório"), QStringLiteral("Volta")}));
+    QStringList headers;
+    for (int c = 0; c < 5; ++c) headers << w->list()->textMatrix(0, c);
+    EXPECT_EQ(headers, (QStringList{QStringLiteral("Estoque"), QStringLiteral("Código"), QStringLiteral("Produto"),
+                                    QStringLiteral("Vlr. Venda"), QStringLiteral("Sub. Total")}));
+    // The movement command and its picture button open the stock movements.
+    p.menu(w, "sdfsdf");
+    w->findChild<QToolButton*>(QStringLiteral("Command37"))->click();
+    ASSERT_GE(p.windows.history().size(), 2);
+    EXPECT_EQ(p.windows.history().last().name, QStringLiteral("MOVI"));
+    EXPECT_EQ(p.windows.history().last().mode, OpenMode::Modal);
+}
+
+TEST(ProductWindow, SaveNeedsADescriptionAndStoresTheProduct)
+{
+    Produ p;
+    ProductRegister* w = p.open();
+    p.menu(w, "as");
+    EXPECT_EQ(p.prompt.lastText(), QStringLiteral("O campo [Nome], não pode ficar em branco."));
+    EXPECT_TRUE(w->field(QStringLiteral("A1"))->hasFocus());
+    EXPECT_EQ(p.count(), 0);
+    EXPECT_EQ(p.text(w, "A2"), QStringLiteral("00001"));
+
+    p.set(w, "A2", QString());
+    p.set(w, "A1", QStringLiteral("água mineral"));
+    p.set(w, "A7", QStringLiteral("2,5"));
+    p.set(w, "A9", QStringLiteral("3"));
+    p.set(w, "A20", QStringLiteral("BEBIDAS"));
+    p.set(w, "A12", QStringLiteral("oculto"));
+    p.menu(w, "as");
+    EXPECT_EQ(p.prompt.lastText(), QStringLiteral("Operação realizada com sucesso."));
+    EXPECT_EQ(p.stored("SELECT A1 || '|' || A2 || '|' || A7 || '|' || A9 || '|' || A3 || '|' || A11 || '|' || A12 || '|' || A20 FROM Cliente WHERE CD = '00001'"),
+              QStringLiteral("ÁGUA MINERAL|00001|2,5|3|10/03/2025|ATIVO|oculto|BEBIDAS"));
+    // The save leaves the window on the product and the list as it was.
+    EXPECT_EQ(w->code(), QStringLiteral("00001"));
+    EXPECT_EQ(w->list()->rows(), 1);
+    p.menu(w, "as");
+    EXPECT_EQ(p.count(), 1);
+
+    p.menu(w, "sd");
+    EXPECT_EQ(w->code(), QStringLiteral("00002"));
+    ASSERT_EQ(w->list()->rows(), 2);
+    EXPECT_EQ(p.row(w, 1), (QStringList{"3", "00001", "ÁGUA MINERAL", "2,50", "7,50"}));
+    EXPECT_EQ(w->totalCount(), QStringLiteral("1"));
+    EXPECT_EQ(w->totalValue(), QStringLiteral("7,50"));
+    EXPECT_EQ(p.text(w, "A20"), QString());
+    EXPECT_EQ(p.text(w, "A12"), QString());
+    auto* descriptions = qobject_cast<QComboBox*>(w->field(QStringLiteral("A1")));
+    EXPECT_EQ(descriptions->findText(QStringLiteral("ÁGUA MINERAL")), 0);
+}
+
+TEST(ProductWindow, AStoredDescriptionOrBarcodeIsOfferedEveryTime)
+{
+    Produ p;
+    p.add("00001", "ÁGUA MINERAL", "2,50", "3");
+    ProductRegister* w = p.open();
+    p.prompt.answerNo();
+    p.typeAndLeave(w, "A1", QStringLiteral("água mineral"));
+    ASSERT_EQ(p.prompt.texts().count(QStringLiteral("Nome encontrado deseja consultar?")), 1);
+    EXPECT_EQ(w->code(), QStringLiteral("00002"));
+    EXPECT_EQ(p.text(w, "A9"), QStringLiteral("0"));
+    // No keeps the new code: a save stores a second product of the same name.
+    p.menu(w, "as");
+    EXPECT_EQ(p.stored("SELECT count(*) FROM Cliente WHERE A1 = 'ÁGUA MINERAL'"), QStringLiteral("2"));
+
+    p.prompt.answerYes();
+    p.typeAndLeave(w, "A1", QStringLiteral("água mineral"));
+    EXPECT_EQ(w->code(), QStringLiteral("00001"));
+    EXPECT_EQ(p.text(w, "A9"), QStringLiteral("3"));
+    EXPECT_EQ(p.text(w, "A7"), QStringLiteral("2,50"));
+
+    p.menu(w, "sd");
+    p.prompt.clear();
+    p.set(w, "A2", QStringLiteral("00001"));
+    p.prompt.answerYes();
+    w->findChild<QToolButton*>(QStringLiteral("Label1"))->click();
+    EXPECT_EQ(p.prompt.texts(), QStringList{QStringLiteral("Nome encontrado deseja consultar?")});
+    EXPECT_EQ(w->code(), QStringLiteral("00001"));
+    // An empty barcode asks nothing.
+    p.prompt.clear();
+    p.set(w, "A2", QString());
+    w->lookUpBarcode();
+    EXPECT_TRUE(p.prompt.shown().isEmpty());
+}
+
+TEST(ProductWindow, DoubleClickTakesTheDescriptionOfTheRow)
+{
+    Produ p;
+    p.add("00001", "LUVA", "5,00", "1");
+    ProductRegister* w = p.open();
+    emit w->list()->rowDoubleClicked(1);
+    EXPECT_EQ(p.text(w, "A1"), QStringLiteral("LUVA"));
+    EXPECT_TRUE(w->field(QStringLiteral("A1"))->hasFocus());
+}
+
+TEST(ProductWindow, DeleteAsksThenClearsAndTakesTheNextCode)
+{
+    Produ p;
+    for (int i = 1; i <= 41; ++i)
+        if (i != 10) p.add(QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')).toLatin1().constData(), "PRODUTO", "1,00", "1");
+    ProductRegister* w = p.open();
+    EXPECT_EQ(w->code(), QStringLiteral("00042"));
+    EXPECT_EQ(w->totalCount(), QStringLiteral("40"));
+    p.prompt.answerYes();
+    p.typeAndLeave(w, "A2", QStringLiteral("00041"));
+    w->lookUpBarcode();
+    ASSERT_EQ(w->code(), QStringLiteral("00041"));
+    p.prompt.answerNo();
+    p.menu(w, "fg");
+    EXPECT_EQ(p.count(), 40);
+    p.prompt.answerYes();
+    p.menu(w, "fg");
+    EXPECT_EQ(p.prompt.lastText(), QStringLiteral("Confirma exclusão?"));
+    EXPECT_EQ(p.count(), 39);
+    EXPECT_EQ(w->code(), QStringLiteral("00041"));
+    EXPECT_EQ(p.text(w, "A1"), QString());
+    EXPECT_EQ(p.text(w, "A2"), QString());
+    EXPECT_EQ(w->totalCount(), QStringLiteral("39"));
+
+    p.add("99999", "ÚLTIMO", "1,00", "1");
+    w->limpa();
+    EXPECT_EQ(w->code(), QStringLiteral("100000"));
+}
+
+TEST(ProductWindow, EmptiedBoxesAreRefilledWhenLeftAndWhenSavedFromTheMenu)
+{
+    Produ p;
+    ProductRegister* w = p.open();
+    p.typeAndLeave(w, "A7", QString());
+    EXPECT_EQ(p.text(w, "A7"), QStringLiteral("0,00"));
+    p.typeAndLeave(w, "A9", QString());
+    EXPECT_EQ(p.text(w, "A9"), QStringLiteral("0"));
+    p.typeAndLeave(w, "A3", QStringLiteral("31022025"));
+    EXPECT_EQ(p.text(w, "A3"), QStringLiteral("10/03/2025"));
+
+    p.set(w, "A1", QStringLiteral("TOALHA"));
+    QWidget* price = w->field(QStringLiteral("A7"));
+    price->setFocus();
+    setTextOf(price, QString());
+    p.menu(w, "as");
+    EXPECT_EQ(p.stored("SELECT A7 FROM Cliente"), QStringLiteral("0,00"));
+    w->field(QStringLiteral("A9"))->setFocus();
+    setTextOf(w->field(QStringLiteral("A9")), QString());
+    setTextOf(price, QStringLiteral("2,555"));
+    p.menu(w, "as");
+    EXPECT_EQ(p.stored("SELECT A9 || '|' || A7 FROM Cliente"), QStringLiteral("0|2,56"));
+    EXPECT_EQ(p.text(w, "A7"), QStringLiteral("2,56"));
+}
+
+TEST(ProductWindow, KeyFiltersOfTheNumberBoxes)
+{
+    Produ p;
+    ProductRegister* w = p.open();
+    struct Case {
+        const char* column;
+        const char* keys;
+        const char* expected;
+    };
+    const Case cases[] = {{"A2", "78a9-", "789"}, {"A9", "1,5x", "15"}, {"A6", "2.", "2"}, {"A7", "2.5.0", "2,50"}};
+    for (const Case& c : cases) {
+        QWidget* f = w->field(QString::fromLatin1(c.column));
+        f->setFocus();
+        setTextOf(f, QString());
+        QTest::keyClicks(f, QString::fromLatin1(c.keys));
+        EXPECT_EQ(textOf(f), QString::fromLatin1(c.expected)) << c.column;
+    }
+}
+
+TEST(ProductWindow, GroupsAreAddedAndDeletedUpperCased)
+{
+    Produ p;
+    ProductRegister* w = p.open();
+    auto* groups = qobject_cast<QComboBox*>(w->field(QStringLiteral("A20")));
+    p.prompt.type(QStringLiteral("suplementos"));
+    w->findChild<QToolButton*>(QStringLiteral("Command3"))->click();
+    EXPECT_EQ(p.prompt.shown().last().text, QStringLiteral("Digite o novo grupo e clique no botão OK "));
+    EXPECT_EQ(p.prompt.shown().last().caption, QStringLiteral("Cadastro"));
+    EXPECT_EQ(p.prompt.shown().size(), 1);
+    EXPECT_EQ(p.folder.value(QStringLiteral("grupo.mdb"), QStringLiteral("SELECT group_concat(A1) FROM A1")), QStringLiteral("SUPLEMENTOS"));
+    EXPECT_EQ(groups->currentText(), QString());
+    ASSERT_EQ(groups->count(), 1);
+    EXPECT_EQ(groups->itemText(0), QStringLiteral("SUPLEMENTOS"));
+
+    p.prompt.type(QStringLiteral("suplementos"));
+    p.prompt.answerYes();
+    w->editGroups();
+    EXPECT_TRUE(p.prompt.texts().contains(QStringLiteral("Confirma exclusão: suplementos?")));
+    EXPECT_EQ(p.prompt.lastText(), QStringLiteral("Operação realizada com sucesso."));
+    EXPECT_EQ(groups->count(), 0);
+    EXPECT_EQ(p.folder.value(QStringLiteral("grupo.mdb"), QStringLiteral("SELECT count(*) FROM A1")), QStringLiteral("0"));
+}
+
+TEST(ProductWindow, GroupViewListsOneGroupExactly)
+{
+    Produ p;
+    p.add("00001", "SUCO", "2,50", "3", "BEBIDAS");
+    p.add("00002", "ÁGUA", "4,00", "2", "BEBIDAS");
+    p.add("00003", "LUVA", "10,00", "1", "ACESSÓRIOS");
+    ProductRegister* w = p.open();
+    auto* show = w->findChild<QPushButton*>(QStringLiteral("Command1"));
+    EXPECT_EQ(show->text(), QStringLiteral("Mostrar por GRUPO"));
+    show->click();
+    EXPECT_EQ(p.prompt.lastText(), QStringLiteral("Selecione o grupo antes da consulta."));
+    EXPECT_TRUE(w->field(QStringLiteral("A20"))->hasFocus());
+
+    p.set(w, "A20", QStringLiteral("BEBIDAS"));
+    show->click();
+    ASSERT_EQ(w->list()->rows(), 3);
+    EXPECT_EQ(p.row(w, 1), (QStringList{"2", "00002", "ÁGUA", "4,00", "8,00"}));
+    EXPECT_EQ(p.row(w, 2), (QStringList{"3", "00001", "SUCO", "2,50", "7,50"}));
+    EXPECT_EQ(w->totalValue(), QStringLiteral("15,50"));
+    EXPECT_EQ(w->totalCount(), QStringLiteral("3"));
+
+    p.set(w, "A20", QStringLiteral("bebidas"));
+    show->click();
+    EXPECT_EQ(w->list()->rows(), 1);
+    EXPECT_EQ(w->totalValue(), QStringLiteral("0"));
+}
+
+TEST(ProductWindow, StockPrintoutOfEveryProductOrOfOneGroup)
+{
+    Produ p;
+    p.add("00001", "SUCO", "2,50", "3", "BEBIDAS");
+    p.add("00002", "ÁGUA", "4,00", "2", "BEBIDAS");
+    p.add("00003", "LUVA", "10,00", "1", "ACESSÓRIOS");
+    ProductRegister* w = p.open();
+    p.prompt.answerYes();
+    p.menu(w, "drrt");
+    EXPECT_EQ(p.prompt.lastText(), QStringLiteral("Confirma impressão de estoque geral?"));
+    ASSERT_EQ(p.reports.requests.size(), 1);
+    EXPECT_EQ(p.reports.requests[0].templateName, QStringLiteral("esto1.rpt"));
+    EXPECT_EQ(p.reports.requests[0].dataFile, QStringLiteral("PRODU.MDB"));
+    EXPECT_TRUE(p.reports.requests[0].filters.isEmpty());
+
+    p.set(w, "A20", QStringLiteral("BEBIDAS"));
+    p.prompt.answerNo();
+    w->findChild<QToolButton*>(QStringLiteral("Command2"))->click();
+    EXPECT_EQ(p.prompt.lastText(), QStringLiteral("Confirma impressão de estoque do grupo: BEBIDAS"));
+    EXPECT_EQ(p.reports.requests.size(), 1);
+    p.prompt.answerYes();
+    p.menu(w, "drrt");
+    ASSERT_EQ(p.reports.requests.size(), 2);
+    ReportRequest request = p.reports.requests[1];
+    ASSERT_EQ(request.filters.size(), 1);
+    EXPECT_EQ(request.filters[0].column, QStringLiteral("A20"));
+
+    // The group printout holds that group's products only.
+    request.destination = ReportDestination::Pdf;
+    request.pdfPath = p.folder.file(QStringLiteral("estoque.pdf"));
+    QtReportService engine(p.folder.data(), &p.clock);
+    QString error;
+    ASSERT_TRUE(engine.run(request, &error)) << error.toStdString();
+    const QString text = kv::test::pdfText(request.pdfPath);
+    EXPECT_TRUE(text.contains(QStringLiteral("SUCO")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ÁGUA")));
+    EXPECT_FALSE(text.contains(QStringLiteral("LUVA")));
+
+    // A printout that fails says why.
+    p.reports.fail = true;
+    p.set(w, "A20", QString());
+    p.prompt.answerYes();
+    p.menu(w, "drrt");
+    EXPECT_EQ(p.prompt.lastText(), QStringLiteral("falha simulada"));
+}
+
+TEST(ProductWindow, TextsWithAnApostropheWorkEverywhere)
+{
+    Produ p;
+    ProductRegister* w = p.open();
+    p.prompt.type(QStringLiteral("d'oeste"));
+    w->editGroups();
+    p.set(w, "A1", QStringLiteral("copo d'água"));
+    p.set(w, "A20", QStringLiteral("D'OESTE"));
+    p.set(w, "A7", QStringLiteral("3"));
+    p.set(w, "A9", QStringLiteral("2"));
+    w->save();
+    w->limpa();
+    p.prompt.answerYes();
+    p.typeAndLeave(w, "A1", QStringLiteral("COPO D'ÁGUA"));
+    EXPECT_EQ(w->code(), QStringLiteral("00001"));
+    w->showGroup();
+    ASSERT_EQ(w->list()->rows(), 2);
+    EXPECT_EQ(w->list()->textMatrix(1, 2), QStringLiteral("COPO D'ÁGUA"));
+    p.prompt.answerYes();
+    w->printStock();
+    ASSERT_EQ(p.reports.requests.size(), 1);
+    EXPECT_EQ(p.reports.requests[0].filters[0].value.toString(), QStringLiteral("D'OESTE"));
+    p.prompt.answerYes();
+    w->remove();
+    EXPECT_EQ(p.count(), 0);
+}
+
+TEST(ProductWindow, AFailedSaveShowsTheErrorAndNoSuccess)
+{
+    Produ p;
+    ProductRegister* w = p.open();
+    p.folder.exec(kProducts, QStringLiteral("ALTER TABLE Cliente DROP COLUMN A13"));
+    p.set(w, "A1", QStringLiteral("TOALHA"));
+    w->save();
+    EXPECT_EQ(p.prompt.shown().last().icon, PromptIcon::Critical);
+    EXPECT_FALSE(p.prompt.texts().contains(QStringLiteral("Operação realizada com sucesso.")));
+    EXPECT_EQ(p.count(), 0);
+}
+
+TEST(ProductWindow, TheScreenPasswordGuardsTheWindow)
+{
+    Produ p;
+    shell::registerWindows(p.services);
+    p.folder.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("UPDATE CDSEN SET A8 = 'X1'"));
+    shell::openProtected(p.services, QStringLiteral("A8"));
+    EXPECT_FALSE(p.windows.find(QStringLiteral("PRODU")));
+    auto* prompt = qobject_cast<shell::PasswordPrompt*>(p.windows.find(QStringLiteral("senhax")));
+    ASSERT_TRUE(prompt);
+    prompt->findChild<QLineEdit*>(QStringLiteral("SENHA"))->setText(QStringLiteral("x1"));
+    prompt->findChild<QPushButton*>(QStringLiteral("ENTRAR"))->click();
+    EXPECT_TRUE(qobject_cast<ProductRegister*>(p.windows.find(QStringLiteral("PRODU"))));
+}
+
+}  // namespace
