@@ -29,46 +29,7 @@ namespace kv::sales {
 namespace {
 
 const QString kCaption = QStringLiteral("Produtos - Cadastro - Estoque");
-const QString kAmountFormat = QStringLiteral("#,##0.00");
 const QColor kRed = vbColor(0x000000FF);
-
-QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entries = {})
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(entries);
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
-    CompletaCombo(box);
-    return box;
-}
-
-QLineEdit* textBox(QWidget* parent, const QString& name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
-}
-
-MaskEdBox* amountBox(QWidget* parent, const QString& name)
-{
-    auto* box = new MaskEdBox(parent);
-    box->setObjectName(name);
-    box->setDisplayFormat(kAmountFormat);
-    box->setAlignment(Qt::AlignRight);
-    FiltraDecimal(box);
-    return box;
-}
-
-// A field refilled when it is left empty.
-void refillWhenEmpty(QWidget* field, const QString& text)
-{
-    onFocusLost(field, [field, text] {
-        if (textOf(field).isEmpty()) setTextOf(field, text);
-    });
-}
 
 }  // namespace
 

@@ -7,9 +7,15 @@
 
 class QAction;
 class QBoxLayout;
+class QComboBox;
+class QLineEdit;
 class QLabel;
 class QToolButton;
 class QWidget;
+
+namespace kv {
+class MaskEdBox;
+}
 
 namespace kv::sales {
 
@@ -38,6 +44,14 @@ CommandBar addCommandBar(QWidget* window, QBoxLayout* layout, const QList<Comman
 QLabel* caption(QWidget* parent, const QString& text);
 // A label that shows a value: bordered, centred, in the given colour.
 QLabel* valueLabel(QWidget* parent, const QString& name, const QColor& colour, int minWidthTwips = 0);
+
+// An editable list box with type-ahead; its text starts empty.
+QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entries = {});
+QLineEdit* textBox(QWidget* parent, const QString& name);
+// An amount box: one decimal comma, shown "#,##0.00" while it has no focus.
+MaskEdBox* amountBox(QWidget* parent, const QString& name);
+// A field given a text again when it is left empty.
+void refillWhenEmpty(QWidget* field, const QString& text);
 
 // The text of an entry field of any kind (a masked box: its value, a date
 // box "dd/mm/yyyy" when complete, else ""), and the field set from a text.

@@ -1,0 +1,353 @@
+#include "sales/StockMovementWindow.h"
+
+#include "base/Dates.h"
+#include "base/Twips.h"
+#include "platform/Database.h"
+#include "platform/QtDataErrors.h"
+#include "registers/SupplierStore.h"
+#include "sales/SalesWindowParts.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::sales {
+
+namespace {
+
+const QColor kRed = vbColor(0x000000FF);
+
+void addCells(FlexGrid* grid, const QStringList& cells)
+{
+    grid->addItem(QString());
+    const int row = grid->rows() - 1;
+    for (int c = 0; c < cells.size() && c < grid->cols(); ++c) grid->setTextMatrix(row, c, cells[c]);
+}
+
+}  // namespace
+
+StockMovementWindow::StockMovementWindow(Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), store_(services.data), products_(services.data)
+{
+    setObjectName(QStringLiteral("MOVI"));
+    setWindowTitle(QStringLiteral("Movimento de Estoque"));
+    setWindowFlags(Qt::Window);
+    resize(tw(12000), tw(8400));
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, vbColor(0x00E0E0E0));
+    setPalette(grey);
+    setAutoFillBackground(true);
+
+    auto* layout = new QVBoxLayout(this);
+    using shell::ButtonPicture;
+    const CommandBar bar = addCommandBar(
+        this, layout,
+        {{QStringLiteral("Command20"), QStringLiteral("dfgdf"), QStringLiteral("Grava  "), ButtonPicture::Save,
+          QStringLiteral("Grava"), [this] { save(); }},
+         {QStringLiteral("Command19"), QStringLiteral("sdfds"), QStringLiteral("Novo  "), ButtonPicture::New,
+          QStringLiteral("Novo"), [this] { novo(); }},
+         {QStringLiteral("Command18"), QStringLiteral("sdfsdf"), QStringLiteral("Excluir  "), ButtonPicture::Delete,
+          QStringLiteral("Excluir"), [this] { remove(); }},
+         {QStringLiteral("Command16"), QStringLiteral("wqewq"), QStringLiteral("Volta"), ButtonPicture::Back,
+          QStringLiteral("Volta"), [this] { close(); }}},
+        600);
+    auto* page = new QWidget(this);
+    buildFields(page);
+    layout->addWidget(page, 1);
+
+    QList<QWidget*> order{operation_, date_, document_, supplier_, total_, product_, quantity_, cost_, launch_,
+                          lines_,     registered_};
+    for (QToolButton* b : bar.buttons) order << b;
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    prepareWindow(this);
+
+    guarded([this] {
+        fillRegistered();
+        QStringList suppliers;
+        for (const registers::Record& r : registers::SupplierStore(services_.data).allByName())
+            suppliers << r.value(QStringLiteral("A2"));
+        supplier_->addItems(suppliers);
+        supplier_->setCurrentIndex(-1);
+        supplier_->setEditText(QString());
+        product_->addItems(products_.descriptions());
+        product_->setCurrentIndex(-1);
+        product_->setEditText(QString());
+    });
+    showNextNumber();
+    operation_->setEditText(kEntrada);
+    lines_->clearRows();
+    showToday();
+    total_->setValue(QStringLiteral("0,00"));
+    cost_->setValue(QStringLiteral("0,00"));
+    subtotal_->setText(QStringLiteral("0,00"));
+    operation_->setFocus();
+}
+
+void StockMovementWindow::buildFields(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(1);
+    for (int c = 0; c < 12; ++c) grid->setColumnStretch(c, 1);
+    int line = 0;
+    auto place = [&](int col, int span, const QString& text, QWidget* w) {
+        grid->addWidget(caption(page, text), line * 2, col, 1, span);
+        grid->addWidget(w, line * 2 + 1, col, 1, span);
+    };
+
+    operation_ = listBox(page, QStringLiteral("A1"), {kEntrada, kSaida});
+    date_ = new MaskEdBox(QStringLiteral("##/##/####"), page);
+    date_->setObjectName(QStringLiteral("a2"));
+    date_->setPromptChar(QLatin1Char(' '));
+    number_ = valueLabel(page, QStringLiteral("a3"), kRed);
+    document_ = textBox(page, QStringLiteral("a4"));
+    supplier_ = listBox(page, QStringLiteral("A5"));
+    total_ = amountBox(page, QStringLiteral("a6"));
+    date_->setMinimumWidth(tw(1400));
+    place(0, 2, QStringLiteral("OPERAÇÃO:"), operation_);
+    place(2, 2, QStringLiteral("DATA:"), date_);
+    place(4, 1, QStringLiteral("CONTROLE:"), number_);
+    place(5, 2, QStringLiteral("NR. DOCUMENTO:"), document_);
+    place(7, 3, QStringLiteral("NOME DO FORNECEDOR:"), supplier_);
+    place(10, 2, QStringLiteral("VALOR TOTAL:"), total_);
+    ++line;
+    auto* rule = new QFrame(page);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(rule, line * 2, 0, 1, 12);
+    ++line;
+
+    product_ = listBox(page, QStringLiteral("p1"));
+    stock_ = valueLabel(page, QStringLiteral("es"), kRed);
+    code_ = valueLabel(page, QStringLiteral("p2"), kRed);
+    quantity_ = textBox(page, QStringLiteral("p3"));
+    SomenteDigitos(quantity_);
+    cost_ = amountBox(page, QStringLiteral("p4"));
+    subtotal_ = new QLabel(page);
+    subtotal_->setObjectName(QStringLiteral("p5"));
+    subtotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    subtotal_->setFrameShape(QFrame::Panel);
+    subtotal_->setFrameShadow(QFrame::Sunken);
+    launch_ = new QPushButton(QStringLiteral("< LANÇA"), page);
+    launch_->setObjectName(QStringLiteral("Command1"));
+    QPalette yellow = launch_->palette();
+    yellow.setColor(QPalette::Button, kFocusColor);
+    launch_->setPalette(yellow);
+    place(0, 4, QStringLiteral("PRODUTO:"), product_);
+    place(4, 1, QStringLiteral("ESTOQUE:"), stock_);
+    place(5, 1, QStringLiteral("CÓDIGO:"), code_);
+    place(6, 1, QStringLiteral("QUANTID."), quantity_);
+    place(7, 2, QStringLiteral("VALOR CUSTO:"), cost_);
+    place(9, 2, QStringLiteral("SUB.TOTAL:"), subtotal_);
+    grid->addWidget(launch_, line * 2 + 1, 11);
+    ++line;
+
+    lines_ = new FlexGrid(page);
+    lines_->setObjectName(QStringLiteral("Grid1"));
+    lines_->setHeader({QStringLiteral("Descrição do  Produto"), QStringLiteral("Código"), QStringLiteral("Quantidade"),
+                       QStringLiteral("Valor Custo"), QStringLiteral("Sub Total")});
+    const int lineWidths[] = {5600, 1000, 1300, 1500, 1500};
+    for (int c = 0; c < 5; ++c) lines_->setColWidth(c, lineWidths[c]);
+    grid->addWidget(lines_, line * 2, 0, 1, 12);
+    grid->setRowStretch(line * 2, 1);
+    ++line;
+
+    registered_ = new FlexGrid(page);
+    registered_->setObjectName(QStringLiteral("Grid2"));
+    registered_->setHeader({QStringLiteral("Operação"), QStringLiteral("Data"), QStringLiteral("Nr. Doc."),
+                            QStringLiteral("Fornecedor"), QStringLiteral("Valor Total"), QStringLiteral("Controle")});
+    const int listWidths[] = {1100, 1200, 1200, 4800, 1500, 1100};
+    for (int c = 0; c < 6; ++c) registered_->setColWidth(c, listWidths[c]);
+    grid->addWidget(caption(page, QStringLiteral("MOVIMENTAÇÃO REGISTRADA:")), line * 2, 0, 1, 12);
+    grid->addWidget(registered_, line * 2 + 1, 0, 1, 12);
+    grid->setRowStretch(line * 2 + 1, 1);
+
+    onFocusLost(operation_, [this] { leaveOperation(); });
+    onFocusLost(date_, [this] { leaveDate(); });
+    refillWhenEmpty(total_, QStringLiteral("0,00"));
+    onFocusLost(product_, [this] { lookUpProduct(); });
+    onFocusLost(cost_, [this] { leaveCost(); });
+    connect(launch_, &QPushButton::clicked, this, &StockMovementWindow::addLine);
+    connect(lines_, &FlexGrid::rowDoubleClicked, this, &StockMovementWindow::removeLine);
+    connect(registered_, &FlexGrid::rowDoubleClicked, this, &StockMovementWindow::reload);
+}
+
+QWidget* StockMovementWindow::field(const QString& name) const
+{
+    return findChild<QWidget*>(name);
+}
+
+QString StockMovementWindow::number() const
+{
+    return number_->text();
+}
+
+bool StockMovementWindow::guarded(const std::function<void()>& work)
+{
+    return runShowingDataErrors(*services_.prompt, work);
+}
+
+void StockMovementWindow::showToday()
+{
+    date_->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
+}
+
+void StockMovementWindow::showNextNumber()
+{
+    guarded([this] { number_->setText(store_.nextNumber()); });
+}
+
+void StockMovementWindow::fillRegistered()
+{
+    registered_->clearRows();
+    for (const MovementEntry& e : store_.registered())
+        addCells(registered_, {e.operation, e.date, e.document, e.supplier, e.total, e.number});
+}
+
+void StockMovementWindow::leaveOperation()
+{
+    operation_->setEditText(operationOf(operation_->currentText()));
+}
+
+void StockMovementWindow::leaveDate()
+{
+    if (!dates::parse(date_->value())) showToday();
+}
+
+void StockMovementWindow::lookUpProduct()
+{
+    code_->clear();
+    stock_->clear();
+    cost_->setValue(QStringLiteral("0,00"));
+    const QString description = product_->currentText();
+    guarded([&] {
+        if (const auto found = products_.findByDescription(description)) {
+            code_->setText(found->value(QStringLiteral("CD")));
+            cost_->setValue(found->value(QStringLiteral("A7")));
+            stock_->setText(found->value(QStringLiteral("A9")));
+        }
+    });
+}
+
+void StockMovementWindow::leaveCost()
+{
+    if (cost_->value().isEmpty()) cost_->setValue(QStringLiteral("0,00"));
+    if (quantity_->text().isEmpty()) return;
+    subtotal_->setText(lineSubtotal(quantity_->text(), cost_->value()));
+}
+
+void StockMovementWindow::addLine()
+{
+    if (code_->text().isEmpty()) {
+        product_->setFocus();
+        return;
+    }
+    if (quantity_->text().isEmpty()) {
+        quantity_->setFocus();
+        return;
+    }
+    // The sub total of what the line holds now, whatever was typed after the
+    // cost was left.
+    addCells(lines_, {product_->currentText(), code_->text(), quantity_->text(), Money::parseOrZero(cost_->value()).format(),
+                      lineSubtotal(quantity_->text(), cost_->value())});
+    stock_->clear();
+    product_->setEditText(QString());
+    code_->clear();
+    quantity_->clear();
+    cost_->setValue(QStringLiteral("0,00"));
+    subtotal_->setText(QStringLiteral("0,00"));
+    product_->setFocus();
+}
+
+void StockMovementWindow::removeLine(int row)
+{
+    if (row < lines_->fixedRows() || row >= lines_->rows()) return;
+    if (lines_->dataRows() == 1)
+        lines_->clearRows();
+    else
+        lines_->removeItem(row);
+}
+
+void StockMovementWindow::save()
+{
+    if (lines_->dataRows() == 0) {
+        services_.prompt->message(QStringLiteral("Lance todos os produtos antes de gravar."));
+        return;
+    }
+    if (supplier_->currentText().isEmpty()) {
+        services_.prompt->message(QStringLiteral("Digite o nome do fornecedor."));
+        supplier_->setFocus();
+        return;
+    }
+    // The leave rules of the header hold for a save from the menu too, which
+    // leaves no field.
+    leaveOperation();
+    leaveDate();
+    if (total_->value().isEmpty()) total_->setValue(QStringLiteral("0,00"));
+    Movement m{number_->text(),  operation_->currentText(), textOf(date_), document_->text(), supplier_->currentText(),
+               total_->value(), {}};
+    for (int r = lines_->fixedRows(); r < lines_->rows(); ++r)
+        m.lines.append({lines_->textMatrix(r, 0), lines_->textMatrix(r, 1), lines_->textMatrix(r, 2),
+                        lines_->textMatrix(r, 3), lines_->textMatrix(r, 4)});
+    if (!guarded([&] { store_.save(m); })) return;
+    services_.prompt->message(QStringLiteral("Movimentação gravada com sucesso."));
+}
+
+void StockMovementWindow::resetHeader()
+{
+    operation_->setEditText(kEntrada);
+    lines_->clearRows();
+    showToday();
+    total_->setValue(QStringLiteral("0,00"));
+    cost_->setValue(QStringLiteral("0,00"));
+    subtotal_->setText(QStringLiteral("0,00"));
+    document_->clear();
+    supplier_->setEditText(QString());
+}
+
+void StockMovementWindow::novo()
+{
+    guarded([this] { fillRegistered(); });
+    showNextNumber();
+    resetHeader();
+    operation_->setFocus();
+}
+
+void StockMovementWindow::remove()
+{
+    if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
+    if (number_->text().isEmpty()) {
+        services_.prompt->message(QStringLiteral("Selecione o movimento antes."));
+        return;
+    }
+    const QString number = number_->text();
+    if (!guarded([&] { store_.remove(number); })) return;
+    novo();
+}
+
+void StockMovementWindow::reload(int row)
+{
+    if (row < registered_->fixedRows() || row >= registered_->rows()) return;
+    const QString number = registered_->textMatrix(row, 5);
+    std::optional<Movement> m;
+    if (!guarded([&] { m = store_.load(number); })) return;
+    number_->setText(number);
+    lines_->clearRows();
+    if (!m) return;
+    operation_->setEditText(m->operation);
+    setTextOf(date_, m->date);
+    document_->setText(m->document);
+    supplier_->setEditText(m->supplier);
+    total_->setValue(m->total);
+    for (const MovementLine& l : m->lines) addCells(lines_, {l.description, l.code, l.quantity, l.cost, l.subtotal});
+}
+
+}  // namespace kv::sales

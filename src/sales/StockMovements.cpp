@@ -1,0 +1,115 @@
+#include "sales/StockMovements.h"
+
+#include "platform/Database.h"
+#include "sales/ProductStore.h"
+
+namespace kv::sales {
+
+namespace {
+
+const QString kFile = QStringLiteral("movi.MDB");
+
+// The stock change of one stored or new line: + for an entry, − for an exit,
+// nothing for any other operation text.
+Quantity effectOf(const QString& operation, const QString& quantity)
+{
+    const Quantity q = Quantity::parseOrZero(quantity);
+    if (operation == kEntrada) return q;
+    if (operation == kSaida) return -q;
+    return {};
+}
+
+// Takes back what the stored rows of the number had moved, then deletes them.
+void undo(const UnitOfWork& work, const QString& number)
+{
+    const QString products = work.table(Products::kFile, Products::kTable);
+    QList<QPair<QString, Quantity>> moves;
+    {
+        Rows rows = work.db().query(QStringLiteral("SELECT a1, p2, p3 FROM movi WHERE cd = ? ORDER BY rowid"), {number});
+        while (rows.next()) moves.append({rows.text(1), effectOf(rows.text(0), rows.text(2))});
+    }
+    for (const auto& [code, effect] : moves)
+        if (!effect.isZero()) ProductStore::addToStock(work.db(), products, QStringLiteral("CD"), code, -effect);
+    work.db().exec(QStringLiteral("DELETE FROM movi WHERE cd = ?"), {number});
+}
+
+}  // namespace
+
+QString operationOf(const QString& typed)
+{
+    const QString upper = typed.trimmed().toUpper();
+    return upper == kSaida ? kSaida : kEntrada;
+}
+
+QString lineSubtotal(const QString& quantity, const QString& cost)
+{
+    return Money::parseOrZero(cost).times(Quantity::parseOrZero(quantity)).format();
+}
+
+MovementStore::MovementStore(DataFolder folder) : folder_(std::move(folder)) {}
+
+QString MovementStore::nextNumber() const
+{
+    return Connection::open(folder_, kFile).nextCode(QStringLiteral("movi"), QStringLiteral("cd"), kNumberWidth);
+}
+
+QList<MovementEntry> MovementStore::registered() const
+{
+    QList<MovementEntry> out;
+    const Connection db = Connection::open(folder_, kFile);
+    // Every row of a number carries the same header: one entry per number.
+    Rows rows = db.query(QStringLiteral("SELECT a1, a2, a4, a5, a6, cd FROM movi GROUP BY cd "
+                                        "ORDER BY a2 DESC, length(cd) DESC, cd DESC"));
+    while (rows.next())
+        out.append({rows.text(0), rows.text(1), rows.text(2), rows.text(3), Money::parseOrZero(rows.text(4)).format(),
+                    rows.text(5)});
+    return out;
+}
+
+std::optional<Movement> MovementStore::load(const QString& number) const
+{
+    const Connection db = Connection::open(folder_, kFile);
+    Rows rows = db.query(QStringLiteral("SELECT * FROM movi WHERE cd = ? ORDER BY rowid"), {number});
+    std::optional<Movement> m;
+    while (rows.next()) {
+        if (!m)
+            m = Movement{rows.text(QStringLiteral("cd")), rows.text(QStringLiteral("a1")), rows.text(QStringLiteral("a2")),
+                         rows.text(QStringLiteral("a4")), rows.text(QStringLiteral("a5")), rows.text(QStringLiteral("a6")), {}};
+        m->lines.append({rows.text(QStringLiteral("p1")), rows.text(QStringLiteral("p2")), rows.text(QStringLiteral("p3")),
+                         Money::parseOrZero(rows.text(QStringLiteral("p4"))).format(),
+                         Money::parseOrZero(rows.text(QStringLiteral("p5"))).format()});
+    }
+    return m;
+}
+
+void MovementStore::save(const Movement& movement) const
+{
+    UnitOfWork work(folder_, QStringList{kFile, Products::kFile});
+    undo(work, movement.number);
+    const QString products = work.table(Products::kFile, Products::kTable);
+    for (const MovementLine& line : movement.lines) {
+        work.db().insert(QStringLiteral("movi"), {{QStringLiteral("cd"), movement.number},
+                                                  {QStringLiteral("a1"), movement.operation},
+                                                  {QStringLiteral("a2"), movement.date},
+                                                  {QStringLiteral("a4"), movement.document},
+                                                  {QStringLiteral("a5"), movement.supplier},
+                                                  {QStringLiteral("a6"), movement.total},
+                                                  {QStringLiteral("p1"), line.description},
+                                                  {QStringLiteral("p2"), line.code},
+                                                  {QStringLiteral("p3"), line.quantity},
+                                                  {QStringLiteral("p4"), line.cost},
+                                                  {QStringLiteral("p5"), line.subtotal}});
+        const Quantity effect = effectOf(movement.operation, line.quantity);
+        if (!effect.isZero()) ProductStore::addToStock(work.db(), products, QStringLiteral("CD"), line.code, effect);
+    }
+    work.commit();
+}
+
+void MovementStore::remove(const QString& number) const
+{
+    UnitOfWork work(folder_, QStringList{kFile, Products::kFile});
+    undo(work, number);
+    work.commit();
+}
+
+}  // namespace kv::sales

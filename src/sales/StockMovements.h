@@ -1,0 +1,81 @@
+#pragma once
+#include "base/Money.h"
+#include "platform/DataFolder.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kv::sales {
+
+inline const QString kEntrada = QStringLiteral("ENTRADA");
+inline const QString kSaida = QStringLiteral("SAÍDA");
+
+// The operation box as it is left and saved: "ENTRADA" or "SAÍDA" in any
+// letter case are written upper-cased; any other text is "ENTRADA".
+QString operationOf(const QString& typed);
+
+// Quantity × cost, "###,##0.00"; a cost or quantity that is no number counts as 0.
+QString lineSubtotal(const QString& quantity, const QString& cost);
+
+// One item line of a movement, as its line grid shows it.
+struct MovementLine {
+    QString description;  // p1
+    QString code;         // p2, the product's code
+    QString quantity;     // p3
+    QString cost;         // p4, "###,##0.00"
+    QString subtotal;     // p5, "###,##0.00"
+    bool operator==(const MovementLine&) const = default;
+};
+
+// A movement: its header and its lines.
+struct Movement {
+    QString number;     // cd
+    QString operation;  // a1
+    QString date;       // a2, "dd/mm/yyyy"
+    QString document;   // a4
+    QString supplier;   // a5
+    QString total;      // a6, as typed
+    QList<MovementLine> lines;
+};
+
+// A movement as the registered list shows it (its total "###,##0.00").
+struct MovementEntry {
+    QString operation;
+    QString date;
+    QString document;
+    QString supplier;
+    QString total;
+    QString number;
+};
+
+// The stock movements (movi.MDB, one row per line, the header on each row)
+// and their effect on the stock of the products. Every call opens what it
+// needs and lets it go before it returns; every failure throws DbError with
+// nothing changed.
+class MovementStore {
+public:
+    static constexpr int kNumberWidth = 6;
+    explicit MovementStore(DataFolder folder);
+
+    // The highest number plus one ("000001" for none); longer past "999999".
+    QString nextNumber() const;
+    // One entry per movement, the newest day first (then the highest number).
+    QList<MovementEntry> registered() const;
+    // The movement stored under the number, its lines in stored order.
+    std::optional<Movement> load(const QString& number) const;
+
+    // Replaces the rows of the movement's number by its lines and moves the
+    // stock: what the number's stored lines had moved is taken back first,
+    // then each line adds ("ENTRADA") or takes ("SAÍDA") its quantity on the
+    // product with its code. A code no product has moves nothing. One
+    // transaction over both files.
+    void save(const Movement& movement) const;
+    // Deletes the movement's rows and takes back what they had moved.
+    void remove(const QString& number) const;
+
+private:
+    DataFolder folder_;
+};
+
+}  // namespace kv::sales

@@ -1,0 +1,284 @@
+#include "platform/WindowService.h"
+#include "sales/SalesWindowParts.h"
+#include "sales/StockMovementWindow.h"
+#include "sales/Windows.h"
+#include "support/TestServices.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::sales;
+using kv::test::TestServices;
+
+namespace {
+
+const QString kMovi = QStringLiteral("movi.MDB");
+
+struct Movi : TestServices {
+    Movi() : TestServices(QDate(2025, 3, 10))
+    {
+        registerWindows(services);
+        folder.exec(QStringLiteral("PRODU.MDB"),
+                    QStringLiteral("INSERT INTO Cliente (CD, A1, A7, A9) VALUES ('00001', 'ÁGUA MINERAL', '2,50', '12')"));
+        folder.exec(QStringLiteral("FORNEx.MDB"),
+                    QStringLiteral("INSERT INTO CLI (A1, A2) VALUES ('000002', 'DISTRIBUIDORA ALFA'), ('000001', 'BETA LTDA')"));
+    }
+    StockMovementWindow* open()
+    {
+        auto* w = qobject_cast<StockMovementWindow*>(windows.open(QStringLiteral("MOVI"), OpenMode::Modal));
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    QString text(StockMovementWindow* w, const char* name) const
+    {
+        QWidget* f = w->field(QString::fromLatin1(name));
+        if (auto* l = qobject_cast<QLabel*>(f)) return l->text();
+        return textOf(f);
+    }
+    void typeAndLeave(StockMovementWindow* w, const char* name, const QString& value) const
+    {
+        QWidget* f = w->field(QString::fromLatin1(name));
+        f->setFocus();
+        setTextOf(f, value);
+        QTest::keyClick(f, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    // A product line entered as a user would: product, quantity, cost, "< LANÇA".
+    void line(StockMovementWindow* w, const char* product, const char* quantity, const char* cost = nullptr) const
+    {
+        typeAndLeave(w, "p1", QString::fromUtf8(product));
+        typeAndLeave(w, "p3", QString::fromLatin1(quantity));
+        if (cost) typeAndLeave(w, "p4", QString::fromLatin1(cost));
+        w->addLine();
+    }
+    QString stock() const
+    {
+        return folder.value(QStringLiteral("PRODU.MDB"), QStringLiteral("SELECT A9 FROM Cliente WHERE CD = '00001'"));
+    }
+    QString rows(const char* where = "1") const
+    {
+        return folder.value(kMovi, QStringLiteral("SELECT count(*) FROM movi WHERE %1").arg(QString::fromLatin1(where)));
+    }
+    QStringList gridRow(FlexGrid* g, int r) const
+    {
+        QStringList out;
+        for (int c = 0; c < g->cols(); ++c) out << g->textMatrix(r, c);
+        return out;
+    }
+};
+
+TEST(StockMovements, OpensAsANewEntryWithItsLists)
+{
+    Movi m;
+    StockMovementWindow* w = m.open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Movimento de Estoque"));
+    EXPECT_TRUE(w->isModal());
+    EXPECT_EQ(w->number(), QStringLiteral("000001"));
+    EXPECT_EQ(m.text(w, "A1"), QStringLiteral("ENTRADA"));
+    EXPECT_EQ(m.text(w, "a2"), QStringLiteral("10/03/2025"));
+    for (const char* f : {"a6", "p4", "p5"}) EXPECT_EQ(m.text(w, f), QStringLiteral("0,00")) << f;
+    auto* suppliers = qobject_cast<QComboBox*>(w->field(QStringLiteral("A5")));
+    ASSERT_EQ(suppliers->count(), 2);
+    EXPECT_EQ(suppliers->itemText(0), QStringLiteral("BETA LTDA"));
+    EXPECT_EQ(qobject_cast<QComboBox*>(w->field(QStringLiteral("p1")))->itemText(0), QStringLiteral("ÁGUA MINERAL"));
+    QStringList captions;
+    for (QAction* a : w->findChild<QMenuBar*>()->actions()) captions << a->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Grava  "), QStringLiteral("Novo  "), QStringLiteral("Excluir  "),
+                                     QStringLiteral("Volta")}));
+    EXPECT_EQ(m.gridRow(w->lines(), 0), (QStringList{QStringLiteral("Descrição do  Produto"), QStringLiteral("Código"),
+                                                     QStringLiteral("Quantidade"), QStringLiteral("Valor Custo"),
+                                                     QStringLiteral("Sub Total")}));
+    // Enter walks the header into the entry row and on to "< LANÇA".
+    QStringList walked;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked, (QStringList{"a2", "a4", "A5", "a6", "p1", "p3", "p4", "Command1"}));
+}
+
+TEST(StockMovements, SaveNeedsLinesAndASupplierAndChangesNothingElse)
+{
+    Movi m;
+    StockMovementWindow* w = m.open();
+    w->findChild<QAction*>(QStringLiteral("dfgdf"))->trigger();
+    EXPECT_EQ(m.prompt.lastText(), QStringLiteral("Lance todos os produtos antes de gravar."));
+    m.line(w, "ÁGUA MINERAL", "5");
+    w->save();
+    EXPECT_EQ(m.prompt.lastText(), QStringLiteral("Digite o nome do fornecedor."));
+    EXPECT_TRUE(w->field(QStringLiteral("A5"))->hasFocus());
+    EXPECT_EQ(m.rows(), QStringLiteral("0"));
+    EXPECT_EQ(m.stock(), QStringLiteral("12"));
+    // The only line removed, the grid is back to its header and the save refuses again.
+    emit w->lines()->rowDoubleClicked(1);
+    EXPECT_EQ(w->lines()->rows(), 1);
+    setTextOf(w->field(QStringLiteral("A5")), QStringLiteral("DISTRIBUIDORA ALFA"));
+    w->save();
+    EXPECT_EQ(m.prompt.lastText(), QStringLiteral("Lance todos os produtos antes de gravar."));
+}
+
+TEST(StockMovements, TheEntryRowFindsTheProductAndBecomesALine)
+{
+    Movi m;
+    StockMovementWindow* w = m.open();
+    m.typeAndLeave(w, "p1", QStringLiteral("água mineral"));
+    EXPECT_EQ(m.text(w, "p2"), QStringLiteral("00001"));
+    EXPECT_EQ(m.text(w, "es"), QStringLiteral("12"));
+    EXPECT_EQ(m.text(w, "p4"), QStringLiteral("2,50"));
+    QWidget* quantity = w->field(QStringLiteral("p3"));
+    quantity->setFocus();
+    QTest::keyClicks(quantity, QStringLiteral("3x-,"));
+    EXPECT_EQ(m.text(w, "p3"), QStringLiteral("3"));
+    m.typeAndLeave(w, "p4", QStringLiteral("2,5"));
+    EXPECT_EQ(m.text(w, "p5"), QStringLiteral("7,50"));
+    w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    ASSERT_EQ(w->lines()->rows(), 2);
+    EXPECT_EQ(m.gridRow(w->lines(), 1), (QStringList{"água mineral", "00001", "3", "2,50", "7,50"}));
+    for (const char* f : {"p1", "es", "p2", "p3"}) EXPECT_EQ(m.text(w, f), QString()) << f;
+    EXPECT_EQ(m.text(w, "p4"), QStringLiteral("0,00"));
+    EXPECT_EQ(m.text(w, "p5"), QStringLiteral("0,00"));
+    EXPECT_TRUE(w->field(QStringLiteral("p1"))->hasFocus());
+
+    // A description that is not registered leaves the code empty: "< LANÇA" goes back to the product.
+    m.typeAndLeave(w, "p1", QStringLiteral("NADA"));
+    EXPECT_EQ(m.text(w, "p2"), QString());
+    m.typeAndLeave(w, "p3", QStringLiteral("2"));
+    w->addLine();
+    EXPECT_TRUE(w->field(QStringLiteral("p1"))->hasFocus());
+    // A product and no quantity: the focus goes to the quantity.
+    m.typeAndLeave(w, "p1", QStringLiteral("ÁGUA MINERAL"));
+    setTextOf(w->field(QStringLiteral("p3")), QString());
+    w->addLine();
+    EXPECT_TRUE(w->field(QStringLiteral("p3"))->hasFocus());
+    EXPECT_EQ(w->lines()->rows(), 2);
+
+    // A quantity changed after the cost was left: the line takes quantity × cost as it is.
+    m.typeAndLeave(w, "p3", QStringLiteral("5"));
+    m.typeAndLeave(w, "p4", QStringLiteral("2,50"));
+    EXPECT_EQ(m.text(w, "p5"), QStringLiteral("12,50"));
+    setTextOf(w->field(QStringLiteral("p3")), QStringLiteral("6"));
+    w->addLine();
+    EXPECT_EQ(w->lines()->textMatrix(2, 4), QStringLiteral("15,00"));
+}
+
+TEST(StockMovements, SavingAgainOrReloadingNeverCountsAMovementTwice)
+{
+    Movi m;
+    StockMovementWindow* w = m.open();
+    m.line(w, "ÁGUA MINERAL", "5");
+    setTextOf(w->field(QStringLiteral("A5")), QStringLiteral("DISTRIBUIDORA ALFA"));
+    w->save();
+    EXPECT_EQ(m.prompt.lastText(), QStringLiteral("Movimentação gravada com sucesso."));
+    EXPECT_EQ(m.stock(), QStringLiteral("17"));
+    EXPECT_EQ(m.rows("cd = '000001'"), QStringLiteral("1"));
+    w->save();
+    EXPECT_EQ(m.stock(), QStringLiteral("17"));
+    EXPECT_EQ(m.rows(), QStringLiteral("1"));
+
+    w->novo();
+    EXPECT_EQ(w->number(), QStringLiteral("000002"));
+    ASSERT_EQ(w->registeredList()->rows(), 2);
+    emit w->registeredList()->rowDoubleClicked(1);
+    EXPECT_EQ(w->number(), QStringLiteral("000001"));
+    EXPECT_EQ(m.text(w, "A5"), QStringLiteral("DISTRIBUIDORA ALFA"));
+    ASSERT_EQ(w->lines()->rows(), 2);
+    emit w->lines()->rowDoubleClicked(1);
+    m.line(w, "ÁGUA MINERAL", "20");
+    setTextOf(w->field(QStringLiteral("A1")), QStringLiteral("SAÍDA"));
+    w->save();
+    EXPECT_EQ(m.stock(), QStringLiteral("-8"));
+    EXPECT_EQ(m.rows(), QStringLiteral("1"));
+
+    m.prompt.answerNo();
+    w->findChild<QAction*>(QStringLiteral("sdfsdf"))->trigger();
+    EXPECT_EQ(m.prompt.lastText(), QStringLiteral("Confirma exclusão?"));
+    EXPECT_EQ(m.rows(), QStringLiteral("1"));
+    m.prompt.answerYes();
+    w->remove();
+    EXPECT_EQ(m.rows(), QStringLiteral("0"));
+    EXPECT_EQ(m.stock(), QStringLiteral("12"));
+    EXPECT_EQ(w->number(), QStringLiteral("000001"));
+    EXPECT_EQ(w->lines()->rows(), 1);
+    EXPECT_EQ(w->registeredList()->rows(), 1);
+}
+
+TEST(StockMovements, TheOperationBoxKnowsOnlyItsTwoWords)
+{
+    Movi m;
+    StockMovementWindow* w = m.open();
+    struct Case {
+        const char* typed;
+        const char* left;
+    };
+    for (const Case& c : {Case{"saída", "SAÍDA"}, Case{"xyz", "ENTRADA"}, Case{"Entrada", "ENTRADA"}}) {
+        m.typeAndLeave(w, "A1", QString::fromUtf8(c.typed));
+        EXPECT_EQ(m.text(w, "A1"), QString::fromUtf8(c.left)) << c.typed;
+    }
+    // Typed and saved from the menu while the box still has the focus.
+    m.line(w, "ÁGUA MINERAL", "1");
+    setTextOf(w->field(QStringLiteral("A5")), QStringLiteral("DISTRIBUIDORA ALFA"));
+    w->field(QStringLiteral("A1"))->setFocus();
+    setTextOf(w->field(QStringLiteral("A1")), QStringLiteral("xyz"));
+    setTextOf(w->field(QStringLiteral("a2")), QStringLiteral("31022025"));
+    w->findChild<QAction*>(QStringLiteral("dfgdf"))->trigger();
+    EXPECT_EQ(m.folder.value(kMovi, QStringLiteral("SELECT a1 || ' ' || a2 FROM movi")), QStringLiteral("ENTRADA 2025-03-10"));
+    EXPECT_EQ(m.stock(), QStringLiteral("13"));
+}
+
+TEST(StockMovements, RegisteredListShowsEachMovementOnceNewestFirst)
+{
+    Movi m;
+    m.folder.exec(kMovi, QStringLiteral("INSERT INTO movi (cd, a1, a2, a4, a5, a6, p1, p2, p3) VALUES "
+                                        "('000001', 'ENTRADA', '2024-12-15', 'NF1', 'ALFA', '1234,5', 'A', '00001', '1'), "
+                                        "('000001', 'ENTRADA', '2024-12-15', 'NF1', 'ALFA', '1234,5', 'B', '00001', '2'), "
+                                        "('000002', 'SAÍDA', '2025-01-10', '', 'BETA', '0,00', 'A', '00001', '1')"));
+    StockMovementWindow* w = m.open();
+    FlexGrid* list = w->registeredList();
+    ASSERT_EQ(list->rows(), 3);
+    EXPECT_EQ(m.gridRow(list, 1), (QStringList{"SAÍDA", "10/01/2025", "", "BETA", "0,00", "000002"}));
+    EXPECT_EQ(m.gridRow(list, 2), (QStringList{"ENTRADA", "15/12/2024", "NF1", "ALFA", "1.234,50", "000001"}));
+    EXPECT_EQ(w->number(), QStringLiteral("000003"));
+    // A double click on an empty list changes nothing.
+    m.folder.exec(kMovi, QStringLiteral("DELETE FROM movi"));
+    w->novo();
+    emit list->rowDoubleClicked(0);
+    EXPECT_EQ(w->number(), QStringLiteral("000001"));
+}
+
+TEST(StockMovements, NumbersFollowTheHighestStoredNumber)
+{
+    for (auto [highest, next] : {std::pair{"000041", "000042"}, std::pair{"999999", "1000000"}}) {
+        Movi m;
+        m.folder.exec(kMovi, QStringLiteral("INSERT INTO movi (cd, a1, a2) VALUES (?, 'ENTRADA', '2025-01-01')"),
+                      {QString::fromLatin1(highest)});
+        EXPECT_EQ(m.open()->number(), QString::fromLatin1(next));
+    }
+}
+
+TEST(StockMovements, AFailedSaveChangesNeitherFile)
+{
+    Movi m;
+    StockMovementWindow* w = m.open();
+    m.line(w, "ÁGUA MINERAL", "5");
+    setTextOf(w->field(QStringLiteral("A5")), QStringLiteral("DISTRIBUIDORA ALFA"));
+    m.folder.exec(kMovi, QStringLiteral("ALTER TABLE movi DROP COLUMN p5"));
+    w->save();
+    EXPECT_EQ(m.prompt.shown().last().icon, PromptIcon::Critical);
+    EXPECT_FALSE(m.prompt.texts().contains(QStringLiteral("Movimentação gravada com sucesso.")));
+    EXPECT_EQ(m.rows(), QStringLiteral("0"));
+    EXPECT_EQ(m.stock(), QStringLiteral("12"));
+}
+
+}  // namespace
