@@ -60,11 +60,27 @@ inline QString couponCut()
     return QStringLiteral("\x1bi");
 }
 
+// A run of lines of one coupon job in one size; the font's name and weight
+// stay those of the job.
+struct CouponPart {
+    int pointSize = 9;
+    QStringList lines;
+};
+
 // Lines printed straight to the default printer, one after another.
 class CouponPrinter {
 public:
     virtual ~CouponPrinter() = default;
     virtual bool print(const QStringList& lines, const CouponFont& font, QString* error = nullptr) = 0;
+    // One job whose size changes between its parts. A printer that prints in
+    // its own font (a receipt printer's draft font) may ignore the sizes,
+    // which this default does.
+    virtual bool printSized(const QList<CouponPart>& parts, const CouponFont& font, QString* error = nullptr)
+    {
+        QStringList lines;
+        for (const CouponPart& p : parts) lines += p.lines;
+        return print(lines, font, error);
+    }
 };
 
 }  // namespace kv

@@ -41,6 +41,7 @@ CommandBar addCommandBar(QWidget* window, QBoxLayout* layout, const QList<Comman
     }
     row->addStretch(1);
     layout->addLayout(row);
+    bar.row = row;
     return bar;
 }
 

@@ -7,6 +7,7 @@
 
 class QAction;
 class QBoxLayout;
+class QHBoxLayout;
 class QComboBox;
 class QLineEdit;
 class QLabel;
@@ -33,6 +34,7 @@ struct Command {
 struct CommandBar {
     QList<QToolButton*> buttons;
     QList<QAction*> entries;
+    QHBoxLayout* row = nullptr;  // the buttons' row, ending in a stretch
 };
 
 // The menu bar of the window and, at the top of the layout, a row of the

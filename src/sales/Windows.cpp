@@ -1,7 +1,9 @@
 #include "sales/Windows.h"
 
 #include "platform/WindowService.h"
+#include "sales/InstalmentDialogs.h"
 #include "sales/ProductWindow.h"
+#include "sales/SaleWindow.h"
 #include "sales/StockMovementWindow.h"
 
 namespace kv::sales {
@@ -10,6 +12,11 @@ void registerWindows(Services& services)
 {
     services.windows->add(QStringLiteral("PRODU"), [&services] { return new ProductRegister(services); });
     services.windows->add(QStringLiteral("MOVI"), [&services] { return new StockMovementWindow(services); });
+    services.windows->add(QStringLiteral("Venda"), [&services] { return new SaleWindow(services); });
+    services.windows->add(QStringLiteral("vendaparcela"),
+                          [&services] { return new InstalmentDialog(services, InstalmentDialog::Kind::Sale); });
+    services.windows->add(QStringLiteral("CDNF"),
+                          [&services] { return new InstalmentDialog(services, InstalmentDialog::Kind::Receipt); });
 }
 
 }  // namespace kv::sales

@@ -11,7 +11,17 @@ bool CaptureReports::run(const ReportRequest& request, QString* error)
 
 bool CaptureCoupons::print(const QStringList& lines, const CouponFont& font, QString* error)
 {
-    jobs.append({lines, font});
+    return printSized({{font.pointSize, lines}}, font, error);
+}
+
+bool CaptureCoupons::printSized(const QList<CouponPart>& parts, const CouponFont& font, QString* error)
+{
+    Job job{{}, font, {}};
+    for (const CouponPart& p : parts) {
+        job.lines += p.lines;
+        for (qsizetype i = 0; i < p.lines.size(); ++i) job.sizes << p.pointSize;
+    }
+    jobs.append(job);
     if (fail && error) *error = QStringLiteral("falha simulada");
     return !fail;
 }

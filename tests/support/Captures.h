@@ -42,9 +42,11 @@ public:
 class CaptureCoupons final : public CouponPrinter {
 public:
     bool print(const QStringList& lines, const CouponFont& font, QString* error) override;
+    bool printSized(const QList<CouponPart>& parts, const CouponFont& font, QString* error) override;
     struct Job {
         QStringList lines;
         CouponFont font;
+        QList<int> sizes;  // the point size of each line
     };
     QList<Job> jobs;
     bool fail = false;

@@ -1,0 +1,77 @@
+#pragma once
+#include "base/Money.h"
+#include "platform/Services.h"
+#include "sales/Instalments.h"
+
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kv {
+class FlexGrid;
+class MaskEdBox;
+}
+
+namespace kv::sales {
+
+// The dialog that splits an amount into instalment lines (due date, value,
+// destination) and posts them. vendaparcela, "Parcelamento de Vendas",
+// splits a sale charged to a member; CDNF, "Movimentação-Recebimento",
+// posts a receipt from a client with a plan of accounts and a document.
+class InstalmentDialog : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { Sale, Receipt };
+    InstalmentDialog(Services& services, Kind kind, QWidget* parent = nullptr);
+
+    // What the opener hands over: the sale's total as shown, the member and
+    // the sale number; or the receipt's date, client and total.
+    void setSale(const QString& total, const QString& member, const QString& saleNumber);
+    void setReceipt(const QString& date, const QString& client, const QString& total);
+
+    // "< LANÇA", a double click on a line, and the posting (closes when done).
+    void addLine();
+    void removeLine(int row);
+    void confirma();
+
+    QWidget* field(const QString& name) const;
+    QString text(const QString& name) const;
+    FlexGrid* lines() const { return lines_; }
+    QList<InstalmentLine> instalmentLines() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void leaveCount();
+    void leaveDays();
+    Money total() const;
+    bool guarded(const std::function<void()>& work);
+
+    Services& services_;
+    Kind kind_;
+    QString saleNumber_;
+    QLabel* total_ = nullptr;         // D1 or C3
+    QLabel* member_ = nullptr;        // D2
+    MaskEdBox* date_ = nullptr;       // C1
+    QLineEdit* client_ = nullptr;     // C2
+    QComboBox* plan_ = nullptr;       // D8
+    QLineEdit* document_ = nullptr;   // ND
+    QLineEdit* count_ = nullptr;      // C4
+    MaskEdBox* value_ = nullptr;      // C5
+    QComboBox* destination_ = nullptr;  // C6
+    QLineEdit* days_ = nullptr;       // C8
+    MaskEdBox* due_ = nullptr;        // C7
+    QPushButton* launch_ = nullptr;
+    FlexGrid* lines_ = nullptr;
+};
+
+// Opens CDNF with the receipt's date, client and total (nothing in the
+// program does; the dialog is there for whoever needs it).
+QWidget* openReceiptPosting(Services& services, const QString& date, const QString& client, const QString& total);
+
+}  // namespace kv::sales

@@ -1,0 +1,77 @@
+#include "sales/SaleCoupon.h"
+
+#include "common/TextRules.h"
+#include "platform/Database.h"
+
+namespace kv::sales {
+
+namespace {
+
+const QString kSeparator = QStringLiteral("         ==========================  ");
+
+QString amount(const QString& typed)
+{
+    return Money::parseOrZero(typed).format();
+}
+
+}  // namespace
+
+std::optional<QString> gymNameForCoupon(const DataFolder& folder)
+{
+    const Connection db = Connection::open(folder, QStringLiteral("NOME.Mdb"));
+    Rows rows = db.query(QStringLiteral("SELECT N1 FROM NOME ORDER BY N1 LIMIT 1"));
+    if (!rows.next()) return std::nullopt;
+    return rows.text(0);
+}
+
+void placeAt(QStringList& finished, QString& line, int column, const QString& item)
+{
+    if (line.size() >= column) {
+        finished << line;
+        line.clear();
+    }
+    line = line.leftJustified(column - 1, QLatin1Char(' ')) + item;
+}
+
+CouponFont saleCouponFont()
+{
+    CouponFont font;
+    font.family = QStringLiteral("Draft");
+    font.pointSize = 9;
+    font.bold = true;
+    font.draft = true;
+    return font;
+}
+
+QList<CouponPart> saleCoupon(const CouponSale& sale, const std::optional<QString>& gymName, const QDateTime& now)
+{
+    QStringList body{QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), kSeparator};
+    if (gymName) body << QLatin1Char(' ') + *gymName;
+    body << kSeparator << QStringLiteral(" Nr......: ") + sale.number
+         << QStringLiteral(" Data....: %1  Hora: %2")
+                .arg(now.date().toString(QStringLiteral("dd/MM/yyyy")), now.time().toString(QStringLiteral("HH:mm:ss")))
+         << kSeparator << QStringLiteral(" QTDA  |DESCRICAO                     VLR.UNIT. ") << kSeparator;
+    for (const SaleLine& l : sale.lines) {
+        QString line = l.quantity;
+        placeAt(body, line, 8, QLatin1Char('|') + RemoveAcentos(l.description));
+        placeAt(body, line, 42, amount(l.price));
+        body << line << QString();
+    }
+    body << kSeparator;
+    if (!sale.member.isEmpty()) {
+        QString due = sale.dueDate;
+        if (due.size() == 8) due = due.left(2) + QLatin1Char('/') + due.mid(2, 2) + QLatin1Char('/') + due.mid(4);
+        body << QStringLiteral("         VENDA A RECEBER DO ALUNO") << QStringLiteral(" NOME:") + sale.member
+             << QStringLiteral(" VENCIMENTO:") + due;
+        for (int i = 0; i < 5; ++i) body << QStringLiteral("     ");
+        body << QStringLiteral(" -------------------------------    ") << QStringLiteral(" ASS. DO ALUNO") << kSeparator;
+    }
+    const QStringList totals{QStringLiteral(" Sub Total R$: ") + sale.subtotal,
+                             QStringLiteral(" Desconto  R$: ") + amount(sale.discount),
+                             QStringLiteral(" Total R$: ") + sale.total,
+                             QStringLiteral(" Valor Pago R$: ") + amount(sale.paid),
+                             QStringLiteral(" Troco R$: ") + sale.change};
+    return {{9, body}, {14, totals}, {9, {kSeparator}}};
+}
+
+}  // namespace kv::sales

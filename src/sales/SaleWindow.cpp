@@ -1,0 +1,506 @@
+#include "sales/SaleWindow.h"
+
+#include "base/Dates.h"
+#include "base/Twips.h"
+#include "common/ListaA1File.h"
+#include "platform/Prompt.h"
+#include "platform/QtDataErrors.h"
+#include "platform/WindowService.h"
+#include "registers/RegisterStore.h"
+#include "sales/InstalmentDialogs.h"
+#include "sales/SaleCoupon.h"
+#include "sales/SalesWindowParts.h"
+#include "widgets/Cale.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/ListaA1Box.h"
+#include "widgets/MaskEdBox.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::sales {
+
+namespace {
+
+const QColor kRed = vbColor(0x000000FF);
+const QColor kBlue = vbColor(0x00FF0000);
+const QString kZero = QStringLiteral("0,00");
+
+void bigBold(QWidget* w)
+{
+    QFont f = w->font();
+    f.setPointSize(18);
+    f.setBold(true);
+    w->setFont(f);
+}
+
+}  // namespace
+
+SaleWindow::SaleWindow(Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), store_(services.data), products_(services.data)
+{
+    setObjectName(QStringLiteral("Venda"));
+    setWindowTitle(QStringLiteral("Venda Produtos"));
+    setWindowFlags(Qt::Window);
+    resize(tw(11400), tw(8600));
+
+    auto* layout = new QVBoxLayout(this);
+    using shell::ButtonPicture;
+    const CommandBar bar = addCommandBar(
+        this, layout,
+        {{QStringLiteral("Command16"), QStringLiteral("sds"), QStringLiteral("F1-Grava"), ButtonPicture::Save,
+          QStringLiteral("Grava"), [this] { save(); }},
+         {QStringLiteral("Command4"), QStringLiteral("dfgdf"), QStringLiteral("F2-Novo"), ButtonPicture::New,
+          QStringLiteral("Novo"), [this] { novo(); }},
+         {QStringLiteral("Command2"), QStringLiteral("dfdf"), QStringLiteral("Imprime"), ButtonPicture::Print,
+          QStringLiteral("Imprime"), [this] { print(); }},
+         {QStringLiteral("Command5"), QStringLiteral("sdfsdfsd"), QStringLiteral("Volta"), ButtonPicture::Back,
+          QStringLiteral("Volta"), [this] { close(); }}},
+        600);
+    saveButton_ = bar.buttons[0];
+    saveEntry_ = bar.entries[0];
+    // F1 and F2 act from any field of either page; F1 only while saving is
+    // enabled, which the disabled entry sees to.
+    saveEntry_->setShortcut(QKeySequence(Qt::Key_F1));
+    saveEntry_->setShortcutContext(Qt::WindowShortcut);
+    bar.entries[1]->setShortcut(QKeySequence(Qt::Key_F2));
+    bar.entries[1]->setShortcutContext(Qt::WindowShortcut);
+
+    number_ = valueLabel(this, QStringLiteral("NNR"), Qt::black, 1400);
+    number_->setAutoFillBackground(true);
+    QPalette grey = number_->palette();
+    grey.setColor(QPalette::Window, vbColor(0x00C0C0C0));
+    number_->setPalette(grey);
+    bar.row->addWidget(number_);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    auto* salePage = new QWidget(tabs_);
+    buildSalePage(salePage);
+    tabs_->addTab(salePage, QStringLiteral("01- Venda"));
+    auto* searchPage = new QWidget(tabs_);
+    buildSearchPage(searchPage);
+    tabs_->addTab(searchPage, QStringLiteral("02- Pesquisa"));
+    layout->addWidget(tabs_, 1);
+
+    const QList<QWidget*> order{quantity_, barcode_, description_, paymentForm_, discount_, paid_, member_, instalments_};
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    prepareWindow(this);
+
+    guarded([this] {
+        member_->addItems(registers::distinctValues(services_.data, QStringLiteral("ALU.Mdb"), QStringLiteral("ALU"),
+                                                    QStringLiteral("m2")));
+        member_->setCurrentIndex(-1);
+        member_->setEditText(QString());
+    });
+    guarded([this] { fillFromList(paymentForm_, services_.data, ListaA1::FormasPagamento()); });
+    guarded([this] {
+        description_->addItems(products_.descriptions());
+        description_->setCurrentIndex(-1);
+        description_->setEditText(QString());
+    });
+    lines_->clearRows();
+    for (MaskEdBox* box : {discount_, paid_}) box->setValue(kZero);
+    for (QLabel* label : {subtotal_, total_, change_}) label->setText(kZero);
+    instalments_->setEnabled(false);
+    quantity_->setFocus();
+}
+
+void SaleWindow::buildSalePage(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(2);
+    for (int c = 0; c < 12; ++c) grid->setColumnStretch(c, 1);
+
+    quantity_ = new MaskEdBox(page);
+    quantity_->setObjectName(QStringLiteral("un"));
+    quantity_->setDisplayFormat(QStringLiteral("00.00"));
+    FiltraDecimal(quantity_);
+    barcode_ = textBox(page, QStringLiteral("br"));
+    bigBold(barcode_);
+    description_ = listBox(page, QStringLiteral("a1"));
+    bigBold(description_);
+    grid->addWidget(caption(page, QStringLiteral("QUANTIDADE")), 0, 0, 1, 2);
+    grid->addWidget(quantity_, 1, 0, 1, 2);
+    grid->addWidget(caption(page, QStringLiteral("CÓDIGO BARRA")), 0, 2, 1, 3);
+    grid->addWidget(barcode_, 1, 2, 1, 3);
+    grid->addWidget(caption(page, QStringLiteral("DESCRIÇÃO DO PRODUTO")), 0, 5, 1, 7);
+    grid->addWidget(description_, 1, 5, 1, 7);
+
+    lines_ = new FlexGrid(page);
+    lines_->setObjectName(QStringLiteral("Grid1"));
+    lines_->setHeader({QStringLiteral("Quant."), QStringLiteral("Produto"), QStringLiteral("Valor"),
+                       QStringLiteral("Sub. Total"), QStringLiteral("Código")});
+    const int widths[] = {900, 4800, 1400, 1500, 1800};
+    for (int c = 0; c < 5; ++c) lines_->setColWidth(c, widths[c]);
+    for (int c : {0, 2, 3}) lines_->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(lines_, 2, 0, 1, 12);
+    grid->setRowStretch(2, 1);
+
+    paymentForm_ = new QComboBox(page);
+    paymentForm_->setObjectName(QStringLiteral("A4"));
+    paymentForm_->setEditable(true);
+    paymentForm_->setInsertPolicy(QComboBox::NoInsert);
+    subtotal_ = valueLabel(page, QStringLiteral("t1"), kRed, 1400);
+    discount_ = amountBox(page, QStringLiteral("TT2"));
+    total_ = valueLabel(page, QStringLiteral("TT3"), kRed, 1400);
+    grid->addWidget(caption(page, QStringLiteral("FORMA PAGAMENTO:")), 3, 0, 1, 4);
+    grid->addWidget(paymentForm_, 4, 0, 1, 4);
+    grid->addWidget(caption(page, QStringLiteral("SUB TOTAL:")), 3, 6, 1, 2);
+    grid->addWidget(subtotal_, 4, 6, 1, 2);
+    grid->addWidget(caption(page, QStringLiteral("DESCONTO:")), 3, 8, 1, 2);
+    grid->addWidget(discount_, 4, 8, 1, 2);
+    grid->addWidget(caption(page, QStringLiteral("TOTAL:")), 3, 10, 1, 2);
+    grid->addWidget(total_, 4, 10, 1, 2);
+
+    auto* frame = new QGroupBox(page);
+    auto* inFrame = new QGridLayout(frame);
+    member_ = listBox(frame, QStringLiteral("alu"));
+    instalments_ = new QPushButton(QStringLiteral("Lançar parcelas"), frame);
+    instalments_->setObjectName(QStringLiteral("Command3"));
+    QPalette yellow = instalments_->palette();
+    yellow.setColor(QPalette::Button, kFocusColor);
+    instalments_->setPalette(yellow);
+    inFrame->addWidget(caption(frame, QStringLiteral("VENDA À PRAZO PARA O ALUNO:")), 0, 0);
+    inFrame->addWidget(member_, 1, 0);
+    inFrame->addWidget(instalments_, 1, 1);
+    inFrame->setColumnStretch(0, 1);
+    grid->addWidget(frame, 5, 0, 2, 8);
+    paid_ = amountBox(page, QStringLiteral("t2"));
+    change_ = valueLabel(page, QStringLiteral("t3"), kBlue, 1400);
+    grid->addWidget(caption(page, QStringLiteral("VALOR PAGO:")), 5, 8, 1, 2);
+    grid->addWidget(paid_, 6, 8, 1, 2);
+    grid->addWidget(caption(page, QStringLiteral("VALOR TROCO:")), 5, 10, 1, 2);
+    grid->addWidget(change_, 6, 10, 1, 2);
+
+    onFocusGained(quantity_, [this] {
+        if (!locked_) quantity_->setValue(QStringLiteral("1"));
+    });
+    onFocusLost(barcode_, [this] { lookUpBarcode(); });
+    onFocusLost(description_, [this] { addLine(); });
+    refillWhenEmpty(discount_, kZero);
+    refillWhenEmpty(paid_, kZero);
+    onFocusLost(discount_, [this] { showTotals(); });
+    onFocusLost(paid_, [this] { showTotals(); });
+    connect(member_, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (locked_ && text != lockedMember_) member_->setEditText(lockedMember_);
+    });
+    connect(lines_, &FlexGrid::rowDoubleClicked, this, &SaleWindow::removeLine);
+    connect(instalments_, &QPushButton::clicked, this, &SaleWindow::openInstalments);
+}
+
+QWidget* SaleWindow::field(const QString& name) const
+{
+    return findChild<QWidget*>(name);
+}
+
+QString SaleWindow::text(const QString& name) const
+{
+    QWidget* f = field(name);
+    if (auto* l = qobject_cast<QLabel*>(f)) return l->text();
+    return textOf(f);
+}
+
+QString SaleWindow::number() const
+{
+    return number_->text();
+}
+
+bool SaleWindow::savingEnabled() const
+{
+    return saveEntry_->isEnabled();
+}
+
+bool SaleWindow::guarded(const std::function<void()>& work)
+{
+    return runShowingDataErrors(*services_.prompt, work);
+}
+
+QList<SaleLine> SaleWindow::saleLines() const
+{
+    QList<SaleLine> out;
+    for (int r = lines_->fixedRows(); r < lines_->rows(); ++r)
+        out.append({lines_->textMatrix(r, 0), lines_->textMatrix(r, 1), lines_->textMatrix(r, 2),
+                    lines_->textMatrix(r, 3), lines_->textMatrix(r, 4)});
+    return out;
+}
+
+void SaleWindow::showTotals()
+{
+    // The total always follows the lines and the discount, the change the
+    // total and the amount paid.
+    const SaleTotals t = saleTotals(saleLines(), discount_->value(), paid_->value());
+    subtotal_->setText(t.subtotal.format());
+    total_->setText(t.total.format());
+    if (t.change) change_->setText(t.change->format());
+}
+
+void SaleWindow::lookUpBarcode()
+{
+    const QString code = barcode_->text();
+    if (locked_ || code.isEmpty()) return;
+    guarded([&] {
+        if (const auto found = products_.findByBarcode(code)) description_->setEditText(found->value(QStringLiteral("A1")));
+    });
+}
+
+void SaleWindow::addLine()
+{
+    if (locked_) return;
+    const QString description = description_->currentText();
+    if (!description.isEmpty()) {
+        std::optional<QString> price;
+        guarded([&] {
+            if (const auto found = products_.findByDescription(description)) {
+                barcode_->setText(found->value(QStringLiteral("A2")));
+                price = found->value(QStringLiteral("A7"));
+            }
+        });
+        const SaleLine line = saleLine(quantity_->value(), description, price, barcode_->text());
+        lines_->addItem(QStringList{line.quantity, line.description, line.price, line.total, line.barcode}.join(QLatin1Char('\t')));
+        showTotals();
+    }
+    quantity_->setValue(QString());
+    barcode_->clear();
+    description_->setEditText(QString());
+    quantity_->setFocus();
+    ListraGrade(lines_);
+}
+
+void SaleWindow::removeLine(int row)
+{
+    if (locked_ || row < lines_->fixedRows() || row >= lines_->rows()) return;
+    if (lines_->dataRows() == 1)
+        lines_->clearRows();
+    else
+        lines_->removeItem(row);
+    showTotals();
+    ListraGrade(lines_);
+}
+
+void SaleWindow::setSavingEnabled(bool enabled)
+{
+    saveButton_->setEnabled(enabled);
+    saveEntry_->setEnabled(enabled);
+}
+
+void SaleWindow::setLocked(bool locked)
+{
+    // What is printed and split into instalments is the sale as stored.
+    locked_ = locked;
+    for (QWidget* w : QList<QWidget*>{quantity_, barcode_, description_, paymentForm_, discount_, paid_})
+        w->setEnabled(!locked);
+    // The member box keeps the focus it may be sent to ("Lançar parcelas"),
+    // but not a change.
+    lockedMember_ = member_->currentText();
+    member_->lineEdit()->setReadOnly(locked);
+}
+
+void SaleWindow::save()
+{
+    if (!savingEnabled()) return;
+    if (paymentForm_->currentText().isEmpty()) {
+        services_.prompt->message(QStringLiteral("O campo forma de pagamento não pode  ficar em branco."));
+        return;
+    }
+    if (lines_->dataRows() == 0) return;
+    // A save from the menu leaves no field: the leave rules of the amounts first.
+    for (MaskEdBox* box : {discount_, paid_})
+        if (box->value().isEmpty()) box->setValue(kZero);
+    showTotals();
+    const Sale sale{member_->currentText(), paymentForm_->currentText(), saleLines(), discount_->value(), paid_->value()};
+    QString number;
+    try {
+        if (!guarded([&] { number = store_.save(sale, services_.today()); })) return;
+    } catch (const SaleRefused& refused) {
+        services_.prompt->message(refused.message());
+        discount_->setFocus();
+        return;
+    }
+    number_->setText(number);
+    setSavingEnabled(false);
+    setLocked(true);
+    services_.prompt->message(QStringLiteral("Venda registrada sob nr. ") + number);
+    instalments_->setEnabled(true);
+}
+
+void SaleWindow::novo()
+{
+    lines_->clearRows();
+    for (MaskEdBox* box : {discount_, paid_}) box->setValue(kZero);
+    for (QLabel* label : {subtotal_, total_, change_}) label->setText(kZero);
+    setSavingEnabled(true);
+    setLocked(false);
+    number_->clear();
+    member_->setEditText(QString());
+    instalments_->setEnabled(false);
+    tabs_->setCurrentIndex(0);
+    quantity_->setFocus();
+}
+
+void SaleWindow::openInstalments()
+{
+    const QString member = member_->currentText();
+    if (member.isEmpty()) {
+        services_.prompt->message(QStringLiteral("Selecione ou digite o nome do aluno antes."));
+        member_->setFocus();
+        return;
+    }
+    const QString number = number_->text();
+    bool posted = false;
+    if (!guarded([&] { posted = saleInstalmentsPosted(services_.data, number); })) return;
+    // Posting a sale twice would charge the member twice.
+    if (posted && !services_.prompt->yesNo(
+                      QStringLiteral("As parcelas desta venda já foram lançadas. Deseja lançar novamente?")))
+        return;
+    const QString total = total_->text();
+    services_.windows->open(QStringLiteral("vendaparcela"), OpenMode::Modal, [&](QWidget* w) {
+        if (auto* dialog = qobject_cast<InstalmentDialog*>(w)) dialog->setSale(total, member, number);
+    });
+}
+
+void SaleWindow::print()
+{
+    if (number_->text().isEmpty()) {
+        services_.prompt->message(QStringLiteral("Venda não registrada."));
+        return;
+    }
+    const CouponSale sale{number_->text(),       saleLines(),       member_->currentText(), QString(),
+                          subtotal_->text(),     discount_->value(), total_->text(),        paid_->value(),
+                          change_->text()};
+    std::optional<QString> gym;
+    if (!guarded([&] { gym = gymNameForCoupon(services_.data); })) return;
+    QString error;
+    if (!services_.coupons->printSized(saleCoupon(sale, gym, services_.clock->now()), saleCouponFont(), &error))
+        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir.") : error,
+                                  Prompt::defaultCaption(), PromptIcon::Critical);
+}
+
+void SaleWindow::buildSearchPage(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    auto dateBox = [&](const char* name) {
+        auto* box = new MaskEdBox(QStringLiteral("##/##/####"), page);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setPromptChar(QLatin1Char(' '));
+        box->setMaxLength(10);
+        box->setMinimumWidth(tw(1400));
+        box->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
+        onFocusLost(box, [this, box] {
+            if (!dates::parse(box->value())) box->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
+        });
+        return box;
+    };
+    auto pictureButton = [&](const char* name, shell::ButtonPicture picture, const QString& tip) {
+        auto* b = new QToolButton(page);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(QIcon(shell::buttonPicture(picture, 32)));
+        b->setToolTip(tip);
+        return b;
+    };
+    from_ = dateBox("PP1");
+    to_ = dateBox("PP2");
+    QToolButton* fromCalendar = pictureButton("Command17", shell::ButtonPicture::Calendar, QStringLiteral("Calendário"));
+    QToolButton* toCalendar = pictureButton("Command1", shell::ButtonPicture::Calendar, QStringLiteral("Calendário"));
+    QToolButton* find = pictureButton("Command41", shell::ButtonPicture::Search, QStringLiteral("Pesquisa"));
+    grid->addWidget(caption(page, QStringLiteral("DATA INICIAL:")), 0, 0);
+    grid->addWidget(from_, 1, 0);
+    grid->addWidget(fromCalendar, 1, 1);
+    grid->addWidget(caption(page, QStringLiteral("DATA FINAL:")), 0, 2);
+    grid->addWidget(to_, 1, 2);
+    grid->addWidget(toCalendar, 1, 3);
+    grid->addWidget(find, 1, 4);
+    grid->setColumnStretch(5, 1);
+
+    found_ = new FlexGrid(page);
+    found_->setObjectName(QStringLiteral("Grid2"));
+    found_->setFormatString(QStringLiteral("Data").leftJustified(21) + QLatin1Char('|') +
+                            QStringLiteral(" Nr. Venda").leftJustified(20) + QLatin1Char('|') +
+                            QStringLiteral(" Valor").leftJustified(22));
+    found_->setColAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(found_, 2, 0, 1, 6);
+    grid->setRowStretch(2, 1);
+    foundTotal_ = valueLabel(page, QStringLiteral("TOTA"), kRed, 1800);
+    foundTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    foundTotal_->setAutoFillBackground(true);
+    QPalette white = foundTotal_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    foundTotal_->setPalette(white);
+    auto* hint = new QLabel(QStringLiteral("PARA CONSULTAR UMA  VENDA DE UM DUPLO CLIQUE NA MESMA."), page);
+    hint->setObjectName(QStringLiteral("Label2_7"));
+    grid->addWidget(hint, 4, 0, 1, 4);
+    grid->addWidget(caption(page, QStringLiteral("TOTAL:")), 3, 5);
+    grid->addWidget(foundTotal_, 4, 5);
+
+    connect(fromCalendar, &QToolButton::clicked, this, [this] { pickDate(from_); });
+    connect(toCalendar, &QToolButton::clicked, this, [this] { pickDate(to_); });
+    connect(find, &QToolButton::clicked, this, &SaleWindow::search);
+    connect(found_, &FlexGrid::rowDoubleClicked, this, &SaleWindow::reopen);
+    found_->clearRows();
+}
+
+void SaleWindow::pickDate(MaskEdBox* field)
+{
+    QDate day = services_.today();
+    field->setValue(day.toString(QStringLiteral("ddMMyyyy")));
+    Cale calendar(services_, this);
+    if (!calendar.GetDate(day, QStringLiteral("Calendário"), field)) return;
+    field->setValue(day.toString(QStringLiteral("ddMMyyyy")));
+    field->setFocus();
+}
+
+void SaleWindow::search()
+{
+    foundTotal_->setText(QStringLiteral("0"));
+    found_->clearRows();
+    const QDate from = dates::parse(from_->value()).value_or(services_.today());
+    const QDate to = dates::parse(to_->value()).value_or(services_.today());
+    QList<SaleOfPeriod> sales;
+    if (!guarded([&] { sales = store_.ofPeriod(from, to); })) return;
+    Money sum;
+    for (const SaleOfPeriod& s : sales) {
+        found_->addItem(QStringList{dates::show(s.date), s.number, s.total.format()}.join(QLatin1Char('\t')));
+        sum += s.total;
+    }
+    if (!sales.isEmpty()) foundTotal_->setText(sum.format());
+    ListraGrade(found_);
+}
+
+void SaleWindow::reopen(int row)
+{
+    if (row < found_->fixedRows() || row >= found_->rows()) return;
+    const QString number = found_->textMatrix(row, 1);
+    std::optional<StoredSale> sale;
+    if (!guarded([&] { sale = store_.load(number); }) || !sale) return;
+    // Only the reopened sale is on the page, with the totals it was stored with.
+    setLocked(false);
+    lines_->clearRows();
+    for (const SaleLine& l : sale->lines)
+        lines_->addItem(QStringList{l.quantity, l.description, l.price, l.total, QString()}.join(QLatin1Char('\t')));
+    const Money subtotal = Money::parseOrZero(sale->subtotal);
+    const Money paid = Money::parseOrZero(sale->paid);
+    const Money total = Money::parseOrZero(sale->total);
+    number_->setText(sale->number);
+    member_->setEditText(sale->member);
+    subtotal_->setText(subtotal.format());
+    paid_->setValue(paid.format());
+    total_->setText(total.format());
+    discount_->setValue((subtotal - total).format());
+    change_->setText(paid.isZero() ? kZero : (paid - total).format());
+    tabs_->setCurrentIndex(0);
+    ListraGrade(lines_);
+    setSavingEnabled(false);
+    setLocked(true);
+}
+
+}  // namespace kv::sales

@@ -1,0 +1,105 @@
+#include "sales/Sales.h"
+
+#include "cashbook/CashBook.h"
+#include "platform/Database.h"
+#include "sales/ProductStore.h"
+
+namespace kv::sales {
+
+const QString SaleStore::kFile = QStringLiteral("C20.Mdb");
+
+SaleLine saleLine(const QString& quantity, const QString& description, const std::optional<QString>& price,
+                  const QString& barcode)
+{
+    const QString q = quantity.isEmpty() ? QStringLiteral("1") : quantity;
+    const Money unit = price ? Money::parseOrZero(*price) : Money();
+    return {q, description, unit.format(), unit.times(Quantity::parseOrZero(q)).format(), barcode};
+}
+
+SaleTotals saleTotals(const QList<SaleLine>& lines, const QString& discount, const QString& paid)
+{
+    SaleTotals t;
+    for (const SaleLine& l : lines) t.subtotal += Money::parseOrZero(l.total);
+    t.discount = Money::parseOrZero(discount);
+    t.total = t.subtotal - t.discount;
+    t.paid = Money::parseOrZero(paid);
+    if (!t.paid.isZero()) t.change = t.paid - t.total;
+    return t;
+}
+
+SaleStore::SaleStore(DataFolder folder) : folder_(std::move(folder)) {}
+
+QString SaleStore::nextNumber() const
+{
+    return Connection::open(folder_, kFile).nextCode(QStringLiteral("C20"), QStringLiteral("CODIGO"), kNumberWidth);
+}
+
+QString SaleStore::save(const Sale& sale, const QDate& today) const
+{
+    const SaleTotals totals = saleTotals(sale.lines, sale.discount, sale.paid);
+    // A negative total would be credited to the cash book as a negative sale.
+    if (totals.discount > totals.subtotal)
+        throw SaleRefused(QStringLiteral("O desconto não pode ser maior que o sub total."));
+    const bool counterSale = sale.member.isEmpty();
+    QStringList files{kFile, Products::kFile};
+    if (counterSale) files << cashbook::kCashFile;
+    UnitOfWork work(folder_, files);
+    const QString number = work.db().nextCode(QStringLiteral("C20"), QStringLiteral("CODIGO"), kNumberWidth);
+    const QString products = work.table(Products::kFile, Products::kTable);
+    const QString paid = sale.paid.isEmpty() ? QStringLiteral("0,00") : storedAmount(sale.paid);
+    for (const SaleLine& line : sale.lines) {
+        work.db().insert(QStringLiteral("C20"), {{QStringLiteral("CODIGO"), number},
+                                                 {QStringLiteral("DATA"), today},
+                                                 {QStringLiteral("tp1"), QString()},
+                                                 {QStringLiteral("tp2"), QStringLiteral("CAIXA")},
+                                                 {QStringLiteral("tp3"), QString()},
+                                                 {QStringLiteral("A3"), QString()},
+                                                 {QStringLiteral("T1"), totals.subtotal.format()},
+                                                 {QStringLiteral("T2"), paid},
+                                                 {QStringLiteral("T3"), totals.total.format()},
+                                                 {QStringLiteral("PLACA"), sale.member},
+                                                 {QStringLiteral("QT"), line.quantity},
+                                                 {QStringLiteral("A1"), line.description},
+                                                 {QStringLiteral("A2"), line.price},
+                                                 {QStringLiteral("ST"), line.total},
+                                                 {QStringLiteral("TC"), QStringLiteral("0,00")}});
+        ProductStore::addToStock(work.db(), products, QStringLiteral("A1"), line.description,
+                                 -Quantity::parseOrZero(line.quantity));
+    }
+    if (counterSale)
+        cashbook::CashBook::add(work, {today, cashbook::kCredit, number, sale.paymentForm, QVariant::fromValue(totals.total),
+                                       QStringLiteral("Venda rapida"), QString(), {}});
+    work.commit();
+    return number;
+}
+
+QList<SaleOfPeriod> SaleStore::ofPeriod(const QDate& from, const QDate& to) const
+{
+    QList<SaleOfPeriod> out;
+    const Connection db = Connection::open(folder_, kFile);
+    Rows rows = db.query(QStringLiteral("SELECT DATA, CODIGO, T3 FROM C20 WHERE DATA BETWEEN ? AND ? "
+                                        "GROUP BY DATA, CODIGO, T3 ORDER BY DATA, length(CODIGO), CODIGO"),
+                         {from, to});
+    while (rows.next())
+        out.append({rows.date(QStringLiteral("DATA")), rows.text(1), Money::parseOrZero(rows.text(2))});
+    return out;
+}
+
+std::optional<StoredSale> SaleStore::load(const QString& number) const
+{
+    const Connection db = Connection::open(folder_, kFile);
+    Rows rows = db.query(QStringLiteral("SELECT * FROM C20 WHERE CODIGO = ? ORDER BY rowid"), {number});
+    std::optional<StoredSale> s;
+    while (rows.next()) {
+        if (!s)
+            s = StoredSale{rows.text(QStringLiteral("CODIGO")), rows.text(QStringLiteral("PLACA")),
+                           rows.text(QStringLiteral("T1")),     rows.text(QStringLiteral("T2")),
+                           rows.text(QStringLiteral("T3")),     {}};
+        s->lines.append({rows.text(QStringLiteral("QT")), rows.text(QStringLiteral("A1")),
+                         Money::parseOrZero(rows.text(QStringLiteral("A2"))).format(),
+                         Money::parseOrZero(rows.text(QStringLiteral("ST"))).format(), QString()});
+    }
+    return s;
+}
+
+}  // namespace kv::sales

@@ -1,0 +1,105 @@
+#pragma once
+#include "base/Money.h"
+#include "platform/DataFolder.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+namespace kv::sales {
+
+// One item line of a sale, as the sale window's grid shows it.
+struct SaleLine {
+    QString quantity;     // as typed ("2", "1,5")
+    QString description;
+    QString price;        // "###,##0.00"
+    QString total;        // price × quantity, "###,##0.00"
+    QString barcode;      // not stored
+    bool operator==(const SaleLine&) const = default;
+};
+
+// The line of a product (its description, price and barcode; none: the
+// typed description priced "0,00") sold in the quantity typed (empty: 1).
+SaleLine saleLine(const QString& quantity, const QString& description, const std::optional<QString>& price,
+                  const QString& barcode);
+
+// The totals of a sale, worked out from its lines, the discount and the
+// amount paid (an empty or malformed text reads as zero).
+struct SaleTotals {
+    Money subtotal;  // the sum of the line totals shown
+    Money discount;
+    Money total;     // subtotal − discount
+    Money paid;
+    // paid − total; nothing when nothing is paid (the change shown stays).
+    std::optional<Money> change;
+};
+SaleTotals saleTotals(const QList<SaleLine>& lines, const QString& discount, const QString& paid);
+
+// A sale as the window hands it to the save.
+struct Sale {
+    QString member;        // empty: a counter sale
+    QString paymentForm;
+    QList<SaleLine> lines;
+    QString discount;      // as typed
+    QString paid;          // as typed
+};
+
+// A sale stored under its number, as the search reads it back.
+struct StoredSale {
+    QString number;
+    QString member;
+    QString subtotal;  // T1
+    QString paid;      // T2
+    QString total;     // T3
+    QList<SaleLine> lines;
+};
+
+// One sale of a period: its day, number and total.
+struct SaleOfPeriod {
+    QDate date;
+    QString number;
+    Money total;
+};
+
+// A sale the save refuses, with the message to show.
+class SaleRefused : public std::runtime_error {
+public:
+    explicit SaleRefused(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// The sales (C20.Mdb, one row per item line, the sale's header on each row).
+class SaleStore {
+public:
+    static const QString kFile;
+    static constexpr int kNumberWidth = 6;
+    explicit SaleStore(DataFolder folder);
+
+    // The highest sale number plus one ("000001" for none); longer past "999999".
+    QString nextNumber() const;
+
+    // Stores the sale dated today in one unit of work over the sales, the
+    // products and the cash book: the next number, one row per line, each
+    // product (found by description) lowered by its line's quantity, and for
+    // a counter sale the cash credit "Venda rapida" of the total. Answers the
+    // number. A discount above the sub total is refused (SaleRefused), with
+    // nothing stored; a failure of a file throws DbError, with nothing stored.
+    QString save(const Sale& sale, const QDate& today) const;
+
+    // The sales of the period, both days included, one per number, in day
+    // order and then by number.
+    QList<SaleOfPeriod> ofPeriod(const QDate& from, const QDate& to) const;
+    // The sale stored under the number, its lines in stored order; nothing
+    // when no row holds it.
+    std::optional<StoredSale> load(const QString& number) const;
+
+private:
+    DataFolder folder_;
+};
+
+}  // namespace kv::sales

@@ -1,0 +1,105 @@
+#include "base/Dates.h"
+#include "cashbook/CashBook.h"
+#include "fees/ReceivablesLedger.h"
+#include "platform/Database.h"
+#include "sales/Instalments.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::sales;
+using kv::test::TestFolder;
+
+namespace {
+
+const QDate kToday(2025, 3, 10);
+
+TEST(InstalmentRules, CountsDaysAndTheProposedValue)
+{
+    for (auto [typed, shown] : {std::pair{"3", "03"}, std::pair{"12", "12"}, std::pair{"", "00"}, std::pair{",", "00"},
+                                std::pair{"2,5", "03"}})
+        EXPECT_EQ(countText(QString::fromLatin1(typed)), QString::fromLatin1(shown)) << typed;
+    for (auto [typed, shown] : {std::pair{"30", "030"}, std::pair{"", "000"}, std::pair{"7", "007"}})
+        EXPECT_EQ(daysText(QString::fromLatin1(typed)), QString::fromLatin1(shown)) << typed;
+    struct Case {
+        qint64 cents;
+        int count;
+        const char* value;
+    };
+    for (const Case& c : {Case{10000, 3, "33,3333333333333"}, Case{10000, 4, "25"}, Case{10000, 0, "0"},
+                          Case{100, 3, "0,333333333333333"}, Case{123456, 1, "1234,56"}, Case{20000, 3, "66,6666666666666"},
+                          Case{1, 7, "0,00142857142857142"}, Case{-10000, 3, "-33,3333333333333"}})
+        EXPECT_EQ(proposedValue(Money::fromCents(c.cents), c.count), QString::fromLatin1(c.value)) << c.cents << "/" << c.count;
+    EXPECT_EQ(plainAmount(Money::fromCents(123456)), "1234,56");
+}
+
+struct Books : ::testing::Test {
+    TestFolder folder;
+    Books()
+    {
+        folder.exec(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4) VALUES ('0000041', 'X', 'A')"));
+    }
+    QList<InstalmentLine> lines() const
+    {
+        return {{QStringLiteral("10/04/2025"), QStringLiteral("33,33"), kToAccounts},
+                {QStringLiteral("10/05/2025"), QStringLiteral("33,33"), kToAccounts},
+                {QStringLiteral("10/03/2025"), QStringLiteral("33,34"), kToCash},
+                {QStringLiteral("10/03/2025"), QStringLiteral("1,00"), QString()}};
+    }
+};
+
+TEST_F(Books, SaleInstalmentsGoToTheCashBookOrTheMembersReceivables)
+{
+    EXPECT_FALSE(saleInstalmentsPosted(folder.data(), QStringLiteral("000001")));
+    postSaleInstalments(folder.data(), {QStringLiteral("000001"), QStringLiteral("ANA SOUZA"), lines()}, kToday);
+    const ReceivablesLedger ledger(folder.data());
+    QStringList got;
+    for (const auto& e : ledger.rowsOf(QStringLiteral("ANA SOUZA"), false))
+        got << QStringList{e.codigo, dates::show(e.due), e.dueKey, e.reference, e.state, e.amount->format(), e.purpose}.join(
+                   QLatin1Char('|'));
+    EXPECT_EQ(got, (QStringList{"0000042|10/04/2025||000001|A|33,33|Venda Nr. 000001",
+                                "0000043|10/05/2025||000001|A|33,33|Venda Nr. 000001"}));
+    const auto cash = cashbook::CashBook(folder.data()).allEntries();
+    ASSERT_EQ(cash.size(), 1);
+    EXPECT_EQ(QStringList({cash[0].code, dates::show(cash[0].date), cash[0].kind, cash[0].document, cash[0].form,
+                           cash[0].amount.format(), cash[0].description, cash[0].costCentre}),
+              QStringList({"0000001", "10/03/2025", "Crédito", "000001", "", "33,34", "Venda ANA SOUZA", "Venda Produto"}));
+    EXPECT_TRUE(saleInstalmentsPosted(folder.data(), QStringLiteral("000001")));
+    EXPECT_FALSE(saleInstalmentsPosted(folder.data(), QStringLiteral("000002")));
+}
+
+TEST_F(Books, AFailedPostingWritesNothing)
+{
+    folder.exec(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("ALTER TABLE CADA DROP COLUMN A6"));
+    QList<InstalmentLine> l = lines();
+    l.move(2, 0);  // the cash line first
+    EXPECT_THROW(postSaleInstalments(folder.data(), {QStringLiteral("000001"), QStringLiteral("ANA"), l}, kToday), DbError);
+    EXPECT_EQ(folder.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA")), "0");
+    EXPECT_EQ(folder.value(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("SELECT count(*) FROM CADA")), "1");
+}
+
+TEST_F(Books, ReceiptInstalmentsGoToTheCashBookWithADateRowOrToTheAccounts)
+{
+    folder.exec(QStringLiteral("Contas.Mdb"), QStringLiteral("INSERT INTO CADA (CODIGO) VALUES ('000041')"));
+    postReceiptInstalments(folder.data(),
+                           {QStringLiteral("12"), QStringLiteral("JOÃO"), QStringLiteral("X"),
+                            {{QStringLiteral("10/03/2025"), QStringLiteral("1.234,56"), kToCash},
+                             {QStringLiteral("10/04/2025"), QStringLiteral("1.234,56"), kToAccounts}}},
+                           kToday);
+    EXPECT_EQ(folder.value(QStringLiteral("Caixa.Mdb"),
+                           QStringLiteral("SELECT codigo || '|' || A2 || '|' || A3 || '|' || A6 || '|' || PLANO || '|' || "
+                                          "coalesce(A4, '') || '|' || coalesce(NOME, '') FROM CADA")),
+              QStringLiteral("0000001|Crédito|12|Crédito-Venda(*) JOÃO|X||"));
+    EXPECT_EQ(cashbook::CashBook(folder.data()).allEntries().value(0).amount, Money::fromCents(123456));
+    EXPECT_EQ(folder.value(QStringLiteral("DT.MDB"), QStringLiteral("SELECT count(*) FROM Dt WHERE Dt = '2025-03-10'")), "1");
+    const Connection db = folder.open(QStringLiteral("Contas.Mdb"));
+    Rows rows = db.query(QStringLiteral("SELECT * FROM CADA WHERE CODIGO = '000042'"));
+    ASSERT_TRUE(rows.next());
+    QStringList got;
+    for (const char* c : {"D1", "D2", "D3", "D4", "D5", "D6", "D8", "D9", "BX"}) got << rows.text(QString::fromLatin1(c));
+    EXPECT_EQ(got, (QStringList{"Receber", "10/03/2025", "10/04/2025", "12", "1.234,56", "Recebimento venda(*) ", "X",
+                                "JOÃO", "A"}));
+}
+
+}  // namespace

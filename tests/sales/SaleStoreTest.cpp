@@ -1,0 +1,132 @@
+#include "cashbook/CashBook.h"
+#include "platform/Database.h"
+#include "sales/Sales.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::sales;
+using kv::test::TestFolder;
+
+namespace {
+
+const QDate kToday(2025, 3, 10);
+const QString kC20 = QStringLiteral("C20.Mdb");
+const QString kCash = QStringLiteral("Caixa.Mdb");
+const QString kProdu = QStringLiteral("PRODU.MDB");
+
+TEST(SaleRules, LinesAndTotals)
+{
+    struct Case {
+        const char* quantity;
+        std::optional<const char*> price;
+        const char* shownQuantity;
+        const char* shownPrice;
+        const char* total;
+    };
+    for (const Case& c : {Case{"2", "2,50", "2", "2,50", "5,00"}, Case{"", "8,00", "1", "8,00", "8,00"},
+                          Case{"1,5", "8,00", "1,5", "8,00", "12,00"}, Case{"3", "0,333", "3", "0,33", "0,99"},
+                          Case{"2", std::nullopt, "2", "0,00", "0,00"}, Case{"2", "", "2", "0,00", "0,00"},
+                          Case{",", "5,00", ",", "5,00", "0,00"}}) {
+        const auto price = c.price ? std::optional<QString>(QString::fromUtf8(*c.price)) : std::nullopt;
+        const SaleLine l = saleLine(QString::fromUtf8(c.quantity), QStringLiteral("X"), price, QStringLiteral("7"));
+        EXPECT_EQ(l, (SaleLine{QString::fromUtf8(c.shownQuantity), QStringLiteral("X"), QString::fromUtf8(c.shownPrice),
+                               QString::fromUtf8(c.total), QStringLiteral("7")}))
+            << c.quantity;
+    }
+
+    const QList<SaleLine> lines{saleLine("1", "TOALHA", QStringLiteral("100,00"), {}),
+                                saleLine("1", "LUVA", QStringLiteral("5,00"), {})};
+    struct Totals {
+        const char* discount;
+        const char* paid;
+        qint64 total;
+        std::optional<qint64> change;
+    };
+    for (const Totals& c : {Totals{"10", "0,00", 9500, std::nullopt}, Totals{"", "", 10500, std::nullopt},
+                            Totals{",", "110", 10500, 500}, Totals{"5,005", "100", 9999, 1}, Totals{"0", "50", 10500, -5500}}) {
+        const SaleTotals t = saleTotals(lines, QString::fromUtf8(c.discount), QString::fromUtf8(c.paid));
+        EXPECT_EQ(t.subtotal, Money::fromCents(10500));
+        EXPECT_EQ(t.total, Money::fromCents(c.total)) << c.discount;
+        EXPECT_EQ(t.change ? std::optional(t.change->cents()) : std::nullopt, c.change) << c.paid;
+    }
+}
+
+struct SaleFixture : ::testing::Test {
+    TestFolder folder;
+    SaleStore store{folder.data()};
+    SaleFixture()
+    {
+        folder.exec(kProdu, QStringLiteral("INSERT INTO Cliente (CD, A1, A2, A7, A9) VALUES "
+                                           "('00001', 'ÁGUA MINERAL', '789100', '2,50', '10'), "
+                                           "('00002', 'BARRA PROTEÍNA', '00002', '8,00', '1'), "
+                                           "('00003', 'BARRA PROTEÍNA', '00003', '8,00', '7')"));
+    }
+    QString stock(const char* code) const
+    {
+        return folder.value(kProdu, QStringLiteral("SELECT A9 FROM Cliente WHERE CD = ?"), {QString::fromLatin1(code)});
+    }
+    Sale sale(const QString& member = {}) const
+    {
+        return {member,
+                QStringLiteral("DINHEIRO"),
+                {saleLine("2", QStringLiteral("água mineral"), QStringLiteral("2,50"), {}),
+                 saleLine("3", QStringLiteral("BARRA PROTEÍNA"), QStringLiteral("8,00"), {})},
+                QStringLiteral("4"),
+                QStringLiteral("30")};
+    }
+};
+
+TEST_F(SaleFixture, CounterSaleStoresRowsLowersStockAndCreditsTheTotal)
+{
+    EXPECT_EQ(store.save(sale(), kToday), "000001");
+    const Connection db = folder.open(kC20);
+    Rows rows = db.query(QStringLiteral("SELECT * FROM C20 ORDER BY rowid"));
+    QStringList got;
+    while (rows.next()) {
+        QStringList row;
+        for (const char* c : {"CODIGO", "DATA", "tp1", "tp2", "tp3", "A3", "T1", "T2", "T3", "PLACA", "QT", "A1", "A2", "ST", "TC"})
+            row << rows.text(QString::fromLatin1(c));
+        got << row.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(got, (QStringList{QStringLiteral("000001|10/03/2025||CAIXA|||29,00|30|25,00||2|água mineral|2,50|5,00|0,00"),
+                                QStringLiteral("000001|10/03/2025||CAIXA|||29,00|30|25,00||3|BARRA PROTEÍNA|8,00|24,00|0,00")}));
+    // By description, letter case disregarded; the first of two equal descriptions.
+    EXPECT_EQ(stock("00001"), "8");
+    EXPECT_EQ(stock("00002"), "-2");
+    EXPECT_EQ(stock("00003"), "7");
+    const QList<cashbook::CashEntry> cash = cashbook::CashBook(folder.data()).allEntries();
+    ASSERT_EQ(cash.size(), 1);
+    const cashbook::CashEntry& e = cash[0];
+    EXPECT_EQ(QStringList({e.code, e.date.toString(Qt::ISODate), e.kind, e.document, e.form, e.amount.format(), e.description,
+                           e.costCentre}),
+              QStringList({"0000001", "2025-03-10", "Crédito", "000001", "DINHEIRO", "25,00", "Venda rapida", ""}));
+}
+
+TEST_F(SaleFixture, MemberSaleCreditsNothingAndNumbersGrow)
+{
+    folder.exec(kC20, QStringLiteral("INSERT INTO C20 (CODIGO) VALUES ('000041'), ('000009')"));
+    EXPECT_EQ(store.nextNumber(), "000042");
+    EXPECT_EQ(store.save(sale(QStringLiteral("ANA SOUZA")), kToday), "000042");
+    EXPECT_EQ(folder.value(kC20, QStringLiteral("SELECT group_concat(PLACA, ',') FROM C20 WHERE CODIGO = '000042'")),
+              "ANA SOUZA,ANA SOUZA");
+    EXPECT_EQ(folder.value(kCash, QStringLiteral("SELECT count(*) FROM CADA")), "0");
+    folder.exec(kC20, QStringLiteral("INSERT INTO C20 (CODIGO) VALUES ('999999')"));
+    EXPECT_EQ(store.nextNumber(), "1000000");
+}
+
+TEST_F(SaleFixture, RefusedOrFailedSaveStoresNothing)
+{
+    Sale tooMuch = sale();
+    tooMuch.discount = QStringLiteral("29,01");
+    EXPECT_THROW(store.save(tooMuch, kToday), SaleRefused);
+    folder.exec(kCash, QStringLiteral("ALTER TABLE CADA DROP COLUMN A6"));
+    EXPECT_THROW(store.save(sale(), kToday), DbError);
+    EXPECT_EQ(folder.value(kC20, QStringLiteral("SELECT count(*) FROM C20")), "0");
+    EXPECT_EQ(stock("00001"), "10");
+    // A sale charged to a member does not touch the cash book.
+    EXPECT_EQ(store.save(sale(QStringLiteral("ANA")), kToday), "000001");
+}
+
+}  // namespace
