@@ -55,7 +55,6 @@ int main(int argc, char** argv)
     kv::training::registerWindows(services);
     kv::payables::registerWindows(services);
     kv::access::registerWindows(services);
-    kv::fees::registerWindows(services);
     kv::sales::registerWindows(services);
     if (!kv::shell::start(services)) return 1;
     return app.exec();
