@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/Twips.h"
+#include "cashbook/CashSearchWindow.h"
 #include "platform/QtDataErrors.h"
 #include "platform/QtPointer.h"
 #include "platform/WindowService.h"
@@ -144,8 +145,11 @@ void CashBookWindow::buildControls(int top)
             &QPushButton::clicked, this, &CashBookWindow::openTill);
     connect(pushButton(this, QStringLiteral("Command9"), QStringLiteral("02- FECHA CAIXA      "), at(7680, 240, 2175, 435, top)),
             &QPushButton::clicked, this, &CashBookWindow::closeTill);
-    // The day report comes with the printouts of the cash book.
-    pushButton(this, QStringLiteral("Command8"), QStringLiteral("03- IMPRIME CAIXA   "), at(9960, 240, 2175, 435, top));
+    connect(pushButton(this, QStringLiteral("Command8"), QStringLiteral("03- IMPRIME CAIXA   "), at(9960, 240, 2175, 435, top)),
+            &QPushButton::clicked, this, [this] {
+                dateRule();
+                printDayReport(services_, *dates::parse(a1_->value()));
+            });
 
     // The entry line, each field under its caption.
     const int captionTop = 1125;

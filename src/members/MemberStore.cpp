@@ -147,6 +147,14 @@ std::optional<Member> MemberStore::find(MemberKey key, const QString& value) con
     return readMember(rows);
 }
 
+QList<Member> MemberStore::allByName() const
+{
+    QList<Member> out;
+    Rows rows = Connection::open(folder_, kMembersFile).query(QStringLiteral("SELECT * FROM alu ORDER BY m2, m1, rowid"));
+    while (rows.next()) out << readMember(rows);
+    return out;
+}
+
 QList<StoredEnrolment> MemberStore::enrolments(const QString& code) const
 {
     QList<StoredEnrolment> out;

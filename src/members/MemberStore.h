@@ -96,6 +96,8 @@ public:
     int activeCount() const;
     // The distinct names in name order.
     QStringList names() const;
+    // Every member, in name order (then code).
+    QList<Member> allByName() const;
 
     std::optional<Member> find(MemberKey key, const QString& value) const;
     std::optional<Member> findByCode(const QString& code) const { return find(MemberKey::Code, code); }

@@ -11,6 +11,9 @@ namespace kv {
 
 BoundGrid::BoundGrid(QWidget* parent) : QTableView(parent), model_(new QStandardItemModel(this))
 {
+    connect(model_, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
+        if (!filling_) cellChanged(item->row(), item->column());
+    });
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -63,17 +66,65 @@ void BoundGrid::refresh()
     }
     fields_ = read;
     rowIds_ = ids;
-    for (const QStringList& cells : read) {
+    filling_ = true;
+    for (int r = 0; r < read.size(); ++r) {
         QList<QStandardItem*> items;
-        for (const QString& t : cells) items << new QStandardItem(t);
+        for (int c = 0; c < read[r].size(); ++c) {
+            auto* item = new QStandardItem(read[r][c]);
+            const bool editable = ids[r] >= 0 && editableFields_.contains(columns_[c].field, Qt::CaseInsensitive);
+            item->setEditable(editable);
+            items << item;
+        }
         model_->appendRow(items);
     }
+    filling_ = false;
     if (model_->rowCount() > 0) selectRow(0);
 }
 
 void BoundGrid::setDeletableFrom(const QString& table)
 {
     deletableTable_ = table;
+}
+
+void BoundGrid::setEditable(const QString& table, const QStringList& fields, EditCheck check)
+{
+    editableTable_ = table;
+    editableFields_ = fields;
+    check_ = std::move(check);
+    setEditTriggers(fields.isEmpty() ? QAbstractItemView::NoEditTriggers
+                                     : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                           | QAbstractItemView::AnyKeyPressed);
+    refresh();
+}
+
+void BoundGrid::cellChanged(int row, int column)
+{
+    if (row < 0 || row >= fields_.size() || column < 0 || column >= columns_.size()) return;
+    const QString field = columns_[column].field;
+    const QString typed = model_->item(row, column)->text();
+    const auto restore = [&] {
+        filling_ = true;
+        model_->item(row, column)->setText(fields_[row][column]);
+        filling_ = false;
+    };
+    if (typed == fields_[row][column]) return;
+    const Edit edit = check_ ? check_(field, typed) : Edit{typed, {}};
+    if (!edit.error.isEmpty()) {
+        restore();
+        emit editRefused(edit.error);
+        return;
+    }
+    try {
+        const Connection db = Connection::open(folder_, file_);
+        db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(sqlName(editableTable_), sqlName(field)),
+                {edit.value, rowIds_[row]});
+    } catch (const DbError& e) {
+        restore();
+        emit dataError(e.message());
+        return;
+    }
+    // Shown as the file now holds it.
+    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
 }
 
 int BoundGrid::rowCount() const

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <QVariant>
+#include <functional>
 
 class QStandardItemModel;
 
@@ -33,6 +34,17 @@ public:
     // Del deletes the selected rows of the table; the query must give each
     // row's id as "kv_rowid".
     void setDeletableFrom(const QString& table);
+    // Cells of the given fields may be edited in place: each change goes
+    // through the check (the value to store, or why it is refused) and is
+    // stored into the table by the row's id; a refused or failed change
+    // stores nothing, is reported through editRefused or dataError, and the
+    // cell shows the stored value again. The query must give "kv_rowid".
+    struct Edit {
+        QVariant value;  // a QDate, a kv::Money or a text
+        QString error;   // not empty: refused
+    };
+    using EditCheck = std::function<Edit(const QString& field, const QString& typed)>;
+    void setEditable(const QString& table, const QStringList& fields, EditCheck check);
 
     int rowCount() const;
     QString text(int row, int column) const;
@@ -41,14 +53,17 @@ public:
 signals:
     // A double click on a row (never on the header).
     void rowDoubleClicked(int row);
-    // A failure of the data file while reading or deleting.
+    // A failure of the data file while reading, deleting or storing.
     void dataError(const QString& message);
+    // An edited cell that its check refused.
+    void editRefused(const QString& message);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void deleteSelected();
+    void cellChanged(int row, int column);
 
     QStandardItemModel* model_;
     QList<Column> columns_;
@@ -57,6 +72,10 @@ private:
     QString sql_;
     QVariantList params_;
     QString deletableTable_;
+    QString editableTable_;
+    QStringList editableFields_;
+    EditCheck check_;
+    bool filling_ = false;
     QList<qint64> rowIds_;
     QList<QStringList> fields_;  // every result column of every row, by the names in columns_
 };

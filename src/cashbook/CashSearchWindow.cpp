@@ -1,0 +1,272 @@
+#include "cashbook/CashSearchWindow.h"
+
+#include "base/Dates.h"
+#include "base/Twips.h"
+#include "platform/Database.h"
+#include "platform/QtDataErrors.h"
+#include "platform/WindowService.h"
+#include "widgets/BoundGrid.h"
+#include "widgets/EntryFields.h"
+#include "widgets/ListaA1Box.h"
+#include "widgets/MaskEdBox.h"
+#include "widgets/WindowParts.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace kv::cashbook {
+
+namespace {
+
+QRect at(int left, int top, int width, int height)
+{
+    return QRect(tw(left), tw(top), tw(width), tw(height));
+}
+
+MaskEdBox* dateBox(QWidget* parent, const QString& name, const QRect& geometry)
+{
+    auto* box = new MaskEdBox(QStringLiteral("##/##/####"), parent);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    return box;
+}
+
+MaskEdBox* sumBox(QWidget* parent, const QString& name, const QRect& geometry)
+{
+    auto* box = new MaskEdBox(parent);
+    box->setObjectName(name);
+    box->setDisplayFormat(QStringLiteral("#,##0.00"));
+    box->setAlignment(Qt::AlignRight);
+    box->setGeometry(geometry);
+    box->setValue(QStringLiteral("0,00"));
+    return box;
+}
+
+void showReport(Services& services, const ReportRequest& request)
+{
+    QString error;
+    if (!services.reports->run(request, &error)) services.prompt->message(error);
+}
+
+}  // namespace
+
+CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("BUSCAIXA"));
+    shell::greyFixedWindow(this, QStringLiteral("Busca - Caixa"), 12600, 8400);
+
+    shell::label(this, QStringLiteral("DATA INICIAL:"), at(120, 120, 1300, 240));
+    a2_ = dateBox(this, QStringLiteral("A2"), at(120, 360, 1300, 315));
+    shell::label(this, QStringLiteral("DATA FINAL:"), at(1560, 120, 1300, 240));
+    a3_ = dateBox(this, QStringLiteral("A3"), at(1560, 360, 1300, 315));
+    auto* byPeriod = shell::pictureButton(this, QStringLiteral("Command6"), shell::ButtonPicture::Search,
+                                          QStringLiteral("Pesquisa por período"), at(3000, 240, 600, 480));
+    shell::label(this, QStringLiteral("CENTRO DE CUSTOS:"), at(3840, 120, 2600, 240));
+    combo1_ = new QComboBox(this);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setEditable(true);
+    combo1_->setGeometry(at(3840, 360, 2600, 315));
+    auto* byCentre = shell::pictureButton(this, QStringLiteral("Command1"), shell::ButtonPicture::Search,
+                                          QStringLiteral("Pesquisa por centro de custos"), at(6540, 240, 600, 480));
+    shell::label(this, QStringLiteral("ORDENAR:"), at(7380, 120, 2000, 240));
+    combo2_ = new QComboBox(this);
+    combo2_->setObjectName(QStringLiteral("Combo2"));
+    combo2_->addItems({QStringLiteral("OPERAÇÃO"), QStringLiteral("Nº DOC"), QStringLiteral("VALOR"), QStringLiteral("TIPO"),
+                       QStringLiteral("PLANO"), QStringLiteral("HISTÓRICO")});
+    combo2_->setCurrentIndex(-1);
+    combo2_->setGeometry(at(7380, 360, 2000, 315));
+    auto* back = shell::pictureButton(this, QStringLiteral("SSCommand1"), shell::ButtonPicture::Back, QStringLiteral("Volta"),
+                                      at(11760, 120, 600, 600));
+
+    grid_ = new BoundGrid(this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setGeometry(at(120, 840, 12240, 5880));
+    grid_->setColumns({{QStringLiteral("Data"), QStringLiteral("A1")},
+                       {QStringLiteral("Operação"), QStringLiteral("A2")},
+                       {QStringLiteral("Nr.Doc."), QStringLiteral("A3")},
+                       {QStringLiteral("Tipo"), QStringLiteral("A4")},
+                       {QStringLiteral("Valor"), QStringLiteral("A5")},
+                       {QStringLiteral("Histórico"), QStringLiteral("A6")},
+                       {QStringLiteral("Controle"), QStringLiteral("codigo")},
+                       {QStringLiteral("Centro de Custos"), QStringLiteral("NOME")}});
+    const int widths[] = {90, 80, 70, 100, 90, 180, 80, 130};
+    for (int c = 0; c < 8; ++c) grid_->setColumnWidth(c, widths[c]);
+    grid_->setEditable(kCashTable, {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("A4"),
+                                    QStringLiteral("A5"), QStringLiteral("A6"), QStringLiteral("NOME")},
+                       [](const QString& field, const QString& typed) {
+                           const CellEdit e = checkCellEdit(field, typed);
+                           return BoundGrid::Edit{e.value, e.error};
+                       });
+    connect(grid_, &BoundGrid::editRefused, this, [this](const QString& m) { services_.prompt->message(m); });
+    connect(grid_, &BoundGrid::dataError, this, [this](const QString& m) { services_.prompt->message(m); });
+
+    shell::label(this, QStringLiteral("DEBITO:"), at(5400, 6840, 2200, 240));
+    a7_ = sumBox(this, QStringLiteral("A7"), at(5400, 7080, 2200, 315));
+    shell::label(this, QStringLiteral("CRÉDITO:"), at(7740, 6840, 2200, 240));
+    a8_ = sumBox(this, QStringLiteral("A8"), at(7740, 7080, 2200, 315));
+    shell::label(this, QStringLiteral("TOTAL:"), at(10080, 6840, 2200, 240));
+    a9_ = sumBox(this, QStringLiteral("A9"), at(10080, 7080, 2200, 315));
+
+    setTabOrder(a2_, a3_);
+    setTabOrder(a3_, combo1_);
+    setTabOrder(combo1_, combo2_);
+    prepareWindow(this);
+    CompletaCombo(combo1_);
+    // Entering the first day proposes the whole book up to today again.
+    onFocusGained(a2_, [this] {
+        a2_->setValue(QStringLiteral("01/01/2000"));
+        a3_->setValue(dates::show(services_.today()));
+    });
+    onFocusLost(a2_, [this] { dateRule(a2_); });
+    onFocusLost(a3_, [this] {
+        dateRule(a2_);
+        dateRule(a3_);
+    });
+    connect(byPeriod, &QToolButton::clicked, this, &CashSearchWindow::searchPeriod);
+    connect(byCentre, &QToolButton::clicked, this, &CashSearchWindow::searchCostCentre);
+    connect(back, &QToolButton::clicked, this, &QWidget::close);
+    connect(combo2_, &QComboBox::activated, this, &CashSearchWindow::sortBy);
+
+    a2_->setValue(QStringLiteral("01/01/2000"));
+    a3_->setValue(dates::show(services_.today()));
+    showList(allEntriesQuery());
+    showSums(QString());
+    runShowingDataErrors(*services_.prompt, [this] { fillFromList(combo1_, services_.data, ListaA1::CentrosCusto(), true); });
+}
+
+QDate CashSearchWindow::day(MaskEdBox* box) const
+{
+    return dates::parse(box->value()).value_or(services_.today());
+}
+
+void CashSearchWindow::dateRule(MaskEdBox* box)
+{
+    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+}
+
+void CashSearchWindow::showList(const CashQuery& query)
+{
+    runShowingDataErrors(*services_.prompt, [&] { grid_->setSource(services_.data, kCashFile, query.sql, query.params); });
+}
+
+void CashSearchWindow::showSums(const QString& centre)
+{
+    runShowingDataErrors(*services_.prompt, [&] {
+        const CashTotals t = periodSums(services_.data, day(a2_), day(a3_), centre);
+        a7_->setValue(t.debits.format());
+        a8_->setValue(t.credits.format());
+        a9_->setValue(t.balance().format());
+    });
+}
+
+void CashSearchWindow::searchPeriod()
+{
+    if (!services_.prompt->yesNo(QStringLiteral("Confirma consulta?"))) return;
+    for (MaskEdBox* b : {a7_, a8_, a9_}) b->setValue(QStringLiteral("0,00"));
+    showList(periodQuery(day(a2_), day(a3_)));
+    showSums(QString());
+}
+
+void CashSearchWindow::searchCostCentre()
+{
+    const QString centre = combo1_->currentText();
+    if (centre.isEmpty()) return;
+    if (!services_.prompt->yesNo(QStringLiteral("Confirma consulta por plano?"))) return;
+    for (MaskEdBox* b : {a7_, a8_, a9_}) b->setValue(QStringLiteral("0,00"));
+    dateRule(a2_);
+    dateRule(a3_);
+    showList(costCentreQuery(day(a2_), day(a3_), centre));
+    showSums(centre);
+}
+
+void CashSearchWindow::sortBy(int choice)
+{
+    if (choice < 0 || choice > 5) return;
+    showList(sortedQuery(day(a2_), day(a3_), CashOrder(choice)));
+}
+
+PeriodReportWindow::PeriodReportWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("Impecx"));
+    shell::greyFixedWindow(this, QStringLiteral("Impressão"), 6000, 4200);
+    auto* title = shell::label(this, QStringLiteral("Impressão"), at(120, 60, 5700, 600));
+    QFont big = title->font();
+    big.setPointSize(big.pointSize() * 2);
+    big.setBold(true);
+    title->setFont(big);
+    QPalette grey = title->palette();
+    grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    title->setPalette(grey);
+    shell::label(this, QStringLiteral("DATA INICIAL"), at(240, 780, 1400, 240));
+    a2_ = dateBox(this, QStringLiteral("A2"), at(240, 1020, 1400, 315));
+    shell::label(this, QStringLiteral("DATA FINAL:"), at(1800, 780, 1400, 240));
+    a3_ = dateBox(this, QStringLiteral("A3"), at(1800, 1020, 1400, 315));
+    shell::label(this, QStringLiteral("OPÇÃO DE RELATÓRIO:"), at(240, 1500, 3000, 240));
+    combo1_ = new QComboBox(this);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->addItems({QStringLiteral("COMPLETO"), QStringLiteral("SOMENTE DÉBITOS"), QStringLiteral("SOMENTE CRÉDITOS")});
+    combo1_->setCurrentIndex(-1);
+    combo1_->setGeometry(at(240, 1740, 3000, 315));
+    auto* print = new QPushButton(QStringLiteral("&Imprime"), this);
+    print->setObjectName(QStringLiteral("SSCommand7"));
+    print->setGeometry(at(240, 2340, 1700, 480));
+    auto* choose = new QPushButton(QStringLiteral("&Seleciona"), this);
+    choose->setObjectName(QStringLiteral("SSCommand1"));
+    choose->setGeometry(at(2060, 2340, 1700, 480));
+    auto* back = new QPushButton(QStringLiteral("&Volta"), this);
+    back->setObjectName(QStringLiteral("SSCommand5"));
+    back->setGeometry(at(3880, 2340, 1700, 480));
+    shell::label(this, QStringLiteral("LIGUE A IMPRESSORA E COLOQUE O PAPEL."), at(240, 3000, 5400, 300));
+    setTabOrder(a2_, a3_);
+    setTabOrder(a3_, combo1_);
+    prepareWindow(this);
+    onFocusLost(a2_, [this] { dateRule(a2_); });
+    onFocusLost(a3_, [this] { dateRule(a3_); });
+    connect(print, &QPushButton::clicked, this, &PeriodReportWindow::print);
+    connect(choose, &QPushButton::clicked, this, [this] { services_.reports->setUpPrinter(); });
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    a2_->setValue(dates::show(services_.today()));
+    a3_->setValue(dates::show(services_.today()));
+}
+
+void PeriodReportWindow::dateRule(MaskEdBox* box)
+{
+    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+}
+
+void PeriodReportWindow::print()
+{
+    if (combo1_->currentIndex() < 0) combo1_->setCurrentIndex(0);
+    dateRule(a2_);
+    dateRule(a3_);
+    const auto option = PeriodOption(combo1_->currentIndex());
+    const bool staged = runShowingDataErrors(*services_.prompt, [&] {
+        stagePeriodReport(services_.data, *dates::parse(a2_->value()), *dates::parse(a3_->value()), option);
+    });
+    if (!staged) return;
+    ReportRequest request;
+    request.templateName = QStringLiteral("R5.rpt");
+    request.dataFile = QStringLiteral("Rela2.MDB");
+    showReport(services_, request);
+}
+
+void printDayReport(Services& services, const QDate& day)
+{
+    // The gym's name as the main window shows it; a main window not loaded
+    // in this run (the second layout) is loaded hidden first.
+    QWidget* main = services.windows->load(QStringLiteral("INI"));
+    const auto* nome = main ? main->findChild<QLabel*>(QStringLiteral("nome")) : nullptr;
+    const QString gymName = nome ? nome->text() : QString();
+    const bool staged = runShowingDataErrors(*services.prompt, [&] {
+        stageDayReport(services.data, day, gymName, services.clock->now().time());
+    });
+    if (!staged) return;
+    ReportRequest request;
+    request.templateName = QStringLiteral("cximpe.rpt");
+    request.dataFile = QStringLiteral("Rela2cx.MDB");
+    showReport(services, request);
+}
+
+}  // namespace kv::cashbook

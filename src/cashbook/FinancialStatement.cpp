@@ -1,0 +1,74 @@
+#include "cashbook/FinancialStatement.h"
+
+#include "members/MemberStore.h"
+#include "platform/Database.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace kv::cashbook {
+
+namespace {
+
+const QString kExpensesFile = QStringLiteral("DESPE.MDB");
+
+// An amount as typed through the amount filter: at least one digit.
+std::optional<Money> amountOf(const QString& text)
+{
+    if (!text.contains(QRegularExpression(QStringLiteral("[0-9]")))) return std::nullopt;
+    return Money::parse(text);
+}
+
+}  // namespace
+
+ExpectedIncome expectedIncome(const DataFolder& folder)
+{
+    const members::MemberStore store(folder);
+    QHash<QString, QList<members::StoredEnrolment>> byCode;
+    for (const auto& e : store.allEnrolments()) byCode[e.code].append(e);
+    ExpectedIncome income;
+    for (const members::Member& m : store.allByName()) {
+        if (m.status() != members::kActive) continue;
+        for (const auto& e : byCode.value(m.code())) {
+            income.lines.append({m.name(), e.modality, e.value});
+            income.total += e.value;
+        }
+    }
+    return income;
+}
+
+QList<FixedExpense> FixedExpenses::all() const
+{
+    QList<FixedExpense> out;
+    Rows rows = Connection::open(folder_, kExpensesFile).query(QStringLiteral("SELECT id, dd1, dd2 FROM despe ORDER BY rowid"));
+    while (rows.next())
+        out.append({rows.integer(QStringLiteral("id")), rows.text(QStringLiteral("dd1")),
+                    amountOf(rows.text(QStringLiteral("dd2"))).value_or(Money())});
+    return out;
+}
+
+void FixedExpenses::add(const QString& description, const QString& value) const
+{
+    const QString stored = amountOf(value) ? value : QStringLiteral("0,00");
+    Connection::open(folder_, kExpensesFile)
+        .insert(QStringLiteral("despe"), {{QStringLiteral("dd1"), description}, {QStringLiteral("dd2"), stored}});
+}
+
+bool FixedExpenses::remove(qint64 id) const
+{
+    return Connection::open(folder_, kExpensesFile).exec(QStringLiteral("DELETE FROM despe WHERE id = ?"), {id}) > 0;
+}
+
+Money totalOf(const QList<FixedExpense>& expenses)
+{
+    Money total;
+    for (const FixedExpense& e : expenses) total += e.value;
+    return total;
+}
+
+QString statementTotal(const Money& total, bool anyRow)
+{
+    return anyRow ? total.format() : QStringLiteral("0");
+}
+
+}  // namespace kv::cashbook

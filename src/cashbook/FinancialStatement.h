@@ -1,0 +1,57 @@
+#pragma once
+#include "base/Money.h"
+#include "platform/DataFolder.h"
+
+#include <QList>
+#include <QString>
+
+namespace kv::cashbook {
+
+// One enrolment of an active member: the expected monthly income it brings.
+struct IncomeLine {
+    QString member;
+    QString modality;
+    Money value;
+};
+
+struct ExpectedIncome {
+    QList<IncomeLine> lines;
+    Money total;
+};
+
+// Every enrolment of every member whose status is exactly "ATIVO", in
+// member-name order (a member's enrolments in stored order), at its full
+// monthly value whatever the plan; a value that is no amount counts 0.
+// Reads the members and enrolments only. Throws DbError.
+ExpectedIncome expectedIncome(const DataFolder& folder);
+
+// A fixed monthly expense of "DESPE.MDB".
+struct FixedExpense {
+    qint64 id = 0;        // the row's own key
+    QString description;  // dd1
+    Money value;          // dd2, read in any form; no amount counts 0
+};
+
+// The register of fixed expenses. Throws DbError.
+class FixedExpenses {
+public:
+    explicit FixedExpenses(DataFolder folder) : folder_(std::move(folder)) {}
+
+    // In the order the file keeps them.
+    QList<FixedExpense> all() const;
+    // Stores the value as typed; a value that is no amount as "0,00".
+    void add(const QString& description, const QString& value) const;
+    // Deletes the row with the key; answers whether there was one.
+    bool remove(qint64 id) const;
+
+private:
+    DataFolder folder_;
+};
+
+Money totalOf(const QList<FixedExpense>& expenses);
+
+// A statement total as shown: "0" before anything is counted, otherwise
+// "###,##0.00".
+QString statementTotal(const Money& total, bool anyRow);
+
+}  // namespace kv::cashbook

@@ -1,0 +1,188 @@
+#include "cashbook/StatementWindow.h"
+
+#include "base/Twips.h"
+#include "platform/QtDataErrors.h"
+#include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+#include "widgets/WindowParts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace kv::cashbook {
+
+namespace {
+
+QRect at(int left, int top, int width, int height)
+{
+    return QRect(tw(left), tw(top), tw(width), tw(height));
+}
+
+QLabel* totalLabel(QWidget* parent, const QString& name, const QRect& geometry)
+{
+    auto* l = new QLabel(QStringLiteral("0"), parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::WindowText, vbColor(0x000000FF));
+    l->setPalette(p);
+    l->setAutoFillBackground(true);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    return b;
+}
+
+}  // namespace
+
+StatementWindow::StatementWindow(Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), expenses_(services.data)
+{
+    setObjectName(QStringLiteral("demo"));
+    shell::greyFixedWindow(this, QStringLiteral("Demonstrativo"), 9600, 7600);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    tabs_->setGeometry(at(120, 120, 9360, 6880));
+
+    auto* income = new QWidget(tabs_);
+    connect(button(income, QStringLiteral("Command7"), QStringLiteral("> Ver  "), at(120, 120, 1500, 435)),
+            &QPushButton::clicked, this, &StatementWindow::showIncome);
+    auto* back = shell::pictureButton(income, QStringLiteral("Command5"), shell::ButtonPicture::Back, QStringLiteral("Volta"),
+                                      at(8040, 60, 735, 615));
+    connect(back, &QToolButton::clicked, this, &QWidget::close);
+    grid1_ = new FlexGrid(income);
+    grid1_->setObjectName(QStringLiteral("Grid1"));
+    grid1_->setGeometry(at(120, 720, 8760, 4920));
+    grid1_->setHeader({QStringLiteral("ALUNO"), QStringLiteral("MODALIDADE"), QStringLiteral("VALOR")});
+    grid1_->setColWidth(0, 4800);
+    grid1_->setColWidth(1, 2400);
+    grid1_->setColWidth(2, 1400);
+    grid1_->setColAlignment(2, Qt::AlignRight);
+    shell::label(income, QStringLiteral("Total:"), at(5160, 5800, 1200, 360))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tt_ = totalLabel(income, QStringLiteral("TT"), at(6480, 5760, 2400, 435));
+    tabs_->addTab(income, QStringLiteral("01- Previsão de receita"));
+
+    auto* costs = new QWidget(tabs_);
+    shell::label(costs, QStringLiteral("DESCRIÇÃO DA DESPESA FIXA:"), at(120, 120, 4800, 240));
+    dd2_ = new QLineEdit(costs);
+    dd2_->setObjectName(QStringLiteral("DD2"));
+    dd2_->setGeometry(at(120, 360, 4800, 315));
+    shell::label(costs, QStringLiteral("VALOR:"), at(5040, 120, 1300, 240));
+    dd3_ = new MaskEdBox(costs);
+    dd3_->setObjectName(QStringLiteral("DD3"));
+    dd3_->setDisplayFormat(QStringLiteral("#,##0.00"));
+    dd3_->setGeometry(at(5040, 360, 1300, 315));
+    auto* add = button(costs, QStringLiteral("Command1"), QStringLiteral("< Lança"), at(6480, 300, 1200, 435));
+    auto* view = button(costs, QStringLiteral("Command2"), QStringLiteral("> Ver  "), at(7800, 300, 1200, 435));
+    connect(add, &QPushButton::clicked, this, &StatementWindow::addExpense);
+    connect(view, &QPushButton::clicked, this, &StatementWindow::showExpenses);
+    grid2_ = new FlexGrid(costs);
+    grid2_->setObjectName(QStringLiteral("Grid2"));
+    grid2_->setGeometry(at(120, 840, 8760, 4560));
+    grid2_->setHeader({QStringLiteral("DESCRIÇÃO"), QStringLiteral("VALOR")});
+    grid2_->setColWidth(0, 6600);
+    grid2_->setColWidth(1, 2000);
+    grid2_->setColAlignment(1, Qt::AlignRight);
+    connect(grid2_, &FlexGrid::rowDoubleClicked, this, &StatementWindow::deleteExpense);
+    shell::label(costs, QStringLiteral("PARA EXCLUIR UM LANÇAMENTO DE UM DUPLO CLIQUE SOBRE O MESMO."), at(120, 5460, 9000, 240));
+    shell::label(costs, QStringLiteral("Total:"), at(5160, 5800, 1200, 360))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    t1_ = totalLabel(costs, QStringLiteral("T1"), at(6480, 5760, 2400, 435));
+    tabs_->addTab(costs, QStringLiteral("02- Previsão de despesas"));
+
+    for (FlexGrid* g : {grid1_, grid2_}) {
+        g->setFocusPolicy(Qt::NoFocus);
+        g->clearRows();
+    }
+    prepareWindow(this);
+    FiltraDecimal(dd3_);
+    onFocusLost(dd3_, [this] {
+        if (dd3_->value().trimmed().isEmpty()) dd3_->setValue(QStringLiteral("0,00"));
+    });
+    dd3_->setValue(QStringLiteral("0,00"));
+    tabs_->setCurrentIndex(0);
+}
+
+bool StatementWindow::guarded(const std::function<void()>& work)
+{
+    return runShowingDataErrors(*services_.prompt, work);
+}
+
+void StatementWindow::showIncome()
+{
+    grid1_->clearRows();
+    tt_->setText(QStringLiteral("0"));
+    guarded([this] {
+        const ExpectedIncome income = expectedIncome(services_.data);
+        for (const IncomeLine& line : income.lines) {
+            grid1_->addItem(QString());
+            const int row = grid1_->rows() - 1;
+            grid1_->setTextMatrix(row, 0, line.member);
+            grid1_->setTextMatrix(row, 1, line.modality);
+            grid1_->setTextMatrix(row, 2, line.value.format());
+        }
+        tt_->setText(statementTotal(income.total, !income.lines.isEmpty()));
+    });
+    ListraGrade(grid1_);
+}
+
+void StatementWindow::showExpenses()
+{
+    grid2_->clearRows();
+    shownIds_.clear();
+    t1_->setText(QStringLiteral("0"));
+    guarded([this] {
+        const QList<FixedExpense> all = expenses_.all();
+        for (const FixedExpense& e : all) {
+            grid2_->addItem(QString());
+            const int row = grid2_->rows() - 1;
+            grid2_->setTextMatrix(row, 0, e.description);
+            grid2_->setTextMatrix(row, 1, e.value.format());
+            shownIds_.append(e.id);
+        }
+        t1_->setText(statementTotal(totalOf(all), !all.isEmpty()));
+    });
+    ListraGrade(grid2_);
+}
+
+void StatementWindow::addExpense()
+{
+    if (dd2_->text().isEmpty()) {
+        services_.prompt->message(QStringLiteral("Digite a descrição."));
+        return;
+    }
+    const QString value = dd3_->value().trimmed().isEmpty() ? QStringLiteral("0,00") : dd3_->value();
+    if (!guarded([&] { expenses_.add(dd2_->text(), value); })) return;
+    dd2_->clear();
+    dd3_->setValue(QStringLiteral("0,00"));
+    dd2_->setFocus();
+    showExpenses();
+}
+
+void StatementWindow::deleteExpense(int row)
+{
+    const int index = row - grid2_->fixedRows();
+    if (index < 0 || index >= shownIds_.size()) return;
+    if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
+    bool deleted = false;
+    if (guarded([&] { deleted = expenses_.remove(shownIds_.at(index)); }) && deleted)
+        services_.prompt->message(QStringLiteral("Lançamento excluido."));
+    showExpenses();
+}
+
+}  // namespace kv::cashbook

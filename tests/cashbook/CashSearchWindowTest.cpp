@@ -1,0 +1,205 @@
+#include "cashbook/CashBookWindow.h"
+#include "cashbook/CashSearchWindow.h"
+#include "cashbook/Windows.h"
+#include "platform/QtReportService.h"
+#include "platform/WindowService.h"
+#include "widgets/BoundGrid.h"
+#include "widgets/MaskEdBox.h"
+#include "support/PdfText.h"
+#include "support/TestServices.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::cashbook;
+using kv::test::TestServices;
+
+namespace {
+
+struct Busca : TestServices {
+    Busca() : TestServices(QDate(2026, 3, 10))
+    {
+        registerWindows(services);
+        // The main window shows the gym's name in its label "nome".
+        windows.add(QStringLiteral("INI"), [] {
+            auto* w = new QWidget;
+            auto* nome = new QLabel(QStringLiteral("ACADEMIA XYZ"), w);
+            nome->setObjectName(QStringLiteral("nome"));
+            return w;
+        });
+    }
+    void add(const char* code, const char* date, const char* kind, qint64 cents, const char* centre = "")
+    {
+        folder.exec(kCashFile, QStringLiteral("INSERT INTO CADA (codigo, A1, A2, A3, A5, A6, NOME) VALUES (?, ?, ?, '1', ?, 'H', ?)"),
+                    {QString::fromLatin1(code), QString::fromLatin1(date), QString::fromUtf8(kind), cents, QString::fromUtf8(centre)});
+    }
+    template <typename T = QWidget>
+    T* child(QWidget* w, const char* name) const
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(c) << name;
+        return c;
+    }
+    CashSearchWindow* open()
+    {
+        auto* w = qobject_cast<CashSearchWindow*>(windows.open(QStringLiteral("BUSCAIXA"), OpenMode::Modal));
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    static QStringList codes(BoundGrid* g)
+    {
+        QStringList out;
+        for (int r = 0; r < g->rowCount(); ++r) out << g->text(r, QStringLiteral("codigo"));
+        return out;
+    }
+    QString sums(QWidget* w) const
+    {
+        return child<MaskEdBox>(w, "A7")->value() + QLatin1Char('|') + child<MaskEdBox>(w, "A8")->value() + QLatin1Char('|')
+            + child<MaskEdBox>(w, "A9")->value();
+    }
+};
+
+TEST(CashSearchWindow, OpensOnEveryEntryAndSearchesAPeriod)
+{
+    Busca f;
+    f.add("0000001", "1999-06-01", "Crédito", 100);
+    f.add("0000002", "2026-03-01", "Crédito", 1000);
+    f.add("0000003", "2026-03-09", "Débito", 5000);
+    f.add("0000004", "2026-04-01", "Crédito", 100);
+    CashSearchWindow* w = f.open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Busca - Caixa"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "A2")->text(), QStringLiteral("01/01/2000"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "A3")->text(), QStringLiteral("10/03/2026"));
+    EXPECT_EQ(Busca::codes(w->grid()), (QStringList{"0000001", "0000002", "0000003", "0000004"}));
+    EXPECT_EQ(f.sums(w), QStringLiteral("50,00|10,00|-40,00"));
+
+    f.child<MaskEdBox>(w, "A2")->setValue(QStringLiteral("02/03/2026"));
+    f.prompt.answerNo();
+    f.child<QToolButton>(w, "Command6")->click();
+    EXPECT_EQ(Busca::codes(w->grid()).size(), 4);
+    f.prompt.answerYes();
+    f.child<QToolButton>(w, "Command6")->click();
+    EXPECT_EQ(f.prompt.shown().last().text, QStringLiteral("Confirma consulta?"));
+    EXPECT_EQ(Busca::codes(w->grid()), QStringList{"0000003"});
+    EXPECT_EQ(f.sums(w), QStringLiteral("50,00|0,00|-50,00"));
+
+    // Entering the first day again proposes the whole book.
+    f.child(w, "A3")->setFocus();
+    f.child(w, "A2")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.child<MaskEdBox>(w, "A2")->text(), QStringLiteral("01/01/2000"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "A3")->text(), QStringLiteral("10/03/2026"));
+
+    auto* order = f.child<QComboBox>(w, "Combo2");
+    order->setCurrentIndex(2);
+    emit order->activated(2);
+    EXPECT_EQ(Busca::codes(w->grid()), (QStringList{"0000002", "0000003"}));
+}
+
+TEST(CashSearchWindow, CostCentreSearch)
+{
+    Busca f;
+    f.add("0000002", "2026-03-02", "Crédito", 1000, "aluguel");
+    f.add("0000001", "2026-03-01", "Débito", 5000, "ALUGUEL");
+    f.add("0000003", "2026-03-01", "Débito", 700, "");
+    CashSearchWindow* w = f.open();
+    auto* centre = f.child<QComboBox>(w, "Combo1");
+    f.child<QToolButton>(w, "Command1")->click();  // empty: nothing
+    EXPECT_TRUE(f.prompt.shown().isEmpty());
+    centre->setEditText(QStringLiteral("ALUGUEL"));
+    f.prompt.answerYes();
+    f.child<QToolButton>(w, "Command1")->click();
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Confirma consulta por plano?"));
+    EXPECT_EQ(Busca::codes(w->grid()), (QStringList{"0000001", "0000002"}));
+    EXPECT_EQ(f.sums(w), QStringLiteral("50,00|10,00|-40,00"));
+    centre->setEditText(QStringLiteral("A'B"));
+    f.prompt.answerYes();
+    f.child<QToolButton>(w, "Command1")->click();
+    EXPECT_TRUE(Busca::codes(w->grid()).isEmpty());
+    EXPECT_EQ(f.sums(w), QStringLiteral("0,00|0,00|0,00"));
+}
+
+TEST(CashSearchWindow, CellsEditedInPlaceAreChecked)
+{
+    Busca f;
+    f.add("0000001", "2026-03-01", "Crédito", 1000);
+    CashSearchWindow* w = f.open();
+    QAbstractItemModel* model = w->grid()->model();
+    const auto edit = [&](int column, const QString& text) {
+        model->setData(model->index(0, column), text);
+        QApplication::processEvents();
+    };
+    edit(5, QStringLiteral("D'ÁGUA"));
+    EXPECT_EQ(f.folder.value(kCashFile, QStringLiteral("SELECT A6 FROM CADA")), QStringLiteral("D'ÁGUA"));
+    EXPECT_EQ(f.sums(w), QStringLiteral("0,00|10,00|10,00"));
+    edit(0, QStringLiteral("31/02/2026"));
+    edit(4, QStringLiteral("abc"));
+    edit(1, QStringLiteral("Outro"));
+    EXPECT_EQ(f.prompt.shown().size(), 3);
+    EXPECT_EQ(f.folder.value(kCashFile, QStringLiteral("SELECT A1 || '|' || A5 || '|' || A2 FROM CADA")),
+              QStringLiteral("2026-03-01|1000|Crédito"));
+    EXPECT_EQ(w->grid()->text(0, 0), QStringLiteral("01/03/2026"));
+    EXPECT_FALSE(model->flags(model->index(0, 6)).testFlag(Qt::ItemIsEditable));
+    edit(4, QStringLiteral("12,345"));
+    EXPECT_EQ(f.folder.value(kCashFile, QStringLiteral("SELECT A5 FROM CADA")), QStringLiteral("12,35"));
+}
+
+TEST(CashReportsWindows, DayReportFromTheCashBook)
+{
+    Busca f;
+    f.add("0000001", "2026-03-10", "Crédito", 1000);
+    f.add("0000002", "2026-03-01", "Crédito", 99900);
+    auto* w = qobject_cast<CashBookWindow*>(f.windows.open(QStringLiteral("CAIXA"), OpenMode::Modal));
+    w->showAll();
+    f.child<QPushButton>(w, "Command8")->click();
+    EXPECT_EQ(f.folder.value(QStringLiteral("Rela2cx.Mdb"),
+                             QStringLiteral("SELECT group_concat(CODIGO || '|' || NOME || '|' || SALDO || '|' || hora, ';') FROM Rela2")),
+              QStringLiteral("0000001|ACADEMIA XYZ|10,00|09:00:00"));
+    ASSERT_EQ(f.reports.requests.size(), 1);
+    const ReportRequest r = f.reports.requests[0];
+    EXPECT_EQ(r.templateName, QStringLiteral("cximpe.rpt"));
+    EXPECT_EQ(r.dataFile, QStringLiteral("Rela2cx.MDB"));
+    EXPECT_EQ(r.destination, ReportDestination::Preview);
+
+    QtReportService real(f.services.data, &f.clock);
+    ReportRequest pdf = r;
+    pdf.destination = ReportDestination::Pdf;
+    pdf.pdfPath = f.folder.file(QStringLiteral("dia.pdf"));
+    QString error;
+    ASSERT_TRUE(real.run(pdf, &error)) << error.toStdString();
+    const QString text = kv::test::pdfText(pdf.pdfPath);
+    EXPECT_TRUE(text.contains(QStringLiteral("ACADEMIA XYZ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("0000001")));
+    EXPECT_TRUE(text.contains(QStringLiteral("10,00")));
+}
+
+TEST(CashReportsWindows, PeriodReport)
+{
+    Busca f;
+    f.add("0000001", "2026-03-01", "Débito", 10000);
+    f.add("0000002", "2026-03-02", "Crédito", 8000);
+    QWidget* w = f.windows.open(QStringLiteral("Impecx"), OpenMode::Modal);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Impressão"));
+    f.child<MaskEdBox>(w, "A2")->setValue(QStringLiteral("01/03/2026"));
+    f.child<QPushButton>(w, "SSCommand7")->click();
+    EXPECT_EQ(f.child<QComboBox>(w, "Combo1")->currentText(), QStringLiteral("COMPLETO"));
+    EXPECT_EQ(f.folder.value(QStringLiteral("Rela2.Mdb"), QStringLiteral("SELECT group_concat(CODIGO || '|' || SALDO, ';') FROM Rela2")),
+              QStringLiteral("0000001|-20,00;0000002|-20,00"));
+    ASSERT_EQ(f.reports.requests.size(), 1);
+    EXPECT_EQ(f.reports.requests[0].templateName, QStringLiteral("R5.rpt"));
+    EXPECT_EQ(f.reports.requests[0].dataFile, QStringLiteral("Rela2.MDB"));
+
+    f.child<QPushButton>(w, "SSCommand1")->click();
+    EXPECT_EQ(f.reports.printerSetUps, 1);
+    EXPECT_EQ(f.reports.requests.size(), 1);
+}
+
+}  // namespace

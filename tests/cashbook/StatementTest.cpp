@@ -1,0 +1,206 @@
+#include "cashbook/FinancialStatement.h"
+#include "cashbook/StatementWindow.h"
+#include "cashbook/Windows.h"
+#include "platform/WindowService.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
+#include "support/TestServices.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::cashbook;
+using kv::test::TestServices;
+
+namespace {
+
+struct Demo : TestServices {
+    Demo() : TestServices(QDate(2026, 3, 10)) { registerWindows(services); }
+
+    void member(const char* code, const char* name, const char* status)
+    {
+        folder.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("INSERT INTO alu (m1, m2, m13) VALUES (?, ?, ?)"),
+                    {QString::fromLatin1(code), QString::fromUtf8(name), QString::fromLatin1(status)});
+    }
+    void enrolment(const char* code, const char* modality, const char* value, const char* plan = "MENSAL")
+    {
+        folder.exec(QStringLiteral("MOALU.MDB"), QStringLiteral("INSERT INTO MOALU (NUMERO, P1, P5, PL) VALUES (?, ?, ?, ?)"),
+                    {QString::fromLatin1(code), QString::fromUtf8(modality), QString::fromLatin1(value), QString::fromUtf8(plan)});
+    }
+    void expense(const char* description, const char* value)
+    {
+        folder.exec(QStringLiteral("DESPE.MDB"), QStringLiteral("INSERT INTO despe (dd1, dd2) VALUES (?, ?)"),
+                    {QString::fromUtf8(description), QString::fromLatin1(value)});
+    }
+    StatementWindow* open()
+    {
+        auto* w = qobject_cast<StatementWindow*>(windows.open(QStringLiteral("demo"), OpenMode::Modal));
+        EXPECT_TRUE(w);
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    template <typename T = QWidget>
+    T* child(QWidget* w, const char* name) const
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(c) << name;
+        return c;
+    }
+    static QStringList rows(FlexGrid* g)
+    {
+        QStringList out;
+        for (int r = 1; r < g->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < g->cols(); ++c) cells << g->textMatrix(r, c);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    QString expensesStored() const
+    {
+        return folder.value(QStringLiteral("DESPE.MDB"), QStringLiteral("SELECT group_concat(dd1 || '=' || dd2, ';') FROM despe"));
+    }
+};
+
+TEST(FinancialStatement, ExpectedIncomeOfActiveMembersOnly)
+{
+    Demo f;
+    f.member("0002", "BRUNO", "ATIVO");
+    f.member("0001", "ANA", "ATIVO");
+    f.member("0003", "CARLA", "BLOQUEADO");
+    f.member("0004", "DIEGO", "DESISTENTE");
+    f.member("0005", "ELISA", "ativo");
+    f.enrolment("0002", "MUSCULAÇÃO", "1.250,00");
+    f.enrolment("0002", "PILATES", "80,00");
+    f.enrolment("0001", "DIÁRIA", "106,9893", "DIÁRIO");
+    f.enrolment("0001", "NATAÇÃO", ",");
+    f.enrolment("0003", "PILATES", "90,00");
+    f.enrolment("0004", "PILATES", "90,00");
+    f.enrolment("0005", "PILATES", "90,00");
+    f.enrolment("0009", "PILATES", "90,00");
+    const ExpectedIncome income = expectedIncome(f.folder.data());
+    QStringList lines;
+    for (const IncomeLine& l : income.lines) lines << l.member + QLatin1Char('|') + l.modality + QLatin1Char('|') + l.value.format();
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("ANA|DIÁRIA|106,99"), QStringLiteral("ANA|NATAÇÃO|0,00"),
+                                  QStringLiteral("BRUNO|MUSCULAÇÃO|1.250,00"), QStringLiteral("BRUNO|PILATES|80,00")}));
+    EXPECT_EQ(income.total.format(), QStringLiteral("1.436,99"));
+}
+
+TEST(FinancialStatement, FixedExpensesKeepWhatWasTypedAndDeleteByKey)
+{
+    Demo f;
+    FixedExpenses expenses(f.folder.data());
+    expenses.add(QStringLiteral("LUZ"), QStringLiteral("100"));
+    expenses.add(QStringLiteral("LUZ"), QStringLiteral("200,5"));
+    expenses.add(QStringLiteral("D'ÁGUA"), QStringLiteral(","));
+    EXPECT_EQ(f.expensesStored(), QStringLiteral("LUZ=100;LUZ=200,5;D'ÁGUA=0,00"));
+    f.expense("GÁS", ",");  // left by an older version: counts 0
+    QList<FixedExpense> all = expenses.all();
+    ASSERT_EQ(all.size(), 4);
+    EXPECT_EQ(totalOf(all).format(), QStringLiteral("300,50"));
+    EXPECT_TRUE(expenses.remove(all[1].id));
+    EXPECT_FALSE(expenses.remove(all[1].id));
+    EXPECT_EQ(f.expensesStored(), QStringLiteral("LUZ=100;D'ÁGUA=0,00;GÁS=,"));
+    EXPECT_EQ(statementTotal(Money(), false), QStringLiteral("0"));
+    EXPECT_EQ(statementTotal(Money(), true), QStringLiteral("0,00"));
+}
+
+TEST(StatementWindow, OpensEmptyOnTheIncomeTab)
+{
+    Demo f;
+    f.member("0001", "ANA", "ATIVO");
+    f.enrolment("0001", "PILATES", "80,00");
+    f.expense("ALUGUEL", "2500");
+    StatementWindow* w = f.open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Demonstrativo"));
+    auto* tabs = f.child<QTabWidget>(w, "SSTab1");
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("01- Previsão de receita"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("02- Previsão de despesas"));
+    EXPECT_EQ(w->incomeGrid()->rows(), 1);
+    EXPECT_EQ(w->expenseGrid()->rows(), 1);
+    EXPECT_EQ(f.child<QLabel>(w, "TT")->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.child<QLabel>(w, "T1")->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "DD3")->text(), QStringLiteral("0,00"));
+}
+
+TEST(StatementWindow, IncomeList)
+{
+    Demo f;
+    f.member("0001", "ANA", "BLOQUEADO");
+    f.enrolment("0001", "PILATES", "80,00");
+    StatementWindow* w = f.open();
+    f.child<QPushButton>(w, "Command7")->click();
+    EXPECT_EQ(w->incomeGrid()->rows(), 1);
+    EXPECT_EQ(f.child<QLabel>(w, "TT")->text(), QStringLiteral("0"));
+
+    f.member("0002", "BRUNO", "ATIVO");
+    f.enrolment("0002", "MUSCULAÇÃO", "1.250,00");
+    f.enrolment("0002", "PILATES", "80,00");
+    f.child<QPushButton>(w, "Command7")->click();
+    EXPECT_EQ(Demo::rows(w->incomeGrid()),
+              (QStringList{QStringLiteral("BRUNO|MUSCULAÇÃO|1.250,00"), QStringLiteral("BRUNO|PILATES|80,00")}));
+    EXPECT_EQ(f.child<QLabel>(w, "TT")->text(), QStringLiteral("1.330,00"));
+}
+
+TEST(StatementWindow, AddingAndDeletingExpenses)
+{
+    Demo f;
+    StatementWindow* w = f.open();
+    f.child<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+    auto* description = f.child<QLineEdit>(w, "DD2");
+    auto* value = f.child<MaskEdBox>(w, "DD3");
+    auto* add = f.child<QPushButton>(w, "Command1");
+
+    add->click();
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Digite a descrição.")});
+    EXPECT_EQ(f.folder.value(QStringLiteral("DESPE.MDB"), QStringLiteral("SELECT count(*) FROM despe")), QStringLiteral("0"));
+
+    f.prompt.clear();
+    description->setText(QStringLiteral("ALUGUEL"));
+    value->setValue(QStringLiteral("2500"));
+    add->click();
+    EXPECT_EQ(Demo::rows(w->expenseGrid()), QStringList{QStringLiteral("ALUGUEL|2.500,00")});
+    EXPECT_EQ(f.child<QLabel>(w, "T1")->text(), QStringLiteral("2.500,00"));
+    EXPECT_TRUE(description->text().isEmpty());
+    EXPECT_TRUE(description->hasFocus());
+    EXPECT_EQ(value->value(), QStringLiteral("0,00"));
+
+    for (const auto& [text, amount] : {std::pair{"LUZ", "100"}, std::pair{"LUZ", "200"}, std::pair{"D'ÁGUA", ","}}) {
+        description->setText(QString::fromUtf8(text));
+        value->setValue(QString::fromLatin1(amount));
+        add->click();
+    }
+    EXPECT_EQ(f.child<QLabel>(w, "T1")->text(), QStringLiteral("2.800,00"));
+    EXPECT_TRUE(f.prompt.shown().isEmpty());
+
+    // The value cell of the second "LUZ" row: that row goes, the first stays.
+    f.prompt.answerNo();
+    w->deleteExpense(3);
+    EXPECT_EQ(w->expenseGrid()->rows(), 5);
+    f.prompt.answerYes();
+    w->deleteExpense(3);
+    EXPECT_EQ(f.prompt.texts(), (QStringList{QStringLiteral("Confirma exclusão?"), QStringLiteral("Confirma exclusão?"),
+                                              QStringLiteral("Lançamento excluido.")}));
+    EXPECT_EQ(f.expensesStored(), QStringLiteral("ALUGUEL=2500;LUZ=100;D'ÁGUA=0,00"));
+    f.prompt.answerYes();
+    w->deleteExpense(3);
+    EXPECT_EQ(f.expensesStored(), QStringLiteral("ALUGUEL=2500;LUZ=100"));
+
+    // Deleted elsewhere before the double click: nothing deleted, no message, the list read again.
+    f.folder.exec(QStringLiteral("DESPE.MDB"), QStringLiteral("DELETE FROM despe WHERE dd1 = 'LUZ'"));
+    f.prompt.clear();
+    f.prompt.answerYes();
+    w->deleteExpense(2);
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Confirma exclusão?")});
+    EXPECT_EQ(Demo::rows(w->expenseGrid()), QStringList{QStringLiteral("ALUGUEL|2.500,00")});
+}
+
+}  // namespace
