@@ -26,36 +26,14 @@ EmailTemplatesWindow::EmailTemplatesWindow(Services& services, QWidget* parent)
     auto* menu = new QMenuBar(this);
     layout->setMenuBar(menu);
     auto* toolbar = new QHBoxLayout;
-    using shell::ButtonPicture;
-    struct Command {
-        const char* button;
-        const char* menu;
-        const char* caption;
-        ButtonPicture picture;
-        void (EmailTemplatesWindow::*run)();
-    };
-    const Command commands[] = {
-        {"Command1", "mnuGrava", "Grava", ButtonPicture::Save, &EmailTemplatesWindow::save},
-        {"Command2", "mnuNovo", "Novo", ButtonPicture::New, &EmailTemplatesWindow::novo},
-        {"Command3", "mnuAltera", "Altera", ButtonPicture::Repeat, &EmailTemplatesWindow::change},
-        {"Command4", "mnuExclui", "Exclui", ButtonPicture::Delete, &EmailTemplatesWindow::remove},
-        {"Command5", "mnuVolta", "Volta", ButtonPicture::Back, nullptr},
-    };
-    QList<QWidget*> buttons;
-    const int size = tw(600);
-    for (const Command& c : commands) {
-        auto* b = shell::pictureButton(this, QString::fromLatin1(c.button), c.picture, QString(), QRect(0, 0, size, size));
-        b->setFixedSize(size, size);
-        // A click takes the focus, so the subject left looks its template up first.
-        b->setFocusPolicy(Qt::StrongFocus);
-        QAction* entry = menu->addAction(QString::fromLatin1(c.caption));
-        entry->setObjectName(QString::fromLatin1(c.menu));
-        const auto run = c.run ? std::function<void()>([this, f = c.run] { (this->*f)(); }) : [this] { close(); };
-        connect(b, &QToolButton::clicked, this, run);
-        connect(entry, &QAction::triggered, this, run);
-        toolbar->addWidget(b);
-        buttons << b;
-    }
+    // A click takes the focus, so the subject left looks its template up first.
+    const QList<QToolButton*> buttons = shell::addMenuCommands(this, menu, toolbar, {
+        {QStringLiteral("Command1"), QStringLiteral("mnuGrava"), QStringLiteral("Grava"), shell::ButtonPicture::Save, [this] { save(); }},
+        {QStringLiteral("Command2"), QStringLiteral("mnuNovo"), QStringLiteral("Novo"), shell::ButtonPicture::New, [this] { novo(); }},
+        {QStringLiteral("Command3"), QStringLiteral("mnuAltera"), QStringLiteral("Altera"), shell::ButtonPicture::Repeat, [this] { change(); }},
+        {QStringLiteral("Command4"), QStringLiteral("mnuExclui"), QStringLiteral("Exclui"), shell::ButtonPicture::Delete, [this] { remove(); }},
+        {QStringLiteral("Command5"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), shell::ButtonPicture::Back, [this] { close(); }},
+    }, tw(600));
     toolbar->addStretch(1);
     layout->addLayout(toolbar);
 

@@ -32,38 +32,17 @@ RemindersWindow::RemindersWindow(Services& services, QWidget* parent)
     layout->setMenuBar(menu);
 
     auto* toolbar = new QHBoxLayout;
-    using shell::ButtonPicture;
-    struct Command {
-        const char* button;
-        const char* menu;
-        const char* caption;
-        ButtonPicture picture;
-        void (RemindersWindow::*run)();
-    };
-    const Command commands[] = {
-        {"Command1", "mnuGrava", "Grava", ButtonPicture::Save, &RemindersWindow::save},
-        {"Command2", "mnuNovo", "Novo", ButtonPicture::New, &RemindersWindow::novo},
-        {"Command3", "mnuExclui", "Exclui", ButtonPicture::Delete, &RemindersWindow::remove},
-        {"Command4", "mnuVolta", "Volta", ButtonPicture::Back, nullptr},
-    };
-    QList<QWidget*> order;
-    const int size = tw(600);
-    for (const Command& c : commands) {
-        auto* b = shell::pictureButton(this, QString::fromLatin1(c.button), c.picture, QString(), QRect(0, 0, size, size));
-        b->setFixedSize(size, size);
-        // A click takes the focus, so the date box left does its check first.
-        b->setFocusPolicy(Qt::StrongFocus);
-        QAction* entry = menu->addAction(QString::fromLatin1(c.caption));
-        entry->setObjectName(QString::fromLatin1(c.menu));
-        const auto run = c.run ? std::function<void()>([this, f = c.run] { (this->*f)(); }) : [this] { close(); };
-        connect(b, &QToolButton::clicked, this, run);
-        connect(entry, &QAction::triggered, this, run);
-        toolbar->addWidget(b);
-        order << b;
-    }
+    // A click takes the focus, so the date box left does its check first.
+    const QList<QToolButton*> order = shell::addMenuCommands(this, menu, toolbar, {
+        {QStringLiteral("Command1"), QStringLiteral("mnuGrava"), QStringLiteral("Grava"), shell::ButtonPicture::Save, [this] { save(); }},
+        {QStringLiteral("Command2"), QStringLiteral("mnuNovo"), QStringLiteral("Novo"), shell::ButtonPicture::New, [this] { novo(); }},
+        {QStringLiteral("Command3"), QStringLiteral("mnuExclui"), QStringLiteral("Exclui"), shell::ButtonPicture::Delete, [this] { remove(); }},
+        {QStringLiteral("Command4"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), shell::ButtonPicture::Back, [this] { close(); }},
+    }, tw(600));
     toolbar->addStretch(1);
     layout->addLayout(toolbar);
 
+    using shell::ButtonPicture;
     auto* fields = new QGridLayout;
     A4_ = new MaskEdBox(QStringLiteral("##/##/####"), this);
     A4_->setObjectName(QStringLiteral("A4"));

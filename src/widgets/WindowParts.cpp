@@ -2,6 +2,7 @@
 
 #include "base/Twips.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -105,6 +106,24 @@ int addSaveAndBack(QWidget* window, const QString& saveCaption, const QString& s
                                      QRect(tw(780), top + tw(120), tw(600), tw(600)));
     QObject::connect(backButton, &QToolButton::clicked, window, &QWidget::close);
     return top;
+}
+
+QList<QToolButton*> addMenuCommands(QWidget* parent, QMenuBar* menu, QBoxLayout* toolbar,
+                                    const QList<MenuCommand>& commands, int size)
+{
+    QList<QToolButton*> buttons;
+    for (const MenuCommand& c : commands) {
+        auto* b = pictureButton(parent, c.button, c.picture, QString(), QRect(0, 0, size, size));
+        b->setFixedSize(size, size);
+        b->setFocusPolicy(Qt::StrongFocus);
+        QAction* entry = menu->addAction(c.caption);
+        entry->setObjectName(c.menu);
+        QObject::connect(b, &QToolButton::clicked, parent, c.run);
+        QObject::connect(entry, &QAction::triggered, parent, c.run);
+        toolbar->addWidget(b);
+        buttons << b;
+    }
+    return buttons;
 }
 
 }  // namespace kv::shell

@@ -8,7 +8,9 @@
 #include <functional>
 
 class QIcon;
+class QBoxLayout;
 class QLabel;
+class QMenuBar;
 class QToolButton;
 class QWidget;
 
@@ -42,5 +44,21 @@ void greyFixedWindow(QWidget* w, const QString& caption, int widthTwips, int hei
 // repeat them (Command1 saves, Command2 closes the window); answers the height
 // of the menu bar, where the window's own controls start.
 int addSaveAndBack(QWidget* window, const QString& saveCaption, const QString& saveTip, std::function<void()> save);
+
+// A command of a window shown twice: as an entry of its menu bar and as a
+// picture button of its toolbar row.
+struct MenuCommand {
+    QString button;   // the button's object name
+    QString menu;     // the menu entry's object name
+    QString caption;  // the menu entry's text
+    ButtonPicture picture;
+    std::function<void()> run;
+};
+
+// Adds the commands in order to the menu bar and, as square picture buttons
+// that take the focus on a click (so the field left does its work first), to
+// the toolbar row; answers the buttons.
+QList<QToolButton*> addMenuCommands(QWidget* parent, QMenuBar* menu, QBoxLayout* toolbar,
+                                    const QList<MenuCommand>& commands, int size);
 
 }  // namespace kv::shell
