@@ -1,3 +1,4 @@
+#include "cashbook/CashDesk.h"
 #include "cashbook/CashReports.h"
 #include "support/TestFolder.h"
 
@@ -100,6 +101,18 @@ TEST(CashReports, DayStagingHoldsTheDaysEntriesAndTheirOwnBalance)
                            QStringLiteral("0000002|10/03/2026|09:00:00|Débito|123|Forma: PIX|DESC 0000002 123|70,00|ACADEMIA X|70,00|30,00||D")}));
     EXPECT_EQ(stageDayReport(b.f.data(), QDate(2026, 3, 11), QStringLiteral("ACADEMIA X"), QTime(9, 0)), 0);
     EXPECT_TRUE(b.staged("Rela2cx.Mdb", "CODIGO").isEmpty());
+}
+
+TEST(CashReports, TillEntriesAreStagedWithTheirTime)
+{
+    Book b;
+    const CashBook book(b.f.data());
+    book.add(tillEntry(Till::Opening, QStringLiteral("150,00"), QDateTime(QDate(2026, 3, 10), QTime(8, 15, 30))));
+    book.add(tillEntry(Till::Closing, QStringLiteral("40,00"), QDateTime(QDate(2026, 3, 10), QTime(18, 2, 3))));
+    EXPECT_EQ(stageDayReport(b.f.data(), QDate(2026, 3, 10), QStringLiteral("ACADEMIA X"), QTime(19, 0)), 2);
+    EXPECT_EQ(b.staged("Rela2cx.Mdb", "CODIGO, hora, A2, A3, A4, A6, SALDO, DE, CR, L"),
+              (QStringList{QStringLiteral("0000001|19:00:00|Crédito|08:15:30|Forma: |Abertura de cx - saldo inicial. 08:15:30|110,00||150,00|C"),
+                           QStringLiteral("0000002|19:00:00|Débito|18:02:03|Forma: |Fechamento de cx - retirada. 18:02:03|110,00|40,00||D")}));
 }
 
 TEST(CashReports, PeriodStagingByOption)

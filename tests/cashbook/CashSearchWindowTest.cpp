@@ -127,6 +127,76 @@ TEST(CashSearchWindow, CostCentreSearch)
     EXPECT_EQ(f.sums(w), QStringLiteral("0,00|0,00|0,00"));
 }
 
+TEST(CashSearchWindow, ReSortingByAmountKeepsTheSums)
+{
+    Busca f;
+    // Amounts whose text order differs from their value order.
+    f.add("0000001", "2026-03-01", "Crédito", 10000, "ALUGUEL");
+    f.add("0000002", "2026-03-02", "Débito", 900);
+    f.add("0000003", "2026-03-03", "Crédito", 1000, "ALUGUEL");
+    f.add("0000004", "2026-03-04", "Débito", 5);
+    f.add("0000005", "2026-02-27", "Crédito", 1);
+    CashSearchWindow* w = f.open();
+    auto* order = f.child<QComboBox>(w, "Combo2");
+    const auto sortByAmount = [&] {
+        order->setCurrentIndex(2);
+        emit order->activated(2);
+    };
+    f.child<MaskEdBox>(w, "A2")->setValue(QStringLiteral("01/03/2026"));
+    f.prompt.answerYes();
+    f.child<QToolButton>(w, "Command6")->click();
+    EXPECT_EQ(f.sums(w), QStringLiteral("9,05|110,00|100,95"));
+    sortByAmount();
+    EXPECT_EQ(order->currentText(), QStringLiteral("VALOR"));
+    EXPECT_EQ(Busca::codes(w->grid()), (QStringList{"0000004", "0000002", "0000003", "0000001"}));
+    EXPECT_EQ(f.sums(w), QStringLiteral("9,05|110,00|100,95"));
+
+    // After a cost-centre search the re-sort lists every centre's entries of
+    // the period while the sums stay the centre's.
+    f.child<QComboBox>(w, "Combo1")->setEditText(QStringLiteral("ALUGUEL"));
+    f.prompt.answerYes();
+    f.child<QToolButton>(w, "Command1")->click();
+    EXPECT_EQ(Busca::codes(w->grid()), (QStringList{"0000001", "0000003"}));
+    sortByAmount();
+    EXPECT_EQ(Busca::codes(w->grid()), (QStringList{"0000004", "0000002", "0000003", "0000001"}));
+    EXPECT_EQ(f.sums(w), QStringLiteral("0,00|110,00|110,00"));
+}
+
+TEST(CashSearchWindow, EditedAmountsAndKindsReachTheSumsAtTheNextSearch)
+{
+    Busca f;
+    f.add("0000001", "2026-03-01", "Crédito", 1000);
+    f.add("0000002", "2026-03-02", "Débito", 300);
+    CashSearchWindow* w = f.open();
+    QAbstractItemModel* model = w->grid()->model();
+    EXPECT_EQ(f.sums(w), QStringLiteral("3,00|10,00|7,00"));
+    struct Case {
+        int row;
+        int column;
+        const char* typed;
+        const char* stored;  // A2 and A5 (cents) of the edited entry
+        const char* sumsAfterSearch;
+    };
+    const Case cases[] = {
+        {0, 4, "25,00", "Crédito|2500", "3,00|25,00|22,00"},
+        {1, 1, "crédito", "Crédito|300", "0,00|28,00|28,00"},
+    };
+    for (const Case& c : cases) {
+        const QString before = f.sums(w);
+        model->setData(model->index(c.row, c.column), QString::fromUtf8(c.typed));
+        QApplication::processEvents();
+        EXPECT_EQ(f.folder.value(kCashFile, QStringLiteral("SELECT A2 || '|' || A5 FROM CADA WHERE codigo = ?"),
+                                 {QStringLiteral("000000%1").arg(c.row + 1)}),
+                  QString::fromUtf8(c.stored))
+            << c.typed;
+        EXPECT_EQ(f.sums(w), before) << c.typed;
+        f.prompt.answerYes();
+        f.child<QToolButton>(w, "Command6")->click();
+        EXPECT_EQ(f.sums(w), QString::fromLatin1(c.sumsAfterSearch)) << c.typed;
+    }
+    EXPECT_EQ(f.prompt.shown().size(), 2);  // the two questions, no refusal
+}
+
 TEST(CashSearchWindow, CellsEditedInPlaceAreChecked)
 {
     Busca f;
@@ -200,6 +270,38 @@ TEST(CashReportsWindows, PeriodReport)
     f.child<QPushButton>(w, "SSCommand1")->click();
     EXPECT_EQ(f.reports.printerSetUps, 1);
     EXPECT_EQ(f.reports.requests.size(), 1);
+}
+
+
+TEST(CashReportsWindows, PeriodReportOfAFirstDayAfterTheLastStagesNothingAndStillRuns)
+{
+    Busca f;
+    f.add("0000001", "2026-03-01", "Débito", 10000);
+    f.add("0000002", "2026-03-09", "Crédito", 8000);
+    QWidget* w = f.windows.open(QStringLiteral("Impecx"), OpenMode::Modal);
+    f.child<MaskEdBox>(w, "A2")->setValue(QStringLiteral("01/03/2026"));
+    f.child<MaskEdBox>(w, "A3")->setValue(QStringLiteral("09/03/2026"));
+    f.child<QPushButton>(w, "SSCommand7")->click();
+    EXPECT_EQ(f.folder.value(QStringLiteral("Rela2.Mdb"), QStringLiteral("SELECT count(*) FROM Rela2")), QStringLiteral("2"));
+
+    f.child<MaskEdBox>(w, "A2")->setValue(QStringLiteral("09/03/2026"));
+    f.child<MaskEdBox>(w, "A3")->setValue(QStringLiteral("01/03/2026"));
+    f.child<QPushButton>(w, "SSCommand7")->click();
+    EXPECT_EQ(f.folder.value(QStringLiteral("Rela2.Mdb"), QStringLiteral("SELECT count(*) FROM Rela2")), QStringLiteral("0"));
+    EXPECT_TRUE(f.prompt.shown().isEmpty());
+    ASSERT_EQ(f.reports.requests.size(), 2);
+    ReportRequest pdf = f.reports.requests[1];
+    EXPECT_EQ(pdf.templateName, QStringLiteral("R5.rpt"));
+    EXPECT_EQ(pdf.dataFile, QStringLiteral("Rela2.MDB"));
+    EXPECT_EQ(pdf.destination, ReportDestination::Preview);
+
+    // The template prints an empty staging as a report without rows.
+    QtReportService real(f.services.data, &f.clock);
+    pdf.destination = ReportDestination::Pdf;
+    pdf.pdfPath = f.folder.file(QStringLiteral("vazio.pdf"));
+    QString error;
+    ASSERT_TRUE(real.run(pdf, &error)) << error.toStdString();
+    EXPECT_FALSE(kv::test::pdfText(pdf.pdfPath).contains(QStringLiteral("0000001")));
 }
 
 }  // namespace
