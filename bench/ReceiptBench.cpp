@@ -166,7 +166,7 @@ void rawSave(benchmark::State& state, bool picked)
         };
         one("SELECT 1 FROM f1.RECI WHERE CODIGO = ? LIMIT 1", {QByteArray("")});
         const QByteArray nn = QByteArray::number(
-            one("SELECT max(CAST(CODIGO AS INTEGER)) FROM f1.RECI WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*'", {}).toLongLong() + 1);
+            one("SELECT max(CAST(CODIGO AS INTEGER) COLLATE BINARY) FROM f1.RECI WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*' AND length(CODIGO) <= 18", {}).toLongLong() + 1);
         one("INSERT INTO f1.RECI (CODIGO, R1, R3, R4, R6, R7) VALUES (?, ?, 'MENSALIDADE', 'MUSCULAÇÃO', '2026-12-10', '120,00')",
             {nn, payer});
         one("UPDATE main.alu SET m13 = 'ATIVO' WHERE rowid = (SELECT rowid FROM main.alu WHERE m2 = ? ORDER BY rowid LIMIT 1)", {payer});
@@ -175,12 +175,12 @@ void rawSave(benchmark::State& state, bool picked)
             one("UPDATE f2.CADA SET A4 = 'F', DP = '2026-12-10', A100 = ? WHERE CONTROLE = ?", {teacher, QByteArray::number(i)});
         } else {
             const QByteArray code = QByteArray::number(
-                one("SELECT max(CAST(CODIGO AS INTEGER)) FROM f2.CADA WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*'", {}).toLongLong() + 1);
+                one("SELECT max(CAST(CODIGO AS INTEGER) COLLATE BINARY) FROM f2.CADA WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*' AND length(CODIGO) <= 18", {}).toLongLong() + 1);
             one("INSERT INTO f2.CADA (CODIGO, A1, A2, A3, A4, A5, A6, NOME, A13) VALUES (?, '2026-12-10', 'Crédito', ?, 'F', 12000, ?, ?, 'KORVANEL')",
                 {code, code, payer, payer});
         }
         const QByteArray cash = QByteArray::number(
-            one("SELECT max(CAST(codigo AS INTEGER)) FROM f4.CADA WHERE codigo <> '' AND codigo NOT GLOB '*[^0-9]*'", {}).toLongLong() + 1);
+            one("SELECT max(CAST(codigo AS INTEGER) COLLATE BINARY) FROM f4.CADA WHERE codigo <> '' AND codigo NOT GLOB '*[^0-9]*' AND length(codigo) <= 18", {}).toLongLong() + 1);
         one("INSERT INTO f4.CADA (codigo, A1, A2, A3, A4, A5, A6, NOME, A11, A13) "
             "VALUES (?, '2026-12-10', 'Crédito', ?, 'DINHEIRO', 12000, ?, 'MENSALIDADE', 'MUSCULAÇÃO', 'KORVANEL')",
             {cash, nn, payer});

@@ -21,6 +21,7 @@ namespace {
 //   table NAME: COL COL:kind  its table and columns (kinds: date money int auto; text by default)
 //   index COL[,COL]           an index of the table above
 //   unique COL[,COL]          an index that no two rows may share
+//   numbered COL              codes given as the highest plus one: indexed for that
 //   row COL=VALUE|COL=VALUE   a row that ships with the file ({…} from the set-up options)
 const char* const kDefinition = R"(
 file lay.Mdb
@@ -100,6 +101,7 @@ file CAIXA1.Mdb
 # The start-up blocking reads the names of open entries by state and day from
 # the index alone.
 table CADA: CONTROLE:auto CODIGO A1:date A2 A3 A4 A5:money A6 NOME DP:date A100 A10 A11 A13
+numbered CODIGO
 unique CODIGO
 index A1
 index A2
@@ -108,6 +110,7 @@ index NOME
 
 file Caixa.Mdb
 table CADA: codigo A1:date A2 A3 A4 A5:money A6 NOME A10 A11 A13 A100 PLANO
+numbered codigo
 index codigo
 index A1
 index A3
@@ -116,6 +119,7 @@ index NOME
 file Pagar.mdb
 # C1 (issue date) is shown as stored and never compared.
 table CADA: CODIGO TP C1 C2:date C3 C4 C5:money C6 C7 C8 C9 C10 C11:date C12:money C13:money C14:money C15 C20 C21 C22 EMPE USU
+numbered CODIGO
 index CODIGO
 index TP
 index C2
@@ -124,6 +128,7 @@ index C11
 file Contas.Mdb
 # D3 (a due date) may be empty and is never compared.
 table CADA: CODIGO D1 D2:date D3 D4 D5:money D6 D8 D9 BX
+numbered CODIGO
 index CODIGO
 
 file DT.MDB
@@ -133,6 +138,7 @@ file RECI.Mdb
 # R7 (amount received) is stored and restored exactly as typed; no query
 # sums or compares it.
 table RECI: CODIGO S2 R1 R2 R3 R4 R5 R6:date R7 R8 R10 R11 R12 N1 N2 N3 N4 N5
+numbered CODIGO
 unique CODIGO
 index R6
 
@@ -140,6 +146,7 @@ file C20.Mdb
 # T1, T2, T3, A2, ST, QT and TC are the label and box texts of the sale
 # ("1.234,50", a typed quantity); totals are worked out in the program.
 table C20: CODIGO DATA:date tp1 tp2 tp3 A3 T1 T2 T3 PLACA QT A1 A2 ST TC
+numbered CODIGO
 index CODIGO
 index DATA
 
@@ -157,6 +164,7 @@ file movi.MDB
 # a2 is a day, so the list is newest first by the real date; a6 and p3 to
 # p5 are the amounts and quantities as the lines show them.
 table movi: cd a1 a2:date a4 a5 a6 p1 p2 p3 p4 p5
+numbered cd
 index cd
 
 file grupo.mdb
@@ -237,6 +245,7 @@ table AGE: Codigo DI DF GRUPO A1
 file AGENDA.Mdb
 # A2 (time) orders the day list as text, as the agenda shows it.
 table AGENDA: CODIGO A1:date A2 A3 A4 A5 OB X1 X2
+numbered CODIGO
 index CODIGO
 index A1
 
@@ -350,6 +359,8 @@ QList<DataFile> parseDefinition()
             files.last().tables.append(t);
         } else if (word == QLatin1String("index")) {
             files.last().tables.last().indexes.append(rest.split(QLatin1Char(',')));
+        } else if (word == QLatin1String("numbered")) {
+            files.last().tables.last().numberedColumns.append(rest);
         } else if (word == QLatin1String("unique")) {
             files.last().tables.last().uniqueIndexes.append(rest.split(QLatin1Char(',')));
         } else if (word == QLatin1String("row")) {
@@ -524,6 +535,8 @@ bool completeTables(const Connection& db, const DataFile& file)
             changed = true;
         }
         for (const QStringList& idx : t.uniqueIndexes) changed = addUniqueIndex(db, t, idx) || changed;
+        for (const QString& col : t.numberedColumns)
+            changed = db.addNumberingIndex(QStringLiteral("nx_%1_%2").arg(t.name, col).toLower(), t.name, col) || changed;
     }
     return changed;
 }

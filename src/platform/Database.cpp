@@ -668,15 +668,47 @@ qint64 Connection::insert(const QString& table, const Fields& fields) const
     return id;
 }
 
-QString Connection::nextCode(const QString& table, const QString& column, int width) const
+namespace {
+// The codes that count for the numbering; nextCode and its index must name
+// them with the same words for the index to serve the query.
+QString numberedCodes(const QString& column)
+{
+    return QStringLiteral("%1 <> '' AND %1 NOT GLOB '*[^0-9]*' AND length(%1) <= 18").arg(column);
+}
+// A cast keeps the column's collation, and max() reads an index from its end
+// only when the collations agree: both sides say BINARY.
+QString codeNumber(const QString& column)
+{
+    return QStringLiteral("CAST(%1 AS INTEGER) COLLATE BINARY").arg(column);
+}
+}  // namespace
+
+QString numberingQuery(const QString& table, const QString& column)
 {
     checkIdentifier(table);
     checkIdentifier(column);
-    const QVariant max = scalar(QStringLiteral("SELECT max(CAST(%2 AS INTEGER)) FROM %1 "
-                                               "WHERE %2 <> '' AND %2 NOT GLOB '*[^0-9]*' AND length(%2) <= 18")
-                                    .arg(table, column));
+    return QStringLiteral("SELECT max(%1) FROM %2 WHERE %3").arg(codeNumber(column), table, numberedCodes(column));
+}
+
+QString Connection::nextCode(const QString& table, const QString& column, int width) const
+{
+    const QVariant max = scalar(numberingQuery(table, column));
     const qlonglong next = max.isValid() ? max.toLongLong() + 1 : 1;
     return QStringLiteral("%1").arg(next, width, 10, QLatin1Char('0'));
+}
+
+bool Connection::addNumberingIndex(const QString& index, const QString& table, const QString& column) const
+{
+    checkIdentifier(index);
+    checkIdentifier(table);
+    checkIdentifier(column);
+    if (scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND lower(name) = lower(?)"),
+               {index})
+            .toInt()
+        > 0)
+        return false;
+    exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3) WHERE %4").arg(index, table, codeNumber(column), numberedCodes(column)));
+    return true;
 }
 
 bool Connection::hasTable(const QString& table) const

@@ -72,6 +72,10 @@ QString declaredTypeOf(ColumnKind kind);
 // letters, digits and "_", optionally "schema.name". Anything else throws.
 const QString& sqlName(const QString& name);
 
+// The statement that reads the highest code made only of digits (see
+// Connection::nextCode); with the numbering index it reads one index entry.
+QString numberingQuery(const QString& table, const QString& column);
+
 // A column (a checked name) compared with letter case counting, for the rules
 // that match a stored word exactly ("DESISTENTE" but not "desistente").
 QString caseExact(const QString& column);
@@ -153,6 +157,10 @@ public:
     // Highest code made only of digits, plus one, zero-padded to the width;
     // the first code for a table without such codes.
     QString nextCode(const QString& table, const QString& column, int width) const;
+    // Lays the index that lets nextCode read the highest code without reading
+    // every row (a ledger keeps a million of them); answers false when the
+    // index was already there.
+    bool addNumberingIndex(const QString& index, const QString& table, const QString& column) const;
 
     bool hasColumn(const QString& table, const QString& column) const;
     bool hasTable(const QString& table) const;

@@ -90,15 +90,51 @@ TEST(Database, NextCodeIsTheNumericMaximumPlusOne)
         {"stray text", {"0009", "ABC"}, "0010"},
         {"past text order", {"9999", "10000"}, "10001"},
         {"blank and spaced", {"", " 12", "0003"}, "0004"},
+        {"digits then letters, too long", {"0042", "12a", "1234567890123456789"}, "0043"},
     };
-    for (const auto& c : cases) {
+    // The numbering index must not change a single code the scan would give.
+    for (const bool indexed : {false, true}) {
         TestFolder f;
         const Connection db = f.open(QStringLiteral("MODA.Mdb"));
-        for (const QString& code : c.stored) db.insert(QStringLiteral("moda"), {{QStringLiteral("m1"), code}});
-        if (c.stored.isEmpty()) {
-            EXPECT_FALSE(db.scalar(QStringLiteral("Select max(M1) from MODA")).isValid());
+        if (indexed) {
+            EXPECT_TRUE(db.addNumberingIndex(QStringLiteral("nx_moda_m1"), QStringLiteral("moda"), QStringLiteral("m1")));
+            EXPECT_FALSE(db.addNumberingIndex(QStringLiteral("NX_MODA_M1"), QStringLiteral("moda"), QStringLiteral("m1")));
         }
-        EXPECT_EQ(db.nextCode(QStringLiteral("moda"), QStringLiteral("m1"), 4), QString::fromLatin1(c.expected)) << c.name;
+        for (const auto& c : cases) {
+            db.exec(QStringLiteral("DELETE FROM moda"));
+            for (const QString& code : c.stored) db.insert(QStringLiteral("moda"), {{QStringLiteral("m1"), code}});
+            if (c.stored.isEmpty()) {
+                EXPECT_FALSE(db.scalar(QStringLiteral("Select max(M1) from MODA")).isValid());
+            }
+            EXPECT_EQ(db.nextCode(QStringLiteral("moda"), QStringLiteral("m1"), 4), QString::fromLatin1(c.expected))
+                << c.name << (indexed ? " (indexed)" : "");
+        }
+    }
+}
+
+TEST(Database, TheNumberingReadsTheLastIndexEntryNotEveryRow)
+{
+    // Every numbered table laid by the set-up tool carries the index, and the
+    // highest code must come from its last entry (the program starts at the
+    // end and stops), or each receipt would read a million codes.
+    TestFolder f;
+    struct Numbered {
+        const char* file;
+        const char* table;
+        const char* column;
+    };
+    const Numbered numbered[] = {{"CAIXA1.Mdb", "CADA", "CODIGO"}, {"Caixa.Mdb", "CADA", "codigo"},
+                                 {"RECI.Mdb", "RECI", "CODIGO"},   {"Pagar.mdb", "CADA", "CODIGO"},
+                                 {"Contas.Mdb", "CADA", "CODIGO"}, {"C20.Mdb", "C20", "CODIGO"},
+                                 {"movi.MDB", "movi", "cd"},       {"AGENDA.Mdb", "AGENDA", "CODIGO"}};
+    for (const auto& n : numbered) {
+        const Connection db = f.open(QString::fromLatin1(n.file));
+        Rows rows = db.query(QStringLiteral("EXPLAIN ")
+                             + numberingQuery(QString::fromLatin1(n.table), QString::fromLatin1(n.column)));
+        QStringList program;
+        while (rows.next()) program << rows.text(1);
+        EXPECT_TRUE(program.contains(QLatin1String("Last")) && !program.contains(QLatin1String("Rewind")))
+            << n.file << ": " << program.join(QLatin1Char(' ')).toStdString();
     }
 }
 
