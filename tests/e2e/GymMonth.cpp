@@ -146,6 +146,32 @@ QWidget* GymMonth::find(const QString& name) const
     return windows ? windows->find(name) : nullptr;
 }
 
+QWidget* GymMonth::fromMenu(const QString& entry, const QString& window)
+{
+    QWidget* main = find(QStringLiteral("INI"));
+    if (!main) {
+        ADD_FAILURE() << "the main window is not open";
+        return nullptr;
+    }
+    QAction* a = main->findChild<QAction*>(entry);
+    if (!a) {
+        ADD_FAILURE() << "the main window has no entry " << entry.toStdString();
+        return nullptr;
+    }
+    a->trigger();
+    settle();
+    QWidget* w = find(window);
+    if (w && w->isVisible()) activate(w);
+    return w;
+}
+
+QStringList GymMonth::takeShown()
+{
+    const QStringList texts = prompt.texts();
+    prompt.clear();
+    return texts;
+}
+
 void GymMonth::activate(QWidget* w)
 {
     QApplication::setActiveWindow(w);
@@ -210,6 +236,13 @@ QWidget* GymMonth::field(QWidget* window, const QString& name)
         return nullptr;
     }
     auto* w = window->findChild<QWidget*>(name);
+    // Some windows name their boxes after the column in lower case.
+    if (!w)
+        for (QWidget* c : window->findChildren<QWidget*>())
+            if (c->objectName().compare(name, Qt::CaseInsensitive) == 0) {
+                w = c;
+                break;
+            }
     if (!w) ADD_FAILURE() << "the window " << window->objectName().toStdString() << " has no field " << name.toStdString();
     return w;
 }

@@ -16,6 +16,14 @@
 #include <QStringList>
 #include <memory>
 
+#include <ostream>
+
+// Texts in gtest's messages as text, not as bytes.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace kv::e2e {
 
 // The names and figures the steps share.
@@ -30,6 +38,9 @@ inline const QString kModality = QStringLiteral("MUSCULAÇÃO");
 inline const QString kTeacher = QStringLiteral("RAFAEL COSTA");
 inline const QString kClassMorning = QStringLiteral("MUSCULAÇÃO MANHÃ");
 inline const QString kClassEvening = QStringLiteral("MUSCULAÇÃO NOITE");
+// The codes the class register gives them, in that order.
+inline const QString kClassMorningCode = QStringLiteral("0001");
+inline const QString kClassEveningCode = QStringLiteral("0002");
 
 inline const QString kSupplier = QStringLiteral("NUTRI DISTRIBUIDORA LTDA");
 
@@ -58,6 +69,12 @@ inline const QString kDueDay = QStringLiteral("10");
 // The month: set-up and enrolment on the first day; the fees fall due on the
 // tenth; the late member is blocked once the tolerance has passed.
 inline const QDate kFirstDay{2026, 11, 3};
+
+// A row as GymMonth::rows shows it.
+inline QString line(const QStringList& columns)
+{
+    return columns.join(QLatin1Char('|'));
+}
 
 // The whole program on one freshly laid data folder, its services with the
 // test backends, except the mailer, which is the real SMTP client pointed at
@@ -93,6 +110,11 @@ struct GymMonth {
         return qobject_cast<W*>(open(name));
     }
     QWidget* find(const QString& name) const;
+    // The main window's menu entry with that object name, chosen; answers
+    // the window it opened (made active), or nullptr.
+    QWidget* fromMenu(const QString& entry, const QString& window);
+    // What the prompt showed since the last call, and forgets it.
+    QStringList takeShown();
     // Makes a window the active one, as the user's click on it does.
     static void activate(QWidget* w);
     // Lets queued events (deferred deletes, timers at zero) run.
