@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QEvent>
@@ -205,6 +206,15 @@ QString plainCaption(QString caption)
 
 }  // namespace
 
+void GymMonth::showPageOf(QWidget* f)
+{
+    for (QWidget* up = f->parentWidget(); up; up = up->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(up))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(f) && tabs->currentIndex() != i) tabs->setCurrentIndex(i);
+    settle();
+}
+
 QStringList GymMonth::rows(const QString& file, const QString& sql, const QVariantList& params) const
 {
     QStringList out;
@@ -251,6 +261,7 @@ void GymMonth::type(QWidget* window, const QString& name, const QString& text)
 {
     QWidget* f = field(window, name);
     if (!f) return;
+    showPageOf(f);
     f->setFocus();
     if (auto* mask = qobject_cast<MaskEdBox*>(f)) {
         QString digits = text;
@@ -311,6 +322,7 @@ void GymMonth::click(QWidget* window, const QString& captionOrName)
     for (auto* b : window->findChildren<QAbstractButton*>()) {
         if (b->objectName() == captionOrName || plainCaption(b->text()) == plainCaption(captionOrName)) {
             if (!b->isEnabled()) ADD_FAILURE() << "the button " << captionOrName.toStdString() << " is disabled";
+            showPageOf(b);
             QTest::mouseClick(b, Qt::LeftButton);
             settle();
             return;

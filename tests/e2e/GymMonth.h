@@ -57,13 +57,24 @@ inline const Product kWhey{QStringLiteral("00002"), QStringLiteral("WHEY PROTEÍ
 // The three members: the first pays on time, the second pays late (and is
 // blocked in between), the third is enrolled with a photo from a file.
 inline const QString kPayer = QStringLiteral("ANA SOUZA");
-inline const QString kLate = QStringLiteral("BRUNO D'ÁVILA");
+inline const QString kLate = QStringLiteral("BRUNO DE ÁVILA");
 inline const QString kWithPhoto = QStringLiteral("CÉLIA CONCEIÇÃO");
 inline const QStringList kMembers{kPayer, kLate, kWithPhoto};
+// The payer's birthday (the notices count birthdays by day and month).
+inline const QDate kPayerBirthDate{1990, 11, 24};
+// Their codes, in the order they are enrolled.
+inline const QString kPayerCode = QStringLiteral("0001");
+inline const QString kLateCode = QStringLiteral("0002");
+inline const QString kWithPhotoCode = QStringLiteral("0003");
 
-// The month's fee of the plan every member is on.
+// The payer and the late member are on the monthly plan in the morning
+// class; the third is on the quarterly plan in the evening class, billed in
+// its months (January, April, July, October) and in December, ticked by hand:
+// not in November.
 inline const QString kPlan = QStringLiteral("MENSAL");
 inline const QString kMonthlyFee = QStringLiteral("120,00");
+inline const QString kQuarterlyPlan = QStringLiteral("TRIMESTRAL");
+inline const QString kQuarterlyFee = QStringLiteral("330,00");
 inline const QString kDueDay = QStringLiteral("10");
 
 // The month: set-up and enrolment on the first day; the fees fall due on the
@@ -145,6 +156,8 @@ struct GymMonth {
     // it is editable) or a text box, then leaves it as the tab key does.
     static void type(QWidget* window, const QString& name, const QString& text);
     static QString text(QWidget* window, const QString& name);
+    // Brings forward the tab page that holds the widget.
+    static void showPageOf(QWidget* w);
     // The menu entry or button with that caption (accelerator signs and
     // surrounding blanks left out) or that object name, clicked.
     static void click(QWidget* window, const QString& captionOrName);

@@ -5,6 +5,9 @@
 #include "common/DataSchema.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -115,7 +118,85 @@ void step01SetUp(GymMonth& g)
     ASSERT_TRUE(g.takeShown().isEmpty());
 }
 
-void step02Enrol(GymMonth&) {}
+void step02Enrol(GymMonth& g)
+{
+    // A photo of the third member, in a folder of her own, as a camera leaves it.
+    QTemporaryDir elsewhere;
+    const QString photoFile = elsewhere.filePath(QStringLiteral("celia.jpg"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(photoFile, "JPG"));
+
+    QWidget* w = g.fromMenu(QStringLiteral("sdjjj"), QStringLiteral("ALUNO"));
+    ASSERT_TRUE(w);
+    const struct {
+        QString name, code, classCode, plan, fee;
+        QDate born;
+        QList<int> extraMonths;
+    } members[] = {
+        {kPayer, kPayerCode, kClassMorningCode, kPlan, kMonthlyFee, kPayerBirthDate, {}},
+        {kLate, kLateCode, kClassMorningCode, kPlan, kMonthlyFee, QDate(1985, 3, 2), {}},
+        {kWithPhoto, kWithPhotoCode, kClassEveningCode, kQuarterlyPlan, kQuarterlyFee, QDate(1978, 7, 15), {12}},
+    };
+    for (const auto& m : members) {
+        SCOPED_TRACE(m.name.toStdString());
+        ASSERT_EQ(GymMonth::text(w, QStringLiteral("M1")), m.code);
+        ASSERT_EQ(GymMonth::text(w, QStringLiteral("M13")), QStringLiteral("ATIVO"));
+        GymMonth::type(w, QStringLiteral("M2"), m.name);
+        GymMonth::type(w, QStringLiteral("M3"), m.born.toString(QStringLiteral("dd/MM/yyyy")));
+        // The photo before the enrolment: leaving the name box reloads the
+        // stored enrolments, dropping a line not yet saved.
+        if (m.code == kWithPhotoCode) {
+            g.files.choose(photoFile);
+            GymMonth::click(w, QStringLiteral("Command18"));
+            GymMonth::click(w, QStringLiteral("Command16"));
+            ASSERT_EQ(g.takeShown(), QStringList{});
+        }
+        GymMonth::type(w, QStringLiteral("P1"), kModality);
+        GymMonth::type(w, QStringLiteral("P2"), m.classCode);
+        // Leaving the class tells its days, time and occupation.
+        const QStringList told = g.takeShown();
+        ASSERT_EQ(told.size(), 1);
+        ASSERT_TRUE(told[0].contains(QStringLiteral("Capacidade de alunos: 20"))) << told[0].toStdString();
+        ASSERT_EQ(GymMonth::text(w, QStringLiteral("P6")), kTeacher);
+        GymMonth::type(w, QStringLiteral("P3"), kDueDay);
+        GymMonth::type(w, QStringLiteral("P4"), QStringLiteral("10/11/2026"));
+        GymMonth::type(w, QStringLiteral("PL"), m.plan);
+        for (int month : m.extraMonths) GymMonth::child<QCheckBox>(w, QStringLiteral("MM%1").arg(month))->setChecked(true);
+        GymMonth::type(w, QStringLiteral("P5"), m.fee);
+        GymMonth::click(w, QStringLiteral("Command4"));
+        ASSERT_EQ(g.takeShown(), QStringList{});
+        GymMonth::click(w, QStringLiteral("SSCommand1"));
+        ASSERT_EQ(g.takeShown(), QStringList{QStringLiteral("Operação confirmada.")});
+        GymMonth::click(w, QStringLiteral("SSCommand2"));
+    }
+    w->close();
+    GymMonth::settle();
+
+    ASSERT_EQ(g.rows(QStringLiteral("ALU.Mdb"), QStringLiteral("SELECT m1, m2, m3, m4, m13, m29 FROM alu ORDER BY m1")),
+              (QStringList{line({kPayerCode, kPayer, QStringLiteral("24/11/1990"), QStringLiteral("03/11/2026"),
+                                 QStringLiteral("ATIVO"), QString()}),
+                           line({kLateCode, kLate, QStringLiteral("02/03/1985"), QStringLiteral("03/11/2026"),
+                                 QStringLiteral("ATIVO"), QString()}),
+                           line({kWithPhotoCode, kWithPhoto, QStringLiteral("15/07/1978"), QStringLiteral("03/11/2026"),
+                                 QStringLiteral("ATIVO"), kWithPhotoCode + QStringLiteral(".jpg")})}));
+    const QString months = QStringLiteral("mm1 || mm2 || mm3 || mm4 || mm5 || mm6 || mm7 || mm8 || mm9 || mm10 || mm11 || mm12");
+    ASSERT_EQ(g.rows(QStringLiteral("MOALU.MDB"),
+                     QStringLiteral("SELECT NUMERO, m2, m1, P1, P2, P3, P4, P5, P6, PL, %1 FROM MOALU ORDER BY NUMERO").arg(months)),
+              (QStringList{line({kPayerCode, kPayer, QStringLiteral("ATIVO"), kModality, kClassMorningCode, kDueDay,
+                                 QStringLiteral("10/11/2026"), kMonthlyFee, kTeacher, kPlan, QStringLiteral("111111111111")}),
+                           line({kLateCode, kLate, QStringLiteral("ATIVO"), kModality, kClassMorningCode, kDueDay,
+                                 QStringLiteral("10/11/2026"), kMonthlyFee, kTeacher, kPlan, QStringLiteral("111111111111")}),
+                           line({kWithPhotoCode, kWithPhoto, QStringLiteral("ATIVO"), kModality, kClassEveningCode, kDueDay,
+                                 QStringLiteral("10/11/2026"), kQuarterlyFee, kTeacher, kQuarterlyPlan,
+                                 QStringLiteral("100100100101")})}));
+    // The photo folder is found whatever the case of its letters, as the program finds it.
+    const auto photos = g.services.data.find(QStringLiteral("fotos"));
+    ASSERT_TRUE(photos);
+    const auto photo = DataFolder(*photos).find(kWithPhotoCode + QStringLiteral(".jpg"));
+    ASSERT_TRUE(photo);
+    ASSERT_EQ(QImage(*photo).size(), picture.size());
+}
 void step03FeesAndPayment(GymMonth&) {}
 void step04BlockingAndCheckIn(GymMonth&) {}
 void step05LatePayment(GymMonth&) {}
