@@ -3,6 +3,9 @@
 #include "GymMonth.h"
 
 #include "common/DataSchema.h"
+#include "platform/QtReportService.h"
+#include "support/PdfText.h"
+#include "widgets/FlexGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,6 +19,37 @@ namespace kv::e2e {
 namespace {
 
 const QString kOk = QStringLiteral("Operação realizada.");
+
+// The cash book from the main menu, through its screen password.
+QWidget* openCashBook(GymMonth& g)
+{
+    QWidget* prompt = g.fromMenu(QStringLiteral("kjkio"), QStringLiteral("senhax"));
+    if (!prompt) return nullptr;
+    EXPECT_FALSE(g.find(QStringLiteral("CAIXA")));
+    // Typed in lower case: the password is compared upper-cased.
+    GymMonth::type(prompt, QStringLiteral("SENHA"), kTillPassword.toLower());
+    GymMonth::click(prompt, QStringLiteral("ENTRAR"));
+    EXPECT_EQ(g.takeShown(), QStringList{});
+    prompt->close();
+    GymMonth::settle();
+    QWidget* book = g.find(QStringLiteral("CAIXA"));
+    if (book) GymMonth::activate(book);
+    return book;
+}
+
+// A grid's data rows, each as its cells joined by "|".
+QStringList gridLines(QWidget* window, const QString& name)
+{
+    auto* grid = GymMonth::child<FlexGrid>(window, name);
+    QStringList out;
+    if (!grid) return out;
+    for (int r = grid->fixedRows(); r < grid->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->cols(); ++c) cells << grid->textMatrix(r, c);
+        out << line(cells);
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -197,7 +231,126 @@ void step02Enrol(GymMonth& g)
     ASSERT_TRUE(photo);
     ASSERT_EQ(QImage(*photo).size(), picture.size());
 }
-void step03FeesAndPayment(GymMonth&) {}
+void step03FeesAndPayment(GymMonth& g)
+{
+    // The till opens with fifty reais of change.
+    QWidget* book = openCashBook(g);
+    ASSERT_TRUE(book);
+    GymMonth::click(book, QStringLiteral("Command10"));
+    QWidget* opening = g.find(QStringLiteral("ABRECX"));
+    ASSERT_TRUE(opening);
+    GymMonth::activate(opening);
+    GymMonth::type(opening, QStringLiteral("A1"), QStringLiteral("50,00"));
+    GymMonth::click(opening, QStringLiteral("Command28"));
+    ASSERT_EQ(g.takeShown(), QStringList{});
+    ASSERT_FALSE(g.find(QStringLiteral("ABRECX")));
+    book->close();
+    GymMonth::settle();
+    ASSERT_EQ(g.rows(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT codigo, A1, A2, A3, A4, A5, A6 FROM CADA")),
+              QStringList{line({QStringLiteral("0000001"), QStringLiteral("03/11/2026"), QStringLiteral("Crédito"),
+                                QStringLiteral("09:00:00"), QString(), QStringLiteral("50,00"),
+                                QStringLiteral("Abertura de cx - saldo inicial.")})});
+
+    // November's fees: the monthly plan is billed, the quarterly one is not.
+    QWidget* fees = g.fromMenu(QStringLiteral("lkjio"), QStringLiteral("CONTAS"));
+    ASSERT_TRUE(fees);
+    ASSERT_EQ(GymMonth::text(fees, QStringLiteral("ANO")), QStringLiteral("2026"));
+    GymMonth::type(fees, QStringLiteral("MES"), QStringLiteral("NOVEMBRO"));
+    g.prompt.answerYes();
+    GymMonth::click(fees, QStringLiteral("Command4"));
+    ASSERT_EQ(g.takeShown(), QStringList{QStringLiteral(
+                                 "Deseja lançar uma mensalidade a receber para o mês e ano  selecionado? NOVEMBRO")});
+    ASSERT_EQ(GymMonth::text(fees, QStringLiteral("TT2")), QStringLiteral("2"));
+    ASSERT_EQ(GymMonth::text(fees, QStringLiteral("T1")), QStringLiteral("240,00"));
+    fees->close();
+    GymMonth::settle();
+    const QString ledger = QStringLiteral("CAIXA1.Mdb");
+    const QString ledgerRows = QStringLiteral("SELECT NOME, A1, A2, A3, A4, A5, A6, DP, A100 FROM CADA ORDER BY CODIGO");
+    ASSERT_EQ(g.rows(ledger, ledgerRows),
+              (QStringList{line({kPayer, QStringLiteral("10/11/2026"), QStringLiteral("10112026"), QStringLiteral("NOVEMBRO"),
+                                 QStringLiteral("A"), kMonthlyFee, kModality, QString(), QString()}),
+                           line({kLate, QStringLiteral("10/11/2026"), QStringLiteral("10112026"), QStringLiteral("NOVEMBRO"),
+                                 QStringLiteral("A"), kMonthlyFee, kModality, QString(), QString()})}));
+
+    // The payer pays her fee before it falls due.
+    QWidget* receipt = g.fromMenu(QStringLiteral("jkluio"), QStringLiteral("RECIBO"));
+    ASSERT_TRUE(receipt);
+    ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("NN")), QStringLiteral("000001"));
+    GymMonth::type(receipt, QStringLiteral("r1"), kPayer);
+    GymMonth::click(receipt, QStringLiteral("Command4"));
+    ASSERT_EQ(gridLines(receipt, QStringLiteral("Grid1")).size(), 1);
+    emit GymMonth::child<FlexGrid>(receipt, QStringLiteral("Grid1"))->rowDoubleClicked(1);
+    GymMonth::settle();
+    ASSERT_EQ(g.takeShown(), QStringList{});  // not yet due: no days overdue
+    ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("R7")), kMonthlyFee);
+    ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("R4")), kModality);
+    ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("R11")), QStringLiteral("NOVEMBRO"));
+    GymMonth::type(receipt, QStringLiteral("R3"), QStringLiteral("MENSALIDADE"));
+    GymMonth::type(receipt, QStringLiteral("A4"), QStringLiteral("DINHEIRO"));
+    GymMonth::type(receipt, QStringLiteral("R12"), kTeacher);
+    GymMonth::click(receipt, QStringLiteral("bgh"));
+    ASSERT_EQ(g.takeShown(), QStringList{kOk});
+    ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("PROF")), kTeacher);
+    ASSERT_EQ(gridLines(receipt, QStringLiteral("Grid1")), QStringList{});  // nothing open any more
+
+    // The receipt, the settled fee and the cash credit agree to the cent.
+    ASSERT_EQ(g.rows(QStringLiteral("RECI.Mdb"), QStringLiteral("SELECT CODIGO, R1, R3, R4, R6, R7, R11, R12 FROM RECI")),
+              QStringList{line({QStringLiteral("000001"), kPayer, QStringLiteral("MENSALIDADE"), kModality,
+                                QStringLiteral("03/11/2026"), kMonthlyFee, QStringLiteral("NOVEMBRO"), kTeacher})});
+    ASSERT_EQ(g.rows(ledger, ledgerRows),
+              (QStringList{line({kPayer, QStringLiteral("10/11/2026"), QStringLiteral("10112026"), QStringLiteral("NOVEMBRO"),
+                                 QStringLiteral("F"), kMonthlyFee, kModality, QStringLiteral("03/11/2026"), kTeacher}),
+                           line({kLate, QStringLiteral("10/11/2026"), QStringLiteral("10112026"), QStringLiteral("NOVEMBRO"),
+                                 QStringLiteral("A"), kMonthlyFee, kModality, QString(), QString()})}));
+    ASSERT_EQ(g.rows(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT A1, A2, A3, A4, A5, A6 FROM CADA WHERE codigo = '0000002'")),
+              QStringList{line({QStringLiteral("03/11/2026"), QStringLiteral("Crédito"), QStringLiteral("000001"),
+                                QStringLiteral("DINHEIRO"), kMonthlyFee, kPayer})});
+    ASSERT_EQ(g.value(QStringLiteral("ALU.Mdb"), QStringLiteral("SELECT m13 FROM alu WHERE m1 = ?"), {kPayerCode}),
+              QStringLiteral("ATIVO"));
+
+    // Printed on A4 and as a coupon.
+    GymMonth::click(receipt, QStringLiteral("cvg"));
+    QWidget* print = g.find(QStringLiteral("impereci"));
+    ASSERT_TRUE(print);
+    GymMonth::activate(print);
+    GymMonth::click(print, QStringLiteral("Command1"));
+    ASSERT_EQ(g.reports.requests.size(), 1);
+    ReportRequest a4 = g.reports.requests.takeLast();
+    ASSERT_EQ(a4.templateName, QStringLiteral("RECIb.rpt"));
+    a4.destination = ReportDestination::Pdf;
+    QTemporaryDir out;
+    a4.pdfPath = out.filePath(QStringLiteral("recibo.pdf"));
+    QtReportService paper(g.services.data, &g.clock);
+    QString error;
+    ASSERT_TRUE(paper.run(a4, &error)) << error.toStdString();
+    const QString page = kv::test::pdfText(a4.pdfPath);
+    for (const QString& words : {QStringLiteral("RECIBO Nº 000001"), kPayer, QStringLiteral("R$ 120,00"), kGymName})
+        EXPECT_TRUE(page.contains(words)) << words.toStdString() << "\n" << page.toStdString();
+    g.prompt.answerYes();
+    GymMonth::click(print, QStringLiteral("Command2"));
+    ASSERT_EQ(g.coupons.jobs.size(), 1);
+    const QStringList coupon = g.coupons.jobs.takeLast().lines;
+    for (const QString& want : {QStringLiteral(" ") + kGymName, QStringLiteral(" Nr......: 000001"),
+                                QStringLiteral(" Recebemos de: ") + kPayer, QStringLiteral("     Valor: R$120,00"),
+                                QStringLiteral(" Recebido por: ") + kTeacher})
+        EXPECT_TRUE(coupon.contains(want)) << want.toStdString() << "\n" << coupon.join(QLatin1Char('\n')).toStdString();
+    const QStringList asked = g.takeShown();
+    ASSERT_EQ(asked.size(), 1);  // the question before the coupon
+    print->close();
+    receipt->close();
+    GymMonth::settle();
+
+    // The cash book shows the credit and the day's balance.
+    book = openCashBook(g);
+    ASSERT_TRUE(book);
+    const QStringList shown = gridLines(book, QStringLiteral("Grid1"));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].contains(kPayer) && shown[1].contains(kMonthlyFee)) << shown[1].toStdString();
+    ASSERT_EQ(GymMonth::text(book, QStringLiteral("A9")), QStringLiteral("170,00"));
+    book->close();
+    GymMonth::settle();
+    ASSERT_EQ(g.takeShown(), QStringList{});
+}
 void step04BlockingAndCheckIn(GymMonth&) {}
 void step05LatePayment(GymMonth&) {}
 
