@@ -5,9 +5,17 @@
 #include "common/DataSchema.h"
 #include "platform/QtReportService.h"
 #include "support/PdfText.h"
+#include "widgets/BoundGrid.h"
 #include "widgets/FlexGrid.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
 #include <QCheckBox>
 #include <QImage>
 #include <QTemporaryDir>
@@ -48,6 +56,65 @@ QStringList gridLines(QWidget* window, const QString& name)
         for (int c = 0; c < grid->cols(); ++c) cells << grid->textMatrix(r, c);
         out << line(cells);
     }
+    return out;
+}
+
+const QString kRefusal = QStringLiteral("ATENÇÃO FAVOR ENTRAR EM CONTATO COM A ADMINISTRAÇÃO");
+
+// The desk types a member number into the check-in and presses Enter.
+void checkIn(QWidget* desk, const QString& number)
+{
+    auto* box = GymMonth::child<QLineEdit>(desk, QStringLiteral("A1"));
+    ASSERT_TRUE(box);
+    box->setFocus();
+    box->setText(number);
+    QTest::keyClick(box, Qt::Key_Return);
+    GymMonth::settle();
+}
+
+bool showsPhoto(QWidget* desk)
+{
+    auto* img = GymMonth::child<QLabel>(desk, QStringLiteral("IMG1"));
+    return img && !img->pixmap().isNull();
+}
+
+// The turnstile model, stored through its window.
+void chooseTurnstile(GymMonth& g, const QString& model)
+{
+    QWidget* w = g.fromMenu(QStringLiteral("ggyy"), QStringLiteral("catraca"));
+    ASSERT_TRUE(w);
+    GymMonth::type(w, QStringLiteral("tp"), model);
+    GymMonth::click(w, QStringLiteral("dfgdf"));
+    ASSERT_EQ(g.takeShown(), QStringList{kOk});
+    w->close();
+    GymMonth::settle();
+    ASSERT_EQ(g.value(QStringLiteral("TP.Mdb"), QStringLiteral("SELECT TP FROM TP")), model);
+}
+
+// The vendor's user table, read through Qt's own MariaDB driver: each row
+// as "code|name|type", in code order; or the reason it cannot be read.
+QStringList vendorRows(QString* error, const QString& reset = {})
+{
+    QStringList out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("gym-month-vendor"));
+        db.setHostName(QStringLiteral("127.0.0.1"));
+        db.setPort(qEnvironmentVariableIntValue("KV_MARIADB_PORT"));
+        db.setUserName(qEnvironmentVariable("KV_MARIADB_USER"));
+        db.setPassword(qEnvironmentVariable("KV_MARIADB_PASSWORD"));
+        db.setDatabaseName(QStringLiteral("henry7x"));
+        if (!db.open()) {
+            *error = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            if (!reset.isEmpty() && !q.exec(reset)) *error = q.lastError().text();
+            if (q.exec(QStringLiteral("SELECT HE02_ST_MATRICULA, HE02_ST_NOME, HE02_FL_TPUSER FROM HE02 ORDER BY 1")))
+                while (q.next()) out << line({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+            else
+                *error = q.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("gym-month-vendor"));
     return out;
 }
 
@@ -351,7 +418,97 @@ void step03FeesAndPayment(GymMonth& g)
     GymMonth::settle();
     ASSERT_EQ(g.takeShown(), QStringList{});
 }
-void step04BlockingAndCheckIn(GymMonth&) {}
+void step04BlockingAndCheckIn(GymMonth& g)
+{
+    // A week after the due day, past the tolerance: the program starts again
+    // and blocks the member who did not pay.
+    g.advanceTo(QDate(2026, 11, 17), QTime(8, 15));
+    ASSERT_TRUE(g.startProgram());
+    ASSERT_EQ(g.takeShown(), QStringList{});
+    ASSERT_EQ(g.rows(QStringLiteral("ALU.Mdb"), QStringLiteral("SELECT m1, m13 FROM alu ORDER BY m1")),
+              (QStringList{line({kPayerCode, QStringLiteral("ATIVO")}), line({kLateCode, QStringLiteral("BLOQUEADO")}),
+                           line({kWithPhotoCode, QStringLiteral("ATIVO")})}));
+
+    // The check-in refuses him and admits the others, the photo shown.
+    QWidget* desk = g.fromMenu(QStringLiteral("ggtrrt"), QStringLiteral("ACESSO"));
+    ASSERT_TRUE(desk);
+    checkIn(desk, QStringLiteral("2"));
+    ASSERT_EQ(g.takeShown(), QStringList{kRefusal});
+    ASSERT_EQ(GymMonth::text(desk, QStringLiteral("N1")), kLate);
+    ASSERT_EQ(GymMonth::text(desk, QStringLiteral("N3")), kRefusal);
+    ASSERT_EQ(g.value(QStringLiteral("freque.Mdb"), QStringLiteral("SELECT count(*) FROM freque")), QStringLiteral("0"));
+
+    checkIn(desk, QStringLiteral("1"));
+    ASSERT_EQ(g.takeShown(), QStringList{});
+    ASSERT_EQ(GymMonth::text(desk, QStringLiteral("A1")), kPayerCode);
+    ASSERT_EQ(GymMonth::text(desk, QStringLiteral("N1")), kPayer);
+    ASSERT_EQ(GymMonth::text(desk, QStringLiteral("n4")), QStringLiteral("ATIVO"));
+    ASSERT_FALSE(showsPhoto(desk));
+    g.advanceTo(g.today(), QTime(8, 40));
+    checkIn(desk, QStringLiteral("3"));
+    ASSERT_EQ(g.takeShown(), QStringList{});
+    ASSERT_EQ(GymMonth::text(desk, QStringLiteral("N1")), kWithPhoto);
+    ASSERT_TRUE(showsPhoto(desk));
+    // The check-in lists the presences of the member shown.
+    ASSERT_EQ(gridLines(desk, QStringLiteral("Grid1")),
+              QStringList{line({QStringLiteral("08:40"), QStringLiteral("17/11/2026"), kWithPhoto})});
+    ASSERT_EQ(g.rows(QStringLiteral("freque.Mdb"), QStringLiteral("SELECT a1, a2, data, a3 FROM freque ORDER BY a3")),
+              (QStringList{line({kPayerCode, kPayer, QStringLiteral("17/11/2026"), QStringLiteral("08:15")}),
+                           line({kWithPhotoCode, kWithPhoto, QStringLiteral("17/11/2026"), QStringLiteral("08:40")})}));
+    desk->close();
+    GymMonth::settle();
+
+    // The member window counts today's two members at the desk and finds her
+    // presence by her name typed in small letters.
+    QWidget* member = g.fromMenu(QStringLiteral("sdjjj"), QStringLiteral("ALUNO"));
+    ASSERT_TRUE(member);
+    GymMonth::click(member, QStringLiteral("Command15"));
+    ASSERT_EQ(GymMonth::text(member, QStringLiteral("NNA")), QStringLiteral("2"));
+    GymMonth::type(member, QStringLiteral("Text1"), kWithPhoto.toLower());
+    GymMonth::click(member, QStringLiteral("Command14"));
+    ASSERT_EQ(g.takeShown(), QStringList{});
+    auto* attendance = GymMonth::child<BoundGrid>(member, QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(attendance);
+    ASSERT_EQ(attendance->rowCount(), 1);
+    ASSERT_EQ(attendance->text(0, 1), kWithPhoto);
+    ASSERT_EQ(attendance->text(0, 2), QStringLiteral("17/11/2026"));
+    member->close();
+    GymMonth::settle();
+
+    // The turnstile files for a model that reads them: every member, the
+    // blocked one flagged.
+    chooseTurnstile(g, QStringLiteral("MADIS"));
+    QWidget* main = g.find(QStringLiteral("INI"));
+    GymMonth::click(main, QStringLiteral("Command3"));
+    const QString feedFolder = QDir::toNativeSeparators(g.services.data.path() + QStringLiteral("/Catraca"));
+    ASSERT_EQ(g.takeShown(), QStringList{QStringLiteral("Arquivo gerado com sucesso, diretório:  ") + feedFolder
+                                         + QDir::separator() + QStringLiteral("Cartoes.txt - Alunos = 3")});
+    ASSERT_EQ(g.shell.folders.takeLast(), feedFolder);
+    QFile feed(g.services.data.path() + QStringLiteral("/Catraca/Cartoes.txt"));
+    ASSERT_TRUE(feed.open(QIODevice::ReadOnly));
+    const QList<QByteArray> cards = feed.readAll().split('\n');
+    ASSERT_EQ(cards.size(), 4);  // three lines and the end
+    const struct {
+        QString code;
+        const char* blocked;
+    } expected[] = {{kPayerCode, ";0;"}, {kLateCode, ";1;"}, {kWithPhotoCode, ";0;"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(cards[i].startsWith(expected[i].code.rightJustified(20, QLatin1Char('0')).toLatin1() + ';'))
+            << cards[i].toStdString();
+        EXPECT_TRUE(cards[i].contains(expected[i].blocked)) << cards[i].toStdString();
+    }
+
+    // The vendor database, refilled with the members the turnstile lets in.
+    QString error;
+    vendorRows(&error, QStringLiteral("DELETE FROM HE02"));
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    chooseTurnstile(g, QStringLiteral("HENRY"));
+    GymMonth::click(main, QStringLiteral("Command3"));
+    ASSERT_EQ(g.takeShown(), QStringList{QStringLiteral("Base de dados atualizada com sucesso.")});
+    ASSERT_EQ(vendorRows(&error), (QStringList{line({kPayerCode, kPayer, QStringLiteral("1")}),
+                                               line({kWithPhotoCode, kWithPhoto, QStringLiteral("1")})}));
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+}
 void step05LatePayment(GymMonth&) {}
 
 }  // namespace kv::e2e
