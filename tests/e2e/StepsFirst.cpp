@@ -509,6 +509,72 @@ void step04BlockingAndCheckIn(GymMonth& g)
                                                line({kWithPhotoCode, kWithPhoto, QStringLiteral("1")})}));
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
 }
-void step05LatePayment(GymMonth&) {}
+void step05LatePayment(GymMonth& g)
+{
+    // The next day the blocked member pays his overdue fee.
+    g.advanceTo(QDate(2026, 11, 18), QTime(18, 30));
+    QWidget* receipt = g.fromMenu(QStringLiteral("jkluio"), QStringLiteral("RECIBO"));
+    ASSERT_TRUE(receipt);
+    ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("NN")), QStringLiteral("000002"));
+    GymMonth::type(receipt, QStringLiteral("r1"), kLate);
+    GymMonth::click(receipt, QStringLiteral("Command4"));
+    ASSERT_EQ(gridLines(receipt, QStringLiteral("Grid1")).size(), 1);
+    emit GymMonth::child<FlexGrid>(receipt, QStringLiteral("Grid1"))->rowDoubleClicked(1);
+    GymMonth::settle();
+    ASSERT_EQ(g.takeShown(), QStringList{QStringLiteral("Conta vencida a: 8  dia(s).")});
+    ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("R7")), kMonthlyFee);
+    GymMonth::type(receipt, QStringLiteral("R3"), QStringLiteral("MENSALIDADE"));
+    GymMonth::type(receipt, QStringLiteral("A4"), QStringLiteral("DINHEIRO"));
+    GymMonth::type(receipt, QStringLiteral("R12"), kTeacher);
+    GymMonth::click(receipt, QStringLiteral("bgh"));
+    ASSERT_EQ(g.takeShown(), QStringList{kOk});
+    receipt->close();
+    GymMonth::settle();
+
+    // Active again; the receipt, the settled fee and the cash credit agree.
+    ASSERT_EQ(g.value(QStringLiteral("ALU.Mdb"), QStringLiteral("SELECT m13 FROM alu WHERE m1 = ?"), {kLateCode}),
+              QStringLiteral("ATIVO"));
+    ASSERT_EQ(g.rows(QStringLiteral("RECI.Mdb"), QStringLiteral("SELECT CODIGO, R1, R6, R7, R11 FROM RECI ORDER BY CODIGO")),
+              (QStringList{line({QStringLiteral("000001"), kPayer, QStringLiteral("03/11/2026"), kMonthlyFee, QStringLiteral("NOVEMBRO")}),
+                           line({QStringLiteral("000002"), kLate, QStringLiteral("18/11/2026"), kMonthlyFee,
+                                 QStringLiteral("NOVEMBRO")})}));
+    ASSERT_EQ(g.rows(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("SELECT NOME, A4, A5, DP, A100 FROM CADA ORDER BY CODIGO")),
+              (QStringList{line({kPayer, QStringLiteral("F"), kMonthlyFee, QStringLiteral("03/11/2026"), kTeacher}),
+                           line({kLate, QStringLiteral("F"), kMonthlyFee, QStringLiteral("18/11/2026"), kTeacher})}));
+    ASSERT_EQ(g.rows(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT codigo, A1, A2, A3, A4, A5, A6 FROM CADA ORDER BY codigo")),
+              (QStringList{line({QStringLiteral("0000001"), QStringLiteral("03/11/2026"), QStringLiteral("Crédito"),
+                                 QStringLiteral("09:00:00"), QString(), QStringLiteral("50,00"),
+                                 QStringLiteral("Abertura de cx - saldo inicial.")}),
+                           line({QStringLiteral("0000002"), QStringLiteral("03/11/2026"), QStringLiteral("Crédito"),
+                                 QStringLiteral("000001"), QStringLiteral("DINHEIRO"), kMonthlyFee, kPayer}),
+                           line({QStringLiteral("0000003"), QStringLiteral("18/11/2026"), QStringLiteral("Crédito"),
+                                 QStringLiteral("000002"), QStringLiteral("DINHEIRO"), kMonthlyFee, kLate})}));
+    // Every money figure so far, summed by the program's own reading: the
+    // month's fees received are the receipts and the cash credits for them.
+    ASSERT_EQ(g.value(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("SELECT sum(A5) FROM CADA WHERE A4 = 'F'")),
+              g.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT sum(A5) FROM CADA WHERE A3 IN ('000001', '000002')")));
+
+    // Admitted at the check-in.
+    QWidget* desk = g.fromMenu(QStringLiteral("ggtrrt"), QStringLiteral("ACESSO"));
+    ASSERT_TRUE(desk);
+    checkIn(desk, QStringLiteral("2"));
+    ASSERT_EQ(g.takeShown(), QStringList{});
+    ASSERT_EQ(GymMonth::text(desk, QStringLiteral("N1")), kLate);
+    ASSERT_EQ(GymMonth::text(desk, QStringLiteral("n4")), QStringLiteral("ATIVO"));
+    ASSERT_EQ(g.rows(QStringLiteral("freque.Mdb"), QStringLiteral("SELECT a1, a2, data, a3 FROM freque WHERE a1 = ?"), {kLateCode}),
+              QStringList{line({kLateCode, kLate, QStringLiteral("18/11/2026"), QStringLiteral("18:30")})});
+    desk->close();
+    GymMonth::settle();
+
+    // The cash book of the day shows his payment.
+    QWidget* book = openCashBook(g);
+    ASSERT_TRUE(book);
+    const QStringList shown = gridLines(book, QStringLiteral("Grid1"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(kLate) && shown[0].contains(kMonthlyFee)) << shown[0].toStdString();
+    book->close();
+    GymMonth::settle();
+    ASSERT_EQ(g.takeShown(), QStringList{});
+}
 
 }  // namespace kv::e2e
