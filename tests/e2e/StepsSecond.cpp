@@ -31,6 +31,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonObject>
 #include <QLabel>
@@ -47,8 +49,11 @@ namespace kv::e2e {
 namespace {
 
 // The day the goods are sold and the bills come in; the next day the cards
-// are made; the day after that the agenda and the notices.
+// are made; on the payer's birthday the agenda and the notices.
 QDate gSalesDay;
+QDate gNoticesDay;
+// The members' e-mail addresses, new to the SMTP sink in each run.
+QHash<QString, QString> gAddresses;
 
 template <class T = QWidget>
 T* child(QWidget* w, const char* name)
@@ -65,33 +70,18 @@ void set(QWidget* f, const QString& text)
 }
 void set(QWidget* w, const char* name, const QString& text) { set(child(w, name), text); }
 
-// A menu entry of the main window, by its name, as the user picks it.
-void menu(GymMonth& g, const char* entry)
-{
-    QWidget* main = g.find(QStringLiteral("INI"));
-    ASSERT_TRUE(main) << "the main window is not open";
-    auto* a = main->findChild<QAction*>(QString::fromLatin1(entry));
-    ASSERT_TRUE(a) << entry;
-    a->trigger();
-    GymMonth::settle();
-}
-
 // A window from the main window's menu; where the screen asks for its
 // password, the password typed in lower case.
 template <class W = QWidget>
 W* openFromMenu(GymMonth& g, const char* entry, const char* window, const QString& password = {})
 {
-    menu(g, entry);
-    if (!password.isEmpty()) {
-        auto* prompt = qobject_cast<shell::PasswordPrompt*>(g.find(QStringLiteral("senhax")));
-        EXPECT_TRUE(prompt) << "no password asked for " << window;
-        if (!prompt) return nullptr;
-        child<QLineEdit>(prompt, "SENHA")->setText(password.toLower());
-        prompt->enter();
-        GymMonth::settle();
-        prompt->close();
-        GymMonth::settle();
-    }
+    if (password.isEmpty()) return qobject_cast<W*>(g.fromMenu(QString::fromLatin1(entry), QString::fromLatin1(window)));
+    QWidget* prompt = g.fromMenu(QString::fromLatin1(entry), QStringLiteral("senhax"));
+    if (!prompt) return nullptr;
+    GymMonth::type(prompt, QStringLiteral("SENHA"), password.toLower());
+    GymMonth::click(prompt, QStringLiteral("ENTRAR"));
+    prompt->close();
+    GymMonth::settle();
     auto* w = qobject_cast<W*>(g.find(QString::fromLatin1(window)));
     EXPECT_TRUE(w) << window << " did not open";
     if (w) GymMonth::activate(w);
@@ -200,9 +190,12 @@ void step06Sales(GymMonth& g)
 {
     g.advanceTo(g.today().addDays(1), QTime(8, 0));
     gSalesDay = g.today();
+    gNoticesDay = QDate(gSalesDay.year(), kPayerBirthDate.month(), kPayerBirthDate.day());
+    ASSERT_GT(gSalesDay.daysTo(gNoticesDay), 1) << "the payer's birthday comes after the card day";
     const QDate day = gSalesDay;
-    const int waterBefore = stockOf(g, kWater.name);
-    const int wheyBefore = stockOf(g, kWhey.name);
+    const int toNotices = int(day.daysTo(gNoticesDay));
+    EXPECT_EQ(stockOf(g, kWater.name), kWater.stock);
+    EXPECT_EQ(stockOf(g, kWhey.name), kWhey.stock);
     ASSERT_EQ(cashBalance(g.folder.path(), day, day), 0) << "the day starts with an empty cash book";
 
     // The till opens with 50,00 of change.
@@ -230,7 +223,7 @@ void step06Sales(GymMonth& g)
     movi->save();
     EXPECT_EQ(g.prompt.texts(), QStringList{QStringLiteral("Movimentação gravada com sucesso.")});
     closeWindow(movi);
-    EXPECT_EQ(stockOf(g, kWater.name), waterBefore + 12);
+    EXPECT_EQ(stockOf(g, kWater.name), kWater.stock + 12);
 
     // Over the counter: two waters, paid with 10,00.
     g.prompt.clear();
@@ -246,6 +239,7 @@ void step06Sales(GymMonth& g)
     EXPECT_EQ(g.prompt.texts(), QStringList{QStringLiteral("Venda registrada sob nr. 000001")});
     const QString counterSale = sale->number();
     ASSERT_EQ(counterSale, QStringLiteral("000001"));
+    g.coupons.jobs.clear();
     sale->print();
     ASSERT_EQ(g.coupons.jobs.size(), 1);
     const QStringList coupon = g.coupons.jobs[0].lines;
@@ -255,10 +249,10 @@ void step06Sales(GymMonth& g)
         EXPECT_TRUE(coupon.contains(line)) << line.toStdString() << "\n" << coupon.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(coupon.join(QLatin1Char('\n')).contains(QStringLiteral("AGUA MINERAL"))) << coupon.join(QLatin1Char('\n')).toStdString();
 
-    // Charged to the member: one whey, in three instalments.
+    // Charged to the member: two wheys, in three instalments.
     g.prompt.clear();
     QTest::keyClick(sale, Qt::Key_F2);
-    saleLine(sale, QStringLiteral("1"), kWhey.name);
+    saleLine(sale, QStringLiteral("2"), kWhey.name);
     sales::setTextOf(sale->field(QStringLiteral("alu")), kPayer);
     EXPECT_EQ(sale->text(QStringLiteral("alu")), kPayer);
     sales::setTextOf(sale->field(QStringLiteral("A4")), QStringLiteral("CARTÃO DE CRÉDITO"));
@@ -268,19 +262,19 @@ void step06Sales(GymMonth& g)
     sale->print();
     ASSERT_EQ(g.coupons.jobs.size(), 2);
     EXPECT_TRUE(g.coupons.jobs[1].lines.contains(QStringLiteral(" NOME:") + kPayer)) << g.coupons.jobs[1].lines.join(u'\n').toStdString();
-    EXPECT_TRUE(g.coupons.jobs[1].lines.contains(QStringLiteral(" Total R$: 129,90")));
+    EXPECT_TRUE(g.coupons.jobs[1].lines.contains(QStringLiteral(" Total R$: 259,80")));
 
     GymMonth::click(sale, QStringLiteral("Command3"));
     auto* split = qobject_cast<sales::InstalmentDialog*>(g.find(QStringLiteral("vendaparcela")));
     ASSERT_TRUE(split);
-    EXPECT_EQ(split->text(QStringLiteral("D1")), QStringLiteral("129,90"));
+    EXPECT_EQ(split->text(QStringLiteral("D1")), QStringLiteral("259,80"));
     EXPECT_EQ(split->text(QStringLiteral("D2")), kPayer);
-    instalment(split, "29,90", "CAIXA", 0);
-    instalment(split, "50,00", "CONTAS", 2);
-    instalment(split, "50,00", "CONTAS", 32);
+    instalment(split, "59,80", "CAIXA", 0);
+    instalment(split, "100,00", "CONTAS", toNotices);
+    instalment(split, "100,00", "CONTAS", 32);
     EXPECT_EQ(gridRows(split->lines(), 3),
-              (QStringList{dmy(day) + QStringLiteral("|29,90|CAIXA"), dmy(day.addDays(2)) + QStringLiteral("|50,00|CONTAS"),
-                           dmy(day.addDays(32)) + QStringLiteral("|50,00|CONTAS")}));
+              (QStringList{dmy(day) + QStringLiteral("|59,80|CAIXA"), dmy(gNoticesDay) + QStringLiteral("|100,00|CONTAS"),
+                           dmy(day.addDays(32)) + QStringLiteral("|100,00|CONTAS")}));
     g.prompt.clear();
     split->confirma();
     GymMonth::settle();
@@ -291,19 +285,20 @@ void step06Sales(GymMonth& g)
     // The files: the items, the stock, the cash book and the receivables.
     EXPECT_EQ(rowsOf(g, "C20.Mdb", "SELECT CODIGO, DATA, PLACA, QT, A1, A2, ST, T1, T3 FROM C20 ORDER BY CODIGO"),
               (QStringList{QStringLiteral("000001|%1||2|%2|3,50|7,00|7,00|7,00").arg(dmy(day), kWater.name),
-                           QStringLiteral("000002|%1|%2|1|%3|129,90|129,90|129,90|129,90").arg(dmy(day), kPayer, kWhey.name)}));
-    EXPECT_EQ(stockOf(g, kWater.name), waterBefore + 12 - 2);
-    EXPECT_EQ(stockOf(g, kWhey.name), wheyBefore - 1);
+                           QStringLiteral("000002|%1|%2|2|%3|129,90|259,80|259,80|259,80").arg(dmy(day), kPayer, kWhey.name)}));
+    EXPECT_EQ(stockOf(g, kWater.name), kWater.stock + 12 - 2);
+    EXPECT_EQ(stockOf(g, kWhey.name), kWhey.stock - 2);
+    EXPECT_LT(kWhey.stock - 2, kWhey.minimum);
     EXPECT_EQ(rowsOf(g, "Caixa.Mdb", "SELECT A2, A3, A4, A5, A6, NOME FROM CADA WHERE A1 = ? ORDER BY codigo", {day}),
               (QStringList{QStringLiteral("Crédito|08:00:00||50,00|Abertura de cx - saldo inicial.|"),
                            QStringLiteral("Crédito|000001|DINHEIRO|7,00|Venda rapida|"),
-                           QStringLiteral("Crédito|000002||29,90|Venda %1|Venda Produto").arg(kPayer)}));
+                           QStringLiteral("Crédito|000002||59,80|Venda %1|Venda Produto").arg(kPayer)}));
     EXPECT_EQ(rowsOf(g, "CAIXA1.Mdb", "SELECT A1, A3, A4, A5, A6 FROM CADA WHERE NOME = ? AND A6 LIKE 'Venda%' ORDER BY A1", {kPayer}),
-              (QStringList{QStringLiteral("%1|000002|A|50,00|Venda Nr. 000002").arg(dmy(day.addDays(2))),
-                           QStringLiteral("%1|000002|A|50,00|Venda Nr. 000002").arg(dmy(day.addDays(32)))}));
+              (QStringList{QStringLiteral("%1|000002|A|100,00|Venda Nr. 000002").arg(dmy(gNoticesDay)),
+                           QStringLiteral("%1|000002|A|100,00|Venda Nr. 000002").arg(dmy(day.addDays(32)))}));
     // The instalments add up to the sale, to the cent.
-    EXPECT_EQ(2990 + stored(g, "CAIXA1.Mdb", "SELECT sum(A5) FROM CADA WHERE A6 = 'Venda Nr. 000002'").toLongLong(),
-              Money::parse(QStringLiteral("129,90"))->cents());
+    EXPECT_EQ(5980 + stored(g, "CAIXA1.Mdb", "SELECT sum(A5) FROM CADA WHERE A6 = 'Venda Nr. 000002'").toLongLong(),
+              Money::parse(QStringLiteral("259,80"))->cents());
 
     // The receipt window lists the member's open instalments like fees.
     auto* recibo = openFromMenu<fees::ReceiptWindow>(g, "jkluio", "RECIBO");
@@ -311,7 +306,7 @@ void step06Sales(GymMonth& g)
     set(recibo, "r1", kPayer);
     GymMonth::click(recibo, QStringLiteral("Command4"));
     const QStringList open = gridRows(child<FlexGrid>(recibo, "Grid1"), 1);
-    EXPECT_TRUE(open.contains(dmy(day.addDays(2)))) << open.join(u',').toStdString();
+    EXPECT_TRUE(open.contains(dmy(gNoticesDay))) << open.join(u',').toStdString();
     EXPECT_TRUE(open.contains(dmy(day.addDays(32)))) << open.join(u',').toStdString();
     closeWindow(recibo);
 }
@@ -338,10 +333,10 @@ void step07BillsAndTill(GymMonth& g)
         return code;
     };
     const QString freight = enterBill("NF-1234", "45,00", day, "Frete das mercadorias");
-    const QString stock = enterBill("NF-1300", "800,00", day.addDays(2), "Reposição do estoque");
+    const QString stock = enterBill("NF-1300", "800,00", gNoticesDay, "Reposição do estoque");
     EXPECT_EQ(rowsOf(g, "Pagar.mdb", "SELECT CODIGO, TP, C2, C3, C5, C6 FROM CADA ORDER BY CODIGO"),
               (QStringList{QStringLiteral("%1|A|%2|NF-1234|45,00|%3").arg(freight, dmy(day), kSupplier),
-                           QStringLiteral("%1|A|%2|NF-1300|800,00|%3").arg(stock, dmy(day.addDays(2)), kSupplier)}));
+                           QStringLiteral("%1|A|%2|NF-1300|800,00|%3").arg(stock, dmy(gNoticesDay), kSupplier)}));
 
     // The freight is paid from the till.
     GymMonth::click(pagar, QStringLiteral("mnuPesquisa"));
@@ -365,13 +360,13 @@ void step07BillsAndTill(GymMonth& g)
 
     // The till closes with what the day left in it.
     const qint64 balance = cashBalance(g.folder.path(), day, day);
-    EXPECT_EQ(balance, 5000 + 700 + 2990 - 4500);
+    EXPECT_EQ(balance, 5000 + 700 + 5980 - 4500);
     auto* caixa = openFromMenu<cashbook::CashBookWindow>(g, "kjkio", "CAIXA", kTillPassword);
     ASSERT_TRUE(caixa);
     EXPECT_EQ(caixa->grid()->rows() - 1, 4);
     EXPECT_EQ(caixa->balanceShown(), money(balance));
     EXPECT_EQ(GymMonth::text(caixa, QStringLiteral("A7")), QStringLiteral("45,00"));
-    EXPECT_EQ(GymMonth::text(caixa, QStringLiteral("A8")), money(5000 + 700 + 2990));
+    EXPECT_EQ(GymMonth::text(caixa, QStringLiteral("A8")), money(5000 + 700 + 5980));
     GymMonth::click(caixa, QStringLiteral("Command9"));
     auto* closing = qobject_cast<cashbook::TillDialog*>(g.find(QStringLiteral("FECHACX")));
     ASSERT_TRUE(closing);
@@ -419,17 +414,26 @@ void step08Training(GymMonth& g)
     ASSERT_FALSE(code.isEmpty());
     const QString password = QStringLiteral("Ana2026");
 
-    // The reception gives the member her password.
+    // The reception gives the payer her password and records her e-mail
+    // address, and that of the member with the photo.
     g.prompt.clear();
     auto* aluno = openFromMenu<members::MemberWindow>(g, "sdjjj", "ALUNO");
     ASSERT_TRUE(aluno);
-    GymMonth::type(aluno, QStringLiteral("M1"), code);
-    EXPECT_EQ(GymMonth::text(aluno, QStringLiteral("M2")), kPayer);
-    set(aluno, "M21", password);
-    GymMonth::click(aluno, QStringLiteral("mnuConfirma"));
-    EXPECT_EQ(g.prompt.texts(), QStringList{QStringLiteral("Operação confirmada.")});
+    const QStringList mailed{kPayer, kWithPhoto};
+    for (const QString& name : mailed) {
+        GymMonth::type(aluno, QStringLiteral("M1"), memberCode(g, name));
+        EXPECT_EQ(GymMonth::text(aluno, QStringLiteral("M2")), name);
+        if (name == kPayer) set(aluno, "M21", password);
+        gAddresses[name] = kv::test::SmtpSink::freshAddress(name.section(u' ', 0, 0).toLower());
+        set(aluno, "M23", gAddresses[name]);
+        GymMonth::click(aluno, QStringLiteral("mnuConfirma"));
+    }
+    EXPECT_EQ(g.prompt.texts(), QStringList(mailed.size(), QStringLiteral("Operação confirmada.")));
     closeWindow(aluno);
-    EXPECT_FALSE(stored(g, "ALU.Mdb", "SELECT m21 FROM alu WHERE m1 = ?", {code}).isEmpty());
+    EXPECT_EQ(rowsOf(g, "ALU.Mdb", "SELECT m2, m13, m21, m23 FROM alu ORDER BY m1"),
+              (QStringList{line({kPayer, QStringLiteral("ATIVO"), password, gAddresses[kPayer]}),
+                           line({kLate, QStringLiteral("ATIVO"), QString(), QString()}),
+                           line({kWithPhoto, QStringLiteral("ATIVO"), QString(), gAddresses[kWithPhoto]})}));
 
     // The card: two exercises of the catalogue and a measure.
     g.prompt.clear();
@@ -500,7 +504,7 @@ void step08Training(GymMonth& g)
 // today; a template goes by e-mail to every member with an address.
 void step09AgendaAndNotices(GymMonth& g)
 {
-    const QDate day = gSalesDay.addDays(2);
+    const QDate day = gNoticesDay;
     g.advanceTo(day, QTime(8, 0));
 
     g.prompt.clear();
@@ -547,34 +551,45 @@ void step09AgendaAndNotices(GymMonth& g)
     EXPECT_EQ(g.prompt.texts(), QStringList{QStringLiteral("Operação confirmada.")});
     closeWindow(visi);
 
-    // What today holds, from the files: the birthdays of the members as
-    // typed, and the products whose stock is under the minimum.
-    int birthdays = 0;
-    for (const QString& born : rowsOf(g, "ALU.Mdb", "SELECT m3 FROM alu")) {
-        const QDate d = QDate::fromString(born, QStringLiteral("dd/MM/yyyy"));
-        if (d.isValid() && d.day() == day.day() && d.month() == day.month()) ++birthdays;
-    }
-    int toBuy = 0;
-    for (const QString& row : rowsOf(g, "PRODU.MDB", "SELECT A9, A6 FROM Cliente")) {
-        const QStringList f = row.split(u'|');
-        bool a = false, b = false;
-        const double stock = QString(f[0]).replace(u',', u'.').toDouble(&a);
-        const double minimum = QString(f[1]).replace(u',', u'.').toDouble(&b);
-        if (a && b && stock < minimum) ++toBuy;
-    }
-    const int fees = stored(g, "CAIXA1.Mdb", "SELECT count(*) FROM CADA WHERE A1 = ? AND A6 NOT LIKE 'Venda%'", {day}).toInt();
-
     auto* main = g.find(QStringLiteral("INI"));
     ASSERT_TRUE(main);
     GymMonth::click(main, QStringLiteral("Command1"));
     auto* notices = qobject_cast<agenda::NoticesWindow*>(g.find(QStringLiteral("veraviso")));
     ASSERT_TRUE(notices);
     EXPECT_EQ(gridRows(notices->list(), 2),
-              (QStringList{QStringLiteral("Aniversariante(s) do dia|%1").arg(birthdays), QStringLiteral("Agendamento(s)|2"),
-                           QStringLiteral("Conta(s) a pagar|1"), QStringLiteral("Conta(s) a receber|%1").arg(1 + fees),
-                           QStringLiteral("Produto(s) comprar|%1").arg(toBuy), QStringLiteral("Lembrete(s)|1"),
+              (QStringList{QStringLiteral("Aniversariante(s) do dia|1"), QStringLiteral("Agendamento(s)|2"),
+                           QStringLiteral("Conta(s) a pagar|1"), QStringLiteral("Conta(s) a receber|1"),
+                           QStringLiteral("Produto(s) comprar|1"), QStringLiteral("Lembrete(s)|1"),
                            QStringLiteral("Novos visitantes (2 dias)|1")}));
     closeWindow(notices);
+
+    // On her birthday the payer pays the instalment due today, with a receipt.
+    auto* recibo = openFromMenu<fees::ReceiptWindow>(g, "jkluio", "RECIBO");
+    ASSERT_TRUE(recibo);
+    const QString number = GymMonth::text(recibo, QStringLiteral("NN"));
+    GymMonth::type(recibo, QStringLiteral("r1"), kPayer);
+    GymMonth::click(recibo, QStringLiteral("Command4"));
+    const QStringList open = gridRows(child<FlexGrid>(recibo, "Grid1"), 1);
+    const int due = open.indexOf(dmy(day));
+    ASSERT_GE(due, 0) << open.join(u',').toStdString();
+    g.prompt.clear();
+    emit child<FlexGrid>(recibo, "Grid1")->rowDoubleClicked(due + 1);
+    GymMonth::settle();
+    EXPECT_EQ(g.prompt.texts(), QStringList{});
+    EXPECT_EQ(GymMonth::text(recibo, QStringLiteral("R7")), QStringLiteral("100,00"));
+    GymMonth::type(recibo, QStringLiteral("R3"), QStringLiteral("PARCELA DA VENDA 000002"));
+    GymMonth::type(recibo, QStringLiteral("A4"), QStringLiteral("PIX"));
+    GymMonth::type(recibo, QStringLiteral("R12"), kTeacher);
+    GymMonth::click(recibo, QStringLiteral("bgh"));
+    EXPECT_EQ(g.prompt.texts(), QStringList{QStringLiteral("Operação realizada.")});
+    closeWindow(recibo);
+    EXPECT_EQ(rowsOf(g, "RECI.Mdb", "SELECT R1, R3, R6, R7 FROM RECI WHERE CODIGO = ?", {number}),
+              QStringList{line({kPayer, QStringLiteral("PARCELA DA VENDA 000002"), dmy(day), QStringLiteral("100,00")})});
+    EXPECT_EQ(rowsOf(g, "CAIXA1.Mdb", "SELECT A1, A4, A5, DP FROM CADA WHERE A6 = 'Venda Nr. 000002' ORDER BY A1"),
+              (QStringList{line({dmy(day), QStringLiteral("F"), QStringLiteral("100,00"), dmy(day)}),
+                           line({dmy(gSalesDay.addDays(32)), QStringLiteral("A"), QStringLiteral("100,00"), QString()})}));
+    EXPECT_EQ(rowsOf(g, "Caixa.Mdb", "SELECT A1, A2, A3, A4, A5, A6 FROM CADA WHERE A3 = ?", {number}),
+              QStringList{line({dmy(day), QStringLiteral("Crédito"), number, QStringLiteral("PIX"), QStringLiteral("100,00"), kPayer})});
 
     // A template, then the message to the members' list through the sink.
     g.prompt.clear();
@@ -605,21 +620,16 @@ void step09AgendaAndNotices(GymMonth& g)
     set(server, "SMTP", GymMonth::smtpServer());
     set(server, "De", QStringLiteral("academia@example.org"));
     GymMonth::click(server, QStringLiteral("02- Mostrar lista do cadastro") + QString(20, u' '));
-    const QStringList withMail = rowsOf(g, "ALU.Mdb", "SELECT m23, m2 FROM alu WHERE m23 <> '' ORDER BY m2");
-    ASSERT_FALSE(withMail.isEmpty()) << "no member has an e-mail address";
-    QStringList listed;
-    for (const QString& row : gridRows(email->recipients(), 2)) listed << row;
-    EXPECT_EQ(listed, withMail);
-    QHash<QString, int> before;
-    for (const QString& row : withMail) before[row.section(u'|', 0, 0)] = kv::test::SmtpSink::messagesTo(row.section(u'|', 0, 0)).size();
+    EXPECT_EQ(gridRows(email->recipients(), 2),
+              (QStringList{line({gAddresses[kPayer], kPayer}), line({gAddresses[kWithPhoto], kWithPhoto})}));
     g.prompt.clear();
     GymMonth::click(server, QStringLiteral("Enviar para todos"));
-    EXPECT_EQ(g.prompt.lastText(), QStringLiteral("Operação realizada."));
-    for (auto it = before.begin(); it != before.end(); ++it) {
-        const QList<QJsonObject> got = kv::test::SmtpSink::messagesTo(it.key());
-        ASSERT_EQ(got.size(), it.value() + 1) << it.key().toStdString();
-        EXPECT_EQ(got.last().value(QStringLiteral("subject")).toString(), subject);
-        EXPECT_TRUE(got.last().value(QStringLiteral("body")).toString().contains(message));
+    EXPECT_EQ(g.prompt.texts(), QStringList{QStringLiteral("Operação realizada.")});
+    for (const QString& address : gAddresses) {
+        const QList<QJsonObject> got = kv::test::SmtpSink::messagesTo(address);
+        ASSERT_EQ(got.size(), 1) << address.toStdString();
+        EXPECT_EQ(got[0].value(QStringLiteral("subject")).toString(), subject);
+        EXPECT_TRUE(got[0].value(QStringLiteral("body")).toString().contains(message)) << got[0].value(QStringLiteral("body")).toString().toStdString();
     }
     closeWindow(server);
 }
@@ -673,9 +683,17 @@ void step10Backup(GymMonth& g)
         EXPECT_EQ(rowsOf(copy, QString::fromLatin1(c.file), QString::fromLatin1(c.sql)), here) << c.file;
     }
 
+    // The photos go with the copy.
+    const auto photos = g.services.data.find(QStringLiteral("fotos"));
+    ASSERT_TRUE(photos);
+    const QString photo = QFileInfo(*photos).fileName() + QStringLiteral("/%1.jpg").arg(kWithPhotoCode);
+    ASSERT_TRUE(QFile::exists(g.folder.file(photo))) << photo.toStdString();
+    EXPECT_EQ(kv::test::bytesOf(copy + u'/' + photo), kv::test::bytesOf(g.folder.file(photo)));
+
     // The program on the copy.
     g.useFolder(copy);
     ASSERT_TRUE(g.startProgram());
+    EXPECT_EQ(GymMonth::text(g.find(QStringLiteral("INI")), QStringLiteral("nome")), kGymName);
     auto* aluno = openFromMenu<members::MemberWindow>(g, "sdjjj", "ALUNO");
     ASSERT_TRUE(aluno);
     for (const QString& row : rowsOf(g.folder.path(), QStringLiteral("ALU.Mdb"), QStringLiteral("SELECT m1, m2 FROM alu ORDER BY m1"))) {
