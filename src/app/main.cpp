@@ -1,4 +1,4 @@
-#include "access/Windows.h"
+#include "app/EveryWindow.h"
 #include "platform/Locale.h"
 #include "platform/QtPrompt.h"
 #include "platform/QtShell.h"
@@ -7,15 +7,7 @@
 #include "platform/Services.h"
 #include "platform/WindowService.h"
 #include "platform/QtReportService.h"
-#include "agenda/Windows.h"
-#include "members/Windows.h"
-#include "registers/Windows.h"
-#include "cashbook/Windows.h"
-#include "fees/Windows.h"
-#include "payables/Windows.h"
-#include "sales/Windows.h"
 #include "shell/StartupWindows.h"
-#include "training/Windows.h"
 
 #include <QApplication>
 
@@ -46,16 +38,7 @@ int main(int argc, char** argv)
     services.mail = &mail;
 
     QObject::connect(&windows, &kv::WindowService::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    kv::shell::registerWindows(services);
-    kv::registers::registerWindows(services);
-    kv::cashbook::registerWindows(services);
-    kv::fees::registerWindows(services);
-    kv::agenda::registerWindows(services);
-    kv::members::registerWindows(services);
-    kv::training::registerWindows(services);
-    kv::payables::registerWindows(services);
-    kv::access::registerWindows(services);
-    kv::sales::registerWindows(services);
+    kv::registerEveryWindow(services);
     if (!kv::shell::start(services)) return 1;
     return app.exec();
 }

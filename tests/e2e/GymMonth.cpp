@@ -1,16 +1,8 @@
 #include "GymMonth.h"
 
-#include "access/Windows.h"
-#include "agenda/Windows.h"
-#include "cashbook/Windows.h"
-#include "fees/Windows.h"
-#include "members/Windows.h"
-#include "payables/Windows.h"
-#include "registers/Windows.h"
-#include "sales/Windows.h"
+#include "app/EveryWindow.h"
 #include "shell/StartupWindows.h"
 #include "support/SmtpSink.h"
-#include "training/Windows.h"
 
 #include "common/DataSchema.h"
 #include "platform/Database.h"
@@ -110,16 +102,7 @@ bool GymMonth::startProgram()
     windows = std::make_unique<WindowService>();
     windows->setModalBlocking(false);
     services.windows = windows.get();
-    kv::shell::registerWindows(services);
-    kv::registers::registerWindows(services);
-    kv::cashbook::registerWindows(services);
-    kv::fees::registerWindows(services);
-    kv::agenda::registerWindows(services);
-    kv::members::registerWindows(services);
-    kv::training::registerWindows(services);
-    kv::payables::registerWindows(services);
-    kv::access::registerWindows(services);
-    kv::sales::registerWindows(services);
+    registerEveryWindow(services);
     const bool started = kv::shell::start(services);
     settle();
     return started;

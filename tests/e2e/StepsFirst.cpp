@@ -118,6 +118,32 @@ QStringList vendorRows(QString* error, const QString& reset = {})
     return out;
 }
 
+// The receipt window from the main menu: the member's one open fee picked,
+// paid in cash to the teacher, saved under the receipt number. The window
+// stays open for printing.
+void payOpenFee(GymMonth& g, const QString& member, const QString& number, const QStringList& toldOnPick,
+                QWidget** window)
+{
+    QWidget* receipt = g.fromMenu(QStringLiteral("jkluio"), QStringLiteral("RECIBO"));
+    ASSERT_TRUE(receipt);
+    ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("NN")), number);
+    GymMonth::type(receipt, QStringLiteral("r1"), member);
+    GymMonth::click(receipt, QStringLiteral("Command4"));
+    ASSERT_EQ(gridLines(receipt, QStringLiteral("Grid1")).size(), 1);
+    emit GymMonth::child<FlexGrid>(receipt, QStringLiteral("Grid1"))->rowDoubleClicked(1);
+    GymMonth::settle();
+    ASSERT_EQ(g.takeShown(), toldOnPick);
+    ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("R7")), kMonthlyFee);
+    ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("R4")), kModality);
+    ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("R11")), QStringLiteral("NOVEMBRO"));
+    GymMonth::type(receipt, QStringLiteral("R3"), QStringLiteral("MENSALIDADE"));
+    GymMonth::type(receipt, QStringLiteral("A4"), QStringLiteral("DINHEIRO"));
+    GymMonth::type(receipt, QStringLiteral("R12"), kTeacher);
+    GymMonth::click(receipt, QStringLiteral("bgh"));
+    ASSERT_EQ(g.takeShown(), QStringList{kOk});
+    *window = receipt;
+}
+
 }  // namespace
 
 void step01SetUp(GymMonth& g)
@@ -339,24 +365,10 @@ void step03FeesAndPayment(GymMonth& g)
                            line({kLate, QStringLiteral("10/11/2026"), QStringLiteral("10112026"), QStringLiteral("NOVEMBRO"),
                                  QStringLiteral("A"), kMonthlyFee, kModality, QString(), QString()})}));
 
-    // The payer pays her fee before it falls due.
-    QWidget* receipt = g.fromMenu(QStringLiteral("jkluio"), QStringLiteral("RECIBO"));
+    // The payer pays her fee before it falls due: no days overdue are told.
+    QWidget* receipt = nullptr;
+    payOpenFee(g, kPayer, QStringLiteral("000001"), {}, &receipt);
     ASSERT_TRUE(receipt);
-    ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("NN")), QStringLiteral("000001"));
-    GymMonth::type(receipt, QStringLiteral("r1"), kPayer);
-    GymMonth::click(receipt, QStringLiteral("Command4"));
-    ASSERT_EQ(gridLines(receipt, QStringLiteral("Grid1")).size(), 1);
-    emit GymMonth::child<FlexGrid>(receipt, QStringLiteral("Grid1"))->rowDoubleClicked(1);
-    GymMonth::settle();
-    ASSERT_EQ(g.takeShown(), QStringList{});  // not yet due: no days overdue
-    ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("R7")), kMonthlyFee);
-    ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("R4")), kModality);
-    ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("R11")), QStringLiteral("NOVEMBRO"));
-    GymMonth::type(receipt, QStringLiteral("R3"), QStringLiteral("MENSALIDADE"));
-    GymMonth::type(receipt, QStringLiteral("A4"), QStringLiteral("DINHEIRO"));
-    GymMonth::type(receipt, QStringLiteral("R12"), kTeacher);
-    GymMonth::click(receipt, QStringLiteral("bgh"));
-    ASSERT_EQ(g.takeShown(), QStringList{kOk});
     ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("PROF")), kTeacher);
     ASSERT_EQ(gridLines(receipt, QStringLiteral("Grid1")), QStringList{});  // nothing open any more
 
@@ -513,21 +525,9 @@ void step05LatePayment(GymMonth& g)
 {
     // The next day the blocked member pays his overdue fee.
     g.advanceTo(QDate(2026, 11, 18), QTime(18, 30));
-    QWidget* receipt = g.fromMenu(QStringLiteral("jkluio"), QStringLiteral("RECIBO"));
+    QWidget* receipt = nullptr;
+    payOpenFee(g, kLate, QStringLiteral("000002"), {QStringLiteral("Conta vencida a: 8  dia(s).")}, &receipt);
     ASSERT_TRUE(receipt);
-    ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("NN")), QStringLiteral("000002"));
-    GymMonth::type(receipt, QStringLiteral("r1"), kLate);
-    GymMonth::click(receipt, QStringLiteral("Command4"));
-    ASSERT_EQ(gridLines(receipt, QStringLiteral("Grid1")).size(), 1);
-    emit GymMonth::child<FlexGrid>(receipt, QStringLiteral("Grid1"))->rowDoubleClicked(1);
-    GymMonth::settle();
-    ASSERT_EQ(g.takeShown(), QStringList{QStringLiteral("Conta vencida a: 8  dia(s).")});
-    ASSERT_EQ(GymMonth::text(receipt, QStringLiteral("R7")), kMonthlyFee);
-    GymMonth::type(receipt, QStringLiteral("R3"), QStringLiteral("MENSALIDADE"));
-    GymMonth::type(receipt, QStringLiteral("A4"), QStringLiteral("DINHEIRO"));
-    GymMonth::type(receipt, QStringLiteral("R12"), kTeacher);
-    GymMonth::click(receipt, QStringLiteral("bgh"));
-    ASSERT_EQ(g.takeShown(), QStringList{kOk});
     receipt->close();
     GymMonth::settle();
 
@@ -553,6 +553,22 @@ void step05LatePayment(GymMonth& g)
     // month's fees received are the receipts and the cash credits for them.
     ASSERT_EQ(g.value(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("SELECT sum(A5) FROM CADA WHERE A4 = 'F'")),
               g.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT sum(A5) FROM CADA WHERE A3 IN ('000001', '000002')")));
+
+    // His fee history in the member window: the fee, paid today.
+    QWidget* member = g.fromMenu(QStringLiteral("sdjjj"), QStringLiteral("ALUNO"));
+    ASSERT_TRUE(member);
+    GymMonth::type(member, QStringLiteral("M2"), kLate);
+    ASSERT_EQ(GymMonth::text(member, QStringLiteral("M1")), kLateCode);
+    GymMonth::click(member, QStringLiteral("Command7"));
+    const QStringList history = gridLines(member, QStringLiteral("Grid12"));
+    ASSERT_EQ(history.size(), 1);
+    const QStringList fee = history[0].split(QLatin1Char('|'));
+    ASSERT_GE(fee.size(), 5);
+    EXPECT_EQ(fee[1], kMonthlyFee);
+    EXPECT_EQ(fee[4], QStringLiteral("18/11/2026"));
+    member->close();
+    GymMonth::settle();
+    ASSERT_EQ(g.takeShown(), QStringList{});
 
     // Admitted at the check-in.
     QWidget* desk = g.fromMenu(QStringLiteral("ggtrrt"), QStringLiteral("ACESSO"));
