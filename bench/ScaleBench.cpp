@@ -93,53 +93,87 @@ Desk* gDesk = nullptr;
 
 // ---------------------------------------------------------------- start-up blocking
 
-// Fresh: the overdue members are active again before each run, so every run
-// blocks them all. Next day: they stay blocked, as on every later start.
-void unblockEveryone(benchmark::State& state, bool fresh)
+// How many of the overdue members are active again before each run, so that
+// each run blocks them anew: all of them (the first start after they all fell
+// due), a day's worth, or none (every later start).
+enum class Unblocked { All, ADay, None };
+
+void unblock(benchmark::State& state, Unblocked which)
 {
-    if (!fresh) return;
+    if (which == Unblocked::None) return;
     state.PauseTiming();
-    Raw("ALU.Mdb").exec("UPDATE alu SET m13 = 'ATIVO' WHERE m13 = 'BLOQUEADO'");
+    Raw alu("ALU.Mdb");
+    alu.exec(which == Unblocked::All
+                 ? "UPDATE alu SET m13 = 'ATIVO' WHERE m13 = 'BLOQUEADO'"
+                 : "UPDATE alu SET m13 = 'ATIVO' WHERE rowid IN (SELECT rowid FROM alu WHERE m13 = 'BLOQUEADO' LIMIT 200)");
     state.ResumeTiming();
 }
 
-void blockingLayer(benchmark::State& state, bool fresh)
+void blockingLayer(benchmark::State& state, Unblocked which)
 {
     for (auto _ : state) {
-        unblockEveryone(state, fresh);
+        unblock(state, which);
         kv::runStartupBlocking(kv::DataFolder(gFolder), kToday, QStringLiteral("5"));
     }
 }
 
-void blockingRaw(benchmark::State& state, bool fresh)
+// The same statement on the same files through the C API: the member file
+// opened, the ledger attached, one update in its own commit.
+void blockingRaw(benchmark::State& state, Unblocked which)
 {
+    const std::string first = kv::blockingPeriodStart().toString(Qt::ISODate).toStdString();
     const std::string cutoff = kToday.addDays(-5).toString(Qt::ISODate).toStdString();
     const std::string caixa = (gFolder + QStringLiteral("/CAIXA1.Mdb")).toStdString();
     for (auto _ : state) {
-        unblockEveryone(state, fresh);
+        unblock(state, which);
         Raw alu("ALU.Mdb");
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(alu.db, "ATTACH ? AS f1", -1, &st, nullptr);
         sqlite3_bind_text(st, 1, caixa.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_step(st);
         sqlite3_finalize(st);
-        alu.exec("BEGIN IMMEDIATE");
         sqlite3_prepare_v2(alu.db,
-                           "UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN (SELECT (SELECT min(a.rowid) FROM "
-                           "main.alu a WHERE a.m2 = c.NOME) FROM f1.CADA c WHERE c.A1 BETWEEN '2000-01-01' AND ? AND "
-                           "c.A4 = 'A') AND m13 IS NOT NULL AND m13 COLLATE BINARY NOT IN ('DESISTENTE', 'BLOQUEADO')",
+                           "UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN (SELECT a.rowid FROM (SELECT DISTINCT "
+                           "NOME AS nome FROM f1.CADA WHERE A4 = 'A' AND +A1 BETWEEN ? AND ?) o JOIN main.alu a ON a.m2 = "
+                           "o.nome WHERE a.m13 IS NOT NULL AND a.m13 COLLATE BINARY NOT IN ('DESISTENTE', 'BLOQUEADO') AND "
+                           "NOT EXISTS (SELECT 1 FROM main.alu b WHERE b.m2 = a.m2 AND b.rowid < a.rowid))",
                            -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, cutoff.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(st);
+        sqlite3_bind_text(st, 1, first.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, cutoff.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(alu.db));
         sqlite3_finalize(st);
-        alu.exec("COMMIT");
-        alu.exec("DETACH f1");
     }
 }
-void BM_BlockingFresh_Layer(benchmark::State& s) { blockingLayer(s, true); }
-void BM_BlockingFresh_Raw(benchmark::State& s) { blockingRaw(s, true); }
-void BM_BlockingNextDay_Layer(benchmark::State& s) { blockingLayer(s, false); }
-void BM_BlockingNextDay_Raw(benchmark::State& s) { blockingRaw(s, false); }
+
+// The floor under the first case: only the rows written, their row numbers
+// known beforehand. No blocking can do less when these members all change.
+void BM_BlockingFresh_WriteOnly(benchmark::State& state)
+{
+    std::string ids;
+    for (auto _ : state) {
+        unblock(state, Unblocked::All);
+        if (ids.empty()) {
+            state.PauseTiming();
+            kv::runStartupBlocking(kv::DataFolder(gFolder), kToday, QStringLiteral("5"));
+            Raw alu("ALU.Mdb");
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(alu.db, "SELECT group_concat(rowid) FROM alu WHERE m13 = 'BLOQUEADO'", -1, &st, nullptr);
+            if (sqlite3_step(st) == SQLITE_ROW) ids = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+            alu.exec("UPDATE alu SET m13 = 'ATIVO' WHERE m13 = 'BLOQUEADO'");
+            state.ResumeTiming();
+        }
+        Raw alu("ALU.Mdb");
+        alu.exec(("UPDATE alu SET m13 = 'BLOQUEADO' WHERE rowid IN (" + ids + ")").c_str());
+    }
+}
+
+void BM_BlockingFresh_Layer(benchmark::State& s) { blockingLayer(s, Unblocked::All); }
+void BM_BlockingFresh_Raw(benchmark::State& s) { blockingRaw(s, Unblocked::All); }
+void BM_BlockingADay_Layer(benchmark::State& s) { blockingLayer(s, Unblocked::ADay); }
+void BM_BlockingADay_Raw(benchmark::State& s) { blockingRaw(s, Unblocked::ADay); }
+void BM_BlockingNextDay_Layer(benchmark::State& s) { blockingLayer(s, Unblocked::None); }
+void BM_BlockingNextDay_Raw(benchmark::State& s) { blockingRaw(s, Unblocked::None); }
 
 // The way the blocking ran before: the open entries read, then a look-up and an
 // update per entry. Shown for the record, once.
@@ -239,6 +273,9 @@ void BM_TurnstileFile_Raw(benchmark::State& state)
 
 BENCHMARK(BM_BlockingFresh_Layer)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BlockingFresh_Raw)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BlockingFresh_WriteOnly)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BlockingADay_Layer)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BlockingADay_Raw)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_BlockingNextDay_Layer)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_BlockingNextDay_Raw)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupBlocking_EntryByEntry)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -310,6 +347,8 @@ int main(int argc, char** argv)
 
     const Goal goals[] = {
         {"start-up blocking, 5,000 newly overdue", "BM_BlockingFresh_Layer", "BM_BlockingFresh_Raw", 50},
+        {"start-up blocking, 5,000 new: rows only", "BM_BlockingFresh_Layer", "BM_BlockingFresh_WriteOnly", 50},
+        {"start-up blocking, 200 newly overdue", "BM_BlockingADay_Layer", "BM_BlockingADay_Raw", 50},
         {"start-up blocking, the next day", "BM_BlockingNextDay_Layer", "BM_BlockingNextDay_Raw", 50},
         {"member list, every member in the grid", "BM_MemberList_Layer", "BM_MemberList_Raw", 1000},
         {"pick by name after a typed letter", "BM_PickByName_Layer", "BM_PickByName_Raw", 50},

@@ -49,6 +49,9 @@ index m11
 index m13
 index m19
 index m21
+# The start-up blocking reads the status of the first member of a name from
+# this index alone.
+index m2,m13
 
 file MOALU.MDB
 # P4 (first due date) is kept as typed and may be empty; P5 and P7 are
@@ -98,14 +101,15 @@ row A1=04|A2=FRETE DO FORNECEDOR
 
 file CAIXA1.Mdb
 # A2 is the due key ddmmyyyy (or "Crédito"), compared only for equality.
-# The start-up blocking reads the names of open entries by state and day from
-# the index alone.
+# The start-up blocking reads each name that owes an open entry once, in name
+# order, from the index by state, name and day alone.
 table CADA: CONTROLE:auto CODIGO A1:date A2 A3 A4 A5:money A6 NOME DP:date A100 A10 A11 A13
 numbered CODIGO
 unique CODIGO
 index A1
 index A2
 index A4,A1,NOME
+index A4,NOME,A1
 index NOME
 
 file Caixa.Mdb

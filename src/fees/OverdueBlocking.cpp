@@ -83,21 +83,25 @@ void runStartupBlocking(const DataFolder& folder, const QDate& today, const QStr
 {
     if (tolerance.isEmpty()) return;
     const QDate cutoff = today.addDays(-leadingNumber(tolerance));
-    // One statement over both files: the first member of each name that owes
-    // an entry due in the period, unless that member gave up or has no status.
-    // A look-up per entry took most of a second on a large ledger; a member
-    // blocked on an earlier day is not written again.
+    // One statement, so one commit of the member file alone: a transaction
+    // that also held the ledger would commit both files through a shared
+    // journal even on the days nothing changes. The names owing come once
+    // each from the ledger's index of open entries by name; the status of the
+    // first member of each name comes from the member index by name and
+    // status, so members already blocked cost no row read and no write. The
+    // due day is compared as stored text ("+"): the date column's numeric
+    // affinity would otherwise try every entry's day as a number.
     try {
-        UnitOfWork work(folder, QStringList{QStringLiteral("ALU.Mdb"), QStringLiteral("CAIXA1.Mdb")});
-        const QString alu = work.table(QStringLiteral("ALU.Mdb"), QStringLiteral("alu"));
-        const QString cada = work.table(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("CADA"));
-        work.db().exec(QStringLiteral("UPDATE %1 SET m13 = 'BLOQUEADO' WHERE rowid IN ("
-                                      "SELECT (SELECT min(a.rowid) FROM %1 a WHERE a.m2 = c.NOME) FROM %2 c "
-                                      "WHERE c.A1 BETWEEN ? AND ? AND c.A4 = 'A') "
-                                      "AND m13 IS NOT NULL AND %3 NOT IN ('DESISTENTE', 'BLOQUEADO')")
-                           .arg(alu, cada, caseExact(QStringLiteral("m13"))),
-                       {blockingPeriodStart(), cutoff});
-        work.commit();
+        Connection db = Connection::open(folder, QStringLiteral("ALU.Mdb"));
+        db.attach(folder, QStringLiteral("CAIXA1.Mdb"), QStringLiteral("f1"));
+        db.exec(QStringLiteral("UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN ("
+                               "SELECT a.rowid FROM (SELECT DISTINCT NOME AS nome FROM f1.CADA "
+                               "WHERE A4 = 'A' AND +A1 BETWEEN ? AND ?) o "
+                               "JOIN main.alu a ON a.m2 = o.nome "
+                               "WHERE a.m13 IS NOT NULL AND %1 NOT IN ('DESISTENTE', 'BLOQUEADO') "
+                               "AND NOT EXISTS (SELECT 1 FROM main.alu b WHERE b.m2 = a.m2 AND b.rowid < a.rowid))")
+                    .arg(caseExact(QStringLiteral("a.m13"))),
+                {blockingPeriodStart(), cutoff});
     } catch (const DbError&) {
         // No receivables or members to read: nobody is blocked, as before.
     }
