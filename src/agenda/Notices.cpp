@@ -20,16 +20,15 @@ int countBetween(const DataFolder& folder, const QString& file, const QString& t
 
 int birthdays(const DataFolder& folder, const QDate& today)
 {
-    const QString dayMonth = today.toString(QStringLiteral("dd/MM"));
+    // Day and month cut out of the text as typed ("5/3/1990" never matches),
+    // counted by the file itself rather than reading every member out. A
+    // character beyond the basic plane in the third place would shift the
+    // month by one position in the program's own text: it never matches.
     const Connection db = Connection::open(folder, QStringLiteral("ALU.Mdb"));
-    Rows rows = db.query(QStringLiteral("SELECT m3 FROM alu ORDER BY m1"));
-    int n = 0;
-    while (rows.next()) {
-        // Day and month cut out of the text as typed: "5/3/1990" never matches.
-        const QString born = rows.text(0);
-        if (born.size() >= 5 && born.mid(0, 2) + QLatin1Char('/') + born.mid(3, 2) == dayMonth) ++n;
-    }
-    return n;
+    return db.scalar(QStringLiteral("SELECT count(*) FROM alu WHERE substr(m3, 1, 2) || '/' || substr(m3, 4, 2) = ? "
+                                    "AND unicode(substr(m3, 3, 1)) < 65536"),
+                     {today.toString(QStringLiteral("dd/MM"))})
+        .toInt();
 }
 
 int productsToBuy(const DataFolder& folder)

@@ -316,6 +316,27 @@ TEST(NoticesOfTheDay, DaysCompareAsDays)
     }
 }
 
+// The birthday is the text as typed: the first two characters and the fourth
+// and fifth, whatever stands between them and after them.
+TEST(NoticesOfTheDay, BirthdaysCutOutOfTheTypedText)
+{
+    const struct {
+        const char* born;  // UTF-8; nullptr: no value
+        int count;
+    } cases[] = {
+        {"10/12/1990", 1}, {"10-12-1990", 1}, {"10/12", 1},      {"10x12", 1},   {"10\xc3\xa9" "12", 1},
+        {"10/1/1990", 0},  {"1012", 0},       {"10/1", 0},       {" 10/12/1990", 0},
+        {"10/11/1990", 0}, {"11/12/1990", 0}, {"10\xf0\x9f\x98\x80" "12", 0}, {nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        NoticesFixture n(QDate(2025, 12, 10));
+        n.folder.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("INSERT INTO alu (m1, m2, m3) VALUES ('0001', 'ANA', ?)"),
+                      {c.born ? QVariant(QString::fromUtf8(c.born)) : QVariant()});
+        EXPECT_EQ(n.shown().first().toStdString(), QStringLiteral("Aniversariante(s) do dia\t%1").arg(c.count).toStdString())
+            << (c.born ? c.born : "null");
+    }
+}
+
 TEST(NoticesWindow, ShowsTheSevenCountsOnceWithoutAHeader)
 {
     NoticesFixture n(QDate(2025, 12, 10));

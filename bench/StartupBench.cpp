@@ -1,0 +1,403 @@
+// The program's start at the scale of a large gym (50,000 members, over a
+// million receivables): from the start to the main window, the notices of the
+// day, and both together, each beside the raw SQLite C API reading the same
+// files with the same statements in the same run, with the ratio and the goal.
+//
+//   korvanel-startup-bench [--gym DIR]   (DIR: a folder korvanel-fill laid; else one is filled)
+//
+// Two kinds of case: in the running process (the program's services made,
+// every window registered, the start rule run and its window shown offscreen),
+// and a whole new process started for each run (libraries loaded, the
+// application object made) that ends once its main window is up.
+#include "access/Windows.h"
+#include "agenda/Notices.h"
+#include "agenda/Windows.h"
+#include "bench/GymFill.h"
+#include "bench/RatioReporter.h"
+#include "cashbook/Windows.h"
+#include "common/DataSchema.h"
+#include "fees/Windows.h"
+#include "members/Windows.h"
+#include "payables/Windows.h"
+#include "platform/Clock.h"
+#include "platform/QtCamera.h"
+#include "platform/QtCouponPrinter.h"
+#include "platform/QtPrompt.h"
+#include "platform/QtReportService.h"
+#include "platform/QtShell.h"
+#include "platform/Services.h"
+#include "platform/SqliteCollation.h"
+#include "platform/WindowService.h"
+#include "registers/Windows.h"
+#include "sales/Windows.h"
+#include "shell/StartupWindows.h"
+#include "training/Windows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const QDate kToday(2026, 12, 12);
+QString gFolder;
+std::string gSelf;
+std::unique_ptr<QTemporaryDir> gTemp;
+std::unique_ptr<QTemporaryDir> gEmpty;  // a folder as the set-up tool lays it, for comparison
+
+// ---------------------------------------------------------------- the program's side
+
+// The services and windows as src/app/main.cpp makes them, with today fixed.
+struct Program {
+    kv::FixedClock clock{QDateTime(kToday, QTime(9, 0))};
+    kv::QtPrompt prompt;
+    kv::WindowService windows;
+    kv::QtShell shell;
+    kv::RawCouponPrinter coupons;
+    kv::CurlMailTransport mail;
+    kv::QtCamera camera;
+    kv::QtFileChooser files;
+    kv::Services services;
+    std::unique_ptr<kv::QtReportService> reports;
+
+    Program()
+    {
+        services.data = kv::DataFolder(gFolder);
+        reports = std::make_unique<kv::QtReportService>(services.data, &clock);
+        services.reports = reports.get();
+        services.clock = &clock;
+        services.prompt = &prompt;
+        services.windows = &windows;
+        services.coupons = &coupons;
+        services.shell = &shell;
+        services.camera = &camera;
+        services.files = &files;
+        services.mail = &mail;
+        kv::shell::registerWindows(services);
+        kv::registers::registerWindows(services);
+        kv::cashbook::registerWindows(services);
+        kv::fees::registerWindows(services);
+        kv::agenda::registerWindows(services);
+        kv::members::registerWindows(services);
+        kv::training::registerWindows(services);
+        kv::payables::registerWindows(services);
+        kv::access::registerWindows(services);
+        kv::sales::registerWindows(services);
+    }
+    ~Program()
+    {
+        windows.endProgram();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The start rule, its window shown and painted once.
+    bool start()
+    {
+        const bool started = kv::shell::start(services);
+        QCoreApplication::processEvents();
+        QWidget* main = windows.find(QStringLiteral("INI"));
+        return started && main && main->isVisible();
+    }
+
+    // The main window's "Avisos" button, the notices window shown and painted.
+    bool openNotices()
+    {
+        QWidget* main = windows.find(QStringLiteral("INI"));
+        auto* button = main ? main->findChild<QToolButton*>(QStringLiteral("Command1")) : nullptr;
+        if (!button) return false;
+        button->click();
+        QCoreApplication::processEvents();
+        QWidget* notices = windows.find(QStringLiteral("veraviso"));
+        return notices && notices->isVisible();
+    }
+};
+
+// ---------------------------------------------------------------- raw floor
+
+struct Raw {
+    sqlite3* db = nullptr;
+    explicit Raw(const char* file)
+    {
+        const QByteArray path = (gFolder + QLatin1Char('/') + QLatin1String(file)).toUtf8();
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        kv::registerFoldedCollation(db);
+        kv::registerFoldedLike(db);
+        exec("PRAGMA mmap_size=268435456");  // as the data layer reads
+    }
+    ~Raw() { sqlite3_close(db); }
+    void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+    // Steps a statement through all its rows, reading every column as text.
+    int step(const char* sql, const std::vector<std::string>& params = {})
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return -1;
+        for (size_t i = 0; i < params.size(); ++i)
+            sqlite3_bind_text(st, int(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
+        int rows = 0;
+        const int n = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < n; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        }
+        sqlite3_finalize(st);
+        return rows;
+    }
+    int count(const char* sql, const std::vector<std::string>& params = {})
+    {
+        sqlite3_stmt* st = nullptr;
+        int n = -1;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return n;
+        for (size_t i = 0; i < params.size(); ++i)
+            sqlite3_bind_text(st, int(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return n;
+    }
+};
+
+std::string iso(const QDate& d) { return d.toString(Qt::ISODate).toStdString(); }
+
+// What the start reads and writes: the layout, the password record, the gym
+// record and the columns it needs, and the blocking.
+bool rawStart()
+{
+    bool ok = Raw("lay.Mdb").step("SELECT * FROM lay") == 1;
+    ok = Raw("CDSE.Mdb").step("SELECT * FROM CDSEN WHERE CODIGO = '1'") == 1 && ok;
+    {
+        Raw nome("NOME.Mdb");
+        nome.step("PRAGMA table_info(NOME)");
+        ok = nome.step("SELECT * FROM NOME ORDER BY N1") == 1 && ok;
+    }
+    Raw("CAIXA1.Mdb").step("PRAGMA table_info(CADA)");
+    Raw alu("ALU.Mdb");
+    alu.step("PRAGMA table_info(alu)");
+    const std::string caixa = (gFolder + QStringLiteral("/CAIXA1.Mdb")).toStdString();
+    alu.step("ATTACH ? AS f1", {caixa});
+    ok = alu.step("UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN (SELECT a.rowid FROM (SELECT DISTINCT NOME AS "
+                  "nome FROM f1.CADA WHERE A4 = 'A' AND +A1 BETWEEN ? AND ?) o JOIN main.alu a ON a.m2 = o.nome WHERE "
+                  "a.m13 IS NOT NULL AND a.m13 COLLATE BINARY NOT IN ('DESISTENTE', 'BLOQUEADO') AND NOT EXISTS (SELECT "
+                  "1 FROM main.alu b WHERE b.m2 = a.m2 AND b.rowid < a.rowid))",
+                  {"2000-01-01", iso(kToday.addDays(-5))})
+            == 0
+        && ok;
+    return ok;
+}
+
+// The seven counts of the notices, each file opened and closed in turn.
+bool rawNotices()
+{
+    const std::string today = iso(kToday);
+    const std::string dayMonth = kToday.toString(QStringLiteral("dd/MM")).toStdString();
+    int n = Raw("ALU.Mdb").count("SELECT count(*) FROM alu WHERE substr(m3, 1, 2) || '/' || substr(m3, 4, 2) = ? "
+                                 "AND unicode(substr(m3, 3, 1)) < 65536",
+                                 {dayMonth});
+    n += Raw("AGENDA.Mdb").count("SELECT count(*) FROM AGENDA WHERE A1 BETWEEN ? AND ?", {today, today});
+    n += Raw("Pagar.mdb").count("SELECT count(*) FROM CADA WHERE C2 BETWEEN ? AND ?", {today, today});
+    n += Raw("CAIXA1.Mdb").count("SELECT count(*) FROM CADA WHERE A1 BETWEEN ? AND ?", {today, today});
+    n += Raw("PRODU.MDB").step("SELECT A6, A9 FROM Cliente");
+    n += Raw("lembra.mdb").count("SELECT count(*) FROM lembra WHERE A4 BETWEEN ? AND ?", {today, today});
+    n += Raw("VISI.Mdb").count("SELECT count(*) FROM PRO WHERE data BETWEEN ? AND ?", {iso(kToday.addDays(-2)), today});
+    return n >= 0;
+}
+
+// ---------------------------------------------------------------- in the running process
+
+void BM_Start_Layer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto program = std::make_unique<Program>();
+        if (!program->start()) state.SkipWithError("the main window did not show");
+        state.PauseTiming();
+        program.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Start_Raw(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!rawStart()) state.SkipWithError("the start's files did not read");
+}
+
+void BM_Notices_Layer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = std::make_unique<Program>();
+        program->start();
+        state.ResumeTiming();
+        if (!program->openNotices()) state.SkipWithError("the notices did not show");
+        state.PauseTiming();
+        program.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Notices_Raw(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!rawNotices()) state.SkipWithError("the notices' files did not read");
+}
+
+void BM_StartWithNotices_Layer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto program = std::make_unique<Program>();
+        if (!program->start() || !program->openNotices()) state.SkipWithError("a window did not show");
+        state.PauseTiming();
+        program.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_StartWithNotices_Raw(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!rawStart() || !rawNotices()) state.SkipWithError("the files did not read");
+}
+
+// ---------------------------------------------------------------- a new process per run
+
+// Runs this program again in the given mode on the gym folder and waits for
+// it; the child's CPU time is added to the case's own.
+void runChild(benchmark::State& state, const char* mode, const QString& dataFolder = gFolder)
+{
+    const std::string folder = dataFolder.toStdString();
+    std::vector<char*> argv{const_cast<char*>(gSelf.c_str()), const_cast<char*>(mode), const_cast<char*>(folder.c_str()),
+                            nullptr};
+    double childCpu = 0;
+    for (auto _ : state) {
+        rusage before{}, after{};
+        getrusage(RUSAGE_CHILDREN, &before);
+        pid_t pid = 0;
+        if (posix_spawn(&pid, gSelf.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("the program could not start");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        getrusage(RUSAGE_CHILDREN, &after);
+        auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+        childCpu += ms(after.ru_utime) - ms(before.ru_utime) + ms(after.ru_stime) - ms(before.ru_stime);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the program failed");
+    }
+    state.counters["child_cpu_ms"] = benchmark::Counter(childCpu, benchmark::Counter::kAvgIterations);
+}
+
+void BM_StartProcess_Layer(benchmark::State& s) { runChild(s, "--start-once"); }
+void BM_StartProcess_Raw(benchmark::State& s) { runChild(s, "--start-once-raw"); }
+void BM_StartProcessEmptyFolder_Layer(benchmark::State& s) { runChild(s, "--start-once", gEmpty->path()); }
+void BM_StartProcessWithNotices_Layer(benchmark::State& s) { runChild(s, "--start-notices-once"); }
+void BM_StartProcessWithNotices_Raw(benchmark::State& s) { runChild(s, "--start-notices-once-raw"); }
+
+BENCHMARK(BM_Start_Layer)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Start_Raw)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Notices_Layer)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Notices_Raw)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartWithNotices_Layer)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartWithNotices_Raw)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartProcess_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartProcess_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartProcessEmptyFolder_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartProcessWithNotices_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartProcessWithNotices_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+double find(const RatioReporter& r, const std::string& name)
+{
+    for (const auto& [k, v] : r.times)
+        if (k == name || k.rfind(name + "/", 0) == 0) return v;
+    return 0;
+}
+
+struct Goal {
+    const char* what;
+    const char* layer;
+    const char* raw;
+    double goalMs;
+};
+
+// The child modes: the whole start in a new process, then out at once.
+int once(int argc, char** argv, const std::string& mode)
+{
+    gFolder = QString::fromLocal8Bit(argv[2]);
+    const bool notices = mode.find("notices") != std::string::npos;
+    if (mode.find("raw") != std::string::npos) {
+        const bool ok = rawStart() && (!notices || rawNotices());
+        std::_Exit(ok ? 0 : 1);
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    auto* program = new Program;  // never torn down: the process ends here
+    const bool ok = program->start() && (!notices || program->openNotices());
+    std::fflush(stdout);
+    std::_Exit(ok ? 0 : 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]).rfind("--start", 0) == 0) return once(argc, argv, argv[1]);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    gSelf = QCoreApplication::applicationFilePath().toStdString();
+    QStringList args = app.arguments();
+    const qsizetype gymAt = args.indexOf(QStringLiteral("--gym"));
+    if (gymAt > 0 && gymAt + 1 < args.size()) {
+        gFolder = QDir(args[gymAt + 1]).absolutePath();
+    } else {
+        gTemp = std::make_unique<QTemporaryDir>();
+        gFolder = gTemp->path();
+        std::printf("filling a gym of 50,000 members in %s ...\n", qPrintable(gFolder));
+        std::fflush(stdout);
+        kv::bench::FillOptions options;
+        options.today = kToday;
+        kv::bench::fillGym(gFolder, options);
+    }
+    gEmpty = std::make_unique<QTemporaryDir>();
+    kv::schema::layDataFolder(gEmpty->path());
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) == "--gym") {
+            ++i;
+            continue;
+        }
+        rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const Goal goals[] = {
+        {"start to the main window (in process)", "BM_Start_Layer", "BM_Start_Raw", 300},
+        {"start to the main window (new process)", "BM_StartProcess_Layer", "BM_StartProcess_Raw", 300},
+        {"the same on an empty folder", "BM_StartProcessEmptyFolder_Layer", "BM_StartProcess_Raw", 300},
+        {"notices of the day", "BM_Notices_Layer", "BM_Notices_Raw", 200},
+        {"start and notices (in process)", "BM_StartWithNotices_Layer", "BM_StartWithNotices_Raw", 300},
+        {"start and notices (new process)", "BM_StartProcessWithNotices_Layer", "BM_StartProcessWithNotices_Raw", 300},
+    };
+    std::printf("\n%-40s %10s %10s %7s %10s\n", "operation", "program", "raw", "ratio", "goal");
+    for (const Goal& g : goals) {
+        const double layer = find(reporter, g.layer), raw = find(reporter, g.raw);
+        if (layer <= 0) continue;
+        std::printf("%-40s %8.1fms %8.1fms %7.2f %8.0fms %s\n", g.what, layer, raw, raw > 0 ? layer / raw : 0.0, g.goalMs,
+                    layer <= g.goalMs ? "met" : "MISSED");
+    }
+    return 0;
+}
