@@ -7,6 +7,7 @@
 #include "access/TurnstileFeeds.h"
 #include "access/TurnstileModel.h"
 #include "bench/GymFill.h"
+#include "bench/RawFile.h"
 #include "fees/OverdueBlocking.h"
 #include "members/Windows.h"
 #include "platform/Clock.h"
@@ -39,38 +40,8 @@ std::unique_ptr<QTemporaryDir> gTemp;
 
 // ---------------------------------------------------------------- raw floor
 
-struct Raw {
-    sqlite3* db = nullptr;
-    explicit Raw(const char* file)
-    {
-        const QByteArray path = (gFolder + QLatin1Char('/') + QLatin1String(file)).toUtf8();
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        kv::registerFoldedCollation(db);
-        kv::registerFoldedLike(db);
-        exec("PRAGMA mmap_size=268435456");  // as the data layer reads
-    }
-    ~Raw() { sqlite3_close(db); }
-    void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-    // Runs a query and keeps every row's texts, as a window's list would.
-    size_t rows(const char* sql, const std::vector<std::string>& params = {})
-    {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        for (size_t i = 0; i < params.size(); ++i)
-            sqlite3_bind_text(st, int(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
-        std::vector<std::vector<std::string>> out;
-        const int n = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            std::vector<std::string> row;
-            for (int c = 0; c < n; ++c) {
-                const auto* t = sqlite3_column_text(st, c);
-                row.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-            }
-            out.push_back(std::move(row));
-        }
-        sqlite3_finalize(st);
-        return out.size();
-    }
+struct Raw : RawFile {
+    explicit Raw(const char* file) : RawFile(gFolder, file) {}
 };
 
 // ---------------------------------------------------------------- the program's side

@@ -13,6 +13,7 @@
 #include "agenda/Notices.h"
 #include "agenda/Windows.h"
 #include "bench/GymFill.h"
+#include "bench/RawFile.h"
 #include "bench/RatioReporter.h"
 #include "cashbook/Windows.h"
 #include "common/DataSchema.h"
@@ -26,7 +27,6 @@
 #include "platform/QtReportService.h"
 #include "platform/QtShell.h"
 #include "platform/Services.h"
-#include "platform/SqliteCollation.h"
 #include "platform/WindowService.h"
 #include "registers/Windows.h"
 #include "sales/Windows.h"
@@ -129,45 +129,8 @@ struct Program {
 
 // ---------------------------------------------------------------- raw floor
 
-struct Raw {
-    sqlite3* db = nullptr;
-    explicit Raw(const char* file)
-    {
-        const QByteArray path = (gFolder + QLatin1Char('/') + QLatin1String(file)).toUtf8();
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        kv::registerFoldedCollation(db);
-        kv::registerFoldedLike(db);
-        exec("PRAGMA mmap_size=268435456");  // as the data layer reads
-    }
-    ~Raw() { sqlite3_close(db); }
-    void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-    // Steps a statement through all its rows, reading every column as text.
-    int step(const char* sql, const std::vector<std::string>& params = {})
-    {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return -1;
-        for (size_t i = 0; i < params.size(); ++i)
-            sqlite3_bind_text(st, int(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
-        int rows = 0;
-        const int n = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < n; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        }
-        sqlite3_finalize(st);
-        return rows;
-    }
-    int count(const char* sql, const std::vector<std::string>& params = {})
-    {
-        sqlite3_stmt* st = nullptr;
-        int n = -1;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return n;
-        for (size_t i = 0; i < params.size(); ++i)
-            sqlite3_bind_text(st, int(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        return n;
-    }
+struct Raw : RawFile {
+    explicit Raw(const char* file) : RawFile(gFolder, file) {}
 };
 
 std::string iso(const QDate& d) { return d.toString(Qt::ISODate).toStdString(); }
@@ -176,19 +139,19 @@ std::string iso(const QDate& d) { return d.toString(Qt::ISODate).toStdString(); 
 // record and the columns it needs, and the blocking.
 bool rawStart()
 {
-    bool ok = Raw("lay.Mdb").step("SELECT * FROM lay") == 1;
-    ok = Raw("CDSE.Mdb").step("SELECT * FROM CDSEN WHERE CODIGO = '1'") == 1 && ok;
+    bool ok = Raw("lay.Mdb").rows("SELECT * FROM lay") == 1;
+    ok = Raw("CDSE.Mdb").rows("SELECT * FROM CDSEN WHERE CODIGO = '1'") == 1 && ok;
     {
         Raw nome("NOME.Mdb");
-        nome.step("PRAGMA table_info(NOME)");
-        ok = nome.step("SELECT * FROM NOME ORDER BY N1") == 1 && ok;
+        nome.rows("PRAGMA table_info(NOME)");
+        ok = nome.rows("SELECT * FROM NOME ORDER BY N1") == 1 && ok;
     }
-    Raw("CAIXA1.Mdb").step("PRAGMA table_info(CADA)");
+    Raw("CAIXA1.Mdb").rows("PRAGMA table_info(CADA)");
     Raw alu("ALU.Mdb");
-    alu.step("PRAGMA table_info(alu)");
+    alu.rows("PRAGMA table_info(alu)");
     const std::string caixa = (gFolder + QStringLiteral("/CAIXA1.Mdb")).toStdString();
-    alu.step("ATTACH ? AS f1", {caixa});
-    ok = alu.step("UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN (SELECT a.rowid FROM (SELECT DISTINCT NOME AS "
+    alu.rows("ATTACH ? AS f1", {caixa});
+    ok = alu.rows("UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN (SELECT a.rowid FROM (SELECT DISTINCT NOME AS "
                   "nome FROM f1.CADA WHERE A4 = 'A' AND +A1 BETWEEN ? AND ?) o JOIN main.alu a ON a.m2 = o.nome WHERE "
                   "a.m13 IS NOT NULL AND a.m13 COLLATE BINARY NOT IN ('DESISTENTE', 'BLOQUEADO') AND NOT EXISTS (SELECT "
                   "1 FROM main.alu b WHERE b.m2 = a.m2 AND b.rowid < a.rowid))",
@@ -209,7 +172,7 @@ bool rawNotices()
     n += Raw("AGENDA.Mdb").count("SELECT count(*) FROM AGENDA WHERE A1 BETWEEN ? AND ?", {today, today});
     n += Raw("Pagar.mdb").count("SELECT count(*) FROM CADA WHERE C2 BETWEEN ? AND ?", {today, today});
     n += Raw("CAIXA1.Mdb").count("SELECT count(*) FROM CADA WHERE A1 BETWEEN ? AND ?", {today, today});
-    n += Raw("PRODU.MDB").step("SELECT A6, A9 FROM Cliente");
+    n += Raw("PRODU.MDB").rows("SELECT A6, A9 FROM Cliente");
     n += Raw("lembra.mdb").count("SELECT count(*) FROM lembra WHERE A4 BETWEEN ? AND ?", {today, today});
     n += Raw("VISI.Mdb").count("SELECT count(*) FROM PRO WHERE data BETWEEN ? AND ?", {iso(kToday.addDays(-2)), today});
     return n >= 0;

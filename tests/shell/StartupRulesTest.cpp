@@ -94,6 +94,7 @@ TEST(GymHeader, AColumnMissingMeansFilesOfAnotherVersion)
     TestFolder g;
     g.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("UPDATE NOME SET x10 = '3'"));
     g.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("DROP INDEX ix_alu_m13"));
+    g.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("DROP INDEX ix_alu_m2_m13"));
     g.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("ALTER TABLE alu DROP COLUMN m13"));
     EXPECT_TRUE(shell::readGymHeader(g.data()).filesOfAnotherVersion);
 }

@@ -1,0 +1,68 @@
+#pragma once
+// A data file opened straight through the SQLite C API: the raw floor the
+// benchmarks set beside the program. It compares text and reads the file as
+// the data layer does (the folded collation and LIKE, the file mapping).
+#include "platform/SqliteCollation.h"
+
+#include <QString>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+struct RawFile {
+    sqlite3* db = nullptr;
+    RawFile(const QString& folder, const char* file)
+    {
+        const QByteArray path = (folder + QLatin1Char('/') + QLatin1String(file)).toUtf8();
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        kv::registerFoldedCollation(db);
+        kv::registerFoldedLike(db);
+        exec("PRAGMA mmap_size=268435456");
+    }
+    ~RawFile() { sqlite3_close(db); }
+    RawFile(const RawFile&) = delete;
+    RawFile& operator=(const RawFile&) = delete;
+
+    void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+    // Runs a query and keeps every row's texts, as a window's list would;
+    // answers the number of rows, or -1 when the statement is refused.
+    long rows(const char* sql, const std::vector<std::string>& params = {})
+    {
+        sqlite3_stmt* st = prepared(sql, params);
+        if (!st) return -1;
+        std::vector<std::vector<std::string>> out;
+        const int n = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int c = 0; c < n; ++c) {
+                const auto* t = sqlite3_column_text(st, c);
+                row.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+            }
+            out.push_back(std::move(row));
+        }
+        sqlite3_finalize(st);
+        return long(out.size());
+    }
+
+    // The first column of the first row as a number; -1 when the statement is refused.
+    int count(const char* sql, const std::vector<std::string>& params = {})
+    {
+        sqlite3_stmt* st = prepared(sql, params);
+        if (!st) return -1;
+        const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        return n;
+    }
+
+private:
+    sqlite3_stmt* prepared(const char* sql, const std::vector<std::string>& params)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return nullptr;
+        for (size_t i = 0; i < params.size(); ++i)
+            sqlite3_bind_text(st, int(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
+        return st;
+    }
+};
