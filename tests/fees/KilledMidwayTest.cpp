@@ -1,0 +1,284 @@
+// A program killed in the middle of a save (a power cut, a forced close)
+// must leave every file whole and consistent: a loop of receipt saves and a
+// loop of monthly generations are killed at random moments, and after each
+// kill the folder is checked as the next start would find it.
+
+#include "FeeFixture.h"
+#include "common/DataSchema.h"
+#include "fees/FeeGeneration.h"
+#include "fees/OverdueBlocking.h"
+#include "shell/GymHeader.h"
+#include "shell/StartupRules.h"
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+const QDate kToday(2026, 12, 10);
+const QString kMembers = QStringLiteral("ALU.Mdb");
+const QString kLedger = QStringLiteral("CAIXA1.Mdb");
+const QString kCash = QStringLiteral("Caixa.Mdb");
+const QString kReceipts = QStringLiteral("RECI.Mdb");
+const QString kOverdue = QStringLiteral("ZÉLIA MATOS");
+constexpr int kKills = 30;
+
+struct Member {
+    QString code;
+    QString name;
+    QString status;
+    bool swims;  // a second enrolment, billed in January, April, July and October
+};
+
+// Eighteen members, every fifth one gone; each in MUSCULAÇÃO every month,
+// every other one also swimming quarterly. ZÉLIA MATOS, with no enrolment,
+// owes a fee of November 2026 and is blocked by every start.
+QList<Member> members()
+{
+    const QStringList names{QStringLiteral("ANA SOUZA"),     QStringLiteral("JOÃO D'ÁVILA"),  QStringLiteral("DIEGO ROCHA"),
+                            QStringLiteral("BRUNO LIMA"),    QStringLiteral("CÉLIA ARAÚJO"),  QStringLiteral("FÁBIO NUNES"),
+                            QStringLiteral("GISELE PRADO"),  QStringLiteral("HÉLIO CASTRO"),  QStringLiteral("ÍRIS MOTA"),
+                            QStringLiteral("JÚLIO SERRA"),   QStringLiteral("KÁTIA REIS"),    QStringLiteral("LÚCIO BRAGA"),
+                            QStringLiteral("MÁRCIA DIAS"),   QStringLiteral("NÍVEA COSTA"),   QStringLiteral("OTÁVIO LEME"),
+                            QStringLiteral("PÂMELA ROSA"),   QStringLiteral("RÚBIA TELES"),   QStringLiteral("SÉRGIO VALE")};
+    QList<Member> out;
+    for (int i = 0; i < names.size(); ++i)
+        out.append({QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0')), names[i],
+                    i % 5 == 3 ? QStringLiteral("DESISTENTE") : QStringLiteral("ATIVO"), i % 2 == 0});
+    return out;
+}
+
+void seedFolder(const TestFolder& f)
+{
+    for (const Member& m : members()) {
+        addMember(f, qPrintable(m.code), m.name.toUtf8().constData(), qPrintable(m.status));
+        addEnrolment(f, qPrintable(m.code), "MUSCULAÇÃO", "0001", "10", "120,00");
+        if (m.swims) addEnrolment(f, qPrintable(m.code), "NATAÇÃO", "0002", "20", "95,50", {1, 4, 7, 10});
+    }
+    addMember(f, "0099", "ZÉLIA MATOS", "ATIVO");
+    f.exec(kLedger, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A1, A2, A3, A4, A5, A6) "
+                                   "VALUES ('0000001', ?, '2026-11-10', '10112026', 'NOVEMBRO', 'A', 12000, 'MUSCULAÇÃO')"),
+           {kOverdue});
+    f.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("UPDATE NOME SET x10 = '5'"));
+}
+
+// The fees a month's generation stores: "name|modality" of each billed
+// enrolment of an active member.
+QStringList expectedFees(int month)
+{
+    QStringList out;
+    for (const Member& m : members()) {
+        if (m.status != QLatin1String("ATIVO")) continue;
+        out << m.name + QStringLiteral("|MUSCULAÇÃO");
+        if (m.swims && month % 3 == 1) out << m.name + QStringLiteral("|NATAÇÃO");
+    }
+    out.sort();
+    return out;
+}
+
+// The rows of a query, a line each, cells joined by "|".
+QStringList column(const TestFolder& f, const QString& file, const QString& sql, const QVariantList& params = {})
+{
+    QStringList out;
+    Rows r = f.open(file).query(sql, params);
+    while (r.next()) {
+        QStringList cells;
+        for (int i = 0; i < r.columnCount(); ++i) cells << r.text(i);
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+std::string shown(const QStringList& lines)
+{
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every data file opens as the program opens it (SQLite rolls back what a
+// killed writer left in its journal) and passes the engine's own check.
+void expectEveryFileWhole(const TestFolder& f)
+{
+    for (const schema::DataFile& file : schema::dataFiles()) {
+        if (!f.data().find(file.name)) continue;
+        try {
+            const Connection db = Connection::open(f.data(), file.name, file.password);
+            EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok")) << qPrintable(file.name);
+        } catch (const DbError& e) {
+            ADD_FAILURE() << qPrintable(file.name) << ": " << qPrintable(e.message());
+        }
+    }
+}
+
+// The start-up rules run on the folder as on any other day: the first window
+// is chosen, the gym's record is read, and the start-up blocking blocks the
+// member who owes an overdue fee.
+void expectStartsNormally(const TestFolder& f, shell::StartupRoute route)
+{
+    f.exec(kMembers, QStringLiteral("UPDATE alu SET m13 = 'ATIVO' WHERE m2 = ?"), {kOverdue});
+    try {
+        EXPECT_EQ(shell::decideStartup(f.data()), route);
+    } catch (const DbError& e) {
+        ADD_FAILURE() << "start: " << qPrintable(e.message());
+    }
+    const shell::GymHeader header = shell::readGymHeader(f.data());
+    EXPECT_TRUE(header.failure.isEmpty()) << qPrintable(header.failure);
+    EXPECT_FALSE(header.filesOfAnotherVersion);
+    runStartupBlocking(f.data(), kToday, header.tolerance);
+    EXPECT_EQ(f.value(kMembers, QStringLiteral("SELECT m13 FROM alu WHERE m2 = ?"), {kOverdue}), QStringLiteral("BLOQUEADO"));
+}
+
+// Each stored receipt has its one cash credit (document = its number, same
+// amount) and its paid ledger row: the fee it names, or a "Crédito" row of
+// its amount; no credit and no paid row stands without its receipt.
+void expectReceiptsConsistent(const TestFolder& f)
+{
+    const QStringList numbers = column(f, kReceipts, QStringLiteral("SELECT CODIGO FROM RECI"));
+    EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size()) << "a receipt number twice";
+
+    QStringList credits;    // "number|amount" of every receipt, as the cash book must hold them
+    QStringList feesPaid;   // the fee codes receipts settled
+    QStringList looseAmounts;
+    for (const QString& row : column(f, kReceipts, QStringLiteral("SELECT CODIGO, R3, R7 FROM RECI ORDER BY CODIGO"))) {
+        const QStringList c = row.split(QLatin1Char('|'));
+        credits << c[0] + QLatin1Char('|') + c[2];
+        if (c[1].startsWith(QLatin1String("MENSALIDADE ")))
+            feesPaid << c[1].mid(12);
+        else
+            looseAmounts << c[2];
+    }
+    credits.sort();
+    feesPaid.sort();
+    looseAmounts.sort();
+    EXPECT_EQ(shown(column(f, kCash, QStringLiteral("SELECT A3, A5 FROM CADA WHERE A2 = ? ORDER BY A3, A5"),
+                           {QStringLiteral("Crédito")})),
+              shown(credits))
+        << "cash credits against receipts";
+    EXPECT_EQ(shown(column(f, kLedger, QStringLiteral("SELECT CODIGO FROM CADA WHERE A4 = 'F' AND A2 <> ? ORDER BY CODIGO"),
+                           {QStringLiteral("Crédito")})),
+              shown(feesPaid))
+        << "settled fees against receipts";
+    QStringList paidLoose = column(f, kLedger, QStringLiteral("SELECT A5 FROM CADA WHERE A4 = 'F' AND A2 = ?"),
+                                   {QStringLiteral("Crédito")});
+    paidLoose.sort();
+    EXPECT_EQ(shown(paidLoose), shown(looseAmounts)) << "payments without a fee against receipts";
+    // A settled fee has its payment day; an open one has none.
+    EXPECT_EQ(f.value(kLedger, QStringLiteral("SELECT count(*) FROM CADA WHERE A2 <> ? AND (A4 = 'F') <> (DP IS NOT NULL)"),
+                      {QStringLiteral("Crédito")}),
+              QStringLiteral("0"));
+}
+
+// Each month from 2027 on holds all its fees or none.
+void expectWholeMonths(const TestFolder& f, int* monthsThere)
+{
+    QMap<QString, QStringList> byMonth;
+    for (const QString& row :
+         column(f, kLedger, QStringLiteral("SELECT substr(A2, 3), NOME, A6 FROM CADA WHERE A1 >= '2027-01-01' ORDER BY NOME, A6"))) {
+        const int bar = row.indexOf(QLatin1Char('|'));
+        byMonth[row.left(bar)] << row.mid(bar + 1);
+    }
+    for (auto it = byMonth.begin(); it != byMonth.end(); ++it) {
+        it->sort();
+        EXPECT_EQ(shown(*it), shown(expectedFees(it.key().left(2).toInt()))) << "month " << qPrintable(it.key());
+    }
+    *monthsThere = byMonth.size();
+}
+
+struct KillRun {
+    int operations = 0;     // lines the loop printed for what it stored
+    bool leftJournal = false;  // the kill caught a transaction open
+};
+
+// Starts the loop, lets it write for a random pause after it is ready, then
+// kills it. A loop that ends by itself failed: its message is reported.
+KillRun killAfterPause(const TestFolder& f, const QString& mode, int pauseMs)
+{
+    KillRun run;
+    QProcess loop;
+    loop.start(QStringLiteral(KV_SAVING_LOOP), {mode, f.path()});
+    if (!loop.waitForStarted(10000)) {
+        ADD_FAILURE() << "the loop did not start";
+        return run;
+    }
+    QByteArray out;
+    QElapsedTimer waited;
+    waited.start();
+    while (!out.contains("ready\n") && loop.state() == QProcess::Running && waited.elapsed() < 10000) {
+        loop.waitForReadyRead(50);
+        out += loop.readAllStandardOutput();
+    }
+    QThread::msleep(pauseMs);
+    if (loop.state() == QProcess::Running) ::kill(static_cast<pid_t>(loop.processId()), SIGKILL);
+    loop.waitForFinished(10000);
+    out += loop.readAllStandardOutput();
+    EXPECT_EQ(loop.exitStatus(), QProcess::CrashExit)
+        << "the loop ended by itself: " << loop.readAllStandardError().toStdString();
+    run.operations = out.count('\n') - 1;
+    run.leftJournal = !QDir(f.path()).entryList({QStringLiteral("*-journal")}, QDir::Files).isEmpty();
+    return run;
+}
+
+struct Totals {
+    int operations = 0;
+    int journals = 0;
+};
+
+template <typename Check>
+Totals killRepeatedly(const TestFolder& f, const QString& mode, int longestPauseMs, Check check)
+{
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "random seed " << seed);
+    QRandomGenerator random(seed);
+    const shell::StartupRoute route = shell::decideStartup(f.data());
+    Totals totals;
+    for (int i = 0; i < kKills; ++i) {
+        const KillRun run = killAfterPause(f, mode, random.bounded(longestPauseMs));
+        totals.operations += run.operations;
+        totals.journals += run.leftJournal ? 1 : 0;
+        SCOPED_TRACE(testing::Message() << "after kill " << i + 1);
+        expectEveryFileWhole(f);
+        check();
+        expectStartsNormally(f, route);
+        if (testing::Test::HasFailure()) break;
+    }
+    std::printf("%s: %d kills, %d operations stored, %d kills inside a transaction\n", qPrintable(mode), kKills,
+                totals.operations, totals.journals);
+    return totals;
+}
+
+TEST(KilledMidway, ReceiptSavesLeaveEachReceiptWithItsPaidEntryAndCredit)
+{
+    TestFolder f;
+    seedFolder(f);
+    for (int month = 1; month <= 3; ++month) FeeGeneration(f.data()).generate(month, QStringLiteral("2027"));
+    const Totals totals = killRepeatedly(f, QStringLiteral("receipts"), 400, [&] { expectReceiptsConsistent(f); });
+    // The kills fell among stored saves and inside unfinished ones.
+    EXPECT_GT(totals.operations, 0);
+    EXPECT_GT(totals.journals, 0);
+    EXPECT_GT(f.value(kLedger, QStringLiteral("SELECT count(*) FROM CADA WHERE A4 = 'F' AND A2 <> ?"), {QStringLiteral("Crédito")})
+                  .toInt(),
+              0);
+}
+
+TEST(KilledMidway, MonthlyGenerationStoresAWholeMonthOrNothing)
+{
+    TestFolder f;
+    seedFolder(f);
+    int months = 0;
+    const Totals totals = killRepeatedly(f, QStringLiteral("generation"), 150, [&] { expectWholeMonths(f, &months); });
+    EXPECT_GT(months, 1);
+    EXPECT_GT(totals.journals, 0);
+}
+
+}  // namespace
