@@ -5,6 +5,8 @@
 #include "base/TextFold.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -44,9 +46,12 @@ QString failureText(DataFailure kind, const QString& file, int code)
             .arg(file);
     case DataFailure::DiskFullOrReadOnly:
         if (primary == 13)  // SQLITE_FULL
-            return QStringLiteral("Não há espaço para gravar no arquivo %1: o disco está cheio.\n"
-                                  "Libere espaço no disco e tente de novo; a operação não foi gravada.")
-                .arg(file);
+            // Several files written together are named together: the engine
+            // does not tell which of them found the disk full (file names
+            // hold no blanks, a list does).
+            return QStringLiteral("Não há espaço em disco para gravar %1 %2: o disco está cheio.\n"
+                                  "Nada foi gravado; libere espaço no disco e tente de novo.")
+                .arg(file.contains(QLatin1Char(' ')) ? QStringLiteral("os arquivos") : QStringLiteral("o arquivo"), file);
         if (primary == 10)  // SQLITE_IOERR
             return QStringLiteral("O disco falhou ao ler ou gravar o arquivo %1.\n"
                                   "Verifique o disco e tente de novo; se continuar, restaure um backup.")
@@ -120,11 +125,36 @@ void setBusyWait(int milliseconds)
     busyWaitMs = qMax(0, milliseconds);
 }
 
+namespace {
+
+// The most pages each limited file may hold, by its full path.
+QHash<QString, qint64> pageLimits;
+
+}  // namespace
+
+void limitFileGrowth(const DataFolder& folder, int pages)
+{
+    pageLimits.clear();
+    if (pages < 0) return;
+    for (const QFileInfo& info : QDir(folder.path()).entryInfoList(QDir::Files)) {
+        QFile file(info.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QByteArray head = file.read(100);
+        if (head.size() < 100 || !head.startsWith("SQLite format 3")) continue;
+        // The page size stands big-endian at offset 16; 1 means 65536.
+        int pageSize = (quint8(head[16]) << 8) | quint8(head[17]);
+        if (pageSize == 1) pageSize = 65536;
+        if (pageSize > 0) pageLimits.insert(info.canonicalFilePath(), info.size() / pageSize + pages);
+    }
+}
+
 namespace detail {
 
 struct ConnectionHandle {
     QString name;
     QString fileName;
+    // The files attached to it, in the order attached.
+    QStringList attached;
     bool inTransaction = false;
     // Declared column types by "schema.table", then by column, all lower case.
     QHash<QString, QHash<QString, QString>> columnTypes;
@@ -150,6 +180,17 @@ struct ConnectionHandle {
 namespace {
 
 using detail::ConnectionHandle;
+
+// A failure of a statement of the connection. A full disk during a write
+// over attached files names every file of the write.
+DbError engineFailure(const ConnectionHandle& h, const QSqlError& error)
+{
+    if (h.attached.isEmpty() || (error.nativeErrorCode().toInt() & 0xFF) != SQLITE_FULL)
+        return engineFailure(h.fileName, error);
+    QStringList files = QStringList{h.fileName} + h.attached;
+    const QString last = files.takeLast();
+    return engineFailure(files.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last, error);
+}
 
 int foldedCollation(void*, int lenA, const void* a, int lenB, const void* b)
 {
@@ -258,9 +299,9 @@ std::unique_ptr<QSqlQuery> runStatement(const ConnectionHandle& h, const QString
 {
     auto q = std::make_unique<QSqlQuery>(h.db());
     q->setForwardOnly(true);
-    if (!q->prepare(sql)) throw engineFailure(h.fileName, q->lastError());
+    if (!q->prepare(sql)) throw engineFailure(h, q->lastError());
     for (int i = 0; i < params.size(); ++i) q->bindValue(i, bindable(params[i]));
-    if (!q->exec()) throw engineFailure(h.fileName, q->lastError());
+    if (!q->exec()) throw engineFailure(h, q->lastError());
     return q;
 }
 
@@ -274,7 +315,7 @@ int runWrite(const ConnectionHandle& h, const QString& sql, const QVariantList& 
         if (!q->prepare(sql)) {
             const QSqlError why = q->lastError();
             h.writes.remove(sql);
-            throw engineFailure(h.fileName, why);
+            throw engineFailure(h, why);
         }
     }
     for (int i = 0; i < params.size(); ++i) q->bindValue(i, bindable(params[i]));
@@ -283,7 +324,7 @@ int runWrite(const ConnectionHandle& h, const QString& sql, const QVariantList& 
     if (ok && insertedId) *insertedId = q->lastInsertId().toLongLong();
     const QSqlError why = ok ? QSqlError() : q->lastError();
     q->finish();
-    if (!ok) throw engineFailure(h.fileName, why);
+    if (!ok) throw engineFailure(h, why);
     return affected;
 }
 
@@ -307,12 +348,15 @@ void checkPassword(const ConnectionHandle& h, const QString& schema, const QStri
         throw DbError(DataFailure::WrongPassword, fileName);
 }
 
-void prepareConnection(const ConnectionHandle& h, const QString& schema)
+void prepareConnection(const ConnectionHandle& h, const QString& schema, const QString& path)
 {
     QSqlDatabase db = h.db();
     QSqlQuery q(db);
+    if (const auto limit = pageLimits.constFind(QFileInfo(path).canonicalFilePath()); limit != pageLimits.constEnd())
+        q.exec(QStringLiteral("PRAGMA %1.max_page_count=%2").arg(schema).arg(*limit));
     q.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
-    q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // Per file: an attached file does not follow the setting of "main".
+    q.exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(schema));
     // Every operation opens its file afresh: reading through a mapping spares
     // copying each page of a large ledger into a new cache.
     q.exec(QStringLiteral("PRAGMA %1.mmap_size=268435456").arg(schema));
@@ -499,7 +543,7 @@ Connection Connection::open(const DataFolder& folder, const QString& fileName, c
         if (registerFoldedCollation(native) != SQLITE_OK || registerFoldedLike(native) != SQLITE_OK)
             throw DbError(QStringLiteral("Não foi possível preparar %1.").arg(h->fileName));
     }
-    prepareConnection(*h, QStringLiteral("main"));
+    prepareConnection(*h, QStringLiteral("main"), *path);
     checkPassword(*h, QStringLiteral("main"), h->fileName, password);
     return Connection(std::move(h));
 }
@@ -511,8 +555,9 @@ void Connection::attach(const DataFolder& folder, const QString& fileName, const
     if (!path || !QFileInfo(*path).isFile()) throw DbError(DataFailure::MissingFile, fileName);
     exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {uriFor(*path)});
     try {
-        prepareConnection(*handle_, alias);
+        prepareConnection(*handle_, alias, *path);
         checkPassword(*handle_, alias, fileName, password);
+        handle_->attached.append(QFileInfo(*path).fileName());
     } catch (...) {
         // A file refused stays out of reach of the connection.
         QSqlQuery(handle_->db()).exec(QStringLiteral("DETACH DATABASE %1").arg(alias));

@@ -59,6 +59,11 @@ DataFailure dataFailureOf(int engineCode);
 // before it reports the file busy (5 seconds unless changed).
 void setBusyWait(int milliseconds);
 
+// For tests: stands for a disk about to fill up. Every data file now in the
+// folder may grow by at most this many pages beyond its present size, on
+// every connection opened from then on; a negative number lifts the limit.
+void limitFileGrowth(const DataFolder& folder, int pages);
+
 // What a column's declared type means to the program: the one rule, used by
 // reads, writes, reports, exports and the set-up alike. "DATE…" holds a day
 // (stored "yyyy-mm-dd", so SQL compares it as a date), "MONEY…" an amount in

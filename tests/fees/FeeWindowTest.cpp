@@ -216,4 +216,48 @@ TEST(FeeWindow, AnUnreadableLedgerShowsTheErrorAndTheHeaderOnly)
     EXPECT_EQ(t.grid("Grid2")->rows(), 1);
 }
 
+// The disk fills up: months are generated until one does not fit. That one
+// is told in Portuguese, the ledger is left as it was, and the same month is
+// generated whole once space is freed.
+TEST(FeeWindow, AFullDiskIsToldAndTheMonthIsGeneratedOnceSpaceIsFreed)
+{
+    Contas t;
+    t.open();
+    const QString ledger = *t.folder.data().find(kLedger);
+    limitFileGrowth(t.folder.data(), 0);
+    QByteArray before;
+    QString failure;
+    int year = 2027;
+    int month = 0;
+    for (int i = 0; i < 400 && failure.isEmpty(); ++i) {
+        year = 2027 + i / 12;
+        month = i % 12 + 1;
+        t.child<QLineEdit>("ANO")->setText(QString::number(year));
+        before = bytesOf(ledger);
+        t.prompt.clear();
+        t.generate(t.child<QComboBox>("MES")->itemText(month - 1).toUtf8().constData());
+        if (t.prompt.shown().size() > 1) failure = t.prompt.lastText();
+    }
+    limitFileGrowth(t.folder.data(), -1);
+    ASSERT_FALSE(failure.isEmpty()) << "the ledger never filled up";
+    EXPECT_EQ(t.prompt.shown().size(), 2);
+    EXPECT_EQ(t.prompt.shown().last().icon, PromptIcon::Critical);
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Não há espaço em disco para gravar o arquivo CAIXA1.Mdb")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("Nada foi gravado; libere espaço no disco e tente de novo.")));
+    EXPECT_EQ(bytesOf(ledger), before);
+
+    // ANA SOUZA's two enrolments (swimming in the first month of each
+    // quarter) and one fee for DIEGO ROCHA's two enrolments of the same key.
+    const QString key = QStringLiteral("%1%2").arg(month, 2, 10, QLatin1Char('0')).arg(year);
+    const auto fees = [&] {
+        return t.folder.value(kLedger, QStringLiteral("SELECT count(*) FROM CADA WHERE substr(A2, 3) = ?"), {key}).toInt();
+    };
+    EXPECT_EQ(fees(), 0);
+    t.prompt.clear();
+    t.generate(t.child<QComboBox>("MES")->itemText(month - 1).toUtf8().constData());
+    EXPECT_EQ(t.prompt.shown().size(), 1);
+    EXPECT_EQ(fees(), month % 3 == 1 ? 3 : 2);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "support/ScriptedPrompt.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -192,6 +193,54 @@ TEST_F(Receipts, AFailingCashBookRollsEverythingBack)
     EXPECT_EQ(book.nextNumber(), QStringLiteral("000124"));
     EXPECT_EQ(value(kLedger, "SELECT A4 FROM CADA WHERE CONTROLE = 1"), QStringLiteral("A"));
     EXPECT_EQ(anaStatus(), QStringLiteral("BLOQUEADO"));
+}
+
+// The disk fills up during the day: receipts are saved until one does not
+// fit. That one is told in Portuguese and leaves every file as it was; once
+// space is freed, the same receipt is stored with its entry and its credit.
+TEST_F(Receipts, AFullDiskStoresNothingAndTheSaveWorksOnceSpaceIsFreed)
+{
+    const QStringList written{kReceipts, kLedger, kCash, QStringLiteral("ALU.Mdb"), QStringLiteral("MOALU.MDB")};
+    const auto files = [&] {
+        QList<QByteArray> out;
+        for (const QString& name : written) out << bytesOf(*f.data().find(name));
+        return out;
+    };
+    limitFileGrowth(f.data(), 0);
+    Receipt r;
+    ReceiptSaveOutcome outcome{ReceiptSaveOutcome::Kind::Stored, QString()};
+    QList<QByteArray> before;
+    for (int i = 0; i < 1000 && outcome.kind != ReceiptSaveOutcome::Kind::Failed; ++i) {
+        r = NovoRecibo({}, book, clock.today());
+        r.r1 = QStringLiteral("ANA SOUZA");
+        r.R3 = QStringLiteral("MENSALIDADE");
+        r.R4 = QStringLiteral("MUSCULAÇÃO");
+        r.R7 = QStringLiteral("35,00");
+        r.A4 = QStringLiteral("DINHEIRO");
+        before = files();
+        prompt.clear();
+        outcome = save(r);
+    }
+    limitFileGrowth(f.data(), -1);
+    ASSERT_EQ(outcome.kind, ReceiptSaveOutcome::Kind::Failed) << "the files never filled up";
+    ASSERT_EQ(prompt.shown().size(), 1);
+    EXPECT_EQ(prompt.shown()[0].icon, PromptIcon::Critical);
+    // The engine does not tell which file found the disk full: the message names every file of the save.
+    EXPECT_TRUE(prompt.lastText().startsWith(
+        QStringLiteral("O recibo não foi gravado: Não há espaço em disco para gravar os arquivos "
+                       "ALU.Mdb, RECI.Mdb, CAIXA1.Mdb, MOALU.MDB e Caixa.Mdb: o disco está cheio.\n")))
+        << prompt.lastText().toStdString();
+    EXPECT_TRUE(prompt.lastText().contains(QStringLiteral("Nada foi gravado; libere espaço no disco e tente de novo.")));
+    EXPECT_EQ(files(), before);
+    EXPECT_TRUE(QDir(f.path()).entryList({QStringLiteral("*-journal")}, QDir::Files).isEmpty());
+
+    const QString number = r.NN;
+    prompt.clear();
+    EXPECT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Stored);
+    EXPECT_EQ(r.NN, number);
+    EXPECT_EQ(value(kCash, "SELECT count(*) FROM CADA WHERE A2 = ? AND A3 = ?", {QStringLiteral("Crédito"), number}),
+              QStringLiteral("1"));
+    EXPECT_EQ(value(kReceipts, "SELECT R7 FROM RECI WHERE CODIGO = ?", {number}), QStringLiteral("35,00"));
 }
 
 TEST_F(Receipts, TheNumberIsTakenAfreshAndATypedStoredNumberIsADuplicate)

@@ -42,7 +42,7 @@ TEST(DataFailures, EachKindIsToldInPortugueseWithTheFileAndTheNextStep)
              holder.exec(QStringLiteral("INSERT INTO PRO (p1) VALUES ('0001')"));
              Connection::open(f.data(), QStringLiteral("PRO.Mdb")).exec(QStringLiteral("INSERT INTO PRO (p1) VALUES ('0002')"));
          }},
-        {"disk full", DataFailure::DiskFullOrReadOnly, QStringLiteral("VISI.Mdb"), "Libere espaço",
+        {"disk full", DataFailure::DiskFullOrReadOnly, QStringLiteral("VISI.Mdb"), "Nada foi gravado; libere espaço",
          [&] {
              const Connection db = f.open(QStringLiteral("VISI.Mdb"));
              const QVariant pages = db.scalar(QStringLiteral("PRAGMA page_count"));
