@@ -7,9 +7,10 @@
 namespace kv::shell {
 
 // The copy of the program folder's plain files into the folder of the day,
-// "Backup dd.mm.yyyy" inside it. Sub-folders (photos, turnstile files, other
-// days' backups), hidden files, "DT.MDB"/"DT.ldb" and the engine's journals
-// of database files are not copied.
+// "Backup dd.mm.yyyy" inside it, with the files of the photo folder. Other
+// sub-folders (turnstile files, other days' backups, the photo folder's own
+// sub-folders), hidden files, "DT.MDB"/"DT.ldb" and the engine's journals of
+// database files are not copied.
 //
 // The files go first into a temporary folder, which takes the place of the
 // day's folder only once every file is there: a backup that fails leaves the
