@@ -19,18 +19,25 @@ bool flagIsOne(const QString& text)
     return ok && v == 1.0;
 }
 
+// The columns of an enrolment line, read by position: the lists read tens of
+// thousands of them.
+const QString kLineColumns = QStringLiteral(
+    "a.m2, a.m13, MOALU.P1, MOALU.P2, MOALU.P3, MOALU.P5, MOALU.PL, MOALU.mm1, MOALU.mm2, MOALU.mm3, MOALU.mm4, "
+    "MOALU.mm5, MOALU.mm6, MOALU.mm7, MOALU.mm8, MOALU.mm9, MOALU.mm10, MOALU.mm11, MOALU.mm12");
+constexpr int kFirstMonthColumn = 7;
+
 EnrolmentLine lineOf(const Rows& r)
 {
     EnrolmentLine l;
-    l.name = r.text(QStringLiteral("aluno"));
-    l.status = r.text(QStringLiteral("SITUACAO"));
-    l.modality = r.text(QStringLiteral("P1"));
-    l.classCode = r.text(QStringLiteral("P2"));
-    l.dueDay = r.text(QStringLiteral("P3"));
-    l.valueText = r.text(QStringLiteral("P5"));
+    l.name = r.text(0);
+    l.status = r.text(1);
+    l.modality = r.text(2);
+    l.classCode = r.text(3);
+    l.dueDay = r.text(4);
+    l.valueText = r.text(5);
     l.value = Money::parse(l.valueText.trimmed());
-    l.plan = r.text(QStringLiteral("PL"));
-    for (int m = 0; m < 12; ++m) l.billed[m] = flagIsOne(r.text(QStringLiteral("mm%1").arg(m + 1)));
+    l.plan = r.text(6);
+    for (int m = 0; m < 12; ++m) l.billed[m] = flagIsOne(r.text(kFirstMonthColumn + m));
     return l;
 }
 
@@ -38,9 +45,8 @@ QList<EnrolmentLine> readJoined(const DataFolder& folder, const QString& order)
 {
     Connection db = Connection::open(folder, kEnrolmentsFile);
     db.attach(folder, kMembersFile, QStringLiteral("members"));
-    Rows rows = db.query(QStringLiteral("SELECT MOALU.*, a.m2 AS aluno, a.m13 AS SITUACAO FROM MOALU "
-                                        "INNER JOIN members.alu a ON MOALU.NUMERO = a.m1 ORDER BY ")
-                         + order);
+    Rows rows = db.query(QStringLiteral("SELECT %1 FROM MOALU INNER JOIN members.alu a ON MOALU.NUMERO = a.m1 ORDER BY %2")
+                             .arg(kLineColumns, order));
     QList<EnrolmentLine> out;
     while (rows.next()) out.append(lineOf(rows));
     return out;
@@ -82,6 +88,8 @@ GenerationResult FeeGeneration::generate(int month, const QString& year) const
 {
     if (!isYear(year)) throw GenerationRefused(QStringLiteral("Digite o ano com quatro algarismos (por exemplo, 2026)."));
     GenerationResult result;
+    QList<ReceivablesLedger::Fee> fees;
+    const QString monthName = monthNames().at(month - 1);
     for (const EnrolmentLine& l : enrolmentsByName()) {
         if (l.status != kActive) {
             result.inactive.append(l);
@@ -92,22 +100,19 @@ GenerationResult FeeGeneration::generate(int month, const QString& year) const
             throw GenerationRefused(QStringLiteral("O valor da mensalidade de %1 em %2 (\"%3\") não é um valor válido. "
                                                    "Corrija a matrícula antes de gerar as mensalidades.")
                                         .arg(l.name, l.modality, l.valueText));
-        if (!CalculaVencimento(l.dueDay, month, year))
+        const auto due = CalculaVencimento(l.dueDay, month, year);
+        if (!due)
             throw GenerationRefused(QStringLiteral("O dia de vencimento de %1 em %2 (\"%3\") não é um dia válido. "
                                                    "Corrija a matrícula antes de gerar as mensalidades.")
                                         .arg(l.name, l.modality, l.dueDay));
         result.billed.append(l);
         result.total += *l.value;
+        fees.append({due->date, due->key, monthName, *l.value, l.modality, l.name});
     }
 
+    // One write: the month's fees are all stored or none.
     UnitOfWork work(folder_, QStringList{ReceivablesLedger::fileName()});
-    const ReceivablesLedger ledger(work);
-    for (const EnrolmentLine& l : result.billed) {
-        const DueDate due = *CalculaVencimento(l.dueDay, month, year);
-        if (ledger.hasFee(due.key, l.name, l.modality)) continue;
-        const auto code = ledger.addFee({due.date, due.key, monthNames().at(month - 1), *l.value, l.modality, l.name});
-        if (code) result.added.append(*code);
-    }
+    result.added = ReceivablesLedger(work).addFees(fees);
     work.commit();
     return result;
 }

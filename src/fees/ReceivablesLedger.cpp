@@ -1,6 +1,9 @@
 #include "fees/ReceivablesLedger.h"
 
 #include "base/Dates.h"
+#include "base/TextFold.h"
+
+#include <QSet>
 
 namespace kv {
 
@@ -16,6 +19,36 @@ QString likeLiteral(const QString& text)
         out += c;
     }
     return out;
+}
+
+// A fee's due key, member and modality as the file compares them.
+struct FeeKey {
+    QString dueKey;
+    QString nome;
+    QString modality;
+    bool operator==(const FeeKey&) const = default;
+};
+
+size_t qHash(const FeeKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.dueKey, k.nome, k.modality);
+}
+
+FeeKey feeKey(const QString& dueKey, const QString& nome, const QString& modality)
+{
+    return {equalityKey(dueKey), equalityKey(nome), equalityKey(modality)};
+}
+
+Fields feeFields(const ReceivablesLedger::Fee& fee, const QString& code)
+{
+    return {{QStringLiteral("CODIGO"), code},
+            {QStringLiteral("A1"), fee.due},
+            {QStringLiteral("A2"), fee.dueKey},
+            {QStringLiteral("A3"), fee.month},
+            {QStringLiteral("A4"), ReceivablesLedger::open()},
+            {QStringLiteral("A5"), QVariant::fromValue(fee.amount)},
+            {QStringLiteral("A6"), fee.modality},
+            {QStringLiteral("NOME"), fee.nome}};
 }
 
 }  // namespace
@@ -101,15 +134,47 @@ std::optional<QString> ReceivablesLedger::addUnderNextCode(const std::function<F
 
 std::optional<QString> ReceivablesLedger::addFee(const Fee& fee) const
 {
-    return addUnderNextCode([&](const QString& code) -> Fields {
-        return {{QStringLiteral("CODIGO"), code},
-                {QStringLiteral("A1"), fee.due},
-                {QStringLiteral("A2"), fee.dueKey},
-                {QStringLiteral("A3"), fee.month},
-                {QStringLiteral("A4"), open()},
-                {QStringLiteral("A5"), QVariant::fromValue(fee.amount)},
-                {QStringLiteral("A6"), fee.modality},
-                {QStringLiteral("NOME"), fee.nome}};
+    return addUnderNextCode([&](const QString& code) { return feeFields(fee, code); });
+}
+
+QStringList ReceivablesLedger::addFees(const QList<Fee>& fees) const
+{
+    return run(true, [&](const Connection& db, const QString& table) {
+        QStringList added;
+        if (fees.isEmpty()) return added;
+        QStringList dueKeys;
+        QSet<QString> seenKeys;
+        for (const Fee& fee : fees)
+            if (!seenKeys.contains(fee.dueKey)) {
+                seenKeys.insert(fee.dueKey);
+                dueKeys << fee.dueKey;
+            }
+        // The file compares the three columns by their collation; equalityKey
+        // is that comparison, so the look-ups can be made in memory. A row
+        // without a name or modality matches no fee there, nor here.
+        QSet<FeeKey> standing;
+        constexpr qsizetype kChunk = 500;
+        for (qsizetype from = 0; from < dueKeys.size(); from += kChunk) {
+            const QStringList chunk = dueKeys.mid(from, kChunk);
+            QStringList marks(chunk.size(), QStringLiteral("?"));
+            Rows rows = db.query(QStringLiteral("SELECT A2, NOME, A6 FROM %1 WHERE A2 IN (%2) AND NOME IS NOT NULL "
+                                                "AND A6 IS NOT NULL")
+                                     .arg(table, marks.join(QLatin1Char(','))),
+                                 QVariantList(chunk.begin(), chunk.end()));
+            while (rows.next()) standing.insert(feeKey(rows.text(0), rows.text(1), rows.text(2)));
+        }
+        // Inside this write nobody else adds a row: the codes after the
+        // highest are free, one after another.
+        qlonglong next = db.nextCode(table, QStringLiteral("CODIGO"), kCodeWidth).toLongLong();
+        for (const Fee& fee : fees) {
+            FeeKey key = feeKey(fee.dueKey, fee.nome, fee.modality);
+            if (standing.contains(key)) continue;
+            const QString code = QStringLiteral("%1").arg(next++, kCodeWidth, 10, QLatin1Char('0'));
+            db.insert(table, feeFields(fee, code));
+            standing.insert(std::move(key));
+            added << code;
+        }
+        return added;
     });
 }
 

@@ -95,6 +95,11 @@ public:
     // Adds an open fee under the next code; answers the code, or nothing when
     // that code turned out to be taken (the fee is then skipped).
     std::optional<QString> addFee(const Fee& fee) const;
+    // Adds each fee as addFee would unless hasFee finds one like it (one
+    // added earlier in the list counts too), under consecutive next codes, in
+    // one write; answers the codes added, in the list's order. The fees
+    // standing under the list's due keys are read once, not one look-up a fee.
+    QStringList addFees(const QList<Fee>& fees) const;
     // Adds a paid row "Crédito" whose reference is its own code; answers the
     // code, or nothing when the code turned out to be taken.
     std::optional<QString> addPayment(const Payment& payment) const;

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -389,10 +388,29 @@ QString declaredTypeOf(ColumnKind kind)
 
 // ---------------------------------------------------------------- names
 
+namespace {
+
+// A letter, digit or "_" run that does not start with a digit.
+bool isPlainName(QStringView part)
+{
+    if (part.isEmpty()) return false;
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        const char16_t c = part[i].unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        if (!letter && !(i > 0 && c >= u'0' && c <= u'9')) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Checked on every column of every write: a plain scan, not a pattern match.
 const QString& sqlName(const QString& name)
 {
-    static const QRegularExpression ok(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
-    if (!ok.match(name).hasMatch()) throw DbError(QStringLiteral("Nome inválido na consulta: %1").arg(name));
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const bool ok = dot < 0 ? isPlainName(name)
+                            : isPlainName(QStringView(name).left(dot)) && isPlainName(QStringView(name).mid(dot + 1));
+    if (!ok) throw DbError(QStringLiteral("Nome inválido na consulta: %1").arg(name));
     return name;
 }
 
@@ -411,7 +429,8 @@ Rows::Rows(std::shared_ptr<detail::ConnectionHandle> handle, std::unique_ptr<QSq
     sqlite3_stmt* stmt = h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0
         ? *static_cast<sqlite3_stmt* const*>(h.constData())
         : nullptr;
-    const int n = query_->record().count();
+    columns_ = query_->record();
+    const int n = columns_.count();
     kinds_ = QList<ColumnKind>(n, ColumnKind::Text);
     for (int i = 0; stmt && i < n; ++i)
         kinds_[i] = columnKindOf(QString::fromUtf8(sqlite3_column_decltype(stmt, i)));
@@ -450,7 +469,7 @@ void Rows::requireRow() const
 
 int Rows::indexOf(const QString& column) const
 {
-    const int i = query_->record().indexOf(column);
+    const int i = columns_.indexOf(column);
     if (i < 0) throw DbError(QStringLiteral("%1: o campo %2 não existe.").arg(handle_->fileName, column));
     return i;
 }
@@ -470,7 +489,7 @@ QVariant Rows::value(const QString& column) const
 QVariant Rows::value(int index) const
 {
     requireRow();
-    if (index < 0 || index >= query_->record().count())
+    if (index < 0 || index >= columns_.count())
         throw DbError(QStringLiteral("%1: coluna %2 fora do resultado.").arg(handle_->fileName).arg(index));
     return query_->value(index);
 }
@@ -512,12 +531,12 @@ qint64 Rows::integer(const QString& column) const
 
 int Rows::columnCount() const
 {
-    return query_->record().count();
+    return columns_.count();
 }
 
 QString Rows::columnName(int index) const
 {
-    return query_->record().fieldName(index);
+    return columns_.fieldName(index);
 }
 
 // ---------------------------------------------------------------- Connection

@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QPair>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -129,6 +130,9 @@ private:
     bool onRow_ = false;
     // The declared kind of each result column.
     QList<ColumnKind> kinds_;
+    // The result's columns, taken once: QSqlQuery::record() copies every
+    // value of the row each time it is asked.
+    QSqlRecord columns_;
 };
 
 // One open data file (and the files attached to it). It closes when the last

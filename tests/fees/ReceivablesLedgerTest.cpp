@@ -156,6 +156,63 @@ TEST(ReceivablesLedger, FeesAreOpenAndFoundAgainByKeyNameAndModality)
             << c.nome << " " << c.modality;
 }
 
+// Adding a month's fees in one go stores exactly what a look-up and an add
+// per fee stores, on a ledger with the cases that could tell them apart.
+TEST(ReceivablesLedger, AddingFeesTogetherStoresWhatOneByOneStores)
+{
+    const auto seed = [](const TestFolder& f) {
+        add(f, {"0000012", "ana souza", "05/01/2027", "F", "100,00", "05/01/2027", "natação", "05012027"});
+        add(f, {"ABC9999", "BRUNO LIMA", "05/12/2026", "A", "100,00", "", "MUSCULAÇÃO", "05122026"});
+        add(f, {"11", "CARLA DIAS", "10/01/2027", "A", "100,00", "", "NATACAO", "10012027"});
+        f.exec(kLedger, QStringLiteral("INSERT INTO CADA (CODIGO, A2, A6, NOME) VALUES ('0000009', '10012027', 'PILATES', NULL)"));
+    };
+    const auto fee = [](const char* key, const char* nome, const char* modality) {
+        const QDate due = QDate::fromString(QString::fromLatin1(key), QStringLiteral("ddMMyyyy"));
+        return ReceivablesLedger::Fee{due, QString::fromLatin1(key), QStringLiteral("JANEIRO"), Money::fromCents(9990),
+                                      QString::fromUtf8(modality), QString::fromUtf8(nome)};
+    };
+    const QList<ReceivablesLedger::Fee> fees{
+        fee("05012027", "ANA SOUZA", "NATAÇÃO"),     // stands, in other letter case
+        fee("05012027", "BRUNO LIMA", "MUSCULAÇÃO"), // stands under another month only
+        fee("10012027", "CARLA DIAS", "NATAÇÃO"),    // stands without the accents: another modality
+        fee("10012027", "", "PILATES"),              // a row without a name matches nobody
+        fee("05012027", "DIEGO ROCHA", "JUDÔ"),
+        fee("05012027", "Diego Rocha", "judô"),      // the same fee twice in the list
+        fee("05012027", "DIEGO ROCHA", "JUDO"),
+    };
+    const auto stored = [](const TestFolder& f) {
+        QStringList out;
+        Rows r = f.open(kLedger).query(QStringLiteral("SELECT * FROM CADA ORDER BY CONTROLE"));
+        while (r.next()) {
+            QStringList cells;
+            for (int c = 0; c < r.columnCount(); ++c) cells << r.text(c);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+
+    TestFolder oneByOne;
+    seed(oneByOne);
+    QStringList addedOneByOne;
+    {
+        UnitOfWork work(oneByOne.data(), QStringList{kLedger});
+        const ReceivablesLedger ledger(work);
+        for (const auto& f : fees)
+            if (!ledger.hasFee(f.dueKey, f.nome, f.modality))
+                if (const auto code = ledger.addFee(f)) addedOneByOne << *code;
+        work.commit();
+    }
+    TestFolder together;
+    seed(together);
+    const QStringList added = ReceivablesLedger(together.data()).addFees(fees);
+
+    EXPECT_EQ(added, (QStringList{"0000013", "0000014", "0000015", "0000016", "0000017"}));
+    EXPECT_EQ(added, addedOneByOne);
+    EXPECT_EQ(stored(together), stored(oneByOne));
+    EXPECT_TRUE(ReceivablesLedger(together.data()).addFees(fees).isEmpty());
+    EXPECT_TRUE(ReceivablesLedger(together.data()).addFees({}).isEmpty());
+}
+
 TEST(ReceivablesLedger, PaymentsWithoutAFeeAndInstalments)
 {
     TestFolder f;

@@ -66,6 +66,24 @@ TEST(Database, ReportsFailuresOfStatementsColumnsAndReadsPastTheEnd)
     EXPECT_THROW(db.insert(QStringLiteral("moda"), {{QStringLiteral("m99"), QStringLiteral("x")}}), DbError);
 }
 
+TEST(Database, NamesPutIntoStatementsAreLettersDigitsAndOneSchema)
+{
+    const struct {
+        const char* name;
+        bool ok;
+    } cases[] = {
+        {"CADA", true},       {"f1.CADA", true},  {"_x9", true},       {"mm12", true},
+        {"", false},          {"9a", false},      {"a.9b", false},     {"a.b.c", false},
+        {"a.", false},        {".a", false},      {"a b", false},      {"a;DROP", false},
+        {"CADA\n", false},     {"AÇÃO", false},    {"a-b", false},      {"x'", false},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        if (c.ok) EXPECT_NO_THROW(sqlName(name)) << c.name;
+        else EXPECT_THROW(sqlName(name), DbError) << c.name;
+    }
+}
+
 TEST(Database, PasswordIsCheckedOnlyForAFileThatHasOne)
 {
     TestFolder f;
