@@ -14,6 +14,8 @@ const QString kActive = QStringLiteral("ATIVO");
 // A billing flag is ticked when it reads as the number 1 ("1", " 1", "1,0").
 bool flagIsOne(const QString& text)
 {
+    // The flags are "1" or "0" almost always: spared the number parse.
+    if (text.size() == 1) return text.front() == QLatin1Char('1');
     bool ok = false;
     const double v = QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     return ok && v == 1.0;

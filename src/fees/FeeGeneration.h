@@ -31,6 +31,13 @@ struct EnrolmentLine {
     QString valueShown() const { return value ? value->format() : valueText; }
 };
 
+}  // namespace kv
+
+// Moved in memory as it is when a list of tens of thousands grows.
+Q_DECLARE_TYPEINFO(kv::EnrolmentLine, Q_RELOCATABLE_TYPE);
+
+namespace kv {
+
 // Refusal of a generation before anything was written; the message names
 // what to correct.
 class GenerationRefused : public std::runtime_error {

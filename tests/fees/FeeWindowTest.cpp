@@ -1,5 +1,6 @@
 #include "fees/FeeWindow.h"
 #include "fees/Windows.h"
+#include "platform/QtPointer.h"
 #include "platform/WindowService.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
@@ -146,6 +147,33 @@ TEST(FeeWindow, BadAnswersAndInputLeaveTheLedgerAlone)
     EXPECT_TRUE(t.prompt.lastText().contains(QStringLiteral("MUSCULAÇÃO")));
     EXPECT_EQ(t.ledgerCount(), 0);
     EXPECT_TRUE(t.prompt.scriptUsedUp());
+}
+
+TEST(FeeWindow, TheGenerationEndsWithTheArrowWhateverItsOutcome)
+{
+    const struct {
+        const char* what;
+        const char* change;  // to MOALU.MDB or CAIXA1.Mdb before the generation
+        const char* file;
+        const char* message;  // part of the last text shown; empty: only the question
+        int stored;
+    } cases[] = {
+        {"stored", "", "", "", 3},
+        {"refused", "UPDATE MOALU SET P5 = 'abc' WHERE NUMERO = '0004'", "MOALU.MDB", "DIEGO ROCHA", 0},
+        {"failed", "CREATE TRIGGER refuse BEFORE INSERT ON CADA WHEN NEW.NOME = 'DIEGO ROCHA' "
+                   "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         "CAIXA1.Mdb", "CAIXA1.Mdb", 0},
+    };
+    for (const auto& c : cases) {
+        Contas t;
+        t.open();
+        if (*c.change) t.folder.exec(QString::fromLatin1(c.file), QString::fromLatin1(c.change));
+        t.generate("ABRIL");
+        EXPECT_FALSE(isBusyPointer()) << c.what;
+        EXPECT_EQ(t.ledgerCount(), c.stored) << c.what;
+        if (*c.message) EXPECT_TRUE(t.prompt.lastText().contains(QString::fromLatin1(c.message))) << c.what << ": " << t.prompt.lastText().toStdString();
+        else EXPECT_EQ(t.prompt.shown().size(), 1) << c.what;
+    }
 }
 
 TEST(FeeWindow, ListingsAndDeletion)
