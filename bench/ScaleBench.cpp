@@ -6,8 +6,10 @@
 //   korvanel-scale-bench [--gym DIR]   (DIR: a folder korvanel-fill laid; else one is filled)
 #include "access/TurnstileFeeds.h"
 #include "access/TurnstileModel.h"
+#include "base/TextFold.h"
 #include "bench/GymFill.h"
 #include "bench/RawFile.h"
+#include "fees/AccessList.h"
 #include "fees/OverdueBlocking.h"
 #include "members/Windows.h"
 #include "platform/Clock.h"
@@ -24,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
+#include <shapefil.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -199,14 +202,18 @@ void BM_PickByName_Layer(benchmark::State& state)
     QCoreApplication::processEvents();
 }
 
+// The same statement: the letter's range of the index of name and code, each
+// name checked by the LIKE.
 void BM_PickByName_Raw(benchmark::State& state)
 {
     size_t i = 0;
     for (auto _ : state) {
         Raw alu("ALU.Mdb");
-        const std::string pattern = std::string(kLetters[i++ % std::size(kLetters)]) + "%";
-        benchmark::DoNotOptimize(
-            alu.rows("SELECT m1, m2 FROM alu WHERE m2 LIKE ? ESCAPE '\\' ORDER BY m2, rowid", {pattern}));
+        const std::string letter = kLetters[i++ % std::size(kLetters)];
+        const std::string end = kv::prefixRangeEnd(QString::fromStdString(letter)).value_or(QString()).toStdString();
+        benchmark::DoNotOptimize(alu.rows("SELECT m1, m2 FROM alu INDEXED BY ix_alu_m2_m1 WHERE m2 >= ? AND m2 < ? "
+                                          "AND m2 LIKE ? ESCAPE '\\' ORDER BY m2, rowid",
+                                          {letter, end, letter + "%"}));
     }
 }
 
@@ -224,22 +231,215 @@ void BM_TurnstileMadis_Layer(benchmark::State& s) { turnstile(s, &kv::access::Tu
 void BM_TurnstileTopData_Layer(benchmark::State& s) { turnstile(s, &kv::access::TurnstileExport::topData); }
 void BM_TurnstileAccessControls_Layer(benchmark::State& s) { turnstile(s, &kv::access::TurnstileExport::accessControls); }
 
-// The floor of a file feed: the members read and a line written for each.
-void BM_TurnstileFile_Raw(benchmark::State& state)
+// ---- the raw floors of the feeds: the same statements, lines and files
+// through the C APIs of sqlite3, stdio and shapelib.
+
+// A code's leading digits without their zeros, widened to the width; empty
+// when they do not fit.
+std::string widenRaw(const unsigned char* code, size_t width)
 {
-    const std::string path = (gFolder + QStringLiteral("/raw-feed.txt")).toStdString();
+    std::string digits;
+    const char* c = code ? reinterpret_cast<const char*>(code) : "";
+    while (*c == ' ') ++c;
+    while (*c == '0') ++c;
+    while (*c >= '0' && *c <= '9') digits += *c++;
+    if (digits.size() > width) return {};
+    return std::string(width - digits.size(), '0') + digits;
+}
+
+// UTF-8 to Windows-1252 for the Latin letters, "?" for the rest.
+std::string ansiRaw(const unsigned char* text)
+{
+    std::string out;
+    for (const unsigned char* p = text; p && *p;) {
+        if (*p < 0x80) out += char(*p++);
+        else if ((*p & 0xE0) == 0xC0 && p[1]) {
+            const unsigned c = (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+            out += c < 0x100 ? char(c) : '?';
+            p += 2;
+        } else {
+            out += '?';
+            ++p;
+            while ((*p & 0xC0) == 0x80) ++p;
+        }
+    }
+    return out;
+}
+
+std::string padRaw(std::string text, size_t width)
+{
+    text.resize(width, ' ');
+    return text;
+}
+
+// Lines written to a new file in a new folder, then put in place.
+struct RawFeedFile {
+    std::string folder, path;
+    FILE* out = nullptr;
+    explicit RawFeedFile(const char* name)
+    {
+        folder = (gFolder + QStringLiteral("/raw-feed")).toStdString();
+        QDir(QString::fromStdString(folder)).removeRecursively();
+        QDir().mkpath(QString::fromStdString(folder) + QStringLiteral(".new"));
+        path = folder + ".new/" + name;
+        out = std::fopen(path.c_str(), "wb");
+    }
+    void line(const std::string& text)
+    {
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fwrite("\r\n", 1, 2, out);
+    }
+    ~RawFeedFile()
+    {
+        std::fclose(out);
+        std::rename((folder + ".new").c_str(), folder.c_str());
+    }
+};
+
+void BM_TurnstileMadis_Raw(benchmark::State& state)
+{
     for (auto _ : state) {
         Raw alu("ALU.Mdb");
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(alu.db, "SELECT m1, m2, m13, m21, m28 FROM alu ORDER BY m1", -1, &st, nullptr);
-        FILE* out = std::fopen(path.c_str(), "w");
-        while (sqlite3_step(st) == SQLITE_ROW)
-            std::fprintf(out, "%-8s%-40s%s\r\n", sqlite3_column_text(st, 0), sqlite3_column_text(st, 1),
-                         sqlite3_column_text(st, 2));
-        std::fclose(out);
+        RawFeedFile out("Cartoes.txt");
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto* status = sqlite3_column_text(st, 2);
+            const bool active = status && std::string(reinterpret_cast<const char*>(status)) == "ATIVO";
+            out.line(widenRaw(sqlite3_column_text(st, 0), 20) + ';' + padRaw(ansiRaw(sqlite3_column_text(st, 1)), 30) + ';'
+                     + (active ? "0" : "1") + ";000;1;00;" + ansiRaw(sqlite3_column_text(st, 3)));
+        }
         sqlite3_finalize(st);
     }
-    std::remove(path.c_str());
+}
+
+void BM_TurnstileTopData_Raw(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Raw alu("ALU.Mdb");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(alu.db, "SELECT m1, m2, m13, m21, m28 FROM alu ORDER BY m1", -1, &st, nullptr);
+        RawFeedFile out("Catraca.txt");
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto* status = sqlite3_column_text(st, 2);
+            if (!status || std::string(reinterpret_cast<const char*>(status)) != "ATIVO") continue;
+            out.line(widenRaw(sqlite3_column_text(st, 0), 16) + padRaw(ansiRaw(sqlite3_column_text(st, 1)), 40) + "00100");
+        }
+        sqlite3_finalize(st);
+        Raw pro("PRO.Mdb");
+        sqlite3_prepare_v2(pro.db, "SELECT p1, p2 FROM PRO ORDER BY p2", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out.line('1' + widenRaw(sqlite3_column_text(st, 0), 15) + padRaw(ansiRaw(sqlite3_column_text(st, 1)), 40)
+                     + "00100");
+        sqlite3_finalize(st);
+    }
+}
+
+// The list refilled in one transaction through one prepared insert, then
+// read back and written as a dBase file through shapelib's own file access.
+void BM_TurnstileAccessControls_Raw(benchmark::State& state)
+{
+    const std::string lista = (gFolder + QStringLiteral("/lista.MDB")).toStdString();
+    for (auto _ : state) {
+        Raw alu("ALU.Mdb");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(alu.db, "ATTACH ? AS l", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, lista.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        alu.exec("BEGIN IMMEDIATE");
+        alu.exec("DELETE FROM l.lista");
+        sqlite3_stmt* read = nullptr;
+        sqlite3_prepare_v2(alu.db, "SELECT m1, m2, m13, m21, m28 FROM main.alu ORDER BY m1", -1, &read, nullptr);
+        sqlite3_prepare_v2(alu.db,
+                           "INSERT INTO l.lista (LICODIGO, LINOME, LIVIA, LIHORINI, LIHORFIN, LIMENSAG, LIBLOQUEIO) "
+                           "VALUES (?, ?, '1', '00:00', '24:00', ?, ?)",
+                           -1, &st, nullptr);
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            const auto* status = sqlite3_column_text(read, 2);
+            const bool active = status && std::string(reinterpret_cast<const char*>(status)) == "ATIVO";
+            const std::string code = widenRaw(sqlite3_column_text(read, 0), 14);
+            sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_value(st, 2, sqlite3_column_value(read, 1));
+            sqlite3_bind_value(st, 3, sqlite3_column_value(read, 4));
+            sqlite3_bind_text(st, 4, active ? "N" : "S", -1, SQLITE_STATIC);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(read);
+        sqlite3_finalize(st);
+        // The widths are the longest values, as the program makes them.
+        struct Column {
+            const char* name;
+            int width = 1;
+        } columns[] = {{"LICODIGO"}, {"LINOME"}, {"LIVIA"}, {"LIHORINI"}, {"LIHORFIN"}, {"LIMENSAG"}, {"LIBLOQUEIO"}};
+        std::vector<std::vector<std::string>> records;
+        sqlite3_prepare_v2(alu.db, "SELECT * FROM l.lista", -1, &read, nullptr);
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            std::vector<std::string> record;
+            for (int c = 0; c < 7; ++c) {
+                record.push_back(ansiRaw(sqlite3_column_text(read, c)).substr(0, 254));
+                columns[c].width = std::max(columns[c].width, int(record.back().size()));
+            }
+            records.push_back(std::move(record));
+        }
+        sqlite3_finalize(read);
+        RawFeedFile folder("unused");
+        const std::string dbf = folder.folder + ".new/lista";
+        DBFHandle out = DBFCreateEx(dbf.c_str(), "LDID/87");
+        for (const Column& c : columns) DBFAddNativeFieldType(out, c.name, 'C', c.width, 0);
+        for (size_t r = 0; r < records.size(); ++r)
+            for (int c = 0; c < 7; ++c) DBFWriteAttributeDirectly(out, int(r), c, records[r][c].data());
+        DBFClose(out);
+        alu.exec("COMMIT");
+        alu.exec("DETACH l");
+    }
+    QDir(gFolder + QStringLiteral("/raw-feed")).removeRecursively();
+}
+
+// The generic turnstile list of the blocking windows, rebuilt from every member.
+void BM_TurnstileGenericList_Layer(benchmark::State& state)
+{
+    for (auto _ : state) kv::AtualizaListaAcesso(kv::DataFolder(gFolder));
+}
+
+void BM_TurnstileGenericList_Raw(benchmark::State& state)
+{
+    const std::string catraca = (gFolder + QStringLiteral("/catraca.MDB")).toStdString();
+    for (auto _ : state) {
+        Raw alu("ALU.Mdb");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(alu.db, "ATTACH ? AS c", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, catraca.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        alu.exec("BEGIN IMMEDIATE");
+        sqlite3_stmt* read = nullptr;
+        sqlite3_prepare_v2(alu.db, "SELECT m1, m2, m13 FROM main.alu ORDER BY m2, rowid", -1, &read, nullptr);
+        struct Admitted {
+            std::string name, code;
+        };
+        std::vector<Admitted> admitted;
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            const auto* status = sqlite3_column_text(read, 2);
+            if (!status || std::string(reinterpret_cast<const char*>(status)) == "BLOQUEADO") continue;
+            const auto* name = sqlite3_column_text(read, 1);
+            admitted.push_back({name ? reinterpret_cast<const char*>(name) : "", widenRaw(sqlite3_column_text(read, 0), 20)});
+        }
+        sqlite3_finalize(read);
+        alu.exec("DELETE FROM c.listaacesso");
+        sqlite3_prepare_v2(alu.db, "INSERT INTO c.listaacesso (nome, matricula, codhorario, codempresa) VALUES (?, ?, '1', '0')",
+                           -1, &st, nullptr);
+        for (const Admitted& a : admitted) {
+            sqlite3_bind_text(st, 1, a.name.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, a.code.c_str(), -1, SQLITE_STATIC);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        alu.exec("COMMIT");
+        alu.exec("DETACH c");
+    }
 }
 
 BENCHMARK(BM_BlockingFresh_Layer)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -257,7 +457,11 @@ BENCHMARK(BM_PickByName_Raw)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_TurnstileMadis_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TurnstileTopData_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TurnstileAccessControls_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TurnstileFile_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TurnstileMadis_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TurnstileTopData_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TurnstileAccessControls_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TurnstileGenericList_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TurnstileGenericList_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -323,9 +527,10 @@ int main(int argc, char** argv)
         {"start-up blocking, the next day", "BM_BlockingNextDay_Layer", "BM_BlockingNextDay_Raw", 50},
         {"member list, every member in the grid", "BM_MemberList_Layer", "BM_MemberList_Raw", 1000},
         {"pick by name after a typed letter", "BM_PickByName_Layer", "BM_PickByName_Raw", 50},
-        {"turnstile file Cartoes.txt", "BM_TurnstileMadis_Layer", "BM_TurnstileFile_Raw", 2000},
-        {"turnstile file Catraca.txt", "BM_TurnstileTopData_Layer", "BM_TurnstileFile_Raw", 2000},
-        {"turnstile list and lista.dbf", "BM_TurnstileAccessControls_Layer", "BM_TurnstileFile_Raw", 2000},
+        {"turnstile file Cartoes.txt", "BM_TurnstileMadis_Layer", "BM_TurnstileMadis_Raw", 2000},
+        {"turnstile file Catraca.txt", "BM_TurnstileTopData_Layer", "BM_TurnstileTopData_Raw", 2000},
+        {"turnstile list and lista.dbf", "BM_TurnstileAccessControls_Layer", "BM_TurnstileAccessControls_Raw", 2000},
+        {"generic turnstile list rebuilt", "BM_TurnstileGenericList_Layer", "BM_TurnstileGenericList_Raw", 2000},
     };
     std::printf("\n%-40s %10s %10s %7s %10s\n", "operation", "program", "raw", "ratio", "goal");
     for (const Goal& g : goals) {

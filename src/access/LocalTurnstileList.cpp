@@ -28,13 +28,13 @@ void updateLocalTurnstileList(const DataFolder& folder, Prompt& prompt)
                                                          schema::localTurnstileFilePassword()}});
         const Connection& db = work.db();
         db.exec(QStringLiteral("DELETE FROM usuarios"));
-        for (int i = 0; i < members.size(); ++i)
-            db.insert(QStringLiteral("usuarios"),
-                      {{QStringLiteral("cartao"), cards[i]}, {QStringLiteral("nome"), members[i].name}});
+        RowInserter users = db.inserter(QStringLiteral("usuarios"), {QStringLiteral("cartao"), QStringLiteral("nome")});
+        for (int i = 0; i < members.size(); ++i) users.add({cards[i], members[i].name});
         db.exec(QStringLiteral("DELETE FROM lista01"));
-        for (const QString& card : cards)
-            db.insert(QStringLiteral("lista01"),
-                      {{QStringLiteral("cartao"), card}, {QStringLiteral("horario1"), QStringLiteral("Lib")}});
+        RowInserter schedules =
+            db.inserter(QStringLiteral("lista01"), {QStringLiteral("cartao"), QStringLiteral("horario1")});
+        const QString free = QStringLiteral("Lib");
+        for (const QString& card : cards) schedules.add({card, free});
         work.commit();
     } catch (const DbError& e) {
         prompt.message(QStringLiteral("A lista da catraca não foi atualizada.\n%1").arg(e.message()),

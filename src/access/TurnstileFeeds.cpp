@@ -254,16 +254,15 @@ FeedOutcome TurnstileExport::accessControls() const
         const Connection& db = work.db();
         db.exec(QStringLiteral("DELETE FROM lista"));
         int active = 0;
+        RowInserter list = db.inserter(QStringLiteral("lista"),
+                                       {QStringLiteral("LICODIGO"), QStringLiteral("LINOME"), QStringLiteral("LIVIA"),
+                                        QStringLiteral("LIHORINI"), QStringLiteral("LIHORFIN"),
+                                        QStringLiteral("LIMENSAG"), QStringLiteral("LIBLOQUEIO")});
+        const QString one = QStringLiteral("1"), from = QStringLiteral("00:00"), to = QStringLiteral("24:00");
+        const QString free = QStringLiteral("N"), blocked = QStringLiteral("S");
         for (const FeedMember& m : members) {
             if (isActive(m)) ++active;
-            db.insert(QStringLiteral("lista"), {{QStringLiteral("LICODIGO"), widened(m.code, 14, memberWho(m))},
-                                                {QStringLiteral("LINOME"), m.name},
-                                                {QStringLiteral("LIVIA"), QStringLiteral("1")},
-                                                {QStringLiteral("LIHORINI"), QStringLiteral("00:00")},
-                                                {QStringLiteral("LIHORFIN"), QStringLiteral("24:00")},
-                                                {QStringLiteral("LIMENSAG"), m.message},
-                                                {QStringLiteral("LIBLOQUEIO"),
-                                                 isActive(m) ? QStringLiteral("N") : QStringLiteral("S")}});
+            list.add({widened(m.code, 14, memberWho(m)), m.name, one, from, to, m.message, isActive(m) ? free : blocked});
         }
         FreshFolder out(folder_);
         exportToDbase3(db, QStringLiteral("lista"), out.path(), QStringLiteral("lista.dbf"), today_);

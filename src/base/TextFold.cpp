@@ -37,6 +37,20 @@ QString orderingKey(const QString& s)
     return out.toCaseFolded();
 }
 
+std::optional<QString> prefixRangeEnd(const QString& prefix)
+{
+    // The key with its last character one higher: every key that begins with
+    // the prefix's key sorts below it. It must be its own key, or the files
+    // would compare something else.
+    const QString key = orderingKey(prefix);
+    if (key.isEmpty()) return std::nullopt;
+    const char16_t last = key.back().unicode();
+    if (QChar::isSurrogate(last) || QChar::isSurrogate(char16_t(last + 1)) || last >= 0xFFFD) return std::nullopt;
+    QString end = key.chopped(1) + QChar(char16_t(last + 1));
+    if (orderingKey(end) != end || equalityKey(end) != end) return std::nullopt;
+    return end;
+}
+
 bool likeMatches(const QString& pattern, const QString& text, QChar escape)
 {
     struct Token {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <optional>
+
 namespace kv {
 
 // Text comparison of the data files: letter case never counts; accents count
@@ -20,6 +22,12 @@ QString orderingKey(const QString& s);
 // The LIKE of the data files: "%" stands for any run of characters, "_" for
 // one; a non-null escape makes the character after it plain. Letter case never
 // counts, in any alphabet; accents count, as for equality.
+// A text that sorts after every text that begins with the prefix, letter case
+// disregarded, and before every text whose ordering key does not begin with the
+// prefix's: with the prefix itself as the lower end, a range an index in this
+// order reads instead of every row. Nothing when no such text is certain.
+std::optional<QString> prefixRangeEnd(const QString& prefix);
+
 bool likeMatches(const QString& pattern, const QString& text, QChar escape = QChar());
 
 }  // namespace kv

@@ -45,6 +45,8 @@ file ALU.Mdb
 table alu: m1 m2 m3 m4 m5 m6 m7 m8 m9 m10 m11 m12 m13 m14 m15 m16 m17 m18 m19 m20 m21 m22 m23 m24 m25 m26 m28 m29 m30 PLANO FPLANO P1 mm1 mm2 mm3 mm4 mm5 mm6 mm7 mm8 mm9 mm10 mm11 mm12
 index m1
 index m2
+# The pick by name reads code and name of a range of names from this index alone.
+index m2,m1
 index m11
 index m13
 index m19

@@ -25,11 +25,10 @@ void AtualizaListaAcesso(const UnitOfWork& work)
         admitted.append({rows.text(QStringLiteral("m2")), access::widenCode(code, 20).value_or(code.trimmed())});
     }
     work.db().exec(QStringLiteral("DELETE FROM %1").arg(list));
-    for (const Admitted& a : admitted)
-        work.db().insert(list, {{QStringLiteral("nome"), a.name},
-                                {QStringLiteral("matricula"), a.code},
-                                {QStringLiteral("codhorario"), QStringLiteral("1")},
-                                {QStringLiteral("codempresa"), QStringLiteral("0")}});
+    RowInserter add = work.db().inserter(list, {QStringLiteral("nome"), QStringLiteral("matricula"),
+                                                QStringLiteral("codhorario"), QStringLiteral("codempresa")});
+    const QString schedule = QStringLiteral("1"), company = QStringLiteral("0");
+    for (const Admitted& a : admitted) add.add({a.name, a.code, schedule, company});
 }
 
 void AtualizaListaAcesso(const DataFolder& folder)

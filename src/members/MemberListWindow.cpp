@@ -2,6 +2,7 @@
 
 #include "base/Twips.h"
 #include "members/MemberStore.h"
+#include "platform/Database.h"
 #include "platform/QtDataErrors.h"
 #include "platform/WindowService.h"
 #include "widgets/BoundGrid.h"
@@ -183,6 +184,11 @@ NamePickWindow::NamePickWindow(Services& services, QWidget* parent) : QWidget(pa
     layout->addWidget(new QLabel(QStringLiteral("De um duplo clique sobre o nome do aluno desejado."), this));
 
     prepareWindow(this);
+    try {
+        nameCodeIndex_ = hasNameCodeIndex(services_.data);
+    } catch (const DbError&) {
+        // The list below reads the same file and says what is wrong with it.
+    }
     connect(text_, &QLineEdit::textChanged, this, &NamePickWindow::narrow);
     connect(grid_, &BoundGrid::rowDoubleClicked, this, &NamePickWindow::handOver);
     connect(back, &QToolButton::clicked, this, &QWidget::close);
@@ -193,9 +199,8 @@ NamePickWindow::NamePickWindow(Services& services, QWidget* parent) : QWidget(pa
 void NamePickWindow::narrow(const QString& text)
 {
     runShowingDataErrors(*services_.prompt, [&] {
-        grid_->setSource(services_.data, kMembersFile,
-                         QStringLiteral("SELECT m1, m2 FROM alu WHERE m2 LIKE ? ESCAPE '\\' ORDER BY m2, rowid"),
-                         {prefixPattern(text)});
+        const NamePickQuery query = namePickQuery(text, nameCodeIndex_);
+        grid_->setSource(services_.data, kMembersFile, query.sql, query.params);
     });
 }
 

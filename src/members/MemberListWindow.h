@@ -58,6 +58,7 @@ private:
     Services& services_;
     QLineEdit* text_ = nullptr;
     BoundGrid* grid_ = nullptr;
+    bool nameCodeIndex_ = false;
 };
 
 }  // namespace kv::members

@@ -1,5 +1,7 @@
 #include "members/MemberLists.h"
 
+#include "base/TextFold.h"
+
 #include "base/TextFiles.h"
 #include "members/MemberStore.h"
 #include "platform/Database.h"
@@ -150,6 +152,31 @@ int deletePresencesOf(const DataFolder& folder, const QString& name)
         throw;
     }
     return int(ids.size());
+}
+
+NamePickQuery namePickQuery(const QString& text, bool nameCodeIndex)
+{
+    // Ties of a name keep the order the members were added in; the engine
+    // would rather read each member's row for that than sort the few ties,
+    // so the index that holds both fields is named.
+    const QString from = nameCodeIndex ? QStringLiteral("alu INDEXED BY ix_alu_m2_m1") : QStringLiteral("alu");
+    // The range only narrows what the LIKE then decides, so a text whose end
+    // of range is uncertain is simply read through the whole index.
+    if (const auto end = prefixRangeEnd(text))
+        return {QStringLiteral("SELECT m1, m2 FROM %1 WHERE m2 >= ? AND m2 < ? AND m2 LIKE ? ESCAPE '\\' "
+                               "ORDER BY m2, rowid")
+                    .arg(from),
+                {text, *end, prefixPattern(text)}};
+    return {QStringLiteral("SELECT m1, m2 FROM %1 WHERE m2 LIKE ? ESCAPE '\\' ORDER BY m2, rowid").arg(from),
+            {prefixPattern(text)}};
+}
+
+bool hasNameCodeIndex(const DataFolder& folder)
+{
+    const Connection db = Connection::open(folder, kMembersFile);
+    return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'ix_alu_m2_m1'"))
+               .toInt()
+        > 0;
 }
 
 QString prefixPattern(const QString& text)

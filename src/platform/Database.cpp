@@ -16,6 +16,7 @@
 #include <QSqlResult>
 #include <QUrl>
 #include <sqlite3.h>
+#include <utility>
 
 namespace kv {
 
@@ -480,6 +481,12 @@ bool Rows::isNull(const QString& column) const
     return query_->isNull(indexOf(column));
 }
 
+bool Rows::isNull(int index) const
+{
+    value(index);  // a row, and a column of the result
+    return query_->isNull(index);
+}
+
 QVariant Rows::value(const QString& column) const
 {
     requireRow();
@@ -628,9 +635,11 @@ QString declaredType(ConnectionHandle& h, const QString& table, const QString& c
 
 }  // namespace
 
-QVariant Connection::convertForColumn(const QString& table, const QString& column, const QVariant& value) const
+namespace {
+
+// A value as a column of the kind stores it; throws DbError for a value the column cannot hold.
+QVariant convertedFor(ColumnKind kind, const QString& table, const QString& column, const QVariant& value)
 {
-    const ColumnKind kind = columnKindOf(declaredType(*handle_, table, column));
     if (!value.isValid()) return QVariant();
     const bool isText = value.metaType() == QMetaType::fromType<QString>();
     const bool isDate = value.metaType() == QMetaType::fromType<QDate>();
@@ -670,6 +679,13 @@ QVariant Connection::convertForColumn(const QString& table, const QString& colum
                           .arg(column, table, isDate ? QStringLiteral("uma data") : QStringLiteral("um valor"),
                                isDate ? QStringLiteral("data") : QStringLiteral("valor")));
     return bindable(isText ? value : QVariant(value.toString()));
+}
+
+}  // namespace
+
+QVariant Connection::convertForColumn(const QString& table, const QString& column, const QVariant& value) const
+{
+    return convertedFor(columnKindOf(declaredType(*handle_, table, column)), table, column, value);
 }
 
 bool Connection::save(const QString& table, const QString& keyColumn, const QVariant& key, const Fields& fields) const
@@ -730,6 +746,106 @@ qint64 Connection::insert(const QString& table, const Fields& fields) const
     qint64 id = 0;
     runWrite(*handle_, sql, values, &id);
     return id;
+}
+
+RowInserter Connection::inserter(const QString& table, const QStringList& columns) const
+{
+    checkIdentifier(table);
+    if (columns.isEmpty()) throw DbError(QStringLiteral("%1: nenhum campo para gravar em %2.").arg(handle_->fileName, table));
+    QList<ColumnKind> kinds;
+    QStringList marks;
+    for (const QString& column : columns) {
+        checkIdentifier(column);
+        kinds << columnKindOf(declaredType(*handle_, table, column));
+        marks << QStringLiteral("?");
+    }
+    const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
+                               .toUtf8();
+    sqlite3* native = nativeHandle(handle_->db());
+    if (!native) throw DbError(DataFailure::Refused, handle_->fileName);
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(native, sql.constData(), int(sql.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        throw DbError(dataFailureOf(rc), handle_->fileName, QString::fromUtf8(sqlite3_errmsg(native)), rc);
+    }
+    return RowInserter(handle_, table, columns, kinds, stmt);
+}
+
+RowInserter::RowInserter(std::shared_ptr<detail::ConnectionHandle> handle, QString table, QStringList columns,
+                         QList<ColumnKind> kinds, sqlite3_stmt* statement)
+    : handle_(std::move(handle)),
+      table_(std::move(table)),
+      columns_(std::move(columns)),
+      kinds_(std::move(kinds)),
+      statement_(statement)
+{
+}
+
+RowInserter::RowInserter(RowInserter&& other) noexcept
+    : handle_(std::move(other.handle_)),
+      table_(std::move(other.table_)),
+      columns_(std::move(other.columns_)),
+      kinds_(std::move(other.kinds_)),
+      statement_(std::exchange(other.statement_, nullptr))
+{
+}
+
+RowInserter::~RowInserter()
+{
+    sqlite3_finalize(statement_);  // before the connection it belongs to
+}
+
+void RowInserter::add(const QVariantList& values)
+{
+    if (values.size() != columns_.size())
+        throw DbError(QStringLiteral("%1: %2 valores para %3 campos de %4.")
+                          .arg(handle_->fileName)
+                          .arg(values.size())
+                          .arg(columns_.size())
+                          .arg(table_));
+    sqlite3_reset(statement_);
+    for (int i = 0; i < values.size(); ++i) {
+        // Bound as the driver binds a value of its type, so the file holds what insert() stores.
+        const QVariant v = bindable(convertedFor(kinds_[i], table_, columns_[i], values[i]));
+        const int at = i + 1;
+        int rc = SQLITE_OK;
+        switch (v.metaType().id()) {
+        case QMetaType::UnknownType: rc = sqlite3_bind_null(statement_, at); break;
+        case QMetaType::QString: {
+            const QString& text = *static_cast<const QString*>(v.constData());
+            rc = sqlite3_bind_text16(statement_, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Bool: rc = sqlite3_bind_int64(statement_, at, v.toLongLong()); break;
+        case QMetaType::Double: rc = sqlite3_bind_double(statement_, at, v.toDouble()); break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            rc = sqlite3_bind_blob(statement_, at, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QString text = v.toString();
+            rc = sqlite3_bind_text16(statement_, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        }
+        }
+        if (rc != SQLITE_OK) throw failure(rc);
+    }
+    const int rc = sqlite3_step(statement_);
+    if (rc != SQLITE_DONE) throw failure(rc);
+}
+
+DbError RowInserter::failure(int code) const
+{
+    sqlite3* native = sqlite3_db_handle(statement_);
+    const int why = sqlite3_errcode(native);
+    const QString text = QString::fromUtf8(sqlite3_errmsg(native));
+    sqlite3_reset(statement_);
+    return DbError(dataFailureOf(why != SQLITE_OK ? why : code), handle_->fileName, text, why != SQLITE_OK ? why : code);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 class QSqlQuery;
+struct sqlite3_stmt;
 
 Q_DECLARE_METATYPE(kv::Money)
 
@@ -103,6 +104,7 @@ public:
     bool next();
 
     bool isNull(const QString& column) const;
+    bool isNull(int index) const;
     QVariant value(const QString& column) const;
     QVariant value(int index) const;
     // As the program shows it: NULL reads as "", a day of a date column as
@@ -135,6 +137,31 @@ private:
     QSqlRecord columns_;
 };
 
+// Adds rows to one table through a statement prepared once; each value is
+// converted by its column's declared kind as Connection::insert converts it.
+// It belongs to the connection (and its transaction) that made it.
+class RowInserter {
+public:
+    RowInserter(RowInserter&& other) noexcept;
+    RowInserter& operator=(RowInserter&&) = delete;
+    ~RowInserter();
+
+    // The values in the order of the columns; throws DbError.
+    void add(const QVariantList& values);
+
+private:
+    friend class Connection;
+    RowInserter(std::shared_ptr<detail::ConnectionHandle> handle, QString table, QStringList columns,
+                QList<ColumnKind> kinds, sqlite3_stmt* statement);
+    DbError failure(int code) const;
+
+    std::shared_ptr<detail::ConnectionHandle> handle_;
+    QString table_;
+    QStringList columns_;
+    QList<ColumnKind> kinds_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
 // One open data file (and the files attached to it). It closes when the last
 // copy and the last Rows read from it are gone; each operation opens what it
 // needs and lets it go before it returns.
@@ -162,6 +189,10 @@ public:
     bool save(const QString& table, const QString& keyColumn, const QVariant& key, const Fields& fields) const;
     // Adds a row; answers the row id that the file gave it.
     qint64 insert(const QString& table, const Fields& fields) const;
+
+    // One statement, prepared once, that adds rows with values for these
+    // columns: for an operation that adds thousands of rows.
+    RowInserter inserter(const QString& table, const QStringList& columns) const;
 
     // Highest code made only of digits, plus one, zero-padded to the width;
     // the first code for a table without such codes.

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QStringEncoder>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <shapefil.h>
 
 namespace kv {
@@ -26,11 +28,6 @@ struct Field {
     int width = 1;
 };
 
-QByteArray ansi(const QString& text)
-{
-    QStringEncoder encoder("windows-1252", QStringConverter::Flag::Default);
-    return encoder.encode(text);
-}
 
 // dBase field names: ten characters of letters, digits and "_", unique.
 QByteArray fieldName(const QString& column, QSet<QByteArray>& taken)
@@ -47,10 +44,11 @@ QByteArray fieldName(const QString& column, QSet<QByteArray>& taken)
     return name;
 }
 
-// The value of one cell as the bytes that go into the record; empty for none.
-QByteArray cellBytes(const Rows& rows, const Field& f)
+// The value of one cell (column "index" of the row) as the bytes that go into
+// the record; empty for none. Texts in Windows-1252.
+QByteArray cellBytes(const Rows& rows, int index, const Field& f, QStringEncoder& ansi)
 {
-    if (rows.isNull(f.column)) return {};
+    if (rows.isNull(index)) return {};
     switch (f.kind) {
     case ColumnKind::Date: {
         const QDate d = rows.date(f.column);
@@ -69,7 +67,105 @@ QByteArray cellBytes(const Rows& rows, const Field& f)
     }
     case ColumnKind::Text: break;
     }
-    return ansi(rows.text(f.column)).left(maxTextWidth);
+    QByteArray bytes = ansi.encode(rows.text(index));
+    bytes.truncate(maxTextWidth);
+    return bytes;
+}
+
+// shapelib seeks before every record it writes, and a seek empties the C
+// library's buffer: a file of 50,000 records took 100,000 system calls. The
+// file is built in memory instead and written whole when shapelib closes it.
+struct MemoryFile {
+    QString path;
+    QByteArray data;
+    qsizetype at = 0;
+    bool writable = false;
+};
+
+MemoryFile* memoryFile(SAFile file)
+{
+    return reinterpret_cast<MemoryFile*>(file);
+}
+
+SAFile memoryOpen(const char* name, const char* access)
+{
+    auto* f = new MemoryFile;
+    f->path = QFile::decodeName(name);
+    const QByteArray mode(access);
+    f->writable = mode.contains('w') || mode.contains('+') || mode.contains('a');
+    if (!mode.startsWith('w')) {
+        QFile in(f->path);
+        if (!in.open(QIODevice::ReadOnly)) {
+            delete f;
+            return nullptr;
+        }
+        f->data = in.readAll();
+    }
+    return reinterpret_cast<SAFile>(f);
+}
+
+SAOffset memoryRead(void* p, SAOffset size, SAOffset count, SAFile file)
+{
+    MemoryFile* f = memoryFile(file);
+    if (size == 0) return 0;
+    const SAOffset whole = qMin<SAOffset>(count, SAOffset(qMax<qsizetype>(0, f->data.size() - f->at)) / size);
+    std::memcpy(p, f->data.constData() + f->at, whole * size);
+    f->at += qsizetype(whole * size);
+    return whole;
+}
+
+SAOffset memoryWrite(void* p, SAOffset size, SAOffset count, SAFile file)
+{
+    MemoryFile* f = memoryFile(file);
+    const qsizetype bytes = qsizetype(size * count);
+    if (f->at + bytes > f->data.size()) f->data.resize(f->at + bytes, '\0');
+    std::memcpy(f->data.data() + f->at, p, size_t(bytes));
+    f->at += bytes;
+    return count;
+}
+
+SAOffset memorySeek(SAFile file, SAOffset offset, int whence)
+{
+    MemoryFile* f = memoryFile(file);
+    qsizetype to = qsizetype(offset);
+    if (whence == SEEK_CUR) to += f->at;
+    else if (whence == SEEK_END) to += f->data.size();
+    if (to < 0) return SAOffset(-1);
+    f->at = to;
+    return 0;
+}
+
+SAOffset memoryTell(SAFile file)
+{
+    return SAOffset(memoryFile(file)->at);
+}
+
+int memoryFlush(SAFile)
+{
+    return 0;
+}
+
+int memoryClose(SAFile file)
+{
+    std::unique_ptr<MemoryFile> f(memoryFile(file));
+    if (!f->writable) return 0;
+    QFile out(f->path);
+    const bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(f->data) == f->data.size();
+    return ok && out.flush() ? 0 : EOF;
+}
+
+SAHooks memoryHooks()
+{
+    SAHooks hooks;
+    SASetupDefaultHooks(&hooks);
+    hooks.FOpen = memoryOpen;
+    hooks.FRead = memoryRead;
+    hooks.FWrite = memoryWrite;
+    hooks.FSeek = memorySeek;
+    hooks.FTell = memoryTell;
+    hooks.FFlush = memoryFlush;
+    hooks.FClose = memoryClose;
+    return hooks;
 }
 
 struct DbfFile {
@@ -116,11 +212,15 @@ int exportToDbase3(const Connection& db, const QString& table, const QString& fo
 
     QList<QList<QByteArray>> records;
     {
+        // The result's columns are the table's, in the same order as the fields.
         Rows rows = db.query(QStringLiteral("SELECT * FROM %1").arg(table));
+        QStringEncoder ansi("windows-1252", QStringConverter::Flag::Default);
         while (rows.next()) {
             QList<QByteArray> record;
-            for (Field& f : fields) {
-                record << cellBytes(rows, f);
+            record.reserve(fields.size());
+            for (int c = 0; c < fields.size(); ++c) {
+                Field& f = fields[c];
+                record << cellBytes(rows, c, f, ansi);
                 f.width = qMax(f.width, int(record.last().size()));
             }
             records << record;
@@ -141,7 +241,8 @@ int exportToDbase3(const Connection& db, const QString& table, const QString& fo
     {
         DbfFile out;
         // Language driver 87: the Windows ANSI code page (1252).
-        out.h = DBFCreateEx(QFile::encodeName(partial).constData(), "LDID/87");
+        SAHooks hooks = memoryHooks();
+        out.h = DBFCreateLL(QFile::encodeName(partial).constData(), "LDID/87", &hooks);
         if (!out.h) throw failed(QStringLiteral("o arquivo não pôde ser criado."));
         DBFSetLastModifiedDate(out.h, today.year() - 1900, today.month(), today.day());
         for (const Field& f : fields) {

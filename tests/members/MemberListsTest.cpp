@@ -1,5 +1,6 @@
 #include "members/MemberLists.h"
 #include "members/MemberStore.h"
+#include "platform/Database.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -79,6 +80,46 @@ TEST(MemberListings, PrefixPatternsTakeEveryCharacterLiterally)
         while (rows.next()) found << rows.text(0);
         EXPECT_EQ(found.join(QLatin1Char(',')), QString::fromUtf8(expected)) << typed;
     }
+}
+
+// The pick by name reads a range of the name index: it must find exactly what
+// a LIKE over every member finds, in the same order (ties as added), whatever
+// the case, accents or signs of the typed text and of the names.
+TEST(MemberListings, PickByNameFindsWhatTheWholeScanFinds)
+{
+    TestFolder f;
+    const char* const names[] = {"MARIA", "maria", "Mário", "MARCOS", "MAZ", "MB", "ANA MARIA", "JOÃO", "JOAO", "joão paulo",
+                                 "João", "ÇAIO", "CAIO", "caio", "DAVI", "Zé", "ZZ", "{CHAVE}", "O'BRIEN", "o'neil",
+                                 "50% OFF", "500 OFF", "A_B", "AXB", "A\\B", "Ølaf", "ölaf", "Ωmega", "ωmega", "ÿ", "ß", "",
+                                 "MARIA"};
+    int code = 0;
+    for (const char* name : names) addMember(f, qPrintable(QString::number(++code)), name, "ATIVO", "");
+    f.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1) VALUES ('99')"));  // a member without a name
+    const auto read = [&](const QString& sql, const QVariantList& params) {
+        const Connection db = Connection::open(f.data(), kMembersFile);
+        Rows rows = db.query(sql, params);
+        QStringList found;
+        while (rows.next()) found << rows.text(0) + QLatin1Char(':') + rows.text(1);
+        return found;
+    };
+    EXPECT_TRUE(hasNameCodeIndex(f.data()));
+    for (const char* typed : {"", "m", "MA", "mar", "MÁ", "mári", "joã", "JOA", "ç", "c", "CAI", "z", "Z", "zé", "{", "o'",
+                              "50%", "A_", "a\\", "ø", "Ö", "ω", "Ω", "ÿ", "ß", "ss", "x", "MARIA ", "~"}) {
+        const QString text = QString::fromUtf8(typed);
+        const QStringList expected = read(QStringLiteral("SELECT m1, m2 FROM alu WHERE m2 LIKE ? ESCAPE '\\' ORDER BY m2, rowid"),
+                                          {prefixPattern(text)});
+        for (const bool indexed : {true, false}) {
+            const NamePickQuery query = namePickQuery(text, indexed);
+            EXPECT_EQ(read(query.sql, query.params), expected) << typed << (indexed ? " (index of name and code)" : "");
+        }
+    }
+    // A folder laid before the index of name and code still picks.
+    f.exec(kMembersFile, QStringLiteral("DROP INDEX ix_alu_m2_m1"));
+    EXPECT_FALSE(hasNameCodeIndex(f.data()));
+    const NamePickQuery query = namePickQuery(QStringLiteral("ma"), false);
+    EXPECT_EQ(read(query.sql, query.params),
+              (QStringList{QStringLiteral("4:MARCOS"), QStringLiteral("1:MARIA"), QStringLiteral("2:maria"),
+                           QStringLiteral("33:MARIA"), QStringLiteral("5:MAZ")}));
 }
 
 TEST(FeeHistoryAndAttendance, ReadAndDelete)

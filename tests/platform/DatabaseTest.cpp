@@ -314,6 +314,45 @@ TEST(Database, AmountsAreStoredInCents)
     EXPECT_THROW(db.insert(QStringLiteral("CADA"), {{QStringLiteral("A5"), QStringLiteral("12,3,4")}}), DbError);
 }
 
+// Rows added through the prepared statement must be stored exactly as insert()
+// stores them: days and amounts converted, empty and NULL kept apart.
+TEST(Database, PreparedInsertsStoreWhatInsertStores)
+{
+    TestFolder f;
+    const Connection db = f.open(QStringLiteral("Caixa.Mdb"));
+    const QStringList columns{QStringLiteral("A1"), QStringLiteral("A5"), QStringLiteral("A2")};
+    const QList<QVariantList> cases{
+        {QStringLiteral("12/03/2026"), QStringLiteral("1.234,56"), QStringLiteral("ção")},
+        {QDate(2026, 12, 31), QVariant::fromValue(Money::fromCents(-44)), QString()},
+        {QStringLiteral(" "), QStringLiteral(""), QVariant()},
+        {QVariant(), QVariant(), QStringLiteral("O'BRIEN")},
+        {QStringLiteral("02/01/2026"), QStringLiteral("7"), QVariant(12)},
+    };
+    RowInserter add = db.inserter(QStringLiteral("CADA"), QStringList{QStringLiteral("codigo")} + columns);
+    for (int i = 0; i < cases.size(); ++i) {
+        Fields fields{{QStringLiteral("codigo"), QStringLiteral("by-insert-%1").arg(i)}};
+        for (int c = 0; c < columns.size(); ++c) fields.append({columns[c], cases[i][c]});
+        db.insert(QStringLiteral("CADA"), fields);
+        add.add(QVariantList{QStringLiteral("by-inserter-%1").arg(i)} + cases[i]);
+    }
+    const QString stored = QStringLiteral(
+        "SELECT quote(A1) || typeof(A1) || '|' || quote(A5) || typeof(A5) || '|' || quote(A2) || typeof(A2) FROM CADA "
+        "WHERE codigo = ?");
+    for (int i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(db.scalar(stored, {QStringLiteral("by-inserter-%1").arg(i)}).toString(),
+                  db.scalar(stored, {QStringLiteral("by-insert-%1").arg(i)}).toString())
+            << i;
+    // Refused like insert(): a day that is none, too few values, a day into a text column.
+    EXPECT_THROW(add.add({QStringLiteral("x"), QStringLiteral("31/02/2026"), QVariant(), QVariant()}), DbError);
+    EXPECT_THROW(add.add({QStringLiteral("x"), QVariant()}), DbError);
+    EXPECT_THROW(add.add({QStringLiteral("x"), QVariant(), QVariant(), QDate(2026, 1, 1)}), DbError);
+    EXPECT_THROW(db.inserter(QStringLiteral("CADA"), {QStringLiteral("nada")}), DbError);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM CADA WHERE codigo = 'x'")).toInt(), 0);
+    // Still usable after a refused row.
+    add.add({QStringLiteral("y"), QVariant(), QVariant(), QStringLiteral("ok")});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT A2 FROM CADA WHERE codigo = 'y'")).toString(), QStringLiteral("ok"));
+}
+
 TEST(UnitOfWork, WritesSeveralFilesAllOrNothing)
 {
     TestFolder f;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <shapefil.h>
 
 using namespace kv;
@@ -89,6 +90,46 @@ TEST(DbaseExport, DatesAmountsAndNumbersKeepTheirKind)
     // No date: blanks, as dBase itself writes an empty date.
     EXPECT_EQ(dbf.raw(1, "A1"), QByteArray());
     EXPECT_EQ(dbf.raw(0, "DP"), QByteArray());
+}
+
+// The file is built in memory: it must hold the very bytes shapelib writes
+// through its own file functions, record by record.
+TEST(DbaseExport, BuildsTheBytesShapelibWritesToDisk)
+{
+    TestFolder f;
+    const Connection db = f.open(QStringLiteral("CAIXA1.Mdb"));
+    const char* const names[] = {"MENSALIDADE", "ESTORNO DE ÇÃO", "", "A"};
+    for (int i = 0; i < 300; ++i)
+        db.insert(QStringLiteral("CADA"), {{QStringLiteral("NOME"), QString::fromUtf8(names[i % 4])},
+                                           {QStringLiteral("A1"), i % 3 ? QVariant(QDate(2026, 1, 1).addDays(i)) : QVariant()},
+                                           {QStringLiteral("A5"), QVariant::fromValue(Money::fromCents(i * 137 - 900))}});
+    ASSERT_EQ(exportToDbase3(db, QStringLiteral("CADA"), f.path(), QStringLiteral("caixa.dbf"), today), 300);
+
+    DbfReader built(f.file(QStringLiteral("caixa.dbf")));
+    ASSERT_NE(built.h, nullptr);
+    const QString plain = f.file(QStringLiteral("plain"));
+    DBFHandle out = DBFCreateEx(QFile::encodeName(plain).constData(), "LDID/87");
+    ASSERT_NE(out, nullptr);
+    DBFSetLastModifiedDate(out, today.year() - 1900, today.month(), today.day());
+    QList<int> widths;
+    for (int c = 0; c < DBFGetFieldCount(built.h); ++c) {
+        char name[12] = {};
+        int width = 0, decimals = 0;
+        DBFGetFieldInfo(built.h, c, name, &width, &decimals);
+        ASSERT_GE(DBFAddNativeFieldType(out, name, DBFGetNativeFieldType(built.h, c), width, decimals), 0);
+        widths << width;
+    }
+    for (int r = 0; r < DBFGetRecordCount(built.h); ++r) {
+        const QByteArray record(DBFReadTuple(built.h, r), 1 + std::accumulate(widths.begin(), widths.end(), 0));
+        int at = 1;
+        for (int c = 0; c < widths.size(); ++c) {
+            QByteArray cell = record.mid(at, widths[c]);
+            at += widths[c];
+            ASSERT_TRUE(DBFWriteAttributeDirectly(out, r, c, cell.data()));
+        }
+    }
+    DBFClose(out);
+    EXPECT_EQ(test::bytesOf(f.file(QStringLiteral("caixa.dbf"))), test::bytesOf(plain + QStringLiteral(".dbf")));
 }
 
 TEST(DbaseExport, ReplacesAnOldFileOnlyWithACompleteOne)
