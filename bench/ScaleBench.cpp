@@ -45,6 +45,15 @@ std::unique_ptr<QTemporaryDir> gTemp;
 
 struct Raw : RawFile {
     explicit Raw(const char* file) : RawFile(gFolder, file) {}
+    void attach(const char* file, const char* alias)
+    {
+        const std::string path = (gFolder + QLatin1Char('/') + QLatin1String(file)).toStdString();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, (std::string("ATTACH ? AS ") + alias).c_str(), -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+    }
 };
 
 // ---------------------------------------------------------------- the program's side
@@ -296,20 +305,29 @@ struct RawFeedFile {
     }
 };
 
+// Every member in code order (m1, m2, m13, m21, m28), with whether the status is exactly "ATIVO".
+template <typename Each>
+void eachFeedMember(sqlite3* db, const char* table, Each each)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, (std::string("SELECT m1, m2, m13, m21, m28 FROM ") + table + " ORDER BY m1").c_str(), -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto* status = sqlite3_column_text(st, 2);
+        each(st, status && std::string(reinterpret_cast<const char*>(status)) == "ATIVO");
+    }
+    sqlite3_finalize(st);
+}
+
 void BM_TurnstileMadis_Raw(benchmark::State& state)
 {
     for (auto _ : state) {
         Raw alu("ALU.Mdb");
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(alu.db, "SELECT m1, m2, m13, m21, m28 FROM alu ORDER BY m1", -1, &st, nullptr);
         RawFeedFile out("Cartoes.txt");
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const auto* status = sqlite3_column_text(st, 2);
-            const bool active = status && std::string(reinterpret_cast<const char*>(status)) == "ATIVO";
+        eachFeedMember(alu.db, "alu", [&](sqlite3_stmt* st, bool active) {
             out.line(widenRaw(sqlite3_column_text(st, 0), 20) + ';' + padRaw(ansiRaw(sqlite3_column_text(st, 1)), 30) + ';'
                      + (active ? "0" : "1") + ";000;1;00;" + ansiRaw(sqlite3_column_text(st, 3)));
-        }
-        sqlite3_finalize(st);
+        });
     }
 }
 
@@ -317,15 +335,13 @@ void BM_TurnstileTopData_Raw(benchmark::State& state)
 {
     for (auto _ : state) {
         Raw alu("ALU.Mdb");
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(alu.db, "SELECT m1, m2, m13, m21, m28 FROM alu ORDER BY m1", -1, &st, nullptr);
         RawFeedFile out("Catraca.txt");
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const auto* status = sqlite3_column_text(st, 2);
-            if (!status || std::string(reinterpret_cast<const char*>(status)) != "ATIVO") continue;
-            out.line(widenRaw(sqlite3_column_text(st, 0), 16) + padRaw(ansiRaw(sqlite3_column_text(st, 1)), 40) + "00100");
-        }
-        sqlite3_finalize(st);
+        eachFeedMember(alu.db, "alu", [&](sqlite3_stmt* st, bool active) {
+            if (active)
+                out.line(widenRaw(sqlite3_column_text(st, 0), 16) + padRaw(ansiRaw(sqlite3_column_text(st, 1)), 40)
+                         + "00100");
+        });
+        sqlite3_stmt* st = nullptr;
         Raw pro("PRO.Mdb");
         sqlite3_prepare_v2(pro.db, "SELECT p1, p2 FROM PRO ORDER BY p2", -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW)
@@ -339,25 +355,17 @@ void BM_TurnstileTopData_Raw(benchmark::State& state)
 // read back and written as a dBase file through shapelib's own file access.
 void BM_TurnstileAccessControls_Raw(benchmark::State& state)
 {
-    const std::string lista = (gFolder + QStringLiteral("/lista.MDB")).toStdString();
     for (auto _ : state) {
         Raw alu("ALU.Mdb");
+        alu.attach("lista.MDB", "l");
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(alu.db, "ATTACH ? AS l", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, lista.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_finalize(st);
         alu.exec("BEGIN IMMEDIATE");
         alu.exec("DELETE FROM l.lista");
-        sqlite3_stmt* read = nullptr;
-        sqlite3_prepare_v2(alu.db, "SELECT m1, m2, m13, m21, m28 FROM main.alu ORDER BY m1", -1, &read, nullptr);
         sqlite3_prepare_v2(alu.db,
                            "INSERT INTO l.lista (LICODIGO, LINOME, LIVIA, LIHORINI, LIHORFIN, LIMENSAG, LIBLOQUEIO) "
                            "VALUES (?, ?, '1', '00:00', '24:00', ?, ?)",
                            -1, &st, nullptr);
-        while (sqlite3_step(read) == SQLITE_ROW) {
-            const auto* status = sqlite3_column_text(read, 2);
-            const bool active = status && std::string(reinterpret_cast<const char*>(status)) == "ATIVO";
+        eachFeedMember(alu.db, "main.alu", [&](sqlite3_stmt* read, bool active) {
             const std::string code = widenRaw(sqlite3_column_text(read, 0), 14);
             sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_value(st, 2, sqlite3_column_value(read, 1));
@@ -365,8 +373,7 @@ void BM_TurnstileAccessControls_Raw(benchmark::State& state)
             sqlite3_bind_text(st, 4, active ? "N" : "S", -1, SQLITE_STATIC);
             sqlite3_step(st);
             sqlite3_reset(st);
-        }
-        sqlite3_finalize(read);
+        });
         sqlite3_finalize(st);
         // The widths are the longest values, as the program makes them.
         struct Column {
@@ -374,6 +381,7 @@ void BM_TurnstileAccessControls_Raw(benchmark::State& state)
             int width = 1;
         } columns[] = {{"LICODIGO"}, {"LINOME"}, {"LIVIA"}, {"LIHORINI"}, {"LIHORFIN"}, {"LIMENSAG"}, {"LIBLOQUEIO"}};
         std::vector<std::vector<std::string>> records;
+        sqlite3_stmt* read = nullptr;
         sqlite3_prepare_v2(alu.db, "SELECT * FROM l.lista", -1, &read, nullptr);
         while (sqlite3_step(read) == SQLITE_ROW) {
             std::vector<std::string> record;
@@ -405,14 +413,10 @@ void BM_TurnstileGenericList_Layer(benchmark::State& state)
 
 void BM_TurnstileGenericList_Raw(benchmark::State& state)
 {
-    const std::string catraca = (gFolder + QStringLiteral("/catraca.MDB")).toStdString();
     for (auto _ : state) {
         Raw alu("ALU.Mdb");
+        alu.attach("catraca.MDB", "c");
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(alu.db, "ATTACH ? AS c", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, catraca.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_finalize(st);
         alu.exec("BEGIN IMMEDIATE");
         sqlite3_stmt* read = nullptr;
         sqlite3_prepare_v2(alu.db, "SELECT m1, m2, m13 FROM main.alu ORDER BY m2, rowid", -1, &read, nullptr);
