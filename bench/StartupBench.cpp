@@ -9,17 +9,12 @@
 // every window registered, the start rule run and its window shown offscreen),
 // and a whole new process started for each run (libraries loaded, the
 // application object made) that ends once its main window is up.
-#include "access/Windows.h"
 #include "agenda/Notices.h"
-#include "agenda/Windows.h"
+#include "app/EveryWindow.h"
 #include "bench/GymFill.h"
 #include "bench/RawFile.h"
 #include "bench/RatioReporter.h"
-#include "cashbook/Windows.h"
 #include "common/DataSchema.h"
-#include "fees/Windows.h"
-#include "members/Windows.h"
-#include "payables/Windows.h"
 #include "platform/Clock.h"
 #include "platform/QtCamera.h"
 #include "platform/QtCouponPrinter.h"
@@ -28,10 +23,7 @@
 #include "platform/QtShell.h"
 #include "platform/Services.h"
 #include "platform/WindowService.h"
-#include "registers/Windows.h"
-#include "sales/Windows.h"
 #include "shell/StartupWindows.h"
-#include "training/Windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,16 +80,7 @@ struct Program {
         services.camera = &camera;
         services.files = &files;
         services.mail = &mail;
-        kv::shell::registerWindows(services);
-        kv::registers::registerWindows(services);
-        kv::cashbook::registerWindows(services);
-        kv::fees::registerWindows(services);
-        kv::agenda::registerWindows(services);
-        kv::members::registerWindows(services);
-        kv::training::registerWindows(services);
-        kv::payables::registerWindows(services);
-        kv::access::registerWindows(services);
-        kv::sales::registerWindows(services);
+        kv::registerEveryWindow(services);
     }
     ~Program()
     {
