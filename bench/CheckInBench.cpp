@@ -2,13 +2,19 @@
 // presence row and the member's presence list) with 50,000 members and
 // 1,000,000 presence rows: through the check-in's own rules and through the
 // raw SQLite C API doing the same statements on the same files. Prints both
-// and their ratio.
+// and their ratios, wall and CPU.
+//
+//   korvanel-bench-checkin [--gym DIR]   (DIR: a folder korvanel-fill laid; else
+//                                         50,000 members and 1,000,000 presences are laid)
+// On a filled gym the check-ins go to its "ATIVO" members, on the days after
+// its last presence, so that each run writes rows of its own.
 #include "access/CheckIn.h"
 #include "common/DataSchema.h"
 #include "platform/Database.h"
 #include "platform/SqliteCollation.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include "BenchMembers.h"
 #include "RatioReporter.h"
@@ -19,12 +25,18 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kMembers = 50000;
 constexpr int kPresences = 1000000;
 std::unique_ptr<QTemporaryDir> gDir;
+QString gFolder;
+// The codes checked in, in turn, and the first day of the check-ins.
+std::vector<QString> gCodes;
+QDate gFirstDay(2026, 12, 10);
 
 QString code(int i) { return benchCode(i); }
 QString name(int i) { return benchName(i); }
@@ -38,8 +50,10 @@ void exec(sqlite3* db, const char* sql)
 void buildFiles()
 {
     gDir = layBenchMembers(kMembers);
+    gFolder = gDir->path();
+    for (int i = 1; i <= kMembers; ++i) gCodes.push_back(code(i));
     // A year of presences: twenty per member, spread over the days.
-    const QByteArray path = (gDir->path() + QStringLiteral("/freque.Mdb")).toUtf8();
+    const QByteArray path = (gFolder + QStringLiteral("/freque.Mdb")).toUtf8();
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     kv::registerFoldedCollation(db);
@@ -64,20 +78,57 @@ void buildFiles()
     sqlite3_close(db);
 }
 
+// A folder korvanel-fill laid: its admitted members, and the day after its last presence.
+void useGym(const QString& dir)
+{
+    gFolder = QDir(dir).absolutePath();
+    sqlite3* db = nullptr;
+    const QByteArray members = (gFolder + QStringLiteral("/ALU.Mdb")).toUtf8();
+    if (sqlite3_open_v2(members.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", members.constData(), sqlite3_errmsg(db));
+    kv::registerFoldedCollation(db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT m1 FROM alu WHERE m13 = 'ATIVO' COLLATE BINARY ORDER BY rowid", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        gCodes.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (gCodes.empty()) qFatal("no admitted member in %s", members.constData());
+
+    const QByteArray attendance = (gFolder + QStringLiteral("/freque.Mdb")).toUtf8();
+    sqlite3_open_v2(attendance.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_prepare_v2(db, "SELECT max(data) FROM freque", -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0)) {
+        const QDate last = QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                                             Qt::ISODate);
+        if (last.isValid()) gFirstDay = last.addDays(1);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
 // Each check-in comes one minute after the one before, so every one writes.
 QDateTime minute(qint64 n)
 {
-    return QDateTime(QDate(2026, 12, 10), QTime(0, 0)).addSecs(60 * n);
+    return QDateTime(gFirstDay, QTime(0, 0)).addSecs(60 * n);
+}
+
+// The k-th member checked in: a stride through the file, as a desk meets
+// members in no order.
+const QString& memberCode(qint64 k)
+{
+    return gCodes[size_t((k * 7919) % qint64(gCodes.size()))];
 }
 
 void BM_CheckIn(benchmark::State& state)
 {
     kv::FixedClock clock(minute(0));
-    const kv::access::CheckIn checkIn(kv::DataFolder(gDir->path()), clock);
+    const kv::access::CheckIn checkIn(kv::DataFolder(gFolder), clock);
     qint64 n = 0;
     for (auto _ : state) {
         clock.set(minute(++n));
-        const auto found = checkIn.ConfereAcesso(QString::number(n % kMembers + 1));
+        const auto found = checkIn.ConfereAcesso(memberCode(n));
+        if (found.kind != kv::access::CheckInLookup::Kind::Admitted) state.SkipWithError("member not admitted");
         const auto presence = checkIn.RegistraPresenca(found.code, found.name);
         if (!presence.written || presence.presences.isEmpty()) state.SkipWithError("no presence written");
     }
@@ -85,12 +136,13 @@ void BM_CheckIn(benchmark::State& state)
 
 void BM_RawCheckIn(benchmark::State& state)
 {
-    const QByteArray members = (gDir->path() + QStringLiteral("/ALU.Mdb")).toUtf8();
-    const QByteArray attendance = (gDir->path() + QStringLiteral("/freque.Mdb")).toUtf8();
-    qint64 n = 1000000;
+    const QByteArray members = (gFolder + QStringLiteral("/ALU.Mdb")).toUtf8();
+    const QByteArray attendance = (gFolder + QStringLiteral("/freque.Mdb")).toUtf8();
+    // The same members as the rules' run, at minutes of their own.
+    qint64 k = 0;
     for (auto _ : state) {
-        const QDateTime at = minute(++n);
-        const QByteArray c = code(int(n % kMembers) + 1).toUtf8();
+        const QDateTime at = minute(1000000 + ++k);
+        const QByteArray c = memberCode(k).toUtf8();
         const QByteArray day = at.date().toString(Qt::ISODate).toUtf8();
         const QByteArray hhmm = at.time().toString(QStringLiteral("HH:mm")).toUtf8();
         sqlite3* db = nullptr;
@@ -145,13 +197,33 @@ BENCHMARK(BM_RawCheckIn)->Unit(benchmark::kMillisecond)->Iterations(300);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    buildFiles();
+    const QStringList args = app.arguments();
+    const qsizetype gymAt = args.indexOf(QStringLiteral("--gym"));
+    // Google Benchmark must not see the program's own option.
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) == "--gym") { ++i; continue; }
+        rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    if (gymAt > 0 && gymAt + 1 < args.size()) {
+        useGym(args[gymAt + 1]);
+        std::printf("check-ins on %s: %zu admitted members, from %s\n", qPrintable(gFolder), gCodes.size(),
+                    qPrintable(gFirstDay.toString(Qt::ISODate)));
+    } else {
+        buildFiles();
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double layer = reporter.times["BM_CheckIn/iterations:300"];
-    const double raw = reporter.times["BM_RawCheckIn/iterations:300"];
-    if (raw > 0) std::printf("check-in: rules / raw sqlite3 = %.2f (goal: 2 ms or less a check-in)\n", layer / raw);
+    const std::string layerName = "BM_CheckIn/iterations:300", rawName = "BM_RawCheckIn/iterations:300";
+    const double layer = reporter.times[layerName], raw = reporter.times[rawName];
+    const double layerCpu = reporter.cpuTimes[layerName], rawCpu = reporter.cpuTimes[rawName];
+    if (raw > 0 && rawCpu > 0)
+        std::printf("check-in (look-up plus presence), goal 2 ms or less:\n"
+                    "  wall: rules %.2f ms, raw sqlite3 %.2f ms, ratio %.2f -> %s\n"
+                    "  CPU:  rules %.2f ms, raw sqlite3 %.2f ms, ratio %.2f\n",
+                    layer, raw, layer / raw, layer <= 2.0 ? "met" : "MISSED", layerCpu, rawCpu, layerCpu / rawCpu);
     gDir.reset();
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "platform/Database.h"
 #include "registers/RegisterStore.h"
 
+#include <optional>
+
 namespace kv::access {
 
 namespace {
@@ -23,7 +25,7 @@ CheckInLookup CheckIn::ConfereAcesso(const QString& typed) const
     if (typed.isEmpty()) return found;
     found.code = registers::formatCode(typed, 4);
     try {
-        const Connection db = Connection::open(folder_, kMembers);
+        const Connection db = Connection::open(folder_, kMembers, {}, FileReads::FewRows);
         Rows rows = db.query(QStringLiteral("SELECT m2, m13, m28, m29, m30 FROM alu WHERE m1 = ? ORDER BY rowid LIMIT 1"),
                              {found.code});
         if (!rows.next()) {
@@ -47,32 +49,46 @@ CheckInLookup CheckIn::ConfereAcesso(const QString& typed) const
     return found;
 }
 
+namespace {
+
+QList<Presence> listPresences(const Connection& db, const QString& name)
+{
+    QList<Presence> out;
+    Rows rows = db.query(QStringLiteral("SELECT a3, data, a2 FROM freque WHERE a2 = ? ORDER BY data DESC, rowid"),
+                         {name});
+    while (rows.next()) out.append({rows.text(QStringLiteral("a3")), rows.date(QStringLiteral("data")), rows.text(QStringLiteral("a2"))});
+    return out;
+}
+
+}  // namespace
+
 PresenceOutcome CheckIn::RegistraPresenca(const QString& code, const QString& name) const
 {
     PresenceOutcome out;
-    if (!name.isEmpty()) {
-        // One reading of the clock for the test and the row.
-        const QDateTime now = clock_.now();
-        const QString minute = now.time().toString(QStringLiteral("HH:mm"));
-        try {
-            const Connection db = Connection::open(folder_, kAttendance);
-            const QVariant already = db.scalar(
-                QStringLiteral("SELECT 1 FROM freque WHERE a2 = ? AND data = ? AND a3 = ? LIMIT 1"),
-                {name, now.date(), minute});
-            if (!already.isValid()) {
-                db.insert(QStringLiteral("freque"), {{QStringLiteral("a1"), code},
-                                                     {QStringLiteral("a2"), name},
-                                                     {QStringLiteral("data"), now.date()},
-                                                     {QStringLiteral("a3"), minute}});
-                out.written = true;
-            }
-        } catch (const DbError& e) {
-            out.error = QStringLiteral("A presença de %1 não foi registrada.\n%2").arg(name, e.message());
-            return out;
+    if (name.isEmpty()) return out;
+    // One reading of the clock for the test and the row.
+    const QDateTime now = clock_.now();
+    const QString minute = now.time().toString(QStringLiteral("HH:mm"));
+    // The test, the row and the list share one opening of the file: at the
+    // desk the file's opening costs more than the statements.
+    std::optional<Connection> db;
+    try {
+        db = Connection::open(folder_, kAttendance, {}, FileReads::FewRows);
+        const QVariant already = db->scalar(
+            QStringLiteral("SELECT 1 FROM freque WHERE a2 = ? AND data = ? AND a3 = ? LIMIT 1"), {name, now.date(), minute});
+        if (!already.isValid()) {
+            db->insert(QStringLiteral("freque"), {{QStringLiteral("a1"), code},
+                                                  {QStringLiteral("a2"), name},
+                                                  {QStringLiteral("data"), now.date()},
+                                                  {QStringLiteral("a3"), minute}});
+            out.written = true;
         }
+    } catch (const DbError& e) {
+        out.error = QStringLiteral("A presença de %1 não foi registrada.\n%2").arg(name, e.message());
+        return out;
     }
     try {
-        out.presences = presencesOf(name);
+        out.presences = listPresences(*db, name);
     } catch (const DbError& e) {
         out.error = QStringLiteral("As presenças de %1 não puderam ser lidas.\n%2").arg(name, e.message());
     }
@@ -81,14 +97,8 @@ PresenceOutcome CheckIn::RegistraPresenca(const QString& code, const QString& na
 
 QList<Presence> CheckIn::presencesOf(const QString& name) const
 {
-    QList<Presence> out;
-    if (name.isEmpty()) return out;
-    const Connection db = Connection::open(folder_, kAttendance);
-    Rows rows = db.query(QStringLiteral("SELECT a3, data, a2 FROM freque WHERE a2 = ? ORDER BY data DESC, rowid"),
-                         {name});
-    while (rows.next())
-        out.append({rows.text(QStringLiteral("a3")), rows.date(QStringLiteral("data")), rows.text(QStringLiteral("a2"))});
-    return out;
+    if (name.isEmpty()) return {};
+    return listPresences(Connection::open(folder_, kAttendance, {}, FileReads::FewRows), name);
 }
 
 }  // namespace kv::access

@@ -31,6 +31,21 @@ QString toIso(const QDate& d)
 
 QDate fromIso(const QString& iso)
 {
+    // Every date read from the files comes through here: the stored form is
+    // read by hand, anything else goes to the general parser.
+    const auto digits = [&](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = iso[i].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    if (iso.size() >= 10 && iso[4] == QLatin1Char('-') && iso[7] == QLatin1Char('-')) {
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        if (y > 0 && m >= 0 && d >= 0) return QDate(y, m, d);
+    }
     return QDate::fromString(iso.left(10), QStringLiteral("yyyy-MM-dd"));
 }
 

@@ -155,6 +155,7 @@ struct ConnectionHandle {
     QString fileName;
     // The files attached to it, in the order attached.
     QStringList attached;
+    FileReads reads = FileReads::Wide;
     bool inTransaction = false;
     // Declared column types by "schema.table", then by column, all lower case.
     QHash<QString, QHash<QString, QString>> columnTypes;
@@ -359,7 +360,7 @@ void prepareConnection(const ConnectionHandle& h, const QString& schema, const Q
     q.exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(schema));
     // Every operation opens its file afresh: reading through a mapping spares
     // copying each page of a large ledger into a new cache.
-    q.exec(QStringLiteral("PRAGMA %1.mmap_size=268435456").arg(schema));
+    if (h.reads == FileReads::Wide) q.exec(QStringLiteral("PRAGMA %1.mmap_size=268435456").arg(schema));
 }
 
 }  // namespace
@@ -550,7 +551,8 @@ QString Rows::columnName(int index) const
 
 Connection::Connection(std::shared_ptr<detail::ConnectionHandle> handle) : handle_(std::move(handle)) {}
 
-Connection Connection::open(const DataFolder& folder, const QString& fileName, const QString& password)
+Connection Connection::open(const DataFolder& folder, const QString& fileName, const QString& password,
+                            FileReads reads)
 {
     const auto path = folder.find(fileName);
     if (!path || !QFileInfo(*path).isFile()) throw DbError(DataFailure::MissingFile, fileName);
@@ -559,6 +561,7 @@ Connection Connection::open(const DataFolder& folder, const QString& fileName, c
     auto h = std::make_shared<ConnectionHandle>();
     h->name = QStringLiteral("kv%1").arg(++counter);
     h->fileName = QFileInfo(*path).fileName();
+    h->reads = reads;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), h->name);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyWaitMs));

@@ -161,6 +161,12 @@ private:
     QList<ColumnKind> kinds_;
     sqlite3_stmt* statement_ = nullptr;
 };
+// How an operation reads its file. Wide reads (lists, reports, exports,
+// set-based updates) go through a memory mapping of the file, which spares
+// copying each page; an operation that reads a few rows by an index and
+// writes one (a check-in) is quicker without the mapping, which costs a page
+// fault per page touched and its teardown when the file closes.
+enum class FileReads { Wide, FewRows };
 
 // One open data file (and the files attached to it). It closes when the last
 // copy and the last Rows read from it are gone; each operation opens what it
@@ -169,7 +175,8 @@ class Connection {
 public:
     // Opens an existing file of the folder; never creates one. A password is
     // checked against a file that has one and ignored for a file that has none.
-    static Connection open(const DataFolder& folder, const QString& fileName, const QString& password = {});
+    static Connection open(const DataFolder& folder, const QString& fileName, const QString& password = {},
+                           FileReads reads = FileReads::Wide);
 
     // Makes the tables of another file of the folder reachable as alias.table,
     // so that one transaction covers both files.

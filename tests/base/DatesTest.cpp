@@ -29,4 +29,20 @@ TEST(Dates, ShowsAndStores)
     EXPECT_EQ(kv::dates::fromIso(QStringLiteral("2026-01-02")), QDate(2026, 1, 2));
 }
 
+TEST(Dates, ReadsStoredDaysAndRefusesOtherForms)
+{
+    struct Case {
+        const char* stored;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {"2028-02-29", QDate(2028, 2, 29)}, {"2026-12-10 14:05:00", QDate(2026, 12, 10)},
+        {"2026-02-30", QDate()},            {"2026-13-01", QDate()},
+        {"0000-01-01", QDate()},            {"10/12/2026", QDate()},
+        {"2026-1-05", QDate()},             {"2026-01-0x", QDate()},
+        {"", QDate()},                      {"2026-01", QDate()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kv::dates::fromIso(QString::fromLatin1(c.stored)), c.expected) << c.stored;
+}
+
 }  // namespace

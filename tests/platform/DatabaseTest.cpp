@@ -378,6 +378,28 @@ TEST(UnitOfWork, WritesSeveralFilesAllOrNothing)
     EXPECT_EQ(f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("1"));
 }
 
+// However an operation reads its files, a committed write is on the disk
+// before the commit returns, for the file opened and the files attached.
+TEST(Database, EveryWayOfReadingKeepsCommitsSafeFromAPowerCut)
+{
+    TestFolder f;
+    for (const FileReads reads : {FileReads::Wide, FileReads::FewRows}) {
+        Connection db = Connection::open(f.data(), QStringLiteral("CAIXA1.Mdb"), {}, reads);
+        db.attach(f.data(), QStringLiteral("Caixa.Mdb"), QStringLiteral("f1"));
+        for (const QString& schema : {QStringLiteral("main"), QStringLiteral("f1")}) {
+            const auto setting = [&](const char* pragma) {
+                return db.scalar(QStringLiteral("PRAGMA %1.%2").arg(schema, QLatin1String(pragma))).toString();
+            };
+            EXPECT_EQ(setting("synchronous"), QStringLiteral("2")) << schema.toStdString() << int(reads);
+            EXPECT_EQ(setting("journal_mode"), QStringLiteral("delete")) << schema.toStdString() << int(reads);
+        }
+        db.begin();
+        db.insert(QStringLiteral("f1.CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000001")}});
+        db.commit();
+    }
+    EXPECT_EQ(f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("2"));
+}
+
 TEST(Database, RowsKeepTheirFileOpenAfterTheConnectionIsGone)
 {
     TestFolder f;
