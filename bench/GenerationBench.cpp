@@ -7,7 +7,7 @@
 //
 // The fill's twenty months end in December 2026, so each run generates January
 // 2027; that month's rows are deleted between runs, outside the timing.
-#include "bench/GymFill.h"
+#include "bench/BenchGym.h"
 #include "fees/FeeGeneration.h"
 #include "base/TextFold.h"
 #include "platform/SqliteCollation.h"
@@ -266,26 +266,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const qsizetype gymAt = args.indexOf(QStringLiteral("--gym"));
-    if (gymAt > 0 && gymAt + 1 < args.size()) {
-        gFolder = QDir(args[gymAt + 1]).absolutePath();
-    } else {
-        gTemp = std::make_unique<QTemporaryDir>();
-        gFolder = gTemp->path();
-        std::printf("filling a gym of 50,000 members in %s ...\n", qPrintable(gFolder));
-        std::fflush(stdout);
-        kv::bench::FillOptions options;
-        options.today = kToday;
-        kv::bench::fillGym(gFolder, options);
-    }
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--gym") == 0) {
-            ++i;
-            continue;
-        }
-        rest.push_back(argv[i]);
-    }
+    kv::bench::BenchGym gym = kv::bench::benchGym(args, kToday);
+    gFolder = gym.folder;
+    gTemp = std::move(gym.filledHere);
+    std::vector<char*> rest = kv::bench::withoutGymOption(argc, argv);
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
     std::printf("ledger rows before the month: %zu\n", ledgerRows());

@@ -7,7 +7,7 @@
 #include "access/TurnstileFeeds.h"
 #include "access/TurnstileModel.h"
 #include "base/TextFold.h"
-#include "bench/GymFill.h"
+#include "bench/BenchGym.h"
 #include "bench/RawFile.h"
 #include "fees/AccessList.h"
 #include "fees/OverdueBlocking.h"
@@ -498,24 +498,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList args = app.arguments();
-    const qsizetype gymAt = args.indexOf(QStringLiteral("--gym"));
-    if (gymAt > 0 && gymAt + 1 < args.size()) {
-        gFolder = QDir(args[gymAt + 1]).absolutePath();
-    } else {
-        gTemp = std::make_unique<QTemporaryDir>();
-        gFolder = gTemp->path();
-        std::printf("filling a gym of 50,000 members in %s ...\n", qPrintable(gFolder));
-        std::fflush(stdout);
-        kv::bench::FillOptions options;
-        options.today = kToday;
-        kv::bench::fillGym(gFolder, options);
-    }
-    // Google Benchmark must not see the program's own option.
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::string(argv[i]) == "--gym") { ++i; continue; }
-        rest.push_back(argv[i]);
-    }
+    kv::bench::BenchGym gym = kv::bench::benchGym(args, kToday);
+    gFolder = gym.folder;
+    gTemp = std::move(gym.filledHere);
+    std::vector<char*> rest = kv::bench::withoutGymOption(argc, argv);
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
     kv::access::saveTurnstileModel(kv::DataFolder(gFolder), QStringLiteral("MADIS"));

@@ -11,7 +11,7 @@
 // application object made) that ends once its main window is up.
 #include "agenda/Notices.h"
 #include "app/EveryWindow.h"
-#include "bench/GymFill.h"
+#include "bench/BenchGym.h"
 #include "bench/RawFile.h"
 #include "bench/RatioReporter.h"
 #include "common/DataSchema.h"
@@ -303,28 +303,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     gSelf = QCoreApplication::applicationFilePath().toStdString();
     QStringList args = app.arguments();
-    const qsizetype gymAt = args.indexOf(QStringLiteral("--gym"));
-    if (gymAt > 0 && gymAt + 1 < args.size()) {
-        gFolder = QDir(args[gymAt + 1]).absolutePath();
-    } else {
-        gTemp = std::make_unique<QTemporaryDir>();
-        gFolder = gTemp->path();
-        std::printf("filling a gym of 50,000 members in %s ...\n", qPrintable(gFolder));
-        std::fflush(stdout);
-        kv::bench::FillOptions options;
-        options.today = kToday;
-        kv::bench::fillGym(gFolder, options);
-    }
+    kv::bench::BenchGym gym = kv::bench::benchGym(args, kToday);
+    gFolder = gym.folder;
+    gTemp = std::move(gym.filledHere);
     gEmpty = std::make_unique<QTemporaryDir>();
     kv::schema::layDataFolder(gEmpty->path());
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::string(argv[i]) == "--gym") {
-            ++i;
-            continue;
-        }
-        rest.push_back(argv[i]);
-    }
+    std::vector<char*> rest = kv::bench::withoutGymOption(argc, argv);
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
     RatioReporter reporter;
