@@ -8,6 +8,7 @@
 // The fill's twenty months end in December 2026, so each run generates January
 // 2027; that month's rows are deleted between runs, outside the timing.
 #include "bench/BenchGym.h"
+#include "bench/RatioReporter.h"
 #include "fees/FeeGeneration.h"
 #include "base/TextFold.h"
 #include "platform/SqliteCollation.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "bench/RatioReporter.h"
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -246,20 +249,6 @@ void BM_Generation_Raw(benchmark::State& state)
 BENCHMARK(BM_Generation_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Generation_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            const std::string name = r.benchmark_name().substr(0, r.benchmark_name().find('/'));
-            wall[name] = r.GetAdjustedRealTime();
-            cpu[name] = r.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> wall, cpu;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -277,12 +266,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     removeGeneratedMonth();
 
-    const double layer = reporter.wall["BM_Generation_Layer"], raw = reporter.wall["BM_Generation_Raw"];
+    const double layer = reporter.wall("BM_Generation_Layer"), raw = reporter.wall("BM_Generation_Raw");
     if (layer > 0) {
         std::printf("\n%-34s %10s %10s %10s %10s %7s %8s\n", "operation", "program", "(cpu)", "raw", "(cpu)", "ratio",
                     "goal");
         std::printf("%-34s %8.0fms %8.0fms %8.0fms %8.0fms %7.2f %6.0fms %s\n", "monthly generation, 50,000 members",
-                    layer, reporter.cpu["BM_Generation_Layer"], raw, reporter.cpu["BM_Generation_Raw"],
+                    layer, reporter.cpu("BM_Generation_Layer"), raw, reporter.cpu("BM_Generation_Raw"),
                     raw > 0 ? layer / raw : 0.0, 5000.0, layer <= 5000.0 && (raw <= 0 || layer <= 2 * raw) ? "met" : "MISSED");
     }
     return 0;

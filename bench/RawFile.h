@@ -1,7 +1,7 @@
 #pragma once
 // A data file opened straight through the SQLite C API: the raw floor the
 // benchmarks set beside the program. It compares text and reads the file as
-// the data layer does (the folded collation and LIKE, the file mapping).
+// the data layer does (the folded collation and LIKE, the file mapped or not).
 #include "platform/SqliteCollation.h"
 
 #include <QString>
@@ -12,13 +12,14 @@
 
 struct RawFile {
     sqlite3* db = nullptr;
-    RawFile(const QString& folder, const char* file)
+    enum class Reads { Mapped, Unmapped };
+    RawFile(const QString& folder, const char* file, Reads reads = Reads::Mapped)
     {
         const QByteArray path = (folder + QLatin1Char('/') + QLatin1String(file)).toUtf8();
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         kv::registerFoldedCollation(db);
         kv::registerFoldedLike(db);
-        exec("PRAGMA mmap_size=268435456");
+        if (reads == Reads::Mapped) exec("PRAGMA mmap_size=268435456");
     }
     ~RawFile() { sqlite3_close(db); }
     RawFile(const RawFile&) = delete;

@@ -263,20 +263,6 @@ BENCHMARK(BM_StartProcessEmptyFolder_Layer)->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_StartProcessWithNotices_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartProcessWithNotices_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-double find(const RatioReporter& r, const std::string& name)
-{
-    for (const auto& [k, v] : r.times)
-        if (k == name || k.rfind(name + "/", 0) == 0) return v;
-    return 0;
-}
-
-struct Goal {
-    const char* what;
-    const char* layer;
-    const char* raw;
-    double goalMs;
-};
-
 // The child modes: the whole start in a new process, then out at once.
 int once(int argc, char** argv, const std::string& mode)
 {
@@ -314,20 +300,13 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const Goal goals[] = {
+    printGoals(reporter, {
         {"start to the main window (in process)", "BM_Start_Layer", "BM_Start_Raw", 300},
         {"start to the main window (new process)", "BM_StartProcess_Layer", "BM_StartProcess_Raw", 300},
         {"the same on an empty folder", "BM_StartProcessEmptyFolder_Layer", "BM_StartProcess_Raw", 300},
         {"notices of the day", "BM_Notices_Layer", "BM_Notices_Raw", 200},
         {"start and notices (in process)", "BM_StartWithNotices_Layer", "BM_StartWithNotices_Raw", 300},
         {"start and notices (new process)", "BM_StartProcessWithNotices_Layer", "BM_StartProcessWithNotices_Raw", 300},
-    };
-    std::printf("\n%-40s %10s %10s %7s %10s\n", "operation", "program", "raw", "ratio", "goal");
-    for (const Goal& g : goals) {
-        const double layer = find(reporter, g.layer), raw = find(reporter, g.raw);
-        if (layer <= 0) continue;
-        std::printf("%-40s %8.1fms %8.1fms %7.2f %8.0fms %s\n", g.what, layer, raw, raw > 0 ? layer / raw : 0.0, g.goalMs,
-                    layer <= g.goalMs ? "met" : "MISSED");
-    }
+    });
     return 0;
 }

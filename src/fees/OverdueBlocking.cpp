@@ -90,9 +90,11 @@ void runStartupBlocking(const DataFolder& folder, const QDate& today, const QStr
     // first member of each name comes from the member index by name and
     // status, so members already blocked cost no row read and no write. The
     // due day is compared as stored text ("+"): the date column's numeric
-    // affinity would otherwise try every entry's day as a number.
+    // affinity would otherwise try every entry's day as a number. The pages
+    // read are few beside the files' size, so the files are not mapped: a
+    // mapping costs a fault per page touched, more than the reads it spares.
     try {
-        Connection db = Connection::open(folder, QStringLiteral("ALU.Mdb"));
+        Connection db = Connection::open(folder, QStringLiteral("ALU.Mdb"), {}, FileReads::FewRows);
         db.attach(folder, QStringLiteral("CAIXA1.Mdb"), QStringLiteral("f1"));
         db.exec(QStringLiteral("UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN ("
                                "SELECT a.rowid FROM (SELECT DISTINCT NOME AS nome FROM f1.CADA "

@@ -162,10 +162,11 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 // How an operation reads its file. Wide reads (lists, reports, exports,
-// set-based updates) go through a memory mapping of the file, which spares
-// copying each page; an operation that reads a few rows by an index and
-// writes one (a check-in) is quicker without the mapping, which costs a page
-// fault per page touched and its teardown when the file closes.
+// set-based updates over most rows) go through a memory mapping of the file,
+// which spares copying each page; an operation that touches few pages beside
+// the file's size (a check-in, the start-up blocking) is quicker without the
+// mapping, which costs a page fault per page touched and its teardown when
+// the file closes.
 enum class FileReads { Wide, FewRows };
 
 // One open data file (and the files attached to it). It closes when the last
