@@ -436,6 +436,25 @@ Rows::Rows(std::shared_ptr<detail::ConnectionHandle> handle, std::unique_ptr<QSq
     kinds_ = QList<ColumnKind>(n, ColumnKind::Text);
     for (int i = 0; stmt && i < n; ++i)
         kinds_[i] = columnKindOf(QString::fromUtf8(sqlite3_column_decltype(stmt, i)));
+    stmt_ = stmt;
+}
+
+QVariant Rows::stored(int index) const
+{
+    if (!stmt_) return query_->value(index);
+    switch (sqlite3_column_type(stmt_, index)) {
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt_, index)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, index));
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, index));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt_, index)));
+    }
+    default: {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+        return QVariant(QString::fromUtf8(data, sqlite3_column_bytes(stmt_, index)));
+    }
+    }
 }
 
 QString Rows::shown(int index, const QVariant& v) const
@@ -460,7 +479,23 @@ Rows::~Rows()
 
 bool Rows::next()
 {
-    onRow_ = query_->next();
+    if (!stmt_) return onRow_ = query_->next();
+    // Stepping a finished statement would run it again from the start.
+    if (done_) return onRow_ = false;
+    if (!started_) {
+        // Running the query stepped to its first row already, if it has one.
+        started_ = true;
+        onRow_ = sqlite3_data_count(stmt_) > 0;
+    } else {
+        const int rc = sqlite3_step(stmt_);
+        onRow_ = rc == SQLITE_ROW;
+        if (!onRow_ && rc != SQLITE_DONE) {
+            done_ = true;
+            sqlite3* native = sqlite3_db_handle(stmt_);
+            throw DbError(dataFailureOf(rc), handle_->fileName, QString::fromUtf8(sqlite3_errmsg(native)), rc);
+        }
+    }
+    if (!onRow_) done_ = true;
     return onRow_;
 }
 
@@ -471,47 +506,59 @@ void Rows::requireRow() const
 
 int Rows::indexOf(const QString& column) const
 {
+    for (const auto& [name, index] : lookedUp_)
+        if (name == column) return index;
     const int i = columns_.indexOf(column);
     if (i < 0) throw DbError(QStringLiteral("%1: o campo %2 não existe.").arg(handle_->fileName, column));
+    lookedUp_.append({column, i});
     return i;
+}
+
+void Rows::requireColumn(int index) const
+{
+    requireRow();
+    if (index < 0 || index >= columns_.count())
+        throw DbError(QStringLiteral("%1: coluna %2 fora do resultado.").arg(handle_->fileName).arg(index));
 }
 
 bool Rows::isNull(const QString& column) const
 {
     requireRow();
-    return query_->isNull(indexOf(column));
+    return isNull(indexOf(column));
 }
 
 bool Rows::isNull(int index) const
 {
-    value(index);  // a row, and a column of the result
-    return query_->isNull(index);
+    requireColumn(index);
+    return stmt_ ? sqlite3_column_type(stmt_, index) == SQLITE_NULL : query_->isNull(index);
 }
 
 QVariant Rows::value(const QString& column) const
 {
     requireRow();
-    return query_->value(indexOf(column));
+    return stored(indexOf(column));
 }
 
 QVariant Rows::value(int index) const
 {
-    requireRow();
-    if (index < 0 || index >= columns_.count())
-        throw DbError(QStringLiteral("%1: coluna %2 fora do resultado.").arg(handle_->fileName).arg(index));
-    return query_->value(index);
+    requireColumn(index);
+    return stored(index);
 }
 
 QString Rows::text(const QString& column) const
 {
     requireRow();
-    const int i = indexOf(column);
-    return shown(i, query_->value(i));
+    return text(indexOf(column));
 }
 
 QString Rows::text(int index) const
 {
-    return shown(index, value(index));
+    requireColumn(index);
+    // A text of a text column is shown as stored: no variant on the way.
+    if (stmt_ && kinds_[index] == ColumnKind::Text && sqlite3_column_type(stmt_, index) == SQLITE_TEXT)
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index)),
+                                 sqlite3_column_bytes(stmt_, index));
+    return shown(index, stored(index));
 }
 
 QDate Rows::date(const QString& column) const

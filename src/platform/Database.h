@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 #include <QVariant>
 #include <memory>
 #include <stdexcept>
@@ -125,16 +127,28 @@ private:
     Rows(std::shared_ptr<detail::ConnectionHandle> handle, std::unique_ptr<QSqlQuery> query);
     int indexOf(const QString& column) const;
     void requireRow() const;
+    void requireColumn(int index) const;
+    // The value as the driver would give it: NULL as a null text, integers,
+    // reals, texts and blobs by their stored kind.
+    QVariant stored(int index) const;
     QString shown(int index, const QVariant& v) const;
 
     std::shared_ptr<detail::ConnectionHandle> handle_;
     std::unique_ptr<QSqlQuery> query_;
+    // The query's own statement, stepped and read here: the driver would
+    // copy every column of every row into variants first.
+    sqlite3_stmt* stmt_ = nullptr;
+    bool started_ = false;
+    bool done_ = false;
     bool onRow_ = false;
     // The declared kind of each result column.
     QList<ColumnKind> kinds_;
     // The result's columns, taken once: QSqlQuery::record() copies every
     // value of the row each time it is asked.
     QSqlRecord columns_;
+    // Names already looked up, as the caller wrote them: a list reads the same
+    // names on every row, and the record's search ignores letter case.
+    mutable QList<std::pair<QString, int>> lookedUp_;
 };
 
 // Adds rows to one table through a statement prepared once; each value is

@@ -1,6 +1,7 @@
 #include "base/TextFiles.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,24 @@ TEST(TextFiles, WritesWindows1252WithCrLf)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("JO\xC3O\r\na\xE7\xE3o\r\n"));
     EXPECT_EQ(kv::readFirstAnsiLine(path).value_or(QString()), QStringLiteral("JOÃO"));
+}
+
+// Lines of the code page's own letters are written without the converter;
+// each line must come out as the converter writes it, whatever it holds.
+TEST(TextFiles, EveryLineAsTheCodePageConverterWritesIt)
+{
+    const QStringList lines{
+        QString(),
+        QStringLiteral("0001;MARIA D'ÁVILA;0"),
+        QStringLiteral("ÇÃO ção ÿ ß ¡ ª \u00A0fim"),
+        QStringLiteral("preço € 10 – “aspas” ‰"),  // letters the code page moves below 0xA0
+        QStringLiteral("sem lugar: \u0081 \u4E2D \u0100"),
+        QStringLiteral("depois de uma linha difícil"),
+    };
+    QByteArray expected;
+    QStringEncoder encoder("windows-1252");
+    for (const QString& line : lines) expected += encoder.encode(line) + "\r\n";
+    EXPECT_EQ(kv::encodeAnsiLines(lines), expected);
 }
 
 TEST(TextFiles, FirstLineOfAMissingOrEmptyFile)

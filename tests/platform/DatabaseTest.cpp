@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -269,6 +270,51 @@ TEST(Database, EmptyTextAndNullStayDistinct)
     EXPECT_FALSE(rows.isNull(QStringLiteral("m3")));
     EXPECT_TRUE(rows.isNull(QStringLiteral("m4")));   // never set
     EXPECT_EQ(rows.text(QStringLiteral("m4")), QString());
+}
+
+// Rows read the statement themselves rather than through the driver's
+// copies: every kind of stored value must read as the driver gives it.
+TEST(Database, RowsReadEveryStoredKindAsTheDriverDoes)
+{
+    TestFolder f;
+    const Connection db = f.open(QStringLiteral("MODA.Mdb"));
+    db.exec(QStringLiteral("CREATE TABLE kinds (t TEXT, n INTEGER, r REAL, d DATE, m MONEY, b BLOB, x)"));
+    const char* const rows[] = {
+        "NULL, NULL, NULL, NULL, NULL, NULL, NULL",
+        "'', 0, 0.0, '', '', x'', ''",
+        "'João D''Ávila', 9007199254740993, -2.5, '2026-02-28', 123456, x'00ff41', 'ção'",
+        "'12', '7', '3', '2026-13-40', '12,50', 'blob as text', 4.0",
+        "'€ 中', -1, 1e300, 20260228, -5, x'0a', x'41'",
+    };
+    for (const char* values : rows) db.exec(QStringLiteral("INSERT INTO kinds VALUES (%1)").arg(QLatin1String(values)));
+
+    const QString sql = QStringLiteral("SELECT * FROM kinds ORDER BY rowid");
+    QSqlDatabase plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("driver-check"));
+    plain.setDatabaseName(f.file(QStringLiteral("MODA.Mdb")));
+    ASSERT_TRUE(plain.open());
+    QSqlQuery driver(plain);
+    driver.setForwardOnly(true);
+    ASSERT_TRUE(driver.exec(sql));
+    Rows read = db.query(sql);
+    int row = 0;
+    while (driver.next()) {
+        ASSERT_TRUE(read.next()) << "row " << row;
+        for (int c = 0; c < read.columnCount(); ++c) {
+            const QVariant want = driver.value(c), got = read.value(c);
+            EXPECT_EQ(got.metaType(), want.metaType()) << "row " << row << " column " << c;
+            EXPECT_EQ(got.isNull(), want.isNull()) << "row " << row << " column " << c;
+            EXPECT_EQ(got, want) << "row " << row << " column " << c;
+            EXPECT_EQ(read.isNull(c), want.isNull()) << "row " << row << " column " << c;
+        }
+        ++row;
+    }
+    EXPECT_EQ(row, int(std::size(rows)));
+    // A finished statement stays finished: stepping it again would run it anew.
+    EXPECT_FALSE(read.next());
+    EXPECT_FALSE(read.next());
+    driver = QSqlQuery();
+    plain = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("driver-check"));
 }
 
 TEST(Database, SaveAddsOnceThenChangesTheSameRow)
