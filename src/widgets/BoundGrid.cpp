@@ -4,16 +4,71 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QStandardItemModel>
+#include <QAbstractTableModel>
 #include <algorithm>
 
 namespace kv {
 
-BoundGrid::BoundGrid(QWidget* parent) : QTableView(parent), model_(new QStandardItemModel(this))
+// The cells are the grid's own rows of texts: no object per cell, so a list
+// of thousands of rows is ready as soon as it is read.
+class BoundGrid::Model : public QAbstractTableModel {
+public:
+    explicit Model(BoundGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(grid_->fields_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(grid_->columns_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+        return grid_->text(index.row(), index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole) return {};
+        if (orientation == Qt::Vertical) return section + 1;
+        return section >= 0 && section < grid_->columns_.size() ? grid_->columns_[section].caption : QVariant();
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        const int r = index.row(), c = index.column();
+        if (r < grid_->rowIds_.size() && grid_->rowIds_[r] >= 0 && c < grid_->columns_.size()
+            && grid_->editableFields_.contains(grid_->columns_[c].field, Qt::CaseInsensitive))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (!index.isValid() || role != Qt::EditRole) return false;
+        grid_->cellChanged(index.row(), index.column(), value.toString());
+        emit dataChanged(index, index);
+        return true;
+    }
+
+    void reset(const std::function<void()>& change)
+    {
+        beginResetModel();
+        change();
+        endResetModel();
+    }
+    void captionsChanged(int columns)
+    {
+        if (columns > 0) emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
+    }
+
+private:
+    BoundGrid* grid_;
+};
+
+BoundGrid::BoundGrid(QWidget* parent) : QTableView(parent), model_(new Model(this))
 {
-    connect(model_, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
-        if (!filling_) cellChanged(item->row(), item->column());
-    });
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -27,11 +82,11 @@ BoundGrid::BoundGrid(QWidget* parent) : QTableView(parent), model_(new QStandard
 
 void BoundGrid::setColumns(const QList<Column>& columns)
 {
-    columns_ = columns;
-    QStringList captions;
-    for (const Column& c : columns) captions << c.caption;
-    model_->setColumnCount(int(columns.size()));
-    model_->setHorizontalHeaderLabels(captions);
+    model_->reset([&] {
+        columns_ = columns;
+        for (QStringList& row : fields_) row.resize(columns.size());
+    });
+    model_->captionsChanged(int(columns.size()));
 }
 
 void BoundGrid::setSource(const DataFolder& folder, const QString& file, const QString& sql, const QVariantList& params)
@@ -45,40 +100,36 @@ void BoundGrid::setSource(const DataFolder& folder, const QString& file, const Q
 
 void BoundGrid::refresh()
 {
-    model_->removeRows(0, model_->rowCount());
-    rowIds_.clear();
-    fields_.clear();
-    if (sql_.isEmpty()) return;
     QList<QStringList> read;
     QList<qint64> ids;
-    {
-        const Connection db = Connection::open(folder_, file_);
-        Rows rows = db.query(sql_, params_);
-        bool withIds = false;
-        for (int i = 0; i < rows.columnCount(); ++i)
-            if (rows.columnName(i).compare(QLatin1String("kv_rowid"), Qt::CaseInsensitive) == 0) withIds = true;
-        while (rows.next()) {
-            QStringList cells;
-            for (const Column& c : columns_) cells << rows.text(c.field);
-            read << cells;
-            ids << (withIds ? rows.integer(QStringLiteral("kv_rowid")) : -1);
+    if (!sql_.isEmpty()) {
+        try {
+            const Connection db = Connection::open(folder_, file_);
+            Rows rows = db.query(sql_, params_);
+            int idColumn = -1;
+            for (int i = 0; i < rows.columnCount(); ++i)
+                if (rows.columnName(i).compare(QLatin1String("kv_rowid"), Qt::CaseInsensitive) == 0) idColumn = i;
+            while (rows.next()) {
+                QStringList cells;
+                cells.reserve(columns_.size());
+                for (const Column& c : columns_) cells << rows.text(c.field);
+                read << cells;
+                ids << (idColumn >= 0 ? rows.value(idColumn).toLongLong() : -1);
+            }
+        } catch (...) {
+            // As before a failed read: the grid is left empty, and the caller hears why.
+            model_->reset([&] {
+                fields_.clear();
+                rowIds_.clear();
+            });
+            throw;
         }
     }
-    fields_ = read;
-    rowIds_ = ids;
-    filling_ = true;
-    for (int r = 0; r < read.size(); ++r) {
-        QList<QStandardItem*> items;
-        for (int c = 0; c < read[r].size(); ++c) {
-            auto* item = new QStandardItem(read[r][c]);
-            const bool editable = ids[r] >= 0 && editableFields_.contains(columns_[c].field, Qt::CaseInsensitive);
-            item->setEditable(editable);
-            items << item;
-        }
-        model_->appendRow(items);
-    }
-    filling_ = false;
-    if (model_->rowCount() > 0) selectRow(0);
+    model_->reset([&] {
+        fields_ = std::move(read);
+        rowIds_ = std::move(ids);
+    });
+    if (!fields_.isEmpty()) selectRow(0);
 }
 
 void BoundGrid::setDeletableFrom(const QString& table)
@@ -97,20 +148,13 @@ void BoundGrid::setEditable(const QString& table, const QStringList& fields, Edi
     refresh();
 }
 
-void BoundGrid::cellChanged(int row, int column)
+void BoundGrid::cellChanged(int row, int column, const QString& typed)
 {
     if (row < 0 || row >= fields_.size() || column < 0 || column >= columns_.size()) return;
     const QString field = columns_[column].field;
-    const QString typed = model_->item(row, column)->text();
-    const auto restore = [&] {
-        filling_ = true;
-        model_->item(row, column)->setText(fields_[row][column]);
-        filling_ = false;
-    };
     if (typed == fields_[row][column]) return;
     const Edit edit = check_ ? check_(field, typed) : Edit{typed, {}};
     if (!edit.error.isEmpty()) {
-        restore();
         emit editRefused(edit.error);
         return;
     }
@@ -119,7 +163,6 @@ void BoundGrid::cellChanged(int row, int column)
         db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(sqlName(editableTable_), sqlName(field)),
                 {edit.value, rowIds_[row]});
     } catch (const DbError& e) {
-        restore();
         emit dataError(e.message());
         return;
     }
@@ -129,7 +172,7 @@ void BoundGrid::cellChanged(int row, int column)
 
 int BoundGrid::rowCount() const
 {
-    return model_->rowCount();
+    return int(fields_.size());
 }
 
 QString BoundGrid::text(int row, int column) const

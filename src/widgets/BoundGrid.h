@@ -8,8 +8,6 @@
 #include <QVariant>
 #include <functional>
 
-class QStandardItemModel;
-
 namespace kv {
 
 // A grid bound to a query on one data file: it reads the rows whole and lets
@@ -62,10 +60,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    class Model;
+    friend class Model;
     void deleteSelected();
-    void cellChanged(int row, int column);
+    // A cell edited in place: checked, stored, or shown as stored again.
+    void cellChanged(int row, int column, const QString& typed);
 
-    QStandardItemModel* model_;
+    Model* model_;
     QList<Column> columns_;
     DataFolder folder_;
     QString file_;
@@ -75,9 +76,8 @@ private:
     QString editableTable_;
     QStringList editableFields_;
     EditCheck check_;
-    bool filling_ = false;
     QList<qint64> rowIds_;
-    QList<QStringList> fields_;  // every result column of every row, by the names in columns_
+    QList<QStringList> fields_;  // the shown cells of every row, by the fields in columns_; the model reads them
 };
 
 }  // namespace kv
