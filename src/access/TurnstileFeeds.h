@@ -72,3 +72,6 @@ private:
 };
 
 }  // namespace kv::access
+
+// A feed of every member grows by moving bytes, not by copying each text.
+Q_DECLARE_TYPEINFO(kv::access::FeedMember, Q_RELOCATABLE_TYPE);

@@ -81,3 +81,7 @@ NamePickQuery namePickQuery(const QString& text, bool nameCodeIndex);
 bool hasNameCodeIndex(const DataFolder& folder);
 
 }  // namespace kv::members
+
+// Lists of tens of thousands of members grow by moving their bytes, not by
+// copying every text of every member.
+Q_DECLARE_TYPEINFO(kv::members::ListedMember, Q_RELOCATABLE_TYPE);
