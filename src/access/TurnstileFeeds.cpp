@@ -25,11 +25,14 @@ QString failureText(const QString& reason)
     return QStringLiteral("O arquivo para a catraca não foi gerado.\n%1").arg(reason);
 }
 
-QString widened(const QString& code, int width, const QString& who)
+// Who owns the code is worded only when the code does not fit: a feed of
+// 50,000 members would otherwise word every one of them.
+template <typename Who>
+QString widened(const QString& code, int width, Who who)
 {
-    if (const auto w = widenCode(code, width)) return *w;
+    if (auto w = widenCode(code, width)) return std::move(*w);
     throw FeedFailure{QStringLiteral("O código \"%1\" de %2 tem mais de %3 dígitos e não cabe no arquivo da catraca.")
-                          .arg(code, who)
+                          .arg(code, who())
                           .arg(width)};
 }
 
@@ -43,12 +46,22 @@ bool isActive(const FeedMember& m)
     return m.status == QLatin1String("ATIVO");
 }
 
+const QString kFeedColumns = QStringLiteral("m1, m2, m13, m21, m28");
+
+// The rows of a query of kFeedColumns, one member at a time.
+void eachMemberOf(Rows rows, const std::function<void(const FeedMember&)>& each)
+{
+    FeedMember m;
+    while (rows.next()) {
+        m = {rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4)};
+        each(m);
+    }
+}
+
 QList<FeedMember> membersOf(Rows rows)
 {
     QList<FeedMember> out;
-    while (rows.next())
-        out.append({rows.text(QStringLiteral("m1")), rows.text(QStringLiteral("m2")), rows.text(QStringLiteral("m13")),
-                    rows.text(QStringLiteral("m21")), rows.text(QStringLiteral("m28"))});
+    eachMemberOf(std::move(rows), [&](const FeedMember& m) { out.append(m); });
     return out;
 }
 
@@ -118,7 +131,7 @@ private:
     bool done_ = false;
 };
 
-void writeLines(const QString& path, const QStringList& lines)
+void writeLines(const QString& path, const AnsiLines& lines)
 {
     // The vendors' software finds no file where there is no line.
     if (lines.isEmpty()) return;
@@ -131,31 +144,42 @@ void writeLines(const QString& path, const QStringList& lines)
 
 std::optional<QString> widenCode(const QString& code, int width)
 {
-    const QString t = code.trimmed();
-    int end = 0;
+    const QStringView t = QStringView(code).trimmed();
+    qsizetype end = 0;
     while (end < t.size() && t[end] >= QLatin1Char('0') && t[end] <= QLatin1Char('9')) ++end;
-    int start = 0;
+    qsizetype start = 0;
     while (start < end && t[start] == QLatin1Char('0')) ++start;
-    const QString digits = t.mid(start, end - start);
-    if (digits.size() > width) return std::nullopt;
-    return digits.rightJustified(width, QLatin1Char('0'));
+    const qsizetype digits = end - start;
+    if (digits > width) return std::nullopt;
+    QString out(width - digits, QLatin1Char('0'));
+    out.append(t.mid(start, digits));
+    return out;
 }
 
 QString padName(const QString& name, int width)
 {
-    return (name + QString(width, QLatin1Char(' '))).left(width);
+    QString out = name.left(width);
+    out.resize(width, QLatin1Char(' '));
+    return out;
+}
+
+void forEachFeedMember(const DataFolder& folder, const std::function<void(const FeedMember&)>& each)
+{
+    const Connection db = Connection::open(folder, QStringLiteral("ALU.Mdb"));
+    eachMemberOf(db.query(QStringLiteral("SELECT %1 FROM alu ORDER BY m1").arg(kFeedColumns)), each);
 }
 
 QList<FeedMember> readFeedMembers(const DataFolder& folder)
 {
-    const Connection db = Connection::open(folder, QStringLiteral("ALU.Mdb"));
-    return membersOf(db.query(QStringLiteral("SELECT m1, m2, m13, m21, m28 FROM alu ORDER BY m1")));
+    QList<FeedMember> out;
+    forEachFeedMember(folder, [&](const FeedMember& m) { out.append(m); });
+    return out;
 }
 
 QList<FeedMember> readActiveMembersAnyCase(const DataFolder& folder)
 {
     const Connection db = Connection::open(folder, QStringLiteral("ALU.Mdb"));
-    return membersOf(db.query(QStringLiteral("SELECT m1, m2, m13, m21, m28 FROM alu WHERE m13 = ? ORDER BY m1"),
+    return membersOf(db.query(QStringLiteral("SELECT %1 FROM alu WHERE m13 = ? ORDER BY m1").arg(kFeedColumns),
                               {QStringLiteral("ATIVO")}));
 }
 
@@ -205,38 +229,44 @@ FeedOutcome guarded(Work work)
 FeedOutcome TurnstileExport::madis() const
 {
     return guarded([this] {
-        const QList<FeedMember> members = readFeedMembers(folder_);
-        QStringList lines;
-        for (const FeedMember& m : members)
-            lines << widened(m.code, 20, memberWho(m)) + QLatin1Char(';') + padName(m.name, 30) + QLatin1Char(';')
-                         + (isActive(m) ? QLatin1String("0") : QLatin1String("1")) + QStringLiteral(";000;1;00;")
-                         + m.password;
+        AnsiLines lines;
+        forEachFeedMember(folder_, [&](const FeedMember& m) {
+            QString line = widened(m.code, 20, [&] { return memberWho(m); });
+            line.reserve(64 + m.password.size());
+            line += QLatin1Char(';');
+            line += padName(m.name, 30);
+            line += isActive(m) ? QLatin1String(";0;000;1;00;") : QLatin1String(";1;000;1;00;");
+            line += m.password;
+            lines.add(line);
+        });
         FreshFolder out(folder_);
         writeLines(out.path() + QStringLiteral("/Cartoes.txt"), lines);
         out.install();
         out.finish();
-        return written(out.target(), QStringLiteral("Cartoes.txt"), QStringLiteral(" - Alunos = "),
-                       int(members.size()));
+        return written(out.target(), QStringLiteral("Cartoes.txt"), QStringLiteral(" - Alunos = "), lines.count());
     });
 }
 
 FeedOutcome TurnstileExport::topData() const
 {
     return guarded([this] {
-        const QList<FeedMember> members = readFeedMembers(folder_);
-        QStringList lines;
+        AnsiLines lines;
         int active = 0;
-        for (const FeedMember& m : members) {
-            if (!isActive(m)) continue;
-            lines << widened(m.code, 16, memberWho(m)) + padName(m.name, 40) + QStringLiteral("00100");
+        forEachFeedMember(folder_, [&](const FeedMember& m) {
+            if (!isActive(m)) return;
+            QString line = widened(m.code, 16, [&] { return memberWho(m); });
+            line.reserve(61);
+            line += padName(m.name, 40);
+            line += QLatin1String("00100");
+            lines.add(line);
             ++active;
-        }
+        });
         const Connection pro = Connection::open(folder_, QStringLiteral("PRO.Mdb"));
         Rows staff = pro.query(QStringLiteral("SELECT p1, p2 FROM PRO ORDER BY p2"));
         while (staff.next()) {
             const QString name = staff.text(1);
-            lines << QLatin1Char('1') + widened(staff.text(0), 15, QStringLiteral("o funcionário %1").arg(name))
-                         + padName(name, 40) + QStringLiteral("00100");
+            lines.add(QLatin1Char('1') + widened(staff.text(0), 15, [&] { return QStringLiteral("o funcionário %1").arg(name); })
+                      + padName(name, 40) + QStringLiteral("00100"));
         }
         FreshFolder out(folder_);
         writeLines(out.path() + QStringLiteral("/Catraca.txt"), lines);
@@ -262,7 +292,7 @@ FeedOutcome TurnstileExport::accessControls() const
         const QString free = QStringLiteral("N"), blocked = QStringLiteral("S");
         for (const FeedMember& m : members) {
             if (isActive(m)) ++active;
-            list.add({widened(m.code, 14, memberWho(m)), m.name, one, from, to, m.message, isActive(m) ? free : blocked});
+            list.add({widened(m.code, 14, [&] { return memberWho(m); }), m.name, one, from, to, m.message, isActive(m) ? free : blocked});
         }
         FreshFolder out(folder_);
         exportToDbase3(db, QStringLiteral("lista"), out.path(), QStringLiteral("lista.dbf"), today_);

@@ -3,6 +3,7 @@
 #include "platform/DataFolder.h"
 
 #include <QDate>
+#include <functional>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -28,6 +29,9 @@ struct FeedMember {
 
 // Every member in code order; throws DbError.
 QList<FeedMember> readFeedMembers(const DataFolder& folder);
+// The same, one member at a time, none kept: the member handed over is
+// valid only during the call.
+void forEachFeedMember(const DataFolder& folder, const std::function<void(const FeedMember&)>& each);
 // The members whose status is "ATIVO", letter case disregarded as the data
 // files compare, in code order; throws DbError.
 QList<FeedMember> readActiveMembersAnyCase(const DataFolder& folder);

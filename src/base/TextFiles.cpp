@@ -7,35 +7,38 @@
 
 namespace kv {
 
+void AnsiLines::add(const QString& line)
+{
+    // Nearly every line is ASCII and Latin letters, which keep their code in
+    // the code page; the converter is opened only for a line that needs it,
+    // as opening it costs more than encoding a whole feed of plain lines.
+    const qsizetype start = bytes_.size();
+    if (bytes_.capacity() < start + line.size() + 2) bytes_.reserve(qMax(2 * bytes_.capacity(), start + line.size() + 2));
+    bytes_.resize(start + line.size());
+    char* to = bytes_.data() + start;
+    bool plain = true;
+    for (const QChar c : line) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && (u < 0xA0 || u > 0xFF)) {
+            plain = false;
+            break;
+        }
+        *to++ = char(u);
+    }
+    if (!plain) {
+        bytes_.truncate(start);
+        if (!encoder_) encoder_.emplace("windows-1252", QStringConverter::Flag::Default);
+        bytes_ += encoder_->encode(line);
+    }
+    bytes_ += "\r\n";
+    ++count_;
+}
+
 QByteArray encodeAnsiLines(const QStringList& lines)
 {
-    QStringEncoder encoder("windows-1252", QStringConverter::Flag::Default);
-    QByteArray out;
-    qsizetype size = 0;
-    for (const QString& line : lines) size += line.size() + 2;
-    out.reserve(size);
-    for (const QString& line : lines) {
-        // Nearly every line is ASCII and Latin letters, which keep their code
-        // in the code page: a feed of 50,000 members spares the converter.
-        const qsizetype start = out.size();
-        out.resize(start + line.size());
-        char* to = out.data() + start;
-        bool plain = true;
-        for (const QChar c : line) {
-            const char16_t u = c.unicode();
-            if (u >= 0x80 && (u < 0xA0 || u > 0xFF)) {
-                plain = false;
-                break;
-            }
-            *to++ = char(u);
-        }
-        if (!plain) {
-            out.truncate(start);
-            out += encoder.encode(line);
-        }
-        out += "\r\n";
-    }
-    return out;
+    AnsiLines out;
+    for (const QString& line : lines) out.add(line);
+    return out.bytes();
 }
 
 QString decodeAnsi(const QByteArray& bytes)
@@ -46,12 +49,19 @@ QString decodeAnsi(const QByteArray& bytes)
 
 bool writeAnsiLines(const QString& path, const QStringList& lines, QString* error)
 {
+    AnsiLines encoded;
+    for (const QString& line : lines) encoded.add(line);
+    return writeAnsiLines(path, encoded, error);
+}
+
+bool writeAnsiLines(const QString& path, const AnsiLines& lines, QString* error)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error) *error = file.errorString();
         return false;
     }
-    file.write(encodeAnsiLines(lines));
+    file.write(lines.bytes());
     if (!file.commit()) {
         if (error) *error = file.errorString();
         return false;
