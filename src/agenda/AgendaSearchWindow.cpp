@@ -77,7 +77,7 @@ AgendaSearchWindow::AgendaSearchWindow(Services& services, QWidget* parent)
     grid_ = new FlexGrid(this);
     grid_->setObjectName(QStringLiteral("Grid1"));
     grid_->setFormatString(QStringLiteral("<Agendamentos") + QString(160, QLatin1Char(' ')));
-    connect(grid_, &QTableWidget::cellClicked, this, [this] { lineClicked_ = true; });
+    connect(grid_, &QAbstractItemView::clicked, this, [this] { lineClicked_ = true; });
     layout->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -113,7 +113,7 @@ void MemberListWindow::show(const QList<ListedMember>& members)
     QList<QStringList> rows;
     rows.reserve(members.size());
     for (const ListedMember& m : members) rows.append({m.code, m.name, m.enrolled, m.phones, m.email});
-    grid_->addItems(rows);
+    grid_->addItems(std::move(rows));
     count_->setText(QString::number(members.size()));
     ListraGrade(grid_);
 }

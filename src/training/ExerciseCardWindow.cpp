@@ -595,7 +595,7 @@ bool ExerciseCardWindow::gridKey(QKeyEvent* e)
             col = 0;
             row = row + 1 < rows ? row + 1 : first;
         }
-        grid1_->setCurrentCell(row - 1, col);
+        grid1_->selectCell(row, col);
         return true;
     }
     case Qt::Key_Backspace: {

@@ -446,13 +446,8 @@ void ListraGrade(FlexGrid* grid, const QColor& colour)
     const int fixed = grid->fixedRows();
     const int rows = grid->rows();
     grid->setUpdatesEnabled(false);
-    grid->changeCellsQuietly([&] {
-        for (int r = fixed; r < rows; ++r) {
-            const bool own = r % 2 == fixed % 2;
-            for (int c = grid->fixedCols(); c < grid->cols(); ++c)
-                grid->setCellBackColor(r, c, own ? grid->backColor() : colour);
-        }
-    });
+    grid->clearCellBackColors();
+    grid->setStripeColor(colour);
     if (rows > fixed && grid->cols() > grid->fixedCols()) {
         grid->setRow(rows - 1);
         grid->setCol(grid->cols() - 1);

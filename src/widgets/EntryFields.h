@@ -84,7 +84,9 @@ void drawFocusMark(QWidget* target);
 
 // Stripes the data rows of a list: the first, third ... keep the grid's own
 // background, the second, fourth ... take the colour; fixed rows and fixed
-// columns are left alone. The current cell ends on the last row and column.
+// columns are left alone. Cell colours of the data cells are dropped; rows
+// added or removed later keep the stripes until the list is cleared. The
+// current cell ends on the last row and column.
 void ListraGrade(FlexGrid* grid, const QColor& colour = kStripeColor);
 
 }  // namespace kv

@@ -2,24 +2,172 @@
 
 #include "base/Twips.h"
 
+#include <QAbstractTableModel>
+#include <QHash>
 #include <QHeaderView>
 #include <QStyle>
-#include <QRegularExpression>
+
+#include <memory>
+#include <vector>
 
 namespace kv {
 
 namespace {
 
+// Blanks, an optional sign, then digits with dots and commas: such a text
+// is a number and sits on the right of its column.
 bool looksNumeric(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?[0-9.,]*[0-9][0-9.,]*\\s*$"));
-    return number.match(text).hasMatch();
+    const QChar* p = text.constData();
+    const QChar* end = p + text.size();
+    while (p < end && p->isSpace()) ++p;
+    if (p < end && (*p == QLatin1Char('-') || *p == QLatin1Char('+'))) ++p;
+    bool digit = false;
+    for (; p < end; ++p) {
+        const char16_t u = p->unicode();
+        if (u >= u'0' && u <= u'9') digit = true;
+        else if (u != u'.' && u != u',') break;
+    }
+    while (p < end && p->isSpace()) ++p;
+    return digit && p == end;
 }
+
+struct CellColours {
+    QColor back;
+    QColor fore;
+};
+
+struct GridRow {
+    QStringList cells;
+    // Only the cells with a colour of their own, by column.
+    std::unique_ptr<QHash<int, CellColours>> colours;
+};
 
 }  // namespace
 
-FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent), backColor_(palette().color(QPalette::Base))
+// The rows below the header, in the view's numbering (grid row - 1), and the
+// header itself as the horizontal header's captions.
+class FlexGridModel : public QAbstractTableModel {
+public:
+    explicit FlexGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid()) return {};
+        const int r = index.row() + 1;
+        const int c = index.column();
+        switch (role) {
+        case Qt::DisplayRole: return text(r, c);
+        case Qt::TextAlignmentRole: return int(alignment(c, text(r, c)) | Qt::AlignVCenter);
+        case Qt::BackgroundRole: return QBrush(back(r, c));
+        case Qt::ForegroundRole: {
+            const CellColours* own = colours(r, c);
+            if (own && own->fore.isValid()) return QBrush(own->fore);
+            return {};
+        }
+        default: return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= cols) return {};
+        switch (role) {
+        case Qt::DisplayRole: return header.value(section);
+        case Qt::TextAlignmentRole:
+            if (alignments.value(section)) return int(alignments[section] | Qt::AlignVCenter);
+            return {};
+        case Qt::ForegroundRole:
+            if (headerFore.value(section).isValid()) return QBrush(headerFore[section]);
+            return {};
+        default: return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        if (isFixed(index.row() + 1, index.column())) return Qt::ItemIsEnabled;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+    bool isFixed(int r, int c) const { return r < fixedRows || c < fixedCols; }
+    bool inside(int r, int c) const { return r >= 0 && r <= int(rows.size()) && c >= 0 && c < cols; }
+
+    QString text(int r, int c) const
+    {
+        if (r == 0) return header.value(c);
+        const QStringList& cells = rows[size_t(r - 1)].cells;
+        return c < cells.size() ? cells[c] : QString();
+    }
+
+    Qt::Alignment alignment(int c, const QString& text) const
+    {
+        const Qt::Alignment own = alignments.value(c);
+        if (own) return own;
+        return looksNumeric(text) ? Qt::AlignRight : Qt::AlignLeft;
+    }
+
+    const CellColours* colours(int r, int c) const
+    {
+        const auto& map = rows[size_t(r - 1)].colours;
+        if (!map) return nullptr;
+        const auto it = map->constFind(c);
+        return it == map->cend() ? nullptr : &*it;
+    }
+
+    CellColours& ownColours(int r, int c)
+    {
+        auto& map = rows[size_t(r - 1)].colours;
+        if (!map) map = std::make_unique<QHash<int, CellColours>>();
+        return (*map)[c];
+    }
+
+    QColor back(int r, int c) const
+    {
+        const CellColours* own = colours(r, c);
+        if (own && own->back.isValid()) return own->back;
+        if (isFixed(r, c)) return fixedShade;
+        if (stripe.isValid() && (r - fixedRows) % 2 == 1) return stripe;
+        return backColour;
+    }
+
+    void cellsChanged(int firstRow, int lastRow, int firstCol, int lastCol)
+    {
+        if (firstRow > lastRow || firstCol > lastCol) return;
+        emit dataChanged(index(firstRow - 1, firstCol), index(lastRow - 1, lastCol));
+    }
+    void allChanged() { cellsChanged(1, int(rows.size()), 0, cols - 1); }
+
+    int cols = 0;
+    QStringList header;
+    QList<QColor> headerFore;
+    QList<Qt::Alignment> alignments;  // 0: numbers right, other texts left
+    std::vector<GridRow> rows;
+    int fixedRows = 1;
+    int fixedCols = 0;
+    QColor backColour;
+    QColor fixedShade;
+    QColor stripe;
+
+    using QAbstractTableModel::beginInsertColumns;
+    using QAbstractTableModel::beginInsertRows;
+    using QAbstractTableModel::beginRemoveColumns;
+    using QAbstractTableModel::beginRemoveRows;
+    using QAbstractTableModel::endInsertColumns;
+    using QAbstractTableModel::endInsertRows;
+    using QAbstractTableModel::endRemoveColumns;
+    using QAbstractTableModel::endRemoveRows;
+};
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this))
 {
+    model_->backColour = palette().color(QPalette::Base);
+    model_->fixedShade = palette().color(QPalette::Button);
+    setModel(model_);
     verticalHeader()->hide();
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setSectionsClickable(false);
@@ -32,10 +180,12 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent), backColor_(palette()
     setSortingEnabled(false);
     // Whole rows only: the top row is never drawn cut in half.
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
-        if (r + 1 >= fixedRows_) emit rowDoubleClicked(r + 1);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && index.row() + 1 >= model_->fixedRows) emit rowDoubleClicked(index.row() + 1);
     });
 }
+
+FlexGrid::~FlexGrid() = default;
 
 void FlexGrid::setHeader(const QStringList& captions)
 {
@@ -62,40 +212,86 @@ void FlexGrid::setFormatString(const QString& format)
     }
 }
 
+int FlexGrid::cols() const
+{
+    return model_->cols;
+}
+
 void FlexGrid::setCols(int n)
 {
+    FlexGridModel& m = *model_;
     n = qMax(0, n);
-    const int before = columnCount();
-    setColumnCount(n);
-    alignments_.resize(n);
-    for (int c = before; c < n; ++c) {
-        alignments_[c] = {};
-        for (int r = 1; r < rows(); ++r) cell(r, c, true);
+    const int before = m.cols;
+    if (n == before) return;
+    if (n < before) {
+        m.beginRemoveColumns({}, n, before - 1);
+        m.cols = n;
+        m.endRemoveColumns();
+    } else {
+        // Cells and colours left over from wider days must not come back.
+        for (GridRow& row : m.rows) {
+            if (row.cells.size() > before) row.cells.resize(before);
+            if (row.colours) row.colours->removeIf([before](const auto& it) { return it.key() >= before; });
+        }
+        m.beginInsertColumns({}, before, n - 1);
+        m.cols = n;
+        m.endInsertColumns();
     }
+    m.header.resize(n);
+    m.headerFore.resize(n);
+    m.alignments.resize(n);
+    for (int c = before; c < n; ++c) {
+        m.header[c].clear();
+        m.headerFore[c] = QColor();
+        m.alignments[c] = {};
+    }
+    m.fixedCols = qMin(m.fixedCols, n);
+}
+
+int FlexGrid::rows() const
+{
+    return int(model_->rows.size()) + 1;
 }
 
 void FlexGrid::setRows(int n)
 {
-    n = qMax(n, fixedRows_);
+    FlexGridModel& m = *model_;
+    n = qMax(n, m.fixedRows);
     const int before = rows();
-    setRowCount(n - 1);
-    for (int r = before; r < n; ++r)
-        for (int c = 0; c < cols(); ++c) cell(r, c, true);
+    // A list filled anew is striped only when asked again.
+    if (n == m.fixedRows) m.stripe = QColor();
+    if (n < before) {
+        m.beginRemoveRows({}, n - 1, before - 2);
+        m.rows.erase(m.rows.begin() + (n - 1), m.rows.end());
+        m.endRemoveRows();
+    } else if (n > before) {
+        m.beginInsertRows({}, before - 1, n - 2);
+        m.rows.resize(size_t(n - 1));
+        m.endInsertRows();
+    }
+}
+
+int FlexGrid::fixedRows() const
+{
+    return model_->fixedRows;
 }
 
 void FlexGrid::setFixedRows(int n)
 {
-    fixedRows_ = qMax(1, n);
-    if (rows() < fixedRows_) setRows(fixedRows_);
-    for (int r = 1; r < rows(); ++r)
-        for (int c = 0; c < cols(); ++c) styleFixed(r, c, cell(r, c, true));
+    model_->fixedRows = qMax(1, n);
+    if (rows() < model_->fixedRows) setRows(model_->fixedRows);
+    model_->allChanged();
+}
+
+int FlexGrid::fixedCols() const
+{
+    return model_->fixedCols;
 }
 
 void FlexGrid::setFixedCols(int n)
 {
-    fixedCols_ = qBound(0, n, qMax(0, cols()));
-    for (int r = 1; r < rows(); ++r)
-        for (int c = 0; c < cols(); ++c) styleFixed(r, c, cell(r, c, true));
+    model_->fixedCols = qBound(0, n, qMax(0, cols()));
+    model_->allChanged();
 }
 
 void FlexGrid::addItem(const QString& tabSeparated)
@@ -105,153 +301,147 @@ void FlexGrid::addItem(const QString& tabSeparated)
 
 void FlexGrid::addItem(const QString& tabSeparated, int row)
 {
-    row = qBound(fixedRows_, row, rows());
-    insertRow(row - 1);
-    const QStringList cells = tabSeparated.split(QLatin1Char('\t'));
-    for (int c = 0; c < cols(); ++c) {
-        QTableWidgetItem* item = cell(row, c, true);
-        item->setText(c < cells.size() ? cells[c] : QString());
-        alignCell(c, item);
-    }
+    FlexGridModel& m = *model_;
+    row = qBound(m.fixedRows, row, rows());
+    QStringList cells = tabSeparated.split(QLatin1Char('\t'));
+    if (cells.size() > m.cols) cells.resize(m.cols);
+    m.beginInsertRows({}, row - 1, row - 1);
+    m.rows.insert(m.rows.begin() + (row - 1), GridRow{std::move(cells), nullptr});
+    m.endInsertRows();
 }
 
-void FlexGrid::addItems(const QList<QStringList>& rowsOfCells)
+void FlexGrid::addItems(QList<QStringList> rowsOfCells)
 {
     if (rowsOfCells.isEmpty()) return;
-    const int first = rows();
-    setRowCount(rowCount() + int(rowsOfCells.size()));
-    changeCellsQuietly([&] {
-        for (qsizetype r = 0; r < rowsOfCells.size(); ++r) {
-            const QStringList& cells = rowsOfCells[r];
-            for (int c = 0; c < cols(); ++c) {
-                // As cell() makes a cell, with its text already in.
-                auto* item = new QTableWidgetItem(c < cells.size() ? cells[c] : QString());
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                item->setBackground(backColor_);
-                setItem(first + int(r) - 1, c, item);
-                styleFixed(first + int(r), c, item);
-                alignCell(c, item);
-            }
-        }
-    });
+    FlexGridModel& m = *model_;
+    const int first = int(m.rows.size());
+    m.beginInsertRows({}, first, first + int(rowsOfCells.size()) - 1);
+    m.rows.reserve(m.rows.size() + size_t(rowsOfCells.size()));
+    for (QStringList& cells : rowsOfCells) {
+        if (cells.size() > m.cols) cells.resize(m.cols);
+        m.rows.push_back(GridRow{std::move(cells), nullptr});
+    }
+    m.endInsertRows();
 }
 
 void FlexGrid::changeCellsQuietly(const std::function<void()>& change)
 {
-    const bool wasBlocked = model()->blockSignals(true);
+    const bool wasBlocked = model_->blockSignals(true);
     try {
         change();
     } catch (...) {
-        model()->blockSignals(wasBlocked);
+        model_->blockSignals(wasBlocked);
         viewport()->update();
         throw;
     }
-    model()->blockSignals(wasBlocked);
+    model_->blockSignals(wasBlocked);
     viewport()->update();
 }
 
 void FlexGrid::removeItem(int row)
 {
-    if (row < fixedRows_ || row >= rows()) return;
-    removeRow(row - 1);
-}
-
-QTableWidgetItem* FlexGrid::cell(int row, int col, bool create)
-{
-    if (row < 0 || row >= rows() || col < 0 || col >= cols()) return nullptr;
-    if (row == 0) {
-        QTableWidgetItem* h = horizontalHeaderItem(col);
-        if (!h && create) {
-            h = new QTableWidgetItem;
-            setHorizontalHeaderItem(col, h);
-        }
-        return h;
-    }
-    QTableWidgetItem* it = item(row - 1, col);
-    if (!it && create) {
-        it = new QTableWidgetItem;
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        it->setBackground(backColor_);
-        setItem(row - 1, col, it);
-        styleFixed(row, col, it);
-        alignCell(col, it);
-    }
-    return it;
-}
-
-void FlexGrid::styleFixed(int row, int col, QTableWidgetItem* item) const
-{
-    if (!item || row == 0) return;
-    if (isFixed(row, col)) {
-        item->setFlags(Qt::ItemIsEnabled);
-        item->setBackground(palette().color(QPalette::Button));
-    } else {
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    }
-}
-
-void FlexGrid::alignCell(int col, QTableWidgetItem* item) const
-{
-    if (!item || col >= alignments_.size()) return;
-    Qt::Alignment h = alignments_[col];
-    if (!h) h = looksNumeric(item->text()) ? Qt::AlignRight : Qt::AlignLeft;
-    item->setTextAlignment(h | Qt::AlignVCenter);
+    FlexGridModel& m = *model_;
+    if (row < m.fixedRows || row >= rows()) return;
+    m.beginRemoveRows({}, row - 1, row - 1);
+    m.rows.erase(m.rows.begin() + (row - 1));
+    m.endRemoveRows();
 }
 
 QString FlexGrid::textMatrix(int row, int col) const
 {
-    auto* self = const_cast<FlexGrid*>(this);
-    const QTableWidgetItem* it = self->cell(row, col, false);
-    return it ? it->text() : QString();
+    return model_->inside(row, col) ? model_->text(row, col) : QString();
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
-    if (QTableWidgetItem* it = cell(row, col, true)) {
-        it->setText(text);
-        if (row > 0) alignCell(col, it);
+    FlexGridModel& m = *model_;
+    if (!m.inside(row, col)) return;
+    if (row == 0) {
+        m.header[col] = text;
+        emit m.headerDataChanged(Qt::Horizontal, col, col);
+        return;
     }
+    QStringList& cells = m.rows[size_t(row - 1)].cells;
+    if (cells.size() <= col) cells.resize(col + 1);
+    cells[col] = text;
+    m.cellsChanged(row, row, col, col);
 }
 
 QColor FlexGrid::cellBackColor(int row, int col) const
 {
-    auto* self = const_cast<FlexGrid*>(this);
-    const QTableWidgetItem* it = self->cell(row, col, false);
-    if (!it || it->background().style() == Qt::NoBrush) return backColor_;
-    return it->background().color();
+    if (row == 0 || !model_->inside(row, col)) return model_->backColour;
+    return model_->back(row, col);
 }
 
 void FlexGrid::setCellBackColor(int row, int col, const QColor& colour)
 {
-    if (row == 0) return;
-    if (QTableWidgetItem* it = cell(row, col, true)) it->setBackground(colour);
+    if (row == 0 || !model_->inside(row, col)) return;
+    model_->ownColours(row, col).back = colour;
+    model_->cellsChanged(row, row, col, col);
 }
 
 QColor FlexGrid::cellForeColor(int row, int col) const
 {
-    auto* self = const_cast<FlexGrid*>(this);
-    const QTableWidgetItem* it = self->cell(row, col, false);
-    if (!it || it->foreground().style() == Qt::NoBrush) return palette().color(QPalette::Text);
-    return it->foreground().color();
+    QColor own;
+    if (model_->inside(row, col)) {
+        if (row == 0) {
+            own = model_->headerFore[col];
+        } else if (const CellColours* c = model_->colours(row, col)) {
+            own = c->fore;
+        }
+    }
+    return own.isValid() ? own : palette().color(QPalette::Text);
 }
 
 void FlexGrid::setCellForeColor(int row, int col, const QColor& colour)
 {
-    if (QTableWidgetItem* it = cell(row, col, true)) it->setForeground(colour);
+    FlexGridModel& m = *model_;
+    if (!m.inside(row, col)) return;
+    if (row == 0) {
+        m.headerFore[col] = colour;
+        emit m.headerDataChanged(Qt::Horizontal, col, col);
+        return;
+    }
+    m.ownColours(row, col).fore = colour;
+    m.cellsChanged(row, row, col, col);
 }
 
 QColor FlexGrid::backColor() const
 {
-    return backColor_;
+    return model_->backColour;
 }
 
 void FlexGrid::setBackColor(const QColor& colour)
 {
-    // Cells that show the grid's own background follow it; coloured cells keep theirs.
-    for (int r = 1; r < rows(); ++r)
-        for (int c = 0; c < cols(); ++c)
-            if (!isFixed(r, c) && cellBackColor(r, c) == backColor_) setCellBackColor(r, c, colour);
-    backColor_ = colour;
+    // Cells that show the grid's own background follow it; coloured cells
+    // keep theirs, and so do fixed cells.
+    FlexGridModel& m = *model_;
+    for (size_t i = 0; i < m.rows.size(); ++i) {
+        GridRow& row = m.rows[i];
+        if (!row.colours) continue;
+        for (auto it = row.colours->begin(); it != row.colours->end(); ++it)
+            if (!m.isFixed(int(i) + 1, it.key()) && it->back == m.backColour) it->back = colour;
+    }
+    m.backColour = colour;
+    m.allChanged();
+}
+
+void FlexGrid::setStripeColor(const QColor& colour)
+{
+    model_->stripe = colour;
+    model_->allChanged();
+}
+
+void FlexGrid::clearCellBackColors()
+{
+    FlexGridModel& m = *model_;
+    for (size_t i = size_t(qMax(0, m.fixedRows - 1)); i < m.rows.size(); ++i) {
+        GridRow& row = m.rows[i];
+        if (!row.colours) continue;
+        for (auto it = row.colours->begin(); it != row.colours->end(); ++it)
+            if (it.key() >= m.fixedCols) it->back = QColor();
+    }
+    m.allChanged();
 }
 
 void FlexGrid::setEmptyAreaColor(const QColor& colour)
@@ -265,9 +455,9 @@ void FlexGrid::setEmptyAreaColor(const QColor& colour)
 void FlexGrid::setColAlignment(int col, Qt::Alignment alignment)
 {
     if (col < 0 || col >= cols()) return;
-    alignments_[col] = alignment & Qt::AlignHorizontal_Mask;
-    if (QTableWidgetItem* h = cell(0, col, true)) h->setTextAlignment(alignments_[col] | Qt::AlignVCenter);
-    for (int r = 1; r < rows(); ++r) alignCell(col, cell(r, col, false));
+    model_->alignments[col] = alignment & Qt::AlignHorizontal_Mask;
+    emit model_->headerDataChanged(Qt::Horizontal, col, col);
+    model_->cellsChanged(1, int(model_->rows.size()), col, col);
 }
 
 void FlexGrid::setColWidth(int col, int twips)
@@ -296,18 +486,26 @@ void FlexGrid::setMinRowHeight(int twips)
     const int px = tw(twips);
     verticalHeader()->setMinimumSectionSize(px);
     verticalHeader()->setDefaultSectionSize(qMax(px, verticalHeader()->defaultSectionSize()));
-    for (int r = 0; r < rowCount(); ++r)
+    for (int r = 0; r < model_->rowCount(); ++r)
         if (rowHeight(r) < px) setRowHeight(r, px);
+}
+
+QRect FlexGrid::cellRect(int row, int col) const
+{
+    if (row < 1 || !model_->inside(row, col)) return {};
+    return visualRect(model_->index(row - 1, col));
 }
 
 int FlexGrid::row() const
 {
-    return currentRow() < 0 ? fixedRows_ : currentRow() + 1;
+    const int current = currentIndex().row();
+    return current < 0 ? model_->fixedRows : current + 1;
 }
 
 int FlexGrid::col() const
 {
-    return currentColumn() < 0 ? fixedCols_ : currentColumn();
+    const int current = currentIndex().column();
+    return current < 0 ? model_->fixedCols : current;
 }
 
 // Moving the current cell from code selects nothing: only the user's own
@@ -322,12 +520,19 @@ void FlexGrid::setCol(int col)
     if (col >= 0 && col < cols()) moveCurrent(qMax(0, row() - 1), col);
 }
 
+void FlexGrid::selectCell(int row, int col)
+{
+    if (row >= 1 && model_->inside(row, col)) setCurrentIndex(model_->index(row - 1, col));
+}
+
 void FlexGrid::moveCurrent(int dataRow, int col)
 {
     // A view scrolls to its current cell, also later when it is first shown.
+    const QModelIndex index = model_->index(dataRow, col);
+    if (!index.isValid()) return;
     const bool scrolls = hasAutoScroll();
     setAutoScroll(false);
-    setCurrentCell(dataRow, col, QItemSelectionModel::NoUpdate);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     setAutoScroll(scrolls);
 }
 

@@ -4,19 +4,24 @@
 
 #include <functional>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace kv {
 
+class FlexGridModel;
+
 // The read-only list grid of the windows. Its own API counts rows as the
 // windows do: row 0 is the fixed header row, data rows follow it, and rows()
-// includes the header. (The inherited QTableWidget functions count data
-// rows from 0.) Extra fixed rows and fixed columns are shaded and never
-// striped or chosen.
-class FlexGrid : public QTableWidget {
+// includes the header. (The view's model counts the rows below the header
+// from 0.) Extra fixed rows and fixed columns are shaded and never striped
+// or chosen. The cells live in a model of plain texts with colours kept only
+// where a cell has its own, so a list of tens of thousands of rows costs
+// little more than its texts.
+class FlexGrid : public QTableView {
     Q_OBJECT
 public:
     explicit FlexGrid(QWidget* parent = nullptr);
+    ~FlexGrid() override;
 
     // The header captions; their number sets the number of columns.
     void setHeader(const QStringList& captions);
@@ -25,27 +30,27 @@ public:
     // column is as wide as its caption, blanks included.
     void setFormatString(const QString& format);
 
-    int cols() const { return columnCount(); }
+    int cols() const;
     void setCols(int n);
-    int rows() const { return rowCount() + 1; }
+    int rows() const;
     // Cuts the grid down to n rows (setRows(fixedRows()) keeps the header)
     // or adds empty rows.
     void setRows(int n);
     void clearRows() { setRows(fixedRows()); }
     int dataRows() const { return rows() - fixedRows(); }
 
-    int fixedRows() const { return fixedRows_; }
+    int fixedRows() const;
     void setFixedRows(int n);
-    int fixedCols() const { return fixedCols_; }
+    int fixedCols() const;
     void setFixedCols(int n);
 
     // Adds a row of cells separated by tabs, at the end or before the given
     // row; missing cells stay empty, cells past the last column are dropped.
     void addItem(const QString& tabSeparated);
     void addItem(const QString& tabSeparated, int row);
-    // Adds many rows at the end at once, as addItem would one by one: a list
-    // of tens of thousands of members fills in a fraction of the time.
-    void addItems(const QList<QStringList>& rowsOfCells);
+    // Adds many rows at the end at once, as addItem would one by one; the
+    // lists are moved in, so pass them with std::move.
+    void addItems(QList<QStringList> rowsOfCells);
     // Runs a change of many cells with one repaint at the end instead of a
     // notice per cell; the rows and columns must stay as they are.
     void changeCellsQuietly(const std::function<void()>& change);
@@ -61,6 +66,14 @@ public:
     // The grid's own background, which unstriped rows show.
     QColor backColor() const;
     void setBackColor(const QColor& colour);
+    // Every second data row, starting with the second, shows this colour
+    // (an invalid colour stripes nothing) until the data rows are cleared;
+    // rows added or removed meanwhile keep the pattern. Cells given a colour
+    // of their own keep it.
+    void setStripeColor(const QColor& colour);
+    // Gives back the grid's own or stripe colour to the data cells that had
+    // one of their own.
+    void clearCellBackColors();
     // The area below the last row.
     void setEmptyAreaColor(const QColor& colour);
 
@@ -72,31 +85,27 @@ public:
     void fitColumn(int col, const QStringList& samples = {});
     int colWidth(int col) const;
     void setMinRowHeight(int twips);
+    // Where a cell below the header is drawn, in the viewport.
+    QRect cellRect(int row, int col) const;
 
     // The current cell; row() is fixedRows() or more while the grid has data.
     // Moving it from code neither selects nor scrolls: a list shows its
     // first rows until the user moves.
-    using QTableWidget::row;
     int row() const;
     int col() const;
     void setRow(int row);
     void setCol(int col);
+    // Moves to the cell and selects it, as the user's own move would.
+    void selectCell(int row, int col);
 
 signals:
     // A double click on a data row; never for a fixed row.
     void rowDoubleClicked(int row);
 
 private:
-    QTableWidgetItem* cell(int row, int col, bool create);
     void moveCurrent(int dataRow, int col);
-    void styleFixed(int row, int col, QTableWidgetItem* item) const;
-    void alignCell(int col, QTableWidgetItem* item) const;
-    bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
 
-    int fixedRows_ = 1;
-    int fixedCols_ = 0;
-    QList<Qt::Alignment> alignments_;  // 0: numbers right, other texts left
-    QColor backColor_;
+    FlexGridModel* model_;
 };
 
 }  // namespace kv

@@ -547,7 +547,7 @@ TEST(AgendaSearchWindow, ListsThePeriodByTimeAndTheGroupExactlyAsTyped)
     EXPECT_EQ(a.text(w, "a1"), kToday);
     EXPECT_EQ(a.text(w, "A2"), kToday);
     EXPECT_EQ(a.text(w, "nr"), QStringLiteral("0"));
-    EXPECT_EQ(w->list()->horizontalHeaderItem(0)->text(), QStringLiteral("Agendamentos") + QString(160, QLatin1Char(' ')));
+    EXPECT_EQ(w->list()->textMatrix(0, 0), QStringLiteral("Agendamentos") + QString(160, QLatin1Char(' ')));
     EXPECT_EQ(w->list()->dataRows(), 0);
     auto* groups = child<QComboBox>(w, "A3");
     ASSERT_EQ(groups->count(), 2);

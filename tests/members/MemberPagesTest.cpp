@@ -59,9 +59,9 @@ TEST(MemberPages, FeeHistoryFullOpenAndDelete)
     EXPECT_EQ(g->textMatrix(2, 4), QStringLiteral("04/02/2026"));
     press(w, "Command8");
     ASSERT_EQ(g->dataRows(), 2);
-    g->setCurrentCell(1, 0);  // the second data row: 0000003
+    g->selectCell(2, 0);  // the second data row: 0000003
     a.prompt.answerYes();
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(1, 0)).center());
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(2, 0).center());
     EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Confirma exclusão?"));
     EXPECT_EQ(column(g, 5), (QStringList{QStringLiteral("0000001"), QStringLiteral("0000002")}));
 

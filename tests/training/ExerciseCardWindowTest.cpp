@@ -122,7 +122,7 @@ TEST(ExerciseCardWindow, TheExerciseGridIsEditedByItsKeys)
     ExerciseCardWindow* w = f.open();
     FlexGrid* g = w->exerciseGrid();
     g->setFocus();
-    g->setCurrentCell(0, 3);
+    g->selectCell(1, 3);
     QTest::keyClick(g, Qt::Key_1);
     EXPECT_EQ(g->textMatrix(1, 3), QStringLiteral("1"));
     QTest::keyClick(g, Qt::Key_Return);
@@ -135,11 +135,11 @@ TEST(ExerciseCardWindow, TheExerciseGridIsEditedByItsKeys)
     QTest::keyClicks(g, "4x8");
     QTest::keyClick(g, Qt::Key_Backspace);
     EXPECT_EQ(g->textMatrix(2, 1), QStringLiteral("4x"));
-    g->setCurrentCell(2, 3);
+    g->selectCell(3, 3);
     QTest::keyClick(g, Qt::Key_Return);
     EXPECT_EQ(g->row(), 1);
     EXPECT_EQ(g->col(), 0);
-    g->setCurrentCell(0, 2);
+    g->selectCell(1, 2);
     QTest::keyClick(g, Qt::Key_Backspace);
     EXPECT_EQ(g->textMatrix(1, 2), QString());
     QTest::keyClick(g, Qt::Key_Escape);

@@ -1,11 +1,15 @@
 #include "widgets/FlexGrid.h"
 
+#include "widgets/EntryFields.h"
+
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using kv::FlexGrid;
+using kv::kStripeColor;
+using kv::ListraGrade;
 
 namespace {
 
@@ -14,6 +18,12 @@ FlexGrid* grid3()
     auto* g = new FlexGrid;
     g->setHeader({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Valor")});
     return g;
+}
+
+// How the view draws a cell below the header.
+Qt::Alignment alignment(const FlexGrid& g, int row, int col)
+{
+    return Qt::Alignment(g.model()->index(row - 1, col).data(Qt::TextAlignmentRole).toInt());
 }
 
 TEST(FlexGrid, RowsAreAddedAsTabSeparatedTextUnderTheHeader)
@@ -67,9 +77,9 @@ TEST(FlexGrid, CellsCarryTextAndBackgroundColoursAndNumbersAlignRight)
     EXPECT_EQ(g->cellBackColor(1, 1), QColor(Qt::yellow));
     EXPECT_EQ(g->cellBackColor(1, 0), QColor(Qt::red));
 
-    EXPECT_TRUE(g->item(0, 2)->textAlignment() & Qt::AlignRight);
-    EXPECT_TRUE(g->item(0, 1)->textAlignment() & Qt::AlignLeft);
-    EXPECT_FALSE(g->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(alignment(*g, 1, 2) & Qt::AlignRight);
+    EXPECT_TRUE(alignment(*g, 1, 1) & Qt::AlignLeft);
+    EXPECT_FALSE(g->model()->index(0, 1).flags() & Qt::ItemIsEditable);
 }
 
 TEST(FlexGrid, AFormatStringGivesCaptionsAlignmentsAndWidths)
@@ -82,8 +92,8 @@ TEST(FlexGrid, AFormatStringGivesCaptionsAlignmentsAndWidths)
     EXPECT_GT(g.columnWidth(0), g.columnWidth(1));
     EXPECT_GT(g.columnWidth(1), g.columnWidth(2));
     g.addItem(QStringLiteral("01/01/2026\t1,00\t7"));
-    EXPECT_TRUE(g.item(0, 1)->textAlignment() & Qt::AlignRight);
-    EXPECT_TRUE(g.item(0, 2)->textAlignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(alignment(g, 1, 1) & Qt::AlignRight);
+    EXPECT_TRUE(alignment(g, 1, 2) & Qt::AlignHCenter);
 
     g.setColWidth(0, 1500);
     EXPECT_EQ(g.columnWidth(0), 100);
@@ -102,7 +112,7 @@ TEST(FlexGrid, ADoubleClickNamesTheDataRowAndMakesItCurrent)
     QSignalSpy spy(g.get(), &FlexGrid::rowDoubleClicked);
 
     // A double click is a press, a release, then the double click itself.
-    const QPoint row2 = g->visualItemRect(g->item(1, 1)).center();
+    const QPoint row2 = g->cellRect(2, 1).center();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, row2);
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, row2);
     ASSERT_EQ(spy.count(), 1);
@@ -112,6 +122,149 @@ TEST(FlexGrid, ADoubleClickNamesTheDataRowAndMakesItCurrent)
     // The header is no data row.
     QTest::mouseDClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
     EXPECT_EQ(spy.count(), 1);
+}
+
+TEST(FlexGrid, RowsAddedInBulkReadAsRowsAddedOneByOne)
+{
+    std::unique_ptr<FlexGrid> g(grid3());
+    g->addItem(QStringLiteral("0000\tZERO\t0,00"));
+    g->addItems({{QStringLiteral("0001"), QStringLiteral("ANA"), QStringLiteral("1.234,56")},
+                 {QStringLiteral("0002")},
+                 {QStringLiteral("0003"), QStringLiteral("CAIO"), QStringLiteral("10,00"), QStringLiteral("extra")}});
+    ASSERT_EQ(g->rows(), 5);
+    ASSERT_EQ(g->model()->rowCount(), 4);
+    const struct {
+        int row, col;
+        QString text;
+        Qt::Alignment side;
+    } cells[] = {
+        {2, 1, QStringLiteral("ANA"), Qt::AlignLeft},
+        {2, 2, QStringLiteral("1.234,56"), Qt::AlignRight},
+        {3, 1, QString(), Qt::AlignLeft},
+        {4, 2, QStringLiteral("10,00"), Qt::AlignRight},
+        {4, 3, QString(), {}},  // past the last column
+    };
+    for (const auto& c : cells) {
+        EXPECT_EQ(g->textMatrix(c.row, c.col), c.text) << c.row << c.col;
+        if (c.side) EXPECT_TRUE(alignment(*g, c.row, c.col) & c.side) << c.row << c.col;
+        EXPECT_EQ(g->cellBackColor(c.row, c.col), g->backColor()) << c.row << c.col;
+        EXPECT_EQ(g->cellForeColor(c.row, c.col), g->palette().color(QPalette::Text)) << c.row << c.col;
+    }
+
+    // A bulk row takes colours and new text like any other, and a colour
+    // goes with its row when a row above it leaves.
+    g->setCellBackColor(3, 1, Qt::red);
+    g->setTextMatrix(3, 2, QStringLiteral("5,00"));
+    EXPECT_TRUE(alignment(*g, 3, 2) & Qt::AlignRight);
+    g->removeItem(1);
+    EXPECT_EQ(g->textMatrix(2, 0), QStringLiteral("0002"));
+    EXPECT_EQ(g->cellBackColor(2, 1), QColor(Qt::red));
+    EXPECT_EQ(g->cellBackColor(3, 1), g->backColor());
+
+    // A dropped cell or a column cut off does not come back when columns are added.
+    g->setCols(2);
+    g->setCols(4);
+    EXPECT_EQ(g->textMatrix(3, 2), QString());
+    EXPECT_EQ(g->textMatrix(3, 3), QString());
+    EXPECT_EQ(g->textMatrix(0, 2), QString());
+    EXPECT_EQ(g->textMatrix(3, 1), QStringLiteral("CAIO"));
+}
+
+TEST(FlexGrid, StripesFollowTheRowsAsTheyComeAndGo)
+{
+    std::unique_ptr<FlexGrid> g(grid3());
+    for (int i = 1; i <= 4; ++i) g->addItem(QStringLiteral("%1\tN\t1").arg(i));
+    g->setCellBackColor(3, 0, Qt::red);
+    const QColor own = g->backColor();
+    ListraGrade(g.get(), kStripeColor);
+    EXPECT_EQ(g->cellBackColor(3, 0), own) << "striping drops a cell's own colour";
+    g->setCellBackColor(4, 0, Qt::red);
+
+    // Rows 2 and 4 striped before; after each change every second row still is,
+    // and a cell's own colour stays with its row.
+    const struct {
+        const char* change;
+        std::function<void(FlexGrid&)> run;
+        QStringList firstColumn;
+        int redRow;
+    } steps[] = {
+        {"removing row 2", [](FlexGrid& f) { f.removeItem(2); }, {"1", "3", "4"}, 3},
+        {"adding at the end", [](FlexGrid& f) { f.addItem(QStringLiteral("5\tN\t1")); }, {"1", "3", "4", "5"}, 3},
+        {"inserting before row 1", [](FlexGrid& f) { f.addItem(QStringLiteral("0\tN\t1"), 1); }, {"0", "1", "3", "4", "5"}, 4},
+        {"adding in bulk", [](FlexGrid& f) { f.addItems({{QStringLiteral("6")}}); }, {"0", "1", "3", "4", "5", "6"}, 4},
+    };
+    for (const auto& step : steps) {
+        step.run(*g);
+        QStringList firstColumn;
+        for (int r = 1; r < g->rows(); ++r) {
+            firstColumn << g->textMatrix(r, 0);
+            const QColor expected = r % 2 == 0 ? kStripeColor : own;
+            EXPECT_EQ(g->cellBackColor(r, 1), expected) << step.change << " row " << r;
+            EXPECT_EQ(g->cellBackColor(r, 0), r == step.redRow ? QColor(Qt::red) : expected) << step.change << " row " << r;
+        }
+        EXPECT_EQ(firstColumn, step.firstColumn) << step.change;
+    }
+
+    // A new grid background reaches the unstriped rows only.
+    g->setBackColor(Qt::yellow);
+    EXPECT_EQ(g->cellBackColor(1, 1), QColor(Qt::yellow));
+    EXPECT_EQ(g->cellBackColor(2, 1), kStripeColor);
+
+    // A list filled anew is not striped until it is asked to be.
+    g->clearRows();
+    for (int i = 1; i <= 2; ++i) g->addItem(QStringLiteral("%1\tN\t1").arg(i));
+    EXPECT_EQ(g->cellBackColor(2, 1), QColor(Qt::yellow));
+}
+
+TEST(FlexGrid, FixedRowsAndColumnsAreShadedAndNeverChosen)
+{
+    std::unique_ptr<FlexGrid> g(grid3());
+    for (int i = 1; i <= 4; ++i) g->addItem(QStringLiteral("%1\tN\t1").arg(i));
+    g->setFixedRows(2);
+    g->setFixedCols(1);
+    const QColor shade = g->palette().color(QPalette::Button);
+    const struct {
+        int row, col;
+        bool fixed;
+    } cells[] = {
+        {1, 0, true}, {1, 2, true},  // the second fixed row
+        {2, 0, true}, {4, 0, true},  // the fixed column
+        {2, 1, false}, {4, 2, false},
+    };
+    for (const auto& c : cells) {
+        const QModelIndex index = g->model()->index(c.row - 1, c.col);
+        EXPECT_EQ(bool(index.flags() & Qt::ItemIsSelectable), !c.fixed) << c.row << c.col;
+        EXPECT_EQ(g->cellBackColor(c.row, c.col), c.fixed ? shade : g->backColor()) << c.row << c.col;
+        EXPECT_EQ(index.data(Qt::BackgroundRole).value<QBrush>().color(), g->cellBackColor(c.row, c.col)) << c.row << c.col;
+    }
+    // A fixed cell may still be given a colour of its own; the header row may not.
+    g->setCellBackColor(1, 0, Qt::red);
+    EXPECT_EQ(g->cellBackColor(1, 0), QColor(Qt::red));
+    g->setCellBackColor(0, 0, Qt::red);
+    EXPECT_EQ(g->cellBackColor(0, 0), g->backColor());
+
+    // Clearing keeps the header and the fixed rows.
+    g->clearRows();
+    EXPECT_EQ(g->rows(), 2);
+    EXPECT_EQ(g->dataRows(), 0);
+    EXPECT_EQ(g->textMatrix(0, 1), QStringLiteral("Nome"));
+}
+
+TEST(FlexGrid, TheHeaderRowIsTheViewsHeader)
+{
+    FlexGrid g;
+    g.setFormatString(QStringLiteral("<NOME|> VALOR"));
+    g.setCellForeColor(0, 1, Qt::blue);
+    g.addItem(QStringLiteral("ANA\t1,00"));
+    EXPECT_EQ(g.model()->rowCount(), 1) << "the header is not a row of cells";
+    EXPECT_EQ(g.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("NOME"));
+    EXPECT_TRUE(Qt::Alignment(g.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
+    EXPECT_EQ(g.cellForeColor(0, 1), QColor(Qt::blue));
+    EXPECT_EQ(g.cellForeColor(1, 1), g.palette().color(QPalette::Text));
+    g.setTextMatrix(0, 0, QStringLiteral("ALUNO"));
+    EXPECT_EQ(g.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ALUNO"));
+    EXPECT_EQ(g.textMatrix(1, 0), QStringLiteral("ANA"));
 }
 
 }  // namespace
