@@ -67,6 +67,22 @@ TEST(Database, ReportsFailuresOfStatementsColumnsAndReadsPastTheEnd)
     EXPECT_THROW(db.insert(QStringLiteral("moda"), {{QStringLiteral("m99"), QStringLiteral("x")}}), DbError);
 }
 
+// A list whose reading fails half way is a failure, never a shorter list.
+TEST(Database, AReadThatFailsHalfWayIsAnErrorNotTheEndOfTheRows)
+{
+    TestFolder f;
+    const Connection db = f.open(QStringLiteral("MODA.Mdb"));
+    for (const char* code : {"0001", "0002", "0003"})
+        db.insert(QStringLiteral("moda"), {{QStringLiteral("m1"), QString::fromLatin1(code)}});
+    // abs() of the lowest integer overflows at the second row, while it is read.
+    Rows rows = db.query(QStringLiteral("SELECT CASE WHEN m1 = '0001' THEN m1 ELSE abs(-9223372036854775807 - 1) END "
+                                        "FROM moda ORDER BY m1"));
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.text(0), QStringLiteral("0001"));
+    EXPECT_THROW(rows.next(), DbError);
+    EXPECT_FALSE(rows.next());
+}
+
 TEST(Database, NamesPutIntoStatementsAreLettersDigitsAndOneSchema)
 {
     const struct {
