@@ -52,20 +52,31 @@ namespace {
 
 ListedMember listed(const Rows& rows)
 {
+    QString phones = rows.text(QStringLiteral("m19"));
+    const QString second = rows.text(QStringLiteral("m20"));
+    phones.reserve(phones.size() + 2 + second.size());
+    phones += QLatin1String("  ");
+    phones += second;
     return {rows.text(QStringLiteral("m1")), rows.text(QStringLiteral("m2")), rows.text(QStringLiteral("m4")),
-            rows.text(QStringLiteral("m19")) + QStringLiteral("  ") + rows.text(QStringLiteral("m20")),
-            rows.text(QStringLiteral("m23"))};
+            std::move(phones), rows.text(QStringLiteral("m23"))};
+}
+
+// Every member read into a list made once to the size of the file.
+QList<ListedMember> listedMembers(const Connection& db, const QString& sql)
+{
+    QList<ListedMember> out;
+    out.reserve(db.scalar(QStringLiteral("SELECT count(*) FROM alu")).toLongLong());
+    Rows rows = db.query(sql);
+    while (rows.next()) out.append(listed(rows));
+    return out;
 }
 
 }  // namespace
 
 QList<ListedMember> listAllMembers(const DataFolder& folder)
 {
-    QList<ListedMember> out;
-    Rows rows = Connection::open(folder, kMembersFile)
-                    .query(QStringLiteral("SELECT m1, m2, m4, m19, m20, m23, m13 FROM alu ORDER BY m2, rowid"));
-    while (rows.next()) out << listed(rows);
-    return out;
+    return listedMembers(Connection::open(folder, kMembersFile),
+                         QStringLiteral("SELECT m1, m2, m4, m19, m20, m23 FROM alu ORDER BY m2, rowid"));
 }
 
 QList<ListedMember> listMembersByStatus(const DataFolder& folder, const QString& status)
