@@ -174,26 +174,35 @@ void BM_StartupBlocking_EntryByEntry(benchmark::State& state)
 
 // ---------------------------------------------------------------- member list and pick by name
 
+// A desk operation as it runs in a program already at work: once untimed, so
+// that neither side pays the first growth of its memory in the timing.
+template <typename Once>
+void timedAfterOneRun(benchmark::State& state, Once once)
+{
+    once();
+    for (auto _ : state) once();
+}
+
 void BM_MemberList_Layer(benchmark::State& state)
 {
     QWidget* w = gDesk->windows.open(QStringLiteral("ALUBUS"), kv::OpenMode::Modeless);
     auto* all = w->findChild<QToolButton*>(QStringLiteral("Command1"));
     auto* grid = w->findChild<kv::FlexGrid*>(QStringLiteral("Grid1"));
-    for (auto _ : state) {
+    timedAfterOneRun(state, [&] {
         all->click();
         grid->repaint();
         if (grid->dataRows() < 50000) state.SkipWithError("not every member listed");
-    }
+    });
     w->close();
     QCoreApplication::processEvents();
 }
 
 void BM_MemberList_Raw(benchmark::State& state)
 {
-    for (auto _ : state) {
+    timedAfterOneRun(state, [&] {
         Raw alu("ALU.Mdb");
         benchmark::DoNotOptimize(alu.rows("SELECT m1, m2, m4, m19, m20, m23 FROM alu ORDER BY m2, rowid"));
-    }
+    });
 }
 
 const char* const kLetters[] = {"M", "J", "A", "P", "L", "C"};
@@ -204,11 +213,11 @@ void BM_PickByName_Layer(benchmark::State& state)
     auto* text = w->findChild<QLineEdit*>(QStringLiteral("Text1"));
     auto* grid = w->findChild<kv::BoundGrid*>(QStringLiteral("DBGrid1"));
     size_t i = 0;
-    for (auto _ : state) {
+    timedAfterOneRun(state, [&] {
         text->setText(QString::fromLatin1(kLetters[i++ % std::size(kLetters)]));
         grid->repaint();
         if (grid->rowCount() == 0) state.SkipWithError("nobody found");
-    }
+    });
     w->close();
     QCoreApplication::processEvents();
 }
@@ -218,14 +227,14 @@ void BM_PickByName_Layer(benchmark::State& state)
 void BM_PickByName_Raw(benchmark::State& state)
 {
     size_t i = 0;
-    for (auto _ : state) {
+    timedAfterOneRun(state, [&] {
         Raw alu("ALU.Mdb");
         const std::string letter = kLetters[i++ % std::size(kLetters)];
         const std::string end = kv::prefixRangeEnd(QString::fromStdString(letter)).value_or(QString()).toStdString();
         benchmark::DoNotOptimize(alu.rows("SELECT m1, m2 FROM alu INDEXED BY ix_alu_m2_m1 WHERE m2 >= ? AND m2 < ? "
                                           "AND m2 LIKE ? ESCAPE '\\' ORDER BY m2, rowid",
                                           {letter, end, letter + "%"}));
-    }
+    });
 }
 
 // ---------------------------------------------------------------- turnstile feeds
@@ -233,10 +242,10 @@ void BM_PickByName_Raw(benchmark::State& state)
 void turnstile(benchmark::State& state, kv::access::FeedOutcome (kv::access::TurnstileExport::*feed)() const)
 {
     const kv::access::TurnstileExport feeds(kv::DataFolder(gFolder), kToday);
-    for (auto _ : state) {
+    timedAfterOneRun(state, [&] {
         const auto outcome = (feeds.*feed)();
         if (outcome.kind != kv::access::FeedOutcome::Kind::Written) state.SkipWithError(qPrintable(outcome.message));
-    }
+    });
 }
 void BM_TurnstileMadis_Layer(benchmark::State& s) { turnstile(s, &kv::access::TurnstileExport::madis); }
 void BM_TurnstileTopData_Layer(benchmark::State& s) { turnstile(s, &kv::access::TurnstileExport::topData); }
@@ -323,19 +332,19 @@ void eachFeedMember(sqlite3* db, const char* table, Each each)
 
 void BM_TurnstileMadis_Raw(benchmark::State& state)
 {
-    for (auto _ : state) {
+    timedAfterOneRun(state, [&] {
         Raw alu("ALU.Mdb");
         RawFeedFile out("Cartoes.txt");
         eachFeedMember(alu.db, "alu", [&](sqlite3_stmt* st, bool active) {
             out.line(widenRaw(sqlite3_column_text(st, 0), 20) + ';' + padRaw(ansiRaw(sqlite3_column_text(st, 1)), 30) + ';'
                      + (active ? "0" : "1") + ";000;1;00;" + ansiRaw(sqlite3_column_text(st, 3)));
         });
-    }
+    });
 }
 
 void BM_TurnstileTopData_Raw(benchmark::State& state)
 {
-    for (auto _ : state) {
+    timedAfterOneRun(state, [&] {
         Raw alu("ALU.Mdb");
         RawFeedFile out("Catraca.txt");
         eachFeedMember(alu.db, "alu", [&](sqlite3_stmt* st, bool active) {
@@ -350,14 +359,14 @@ void BM_TurnstileTopData_Raw(benchmark::State& state)
             out.line('1' + widenRaw(sqlite3_column_text(st, 0), 15) + padRaw(ansiRaw(sqlite3_column_text(st, 1)), 40)
                      + "00100");
         sqlite3_finalize(st);
-    }
+    });
 }
 
 // The list refilled in one transaction through one prepared insert, then
 // read back and written as a dBase file through shapelib's own file access.
 void BM_TurnstileAccessControls_Raw(benchmark::State& state)
 {
-    for (auto _ : state) {
+    timedAfterOneRun(state, [&] {
         Raw alu("ALU.Mdb");
         alu.attach("lista.MDB", "l");
         sqlite3_stmt* st = nullptr;
@@ -403,19 +412,19 @@ void BM_TurnstileAccessControls_Raw(benchmark::State& state)
         DBFClose(out);
         alu.exec("COMMIT");
         alu.exec("DETACH l");
-    }
+    });
     QDir(gFolder + QStringLiteral("/raw-feed")).removeRecursively();
 }
 
 // The generic turnstile list of the blocking windows, rebuilt from every member.
 void BM_TurnstileGenericList_Layer(benchmark::State& state)
 {
-    for (auto _ : state) kv::AtualizaListaAcesso(kv::DataFolder(gFolder));
+    timedAfterOneRun(state, [] { kv::AtualizaListaAcesso(kv::DataFolder(gFolder)); });
 }
 
 void BM_TurnstileGenericList_Raw(benchmark::State& state)
 {
-    for (auto _ : state) {
+    timedAfterOneRun(state, [&] {
         Raw alu("ALU.Mdb");
         alu.attach("catraca.MDB", "c");
         sqlite3_stmt* st = nullptr;
@@ -445,7 +454,7 @@ void BM_TurnstileGenericList_Raw(benchmark::State& state)
         sqlite3_finalize(st);
         alu.exec("COMMIT");
         alu.exec("DETACH c");
-    }
+    });
 }
 
 BENCHMARK(BM_BlockingFresh_Layer)->Unit(benchmark::kMillisecond)->Iterations(10);
