@@ -34,11 +34,20 @@ void AnsiLines::add(const QString& line)
     ++count_;
 }
 
-QByteArray encodeAnsiLines(const QStringList& lines)
+namespace {
+
+AnsiLines encoded(const QStringList& lines)
 {
     AnsiLines out;
     for (const QString& line : lines) out.add(line);
-    return out.bytes();
+    return out;
+}
+
+}  // namespace
+
+QByteArray encodeAnsiLines(const QStringList& lines)
+{
+    return encoded(lines).bytes();
 }
 
 QString decodeAnsi(const QByteArray& bytes)
@@ -49,9 +58,7 @@ QString decodeAnsi(const QByteArray& bytes)
 
 bool writeAnsiLines(const QString& path, const QStringList& lines, QString* error)
 {
-    AnsiLines encoded;
-    for (const QString& line : lines) encoded.add(line);
-    return writeAnsiLines(path, encoded, error);
+    return writeAnsiLines(path, encoded(lines), error);
 }
 
 bool writeAnsiLines(const QString& path, const AnsiLines& lines, QString* error)
