@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
@@ -38,8 +39,9 @@ inline BenchGym benchGym(const QStringList& args, QDate today)
     return gym;
 }
 
-// The arguments without "--gym DIR", which Google Benchmark must not see.
-inline std::vector<char*> withoutGymOption(int argc, char** argv)
+// Google Benchmark started on the arguments without "--gym DIR", which it
+// must not see.
+inline void initializeWithoutGymOption(int argc, char** argv)
 {
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
@@ -49,7 +51,8 @@ inline std::vector<char*> withoutGymOption(int argc, char** argv)
         }
         rest.push_back(argv[i]);
     }
-    return rest;
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
 }
 
 }  // namespace kv::bench

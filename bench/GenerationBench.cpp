@@ -258,9 +258,7 @@ int main(int argc, char** argv)
     kv::bench::BenchGym gym = kv::bench::benchGym(args, kToday);
     gFolder = gym.folder;
     gTemp = std::move(gym.filledHere);
-    std::vector<char*> rest = kv::bench::withoutGymOption(argc, argv);
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
+    kv::bench::initializeWithoutGymOption(argc, argv);
     std::printf("ledger rows before the month: %zu\n", ledgerRows());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

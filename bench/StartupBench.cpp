@@ -294,9 +294,7 @@ int main(int argc, char** argv)
     gTemp = std::move(gym.filledHere);
     gEmpty = std::make_unique<QTemporaryDir>();
     kv::schema::layDataFolder(gEmpty->path());
-    std::vector<char*> rest = kv::bench::withoutGymOption(argc, argv);
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
+    kv::bench::initializeWithoutGymOption(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
