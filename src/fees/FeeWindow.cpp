@@ -323,7 +323,8 @@ void FeeWindow::generate()
         for (const EnrolmentLine& l : result.billed) addEnrolment(grid1_, l.name, l, true);
         for (const EnrolmentLine& l : result.inactive) addEnrolment(grid20_, l.status + QStringLiteral(": ") + l.name, l, true);
         tt2_->setText(QString::number(result.billed.size()));
-        t1_->setText(result.total.format());
+        // The total is a sum of amounts only once something is billed.
+        if (!result.billed.isEmpty()) t1_->setText(result.total.format());
         tt6_->setText(QString::number(result.inactive.size()));
     });
     stripe(grid1_);

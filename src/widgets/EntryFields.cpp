@@ -4,10 +4,17 @@
 #include <QKeyEvent>
 
 #include "widgets/FlexGrid.h"
+#include "widgets/MaskEdBox.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +27,7 @@
 #include <QPushButton>
 #include <QPainter>
 #include <QtMath>
+#include <optional>
 
 namespace kv {
 
@@ -56,6 +64,38 @@ QLineEdit* editorOf(QWidget* w)
 {
     if (auto* box = qobject_cast<QComboBox*>(w)) return box->lineEdit();
     return qobject_cast<QLineEdit*>(w);
+}
+
+// The line edit that takes the mouse: the field itself, or the inner one of
+// an editable list box or a spin box.
+QLineEdit* mouseEditorOf(QWidget* w)
+{
+    if (qobject_cast<QAbstractSpinBox*>(w)) return w->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return editorOf(w);
+}
+
+// Text that comes in whole (pasted, dropped) as the key filter would take
+// it typed character by character into the editor, replacing its
+// selection; nothing when the filter would refuse any of it, so that
+// "R$ 10" or "1.234,56" is not quietly read as another amount.
+std::optional<QString> filteredInsert(KeyFilter filter, const QLineEdit* editor, const QString& incoming)
+{
+    QString rest = editor->text();
+    if (editor->hasSelectedText()) rest.remove(editor->selectionStart(), editor->selectedText().size());
+    const QString text = incoming.trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    QString out;
+    for (QChar c : text) {
+        int key = c.unicode();
+        if (key < ' ') return std::nullopt;
+        if (filter == KeyFilter::Decimal)
+            FiltraDecimal(rest + out, key);
+        else
+            SomenteDigitos(key);
+        if (key == 0) return std::nullopt;
+        out += QChar(char16_t(key));
+    }
+    return out;
 }
 
 void setBase(QWidget* w, const QColor& c)
@@ -113,9 +153,22 @@ public:
     QList<std::function<void()>> gained;
     QList<std::function<void()>> lost;
 
+    // A list box may become editable, or a spin box get its line edit, after
+    // the field was prepared: looked up again whenever the field is entered.
+    void watchEditor()
+    {
+        QLineEdit* editor = mouseEditorOf(field_);
+        if (editor == mouseEditor_) return;
+        if (mouseEditor_ && mouseEditor_ != field_) mouseEditor_->removeEventFilter(this);
+        mouseEditor_ = editor;
+        if (editor && editor != field_) editor->installEventFilter(this);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        const bool editor = mouseEditor_ && watched == mouseEditor_.data();
+        if (editor && editorEvent(event)) return true;
         if (watched != field_) return false;
         switch (event->type()) {
         case QEvent::KeyPress: return keyPress(static_cast<QKeyEvent*>(event));
@@ -131,10 +184,94 @@ private:
     {
         setObjectName(QStringLiteral("kvEntryField"));
         field->installEventFilter(this);
+        watchEditor();
+    }
+
+    // A masked box keeps only the digits of what comes in, by itself.
+    QLineEdit* filteredEditor() const
+    {
+        QLineEdit* editor = editorOf(field_);
+        if (filter == KeyFilter::None || !editor || editor->isReadOnly()) return nullptr;
+        if (auto* masked = qobject_cast<MaskEdBox*>(editor); masked && !masked->editMask().isEmpty()) return nullptr;
+        return editor;
+    }
+
+    // Inserts what came in as typed keys would have, or refuses all of it.
+    void insertFiltered(const QString& incoming)
+    {
+        QLineEdit* editor = filteredEditor();
+        if (!editor) return;
+        if (const auto text = filteredInsert(filter, editor, incoming))
+            editor->insert(*text);
+        else
+            QApplication::beep();
+    }
+
+    // Mouse, menu and drop events of the line edit that takes the mouse.
+    bool editorEvent(QEvent* event)
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* m = static_cast<QMouseEvent*>(event);
+            pressEntered_ = clickEntered_ && m->button() == Qt::LeftButton && !(m->modifiers() & Qt::ShiftModifier);
+            clickEntered_ = false;
+            return false;
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto* m = static_cast<QMouseEvent*>(event);
+            if (m->button() == Qt::LeftButton && pressEntered_) {
+                pressEntered_ = false;
+                // The click that entered the box placed the caret; the entry
+                // selects the whole text all the same, unless the user dragged
+                // a selection of their own.
+                if (!mouseEditor_->hasSelectedText()) selectWhole(field_);
+            } else if (QLineEdit* editor = filteredEditor();
+                       editor && m->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+                // The paste of the selection clipboard, as the line edit does it.
+                editor->deselect();
+                insertFiltered(QApplication::clipboard()->text(QClipboard::Selection));
+                return true;
+            }
+            return false;
+        }
+        case QEvent::MouseButtonDblClick: pressEntered_ = false; return false;
+        case QEvent::ContextMenu: {
+            QLineEdit* editor = filteredEditor();
+            if (!editor || editor->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
+            QMenu* menu = editor->createStandardContextMenu();
+            for (QAction* a : menu->actions()) {
+                // The line edit's own caption of the command, maybe with its shortcut.
+                if (a->text().section(QLatin1Char('\t'), 0, 0) != QLineEdit::tr("&Paste")) continue;
+                QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+                connect(a, &QAction::triggered, this, [this] { insertFiltered(QApplication::clipboard()->text()); });
+            }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: {
+            QLineEdit* editor = filteredEditor();
+            auto* d = static_cast<QDropEvent*>(event);
+            if (!editor || !d->mimeData()->hasText()) return false;
+            // A drop lands where the mouse is: taken only when the keys would
+            // have typed it unchanged.
+            const QString text = d->mimeData()->text();
+            if (filteredInsert(filter, editor, text) == text) return false;
+            d->ignore();
+            return true;
+        }
+        default: return false;
+        }
     }
 
     bool keyPress(QKeyEvent* e)
     {
+        if (e->matches(QKeySequence::Paste) && filteredEditor()) {
+            insertFiltered(QApplication::clipboard()->text());
+            return true;
+        }
         int key = keyAscii(e);
         if (key == 0) return false;
         if (complete && completeFromList(key)) return true;
@@ -149,6 +286,9 @@ private:
         }
         QLineEdit* editor = editorOf(field_);
         if (filter == KeyFilter::None || !editor) return false;
+        // Ctrl with a letter is an editing command (select all, copy, cut,
+        // undo), not a character; the paste was checked above.
+        if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) return false;
         const int typed = key;
         if (filter == KeyFilter::Decimal)
             FiltraDecimal(editor->text(), key);
@@ -188,6 +328,7 @@ private:
         const bool returning =
             away_ && (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason);
         away_ = false;
+        watchEditor();
         if (!returning) leaveTheOthers();
         if (returning) {
             if (colours) setBase(field_, kFocusColor);
@@ -196,7 +337,13 @@ private:
         for (const auto& work : gained) work();
         if (!colours) return;
         setBase(field_, kFocusColor);
-        if (selectOnEntry) selectWhole(field_);
+        if (!selectOnEntry) return;
+        selectWhole(field_);
+        if (e->reason() != Qt::MouseFocusReason) return;
+        // The mouse press that gave the focus comes next and would put the
+        // caret where it landed: its release selects again. Only that press.
+        clickEntered_ = true;
+        QTimer::singleShot(0, this, [this] { clickEntered_ = false; });
     }
 
     void focusOut(QFocusEvent* e)
@@ -237,7 +384,10 @@ private:
     }
 
     QWidget* field_;
+    QPointer<QLineEdit> mouseEditor_;
     bool away_ = false;
+    bool clickEntered_ = false;  // entered by a mouse click whose press is on its way
+    bool pressEntered_ = false;  // that press came: its release selects the text
 };
 
 bool isInnerEditor(QWidget* w)
@@ -305,12 +455,16 @@ void CompletaCombo(QComboBox* box)
 
 void FiltraDecimal(QWidget* field)
 {
-    EntryField::of(field)->filter = KeyFilter::Decimal;
+    EntryField* f = EntryField::of(field);
+    f->filter = KeyFilter::Decimal;
+    f->watchEditor();
 }
 
 void SomenteDigitos(QWidget* field)
 {
-    EntryField::of(field)->filter = KeyFilter::Digits;
+    EntryField* f = EntryField::of(field);
+    f->filter = KeyFilter::Digits;
+    f->watchEditor();
 }
 
 void focusColours(QWidget* field, bool selectAll)

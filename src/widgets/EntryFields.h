@@ -46,14 +46,19 @@ void EnterComoTab(QWidget* field, bool on = true);
 void CompletaCombo(QComboBox* box);
 
 // Amount fields (line edits, editable list boxes, MaskEdBox without a mask):
-// digits, Backspace and one decimal comma ("." is typed as ",").
+// digits, Backspace and one decimal comma ("." is typed as ","). Editing
+// keys work as in any box (Ctrl+A/C/X/V/Z, Delete, Home, End, arrows); text
+// pasted or dropped is taken as the keys would type it, or refused whole.
 void FiltraDecimal(QWidget* field);
 
-// Digit-only fields: digits and Backspace.
+// Digit-only fields: digits and Backspace, editing keys and pastes as above.
 void SomenteDigitos(QWidget* field);
 
 // Light yellow with the whole text selected while the field has the focus,
-// white when it is left. selectAll false: the colours only.
+// white when it is left. A click that enters the field leaves the whole text
+// selected too (a selection dragged on entry is kept); a click into the
+// field that has the focus places the caret. selectAll false: the colours
+// only.
 void focusColours(QWidget* field, bool selectAll = true);
 
 // Work to do when the field gets the focus, before it turns yellow and its

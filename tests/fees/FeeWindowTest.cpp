@@ -121,6 +121,20 @@ TEST(FeeWindow, GenerationFillsBothListsAndTheTotals)
     EXPECT_EQ(t.label("TT2"), QStringLiteral("4"));
 }
 
+TEST(FeeWindow, AMonthThatBillsNothingShowsZeroTotals)
+{
+    Contas t;
+    t.open();
+    t.generate("ABRIL");
+    ASSERT_EQ(t.label("T1"), QStringLiteral("1.530,00"));
+    t.folder.exec(QStringLiteral("MOALU.MDB"), QStringLiteral("UPDATE MOALU SET mm2 = '0'"));
+    t.generate("FEVEREIRO");
+    EXPECT_EQ(t.grid("Grid1")->rows(), 1);
+    EXPECT_EQ(t.label("TT2"), QStringLiteral("0"));
+    EXPECT_EQ(t.label("T1"), QStringLiteral("0"));
+    EXPECT_EQ(t.ledgerCount(), 3);
+}
+
 TEST(FeeWindow, BadAnswersAndInputLeaveTheLedgerAlone)
 {
     Contas t;

@@ -6,6 +6,7 @@
 #include "shell/PasswordWindows.h"
 #include "shell/StartupWindows.h"
 #include "shell/WindowNavigation.h"
+#include "support/Clicks.h"
 #include "support/PdfText.h"
 #include "support/TestServices.h"
 #include "widgets/FlexGrid.h"
@@ -260,6 +261,23 @@ TEST(ProductWindow, KeyFiltersOfTheNumberBoxes)
         QTest::keyClicks(f, QString::fromLatin1(c.keys));
         EXPECT_EQ(textOf(f), QString::fromLatin1(c.expected)) << c.column;
     }
+}
+
+TEST(ProductWindow, AClickIntoAnAmountBoxTypesOverItsZero)
+{
+    Produ p;
+    ProductRegister* w = p.open();
+    p.set(w, "A1", QStringLiteral("TOALHA"));
+    for (auto [column, typed, stored] : {std::tuple{"A7", "3,50", "3,50"}, std::tuple{"A9", "12", "12"}}) {
+        QWidget* box = w->field(QString::fromLatin1(column));
+        kv::test::clickInto(box);
+        ASSERT_TRUE(box->hasFocus()) << column;
+        QTest::keyClicks(box, QString::fromLatin1(typed));
+        EXPECT_EQ(p.text(w, column), QString::fromLatin1(stored)) << column;
+    }
+    p.menu(w, "as");
+    EXPECT_EQ(p.prompt.lastText(), QStringLiteral("Operação realizada com sucesso."));
+    EXPECT_EQ(p.stored("SELECT A7 || '|' || A9 FROM Cliente"), QStringLiteral("3,50|12"));
 }
 
 TEST(ProductWindow, GroupsAreAddedAndDeletedUpperCased)

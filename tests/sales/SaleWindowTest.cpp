@@ -3,6 +3,7 @@
 #include "sales/SaleWindow.h"
 #include "sales/SalesWindowParts.h"
 #include "sales/Windows.h"
+#include "support/Clicks.h"
 #include "support/TestServices.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/Cale.h"
@@ -234,6 +235,23 @@ TEST(CounterSale, TheTotalFollowsTheDiscountAndTheLines)
     EXPECT_EQ(s.prompt.lastText(), QStringLiteral("O desconto não pode ser maior que o sub total."));
     EXPECT_EQ(s.c20Rows(), "1");
     EXPECT_TRUE(w->savingEnabled());
+}
+
+TEST(CounterSale, AClickIntoTheAmountPaidTypesOverItsZero)
+{
+    Shop s;
+    s.folder.exec(kProdu, QStringLiteral("INSERT INTO Cliente (CD, A1, A2, A7, A9) VALUES ('00005', 'SUCO', '00005', '3,50', '9')"));
+    SaleWindow* w = s.open();
+    s.line(w, "2", "SUCO");
+    ASSERT_EQ(w->text(QStringLiteral("TT3")), "7,00");
+    QWidget* paid = w->field(QStringLiteral("t2"));
+    kv::test::clickInto(paid);
+    ASSERT_TRUE(paid->hasFocus());
+    QTest::keyClicks(paid, QStringLiteral("10"));
+    QTest::keyClick(paid, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(qobject_cast<QLineEdit*>(paid)->text(), "10,00");
+    EXPECT_EQ(w->text(QStringLiteral("t3")), "3,00");
 }
 
 TEST(CounterSale, AFailedCashEntryStoresNothing)

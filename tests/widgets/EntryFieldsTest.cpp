@@ -1,9 +1,14 @@
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
+#include "support/Clicks.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -156,7 +161,7 @@ TEST(FocusColours, FocusWorkRunsWhenAnotherFieldOfTheWindowTakesTheFocus)
     EXPECT_EQ(base(f.last), kFocusColor);
     EXPECT_EQ(base(f.second), kFieldColor);
 
-    // A click does not select, and a list box turns yellow too.
+    // A list box entered by the mouse turns yellow too.
     f.list->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(base(f.list), kFocusColor);
     EXPECT_EQ(log.size(), 2);
@@ -327,6 +332,158 @@ TEST(FiltraDecimal, AnAmountFieldTakesDigitsAndOneComma)
     f.second->clear();
     for (QChar c : QStringLiteral("1a,2-")) type(c);
     EXPECT_EQ(f.second->text(), QStringLiteral("12"));
+}
+
+TEST(FocusColours, AClickIntoABoxSelectsItsWholeText)
+{
+    QWidget window;
+    auto* l = new QVBoxLayout(&window);
+    auto* plain = new QLineEdit(QStringLiteral("abc"));
+    auto* list = new QComboBox;
+    list->setEditable(true);
+    list->addItems({QStringLiteral("JUDO"), QStringLiteral("BOXE")});
+    auto* spin = new QSpinBox;
+    spin->setValue(25);
+    auto* date = new MaskEdBox(QStringLiteral("##/##/####"));
+    date->setValue(QStringLiteral("10032025"));
+    auto* amount = new MaskEdBox;
+    amount->setDisplayFormat(QStringLiteral("#,##0.00"));
+    amount->setAlignment(Qt::AlignRight);
+    amount->setValue(QStringLiteral("0,00"));
+    FiltraDecimal(amount);
+    auto* elsewhere = new QLineEdit;
+    for (QWidget* w : std::initializer_list<QWidget*>{plain, list, spin, date, amount, elsewhere}) l->addWidget(w);
+    prepareWindow(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const struct {
+        const char* what;
+        QWidget* box;
+        QLineEdit* editor;  // what shows the text and its selection
+        const char* whole;
+        const char* typed;
+        const char* after;
+    } cases[] = {
+        {"line edit", plain, plain, "abc", "7", "7"},
+        {"editable list box", list, list->lineEdit(), "JUDO", "7", "7"},
+        {"spin box", spin, spin->findChild<QLineEdit*>(), "25", "7", "7"},
+        {"masked box", date, date, "10/03/2025", "7", "7 /  /    "},
+        {"amount box", amount, amount, "0,00", "3,50", "3,50"},
+    };
+    for (const auto& c : cases) {
+        elsewhere->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        kv::test::clickInto(c.box);
+        QApplication::processEvents();
+        ASSERT_TRUE(c.box->hasFocus()) << c.what;
+        EXPECT_EQ(c.editor->selectedText(), QString::fromLatin1(c.whole)) << c.what;
+        // A second click into the box that has the focus places the caret.
+        kv::test::clickInto(c.box);
+        EXPECT_FALSE(c.editor->hasSelectedText()) << c.what;
+
+        // Entered again by a click, the typed text takes the place of the old.
+        elsewhere->setFocus(Qt::TabFocusReason);
+        kv::test::clickInto(c.box);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.editor->text(), QString::fromLatin1(c.after)) << c.what;
+    }
+
+    // A selection dragged by the user on entering is kept as dragged.
+    plain->setText(QStringLiteral("12345678901234567890123456789012345678901234567890"));
+    elsewhere->setFocus(Qt::TabFocusReason);
+    const QPoint from(plain->width() / 4, plain->height() / 2);
+    const QPoint to(plain->width() / 2, plain->height() / 2);
+    QTest::mousePress(plain, Qt::LeftButton, {}, from);
+    QTest::mouseMove(plain, to);
+    QTest::mouseRelease(plain, Qt::LeftButton, {}, to);
+    EXPECT_TRUE(plain->hasSelectedText());
+    EXPECT_NE(plain->selectedText(), plain->text());
+}
+
+TEST(FiltraDecimal, EditingKeysAndPastesWorkInAmountAndDigitBoxes)
+{
+    enum Box { Amount, AmountBox, Digits };
+    const struct {
+        Box box;
+        const char* text;
+        const char* clipboard;
+        const char* keys;  // key sequences, or characters to type after "="
+        const char* after;
+    } cases[] = {
+        {Amount, "12,50", "", "Ctrl+A =3", "3"},
+        {AmountBox, "12,50", "", "Ctrl+A =3", "3"},
+        {Amount, "12,50", "", "Home Del", "2,50"},
+        {Amount, "12,50", "", "Home End Backspace", "12,5"},
+        {Amount, "12,50", "", "Ctrl+A Del", ""},
+        {Amount, "12,50", "", "Left Left Left =9", "129,50"},
+        {Amount, "7", "", "Ctrl+A =3 Ctrl+Z", "7"},
+        {Digits, "4567", "", "Home Right Del", "467"},
+        {Digits, "4567", "", "Ctrl+A Ctrl+X Ctrl+V Ctrl+V", "45674567"},
+        {Digits, "4567", "", "Ctrl+A Ctrl+C End Ctrl+V", "45674567"},
+        // Pasted text is taken as the keys would type it, or not at all.
+        {Amount, "", "3.50", "Ctrl+V", "3,50"},
+        {AmountBox, "", " 10,5 ", "Ctrl+V", "10,5"},
+        {Amount, "12,50", "", "Ctrl+A Ctrl+C End Ctrl+V", "12,50"},
+        {Amount, "1", "R$ 10", "Ctrl+V", "1"},
+        {Amount, "1", "1.234,56", "Shift+Ins", "1"},
+        {AmountBox, "1", "-5", "Ctrl+V", "1"},
+        {Digits, "1", "2a", "Shift+Ins", "1"},
+        {Digits, "1", "0042", "Ctrl+V", "10042"},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        auto* l = new QVBoxLayout(&window);
+        QLineEdit* box = c.box == AmountBox ? new MaskEdBox : new QLineEdit;
+        if (c.box == AmountBox) static_cast<MaskEdBox*>(box)->setDisplayFormat(QStringLiteral("#,##0.00"));
+        l->addWidget(box);
+        l->addWidget(new QLineEdit);
+        prepareWindow(&window);
+        if (c.box == Digits)
+            SomenteDigitos(box);
+        else
+            FiltraDecimal(box);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        box->setText(QString::fromLatin1(c.text));
+        box->setFocus(Qt::TabFocusReason);
+        box->end(false);
+        if (*c.clipboard) QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+        for (const QString& step : QString::fromLatin1(c.keys).split(QLatin1Char(' '))) {
+            if (step.startsWith(QLatin1Char('=')))
+                QTest::keyClicks(box, step.mid(1));
+            else
+                QTest::keySequence(box, QKeySequence(step));
+        }
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.after)) << c.text << " " << c.keys;
+    }
+}
+
+TEST(FiltraDecimal, ThePasteOfTheContextMenuIsFilteredToo)
+{
+    Form f;
+    FiltraDecimal(f.first);
+    f.first->setText(QStringLiteral("5"));
+    f.focus(f.first);
+    f.first->end(false);
+    for (const auto& [clipboard, after] : {std::pair{"abc", "5"}, std::pair{".25", "5,25"}}) {
+        QApplication::clipboard()->setText(QString::fromLatin1(clipboard));
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, f.first->rect().center(),
+                                    f.first->mapToGlobal(f.first->rect().center()));
+        QApplication::sendEvent(f.first, &menuEvent);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        QAction* paste = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QLineEdit::tr("&Paste"))) paste = a;
+        ASSERT_TRUE(paste);
+        paste->trigger();
+        menu->close();
+        QApplication::processEvents();
+        EXPECT_EQ(f.first->text(), QString::fromLatin1(after)) << clipboard;
+    }
 }
 
 TEST(CompletaCombo, TypingCompletesFromTheListAndCountsAsAChoice)
