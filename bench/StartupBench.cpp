@@ -10,19 +10,11 @@
 // and a whole new process started for each run (libraries loaded, the
 // application object made) that ends once its main window is up.
 #include "agenda/Notices.h"
-#include "app/EveryWindow.h"
 #include "bench/BenchGym.h"
+#include "bench/BenchProgram.h"
 #include "bench/RawFile.h"
 #include "bench/RatioReporter.h"
 #include "common/DataSchema.h"
-#include "platform/Clock.h"
-#include "platform/QtCamera.h"
-#include "platform/QtCouponPrinter.h"
-#include "platform/QtPrompt.h"
-#include "platform/QtReportService.h"
-#include "platform/QtShell.h"
-#include "platform/Services.h"
-#include "platform/WindowService.h"
 #include "shell/StartupWindows.h"
 
 #include <QApplication>
@@ -54,39 +46,9 @@ std::unique_ptr<QTemporaryDir> gEmpty;  // a folder as the set-up tool lays it, 
 
 // ---------------------------------------------------------------- the program's side
 
-// The services and windows as src/app/main.cpp makes them, with today fixed.
-struct Program {
-    kv::FixedClock clock{QDateTime(kToday, QTime(9, 0))};
-    kv::QtPrompt prompt;
-    kv::WindowService windows;
-    kv::QtShell shell;
-    kv::RawCouponPrinter coupons;
-    kv::CurlMailTransport mail;
-    kv::QtCamera camera;
-    kv::QtFileChooser files;
-    kv::Services services;
-    std::unique_ptr<kv::QtReportService> reports;
-
-    Program()
-    {
-        services.data = kv::DataFolder(gFolder);
-        reports = std::make_unique<kv::QtReportService>(services.data, &clock);
-        services.reports = reports.get();
-        services.clock = &clock;
-        services.prompt = &prompt;
-        services.windows = &windows;
-        services.coupons = &coupons;
-        services.shell = &shell;
-        services.camera = &camera;
-        services.files = &files;
-        services.mail = &mail;
-        kv::registerEveryWindow(services);
-    }
-    ~Program()
-    {
-        windows.endProgram();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+// The program as src/app/main.cpp makes it, on the benchmark's folder.
+struct Program : kv::bench::BenchProgram {
+    Program() : BenchProgram(gFolder, kToday) {}
 
     // The start rule, its window shown and painted once.
     bool start()

@@ -1,0 +1,517 @@
+// The windows a receptionist opens every day, on a large gym's years of
+// history: each window or action timed through the window's own code path
+// (offscreen, as a person would drive it: the window opened by name, a button
+// clicked, a letter typed), until its first rows are painted; beside the raw
+// SQLite C API running the same statements on the same files; with the peak
+// memory of the process that ran it.
+//
+//   korvanel-window-bench --gym DIR [--blocking-gym DIR] [--runs N] [--case NAME]
+//
+// Each case runs in a process of its own, so that its peak memory is its own
+// and its first run is the first of a process: the bench starts itself once
+// per case with --case and prints one line per case.
+#include "bench/BenchGym.h"
+#include "bench/BenchProgram.h"
+#include "bench/RatioReporter.h"
+#include "bench/RawFile.h"
+#include "platform/Prompt.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "widgets/MaskEdBox.h"
+
+namespace {
+
+const QDate kToday(2026, 12, 12);
+QString gFolder;          // the gym the windows read
+QString gBlockingFolder;  // a smaller gym whose overdue members the blocking case blocks, copied for each run
+int gRuns = 5;
+
+// ---------------------------------------------------------------- the person at the desk
+
+// Answers every question with yes and every message with OK, and keeps the
+// last message: a benchmark has nobody to click.
+class DeskPrompt : public kv::Prompt {
+public:
+    kv::PromptAnswer ask(const QString& text, const QString&, kv::PromptButtons buttons, kv::PromptIcon icon) override
+    {
+        last = text;
+        if (icon == kv::PromptIcon::Critical) std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return buttons == kv::PromptButtons::YesNo || buttons == kv::PromptButtons::YesNoCancel ? kv::PromptAnswer::Yes
+                                                                                                : kv::PromptAnswer::Ok;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString& proposed) override { return proposed; }
+    QString last;
+};
+
+// The peak resident memory of this process so far, in MB.
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Runs the events until the condition holds (a list filled after a pause in
+// typing, a model that fetched its first rows); false after 60 s.
+bool settle(const std::function<bool()>& done)
+{
+    QElapsedTimer t;
+    t.start();
+    QCoreApplication::processEvents();
+    while (!done()) {
+        if (t.elapsed() > 60000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    return true;
+}
+
+// The rows of the window's lists painted as the screen would show them.
+void paintLists(QWidget* window)
+{
+    for (auto* view : window->findChildren<QAbstractItemView*>())
+        if (view->isVisible()) view->viewport()->repaint();
+}
+
+int rowsShown(QWidget* window, const char* list)
+{
+    auto* view = window->findChild<QAbstractItemView*>(QLatin1String(list));
+    return view && view->model() ? view->model()->rowCount() : 0;
+}
+
+template <typename T>
+T* control(QWidget* window, const char* name)
+{
+    T* c = window->findChild<T*>(QLatin1String(name));
+    if (!c) std::fprintf(stderr, "the window %s has no control %s\n", qPrintable(window->objectName()), name);
+    return c;
+}
+
+void click(QWidget* window, const char* name)
+{
+    if (auto* b = control<QAbstractButton>(window, name)) b->click();
+}
+
+void closeWindow(QWidget* window)
+{
+    if (!window) return;
+    window->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// ---------------------------------------------------------------- the raw floor
+
+struct Raw : RawFile {
+    explicit Raw(const char* file) : RawFile(gFolder, file) {}
+};
+
+std::string iso(const QDate& d) { return d.toString(Qt::ISODate).toStdString(); }
+
+// A name of the fill with a full history of paid fees, and a day on which fees were paid.
+struct Sample {
+    QString member;
+    QDate paidDay;
+};
+Sample sample()
+{
+    Raw caixa("CAIXA1.Mdb");
+    sqlite3_stmt* st = nullptr;
+    Sample s;
+    sqlite3_prepare_v2(caixa.db, "SELECT NOME, DP FROM CADA WHERE A4 = 'P' AND DP IS NOT NULL ORDER BY CONTROLE DESC LIMIT 1", -1,
+                       &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        s.member = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        s.paidDay = QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).left(10),
+                                      Qt::ISODate);
+    }
+    sqlite3_finalize(st);
+    return s;
+}
+
+// ---------------------------------------------------------------- the cases
+
+struct Run {
+    std::function<QWidget*()> act;  // the timed part; answers the window it worked in
+    std::function<void()> before;   // untimed, before each run
+};
+
+struct Case {
+    const char* key;
+    const char* what;
+    double goalMs;
+    std::function<Run(kv::bench::BenchProgram&, DeskPrompt&)> program;
+    std::function<void()> raw;  // the same statements through the C API; empty where no floor applies
+};
+
+QWidget* openWindow(kv::bench::BenchProgram& p, const char* name)
+{
+    QWidget* w = p.windows.open(QLatin1String(name), kv::OpenMode::Modeless);
+    QCoreApplication::processEvents();
+    return w;
+}
+
+QWidget* feeSearchPage(kv::bench::BenchProgram& p)
+{
+    QWidget* w = p.windows.find(QStringLiteral("CONTAS"));
+    if (!w) {
+        w = openWindow(p, "CONTAS");
+        if (auto* tabs = w->findChild<QTabWidget*>()) tabs->setCurrentIndex(1);
+    }
+    if (auto* paid = control<QRadioButton>(w, "Option1")) paid->setChecked(true);
+    return w;
+}
+
+void setDate(QWidget* window, const char* box, const QDate& d)
+{
+    if (auto* b = control<kv::MaskEdBox>(window, box)) b->setValue(d.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+std::vector<Case> cases(const Sample& s)
+{
+    using P = kv::bench::BenchProgram;
+    std::vector<Case> all;
+
+    all.push_back({"member-open", "member window, open", 300,
+                   [](P& p, DeskPrompt&) {
+                       return Run{[&p] {
+                                      QWidget* w = openWindow(p, "ALUNO");
+                                      paintLists(w);
+                                      return w;
+                                  },
+                                  [&p] { closeWindow(p.windows.find(QStringLiteral("ALUNO"))); }};
+                   },
+                   {}});
+
+    all.push_back({"fee-by-member", "fee window, \"Pago\" + \"VER POR ALUNO\"", 100,
+                   [s](P& p, DeskPrompt&) {
+                       return Run{[&p] {
+                                      QWidget* w = p.windows.find(QStringLiteral("CONTAS"));
+                                      click(w, "Command2");
+                                      paintLists(w);
+                                      return w;
+                                  },
+                                  [&p, s] {
+                                      QWidget* w = feeSearchPage(p);
+                                      if (auto* m2 = control<QComboBox>(w, "M2")) m2->setEditText(s.member);
+                                  }};
+                   },
+                   [s] {
+                       Raw("CAIXA1.Mdb").rows("SELECT * FROM CADA WHERE NOME = ? AND A4 = 'P' ORDER BY A1, CONTROLE",
+                                              {s.member.toStdString()});
+                   }});
+
+    all.push_back({"fee-by-date", "fee window, \"Pago\" + \"VER POR DATA\", one day", 100,
+                   [s](P& p, DeskPrompt&) {
+                       return Run{[&p] {
+                                      QWidget* w = p.windows.find(QStringLiteral("CONTAS"));
+                                      click(w, "Command10");
+                                      paintLists(w);
+                                      return w;
+                                  },
+                                  [&p, s] {
+                                      QWidget* w = feeSearchPage(p);
+                                      setDate(w, "A2", s.paidDay);
+                                      setDate(w, "A3", s.paidDay);
+                                  }};
+                   },
+                   [s] {
+                       Raw("CAIXA1.Mdb").rows("SELECT * FROM CADA WHERE A4 = 'P' AND DP BETWEEN ? AND ? ORDER BY DP, CONTROLE",
+                                              {iso(s.paidDay), iso(s.paidDay)});
+                   }});
+
+    all.push_back({"fee-all", "fee window, \"Pago\" + \"VER TODOS\", first rows", 500,
+                   [](P& p, DeskPrompt&) {
+                       return Run{[&p] {
+                                      QWidget* w = p.windows.find(QStringLiteral("CONTAS"));
+                                      click(w, "Command9");
+                                      settle([w] { return rowsShown(w, "Grid2") > 0; });
+                                      paintLists(w);
+                                      return w;
+                                  },
+                                  [&p] { feeSearchPage(p); }};
+                   },
+                   [] { Raw("CAIXA1.Mdb").rows("SELECT * FROM CADA WHERE A4 = 'P' ORDER BY A1, CONTROLE LIMIT 256"); }});
+
+    all.push_back({"todo-open", "browser of every ledger entry, first rows", 500,
+                   [](P& p, DeskPrompt&) {
+                       return Run{[&p] {
+                                      QWidget* w = openWindow(p, "TODO");
+                                      settle([w] { return rowsShown(w, "DBGrid1") > 0; });
+                                      paintLists(w);
+                                      return w;
+                                  },
+                                  [&p] { closeWindow(p.windows.find(QStringLiteral("TODO"))); }};
+                   },
+                   [] { Raw("CAIXA1.Mdb").rows("SELECT * FROM CADA ORDER BY CONTROLE LIMIT 256"); }});
+
+    all.push_back({"todo-letter", "browser of every ledger entry, a letter typed", 200,
+                   [](P& p, DeskPrompt&) {
+                       return Run{[&p] {
+                                      QWidget* w = p.windows.find(QStringLiteral("TODO"));
+                                      auto* name = control<QLineEdit>(w, "nome");
+                                      QTest::keyClick(name, Qt::Key_M);
+                                      settle([w] {
+                                          auto* view = w->findChild<QAbstractItemView*>(QStringLiteral("DBGrid1"));
+                                          return view && view->model() && view->model()->rowCount() > 0
+                                                 && w->property("kvFilterPending").toBool() == false;
+                                      });
+                                      paintLists(w);
+                                      return w;
+                                  },
+                                  [&p] {
+                                      QWidget* w = p.windows.find(QStringLiteral("TODO"));
+                                      if (!w) {
+                                          w = openWindow(p, "TODO");
+                                          settle([w] { return rowsShown(w, "DBGrid1") > 0; });
+                                      }
+                                      if (auto* name = control<QLineEdit>(w, "nome")) name->clear();
+                                      QCoreApplication::processEvents();
+                                  }};
+                   },
+                   [] { Raw("CAIXA1.Mdb").rows("SELECT * FROM CADA WHERE NOME LIKE 'M%' ORDER BY CONTROLE LIMIT 256"); }});
+
+    all.push_back({"cash-all", "cash book \"> VER TODOS\", first rows", 500,
+                   [](P& p, DeskPrompt&) {
+                       return Run{[&p] {
+                                      QWidget* w = p.windows.find(QStringLiteral("CAIXA"));
+                                      click(w, "Command4");
+                                      settle([w] { return rowsShown(w, "Grid1") > 0; });
+                                      paintLists(w);
+                                      return w;
+                                  },
+                                  [&p] {
+                                      if (!p.windows.find(QStringLiteral("CAIXA"))) openWindow(p, "CAIXA");
+                                  }};
+                   },
+                   [] { Raw("Caixa.Mdb").rows("SELECT * FROM CADA ORDER BY A1, codigo LIMIT 256"); }});
+
+    all.push_back({"receipt-search", "receipt search 2000 to today, first rows", 500,
+                   [](P& p, DeskPrompt&) {
+                       return Run{[&p] {
+                                      QWidget* w = p.windows.find(QStringLiteral("RECIBO"));
+                                      click(w, "Command3");
+                                      settle([w] { return rowsShown(w, "Grid2") > 0; });
+                                      paintLists(w);
+                                      return w;
+                                  },
+                                  [&p] {
+                                      QWidget* w = p.windows.find(QStringLiteral("RECIBO"));
+                                      if (!w) {
+                                          w = openWindow(p, "RECIBO");
+                                          if (auto* tabs = w->findChild<QTabWidget*>()) tabs->setCurrentIndex(1);
+                                      }
+                                      setDate(w, "D1", QDate(2000, 1, 1));
+                                      setDate(w, "D2", kToday);
+                                  }};
+                   },
+                   [] {
+                       Raw("RECI.Mdb").rows("SELECT * FROM RECI WHERE R6 BETWEEN ? AND ? ORDER BY R6, CODIGO LIMIT 256",
+                                            {iso(QDate(2000, 1, 1)), iso(kToday)});
+                   }});
+
+    all.push_back({"attendance-open", "attendance browser, open", 500,
+                   [](P& p, DeskPrompt&) {
+                       return Run{[&p] {
+                                      QWidget* w = openWindow(p, "prese");
+                                      paintLists(w);
+                                      return w;
+                                  },
+                                  [&p] { closeWindow(p.windows.find(QStringLiteral("prese"))); }};
+                   },
+                   [] { Raw("freque.Mdb").rows("SELECT * FROM freque ORDER BY data DESC, rowid LIMIT 256"); }});
+
+    all.push_back({"pick-open", "pick by name, open", 100,
+                   [](P& p, DeskPrompt&) {
+                       return Run{[&p] {
+                                      QWidget* w = openWindow(p, "busnome");
+                                      paintLists(w);
+                                      return w;
+                                  },
+                                  [&p] { closeWindow(p.windows.find(QStringLiteral("busnome"))); }};
+                   },
+                   {}});
+
+    if (!gBlockingFolder.isEmpty()) {
+        // Blocks the members of every listed line: each run on a fresh copy of the smaller gym.
+        auto copy = std::make_shared<std::unique_ptr<QTemporaryDir>>();
+        all.push_back({"blocking-confirm", "blocking window, confirm every line listed", 1000,
+                       [copy](P& p, DeskPrompt&) {
+                           return Run{[&p] {
+                                          QWidget* w = p.windows.find(QStringLiteral("bloque"));
+                                          std::fprintf(stderr, "lines: %d\n", rowsShown(w, "Grid1"));
+                                          click(w, "Command1");
+                                          QCoreApplication::processEvents();
+                                          return w;
+                                      },
+                                      [&p, copy] {
+                                          closeWindow(p.windows.find(QStringLiteral("bloque")));
+                                          *copy = std::make_unique<QTemporaryDir>();
+                                          for (const QString& f : QDir(gBlockingFolder).entryList(QDir::Files))
+                                              QFile::copy(gBlockingFolder + QLatin1Char('/') + f, (*copy)->filePath(f));
+                                          p.services.data = kv::DataFolder((*copy)->path());
+                                          QWidget* w = openWindow(p, "bloque");
+                                          if (auto* days = control<QLineEdit>(w, "DIA")) days->setText(QStringLiteral("1"));
+                                          click(w, "Command3");
+                                      }};
+                       },
+                       {}});
+    }
+    return all;
+}
+
+// ---------------------------------------------------------------- one case, in its own process
+
+int runCase(const QString& key, int argc, char** argv)
+{
+    DeskPrompt prompt;
+    const Sample s = sample();
+    std::vector<Case> all = cases(s);
+    auto it = std::find_if(all.begin(), all.end(), [&](const Case& c) { return key == QLatin1String(c.key); });
+    if (it == all.end()) {
+        std::fprintf(stderr, "unknown case %s\n", qPrintable(key));
+        return 2;
+    }
+    const Case& c = *it;
+    auto program = std::make_unique<kv::bench::BenchProgram>(gFolder, kToday, &prompt);
+    Run run = c.program(*program, prompt);
+
+    // The first run of the process, timed by itself.
+    run.before();
+    QElapsedTimer t;
+    t.start();
+    run.act();
+    const double first = t.nsecsElapsed() / 1e6;
+
+    RatioReporter reporter;
+    kv::bench::initializeWithoutGymOption(argc, argv);
+    benchmark::RegisterBenchmark((std::string(c.key) + "_Layer").c_str(),
+                                 [&](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         state.PauseTiming();
+                                         run.before();
+                                         state.ResumeTiming();
+                                         run.act();
+                                     }
+                                 })
+        ->Iterations(gRuns)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double peak = peakMegabytes();
+    program.reset();
+
+    double rawFirst = 0;
+    if (c.raw) {
+        QElapsedTimer r;
+        r.start();
+        c.raw();
+        rawFirst = r.nsecsElapsed() / 1e6;
+        benchmark::RegisterBenchmark((std::string(c.key) + "_Raw").c_str(),
+                                     [&](benchmark::State& state) {
+                                         for (auto _ : state) c.raw();
+                                     })
+            ->Iterations(gRuns)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    }
+    std::printf("RESULT\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\n", c.key, first, reporter.wall(std::string(c.key) + "_Layer"),
+                rawFirst, reporter.wall(std::string(c.key) + "_Raw"), peak);
+    return 0;
+}
+
+// ---------------------------------------------------------------- every case, a process each
+
+int runAll(const QStringList& args)
+{
+    const Sample s = sample();
+    std::printf("gym %s: member %s, paid day %s\n", qPrintable(gFolder), qPrintable(s.member),
+                qPrintable(s.paidDay.toString(QStringLiteral("dd/MM/yyyy"))));
+    std::printf("\n%-52s %9s %9s %9s %7s %8s %7s %s\n", "window / action", "first", "warm", "raw", "ratio", "peak", "goal",
+                "");
+    bool allMet = true;
+    for (const Case& c : cases(s)) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), QStringList(args) << QStringLiteral("--case")
+                                                                                << QLatin1String(c.key));
+        child.waitForFinished(-1);
+        QString line;
+        for (const QString& l : QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (l.startsWith(QLatin1String("RESULT\t"))) line = l;
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() < 7) {
+            std::printf("%-52s failed (exit %d)\n", c.what, child.exitCode());
+            allMet = false;
+            continue;
+        }
+        const double first = f[2].toDouble(), warm = f[3].toDouble(), raw = f[5].toDouble(), peak = f[6].toDouble();
+        const bool met = std::max(first, warm) <= c.goalMs && peak < 400;
+        allMet = allMet && met;
+        const std::string ratio = raw > 0 ? QString::number(warm / raw, 'f', 2).toStdString() : std::string("-");
+        const std::string rawText = raw > 0 ? QString::number(raw, 'f', 1).toStdString() + "ms" : std::string("-");
+        std::printf("%-52s %7.1fms %7.1fms %9s %7s %6.0fMB %5.0fms %s\n", c.what, first, warm, rawText.c_str(), ratio.c_str(),
+                    peak, c.goalMs, met ? "met" : "MISSED");
+        std::fflush(stdout);
+    }
+    std::printf("\n(first: the first run of a new process; warm: the mean of the later runs; peak: the process's "
+                "high-water mark, goal under 400 MB)\n");
+    return allMet ? 0 : 1;
+}
+
+QString option(const QStringList& args, const char* name)
+{
+    const qsizetype at = args.indexOf(QLatin1String(name));
+    return at > 0 && at + 1 < args.size() ? args[at + 1] : QString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    gFolder = option(args, "--gym");
+    if (gFolder.isEmpty() || !QDir(gFolder).exists()) {
+        std::fprintf(stderr, "uso: korvanel-window-bench --gym PASTA [--blocking-gym PASTA] [--runs N] [--case NOME]\n");
+        return 2;
+    }
+    gFolder = QDir(gFolder).absolutePath();
+    if (const QString b = option(args, "--blocking-gym"); !b.isEmpty()) gBlockingFolder = QDir(b).absolutePath();
+    if (const QString r = option(args, "--runs"); !r.isEmpty()) gRuns = std::max(1, r.toInt());
+    const QString key = option(args, "--case");
+    if (!key.isEmpty()) {
+        // Google Benchmark sees none of the bench's own options.
+        std::vector<char*> rest{argv[0]};
+        int restCount = 1;
+        return runCase(key, restCount, rest.data());
+    }
+    QStringList childArgs{QStringLiteral("--gym"), gFolder, QStringLiteral("--runs"), QString::number(gRuns)};
+    if (!gBlockingFolder.isEmpty()) childArgs << QStringLiteral("--blocking-gym") << gBlockingFolder;
+    return runAll(childArgs);
+}
