@@ -1,12 +1,25 @@
 // Lays a ready data folder: korvanel-setup DIR [--nome N] [--fone F]
-// [--endereco1 E] [--endereco2 E] [--cnpj C]. Existing files are kept.
+// [--endereco1 E] [--endereco2 E] [--cnpj C]. Existing files are kept; on a
+// folder that already has the gym's record the given details are written
+// into it instead.
 #include "common/DataSchema.h"
-
-#include <QCommandLineParser>
+#include "platform/Database.h"
+#include "shell/GymRecord.h"
 #include "widgets/Pictures.h"
 
+#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <cstdio>
+
+namespace {
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "erro: %s\n", qPrintable(message));
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -14,7 +27,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Prepara a pasta de dados do Korvanel."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Prepara a pasta de dados do Korvanel. Numa pasta já preparada, grava no cadastro da academia "
+        "os dados informados (--nome também em site.txt) e deixa o resto como está."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("pasta"), QStringLiteral("Pasta de dados (a pasta do programa)."));
     const QCommandLineOption name(QStringLiteral("nome"), QStringLiteral("Nome da academia."), QStringLiteral("nome"));
@@ -25,23 +40,50 @@ int main(int argc, char** argv)
     parser.addOptions({name, phone, addr1, addr2, tax});
     parser.process(app);
     if (parser.positionalArguments().size() != 1) parser.showHelp(2);
+    const QString folderPath = parser.positionalArguments().first();
 
+    kv::shell::GymDetailsChange change;
+    auto given = [&parser](const QCommandLineOption& o) {
+        return parser.isSet(o) ? std::optional<QString>(parser.value(o).trimmed()) : std::nullopt;
+    };
+    change.name = given(name);
+    change.phone = given(phone);
+    change.address1 = given(addr1);
+    change.address2 = given(addr2);
+    change.taxNumber = given(tax);
+    // Checked before anything is laid or written.
+    if (const QString problem = kv::shell::gymDetailsProblem(change); !problem.isEmpty())
+        return fail(problem + QStringLiteral(" Nada foi gravado."));
+
+    const bool alreadyLaid = kv::DataFolder(folderPath).find(QStringLiteral("NOME.Mdb")).has_value();
     kv::schema::GymDetails gym;
-    if (parser.isSet(name)) gym.name = parser.value(name);
-    gym.phone = parser.value(phone);
-    gym.addressLine1 = parser.value(addr1);
-    gym.addressLine2 = parser.value(addr2);
-    gym.taxNumber = parser.value(tax);
+    gym.name = change.name.value_or(gym.name);
+    gym.phone = change.phone.value_or(QString());
+    gym.addressLine1 = change.address1.value_or(QString());
+    gym.addressLine2 = change.address2.value_or(QString());
+    gym.taxNumber = change.taxNumber.value_or(QString());
 
-    const auto result = kv::schema::layDataFolder(parser.positionalArguments().first(), gym);
+    const auto result = kv::schema::layDataFolder(folderPath, gym);
     if (result.error.isEmpty())
-        for (const QString& f : kv::shell::layMenuPictures(parser.positionalArguments().first()))
-            std::printf("criado: %s\n", qPrintable(f));
+        for (const QString& f : kv::shell::layMenuPictures(folderPath)) std::printf("criado: %s\n", qPrintable(f));
     for (const QString& f : result.created) std::printf("criado: %s\n", qPrintable(f));
     for (const QString& f : result.completed) std::printf("completado: %s\n", qPrintable(f));
-    if (!result.error.isEmpty()) {
-        std::fprintf(stderr, "erro: %s\n", qPrintable(result.error));
-        return 1;
+    if (!result.error.isEmpty()) return fail(result.error);
+    if (!alreadyLaid) return 0;
+
+    if (change.isEmpty()) {
+        std::printf("A pasta %s já estava preparada; o cadastro da academia ficou como estava.\n"
+                    "Para gravar o nome, o telefone ou o CNPJ da academia, use --nome, --fone ou --cnpj.\n",
+                    qPrintable(folderPath));
+        return 0;
     }
+    QList<kv::shell::GymDetailWritten> written;
+    try {
+        written = kv::shell::writeGymDetails(kv::DataFolder(folderPath), change);
+    } catch (const kv::DbError& e) {
+        return fail(e.message());
+    }
+    for (const auto& w : written)
+        std::printf("%s: %s = %s\n", w.changed ? "alterado" : "sem mudança", qPrintable(w.what), qPrintable(w.value));
     return 0;
 }

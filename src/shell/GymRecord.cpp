@@ -1,6 +1,12 @@
 #include "shell/GymRecord.h"
 
+#include "base/TextFiles.h"
+#include "common/TextRules.h"
 #include "platform/Database.h"
+
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 
 namespace kv::shell {
 
@@ -9,6 +15,61 @@ namespace {
 const QString file = QStringLiteral("NOME.Mdb");
 // The record is the first row in name order; the file ships with exactly one.
 const QString firstRow = QStringLiteral("SELECT rowid AS kv_row, * FROM NOME ORDER BY N1 LIMIT 1");
+
+const QString siteFile = QStringLiteral("site.txt");
+
+QString taxNumberProblem(const QString& typed)
+{
+    QString digits;
+    for (const QChar c : typed) {
+        if (c.isDigit() && c.unicode() < 128)
+            digits += c;
+        else if (!QStringLiteral("./- ").contains(c))
+            return QStringLiteral("O CNPJ ou CPF \"%1\" só pode ter números, pontos, barra e traço.").arg(typed);
+    }
+    const bool cnpj = digits.size() == 14;
+    if (!cnpj && digits.size() != 11)
+        return QStringLiteral("O CNPJ ou CPF \"%1\" tem %2 números; um CNPJ tem 14 e um CPF tem 11.")
+            .arg(typed)
+            .arg(digits.size());
+    // Laid out as the check-digit rules read them.
+    const QString laid = cnpj ? digits.left(8) + QLatin1Char('/') + digits.mid(8, 4) + QLatin1Char('-') + digits.right(2)
+                              : digits.left(9) + QLatin1Char('-') + digits.right(2);
+    const bool checks = (cnpj ? ValidaCNPJ(laid, nullptr) : ValidaCPF(laid, nullptr)) == QLatin1String("True");
+    // One digit repeated passes the check digits but is no one's number.
+    if (!checks || digits.count(digits.front()) == digits.size())
+        return QStringLiteral("O %1 \"%2\" não é válido: os dígitos verificadores não conferem.")
+            .arg(cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"), typed);
+    return {};
+}
+
+// The lines of "site.txt" and its bytes; none when it is missing.
+QStringList siteLines(const DataFolder& folder, std::optional<QByteArray>* bytes)
+{
+    const auto path = folder.find(siteFile);
+    if (!path) return {};
+    QFile f(*path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Não foi possível ler %1: %2").arg(siteFile, f.errorString()));
+    *bytes = f.readAll();
+    // Lines may end in CR LF, LF or CR alone.
+    QStringList lines = decodeAnsi(**bytes).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+
+void writeSite(const DataFolder& folder, const QStringList& lines)
+{
+    QString error;
+    if (!writeAnsiLines(folder.pathOf(siteFile), lines, &error))
+        throw DbError(QStringLiteral("Não foi possível gravar %1: %2").arg(siteFile, error));
+}
 
 }  // namespace
 
@@ -30,6 +91,77 @@ bool saveGymRecord(const DataFolder& folder, const GymRecord& record)
     return db.exec(QStringLiteral("UPDATE NOME SET N1 = ?, N2 = ?, N3 = ?, N4 = ?, N5 = ?, x10 = ? WHERE rowid = ?"),
                    {record.n1, record.n2, record.n3, record.n4, record.n5, record.x10, row})
         == 1;
+}
+
+QString gymDetailsProblem(const GymDetailsChange& change)
+{
+    if (change.name && change.name->trimmed().isEmpty()) return QStringLiteral("O nome da academia não pode ficar vazio.");
+    if (change.taxNumber && !change.taxNumber->trimmed().isEmpty()) return taxNumberProblem(change.taxNumber->trimmed());
+    return {};
+}
+
+QList<GymDetailWritten> writeGymDetails(const DataFolder& folder, const GymDetailsChange& change)
+{
+    if (const QString problem = gymDetailsProblem(change); !problem.isEmpty()) throw DbError(problem);
+    UnitOfWork work(folder, QStringList{file});
+    const Connection& db = work.db();
+    QVariant row;
+    QMap<QString, QString> stored;
+    {
+        Rows rows = db.query(firstRow);
+        if (!rows.next())
+            throw DbError(QStringLiteral("O arquivo %1 não tem o registro da academia; nada foi alterado.").arg(file));
+        row = rows.value(QStringLiteral("kv_row"));
+        for (const char* c : {"N1", "N2", "N3", "N4", "N5"}) stored.insert(QString::fromLatin1(c), rows.text(QString::fromLatin1(c)));
+    }
+
+    QList<GymDetailWritten> written;
+    const std::pair<const std::optional<QString>*, std::pair<const char*, const char*>> fields[] = {
+        {&change.name, {"N1", "nome"}},
+        {&change.phone, {"N2", "telefone"}},
+        {&change.address1, {"N3", "endereço (linha 1)"}},
+        {&change.address2, {"N4", "endereço (linha 2)"}},
+        {&change.taxNumber, {"N5", "CNPJ ou CPF"}},
+    };
+    for (const auto& [given, names] : fields) {
+        if (!*given) continue;
+        const QString column = QString::fromLatin1(names.first);
+        const QString value = (*given)->trimmed();
+        const bool changed = stored.value(column) != value;
+        if (changed) db.exec(QStringLiteral("UPDATE NOME SET %1 = ? WHERE rowid = ?").arg(column), {value, row});
+        written.append({QString::fromUtf8(names.second), value, changed});
+    }
+
+    // The caption of the main window reads the name from the first line.
+    std::optional<QByteArray> oldSite;
+    bool siteWritten = false;
+    if (change.name) {
+        const QString name = change.name->trimmed();
+        QStringList lines = siteLines(folder, &oldSite);
+        const bool changed = lines.value(0) != name;
+        if (changed) {
+            if (lines.isEmpty())
+                lines << name;
+            else
+                lines[0] = name;
+            writeSite(folder, lines);
+            siteWritten = true;
+        }
+        written.append({siteFile, name, changed});
+    }
+    try {
+        work.commit();
+    } catch (const DbError&) {
+        // The record stayed as it was: so does the file that repeats its name.
+        if (siteWritten) {
+            if (oldSite)
+                writeBytes(folder.pathOf(siteFile), *oldSite);
+            else
+                QFile::remove(folder.pathOf(siteFile));
+        }
+        throw;
+    }
+    return written;
 }
 
 }  // namespace kv::shell

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -88,6 +89,77 @@ ListMenu::ListMenu(const QString& name, const QString& caption, const QList<Opti
                              QRect(width() - tw(900), height() - tw(840), tw(720), tw(720)));
     connect(ok, &QToolButton::clicked, this, &ListMenu::confirm);
     prepareWindow(this);
+    // Installed after the common behaviour, so the options see their keys first.
+    for (QRadioButton* radio : radios) radio->installEventFilter(this);
+    option(0)->setFocus();
+}
+
+bool ListMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && qobject_cast<QRadioButton*>(watched) && menuKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void ListMenu::keyPressEvent(QKeyEvent* event)
+{
+    if (!menuKey(event)) QWidget::keyPressEvent(event);
+}
+
+bool ListMenu::menuKey(QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        // A key held down opens the destination once, not once per repeat.
+        if (!event->isAutoRepeat()) confirm();
+        return true;
+    case Qt::Key_Down: moveSelection(1); return true;
+    case Qt::Key_Up: moveSelection(-1); return true;
+    case Qt::Key_Right: moveAcross(1); return true;
+    case Qt::Key_Left: moveAcross(0); return true;
+    default: return false;
+    }
+}
+
+QList<int> ListMenu::column(int side) const
+{
+    QList<int> out;
+    for (int i = 0; i < options_.size(); ++i)
+        if (!options_[i].hidden && options_[i].column == side) out << i;
+    return out;
+}
+
+void ListMenu::moveSelection(int step)
+{
+    // The left column's numbers come before the right one's.
+    const QList<int> all = column(0) + column(1);
+    if (all.isEmpty()) return;
+    const int at = all.indexOf(selected());
+    setSelection(all[at < 0 ? 0 : (at + step + all.size()) % all.size()]);
+}
+
+void ListMenu::moveAcross(int side)
+{
+    const QList<int> to = column(side);
+    const QList<int> from = column(1 - side);
+    if (column(1).isEmpty()) {  // one column: across is along
+        moveSelection(side == 1 ? 1 : -1);
+        return;
+    }
+    const int line = from.indexOf(selected());
+    if (line < 0 || to.isEmpty()) return;  // already on that side
+    // The same line of the other column, or its last option when it is shorter.
+    setSelection(to.value(line, to.last()));
+}
+
+void ListMenu::setSelection(int index)
+{
+    QRadioButton* radio = option(index);
+    radio->setChecked(true);
+    radio->setFocus();
 }
 
 QRadioButton* ListMenu::option(int index) const

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QButtonGroup;
+class QKeyEvent;
 class QLabel;
 class QRadioButton;
 
@@ -27,7 +28,21 @@ public:
     QRadioButton* option(int index) const;
     int selected() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    // Enter and Space confirm, the arrows move the selection; false for any other key.
+    bool menuKey(QKeyEvent* event);
+    // Down and Up: the next or previous number, from the last round to the
+    // first. Right and Left: the other column.
+    void moveSelection(int step);
+    void moveAcross(int side);
+    void setSelection(int index);
+    // The options that can be chosen in a column (0 left, 1 right), in order.
+    QList<int> column(int side) const;
+
     QButtonGroup* group_;
     QList<Option> options_;
 };

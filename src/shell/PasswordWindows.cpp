@@ -93,9 +93,30 @@ void PasswordPrompt::enter()
     const QString field = nn_->text();
     const QString window = protectedWindowOf(field);
     if (window.isEmpty() || !typedPasswordIsRight(services_, senha_, field)) return;
+    // The password is spent on this opening: kept in the box, it would open
+    // the window again for whoever next comes to an unattended desk.
+    senha_->clear();
     if (field == QLatin1String("A2")) setBusyPointer();
     services_.windows->open(window, OpenMode::Modal);
     if (field == QLatin1String("A2") && !services_.windows->find(window)) setNormalPointer();
+    senha_->setFocus();
+}
+
+void PasswordPrompt::showEvent(QShowEvent* event)
+{
+    // Every showing asks afresh, with the hand on the box.
+    senha_->clear();
+    senha_->setFocus();
+    QWidget::showEvent(event);
+}
+
+void PasswordPrompt::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // ------------------------------------------------------------------ SENHA2
@@ -223,6 +244,9 @@ PasswordEditor::PasswordEditor(Services& services, QWidget* parent) : QWidget(pa
     // The main password box is emptied every time it is entered.
     QLineEdit* a1 = boxes_.value(QStringLiteral("A1"));
     onFocusGained(a1, [a1] { a1->clear(); });
+    // Enter in the main password box presses "OK", rather than walking on to it.
+    EnterComoTab(a1, false);
+    connect(a1, &QLineEdit::returnPressed, okButton, &QPushButton::click);
     // The window opens ready for the main password, not on its picture buttons.
     a1->setFocus();
 }

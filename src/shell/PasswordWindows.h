@@ -20,6 +20,10 @@ public:
 
     void enter();  // "ENTRAR >>"
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     Services& services_;
     QLineEdit* senha_;

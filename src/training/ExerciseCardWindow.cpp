@@ -482,13 +482,18 @@ void ExerciseCardWindow::lookUpMember()
         return;
     if (card) {
         showCard(*card);
-    } else {
-        // A member without a card starts a new one, never a copy of the card shown before.
+        storedCardOf_ = *code;
+    } else if (!storedCardOf_.isEmpty() && storedCardOf_ != *code) {
+        // Another member's stored card is never handed on: a member without
+        // a card then starts a new one.
         fillFromCatalogue();
         showToday(dt_);
         ob_->clear();
         emptyMeasures();
+        storedCardOf_.clear();
     }
+    // Otherwise the card being typed stays: choosing the member, or leaving
+    // the name box again, must not cost what was entered.
     showFollowUp(lines);
     ListraGrade(grid1_);
 }
@@ -514,12 +519,14 @@ void ExerciseCardWindow::save()
     dateRule(dt_);
     setBusyPointer();
     if (!guarded([this] { store_.save(shownCard()); })) return;
+    storedCardOf_ = m1_->text();
     setNormalPointer();
     services_.prompt->message(QStringLiteral("Operação confirmada com sucesso."));
 }
 
 void ExerciseCardWindow::limpa()
 {
+    storedCardOf_.clear();
     grid10_->clearRows();
     fillFromCatalogue();
     showToday(dd1_);

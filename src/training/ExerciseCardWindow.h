@@ -114,6 +114,9 @@ private:
     QPushButton* command4_ = nullptr;
     QPushButton* command5_ = nullptr;
     QPushButton* command1_ = nullptr;
+    // The member whose stored card the screen shows (read or just saved);
+    // empty for a new card.
+    QString storedCardOf_;
 };
 
 }  // namespace kv::training

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QApplication>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -123,12 +125,77 @@ TEST(ListMenus, ConfirmRunsTheSelectedOptionAndStaysOpen)
     EXPECT_EQ(s.lastOpened(), QStringLiteral("CONTAS"));
     s.folder.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("UPDATE CDSEN SET A3 = 'X'"));
     m->confirm();
-    EXPECT_EQ(s.lastOpened(), QStringLiteral("senhax"));
-    s.windows.find(QStringLiteral("senhax"))->close();
+    QWidget* prompt = s.windows.find(QStringLiteral("senhax"));
+    ASSERT_TRUE(prompt);
+    prompt->close();
     s.folder.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("DELETE FROM CDSEN"));
     s.windows.clearHistory();
     m->confirm();
     EXPECT_TRUE(s.windows.history().isEmpty());
+}
+
+TEST(ListMenus, ArrowsMoveTheSelection)
+{
+    // opera3: 01-04 left, 05-07 right; OPERA: 04 and 05 hidden; OPERA2: one column.
+    struct Case {
+        const char* menu;
+        QList<Qt::Key> keys;
+        int selected;
+    };
+    const Case cases[] = {
+        {"opera3", {Qt::Key_Down}, 1},
+        {"opera3", {Qt::Key_Up}, 6},  // from the first round to the last
+        {"opera3", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, 4},
+        {"opera3", {Qt::Key_Down, Qt::Key_Right}, 5},
+        {"opera3", {Qt::Key_Up, Qt::Key_Up, Qt::Key_Left}, 1},
+        {"opera3", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right}, 6},  // the shorter column's last
+        {"opera3", {Qt::Key_Left}, 0},
+        {"OPERA", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, 5},
+        {"OPERA", {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}, 2},
+        {"OPERA2", {Qt::Key_Right, Qt::Key_Right}, 2},
+        {"OPERA2", {Qt::Key_Left}, 5},
+    };
+    for (const Case& c : cases) {
+        Shell s;
+        ListMenu* m = s.menu(QString::fromLatin1(c.menu));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m)) << c.menu;
+        ASSERT_EQ(QApplication::focusWidget(), m->option(0)) << c.menu;
+        for (Qt::Key k : c.keys) QTest::keyClick(QApplication::focusWidget(), k);
+        EXPECT_EQ(m->selected(), c.selected) << c.menu << " after " << c.keys.size() << " keys";
+        EXPECT_EQ(QApplication::focusWidget(), m->option(c.selected)) << c.menu;
+        EXPECT_TRUE(s.windows.history().size() == 1) << c.menu << ": a key that moves opens nothing";
+    }
+}
+
+TEST(ListMenus, EnterAndSpaceRunTheSelectedOption)
+{
+    Shell s;
+    s.folder.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("UPDATE CDSEN SET A6 = 'X'"));
+    ListMenu* m = s.menu(QStringLiteral("opera3"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(s.lastOpened(), QStringLiteral("VISI"));
+    EXPECT_EQ(s.windows.history().size(), 2);
+
+    // An option clicked, then Enter: a protected one asks its password first.
+    QApplication::setActiveWindow(m);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    QTest::mouseClick(m->option(2), Qt::LeftButton);
+    EXPECT_EQ(s.lastOpened(), QStringLiteral("VISI"));  // a click only selects
+    QTest::keyClick(m->option(2), Qt::Key_Enter);
+    QWidget* prompt = s.windows.find(QStringLiteral("senhax"));
+    ASSERT_TRUE(prompt);
+    prompt->close();
+
+    ListMenu* money = s.menu(QStringLiteral("OPERA2"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(money));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(s.lastOpened(), QStringLiteral("RECIBO"));
+    EXPECT_EQ(s.windows.history().last().mode, OpenMode::Modal);
+    EXPECT_TRUE(money->isVisible());
 }
 
 TEST(ListMenus, VideoLessonsAskFirstAndHelpMayBeMissing)

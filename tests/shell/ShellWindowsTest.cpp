@@ -293,9 +293,55 @@ TEST(ProtectedEntries, PasswordPromptGuardsTheWindow)
     prompt->findChild<QPushButton*>(QStringLiteral("ENTRAR"))->click();
     EXPECT_EQ(s.openedNames().last(), QStringLiteral("CAIXA"));
     EXPECT_EQ(s.windows.history().last().mode, OpenMode::Modal);
-    // The prompt stays for another try; a second press opens the window again.
+    // The prompt stays for another try; the window opens again only for the password typed again.
+    prompt->enter();
+    EXPECT_EQ(s.openedNames().count(QStringLiteral("CAIXA")), 1);
+    box->setText(QStringLiteral("ABC1"));
     prompt->enter();
     EXPECT_EQ(s.openedNames().count(QStringLiteral("CAIXA")), 2);
+}
+
+TEST(ProtectedEntries, ThePromptAsksAfreshAndEscClosesIt)
+{
+    Shell s;
+    s.windows.add(QStringLiteral("CAIXA"), [] { return new QWidget; });  // the cash book's stand-in
+    s.setPassword(QStringLiteral("A2"), QStringLiteral("ABC1"));
+    ASSERT_TRUE(start(s.services));
+    s.entry(QStringLiteral("kjkio"))->trigger();  // "01-Caixa"
+    QPointer<QWidget> prompt = s.windows.find(QStringLiteral("senhax"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(prompt));
+    auto* box = prompt->findChild<QLineEdit*>(QStringLiteral("SENHA"));
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, QStringLiteral("abc1"));
+    QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("ENTRAR")), Qt::LeftButton);
+    QWidget* cash = s.windows.find(QStringLiteral("CAIXA"));
+    ASSERT_TRUE(cash);
+    cash->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Back at the prompt: nothing is left for the next person at the desk.
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(box->text(), QString());
+    s.prompt.clear();
+    QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("ENTRAR")), Qt::LeftButton);
+    EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Acesso não autorizado."));
+    EXPECT_EQ(s.openedNames().count(QStringLiteral("CAIXA")), 1);
+
+    // Esc closes it, from the box or the button; the next opening asks afresh.
+    for (const char* from : {"SENHA", "ENTRAR"}) {
+        QTest::keyClicks(prompt->findChild<QLineEdit*>(QStringLiteral("SENHA")), QStringLiteral("meio"));
+        QTest::keyClick(prompt->findChild<QWidget*>(QString::fromLatin1(from)), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(prompt) << from;
+        if (prompt) prompt->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        s.entry(QStringLiteral("kjkio"))->trigger();
+        prompt = s.windows.find(QStringLiteral("senhax"));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(prompt)) << from;
+        box = prompt->findChild<QLineEdit*>(QStringLiteral("SENHA"));
+        EXPECT_EQ(box->text(), QString()) << from;
+        EXPECT_EQ(QApplication::focusWidget(), box) << from;
+    }
 }
 
 // The contrast of the darkest and lightest pixels of an image against its
@@ -629,9 +675,8 @@ TEST(PasswordWindows, EnterTwiceAfterThePasswordPressesTheButton)
         const char* expectedMessage;
         const char* box;  // the box that has the focus when the window opens
     };
-    const Case cases[] = {{"SENHA2", "A20", "INI", "", "Text1"},
-                          {"senhax", "A2", "CAIXA", "", "SENHA"},
-                          {"CADSENHA", "", "", "Senha OK.", "A1"}};
+    // The editor's main password box presses "OK" at the first Enter (PasswordEditor tests).
+    const Case cases[] = {{"SENHA2", "A20", "INI", "", "Text1"}, {"senhax", "A2", "CAIXA", "", "SENHA"}};
     for (const auto& c : cases) {
         Shell s;
         for (const char* f : {"A1", "A2", "A20"}) s.setPassword(QString::fromLatin1(f), QStringLiteral("X"));
@@ -708,6 +753,34 @@ TEST(PasswordEditor, UnlockEditAndSave)
     box("A1")->clear();
     editor->save();
     EXPECT_TRUE(s.prompt.shown().isEmpty());
+}
+
+TEST(PasswordEditor, EnterInTheMainPasswordBoxPressesOK)
+{
+    struct Case {
+        const char* typed;
+        const char* message;  // "" for none
+        bool unlocked;
+        const char* focus;
+    };
+    const Case cases[] = {{"MESTRE", "Senha OK.", true, "A2"},
+                          {"mestre", "Senha não cadastrada.", false, "A1"},
+                          {"", "", false, "A1"}};
+    for (const Case& c : cases) {
+        Shell s;
+        s.setPassword(QStringLiteral("A1"), QStringLiteral("MESTRE"));
+        auto* editor = qobject_cast<PasswordEditor*>(s.windows.open(QStringLiteral("CADSENHA"), OpenMode::Modeless));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+        auto* a1 = editor->findChild<QLineEdit*>(QStringLiteral("A1"));
+        QTest::mouseClick(a1, Qt::LeftButton);
+        QTest::keyClicks(a1, QString::fromLatin1(c.typed));
+        QTest::keyClick(a1, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s.prompt.lastText(), QString::fromUtf8(c.message)) << c.typed;
+        EXPECT_EQ(editor->unlocked(), c.unlocked) << c.typed;
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focus)) << c.typed;
+        EXPECT_EQ(a1->text(), c.unlocked ? QString::fromLatin1(c.typed) : QString()) << c.typed;
+    }
 }
 
 TEST(PasswordEditor, OnlyTheBoxWithTheFocusIsYellow)

@@ -276,6 +276,65 @@ TEST(ExerciseCardWindow, AMemberWithoutACardGetsANewOneAndAnEmptyCardKeepsItsNot
     EXPECT_EQ(f.exercises(), QStringList{QStringLiteral("|||")});
 }
 
+TEST(ExerciseCardWindow, LeavingTheNameAgainKeepsTheCardBeingTypedUnlessOneIsStored)
+{
+    Ficha f;
+    f.open();
+    auto click = [&f](QWidget* w) {
+        auto* combo = qobject_cast<QComboBox*>(w);
+        QTest::mouseClick(combo ? combo->lineEdit() : w, Qt::LeftButton);
+        f.settle();
+    };
+    // Type, series and weight typed, each left with Enter.
+    auto typeRow = [&](const char* type, const char* series, const char* weight) {
+        click(f.list("P1"));
+        for (const char* text : {type, series, weight}) {
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            f.settle();
+        }
+    };
+    auto typeMeasure = [&](const char* box, const char* value) {
+        f.showPage(1);
+        click(f.box(box));
+        QTest::keyClicks(f.box(box), QString::fromLatin1(value));
+        f.showPage(0);
+    };
+    auto leaveNameUnchanged = [&] {
+        click(f.list("M2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        f.settle();
+    };
+    const QStringList typed{QStringLiteral("SUPINO|3x12|40|"), QStringLiteral("LEG PRESS|4x10|80|"), QStringLiteral("ROSCA|||")};
+
+    // A member without a card: a row typed before choosing and one after stay, with the measures.
+    typeRow("SUPINO", "3x12", "40");
+    click(f.list("M2"));
+    QTest::keyClicks(f.list("M2")->lineEdit(), QStringLiteral("BRUNO LIMA"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    f.settle();
+    ASSERT_EQ(f.box("M1")->text(), QStringLiteral("0002"));
+    EXPECT_EQ(f.exercises(), (QStringList{typed[0], QStringLiteral("LEG PRESS|||"), QStringLiteral("ROSCA|||")}));
+    typeRow("LEG PRESS", "4x10", "80");
+    typeMeasure("E1", "70");
+    typeMeasure("E12", "31");
+    leaveNameUnchanged();
+    EXPECT_EQ(f.list("M2")->currentText(), QStringLiteral("BRUNO LIMA"));
+    EXPECT_EQ(f.exercises(), typed);
+    EXPECT_EQ(f.box("E1")->text(), QStringLiteral("70"));
+    EXPECT_EQ(f.box("E12")->text(), QStringLiteral("31"));
+
+    // Once stored, the card is what leaving the name reads back.
+    f.press("SSCommand1");
+    EXPECT_EQ(f.prompt.lastText(), kSaved);
+    typeRow("ROSCA", "2x15", "10");
+    typeMeasure("E1", "5");
+    leaveNameUnchanged();
+    EXPECT_EQ(f.exercises(), (QStringList{QStringLiteral("LEG PRESS|4x10|80|"), QStringLiteral("ROSCA|||"),
+                                          QStringLiteral("SUPINO|3x12|40|")}));
+    EXPECT_EQ(f.box("E1")->text(), QStringLiteral("70"));
+}
+
 TEST(ExerciseCardWindow, DeleteAsksAndLeavesANewCard)
 {
     Ficha f;
