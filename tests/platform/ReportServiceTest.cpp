@@ -452,7 +452,7 @@ TEST_F(ReportServiceTest, APrinterThatCannotPrintIsToldWithWhatToDo)
         r.destination = ReportDestination::Printer;
         QString error;
         EXPECT_FALSE(service.run(r, &error));
-        EXPECT_EQ(error, c.told);
+        EXPECT_EQ(error.toStdString(), c.told.toStdString());
         EXPECT_FALSE(QFile::exists(unwritable));
     }
 }
