@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""A small SMTP server for the tests: it accepts every message on loopback and
-keeps it as a JSON file in a folder, with the envelope, the login it got (over
+"""A small SMTP server for the tests: it accepts every message on loopback (but
+for one refused password and one refused domain, see below) and keeps it as a
+JSON file in a folder, with the envelope, the login it got (over
 the plain connection), the raw message and its subject and body as a mail
 reader decodes them.
 
@@ -25,6 +26,12 @@ class Sink:
     def __init__(self, folder):
         self.folder = folder
         self.count = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.lower().endswith(REFUSED_DOMAIN):
+            return "550 5.1.1 <%s>: Recipient address rejected: User unknown" % address
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
@@ -51,9 +58,17 @@ class Sink:
         return "250 OK"
 
 
+# The password that the sink refuses, and the domain whose mailboxes it
+# refuses, for the tests of a refused login or recipient.
+REFUSED_PASSWORD = b"recusada"
+REFUSED_DOMAIN = "@recusado.example.org"
+
+
 def authenticator(server, session, envelope, mechanism, auth_data):
-    # Any login is taken; the tests read what the program sent.
+    # Any other login is taken; the tests read what the program sent.
     if isinstance(auth_data, LoginPassword):
+        if auth_data.password == REFUSED_PASSWORD:
+            return AuthResult(success=False, handled=False)
         session.kv_login = (auth_data.login.decode("utf-8", "replace"),
                             auth_data.password.decode("utf-8", "replace"))
     return AuthResult(success=True)

@@ -18,8 +18,9 @@ OdbcError diagnostic(SQLSMALLINT type, SQLHANDLE handle, const char* what)
     SQLCHAR text[2048] = {};
     SQLSMALLINT length = 0;
     if (handle && SQL_SUCCEEDED(SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &length)))
-        return {native, QString::fromUtf8(reinterpret_cast<const char*>(text)).trimmed()};
-    return {0, QString::fromLatin1(what)};
+        return {native, QString::fromUtf8(reinterpret_cast<const char*>(text)).trimmed(),
+                QString::fromLatin1(reinterpret_cast<const char*>(state))};
+    return {0, QString::fromLatin1(what), {}};
 }
 
 void check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, const char* what)
@@ -62,7 +63,7 @@ OdbcConnection::OdbcConnection()
 {
     SQLHENV env = SQL_NULL_HENV;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
-        throw OdbcError{0, QStringLiteral("Gerenciador ODBC indisponível.")};
+        throw OdbcError{0, QStringLiteral("SQLAllocHandle(SQL_HANDLE_ENV)"), QStringLiteral("IM004")};
     env_ = env;
     check(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0), SQL_HANDLE_ENV,
           env, "SQLSetEnvAttr");

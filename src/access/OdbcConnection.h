@@ -5,10 +5,13 @@
 
 namespace kv::access {
 
-// A failure as the ODBC driver reports it: its own error number and text.
+// A failure as the ODBC driver or driver manager reports it: its own error
+// number (0 when it gives none, as the driver manager does), its five-letter
+// state ("28000", "IM002"; empty when it could not be asked) and its text.
 struct OdbcError {
     qint64 native = 0;
     QString message;
+    QString state;
 };
 
 // The drivers that the ODBC driver manager lists as installed, in its

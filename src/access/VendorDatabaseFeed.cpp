@@ -4,6 +4,7 @@
 #include "access/TurnstileFeeds.h"
 #include "base/TextFiles.h"
 #include "platform/Database.h"
+#include "platform/FailureText.h"
 #include "platform/Mail.h"
 
 #include <QFile>
@@ -87,11 +88,93 @@ QString TrocaApostrofo(const QString& text)
     return out.replace(QLatin1Char('\''), QChar(0x00B4));
 }
 
-QString vendorErrorText(qint64 number, const QString& description)
+VendorFailure vendorFailureOf(const OdbcError& error, bool connecting)
 {
-    return QStringLiteral("Erro ") + QString::number(number) + QStringLiteral(" (") + description
-        + QStringLiteral(") cláusula Form_Load em Formulário frmHenry\r\n\r\nFavor informar o suporte técnico.");
+    // The driver manager speaks for a driver it could not load: states "IM…",
+    // or "01000" ("Can't open lib") with no number of a server.
+    if (error.state.startsWith(QLatin1String("IM"))) return VendorFailure::DriverMissing;
+    if (connecting && error.native == 0 && (error.state.isEmpty() || error.state == QLatin1String("01000")))
+        return VendorFailure::DriverMissing;
+    switch (error.native) {
+    case 1044:  // access denied to the database
+    case 1045:  // access denied: user or password
+    case 1698:
+        return VendorFailure::LoginRefused;
+    case 1049:  // unknown database
+    case 1146:  // no such table
+    case 1054:  // no such column
+        return VendorFailure::NotPrepared;
+    default: break;
+    }
+    if (error.state == QLatin1String("28000")) return VendorFailure::LoginRefused;
+    // The client library's own numbers (2002 no connection, 2005 unknown
+    // host, 2013 lost connection …), and the ODBC states of a link or a wait.
+    if ((error.native >= 2000 && error.native < 3000) || error.state.startsWith(QLatin1String("08"))
+        || error.state.startsWith(QLatin1String("HYT")))
+        return VendorFailure::Unreachable;
+    return VendorFailure::Refused;
 }
+
+QString vendorErrorText(VendorFailure kind, const QString& driver, const VendorFeedSettings& settings,
+                        const QString& toolWords)
+{
+    const QString server = QStringLiteral("%1:%2").arg(settings.server).arg(settings.port);
+    const QString unchanged = QStringLiteral("A lista de usuários da catraca ficou como estava.");
+    QString said;
+    QString detail = toolWords;
+    switch (kind) {
+    case VendorFailure::MemberFile: {
+        // The data layer words its failure itself; its engine's words stay last.
+        const FailureParts parts = failureParts(toolWords);
+        said = QStringLiteral("A lista da catraca não foi atualizada: os alunos ativos não puderam ser lidos.\r\n")
+            + parts.said;
+        detail = parts.detail;
+        break;
+    }
+    case VendorFailure::DriverMissing:
+        said = QStringLiteral("A lista da catraca não foi atualizada: o driver ODBC \"%1\" não pôde ser carregado "
+                              "neste computador.\r\nReinstale o driver ODBC do MariaDB ou do MySQL (%2) e tente de novo.")
+                   .arg(driver, settings.driverPage.toString());
+        break;
+    case VendorFailure::Unreachable:
+        said = QStringLiteral("A lista da catraca não foi atualizada: o banco de dados da catraca em %1 não respondeu.\r\n"
+                              "Verifique se o programa da catraca e o seu banco de dados estão ligados e tente de novo. ")
+                   .arg(server)
+            + unchanged;
+        break;
+    case VendorFailure::LoginRefused:
+        said = QStringLiteral("A lista da catraca não foi atualizada: o banco de dados da catraca em %1 recusou o "
+                              "usuário \"%2\" ou a sua senha.\r\nConfira o usuário e a senha da catraca no arquivo "
+                              "enderecos.ini da pasta do programa. ")
+                   .arg(server, settings.user)
+            + unchanged;
+        break;
+    case VendorFailure::NotPrepared:
+        said = QStringLiteral("A lista da catraca não foi atualizada: o banco de dados da catraca em %1 não tem a base "
+                              "%2 ou a sua tabela de usuários HE02.\r\nVerifique a instalação do programa da catraca. ")
+                   .arg(server, kDatabase)
+            + unchanged;
+        break;
+    case VendorFailure::Refused:
+        said = QStringLiteral("A lista da catraca não foi atualizada: o banco de dados da catraca em %1 recusou a "
+                              "gravação da lista de alunos.\r\n")
+                   .arg(server)
+            + unchanged;
+        break;
+    }
+    return withTechnicalDetail(said + QStringLiteral("\r\n\r\nFavor informar o suporte técnico."), detail);
+}
+
+namespace {
+
+// The driver's words for the detail line: its number, when it gave one.
+QString driverWords(const OdbcError& error)
+{
+    if (error.native == 0) return error.message;
+    return QStringLiteral("Erro %1 (%2)").arg(error.native).arg(error.message);
+}
+
+}  // namespace
 
 VendorUpdateResult updateVendorDatabase(const DataFolder& folder, const QString& driver,
                                         const VendorFeedSettings& settings)
@@ -100,15 +183,17 @@ VendorUpdateResult updateVendorDatabase(const DataFolder& folder, const QString&
     try {
         members = readActiveMembersAnyCase(folder);
     } catch (const DbError& e) {
-        return {false, vendorErrorText(0, e.message())};
+        return {false, vendorErrorText(VendorFailure::MemberFile, driver, settings, e.message())};
     }
     const QString connection = QStringLiteral("DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;CHARSET=utf8mb4")
                                    .arg(driver, odbcValue(settings.server))
                                    .arg(settings.port)
                                    .arg(kDatabase, odbcValue(settings.user), odbcValue(settings.password));
+    bool connected = false;
     try {
         OdbcConnection db;
         db.connect(connection, 120);
+        connected = true;
         db.beginTransaction();
         db.exec(QStringLiteral("DELETE FROM `HE02`"));
         const auto insert = db.prepare(QStringLiteral(
@@ -116,7 +201,7 @@ VendorUpdateResult updateVendorDatabase(const DataFolder& folder, const QString&
         for (const FeedMember& m : members) insert->run({TrocaApostrofo(m.code), TrocaApostrofo(m.name)});
         db.commit();
     } catch (const OdbcError& e) {
-        return {false, vendorErrorText(e.native, e.message)};
+        return {false, vendorErrorText(vendorFailureOf(e, !connected), driver, settings, driverWords(e))};
     }
     return {true, {}};
 }

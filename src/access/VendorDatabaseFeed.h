@@ -1,4 +1,5 @@
 #pragma once
+#include "access/OdbcConnection.h"
 #include "platform/DataFolder.h"
 
 #include <QDateTime>
@@ -36,8 +37,25 @@ QString BuscaDriverMySQL();
 // Every apostrophe of the text becomes an acute accent.
 QString TrocaApostrofo(const QString& text);
 
-// What the operator sees, and support gets by mail, when the update fails.
-QString vendorErrorText(qint64 number, const QString& description);
+// What stopped an update, as the operator is told it.
+enum class VendorFailure {
+    MemberFile,     // the active members could not be read
+    DriverMissing,  // the ODBC driver could not be loaded
+    Unreachable,    // the vendor's database server did not answer
+    LoginRefused,   // it refused the account or its password
+    NotPrepared,    // its database henry7x or its table HE02 is missing
+    Refused,        // it refused a statement of the update
+};
+// The failure that a driver's error stands for; connecting: raised before
+// the connection was open.
+VendorFailure vendorFailureOf(const OdbcError& error, bool connecting);
+
+// What the operator sees, and support gets by mail, when the update fails:
+// what failed and what to do, "Favor informar o suporte técnico.", and the
+// driver's own words only on the last line. For MemberFile the words are the
+// data layer's whole message, which keeps its own last line.
+QString vendorErrorText(VendorFailure kind, const QString& driver, const VendorFeedSettings& settings,
+                        const QString& toolWords);
 
 struct VendorUpdateResult {
     bool ok = false;

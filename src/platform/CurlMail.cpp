@@ -1,5 +1,7 @@
 #include "platform/Mail.h"
 
+#include "platform/FailureText.h"
+
 #include <curl/curl.h>
 
 #include <cstring>
@@ -25,39 +27,61 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* user)
     return size_t(n);
 }
 
-QString reasonOf(CURLcode code, const char* detail)
+// The failure as the person who sends is told it: what went wrong with
+// which server and what to do; curl's own words only on the detail line.
+QString reasonOf(CURLcode code, const QString& words, const QString& server)
 {
-    QString reason;
+    const auto says = [&words](const char* text) { return words.startsWith(QLatin1String(text), Qt::CaseInsensitive); };
+    const QString checkSettings = QStringLiteral("Confira o servidor SMTP e a porta nas configurações de e-mail "
+                                                 "e a conexão com a internet, e tente de novo.");
+    QString said;
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
-        reason = QStringLiteral("o servidor SMTP não foi encontrado.");
+        said = QStringLiteral("O servidor SMTP %1 não foi encontrado.\n").arg(server) + checkSettings;
         break;
     case CURLE_COULDNT_CONNECT:
-        reason = QStringLiteral("o servidor SMTP recusou a conexão.");
+        said = QStringLiteral("O servidor SMTP %1 não pôde ser alcançado: ele recusou a conexão.\n").arg(server)
+            + checkSettings;
         break;
     case CURLE_OPERATION_TIMEDOUT:
-        reason = QStringLiteral("o servidor SMTP não respondeu a tempo.");
+        said = QStringLiteral("O servidor SMTP %1 não respondeu a tempo.\n").arg(server) + checkSettings;
         break;
     case CURLE_LOGIN_DENIED:
-        reason = QStringLiteral("o servidor SMTP recusou o usuário ou a senha.");
+    case CURLE_AUTH_ERROR:
+        said = QStringLiteral("O servidor SMTP %1 recusou o usuário ou a senha.\n"
+                              "Confira o usuário SMTP e a senha SMTP nas configurações de e-mail e tente de novo.")
+                   .arg(server);
         break;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CACERT_BADFILE:
-        reason = QStringLiteral("a conexão segura com o servidor SMTP falhou.");
-        break;
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-        reason = QStringLiteral("a conexão com o servidor SMTP caiu.");
+        said = QStringLiteral("A conexão segura com o servidor SMTP %1 falhou.\n"
+                              "Confira com o seu provedor de e-mails o servidor SMTP e a porta a usar.")
+                   .arg(server);
         break;
     default:
-        reason = QStringLiteral("o servidor SMTP não aceitou a mensagem.");
+        // curl tells a refused envelope by the command the server refused.
+        if (says("RCPT"))
+            said = QStringLiteral("O servidor SMTP %1 recusou o destinatário.\n"
+                                  "Confira o e-mail do destinatário e tente de novo.")
+                       .arg(server);
+        else if (says("MAIL"))
+            said = QStringLiteral("O servidor SMTP %1 recusou o remetente.\n"
+                                  "Confira o e-mail do remetente nas configurações de e-mail: muitos servidores "
+                                  "só aceitam o endereço da própria conta.")
+                       .arg(server);
+        else if (code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING)
+            said = QStringLiteral("A conexão com o servidor SMTP %1 caiu durante o envio.\n"
+                                  "Confira a conexão com a internet e tente de novo.")
+                       .arg(server);
+        else
+            said = QStringLiteral("O servidor SMTP %1 não aceitou a mensagem.\n"
+                                  "Tente de novo mais tarde; se continuar, fale com o seu provedor de e-mails.")
+                       .arg(server);
         break;
     }
-    const QString more = QString::fromUtf8(detail).trimmed();
-    return more.isEmpty() ? reason : reason + QStringLiteral(" (") + more + QLatin1Char(')');
+    return withTechnicalDetail(said, words);
 }
 
 }  // namespace
@@ -80,7 +104,8 @@ MailResult CurlMailTransport::deliver(const MailAccount& account, const MailServ
     MailResult result;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
-        result.reason = QStringLiteral("o envio de e-mail não pôde ser iniciado.");
+        result.reason = QStringLiteral("O envio de e-mail não pôde ser iniciado neste computador.\n"
+                                       "Feche o programa, abra-o de novo e tente outra vez.");
         return result;
     }
     const QString host = server.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + server.host + QLatin1Char(']')
@@ -121,7 +146,8 @@ MailResult CurlMailTransport::deliver(const MailAccount& account, const MailServ
     if (code == CURLE_OK) {
         result.delivered = true;
     } else {
-        result.reason = reasonOf(code, error[0] ? error : curl_easy_strerror(code));
+        const QString words = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));
+        result.reason = reasonOf(code, words, QStringLiteral("%1:%2").arg(host).arg(server.port));
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include "base/Dates.h"
+#include "platform/FailureText.h"
 #include "platform/SqliteCollation.h"
 #include "base/TextFold.h"
 
@@ -75,12 +76,7 @@ QString failureText(DataFailure kind, const QString& file, int code)
 }  // namespace
 
 DbError::DbError(DataFailure kind, const QString& fileName, const QString& engineText, int engineCode)
-    : DbError([&] {
-          QString text = failureText(kind, fileName, engineCode);
-          if (!engineText.trimmed().isEmpty())
-              text += QStringLiteral("\nDetalhe técnico: %1").arg(engineText.trimmed());
-          return text;
-      }())
+    : DbError(withTechnicalDetail(failureText(kind, fileName, engineCode), engineText))
 {
     kind_ = kind;
     fileName_ = fileName;

@@ -93,9 +93,9 @@ std::optional<QString> mailAddress(const QString& typed, const QString& role, QS
         address = address.mid(1, address.size() - 2).trimmed();
     QString why;
     if (address.isEmpty())
-        why = QStringLiteral("o e-mail do %1 está em branco.").arg(role);
+        why = QStringLiteral("O e-mail do %1 está em branco.").arg(role);
     else if (std::any_of(address.begin(), address.end(), refusedCharacter))
-        why = QStringLiteral("o e-mail do %1 (%2) não é um endereço válido.").arg(role, typed.trimmed());
+        why = QStringLiteral("O e-mail do %1 (%2) não é um endereço válido.").arg(role, typed.trimmed());
     if (!why.isEmpty()) {
         if (reason) *reason = why;
         return std::nullopt;
@@ -107,7 +107,7 @@ std::optional<MailServerAddress> mailServerAddress(const QString& text, QString*
 {
     const QString server = text.trimmed();
     if (server.isEmpty()) {
-        if (reason) *reason = QStringLiteral("o servidor SMTP está em branco.");
+        if (reason) *reason = QStringLiteral("O servidor SMTP está em branco nas configurações de e-mail.");
         return std::nullopt;
     }
     MailServerAddress result;
@@ -132,7 +132,7 @@ std::optional<MailServerAddress> mailServerAddress(const QString& text, QString*
     ok = ok && !result.host.isEmpty() && !result.host.contains(QLatin1Char('/'))
          && !std::any_of(result.host.begin(), result.host.end(), refusedCharacter);
     if (!ok) {
-        if (reason) *reason = QStringLiteral("o servidor SMTP (%1) não é válido; use nome ou nome:porta.").arg(server);
+        if (reason) *reason = QStringLiteral("O servidor SMTP (%1) não é válido; use nome ou nome:porta.").arg(server);
         return std::nullopt;
     }
     return result;

@@ -24,7 +24,9 @@ struct MailMessage {
 
 struct MailResult {
     bool delivered = false;
-    QString reason;  // why not, in Portuguese; never holds the password
+    // Why not, in Portuguese, with what to do; the server's or curl's own
+    // words only on a last line (FailureText.h). Never holds the password.
+    QString reason;
 };
 
 // An address as typed, made ready for the envelope: outer blanks dropped, and

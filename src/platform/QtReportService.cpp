@@ -4,6 +4,7 @@
 #include "platform/QtReportRenderer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -17,6 +18,23 @@ bool runPrintDialog(QPrinter& printer, QWidget* parent)
 {
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+// Qt gives no words of its own when a printer cannot start a job: what the
+// printer was tells the person what to do.
+QString printerFailure(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return QStringLiteral("O relatório não foi impresso: o arquivo %1 não pôde ser gravado.\n"
+                              "Escolha outra pasta ou outro nome de arquivo na janela de impressão e tente de novo.")
+            .arg(QDir::toNativeSeparators(printer.outputFileName()));
+    // With no print queue at all Qt falls back to a PDF printer without a file.
+    if (printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty())
+        return QStringLiteral("O relatório não foi impresso: não há impressora instalada neste computador.\n"
+                              "Instale a impressora ou defina a impressora padrão e tente de novo.");
+    return QStringLiteral("O relatório não foi impresso: a impressora %1 não aceitou a impressão.\n"
+                          "Verifique se ela está ligada e disponível e tente de novo.")
+        .arg(printer.printerName());
 }
 
 QWidget* dialogParent()
@@ -96,7 +114,7 @@ bool QtReportService::run(const ReportRequest& request, QString* error)
             if (!setUpPrinter_(printer, dialogParent())) return true;
             remember(printer);
         }
-        if (!reports::paintReport(*content, printer)) return fail(QStringLiteral("A impressora não está disponível."));
+        if (!reports::paintReport(*content, printer)) return fail(printerFailure(printer));
         return true;
     }
     case ReportDestination::Preview: {

@@ -158,17 +158,15 @@ struct VendorFeed : TestServices {
 
     void exportNow() { runTurnstileExport(services); }
 
-    // A failed update: the critical message of the driver's failure, and the
+    // A failed update: the critical message, what failed said first in
+    // Portuguese and the driver's own words only on its last line, and the
     // one report the sink received for it.
-    void expectErrorPath()
+    void expectErrorPath(const QString& told, const QString& detail = QStringLiteral("Erro [1-9][0-9]* \\(\\[ma-.+\\)"))
     {
         ASSERT_EQ(prompt.shown().size(), 1) << prompt.texts().join('\n').toStdString();
         const auto& shown = prompt.shown()[0];
         EXPECT_EQ(shown.icon, PromptIcon::Critical);
-        static const QRegularExpression form(QStringLiteral(
-            "^Erro -?[0-9]+ \\(.+\\) cláusula Form_Load em Formulário frmHenry\r\n\r\nFavor informar o suporte técnico\\.$"),
-            QRegularExpression::DotMatchesEverythingOption);
-        EXPECT_TRUE(form.match(shown.text).hasMatch()) << shown.text.toStdString();
+        expectToldThenDetail(shown.text, told, detail);
         EXPECT_TRUE(shell.folders.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("Catraca"))));
         EXPECT_FALSE(windows.ended());
@@ -179,8 +177,21 @@ struct VendorFeed : TestServices {
         EXPECT_EQ(mails[0].value(QStringLiteral("content_type")).toString(), QStringLiteral("text/html"));
         EXPECT_EQ(mails[0].value(QStringLiteral("body")).toString().trimmed(),
                   errorMailBody(shown.text, clock.now()));
+        EXPECT_TRUE(mails[0].value(QStringLiteral("body")).toString().contains(
+            QStringLiteral("<br><br>Favor informar o suporte técnico.<br>Detalhe técnico: ")));
         EXPECT_TRUE(mails[0].value(QStringLiteral("body")).toString().trimmed().endsWith(
-            QStringLiteral("<br><br>Favor informar o suporte técnico.<br><br>Data:10/12/2026 14:05:09</body></html>")));
+            QStringLiteral("<br><br>Data:10/12/2026 14:05:09</body></html>")));
+    }
+    static void expectToldThenDetail(const QString& text, const QString& told, const QString& detail)
+    {
+        EXPECT_TRUE(text.startsWith(told)) << text.toStdString();
+        const qsizetype last = text.lastIndexOf(QLatin1Char('\n'));
+        const QString said = text.left(last);
+        EXPECT_TRUE(said.endsWith(QStringLiteral("\r\n\r\nFavor informar o suporte técnico."))) << text.toStdString();
+        const QRegularExpression detailLine(QStringLiteral("^Detalhe técnico: ") + detail + QLatin1Char('$'));
+        EXPECT_TRUE(detailLine.match(text.mid(last + 1)).hasMatch()) << text.toStdString();
+        for (const char* toolWord : {"[ma-", "[unixODBC]", "Erro 0", "Access denied", "Can't"})
+            EXPECT_FALSE(said.contains(QLatin1String(toolWord))) << toolWord << ": " << text.toStdString();
     }
 
     const QStringList before{QStringLiteral("9999|VELHO|1")};
@@ -219,9 +230,12 @@ TEST(VendorDatabaseFeed, AServerThatDoesNotAnswerIsShownAndMailedAndTheNextExpor
 {
     VendorFeed s;
     if (!s.ready()) GTEST_SKIP() << "no MariaDB test server (./test.sh starts one)";
-    s.configure(closedPort());
+    const int port = closedPort();
+    s.configure(port);
     s.exportNow();
-    s.expectErrorPath();
+    s.expectErrorPath(QStringLiteral("A lista da catraca não foi atualizada: o banco de dados da catraca em "
+                                     "127.0.0.1:%1 não respondeu.\r\nVerifique se o programa da catraca")
+                          .arg(port));
     EXPECT_EQ(s.vendor.rows(), s.before);
 
     s.prompt.clear();
@@ -236,13 +250,16 @@ TEST(VendorDatabaseFeed, ARefusalMidwayOrAtSignOnLeavesTheListAsItWas)
     struct Case {
         const char* what;
         std::function<void(VendorFeed&)> spoil;
+        const char* told;  // after "o banco de dados da catraca em 127.0.0.1:port "
     } const cases[] = {
         {"a name too long for the column",
-         [](VendorFeed& s) { s.vendor.exec(QStringLiteral("ALTER TABLE HE02 MODIFY HE02_ST_NOME varchar(5)")); }},
+         [](VendorFeed& s) { s.vendor.exec(QStringLiteral("ALTER TABLE HE02 MODIFY HE02_ST_NOME varchar(5)")); },
+         "recusou a gravação da lista de alunos.\r\nA lista de usuários da catraca ficou como estava."},
         {"a wrong account password",
          [](VendorFeed& s) {
              s.configure(qEnvironmentVariableIntValue("KV_MARIADB_PORT"), QStringLiteral("errada"));
-         }},
+         },
+         "recusou o usuário \"korvanel\" ou a sua senha.\r\nConfira o usuário e a senha da catraca"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,7 +267,9 @@ TEST(VendorDatabaseFeed, ARefusalMidwayOrAtSignOnLeavesTheListAsItWas)
         if (!s.ready()) GTEST_SKIP() << "no MariaDB test server (./test.sh starts one)";
         c.spoil(s);
         s.exportNow();
-        s.expectErrorPath();
+        s.expectErrorPath(QStringLiteral("A lista da catraca não foi atualizada: o banco de dados da catraca em 127.0.0.1:%1 ")
+                              .arg(qEnvironmentVariableIntValue("KV_MARIADB_PORT"))
+                          + QString::fromUtf8(c.told));
         EXPECT_EQ(s.vendor.rows(), s.before);
     }
 }
@@ -269,6 +288,20 @@ TEST(VendorDatabaseFeed, AMailThatCannotGoOutLeavesOnlyTheMessage)
     EXPECT_EQ(s.prompt.shown()[0].icon, PromptIcon::Critical);
     EXPECT_TRUE(SmtpSink::messagesTo(s.errorMailbox).isEmpty());
     EXPECT_FALSE(s.windows.ended());
+}
+
+// A driver that is named but cannot be loaded: no server is reached, and
+// the operator is told so, not "Erro 0".
+TEST(VendorDatabaseFeed, ADriverThatCannotBeLoadedIsSaidSo)
+{
+    VendorFeed s;
+    if (!s.ready()) GTEST_SKIP() << "no MariaDB test server (./test.sh starts one)";
+    runVendorDatabaseFeed(s.services, QStringLiteral("Conector Removido"));
+    s.expectErrorPath(QStringLiteral("A lista da catraca não foi atualizada: o driver ODBC \"Conector Removido\" não pôde "
+                                     "ser carregado neste computador.\r\nReinstale o driver ODBC do MariaDB ou do MySQL "
+                                     "(https://example.org/driver-odbc) e tente de novo."),
+                      QStringLiteral("\\[unixODBC\\]\\[Driver Manager\\]Can't open lib 'Conector Removido' : file not found"));
+    EXPECT_EQ(s.vendor.rows(), s.before);
 }
 
 TEST(VendorDatabaseFeed, WithoutTheDriverTheProgramOffersItsPageAndEnds)

@@ -216,9 +216,16 @@ TEST(EmailWindow, AServerWhereNothingListensIsAFailure)
     // Port 1 of the loopback: nothing listens there.
     e.compose(w, QStringLiteral("127.0.0.1:1"), QStringLiteral("aluno@example.org"));
     e.press(w, "Enviar individual", 0);
-    EXPECT_TRUE(e.prompt.lastText().startsWith(QStringLiteral("Falha no envio do e-mail.\no servidor SMTP")))
-        << e.prompt.lastText().toStdString();
-    EXPECT_NE(e.prompt.lastText(), QStringLiteral("Operação realizada."));
+    const QString told = e.prompt.lastText();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Falha no envio do e-mail.\nO servidor SMTP 127.0.0.1:1 não pôde ser "
+                                               "alcançado: ele recusou a conexão.\n")))
+        << told.toStdString();
+    // curl's own words only on the last line.
+    const QStringList lines = told.split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Detalhe técnico: "))) << told.toStdString();
+    EXPECT_FALSE(lines.mid(0, lines.size() - 1).join(' ').contains(QStringLiteral("Failed to connect")))
+        << told.toStdString();
+    EXPECT_EQ(e.prompt.shown().last().icon, PromptIcon::Critical);
 }
 
 TEST(EmailWindow, SendsToARealServer)

@@ -44,6 +44,22 @@ struct LoopbackPort {
     int port = 0;
 };
 
+// A failure told as the person sending reads it: the Portuguese sentences
+// first, starting with what was said, and curl's or the server's words only
+// on a last line of their own.
+void expectToldThenDetail(const MailResult& r, const QString& said)
+{
+    EXPECT_FALSE(r.delivered);
+    const QStringList lines = r.reason.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 3) << r.reason.toStdString();
+    EXPECT_TRUE(r.reason.startsWith(said)) << r.reason.toStdString();
+    ASSERT_TRUE(lines.last().startsWith(QStringLiteral("Detalhe técnico: "))) << r.reason.toStdString();
+    const QString words = lines.last().mid(17);
+    EXPECT_FALSE(words.isEmpty());
+    EXPECT_FALSE(lines.mid(0, lines.size() - 1).join('\n').contains(words)) << r.reason.toStdString();
+    EXPECT_EQ(r.reason.count(QStringLiteral("Detalhe técnico")), 1) << r.reason.toStdString();
+}
+
 MailMessage message(const QString& to, const QString& subject, const QString& body)
 {
     MailMessage m;
@@ -236,18 +252,41 @@ TEST(CurlMail, AServerThatIsNotThereOrNeverAnswersIsAFailureWithItsReason)
 
     const LoopbackPort closed(false);
     const MailResult refused = mail.send({closed.server(), {}, {}}, m);
-    EXPECT_FALSE(refused.delivered);
-    EXPECT_TRUE(refused.reason.startsWith(QStringLiteral("o servidor SMTP recusou a conexão."))) << refused.reason.toStdString();
+    expectToldThenDetail(refused, QStringLiteral("O servidor SMTP %1 não pôde ser alcançado: ele recusou a conexão.\n"
+                                                 "Confira o servidor SMTP e a porta")
+                                      .arg(closed.server()));
 
     const LoopbackPort silent(true);
     QElapsedTimer timer;
     timer.start();
     const MailResult timedOut = mail.send({silent.server(), QStringLiteral("u"), QStringLiteral("SeNhA9")}, m);
-    EXPECT_FALSE(timedOut.delivered);
-    EXPECT_TRUE(timedOut.reason.startsWith(QStringLiteral("o servidor SMTP não respondeu a tempo."))) << timedOut.reason.toStdString();
+    expectToldThenDetail(timedOut, QStringLiteral("O servidor SMTP %1 não respondeu a tempo.\n").arg(silent.server()));
     EXPECT_LT(timer.elapsed(), 5000);
 
     const MailResult unknown = mail.send({QStringLiteral("host.invalid"), {}, {}}, m);
-    EXPECT_FALSE(unknown.delivered);
-    EXPECT_FALSE(unknown.reason.isEmpty());
+    expectToldThenDetail(unknown, QStringLiteral("O servidor SMTP host.invalid:25 não foi encontrado.\n"));
+}
+
+TEST(CurlMail, ALoginOrRecipientThatTheServerRefusesIsToldInPortuguese)
+{
+    KV_NEED_SMTP_SINK();
+    CurlMailTransport mail;
+    const struct {
+        const char* what;
+        const char* password;  // the sink refuses "recusada"
+        QString to;            // and every mailbox of recusado.example.org
+        const char* said;
+    } cases[] = {
+        {"login", "recusada", SmtpSink::freshAddress(QStringLiteral("login")),
+         "O servidor SMTP %1 recusou o usuário ou a senha.\nConfira o usuário SMTP e a senha SMTP"},
+        {"recipient", "SeNhA9", QStringLiteral("ninguem@recusado.example.org"),
+         "O servidor SMTP %1 recusou o destinatário.\nConfira o e-mail do destinatário"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MailResult r = mail.send({SmtpSink::server(), QStringLiteral("academia"), QString::fromLatin1(c.password)},
+                                       message(c.to, QStringLiteral("s"), QStringLiteral("b")));
+        expectToldThenDetail(r, QString::fromUtf8(c.said).arg(SmtpSink::server()));
+        EXPECT_TRUE(SmtpSink::messagesTo(c.to).isEmpty());
+    }
 }

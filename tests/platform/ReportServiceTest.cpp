@@ -10,9 +10,12 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace kv;
 using kv::test::TestFolder;
@@ -409,6 +412,49 @@ TEST_F(ReportServiceTest, APrinterRunWithoutTheDialogPrintsOnThePrinterSetUpLast
     EXPECT_TRUE(service.run(r, &error)) << error.toStdString();
     EXPECT_EQ(asked, 1);  // the set-up only
     EXPECT_TRUE(lineWith(pdfText(printed), QStringLiteral("0001")).endsWith(QStringLiteral("RENATA")));
+}
+
+// A printer run that cannot start says what was wrong with the printer and
+// what to do, and reports nothing printed.
+TEST_F(ReportServiceTest, APrinterThatCannotPrintIsToldWithWhatToDo)
+{
+    addClass(QStringLiteral("0001"), QStringLiteral("PILATES"), QStringLiteral("RENATA"));
+    const QString unwritable = out.filePath(QStringLiteral("sem-pasta/lista.pdf"));
+    const struct {
+        const char* what;
+        std::function<void(QPrinter&)> choose;
+        QString told;
+        bool needsNoQueue = false;
+    } cases[] = {
+        // With no print queue Qt offers a printer that has nowhere to print.
+        {"no print queue", [](QPrinter&) {},
+         QStringLiteral("O relatório não foi impresso: não há impressora instalada neste computador.\n"
+                        "Instale a impressora ou defina a impressora padrão e tente de novo."),
+         true},
+        {"a file that cannot be written",
+         [&](QPrinter& printer) {
+             printer.setOutputFormat(QPrinter::PdfFormat);
+             printer.setOutputFileName(unwritable);
+         },
+         QStringLiteral("O relatório não foi impresso: o arquivo %1 não pôde ser gravado.\n"
+                        "Escolha outra pasta ou outro nome de arquivo na janela de impressão e tente de novo.")
+             .arg(unwritable)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A machine with a print queue would print for real.
+        if (c.needsNoQueue && !QPrinterInfo::availablePrinterNames().isEmpty()) continue;
+        service.setPrinterChoice([&](QPrinter& printer, QWidget*) {
+            c.choose(printer);
+            return true;
+        });
+        ReportRequest r = request(QStringLiteral("MODA.rpt"), QStringLiteral("MODA.Mdb"));
+        r.destination = ReportDestination::Printer;
+        QString error;
+        EXPECT_FALSE(service.run(r, &error));
+        EXPECT_EQ(error.toStdString(), c.told.toStdString());
+        EXPECT_FALSE(QFile::exists(unwritable));
+    }
 }
 
 TEST_F(ReportServiceTest, ThePreviewOpensBesideTheCallerWithTheReport)
