@@ -229,4 +229,50 @@ QStringList layMenuPictures(const QString& folder)
     return written;
 }
 
+PhotoFrame::PhotoFrame(QWidget* parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+}
+
+void PhotoFrame::setPicture(const QImage& picture)
+{
+    picture_ = picture;
+    fit();
+}
+
+QSize PhotoFrame::sizeHint() const
+{
+    // Whatever the picture: the window decides the frame's size.
+    return QFrame::sizeHint();
+}
+
+QSize PhotoFrame::minimumSizeHint() const
+{
+    return QFrame::minimumSizeHint();
+}
+
+void PhotoFrame::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    fit();
+}
+
+void PhotoFrame::fit()
+{
+    if (picture_.isNull()) {
+        clear();
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QSize room = contentsRect().size() * ratio;
+    if (room.isEmpty()) {
+        clear();
+        return;
+    }
+    QPixmap scaled = QPixmap::fromImage(picture_.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    scaled.setDevicePixelRatio(ratio);
+    setPixmap(scaled);
+}
+
 }  // namespace kv::shell
