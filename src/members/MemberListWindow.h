@@ -41,9 +41,9 @@ private:
 };
 
 // "busnome": members whose name begins with the typed text; a double click
-// (or Enter in the list) writes the member's code into the box handed over (the init of the
-// opening sets the window's property "target" to that QLineEdit) and gives
-// it the focus.
+// (or Enter in the list) writes the member's code into the box handed over
+// (the init of the opening sets the window's property "target" to that
+// QLineEdit) and gives it the focus.
 class NamePickWindow : public QWidget {
     Q_OBJECT
 public:

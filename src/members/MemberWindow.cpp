@@ -28,10 +28,10 @@
 #include <QFileInfo>
 #include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -345,9 +345,9 @@ QWidget* MemberWindow::buildPersonalPage()
         connect(services_.camera, &Camera::frame, this, [this](const QImage& picture) {
             if (!cameraOn_->isEnabled()) setPhoto(picture);
         });
-    pictures->addWidget(photo_);
+    pictures->addWidget(photo_, 0, Qt::AlignTop);
     pictures->addLayout(photoButtons);
-    pictures->addWidget(preview_);
+    pictures->addWidget(preview_, 0, Qt::AlignTop);
     pictures->addStretch(1);
     g.grid()->addLayout(pictures, g.line() * 2, 0, 1, 12, Qt::AlignLeft | Qt::AlignTop);
     g.grid()->setRowStretch(g.line() * 2, 1);
@@ -678,8 +678,9 @@ void MemberWindow::connectEntryLine()
         showMonths(MesesDeCobranca(plan_->currentText()));
     });
     connect(plan_->lineEdit(), &QLineEdit::textEdited, this, [this] { planTyped_ = true; });
+    planList_ = plan_->view();
     plan_->installEventFilter(this);
-    plan_->view()->installEventFilter(this);
+    planList_->installEventFilter(this);
     onFocusLost(dueDay_, [this] { dueDayLeft(); });
     onFocusLost(value_, [this] {
         if (value_->value().isEmpty()) value_->setValue(QStringLiteral("0,00"));
@@ -750,7 +751,7 @@ bool MemberWindow::eventFilter(QObject* watched, QEvent* event)
     // through the plans; the list, once open, is where one is picked.
     if (watched == plan_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel))
         browsingPlans_ = true;
-    else if ((watched == plan_ && event->type() == QEvent::FocusIn) || (watched == plan_->view() && event->type() == QEvent::Show))
+    else if ((watched == plan_ && event->type() == QEvent::FocusIn) || (watched == planList_ && event->type() == QEvent::Show))
         browsingPlans_ = false;
     return QWidget::eventFilter(watched, event);
 }

@@ -156,6 +156,7 @@ private:
     MaskEdBox* value_ = nullptr;       // P5
     QComboBox* teacher_ = nullptr;     // P6
     MaskEdBox* teacherValue_ = nullptr;  // P7
+    QObject* planList_ = nullptr;      // the plan box's pop-up list
     bool browsingPlans_ = false;       // keys or the wheel, not the list, move the plan box
     bool planTyped_ = false;           // a plan reached by typing, chosen when the box is left
     QLabel* classCount_ = nullptr;     // naa

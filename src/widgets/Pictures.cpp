@@ -232,7 +232,6 @@ QStringList layMenuPictures(const QString& folder)
 PhotoFrame::PhotoFrame(QWidget* parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignCenter);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 }
 
 void PhotoFrame::setPicture(const QImage& picture)
@@ -243,13 +242,13 @@ void PhotoFrame::setPicture(const QImage& picture)
 
 QSize PhotoFrame::sizeHint() const
 {
-    // Whatever the picture: the window decides the frame's size.
-    return QFrame::sizeHint();
+    // Whatever the picture: the window gives the frame its size.
+    return minimumSize();
 }
 
 QSize PhotoFrame::minimumSizeHint() const
 {
-    return QFrame::minimumSizeHint();
+    return minimumSize();
 }
 
 void PhotoFrame::resizeEvent(QResizeEvent* event)

@@ -22,8 +22,9 @@ QPixmap buttonPicture(ButtonPicture which, int size);
 QStringList layMenuPictures(const QString& folder);
 
 // A member's photo in its frame: shown whole, scaled to the frame keeping
-// its proportions. The frame keeps the size its window gives it, so a large
-// picture never enlarges the window. A null picture empties the frame.
+// its proportions. The frame asks for its minimum size (the window gives it
+// its size), never the picture's, so a large picture never enlarges the
+// window. A null picture empties the frame.
 class PhotoFrame : public QLabel {
     Q_OBJECT
 public:
