@@ -7,6 +7,7 @@
 #include "platform/WindowService.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
+#include "widgets/Pictures.h"
 #include "widgets/WindowParts.h"
 
 #include <QApplication>
@@ -82,9 +83,8 @@ CheckInWindow::CheckInWindow(Services& services, QWidget* parent)
     frame->setFrameShadow(QFrame::Sunken);
     frame->setAutoFillBackground(true);
     frame->setGeometry(twips(6240, 180, 4200, 3480));
-    img1_ = new QLabel(frame);
+    img1_ = new shell::PhotoFrame(frame);
     img1_->setObjectName(QStringLiteral("IMG1"));
-    img1_->setScaledContents(true);
     img1_->setGeometry(frame->contentsRect());
 
     auto* search = new QPushButton(QStringLiteral("Busca pelo nome"), this);
@@ -152,7 +152,7 @@ void CheckInWindow::ConfereAcesso()
     if (found.kind == CheckInLookup::Kind::Empty) return;
     a1_->setText(found.code);
     for (QLabel* l : {n1_, n2_, n3_, n4_}) l->clear();
-    img1_->clear();
+    img1_->setPicture({});
     switch (found.kind) {
     case CheckInLookup::Kind::Empty: return;
     case CheckInLookup::Kind::Refused:
@@ -167,7 +167,7 @@ void CheckInWindow::ConfereAcesso()
         n3_->setText(found.message);
         n4_->setText(found.status);
         const QImage photo = members::memberPhoto(services_.data, found.photo);
-        if (!photo.isNull()) img1_->setPixmap(QPixmap::fromImage(photo));
+        img1_->setPicture(photo);
         break;
     }
     case CheckInLookup::Kind::NotFound: break;
@@ -194,7 +194,7 @@ void CheckInWindow::showPresences(const QList<Presence>& presences)
 
 void CheckInWindow::clearForNext()
 {
-    img1_->clear();
+    img1_->setPicture({});
     a1_->clear();
     for (QLabel* l : {n1_, n2_, n3_, n4_}) l->clear();
     grid_->clearRows();

@@ -12,6 +12,10 @@ namespace kv {
 class FlexGrid;
 }
 
+namespace kv::shell {
+class PhotoFrame;
+}
+
 namespace kv::access {
 
 // "ACESSO": the reception check-in. The number box A1 is also where the pick
@@ -53,7 +57,7 @@ private:
     QLabel* n2_ = nullptr;
     QLabel* n4_ = nullptr;
     QLabel* n3_ = nullptr;
-    QLabel* img1_ = nullptr;
+    shell::PhotoFrame* img1_ = nullptr;
     FlexGrid* grid_ = nullptr;
 };
 

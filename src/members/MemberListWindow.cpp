@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,7 +184,14 @@ NamePickWindow::NamePickWindow(Services& services, QWidget* parent) : QWidget(pa
     layout->addWidget(grid_, 1);
     layout->addWidget(new QLabel(QStringLiteral("De um duplo clique sobre o nome do aluno desejado."), this));
 
+    // Enter goes from the name to the list, never to "Volta", which a second
+    // Enter would press.
+    setTabOrder(text_, grid_);
+    setTabOrder(grid_, back);
     prepareWindow(this);
+    EnterComoTab(text_, false);
+    connect(text_, &QLineEdit::returnPressed, this, &NamePickWindow::nameEntered);
+    grid_->installEventFilter(this);
     try {
         nameCodeIndex_ = hasNameCodeIndex(services_.data);
     } catch (const DbError&) {
@@ -202,6 +210,30 @@ void NamePickWindow::narrow(const QString& text)
         const NamePickQuery query = namePickQuery(text, nameCodeIndex_);
         grid_->setSource(services_.data, kMembersFile, query.sql, query.params);
     });
+}
+
+void NamePickWindow::nameEntered()
+{
+    if (grid_->rowCount() == 1) {
+        handOver(0);
+        return;
+    }
+    if (grid_->rowCount() == 0) return;
+    grid_->setFocus();
+    if (!grid_->currentIndex().isValid()) grid_->selectRow(0);
+}
+
+bool NamePickWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // The highlighted member, as a double click would take it.
+            if (grid_->currentIndex().isValid()) handOver(grid_->currentIndex().row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void NamePickWindow::handOver(int row)

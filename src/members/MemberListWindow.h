@@ -41,9 +41,9 @@ private:
 };
 
 // "busnome": members whose name begins with the typed text; a double click
-// writes the member's code into the box handed over (the init of the
-// opening sets the window's property "target" to that QLineEdit) and gives
-// it the focus.
+// (or Enter in the list) writes the member's code into the box handed over
+// (the init of the opening sets the window's property "target" to that
+// QLineEdit) and gives it the focus.
 class NamePickWindow : public QWidget {
     Q_OBJECT
 public:
@@ -51,8 +51,14 @@ public:
 
     BoundGrid* grid() const { return grid_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void narrow(const QString& text);
+    // Enter in the name: the only member left is taken, several are offered
+    // in the list.
+    void nameEntered();
     void handOver(int row);
 
     Services& services_;

@@ -30,6 +30,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -308,16 +310,17 @@ QWidget* MemberWindow::buildPersonalPage()
     g.place(0, 4, QStringLiteral("IMAGEM:"), photoName_);
     g.next();
 
-    // The photo: stretched in its grey frame, and the preview of a chosen file.
+    // The photo in its grey frame and the preview of a chosen file: both keep
+    // their size whatever the picture's.
     auto* pictures = new QHBoxLayout;
-    photo_ = new QLabel(page);
+    photo_ = new shell::PhotoFrame(page);
     photo_->setObjectName(QStringLiteral("img"));
     photo_->setFixedSize(tw(2400), tw(2700));
-    photo_->setScaledContents(true);
     photo_->setFrameShape(QFrame::Box);
     photo_->setStyleSheet(QStringLiteral("QLabel { background: #c0c0c0; }"));
-    preview_ = new QLabel(page);
+    preview_ = new shell::PhotoFrame(page);
     preview_->setObjectName(QStringLiteral("Image1"));
+    preview_->setFixedSize(tw(1600), tw(1800));
     auto* photoButtons = new QVBoxLayout;
     const std::pair<const char*, const char*> photoCommands[] = {
         {"cmdStart", "Liga  Webcam"}, {"cmdStop", "Desliga Webcam"}, {"Command16", "Salva Imagem"}, {"Command18", "Busca Arquivo"}};
@@ -342,9 +345,9 @@ QWidget* MemberWindow::buildPersonalPage()
         connect(services_.camera, &Camera::frame, this, [this](const QImage& picture) {
             if (!cameraOn_->isEnabled()) setPhoto(picture);
         });
-    pictures->addWidget(photo_);
+    pictures->addWidget(photo_, 0, Qt::AlignTop);
     pictures->addLayout(photoButtons);
-    pictures->addWidget(preview_);
+    pictures->addWidget(preview_, 0, Qt::AlignTop);
     pictures->addStretch(1);
     g.grid()->addLayout(pictures, g.line() * 2, 0, 1, 12, Qt::AlignLeft | Qt::AlignTop);
     g.grid()->setRowStretch(g.line() * 2, 1);
@@ -569,6 +572,24 @@ QWidget* MemberWindow::buildAttendancePage()
                              {QStringLiteral("Data"), QStringLiteral("data")},
                              {QStringLiteral("Hora"), QStringLiteral("a3")}});
     attendance_->setDeletableFrom(QStringLiteral("freque"));
+    // The name takes the width that the code, the day and the time leave;
+    // every new reading lays the columns out anew.
+    auto fitColumns = [grid = attendance_] {
+        QHeaderView* header = grid->horizontalHeader();
+        const QFontMetrics metrics(grid->font());
+        const int pad = metrics.horizontalAdvance(QLatin1Char('0')) * 2;
+        header->setStretchLastSection(false);
+        const std::pair<int, const char*> fixed[] = {{0, "00000"}, {2, "00/00/0000"}, {3, "00:00"}};
+        for (const auto& [column, widest] : fixed) {
+            header->setSectionResizeMode(column, QHeaderView::Interactive);
+            header->resizeSection(column, qMax(metrics.horizontalAdvance(QString::fromLatin1(widest)),
+                                               metrics.horizontalAdvance(grid->model()->headerData(column, Qt::Horizontal).toString()))
+                                              + pad);
+        }
+        header->setSectionResizeMode(1, QHeaderView::Stretch);
+    };
+    fitColumns();
+    connect(attendance_->model(), &QAbstractItemModel::modelReset, this, fitColumns);
     box->addWidget(attendance_, 1);
 
     auto* bottom = new QGridLayout;
@@ -609,19 +630,23 @@ void MemberWindow::setFocusOrder()
 {
     QList<QWidget*> order;
     for (const char* c : {"m2", "m3", "m8", "m6", "m13", "m7", "m11"}) order << field(QString::fromLatin1(c));
-    order << findChild<QWidget*>(QStringLiteral("Command9")) << field(QStringLiteral("m12"));
-    for (const char* c : {"m4", "m5", "m14", "m15", "m16", "m17", "m18", "m19"}) order << field(QString::fromLatin1(c));
-    order << findChild<QWidget*>(QStringLiteral("Command10"));
-    for (const char* c : {"m20", "m22", "m9"}) order << field(QString::fromLatin1(c));
-    order << findChild<QWidget*>(QStringLiteral("Command3")) << field(QStringLiteral("m21"))
-          << findChild<QWidget*>(QStringLiteral("Command6"));
-    for (const char* c : {"m24", "m25", "m26", "m23", "m28", "m30"}) order << field(QString::fromLatin1(c));
+    order << field(QStringLiteral("m12")) << code_;
+    for (const char* c : {"m4", "m5", "m14", "m15", "m16", "m17", "m18", "m19", "m20", "m22", "m9", "m21", "m24", "m25",
+                          "m26", "m23", "m28", "m30"})
+        order << field(QString::fromLatin1(c));
     order << modality_ << plan_ << planEnd_;
     for (QCheckBox* m : months_) order << m;
     order << class_ << dueDay_ << firstDue_ << value_ << teacher_ << teacherValue_ << launch_ << grid_;
     for (QToolButton* b : commands_) order << b;
-    order << tabs_->tabBar() << code_;
+    order << tabs_->tabBar();
+    for (const char* b : {"cmdStart", "cmdStop", "Command16", "Command18"}) order << findChild<QWidget*>(QString::fromLatin1(b));
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    // The look-ups and the list editor beside the boxes are clicked: Enter
+    // and Tab go from box to box, and a list changes only when asked.
+    for (const char* b : {"Command9", "Command10", "Command3", "Command6"})
+        findChild<QWidget*>(QString::fromLatin1(b))->setFocusPolicy(Qt::ClickFocus);
+    // Enter on a month box moves on, never ticks it behind the plan's back.
+    for (QCheckBox* m : months_) m->setProperty("kvPlainField", true);
 }
 
 void MemberWindow::connectEntryLine()
@@ -635,8 +660,27 @@ void MemberWindow::connectEntryLine()
     });
     onFocusLost(modality_, [this] { modalityLeft(); });
     onFocusLost(class_, [this] { classLeft(); });
-    onFocusLost(plan_, [this] { showMonths(MesesDeCobranca(plan_->currentText())); });
-    connect(plan_, &QComboBox::activated, this, [this] { planChosen(); });
+    // A plan is chosen once: picked from the list, or typed and the box
+    // left. The type-ahead and the arrow keys only show the months of the
+    // plan they reach.
+    onFocusLost(plan_, [this] {
+        showMonths(MesesDeCobranca(plan_->currentText()));
+        if (planTyped_ && plan_->findText(plan_->currentText(), Qt::MatchFixedString) >= 0) planChosen();
+        planTyped_ = false;
+    });
+    connect(plan_, &QComboBox::activated, this, [this] {
+        if (!browsingPlans_) {
+            planTyped_ = false;
+            planChosen();
+            return;
+        }
+        planTyped_ = true;
+        showMonths(MesesDeCobranca(plan_->currentText()));
+    });
+    connect(plan_->lineEdit(), &QLineEdit::textEdited, this, [this] { planTyped_ = true; });
+    planList_ = plan_->view();
+    plan_->installEventFilter(this);
+    planList_->installEventFilter(this);
     onFocusLost(dueDay_, [this] { dueDayLeft(); });
     onFocusLost(value_, [this] {
         if (value_->value().isEmpty()) value_->setValue(QStringLiteral("0,00"));
@@ -682,6 +726,10 @@ void MemberWindow::connectRecordFields()
         EnterComoTab(box, false);
         connect(box, &QLineEdit::returnPressed, this, [this, next = next] { tabs_->setCurrentIndex(next); });
     }
+    // The plan's months are proposed: Enter goes from the plan end on to the
+    // class, and the months are ticked with the mouse or Tab and Space.
+    planEnd_->installEventFilter(this);
+    for (QCheckBox* m : months_) EnterComoTab(m);
 }
 
 // ---------------------------------------------------------------- fee history and attendance
@@ -692,6 +740,19 @@ bool MemberWindow::eventFilter(QObject* watched, QEvent* event)
         historyDoubleClicked();
         return true;
     }
+    if (watched == planEnd_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ControlModifier)) {
+            class_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    // Seen before the type-ahead: keys and the wheel on the plan box move
+    // through the plans; the list, once open, is where one is picked.
+    if (watched == plan_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel))
+        browsingPlans_ = true;
+    else if ((watched == plan_ && event->type() == QEvent::FocusIn) || (watched == planList_ && event->type() == QEvent::Show))
+        browsingPlans_ = false;
     return QWidget::eventFilter(watched, event);
 }
 
@@ -775,13 +836,13 @@ void MemberWindow::printAttendance()
 void MemberWindow::setPhoto(const QImage& picture)
 {
     shown_ = picture;
-    photo_->setPixmap(QPixmap::fromImage(picture));
+    photo_->setPicture(picture);
 }
 
 void MemberWindow::clearPhoto()
 {
     shown_ = QImage();
-    photo_->clear();
+    photo_->setPicture({});
 }
 
 void MemberWindow::stopCamera()
@@ -831,7 +892,8 @@ void MemberWindow::chooseFile()
         return;
     }
     const QString start = fileDialogUsed_ ? QDir(services_.data.path()).filePath(lastPhotoName_) : QString();
-    const std::optional<QString> path = services_.files->openFile(QStringLiteral("Arquivos de fotos - JPG | *.jpg"), start);
+    const std::optional<QString> path =
+        services_.files->openFile(QStringLiteral("Arquivos de fotos | *.jpg *.jpeg *.png *.bmp"), start);
     if (!path) return;
     fileDialogUsed_ = true;
     const QImage picture = readPicture(*path);
@@ -840,7 +902,7 @@ void MemberWindow::chooseFile()
     QString name;
     const QString code = code_->text();
     if (!guarded([&] {
-            name = freePhotoName(QFileInfo(*path).fileName().trimmed(),
+            name = freePhotoName(jpegName(QFileInfo(*path).fileName().trimmed()),
                                  [&](const QString& n) { return store_.photoNameTaken(n, code); });
         }))
         return;
@@ -852,7 +914,7 @@ void MemberWindow::chooseFile()
     lastPhotoName_ = name;
     chosen_ = picture;
     photoName_->setText(name);
-    preview_->setPixmap(QPixmap::fromImage(picture));
+    preview_->setPicture(picture);
 }
 
 void MemberWindow::closeEvent(QCloseEvent* event)
@@ -928,7 +990,7 @@ void MemberWindow::showPhoto(LookUp way)
 {
     const QString name = photoName_->text();
     if (name.isEmpty()) return;
-    if (way == LookUp::Name) preview_->clear();
+    if (way == LookUp::Name) preview_->setPicture({});
     const QImage picture = memberPhoto(services_.data, name);
     if (picture.isNull()) clearPhoto();
     else setPhoto(picture);
@@ -1054,12 +1116,14 @@ void MemberWindow::limpa()
 void MemberWindow::novo()
 {
     clearPhoto();
-    preview_->clear();
+    preview_->setPicture({});
     chosen_ = QImage();
     stopCamera();
     cameraOn_->setEnabled(true);
     cameraOff_->setEnabled(true);
     limpa();
+    // The new member starts on the first page, where the name is typed.
+    tabs_->setCurrentIndex(0);
     name_->setFocus();
 }
 

@@ -17,6 +17,10 @@ class QMenuBar;
 class QTabWidget;
 class QToolButton;
 
+namespace kv::shell {
+class PhotoFrame;
+}
+
 namespace kv {
 class BoundGrid;
 class FlexGrid;
@@ -133,8 +137,8 @@ private:
     QComboBox* status_ = nullptr;      // M13
     MaskEdBox* cpf_ = nullptr;         // M11
     QLineEdit* photoName_ = nullptr;   // M29
-    QLabel* photo_ = nullptr;          // img
-    QLabel* preview_ = nullptr;        // Image1
+    shell::PhotoFrame* photo_ = nullptr;    // img
+    shell::PhotoFrame* preview_ = nullptr;  // Image1
     QToolButton* cameraOn_ = nullptr;  // cmdStart
     QToolButton* cameraOff_ = nullptr; // cmdStop
     QImage shown_;                     // what img shows
@@ -152,6 +156,9 @@ private:
     MaskEdBox* value_ = nullptr;       // P5
     QComboBox* teacher_ = nullptr;     // P6
     MaskEdBox* teacherValue_ = nullptr;  // P7
+    QObject* planList_ = nullptr;      // the plan box's pop-up list
+    bool browsingPlans_ = false;       // keys or the wheel, not the list, move the plan box
+    bool planTyped_ = false;           // a plan reached by typing, chosen when the box is left
     QLabel* classCount_ = nullptr;     // naa
     QToolButton* launch_ = nullptr;    // Command4
     FlexGrid* grid_ = nullptr;         // Grid1

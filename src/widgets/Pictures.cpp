@@ -229,4 +229,49 @@ QStringList layMenuPictures(const QString& folder)
     return written;
 }
 
+PhotoFrame::PhotoFrame(QWidget* parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+}
+
+void PhotoFrame::setPicture(const QImage& picture)
+{
+    picture_ = picture;
+    fit();
+}
+
+QSize PhotoFrame::sizeHint() const
+{
+    // Whatever the picture: the window gives the frame its size.
+    return minimumSize();
+}
+
+QSize PhotoFrame::minimumSizeHint() const
+{
+    return minimumSize();
+}
+
+void PhotoFrame::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    fit();
+}
+
+void PhotoFrame::fit()
+{
+    if (picture_.isNull()) {
+        clear();
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QSize room = contentsRect().size() * ratio;
+    if (room.isEmpty()) {
+        clear();
+        return;
+    }
+    QPixmap scaled = QPixmap::fromImage(picture_.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    scaled.setDevicePixelRatio(ratio);
+    setPixmap(scaled);
+}
+
 }  // namespace kv::shell

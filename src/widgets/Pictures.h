@@ -1,4 +1,6 @@
 #pragma once
+#include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QString>
 
@@ -18,5 +20,26 @@ QPixmap buttonPicture(ButtonPicture which, int size);
 // Writes the twelve mouse-over pictures into a folder, keeping existing ones;
 // answers the names written.
 QStringList layMenuPictures(const QString& folder);
+
+// A member's photo in its frame: shown whole, scaled to the frame keeping
+// its proportions. The frame asks for its minimum size (the window gives it
+// its size), never the picture's, so a large picture never enlarges the
+// window. A null picture empties the frame.
+class PhotoFrame : public QLabel {
+    Q_OBJECT
+public:
+    explicit PhotoFrame(QWidget* parent = nullptr);
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fit();
+    QImage picture_;
+};
 
 }  // namespace kv::shell

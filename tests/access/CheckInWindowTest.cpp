@@ -142,6 +142,27 @@ TEST(CheckIn, AnActiveMemberIsShownAndGetsOnePresencePerMinute)
     EXPECT_EQ(w->grid()->cellBackColor(2, 0), kStripeColor);
 }
 
+TEST(CheckIn, APhonePhotoIsScaledIntoTheFrameKeepingItsProportions)
+{
+    Desk s;
+    QImage phone(3000, 4000, QImage::Format_RGB32);
+    phone.fill(Qt::darkGreen);
+    ASSERT_TRUE(phone.save(s.folder.file(QStringLiteral("fotos/0001.jpg")), "JPG"));
+    CheckInWindow* w = s.open();
+    const QSize opened = w->size();
+    QTest::keyClicks(w->numberBox(), "1");
+    QTest::keyClick(w->numberBox(), Qt::Key_Return);
+    QTest::qWait(20);  // the window lays itself out again after the event
+    EXPECT_EQ(w->size(), opened);
+    const QLabel* img = w->findChild<QLabel*>(QStringLiteral("IMG1"));
+    const QSize shown = img->pixmap().size();
+    const QSize room = img->contentsRect().size();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.width() <= room.width() && shown.height() <= room.height());
+    EXPECT_TRUE(shown.width() == room.width() || shown.height() == room.height());
+    EXPECT_NEAR(double(shown.width()) / shown.height(), 0.75, 0.02);
+}
+
 TEST(CheckIn, ARowUnderTheNameInOtherLettersCountsAsHers)
 {
     Desk s;

@@ -3,7 +3,9 @@
 #include "widgets/BoundGrid.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTabBar>
 
 using namespace kv;
 using namespace kv::members;
@@ -120,6 +122,31 @@ TEST(MemberPages, AttendanceSearchCountDeleteAndReport)
     EXPECT_EQ(r.filters.first().column, QStringLiteral("a2"));
     EXPECT_EQ(r.filters.first().value.toString(), QStringLiteral("ANA"));
     EXPECT_EQ(r.destination, ReportDestination::Preview);
+}
+
+TEST(MemberPages, ThePresenceListGivesALongNameItsWidth)
+{
+    Aluno a;
+    const QString longName = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA");
+    a.folder.exec(kAttendanceFile, QStringLiteral("INSERT INTO freque (a1, a2, data, a3) VALUES ('0001', ?, '2026-03-10', '08:00')"),
+                  {longName});
+    MemberWindow* w = a.open();
+    QTabBar* bar = w->tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
+    BoundGrid* g = w->attendanceGrid();
+    // Both the first reading and a later one.
+    for (const char* button : {"", "Command15"}) {
+        if (*button) QTest::mouseClick(a.child<QPushButton>(w, button), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(g->rowCount(), 1) << button;
+        const QFontMetrics metrics(g->font());
+        EXPECT_GE(g->columnWidth(1), metrics.horizontalAdvance(longName) + 8) << button;
+        for (int c : {0, 2, 3}) {
+            EXPECT_GE(g->columnWidth(c), metrics.horizontalAdvance(g->text(0, c))) << button << c;
+            EXPECT_LT(g->columnWidth(c), g->columnWidth(1)) << button << c;
+        }
+        EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width()) << button;
+    }
 }
 
 TEST(MemberPages, DelRemovesTheSelectedPresence)
@@ -240,4 +267,49 @@ TEST(NamePick, NarrowsByPrefixAndHandsTheCodeOver)
     EXPECT_EQ(box->text(), QStringLiteral("0042"));
     EXPECT_TRUE(box->hasFocus() || QApplication::focusWidget() == box || box == holder.focusWidget());
     EXPECT_EQ(a.stored(kAttendanceFile, "SELECT count(*) FROM freque"), QStringLiteral("0"));
+}
+
+TEST(NamePick, EnterTakesTheHighlightedMemberAsTheDoubleClickDoes)
+{
+    Aluno a;
+    a.folder.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1, m2) VALUES ('0042', 'MARIA'), ('0043', 'MARCOS'), "
+                                               "('0044', 'ANA MARIA')"));
+    struct Case {
+        const char* typed;
+        QList<Qt::Key> keys;
+        const char* handed;  // the code written into the check-in's box; empty: the search stays open
+    };
+    const Case cases[] = {
+        {"MA", {Qt::Key_Return, Qt::Key_Return}, "0043"},                 // the first of the list
+        {"MA", {Qt::Key_Return, Qt::Key_Down, Qt::Key_Return}, "0042"},   // the one moved to
+        {"mari", {Qt::Key_Return}, "0042"},                                // the only one left
+        {"X", {Qt::Key_Return, Qt::Key_Return}, ""},                       // nobody: nothing taken, nothing closed
+    };
+    for (const Case& c : cases) {
+        QWidget holder;
+        auto* box = new QLineEdit(&holder);
+        holder.show();
+        QPointer<QWidget> pick = a.windows.open(QStringLiteral("busnome"), OpenMode::Modal, [box](QWidget* w) {
+            w->setProperty("target", QVariant::fromValue<QObject*>(box));
+        });
+        ASSERT_TRUE(pick);
+        QApplication::setActiveWindow(pick);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pick));
+        auto* text = a.child<QLineEdit>(pick, "Text1");
+        QTest::mouseClick(text, Qt::LeftButton);
+        QTest::keyClicks(text, c.typed);
+        for (Qt::Key k : c.keys) {
+            if (!pick || !pick->isVisible()) break;
+            QTest::keyClick(QApplication::focusWidget(), k);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.handed)) << c.typed;
+        const bool open = pick && pick->isVisible();
+        EXPECT_EQ(open, box->text().isEmpty()) << c.typed;
+        if (open) {
+            EXPECT_EQ(QApplication::focusWidget(), text) << c.typed;
+            pick->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

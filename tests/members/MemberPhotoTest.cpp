@@ -126,7 +126,7 @@ TEST(MemberPhotoButtons, ChosenFilesGoIntoThePhotoFolder)
     a.set(w, "M1", QStringLiteral("0042"));
     a.files.choose(elsewhere.filePath(QStringLiteral("ana.jpg")));
     a.click(w, "Command18");
-    EXPECT_EQ(a.files.asked.first().first, QStringLiteral("Arquivos de fotos - JPG | *.jpg"));
+    EXPECT_EQ(a.files.asked.first().first, QStringLiteral("Arquivos de fotos | *.jpg *.jpeg *.png *.bmp"));
     EXPECT_TRUE(QFile::exists(a.folder.file(QStringLiteral("fotos/ana.jpg"))));
     EXPECT_EQ(a.text(w, "M29"), QStringLiteral("ana.jpg"));
     EXPECT_TRUE(shows(w, "Image1"));
@@ -167,4 +167,48 @@ TEST(MemberPhotoButtons, APlainFileInPlaceOfTheFolderIsReported)
     a.click(w, "Command16");
     EXPECT_TRUE(a.prompt.lastText().contains(QStringLiteral("0042.jpg")));
     EXPECT_EQ(a.text(w, "M29"), QStringLiteral("antiga.jpg"));
+}
+
+namespace {
+
+// The picture a frame shows fits inside it and keeps the proportions of the photo.
+void expectFitted(QWidget* w, const char* name, QSize photo)
+{
+    auto* l = w->findChild<QLabel*>(QString::fromLatin1(name));
+    ASSERT_TRUE(l) << name;
+    const QSize shown = l->pixmap().size();
+    const QSize room = l->contentsRect().size();
+    ASSERT_FALSE(shown.isEmpty()) << name;
+    EXPECT_TRUE(shown.width() <= room.width() && shown.height() <= room.height()) << name;
+    EXPECT_TRUE(shown.width() == room.width() || shown.height() == room.height()) << name;
+    EXPECT_NEAR(double(shown.width()) / shown.height(), double(photo.width()) / photo.height(), 0.02) << name;
+}
+
+}  // namespace
+
+TEST(MemberPhotoButtons, APhonePhotoIsScaledIntoItsFramesAndTheWindowKeepsItsSize)
+{
+    Aluno a;
+    QTemporaryDir elsewhere;
+    const QSize phone(3000, 4000);
+    ASSERT_TRUE(picture(Qt::magenta, phone.width(), phone.height()).save(elsewhere.filePath(QStringLiteral("praia.png")), "PNG"));
+    MemberWindow* w = a.open();
+    const QSize opened = w->size();
+    a.set(w, "M1", QStringLiteral("0042"));
+
+    a.files.choose(elsewhere.filePath(QStringLiteral("praia.png")));
+    QTest::mouseClick(button(w, "Command18"), Qt::LeftButton);
+    QTest::qWait(20);  // the window lays itself out again after the event
+    EXPECT_EQ(w->size(), opened);
+    expectFitted(w, "Image1", phone);
+    // Written as JPEG, under a name that says so.
+    EXPECT_EQ(a.text(w, "M29"), QStringLiteral("praia.jpg"));
+    EXPECT_EQ(bytes(a.folder.file(QStringLiteral("Fotos/praia.jpg"))).left(2), QByteArray("\xFF\xD8"));
+    EXPECT_FALSE(QFile::exists(a.folder.file(QStringLiteral("Fotos/praia.png"))));
+
+    QTest::mouseClick(button(w, "Command16"), Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_EQ(w->size(), opened);
+    expectFitted(w, "img", phone);
+    EXPECT_EQ(readPicture(a.folder.file(QStringLiteral("Fotos/0042.jpg"))).size(), phone);
 }

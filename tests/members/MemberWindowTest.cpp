@@ -1,5 +1,6 @@
 #include "MemberWindowFixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -7,9 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -322,4 +327,156 @@ TEST(MemberWindow, CodesPastFourDigitsAndAFailedSave)
     EXPECT_FALSE(a.prompt.texts().contains(QStringLiteral("Operação confirmada.")));
     EXPECT_EQ(a.prompt.shown().size(), 1);
     EXPECT_EQ(a.stored(kMembersFile, "SELECT m2 FROM alu WHERE m1 = '10000'"), QStringLiteral("NOVO"));
+}
+
+namespace {
+
+void clickTab(MemberWindow* w, int index)
+{
+    QTabBar* bar = w->tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    QApplication::processEvents();
+}
+
+// The box that holds the focus: a list box rather than its inner editor.
+QWidget* focused()
+{
+    QWidget* f = QApplication::focusWidget();
+    if (f && qobject_cast<QComboBox*>(f->parentWidget())) return f->parentWidget();
+    return f;
+}
+
+void pressEnter()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// Opens the plan list with a click on its arrow and clicks the plan.
+void pickPlan(QComboBox* plan, const QString& word)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(plan);
+    option.editable = true;
+    const QRect arrow = plan->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, plan);
+    QTest::mouseClick(plan, Qt::LeftButton, {}, arrow.center());
+    QAbstractItemView* list = plan->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    // A release right after the opening click is not taken for a choice.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QModelIndex item = list->model()->index(plan->findText(word), 0);
+    list->scrollTo(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(MemberWindow, APlanMovesThePlanEndOnceWhenChosenNotPerLetter)
+{
+    struct Case {
+        const char* typed;
+        const char* plan;     // what the box shows after the typing
+        const char* endLeft;  // the plan end once the box is left
+    };
+    // From 10/01/2026, one move is 05/01/2027; "xyz" is no plan and moves nothing.
+    const Case cases[] = {{"BIMES", "BIMESTRAL", "05/01/2027"}, {"ME", "MENSAL", "05/01/2027"},
+                          {"a", "ANUAL", "05/01/2027"},         {"xyz", "xyz", "10/01/2026"}};
+    for (const Case& c : cases) {
+        Aluno a;
+        MemberWindow* w = a.open();
+        clickTab(w, 2);
+        auto* plan = a.child<QComboBox>(w, "PL");
+        a.set(w, "FPLANO", QStringLiteral("10/01/2026"));
+        QTest::mouseClick(plan->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(plan, c.typed);
+        EXPECT_EQ(plan->currentText(), QString::fromLatin1(c.plan)) << c.typed;
+        EXPECT_EQ(a.text(w, "FPLANO"), QStringLiteral("10/01/2026")) << c.typed;
+        pressEnter();
+        EXPECT_EQ(focused(), a.child(w, "FPLANO")) << c.typed;
+        EXPECT_EQ(a.text(w, "FPLANO"), QString::fromLatin1(c.endLeft)) << c.typed;
+    }
+
+    // A pick from the list moves it at once and leaving adds nothing; letters
+    // typed before the pick do not count.
+    Aluno a;
+    MemberWindow* w = a.open();
+    clickTab(w, 2);
+    auto* plan = a.child<QComboBox>(w, "PL");
+    a.set(w, "FPLANO", QStringLiteral("10/01/2026"));
+    QTest::mouseClick(plan->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(plan, "ME");
+    pickPlan(plan, QStringLiteral("SEMESTRAL"));
+    EXPECT_EQ(plan->currentText(), QStringLiteral("SEMESTRAL"));
+    EXPECT_EQ(a.text(w, "FPLANO"), QStringLiteral("05/01/2027"));
+    EXPECT_EQ(a.months(w), (QStringList{QStringLiteral("Janeiro"), QStringLiteral("Julho")}));
+    pressEnter();
+    EXPECT_EQ(a.text(w, "FPLANO"), QStringLiteral("05/01/2027"));
+    // A second plan chosen is a second move.
+    QTest::mouseClick(plan->lineEdit(), Qt::LeftButton);
+    pickPlan(plan, QStringLiteral("ANUAL"));
+    EXPECT_EQ(a.text(w, "FPLANO"), QStringLiteral("31/12/2027"));
+}
+
+TEST(MemberWindow, EnterGoesFromBoxToBoxInTheOrderTheFormIsFilled)
+{
+    Aluno a;
+    MemberWindow* w = a.open();
+    auto* heard = a.child<QComboBox>(w, "M9");
+    const int heardEntries = heard->count();
+    const QStringList expected{QStringLiteral("M2"),  QStringLiteral("M3"),  QStringLiteral("M8"),     QStringLiteral("M6"),
+                               QStringLiteral("M13"), QStringLiteral("M7"),  QStringLiteral("M11"),    QStringLiteral("M12"),
+                               QStringLiteral("M4"),  QStringLiteral("M5"),  QStringLiteral("M14"),    QStringLiteral("M15"),
+                               QStringLiteral("M16"), QStringLiteral("M17"), QStringLiteral("M18"),    QStringLiteral("M19"),
+                               QStringLiteral("M20"), QStringLiteral("M22"), QStringLiteral("M9"),     QStringLiteral("M21"),
+                               QStringLiteral("M24"), QStringLiteral("M25"), QStringLiteral("M26"),    QStringLiteral("M23"),
+                               QStringLiteral("M28"), QStringLiteral("M30"), QStringLiteral("P1"),     QStringLiteral("PL"),
+                               QStringLiteral("FPLANO"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4"),
+                               QStringLiteral("P5"),  QStringLiteral("P6"),  QStringLiteral("P7"),     QStringLiteral("Command4")};
+    QStringList visited;
+    QTest::mouseClick(a.child<QComboBox>(w, "M2")->lineEdit(), Qt::LeftButton);
+    for (int step = 0; step < expected.size(); ++step) {
+        QWidget* f = focused();
+        ASSERT_TRUE(f);
+        visited << f->objectName();
+        EXPECT_TRUE(f->isVisible()) << f->objectName().toStdString();
+        // Text typed where the look-ups sit, and a new answer to how the member heard of the gym.
+        if (f->objectName() == QLatin1String("M11")) QTest::keyClicks(f, "12345678901");
+        if (f->objectName() == QLatin1String("M19")) QTest::keyClicks(f, "5555");
+        if (f->objectName() == QLatin1String("M9")) QTest::keyClicks(f, "VIZINHO");
+        if (f->objectName() == QLatin1String("Command4")) break;
+        pressEnter();
+    }
+    EXPECT_EQ(visited.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(a.text(w, "M11"), QStringLiteral("123.456.789-01"));
+    EXPECT_EQ(a.text(w, "M19"), QStringLiteral("5555"));
+    EXPECT_EQ(heard->count(), heardEntries);
+    EXPECT_EQ(heard->findText(QStringLiteral("VIZINHO")), -1);
+    EXPECT_TRUE(a.prompt.shown().isEmpty());
+
+    // Enter on a month box moves on and leaves the month as it was.
+    clickTab(w, 2);
+    auto* march = a.child<QCheckBox>(w, "MM3");
+    const bool ticked = march->isChecked();
+    march->setFocus();
+    pressEnter();
+    EXPECT_EQ(march->isChecked(), ticked);
+    EXPECT_EQ(focused(), a.child(w, "MM4"));
+}
+
+TEST(MemberWindow, NovoBringsTheFirstPageWithTheFocusInTheName)
+{
+    Aluno a;
+    MemberWindow* w = a.open();
+    const std::function<void()> ways[] = {
+        [&] { QTest::mouseClick(a.child<QToolButton>(w, "SSCommand2"), Qt::LeftButton); },
+        [&] { w->findChild<QAction*>(QStringLiteral("mnuNovo"))->trigger(); }};
+    for (const auto& novo : ways) {
+        clickTab(w, 2);
+        QTest::mouseClick(a.child<QComboBox>(w, "P1")->lineEdit(), Qt::LeftButton);
+        novo();
+        QApplication::processEvents();
+        EXPECT_EQ(w->tabs()->currentIndex(), 0);
+        EXPECT_EQ(focused(), a.child(w, "M2"));
+    }
 }
