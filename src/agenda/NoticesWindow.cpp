@@ -14,6 +14,13 @@
 
 namespace kv::agenda {
 
+namespace {
+
+// The window always shows these many counts.
+constexpr int kNoticeRows = 7;
+
+}  // namespace
+
 NoticesWindow::NoticesWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
 {
     setObjectName(QStringLiteral("veraviso"));
@@ -31,9 +38,15 @@ NoticesWindow::NoticesWindow(Services& services, QWidget* parent) : QWidget(pare
     grid_->setColumnWidth(0, tw(3600));
     grid_->setColumnWidth(1, tw(900));
     grid_->horizontalHeader()->hide();
+    // Tall enough for the seven rows at the height the style gives a row:
+    // a count behind a scroll bar is a count nobody reads. The button and
+    // the window follow the list down.
+    const int listHeight = kNoticeRows * grid_->verticalHeader()->defaultSectionSize() + 2 * grid_->frameWidth();
+    grid_->setFixedHeight(qMax(tw(2700), listHeight));
     auto* close = new QPushButton(QStringLiteral("Fecha"), this);
     close->setObjectName(QStringLiteral("Command1"));
-    close->setGeometry(tw(120), tw(2940), tw(4800), tw(450));
+    close->setGeometry(tw(120), grid_->geometry().bottom() + 1 + tw(120), tw(4800), tw(450));
+    setFixedHeight(close->geometry().bottom() + 1 + tw(240));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     setTabOrder(Text1_, grid_);

@@ -73,6 +73,12 @@ bool CashBook::remove(const QString& code) const
     return db.exec(QStringLiteral("DELETE FROM CADA WHERE codigo = ?"), {code}) > 0;
 }
 
+int CashBook::removeEntries(const UnitOfWork& work, const QString& document, const QString& description)
+{
+    return work.db().exec(QStringLiteral("DELETE FROM %1 WHERE A3 = ? AND A6 = ?").arg(work.table(kCashFile, kCashTable)),
+                          {document, description});
+}
+
 QList<CashEntry> CashBook::entriesOf(const QDate& day) const
 {
     return read(QStringLiteral("A1 = ?"), {day}, cashCodeOrder());

@@ -70,6 +70,10 @@ public:
 
     // Deletes the entry with the code; answers whether there was one.
     bool remove(const QString& code) const;
+    // Deletes, inside the caller's unit of work (which must hold kCashFile),
+    // the entries with the document number and the description; answers how
+    // many there were.
+    static int removeEntries(const UnitOfWork& work, const QString& document, const QString& description);
 
     // The entries dated on the day, in code order.
     QList<CashEntry> entriesOf(const QDate& day) const;

@@ -6,6 +6,7 @@
 #include "platform/QtDataErrors.h"
 #include "platform/QtPointer.h"
 #include "platform/WindowService.h"
+#include "sales/Sales.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
@@ -26,6 +27,8 @@ namespace kv::cashbook {
 namespace {
 
 const QColor kWindowGrey = vbColor(0x00E0E0E0);
+// "Valor" in the list of entries.
+constexpr int kAmountColumn = 4;
 
 QRect at(int left, int top, int width, int height, int offset = 0)
 {
@@ -65,7 +68,21 @@ QLabel* totalLabel(QWidget* parent, const QString& name, const QRect& geometry)
     QFont f = l->font();
     f.setPointSize(f.pointSize() + 2);
     l->setFont(f);
+    l->setProperty("kvTotalPointSize", f.pointSize());
     return l;
+}
+
+// A total in its box, in the box's large type while it fits and smaller
+// when it would not: the sums of every entry grow past what a day shows.
+void showTotal(QLabel* box, const Money& total)
+{
+    const QString text = total.format();
+    QFont f = box->font();
+    f.setPointSize(box->property("kvTotalPointSize").toInt());
+    const int room = box->contentsRect().width() - 2 * box->margin() - 4;
+    while (f.pointSize() > 5 && QFontMetrics(f).horizontalAdvance(text) > room) f.setPointSize(f.pointSize() - 1);
+    box->setFont(f);
+    box->setText(text);
 }
 
 // The amount box of the cash book: free text, shown "#,##0.00" when left,
@@ -195,6 +212,13 @@ void CashBookWindow::buildControls(int top)
     // Wide enough for a whole date and code; the last column takes what is left.
     const int widths[] = {1150, 1000, 1000, 1100, 1000, 3200, 1250, 2400};
     for (int c = 0; c < 8; ++c) grid_->setColWidth(c, widths[c]);
+    // A day's usual amounts fit without the column changing; a larger one
+    // widens it when shown (see show()).
+    grid_->fitColumn(kAmountColumn, {QStringLiteral("999.999,99")});
+    amountWidth_ = grid_->columnWidth(kAmountColumn);
+    // The description gives up what the amount took, so the usual list
+    // needs no sideways scrolling.
+    grid_->setColumnWidth(5, grid_->columnWidth(5) - (amountWidth_ - tw(widths[kAmountColumn])));
     grid_->setMinRowHeight(500);
     grid_->setFocusPolicy(Qt::NoFocus);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &CashBookWindow::selectRow);
@@ -266,7 +290,7 @@ QString CashBookWindow::balanceShown() const
 
 void CashBookWindow::clearView()
 {
-    for (QLabel* l : {a7_, a8_, a9_}) l->setText(QStringLiteral("0,00"));
+    for (QLabel* l : {a7_, a8_, a9_}) showTotal(l, Money());
     a5_->setValue(QStringLiteral("0,00"));
     grid_->clearRows();
 }
@@ -275,17 +299,23 @@ void CashBookWindow::show(const QList<CashEntry>& entries)
 {
     grid_->clearRows();
     CashTotals totals;
+    QStringList amounts;
     for (const CashEntry& e : entries) {
         grid_->addItem(QString());
         const int row = grid_->rows() - 1;
         const QString cells[] = {dates::show(e.date), e.kind, e.document, e.form, e.amount.formatList(),
                                  e.description, e.code, e.costCentre};
         for (int c = 0; c < 8; ++c) grid_->setTextMatrix(row, c, cells[c]);
+        amounts << cells[kAmountColumn];
         totals.add(e);
     }
-    a7_->setText(totals.debits.format());
-    a8_->setText(totals.credits.format());
-    a9_->setText(totals.balance().format());
+    // Every amount shows whole: a right-aligned number cut on the left reads
+    // as a smaller one (123.456,78 as 23.456,78).
+    grid_->setColumnWidth(kAmountColumn, amountWidth_);
+    grid_->fitColumn(kAmountColumn, amounts);
+    showTotal(a7_, totals.debits);
+    showTotal(a8_, totals.credits);
+    showTotal(a9_, totals.balance());
     ListraGrade(grid_);
     grid_->scrollToTop();
     grid_->horizontalScrollBar()->setValue(0);
@@ -395,7 +425,8 @@ void CashBookWindow::deleteCounterSale()
     const QString number = saleNumber(nv_->text());
     nv_->setText(number);
     bool deleted = false;
-    if (!guarded([&] { deleted = cashbook::deleteCounterSale(services_.data, number); })) return;
+    // The sale's own rule: its stock goes back with its rows and its entry.
+    if (!guarded([&] { deleted = sales::SaleStore(services_.data).removeCounterSale(number); })) return;
     services_.prompt->message(deleted ? QStringLiteral("Operação realizada.") : QStringLiteral("Venda não encontrada."));
     if (deleted) nv_->clear();
 }

@@ -70,6 +70,7 @@ private:
     QLabel* a8_ = nullptr;
     QLabel* a9_ = nullptr;
     FlexGrid* grid_ = nullptr;
+    int amountWidth_ = 0;  // the amount column's width before any fitting
 };
 
 // ABRECX "Abre Caixa" and FECHACX "Fecha Caixa": one entry of the till's

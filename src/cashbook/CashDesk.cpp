@@ -30,17 +30,4 @@ QString saleNumber(const QString& typed)
     return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
 }
 
-bool deleteCounterSale(const DataFolder& folder, const QString& number)
-{
-    const QString salesFile = QStringLiteral("C20.Mdb");
-    UnitOfWork work(folder, QStringList{kCashFile, salesFile});
-    const int items = work.db().exec(
-        QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?").arg(work.table(salesFile, QStringLiteral("C20"))), {number});
-    const int entries = work.db().exec(QStringLiteral("DELETE FROM %1 WHERE A3 = ? AND A6 = ?")
-                                           .arg(work.table(kCashFile, kCashTable)),
-                                       {number, kCounterSale});
-    work.commit();
-    return items + entries > 0;
-}
-
 }  // namespace kv::cashbook

@@ -21,10 +21,4 @@ NewCashEntry tillEntry(Till till, const QString& amount, const QDateTime& now);
 // a text that is not a number is kept as typed.
 QString saleNumber(const QString& typed);
 
-// Deletes a counter sale in one unit of work: its item rows in the sales
-// file and its own cash entry (the document number and the counter-sale
-// description); a receipt's or a bill's entry with the same number stays.
-// Answers whether anything was deleted. Throws DbError.
-bool deleteCounterSale(const DataFolder& folder, const QString& number);
-
 }  // namespace kv::cashbook

@@ -14,11 +14,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 
 namespace kv::cashbook {
 
 namespace {
+
+// "Valor" in the list, and its width (pixels) before any amount widens it.
+constexpr int kAmountColumn = 4;
+constexpr int kAmountWidth = 90;
 
 QRect at(int left, int top, int width, int height)
 {
@@ -91,8 +96,11 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
                        {QStringLiteral("Histórico"), QStringLiteral("A6")},
                        {QStringLiteral("Controle"), QStringLiteral("codigo")},
                        {QStringLiteral("Centro de Custos"), QStringLiteral("NOME")}});
-    const int widths[] = {90, 80, 70, 100, 90, 180, 80, 130};
+    const int widths[] = {90, 80, 70, 100, kAmountWidth, 180, 80, 130};
     for (int c = 0; c < 8; ++c) grid_->setColumnWidth(c, widths[c]);
+    // Whatever the list holds, and after a cell changed in place.
+    connect(grid_->model(), &QAbstractItemModel::modelReset, this, &CashSearchWindow::fitAmounts);
+    connect(grid_->model(), &QAbstractItemModel::dataChanged, this, &CashSearchWindow::fitAmounts);
     grid_->setEditable(kCashTable, {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("A4"),
                                     QStringLiteral("A5"), QStringLiteral("A6"), QStringLiteral("NOME")},
                        [](const QString& field, const QString& typed) {
@@ -149,6 +157,16 @@ void CashSearchWindow::dateRule(MaskEdBox* box)
 void CashSearchWindow::showList(const CashQuery& query)
 {
     runShowingDataErrors(*services_.prompt, [&] { grid_->setSource(services_.data, kCashFile, query.sql, query.params); });
+}
+
+void CashSearchWindow::fitAmounts()
+{
+    // A right-aligned amount cut on the left reads as a smaller one.
+    const QFontMetrics fm(grid_->font());
+    const int margin = 2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + 8;
+    int width = kAmountWidth;
+    for (int r = 0; r < grid_->rowCount(); ++r) width = qMax(width, fm.horizontalAdvance(grid_->text(r, kAmountColumn)) + margin);
+    grid_->setColumnWidth(kAmountColumn, width);
 }
 
 void CashSearchWindow::showSums(const QString& centre)

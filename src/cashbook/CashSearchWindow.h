@@ -29,6 +29,7 @@ public:
 
 private:
     void showList(const CashQuery& query);
+    void fitAmounts();
     void showSums(const QString& centre);
     void dateRule(MaskEdBox* box);
     QDate day(MaskEdBox* box) const;

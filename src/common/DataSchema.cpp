@@ -689,7 +689,15 @@ LayResult layDataFolder(const QString& folderPath, const GymDetails& gym)
             result.created << name;
         }
         for (const ShippedReport& report : shippedReports()) {
-            if (folder.find(report.name)) continue;
+            if (const auto laid = folder.find(report.name)) {
+                // A template as an earlier set-up laid it takes the shipped text.
+                QFile file(*laid);
+                if (!file.open(QIODevice::ReadOnly) || !isEarlierShippedText(report.name, file.readAll())) continue;
+                file.close();
+                writeTemplate(folder, report);
+                result.completed << report.name;
+                continue;
+            }
             writeTemplate(folder, report);
             result.created << report.name;
         }

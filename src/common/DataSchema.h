@@ -53,14 +53,15 @@ QString initialEditorPassword();
 struct LayResult {
     QStringList created;   // files laid anew
     QStringList completed; // existing files given missing tables, columns or indexes,
-                           // or tables rebuilt where a column's kind changed
+                           // or tables rebuilt where a column's kind changed, and
+                           // report templates an earlier set-up laid, given the shipped text
     QString error;         // empty on success
 };
 
 // Lays a ready data folder: every missing data file with its tables, indexes
 // and shipped rows, "site.txt" and the report templates. An existing file is
-// never overwritten; a data file only gets the tables, columns and indexes it
-// lacks. A table whose column holds another kind than the definition says
+// never overwritten, but for a report template still as an earlier set-up laid
+// it; a data file only gets the tables, columns and indexes it lacks. A table whose column holds another kind than the definition says
 // (a day kept as text, say) is rebuilt in one transaction with every row
 // kept, its values converted to the new kind where they read as one.
 LayResult layDataFolder(const QString& folder, const GymDetails& gym = {});

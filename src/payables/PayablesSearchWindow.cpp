@@ -26,6 +26,11 @@ namespace kv::payables {
 namespace {
 
 const QColor kGrey = vbColor(0x00E0E0E0);
+// The amount columns of the list, "Valor a Pagar" and "Valor Pago", and the
+// width (twips) they start from.
+constexpr int kAmountToPay = 4;
+constexpr int kAmountPaid = 8;
+constexpr int kAmountWidth = 1400;
 
 QRect at(int left, int top, int width, int height, int offset = 0)
 {
@@ -124,7 +129,7 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
                       QStringLiteral("Nº Doc."), QStringLiteral("Valor a Pagar"), QStringLiteral("Fornecedor"),
                       QStringLiteral("Descritivo"), QStringLiteral("Pagamento"), QStringLiteral("Valor Pago"),
                       QStringLiteral("Entregue"), QStringLiteral("Tipo"), QStringLiteral("Plano"), QStringLiteral("Controle")});
-    const int widths[] = {900, 1150, 1150, 1100, 1400, 2400, 2400, 1150, 1400, 900, 1300, 1500, 900};
+    const int widths[] = {900, 1150, 1150, 1100, kAmountWidth, 2400, 2400, 1150, kAmountWidth, 900, 1300, 1500, 900};
     for (int c = 0; c < 13; ++c) grid_->setColWidth(c, widths[c]);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -145,28 +150,30 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
         shell::label(this, QString::fromUtf8(text), at(left, captionTop, width, 240, top));
     };
     const QColor red = vbColor(0x000000FF);
-    caption("NR DE CONTROLE:", 240, 1650);
+    // Each caption as wide as its field, the fields a gap apart, so that no
+    // caption runs into the next one.
+    caption("NR DE CONTROLE:", 240, 1800);
     cd_ = new QLineEdit(this);
     cd_->setObjectName(QStringLiteral("CD"));
-    cd_->setGeometry(at(240, fieldTop, 1400, 315, top));
-    caption("CLIENTE:", 1920, 2700);
-    q1_ = whiteLabel(this, QStringLiteral("Q1"), red, Qt::AlignLeft, at(1920, fieldTop, 2700, 315, top));
-    caption("NR.DOC:", 4740, 1300);
-    q2_ = whiteLabel(this, QStringLiteral("Q2"), red, Qt::AlignLeft, at(4740, fieldTop, 1300, 315, top));
-    caption("VALOR:", 6160, 1300);
-    q3_ = whiteLabel(this, QStringLiteral("Q3"), red, Qt::AlignRight, at(6160, fieldTop, 1300, 315, top));
-    caption("VENCIMENTO:", 7580, 1250);
-    q4_ = whiteLabel(this, QStringLiteral("Q4"), red, Qt::AlignLeft, at(7580, fieldTop, 1250, 315, top));
-    caption("DT.PAGAMENTO:", 8950, 1600);
-    q5_ = dateBox(this, QStringLiteral("Q5"), at(8950, fieldTop, 1400, 315, top));
-    caption("VALOR PAGO:", 10560, 1400);
+    cd_->setGeometry(at(240, fieldTop, 1800, 315, top));
+    caption("CLIENTE:", 2160, 2460);
+    q1_ = whiteLabel(this, QStringLiteral("Q1"), red, Qt::AlignLeft, at(2160, fieldTop, 2460, 315, top));
+    caption("NR.DOC:", 4740, 1260);
+    q2_ = whiteLabel(this, QStringLiteral("Q2"), red, Qt::AlignLeft, at(4740, fieldTop, 1260, 315, top));
+    caption("VALOR:", 6120, 1380);
+    q3_ = whiteLabel(this, QStringLiteral("Q3"), red, Qt::AlignRight, at(6120, fieldTop, 1380, 315, top));
+    caption("VENCIMENTO:", 7620, 1380);
+    q4_ = whiteLabel(this, QStringLiteral("Q4"), red, Qt::AlignLeft, at(7620, fieldTop, 1380, 315, top));
+    caption("DT.PAGAMENTO:", 9120, 1560);
+    q5_ = dateBox(this, QStringLiteral("Q5"), at(9120, fieldTop, 1560, 315, top));
+    caption("VALOR PAGO:", 10800, 1560);
     q6_ = new MaskEdBox(this);
     q6_->setObjectName(QStringLiteral("Q6"));
     q6_->setDisplayFormat(QStringLiteral("#,##0.00"));
-    q6_->setGeometry(at(10560, fieldTop, 1400, 315, top));
+    q6_->setGeometry(at(10800, fieldTop, 1560, 315, top));
     auto* baixar = new QPushButton(QStringLiteral("< BAIXAR"), this);
     baixar->setObjectName(QStringLiteral("Command3"));
-    baixar->setGeometry(at(10560, fieldTop + 420, 1400, 400, top));
+    baixar->setGeometry(at(10800, fieldTop + 420, 1560, 400, top));
     QPalette yellow = baixar->palette();
     yellow.setColor(QPalette::Button, kFocusColor);
     baixar->setPalette(yellow);
@@ -193,8 +200,14 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     onFocusLost(cd_, [this] { lookUp(); });
 
     tl_->setText(QStringLiteral("0,00"));
-    guarded([this] { show(ledger_.newestFirst()); });
+    run([this] { guarded([this] { show(ledger_.newestFirst()); }); });
     a1_->setFocus();
+}
+
+void PayablesSearchWindow::run(std::function<void()> search)
+{
+    lastSearch_ = std::move(search);
+    lastSearch_();
 }
 
 bool PayablesSearchWindow::guarded(const std::function<void()>& work)
@@ -210,6 +223,7 @@ ContasPagar::State PayablesSearchWindow::state() const
 void PayablesSearchWindow::show(const QList<Record>& bills)
 {
     grid_->clearRows();
+    QStringList amounts;
     for (const Record& b : bills) {
         grid_->addItem(QString());
         const int row = grid_->rows() - 1;
@@ -217,6 +231,12 @@ void PayablesSearchWindow::show(const QList<Record>& bills)
                                  b.value("C6"), b.value("C9"), b.value("C11"), currency(b.value("C14")), b.value("C8"),
                                  b.value("C4"), b.value("C10"), b.value("CODIGO")};
         for (int c = 0; c < 13; ++c) grid_->setTextMatrix(row, c, cells[c]);
+        amounts << cells[kAmountToPay] << cells[kAmountPaid];
+    }
+    // Every amount shows whole, however large the bill.
+    for (int c : {kAmountToPay, kAmountPaid}) {
+        grid_->setColWidth(c, kAmountWidth);
+        grid_->fitColumn(c, amounts);
     }
 }
 
@@ -227,11 +247,14 @@ void PayablesSearchWindow::showTotal(const Money& total)
 
 void PayablesSearchWindow::searchByState()
 {
-    tl_->setText(QStringLiteral("0,00"));
-    guarded([this] {
-        const auto found = ledger_.search(state());
-        show(found.bills);
-        showTotal(found.total);
+    const ContasPagar::State chosen = state();
+    run([this, chosen] {
+        tl_->setText(QStringLiteral("0,00"));
+        guarded([this, chosen] {
+            const auto found = ledger_.search(chosen);
+            show(found.bills);
+            showTotal(found.total);
+        });
     });
 }
 
@@ -244,11 +267,16 @@ void PayablesSearchWindow::searchByPeriod()
 {
     dateRule(d1_);
     dateRule(d2_);
-    tl_->setText(QStringLiteral("0,00"));
-    guarded([this] {
-        const auto found = ledger_.search(state(), *dates::parse(d1_->value()), *dates::parse(d2_->value()));
-        show(found.bills);
-        showTotal(found.total);
+    const ContasPagar::State chosen = state();
+    const QDate from = *dates::parse(d1_->value());
+    const QDate to = *dates::parse(d2_->value());
+    run([this, chosen, from, to] {
+        tl_->setText(QStringLiteral("0,00"));
+        guarded([this, chosen, from, to] {
+            const auto found = ledger_.search(chosen, from, to);
+            show(found.bills);
+            showTotal(found.total);
+        });
     });
 }
 
@@ -303,6 +331,9 @@ void PayablesSearchWindow::settle()
         services_.prompt->message(QStringLiteral("Erro ao baixar a conta.\n") + e.message());
         return;
     }
+    // The list shows the bill as it now stands: paid, it leaves "BUSCA A
+    // PAGAR" and its total.
+    lastSearch_();
     services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
     cd_->setFocus();
     clearSettlement();

@@ -38,6 +38,11 @@ private:
     void clearSettlement();
     ContasPagar::State state() const;
     bool guarded(const std::function<void()>& work);
+    // Runs a search and keeps it, so that a settlement can show its effect.
+    void run(std::function<void()> search);
+
+    // The last search the list shows (every bill when the window opened).
+    std::function<void()> lastSearch_;
 
     Services& services_;
     ContasPagar ledger_;

@@ -202,15 +202,28 @@ private:
         return i;
     }
 
+    // {count}, or {count:conta|contas}: the number with the word that fits it
+    // ("1 conta", "0 contas", "2 contas").
+    static QString count(const QString& words, const QString& token, const Scope* scope)
+    {
+        const QStringList forms = words.split(QLatin1Char('|'));
+        if (!words.isEmpty() && (forms.size() != 2 || forms[0].trimmed().isEmpty() || forms[1].trimmed().isEmpty()))
+            throw Fault{QStringLiteral("Contagem mal escrita no modelo: {%1} (use {count:singular|plural}).").arg(token)};
+        if (!scope) return QString();
+        const qsizetype n = scope->rows.size();
+        if (words.isEmpty()) return QString::number(n);
+        return QString::number(n) + QLatin1Char(' ') + (n == 1 ? forms[0] : forms[1]).trimmed();
+    }
+
     QString resolve(const QString& token, const Scope* scope) const
     {
         const QString name = token.section(QLatin1Char(':'), 0, 0).trimmed();
         const QString arg = token.section(QLatin1Char(':'), 1).trimmed();
         const QString key = name.toLower();
+        if (key == QLatin1String("count")) return count(arg, token, scope);
         if (arg.isEmpty()) {
             if (key == QLatin1String("gym")) return gym_;
             if (key == QLatin1String("today")) return dates::show(today_);
-            if (key == QLatin1String("count")) return scope ? QString::number(scope->rows.size()) : QString();
             static const QRegularExpression slot(QStringLiteral("^formula(\\d+)$"));
             if (const auto m = slot.match(key); m.hasMatch()) return formulas_.value(m.captured(1).toInt());
         }

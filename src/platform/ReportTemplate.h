@@ -55,7 +55,8 @@ namespace kv::reports {
 // (the column's stored type decides). Widths are relative to one another.
 // Placeholders: {COLUMN} and {COLUMN:kind} (first row of the report, the group,
 // or the record), {gym}, {today}, {count}, {sum:COLUMN}, {formula1}..{formulaN};
-// "{{" and "}}" are plain braces.
+// "{{" and "}}" are plain braces. {count:conta|contas} is the count with the
+// singular word for one and the plural otherwise ("1 conta", "0 contas").
 
 enum class ValueKind { Auto, Text, Date, Money, Number };
 enum class Align { Auto, Left, Right, Center };

@@ -114,9 +114,29 @@ void ClassesRegister::afterSave()
     showNextCode();
 }
 
+void ClassesRegister::limpa()
+{
+    filter_.reset();
+    RegisterWindow::limpa();
+}
+
+void ClassesRegister::refreshGrid()
+{
+    // A list cut down to a modality stays so, with the class just saved.
+    if (filter_)
+        showModality(*filter_);
+    else
+        fillGrid();
+}
+
 void ClassesRegister::filterByModality()
 {
-    const QString modality = modality_->currentText();
+    showModality(modality_->currentText());
+}
+
+void ClassesRegister::showModality(const QString& modality)
+{
+    filter_ = modality;
     grid_->clearRows();
     guarded([this, &modality] {
         // The window's own comparison: letter case included.

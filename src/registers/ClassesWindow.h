@@ -1,6 +1,8 @@
 #pragma once
 #include "registers/RegisterWindow.h"
 
+#include <optional>
+
 class QComboBox;
 
 namespace kv::registers {
@@ -13,15 +15,21 @@ public:
 
     // The list of the classes of the modality in the modality box, in code order.
     void filterByModality();
+    void limpa() override;
 
 protected:
     void afterSave() override;
+    void refreshGrid() override;
     void refillLists() override;
     QStringList keptByLimpa() const override { return {QStringLiteral("P2")}; }
 
 private:
+    void showModality(const QString& modality);
+
     QComboBox* modality_;
     QComboBox* teacher_;
+    // The modality the list is cut down to; nothing while it lists every class.
+    std::optional<QString> filter_;
 };
 
 RegisterSpec classesSpec();

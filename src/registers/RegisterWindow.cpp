@@ -305,6 +305,8 @@ void RegisterWindow::save()
         }
     }
     if (!guarded([this] { store_.save(recordToSave(), recordWhenAdded()); })) return;
+    // The list shows the record just saved, not the file as it was before.
+    guarded([this] { refreshGrid(); });
     services_.prompt->message(texts_.savedMessage);
     guarded([this] { afterSave(); });
 }

@@ -92,6 +92,7 @@ protected:
     virtual Record recordToSave() const;            // the columns the save writes
     virtual Record recordWhenAdded() const { return {}; }  // and those it writes only into a new record
     virtual void afterSave() {}
+    virtual void refreshGrid() { fillGrid(); }      // the list once a save has stored the record
     virtual void showRecord(const Record& record);  // a record found fills the fields
     virtual void gridDoubleClicked(int row);        // the row's cells into the fields
     virtual QList<ReportFilter> reportFilters() const { return {}; }

@@ -308,6 +308,8 @@ void ProductRegister::save()
     // The fields show what was stored (a box emptied and saved from the menu
     // shows its "0" again).
     showProduct(stored);
+    // The list, its totals and the descriptions show the product just saved.
+    guarded([this] { fillList(); });
     services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
 }
 

@@ -268,6 +268,7 @@ void SaleWindow::addLine()
         });
         const SaleLine line = saleLine(quantity_->value(), description, price, barcode_->text());
         lines_->addItem(QStringList{line.quantity, line.description, line.price, line.total, line.barcode}.join(QLatin1Char('\t')));
+        fitAmounts();
         showTotals();
     }
     quantity_->setValue(QString());
@@ -275,6 +276,16 @@ void SaleWindow::addLine()
     description_->setEditText(QString());
     quantity_->setFocus();
     ListraGrade(lines_);
+}
+
+void SaleWindow::fitAmounts()
+{
+    // The price and the line total show whole, however large.
+    for (int c : {2, 3}) {
+        QStringList amounts;
+        for (int r = lines_->fixedRows(); r < lines_->rows(); ++r) amounts << lines_->textMatrix(r, c);
+        lines_->fitColumn(c, amounts);
+    }
 }
 
 void SaleWindow::removeLine(int row)
@@ -468,10 +479,13 @@ void SaleWindow::search()
     QList<SaleOfPeriod> sales;
     if (!guarded([&] { sales = store_.ofPeriod(from, to); })) return;
     Money sum;
+    QStringList totals;
     for (const SaleOfPeriod& s : sales) {
-        found_->addItem(QStringList{dates::show(s.date), s.number, s.total.format()}.join(QLatin1Char('\t')));
+        totals << s.total.format();
+        found_->addItem(QStringList{dates::show(s.date), s.number, totals.last()}.join(QLatin1Char('\t')));
         sum += s.total;
     }
+    found_->fitColumn(2, totals);
     if (!sales.isEmpty()) foundTotal_->setText(sum.format());
     ListraGrade(found_);
 }
@@ -487,6 +501,7 @@ void SaleWindow::reopen(int row)
     lines_->clearRows();
     for (const SaleLine& l : sale->lines)
         lines_->addItem(QStringList{l.quantity, l.description, l.price, l.total, QString()}.join(QLatin1Char('\t')));
+    fitAmounts();
     const Money subtotal = Money::parseOrZero(sale->subtotal);
     const Money paid = Money::parseOrZero(sale->paid);
     const Money total = Money::parseOrZero(sale->total);

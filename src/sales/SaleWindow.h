@@ -60,6 +60,7 @@ private:
     void buildSalePage(QWidget* page);
     void buildSearchPage(QWidget* page);
     void showTotals();
+    void fitAmounts();
     void setLocked(bool locked);
     void setSavingEnabled(bool enabled);
     bool guarded(const std::function<void()>& work);

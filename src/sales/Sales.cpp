@@ -1,6 +1,7 @@
 #include "sales/Sales.h"
 
 #include "cashbook/CashBook.h"
+#include "cashbook/CashDesk.h"
 #include "platform/Database.h"
 #include "sales/ProductStore.h"
 
@@ -68,9 +69,28 @@ QString SaleStore::save(const Sale& sale, const QDate& today) const
     }
     if (counterSale)
         cashbook::CashBook::add(work, {today, cashbook::kCredit, number, sale.paymentForm, QVariant::fromValue(totals.total),
-                                       QStringLiteral("Venda rapida"), QString(), {}});
+                                       cashbook::kCounterSale, QString(), {}});
     work.commit();
     return number;
+}
+
+bool SaleStore::removeCounterSale(const QString& number) const
+{
+    UnitOfWork work(folder_, QStringList{kFile, Products::kFile, cashbook::kCashFile});
+    const QString sales = work.table(kFile, QStringLiteral("C20"));
+    const QString products = work.table(Products::kFile, Products::kTable);
+    QList<QPair<QString, Quantity>> sold;
+    {
+        Rows rows = work.db().query(QStringLiteral("SELECT A1, QT FROM %1 WHERE CODIGO = ? ORDER BY rowid").arg(sales), {number});
+        while (rows.next()) sold.append({rows.text(0), Quantity::parseOrZero(rows.text(1))});
+    }
+    // What the save took from the stock, line by line, goes back.
+    for (const auto& [description, quantity] : sold)
+        if (!quantity.isZero()) ProductStore::addToStock(work.db(), products, QStringLiteral("A1"), description, quantity);
+    const int items = work.db().exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?").arg(sales), {number});
+    const int entries = cashbook::CashBook::removeEntries(work, number, cashbook::kCounterSale);
+    work.commit();
+    return items + entries > 0;
 }
 
 QList<SaleOfPeriod> SaleStore::ofPeriod(const QDate& from, const QDate& to) const

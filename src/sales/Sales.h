@@ -91,6 +91,14 @@ public:
     // nothing stored; a failure of a file throws DbError, with nothing stored.
     QString save(const Sale& sale, const QDate& today) const;
 
+    // Deletes the sale of the number in one unit of work over the sales,
+    // the products and the cash book: its item rows, the stock each line had
+    // taken given back to the product of its description, and its own cash
+    // entry ("Venda rapida" under its number; a receipt's or a bill's entry
+    // with the same number stays). Answers whether anything was deleted; a
+    // failure of a file throws DbError, with nothing changed.
+    bool removeCounterSale(const QString& number) const;
+
     // The sales of the period, both days included, one per number, in day
     // order and then by number.
     QList<SaleOfPeriod> ofPeriod(const QDate& from, const QDate& to) const;

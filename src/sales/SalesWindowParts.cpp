@@ -60,12 +60,17 @@ QLabel* valueLabel(QWidget* parent, const QString& name, const QColor& colour, i
 {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
-    l->setFrameShape(QFrame::Panel);
+    // White inside a frame drawn on all four sides, as the entry boxes
+    // beside it: a sunken panel's light right and bottom edges vanish on
+    // the light page, and the box looks cut off.
+    l->setFrameShape(QFrame::StyledPanel);
     l->setFrameShadow(QFrame::Sunken);
     l->setAlignment(Qt::AlignCenter);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Window, Qt::white);
     l->setPalette(p);
+    l->setAutoFillBackground(true);
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);

@@ -44,7 +44,7 @@ CommandBar addCommandBar(QWidget* window, QBoxLayout* layout, const QList<Comman
 
 // A caption above a field, in the small type of the product windows.
 QLabel* caption(QWidget* parent, const QString& text);
-// A label that shows a value: bordered, centred, in the given colour.
+// A label that shows a value: white, framed on every side, centred, in the given colour.
 QLabel* valueLabel(QWidget* parent, const QString& name, const QColor& colour, int minWidthTwips = 0);
 
 // An editable list box with type-ahead; its text starts empty.

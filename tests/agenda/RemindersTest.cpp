@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace kv;
@@ -356,6 +357,26 @@ TEST(NoticesWindow, ShowsTheSevenCountsOnceWithoutAHeader)
     EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), QStringLiteral("0"));
     EXPECT_FALSE(isBusyPointer());
     EXPECT_TRUE(n.prompt.shown().isEmpty());
+}
+
+TEST(NoticesWindow, TheSevenRowsShowAtOnceWithoutAScrollBar)
+{
+    NoticesFixture n(QDate(2025, 12, 10));
+    auto* w = n.AgendaServices::open<NoticesWindow>("veraviso", OpenMode::Modeless);
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    FlexGrid* list = w->list();
+    ASSERT_EQ(list->dataRows(), 7);
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+    for (int r = 1; r <= 7; ++r) {
+        const QRect cell = list->cellRect(r, 1);
+        EXPECT_TRUE(list->viewport()->rect().contains(cell)) << "row " << r;
+    }
+    // "Fecha" below the list, whole, inside the window.
+    QWidget* close = test::buttonNamed(w, QStringLiteral("Fecha"));
+    EXPECT_GT(close->geometry().top(), list->geometry().bottom());
+    EXPECT_TRUE(w->rect().contains(close->geometry()));
 }
 
 TEST(NoticesWindow, AvisosBringsTheOpenWindowBackAndCountsAfreshOnlyAfterFecha)

@@ -2,6 +2,7 @@
 #include "cashbook/Windows.h"
 #include "platform/QtPointer.h"
 #include "platform/WindowService.h"
+#include "sales/Sales.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "support/TestServices.h"
@@ -203,6 +204,80 @@ TEST(CashBookWindow, CounterSaleDeletion)
     EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Venda não encontrada."));
     EXPECT_EQ(nv->text(), QStringLiteral("000046"));
     EXPECT_EQ(f.stored("SELECT count(*) FROM CADA"), QStringLiteral("1"));
+}
+
+// An amount typed into "VALOR:" and saved shows whole in the list, up to the
+// largest the book stores, and its totals show whole too.
+TEST(CashBookWindow, EveryAmountShowsWhole)
+{
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"123456,78", "123.456,78"}, {"999999999999999,99", "999.999.999.999.999,99"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Caixa f;
+        f.add("0000001", "2026-03-10", "Débito", "1.250,00");
+        CashBookWindow* w = f.open();
+        // Tab from the payment form into "VALOR:", which takes the typed
+        // amount in place of its "0,00", then on to "DESCRITIVO:".
+        f.child(w, "A4")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), f.child(w, "A5"));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("VENDA"));
+        QTest::mouseClick(f.child<QAbstractButton>(w, "Command16"), Qt::LeftButton);
+        ASSERT_TRUE(f.prompt.shown().isEmpty()) << f.prompt.lastText().toStdString();
+        FlexGrid* g = w->grid();
+        ASSERT_EQ(g->textMatrix(2, 4), QString::fromLatin1(c.shown));
+        const QFontMetrics fm(g->font());
+        for (int row : {1, 2})
+            EXPECT_GE(g->columnWidth(4), fm.horizontalAdvance(g->textMatrix(row, 4)) + 6) << g->textMatrix(row, 4).toStdString();
+        for (const char* total : {"A7", "A8", "A9"}) {
+            auto* l = f.child<QLabel>(w, total);
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width()) << total;
+        }
+    }
+}
+
+TEST(CashBookWindow, CounterSaleDeletionGivesTheStockBack)
+{
+    Caixa f;
+    f.folder.exec(QStringLiteral("PRODU.MDB"), QStringLiteral("INSERT INTO Cliente (CD, A1, A7, A9) VALUES ('00001', 'LUVA', '5,00', '10')"));
+    const auto stock = [&f] { return f.folder.value(QStringLiteral("PRODU.MDB"), QStringLiteral("SELECT A9 FROM Cliente")); };
+    const QString number = sales::SaleStore(f.folder.data())
+                               .save({{}, QStringLiteral("DINHEIRO"), {sales::saleLine("3", QStringLiteral("LUVA"), QStringLiteral("5,00"), {})},
+                                      QStringLiteral("0"), QStringLiteral("15")},
+                                     kToday);
+    ASSERT_EQ(stock(), QStringLiteral("7"));
+    const auto sold = [&f, &number] {
+        return f.folder.value(QStringLiteral("C20.Mdb"), QStringLiteral("SELECT count(*) FROM C20 WHERE CODIGO = ?"), {number}) +
+               QLatin1Char('|') + f.stored("SELECT count(*) FROM CADA WHERE A3 = ?", {number});
+    };
+    ASSERT_EQ(sold(), QStringLiteral("1|1"));
+    CashBookWindow* w = f.open();
+    auto* nv = f.child<QLineEdit>(w, "nv");
+    auto* ok = f.child<QAbstractButton>(w, "Command2");
+
+    // A file that fails halfway: the sale, its entry and the stock stay.
+    f.folder.exec(QStringLiteral("PRODU.MDB"), QStringLiteral("ALTER TABLE Cliente RENAME TO Cliente_old"));
+    QTest::mouseClick(nv, Qt::LeftButton);
+    QTest::keyClicks(nv, QStringLiteral("1"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_NE(f.prompt.lastText(), QStringLiteral("Operação realizada."));
+    EXPECT_EQ(sold(), QStringLiteral("1|1"));
+    f.folder.exec(QStringLiteral("PRODU.MDB"), QStringLiteral("ALTER TABLE Cliente_old RENAME TO Cliente"));
+    EXPECT_EQ(stock(), QStringLiteral("7"));
+
+    f.prompt.clear();
+    nv->clear();
+    QTest::mouseClick(nv, Qt::LeftButton);
+    QTest::keyClicks(nv, QStringLiteral("1"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Operação realizada."));
+    EXPECT_EQ(sold(), QStringLiteral("0|0"));
+    EXPECT_EQ(stock(), QStringLiteral("10"));
 }
 
 TEST(CashBookWindow, DateRuleAndTheThreeViews)

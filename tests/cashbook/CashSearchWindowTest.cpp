@@ -104,6 +104,21 @@ TEST(CashSearchWindow, OpensOnEveryEntryAndSearchesAPeriod)
     EXPECT_EQ(Busca::codes(w->grid()), (QStringList{"0000002", "0000003"}));
 }
 
+TEST(CashSearchWindow, AmountsShowWhole)
+{
+    Busca f;
+    f.add("0000001", "2026-03-01", "Crédito", 12345678);
+    f.add("0000002", "2026-03-02", "Débito", 99999999999999999LL);
+    CashSearchWindow* w = f.open();
+    BoundGrid* g = w->grid();
+    ASSERT_EQ(g->rowCount(), 2);
+    const QFontMetrics fm(g->font());
+    for (int r = 0; r < 2; ++r) {
+        const QString amount = g->text(r, QStringLiteral("A5"));
+        EXPECT_GE(g->columnWidth(4), fm.horizontalAdvance(amount) + 6) << amount.toStdString();
+    }
+}
+
 TEST(CashSearchWindow, CostCentreSearch)
 {
     Busca f;

@@ -2,6 +2,7 @@
 #include "common/ReportTemplates.h"
 #include "base/TextFiles.h"
 #include "platform/Database.h"
+#include "platform/ReportModel.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -93,6 +94,94 @@ TEST(DataSchema, LaysTheReportTemplatesAndKeepsOnesAlreadyThere)
     QFile kept(f.file(QStringLiteral("moda.RPT")));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("[report]\ntable = moda\n[columns]\nm1\n"));
+}
+
+// A folder laid by an earlier set-up holds the templates of that time: the
+// set-up lays the shipped text over one nobody has changed, keeps one the gym
+// has edited, and that one still runs.
+TEST(DataSchema, RefreshesTheTemplatesAnEarlierSetUpLaidAndKeepsEditedOnes)
+{
+    TestFolder f(TestFolder::Empty{});
+    QDir().mkpath(f.path());
+    const QByteArray earlierPG = R"rpt(; Contas a pagar em aberto (filtros: TP "A" e vencimento C2 no período; fórmula 1: o período).
+[report]
+title       = Contas a pagar
+subtitle    = Período: {formula1}
+data        = Pagar.mdb
+table       = CADA
+sort        = C2, C6
+orientation = landscape
+empty       = Nenhuma conta a pagar no período.
+
+[columns]
+C2     | Vencimento      | 10 | left | date
+CODIGO | Código          | 8
+C3     | Documento       | 10
+C6     | Fornecedor      | 24
+C9     | Descrição       | 26
+C10    | Centro de custo | 15
+C5     | Valor           | 11 | right | money
+
+[totals]
+label = Total a pagar ({count} contas)
+sum   = C5
+)rpt";
+    const QByteArray editedRE4 = R"rpt(; Mensalidades recebidas de um professor (filtros: A4 "F", A100 e pagamento DP no período).
+[report]
+title    = Recebido por professor (nosso)
+subtitle = Professor: {A100}
+subtitle = {formula1}
+data     = CAIXA1.Mdb
+table    = CADA
+sort     = DP, NOME
+empty    = Nenhuma mensalidade recebida no período.
+
+[columns]
+DP   | Pagamento  | 10 | left | date
+NOME | Aluno      | 30
+A6   | Modalidade / descrição | 24
+A3   | Referência | 12
+A5   | Valor      | 11 | right | money
+
+[totals]
+label = Total recebido ({count} lançamentos)
+sum   = A5
+)rpt";
+    // As the set-up laid them: Windows line ends.
+    f.writeText(QStringLiteral("PG.rpt"), QByteArray(earlierPG).replace("\n", "\r\n"));
+    f.writeText(QStringLiteral("RE4.rpt"), QByteArray(editedRE4).replace("\n", "\r\n"));
+    const auto result = schema::layDataFolder(f.path());
+    ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    const auto read = [&f](const char* name) {
+        QFile file(f.file(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return file.readAll().replace("\r\n", "\n");
+    };
+    QByteArray shippedPG;
+    for (const schema::ShippedReport& r : schema::shippedReports())
+        if (r.name == QStringLiteral("PG.rpt")) shippedPG = r.text;
+    ASSERT_FALSE(shippedPG.isEmpty());
+    EXPECT_EQ(read("PG.rpt"), shippedPG);
+    EXPECT_TRUE(result.completed.contains(QStringLiteral("PG.rpt")));
+    EXPECT_EQ(read("RE4.rpt"), editedRE4);
+    EXPECT_FALSE(result.completed.contains(QStringLiteral("RE4.rpt")));
+    EXPECT_FALSE(result.created.contains(QStringLiteral("RE4.rpt")));
+    // A second run finds nothing more to refresh.
+    EXPECT_FALSE(schema::layDataFolder(f.path()).completed.contains(QStringLiteral("PG.rpt")));
+
+    f.exec(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("INSERT INTO CADA (CODIGO, A5) VALUES ('0000001', 1000)"));
+    for (const char* name : {"PG.rpt", "RE4.rpt"}) {
+        QString error;
+        const auto t = reports::loadTemplate(f.data(), QString::fromLatin1(name), &error);
+        ASSERT_TRUE(t) << name << ": " << error.toStdString();
+        reports::ReportInput input;
+        input.folder = f.data();
+        input.today = QDate(2026, 3, 10);
+        const auto content = reports::buildReport(*t, input, &error);
+        ASSERT_TRUE(content) << name << ": " << error.toStdString();
+        EXPECT_EQ(content->items.last().text, QString::fromUtf8(name == QByteArray("PG.rpt") ? "Total a pagar (0 contas)"
+                                                                                             : "Total recebido (1 lançamentos)"));
+    }
 }
 
 }  // namespace

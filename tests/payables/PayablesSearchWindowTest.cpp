@@ -172,7 +172,9 @@ TEST(PayablesSearchWindow, SettlementAnsweredNoOrYes)
         EXPECT_EQ(f.prompt.texts(), (QStringList{QStringLiteral("Deseja debitar o caixa?"), QStringLiteral("Operação realizada com sucesso.")}));
         EXPECT_EQ(f.billState("000012"), QStringLiteral("B|2025-12-05|0|0|150050"));
         EXPECT_TRUE(f.child<QLabel>(w, "Q1")->text().isEmpty());
-        EXPECT_EQ(f.codes(w), QStringList{"000012"});  // not searched again
+        // Leaving a1 listed the open bills: the bill, now paid, has left them.
+        EXPECT_TRUE(f.codes(w).isEmpty());
+        EXPECT_EQ(f.total(w), QStringLiteral("0,00"));
         if (yes)
             EXPECT_EQ(f.folder.value(QStringLiteral("Caixa.Mdb"),
                                      QStringLiteral("SELECT codigo || '|' || A1 || '|' || A2 || '|' || A3 || '|' || A4 || '|' || A5 "
@@ -181,6 +183,104 @@ TEST(PayablesSearchWindow, SettlementAnsweredNoOrYes)
         else
             EXPECT_EQ(f.cashRows(), QStringLiteral("0"));
     }
+}
+
+// Settled, a bill leaves the open bills on screen and their total, whichever
+// search listed them.
+TEST(PayablesSearchWindow, TheListShowsTheSettlementAtOnce)
+{
+    enum class Listed { ByState, ByPeriod };
+    for (const Listed listed : {Listed::ByState, Listed::ByPeriod}) {
+        SCOPED_TRACE(listed == Listed::ByState ? "by state" : "by period");
+        Search f;
+        f.bill("000001", "A", "2025-12-10", 100);
+        f.bill("000002", "A", "2025-12-20", 250);
+        PayablesSearchWindow* w = f.open();
+        // "BUSCA A PAGAR" as the window opens, left with Tab.
+        auto* a1 = f.child<QComboBox>(w, "a1");
+        ASSERT_TRUE(a1->hasFocus());
+        QTest::keyClick(a1, Qt::Key_Tab);
+        if (listed == Listed::ByPeriod) {
+            QTest::keyClicks(f.child(w, "D1"), QStringLiteral("01122025"));
+            QTest::keyClick(f.child(w, "D1"), Qt::Key_Tab);
+            QTest::keyClicks(f.child(w, "D2"), QStringLiteral("31122025"));
+            QTest::keyClick(f.child(w, "D2"), Qt::Key_Tab);
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(f.codes(w), (QStringList{"000001", "000002"}));
+        ASSERT_EQ(f.total(w), QStringLiteral("3,50"));
+
+        auto* cd = f.child<QLineEdit>(w, "CD");
+        QTest::mouseClick(cd, Qt::LeftButton);
+        QTest::keyClicks(cd, QStringLiteral("1"));
+        QTest::keyClick(cd, Qt::Key_Tab);
+        QApplication::processEvents();
+        f.prompt.answerNo();
+        QTest::mouseClick(f.child<QPushButton>(w, "Command3"), Qt::LeftButton);
+        ASSERT_EQ(f.prompt.lastText(), QStringLiteral("Operação realizada com sucesso."));
+        EXPECT_TRUE(f.billState("000001").startsWith(QStringLiteral("B|")));
+        EXPECT_EQ(f.codes(w), QStringList{"000002"});
+        EXPECT_EQ(f.total(w), QStringLiteral("2,50"));
+    }
+}
+
+// Every caption of the window reads whole and apart from the next one, and
+// every box sits apart from its neighbours, inside the window.
+TEST(PayablesSearchWindow, CaptionsAndBoxesDoNotRunTogether)
+{
+    Search f;
+    PayablesSearchWindow* w = f.open();
+    const auto label = [w](const char* text) -> QLabel* {
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->text() == QString::fromUtf8(text)) return l;
+        ADD_FAILURE() << "no caption " << text;
+        return nullptr;
+    };
+    const QList<QList<const char*>> lines{
+        {"TIPO:", "DT.INICIAL:", "DT.FINAL:"},
+        {"NR DE CONTROLE:", "CLIENTE:", "NR.DOC:", "VALOR:", "VENCIMENTO:", "DT.PAGAMENTO:", "VALOR PAGO:"},
+    };
+    for (const QList<const char*>& line : lines) {
+        for (int i = 0; i < line.size(); ++i) {
+            QLabel* l = label(line[i]);
+            ASSERT_TRUE(l);
+            const QFontMetrics fm(l->font());
+            const int textWidth = fm.horizontalAdvance(l->text());
+            EXPECT_LE(textWidth, l->contentsRect().width()) << line[i] << " is cut";
+            EXPECT_TRUE(w->rect().contains(l->geometry())) << line[i];
+            if (i + 1 == line.size()) continue;
+            QLabel* next = label(line[i + 1]);
+            ASSERT_TRUE(next);
+            EXPECT_FALSE(l->geometry().intersects(next->geometry())) << line[i] << " / " << line[i + 1];
+            // At least a blank between the end of one caption and the next.
+            EXPECT_GE(next->x() - (l->x() + textWidth), fm.horizontalAdvance(QLatin1Char(' ')))
+                << line[i] << " runs into " << line[i + 1];
+        }
+    }
+    const char* const boxes[] = {"CD", "Q1", "Q2", "Q3", "Q4", "Q5", "Q6"};
+    for (int i = 0; i < 7; ++i) {
+        const QRect box = f.child(w, boxes[i])->geometry();
+        EXPECT_TRUE(w->rect().contains(box)) << boxes[i];
+        if (i + 1 < 7) EXPECT_LT(box.right(), f.child(w, boxes[i + 1])->x() - 1) << boxes[i];
+    }
+    EXPECT_TRUE(w->rect().contains(f.child(w, "TL")->geometry()));
+}
+
+// The amount columns show the largest amounts whole, by the width their text takes.
+TEST(PayablesSearchWindow, AmountsShowWhole)
+{
+    Search f;
+    f.bill("000001", "A", "2025-12-10", 12345678);
+    f.bill("000002", "B", "2025-12-20", 99999999999999999LL, "2025-12-20", 99999999999999999LL);
+    PayablesSearchWindow* w = f.open();
+    FlexGrid* g = w->grid();
+    const QFontMetrics fm(g->font());
+    for (const auto& [row, col] : {std::pair{2, 4}, std::pair{1, 4}, std::pair{1, 8}}) {
+        const QString text = g->textMatrix(row, col);
+        EXPECT_GE(g->columnWidth(col), fm.horizontalAdvance(text) + 6) << text.toStdString();
+    }
+    EXPECT_EQ(g->textMatrix(2, 4), QStringLiteral("R$ 123.456,78"));
+    EXPECT_EQ(g->textMatrix(1, 8), QStringLiteral("R$ 999.999.999.999.999,99"));
 }
 
 TEST(PayablesSearchWindow, SettlementRefusals)

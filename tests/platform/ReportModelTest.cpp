@@ -201,6 +201,21 @@ TEST_F(ReportModelTest, GroupsCarryTheirHeadingCountAndSums)
     EXPECT_EQ(c.items[2].cells.value(1), QStringLiteral("abc"));
 }
 
+TEST_F(ReportModelTest, ACountTakesTheSingularWordForOneOnly)
+{
+    const QString t = QStringLiteral("[report]\ntable = alu\nsort = m1\n[columns]\nm1\n"
+                                     "[totals]\nlabel = Total ({count:aluno|alunos}; {count})\n");
+    const struct {
+        const char* upTo;  // the last code selected, from 0001
+        const char* label;
+    } cases[] = {{"0000", "Total (0 alunos; 0)"}, {"0001", "Total (1 aluno; 1)"}, {"0002", "Total (2 alunos; 2)"}};
+    for (const auto& c : cases) {
+        const ReportContent content = build(t, QStringLiteral("ALU.Mdb"), {filter("m1", Op::Between, "0001", c.upTo)});
+        ASSERT_FALSE(content.items.isEmpty()) << c.upTo;
+        EXPECT_EQ(content.items.last().text, QString::fromUtf8(c.label));
+    }
+}
+
 TEST_F(ReportModelTest, HeadingTextsFillTheirPlaceholders)
 {
     const QString t = QStringLiteral("[report]\ntable = alu\nsort = m1\ntitle = Alunos de {gym}\n"
@@ -260,6 +275,10 @@ TEST_F(ReportModelTest, AFaultOfTemplateOrDataIsToldEvenWhenNoRowIsSelected)
         {"[report]\ntable = alu\n[columns]\nm1\n[totals]\nlabel = {sum:xx}\n", "ALU.Mdb",
          "O campo xx, usado pelo modelo, não existe na tabela alu de ALU.Mdb."},
         {"[report]\ntable = alu\ntitle = {m2:euro}\n[columns]\nm1\n", "ALU.Mdb", "Tipo desconhecido no modelo: {m2:euro}."},
+        {"[report]\ntable = alu\n[columns]\nm1\n[totals]\nlabel = {count:aluno}\n", "ALU.Mdb",
+         "Contagem mal escrita no modelo: {count:aluno} (use {count:singular|plural})."},
+        {"[report]\ntable = alu\n[columns]\nm1\n[totals]\nlabel = {count:aluno|}\n", "ALU.Mdb",
+         "Contagem mal escrita no modelo: {count:aluno|} (use {count:singular|plural})."},
         {"[report]\ntable = alu\ntitle = {m2\n[columns]\nm1\n", "ALU.Mdb", "Chave \"{\" sem fechamento no modelo: {m2"},
         {"[report]\ntable = aluno\n[columns]\nm1\n", "ALU.Mdb", "A tabela aluno não existe no arquivo ALU.Mdb."},
         {"[report]\n[columns]\ncartao\n", "DUAS.Mdb",

@@ -337,6 +337,48 @@ TEST_F(ReportServiceTest, EveryShippedTemplateRunsOnItsDataFile)
     }
 }
 
+// A count in words reads as a person says it: the singular for one.
+TEST_F(ReportServiceTest, CountsInWordsAreSingularForOne)
+{
+    const struct {
+        const char* report;
+        const char* file;
+        const char* table;
+        const char* one;
+        const char* two;
+    } cases[] = {
+        {"PG.rpt", "Pagar.mdb", "CADA", "Total a pagar (1 conta)", "Total a pagar (2 contas)"},
+        {"PG1.rpt", "Pagar.mdb", "CADA", "Totais (1 conta)", "Totais (2 contas)"},
+        {"PGd.rpt", "Pagar.mdb", "CADA", "Total a pagar (1 conta)", "Total a pagar (2 contas)"},
+        {"RE1.rpt", "CAIXA1.Mdb", "CADA", "Total em atraso (1 lançamento)", "Total em atraso (2 lançamentos)"},
+        {"RE2.rpt", "CAIXA1.Mdb", "CADA", "Total a receber (1 lançamento)", "Total a receber (2 lançamentos)"},
+        {"RE3.rpt", "CAIXA1.Mdb", "CADA", "Total recebido (1 lançamento)", "Total recebido (2 lançamentos)"},
+        {"RE4.rpt", "CAIXA1.Mdb", "CADA", "Total recebido (1 lançamento)", "Total recebido (2 lançamentos)"},
+        {"R5.rpt", "Rela2.Mdb", "Rela2", "Totais do período (1 lançamento)", "Totais do período (2 lançamentos)"},
+        {"movi1.rpt", "movi.MDB", "movi", "Total geral (1 item)", "Total geral (2 itens)"},
+        {"esto1.rpt", "PRODU.MDB", "Cliente", "1 produto", "2 produtos"},
+        {"la1.rpt", "MOALU.MDB", "MOALU", "1 aluno", "2 alunos"},
+        {"R2X.rpt", "ALU.Mdb", "alu", "1 aluno", "2 alunos"},
+        {"MODA.rpt", "MODA.Mdb", "moda", "1 turma", "2 turmas"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        const QString file = QString::fromLatin1(c.file);
+        const QString table = QString::fromLatin1(c.table);
+        const Connection db = folder.open(file);
+        db.exec(QStringLiteral("DELETE FROM %1").arg(table));
+        // The plural word after a one is what must not print.
+        const QString pluralOfOne = QString::fromUtf8(c.two).replace(QStringLiteral("2 "), QStringLiteral("1 "));
+        for (const char* expected : {c.one, c.two}) {
+            db.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table));
+            const QString printed = run(request(QString::fromLatin1(c.report), file));
+            EXPECT_FALSE(lineWith(printed, QString::fromUtf8(expected)).isEmpty())
+                << "missing \"" << expected << "\" in:\n" << printed.toStdString();
+            EXPECT_FALSE(printed.contains(pluralOfOne)) << printed.toStdString();
+        }
+    }
+}
+
 TEST_F(ReportServiceTest, ThePrinterRunAsksForThePrinterFirst)
 {
     addClass(QStringLiteral("0001"), QStringLiteral("PILATES"), QStringLiteral("RENATA"));

@@ -222,12 +222,14 @@ TEST(ClassesRegister, SaveButtonRunsTheFieldsWorkFirstButTheMenuDoesNot)
     modality->setFocus();
     modality->setEditText(QStringLiteral("JUDÔ"));
     w->findChild<QAction*>(QStringLiteral("xa1"))->trigger();
-    EXPECT_EQ(c.gridColumn(w, 0).size(), 2);  // no filter ran
+    EXPECT_EQ(c.gridColumn(w, 0).size(), 3);  // no filter ran: every class, the new one too
 
     modality->setFocus();
     modality->setEditText(QStringLiteral("NATAÇÃO"));
     QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("SSCommand1")), Qt::LeftButton);
-    EXPECT_EQ(c.gridColumn(w, 1), QStringList{QStringLiteral("NATAÇÃO")});
+    // Cut down to the modality left, with the class just saved.
+    EXPECT_EQ(c.gridColumn(w, 1), (QStringList{QStringLiteral("NATAÇÃO"), QStringLiteral("NATAÇÃO")}));
+    EXPECT_EQ(c.gridColumn(w, 0), (QStringList{QStringLiteral("0002"), QStringLiteral("0004")}));
 }
 
 TEST(ClassesRegister, OpeningTheModalityListKeepsTheClassList)

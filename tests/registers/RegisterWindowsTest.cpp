@@ -129,6 +129,35 @@ TEST(RegisterWindows, NewFromTheMenuEmptiesWhateverFieldHadTheFocus)
     }
 }
 
+// The list under the fields shows what the save has just stored, as a
+// person expects, without a "Novo" first.
+TEST(RegisterWindows, ASavedRecordJoinsTheListAtOnce)
+{
+    struct Case {
+        int window;
+        const char* required;  // the field the save needs
+        const char* typed;
+        int listed;            // the classes: cut down to the modality left
+    };
+    for (const Case& c : {Case{0, "M2", "YOGA", 1}, Case{1, "P2", "JOAO", 2}}) {
+        SCOPED_TRACE(kWindows[c.window].name);
+        Registers r;
+        r.folder.exec(QStringLiteral("MODA.Mdb"), QStringLiteral("INSERT INTO moda (m1, m2) VALUES ('0001', 'JUDÔ')"));
+        r.folder.exec(QStringLiteral("PRO.Mdb"), QStringLiteral("INSERT INTO PRO (p1, p2) VALUES ('0001', 'ANA')"));
+        auto* window = qobject_cast<RegisterWindow*>(r.open(kWindows[c.window]));
+        QWidget* field = window->findChild<QWidget*>(QString::fromLatin1(c.required));
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        QTest::mouseClick(window->button(0), Qt::LeftButton);
+        ASSERT_EQ(r.prompt.lastText(), QStringLiteral("Operação confirmada."));
+        QStringList listed;
+        for (int row = 1; row < window->grid()->rows(); ++row)
+            listed << window->grid()->textMatrix(row, 0) + QLatin1Char(' ') + window->grid()->textMatrix(row, 1);
+        EXPECT_TRUE(listed.contains(QStringLiteral("0002 ") + QString::fromLatin1(c.typed))) << listed.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(listed.size(), c.listed);
+    }
+}
+
 // Code boxes, and the capacity of a class, take digits only; the
 // four-digit registers take four at most.
 TEST(RegisterWindows, DigitBoxes)

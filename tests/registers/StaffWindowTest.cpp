@@ -100,13 +100,14 @@ TEST(StaffRegister, SaveNeedsTheNameAndKeepsThePersonOnScreen)
     EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Operação confirmada."));
     EXPECT_EQ(s.column("0001", "p2"), QStringLiteral("JOÃO"));
     EXPECT_EQ(s.column("0001", "p16"), QStringLiteral("SEGUNDA E QUARTA"));
-    // Still on screen: a second save updates the same person; the grid waits for "Novo".
+    // Still on screen: a second save updates the same person, listed once.
     EXPECT_EQ(s.text(w, "P1"), QStringLiteral("0001"));
     s.type(w, "P3", QStringLiteral("9999-0000"));
     w->save();
     EXPECT_EQ(s.count(), 1);
     EXPECT_EQ(s.column("0001", "p3"), QStringLiteral("9999-0000"));
-    EXPECT_EQ(w->grid()->dataRows(), 0);
+    ASSERT_EQ(w->grid()->dataRows(), 1);
+    EXPECT_EQ(w->grid()->textMatrix(1, 2), QStringLiteral("9999-0000"));
 
     w->findChild<QToolButton*>(QStringLiteral("SSCommand2"))->click();
     EXPECT_EQ(w->grid()->dataRows(), 1);

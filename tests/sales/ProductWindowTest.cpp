@@ -128,11 +128,12 @@ TEST(ProductWindow, SaveNeedsADescriptionAndStoresTheProduct)
     EXPECT_EQ(p.prompt.lastText(), QStringLiteral("Operação realizada com sucesso."));
     EXPECT_EQ(p.stored("SELECT A1 || '|' || A2 || '|' || A7 || '|' || A9 || '|' || A3 || '|' || A11 || '|' || A12 || '|' || A20 FROM Cliente WHERE CD = '00001'"),
               QStringLiteral("ÁGUA MINERAL|00001|2,5|3|10/03/2025|ATIVO|oculto|BEBIDAS"));
-    // The save leaves the window on the product and the list as it was.
+    // The save leaves the window on the product, which the list now shows.
     EXPECT_EQ(w->code(), QStringLiteral("00001"));
-    EXPECT_EQ(w->list()->rows(), 1);
+    EXPECT_EQ(w->list()->rows(), 2);
     p.menu(w, "as");
     EXPECT_EQ(p.count(), 1);
+    EXPECT_EQ(w->list()->rows(), 2);
 
     p.menu(w, "sd");
     EXPECT_EQ(w->code(), QStringLiteral("00002"));
@@ -144,6 +145,35 @@ TEST(ProductWindow, SaveNeedsADescriptionAndStoresTheProduct)
     EXPECT_EQ(p.text(w, "A12"), QString());
     auto* descriptions = qobject_cast<QComboBox*>(w->field(QStringLiteral("A1")));
     EXPECT_EQ(descriptions->findText(QStringLiteral("ÁGUA MINERAL")), 0);
+}
+
+TEST(ProductWindow, ASavedProductJoinsTheListAndItsTotalsAtOnce)
+{
+    Produ p;
+    p.add("00001", "SUCO", "2,50", "3");
+    ProductRegister* w = p.open();
+    ASSERT_EQ(w->list()->rows(), 2);
+    // Tab on to the field, which then takes the typed text in place of its own.
+    const auto typeInto = [&](const char* column, const char* text) {
+        QWidget* f = w->field(QString::fromLatin1(column));
+        for (int tabs = 0; tabs < 20 && !f->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != f; ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+    };
+    ASSERT_TRUE(w->field(QStringLiteral("A1"))->hasFocus());
+    typeInto("A1", "LUVA");
+    typeInto("A7", "10");
+    typeInto("A9", "2");
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("Command20")), Qt::LeftButton);
+    ASSERT_EQ(p.prompt.lastText(), QStringLiteral("Operação realizada com sucesso."));
+    ASSERT_EQ(w->list()->rows(), 3);
+    EXPECT_EQ(p.row(w, 1), (QStringList{"2", "00002", "LUVA", "10,00", "20,00"}));
+    EXPECT_EQ(p.row(w, 2), (QStringList{"3", "00001", "SUCO", "2,50", "7,50"}));
+    EXPECT_EQ(w->totalCount(), QStringLiteral("2"));
+    EXPECT_EQ(w->totalValue(), QStringLiteral("27,50"));
+    // The window stays on the product just saved.
+    EXPECT_EQ(w->code(), QStringLiteral("00002"));
+    EXPECT_EQ(p.text(w, "A1"), QStringLiteral("LUVA"));
 }
 
 TEST(ProductWindow, AStoredDescriptionOrBarcodeIsOfferedEveryTime)

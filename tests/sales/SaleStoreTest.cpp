@@ -129,4 +129,88 @@ TEST_F(SaleFixture, RefusedOrFailedSaveStoresNothing)
     EXPECT_EQ(store.save(sale(QStringLiteral("ANA")), kToday), "000001");
 }
 
+// The cash book's "APAGA VENDA RÁPIDA" deletes through this rule.
+struct SaleDeletion : SaleFixture {
+    void item(const char* number, const char* description = "", const char* quantity = "")
+    {
+        folder.exec(kC20, QStringLiteral("INSERT INTO C20 (CODIGO, A1, QT) VALUES (?, ?, ?)"),
+                    {QString::fromLatin1(number), QString::fromUtf8(description), QString::fromUtf8(quantity)});
+    }
+    void cash(const char* code, const char* document, const char* description)
+    {
+        folder.exec(kCash, QStringLiteral("INSERT INTO CADA (codigo, A1, A2, A3, A5, A6) VALUES (?, '2026-03-10', 'Crédito', ?, 100, ?)"),
+                    {QString::fromLatin1(code), QString::fromLatin1(document), QString::fromLatin1(description)});
+    }
+    QString items(const char* number) const
+    {
+        return folder.value(kC20, QStringLiteral("SELECT count(*) FROM C20 WHERE CODIGO = ?"), {QString::fromLatin1(number)});
+    }
+    QString cashCodes() const
+    {
+        return folder.value(kCash, QStringLiteral("SELECT group_concat(codigo, ',') FROM (SELECT codigo FROM CADA ORDER BY codigo)"));
+    }
+};
+
+TEST_F(SaleDeletion, RemovesTheItemsAndOnlyTheSalesOwnEntry)
+{
+    item("000045");
+    item("000045");
+    item("000046");
+    cash("0000001", "000045", "Venda rapida");
+    cash("0000002", "000045", "MARIA");         // a receipt with the same number
+    cash("0000003", "000045", "Venda MARIA");   // an instalment of a sale to a member
+    EXPECT_TRUE(store.removeCounterSale(QStringLiteral("000045")));
+    EXPECT_EQ(items("000045"), QStringLiteral("0"));
+    EXPECT_EQ(items("000046"), QStringLiteral("1"));
+    EXPECT_EQ(cashCodes(), QStringLiteral("0000002,0000003"));
+
+    EXPECT_FALSE(store.removeCounterSale(QStringLiteral("000047")));
+    EXPECT_FALSE(store.removeCounterSale(QStringLiteral("0' OR '1'='1")));
+    EXPECT_EQ(cashCodes(), QStringLiteral("0000002,0000003"));
+    EXPECT_EQ(items("000046"), QStringLiteral("1"));
+}
+
+TEST_F(SaleDeletion, EitherPartAloneIsDeleted)
+{
+    item("000010");
+    cash("0000001", "000011", "Venda rapida");
+    EXPECT_TRUE(store.removeCounterSale(QStringLiteral("000010")));
+    EXPECT_TRUE(store.removeCounterSale(QStringLiteral("000011")));
+    EXPECT_EQ(items("000010"), QStringLiteral("0"));
+    EXPECT_EQ(folder.value(kCash, QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("0"));
+}
+
+TEST_F(SaleDeletion, GivesBackTheStockTheSaleTook)
+{
+    const QString number = store.save(sale(), kToday);
+    ASSERT_EQ(stock("00001"), "8");
+    ASSERT_EQ(stock("00002"), "-2");
+    // Another sale of the same product keeps what it took.
+    store.save({{}, QStringLiteral("DINHEIRO"), {saleLine("1,5", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("2,50"), {})},
+                QStringLiteral("0"), QStringLiteral("0")},
+               kToday);
+    ASSERT_EQ(stock("00001"), "6,5");
+    EXPECT_TRUE(store.removeCounterSale(number));
+    EXPECT_EQ(stock("00001"), "8,5");
+    EXPECT_EQ(stock("00002"), "1");
+    EXPECT_EQ(stock("00003"), "7");
+    // A line of a product no longer registered gives nothing back, and
+    // deleting the same number again gives nothing twice.
+    item("000009", "CAMISETA", "2");
+    EXPECT_TRUE(store.removeCounterSale(QStringLiteral("000009")));
+    EXPECT_FALSE(store.removeCounterSale(number));
+    EXPECT_EQ(stock("00001"), "8,5");
+    EXPECT_EQ(stock("00002"), "1");
+}
+
+TEST_F(SaleDeletion, AFailureChangesNothing)
+{
+    const QString number = store.save(sale(), kToday);
+    folder.exec(kCash, QStringLiteral("ALTER TABLE CADA RENAME TO CADA_OLD"));
+    EXPECT_THROW(store.removeCounterSale(number), DbError);
+    EXPECT_EQ(items(number.toLatin1().constData()), QStringLiteral("2"));
+    EXPECT_EQ(stock("00001"), "8");
+    EXPECT_EQ(stock("00002"), "-2");
+}
+
 }  // namespace

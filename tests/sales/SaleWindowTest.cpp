@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -187,6 +188,42 @@ TEST(CounterSale, SavedCounterSaleNumbersStoresLowersTheStockAndCredits)
     EXPECT_TRUE(w->savingEnabled());
     EXPECT_FALSE(w->field(QStringLiteral("Command3"))->isEnabled());
     EXPECT_TRUE(w->field(QStringLiteral("un"))->isEnabled());
+}
+
+// Every box of the two pages sits inside the page and shows its frame on
+// all four sides against the page, so that none looks cut off at the edge.
+TEST(CounterSale, BoxesShowWholeOnBothPages)
+{
+    Shop s;
+    SaleWindow* w = s.open();
+    const struct {
+        int page;
+        QList<const char*> boxes;
+    } pages[] = {{0, {"t1", "TT2", "TT3", "t2", "t3"}}, {1, {"PP1", "PP2", "TOTA"}}};
+    for (const auto& p : pages) {
+        QTest::mouseClick(w->tabs()->tabBar(), Qt::LeftButton, {}, w->tabs()->tabBar()->tabRect(p.page).center());
+        QApplication::processEvents();
+        ASSERT_EQ(w->tabs()->currentIndex(), p.page);
+        QWidget* page = w->tabs()->currentWidget();
+        const QRect pageRect(page->mapTo(w, QPoint(0, 0)), page->size());
+        const QImage shot = w->grab().toImage();
+        for (const char* name : p.boxes) {
+            SCOPED_TRACE(name);
+            QWidget* box = w->field(QString::fromLatin1(name));
+            const QRect r(box->mapTo(w, QPoint(0, 0)), box->size());
+            EXPECT_TRUE(pageRect.contains(r));
+            // Each edge against the page just outside it.
+            const QPoint edges[][2] = {{{r.right(), r.center().y()}, {r.right() + 3, r.center().y()}},
+                                       {{r.left(), r.center().y()}, {r.left() - 3, r.center().y()}},
+                                       {{r.center().x(), r.bottom()}, {r.center().x(), r.bottom() + 3}},
+                                       {{r.center().x(), r.top()}, {r.center().x(), r.top() - 3}}};
+            for (const auto& [edge, outside] : edges) {
+                ASSERT_TRUE(shot.rect().contains(outside));
+                EXPECT_GE(qAbs(qGray(shot.pixel(edge)) - qGray(shot.pixel(outside))), 24)
+                    << "the edge at " << edge.x() << "," << edge.y() << " does not show";
+            }
+        }
+    }
 }
 
 TEST(CounterSale, MemberSaleCreditsNothingAndDecimalQuantitiesCount)
