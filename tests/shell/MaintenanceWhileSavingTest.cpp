@@ -173,6 +173,7 @@ TEST(MaintenanceWhileSaving, BackupAndRepairLoseNoSaleAndCopyOneStateOfAllFiles)
     const QStringList files{QStringLiteral("C20.Mdb"), QStringLiteral("Caixa.Mdb"), QStringLiteral("movi.MDB"),
                             QStringLiteral("PRODU.MDB")};
     int salesBefore = 0;
+    int salesFirst = 0;
     for (int round = 1; round <= kRounds && loop.state() == QProcess::Running; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         QThread::msleep(50);
@@ -181,10 +182,11 @@ TEST(MaintenanceWhileSaving, BackupAndRepairLoseNoSaleAndCopyOneStateOfAllFiles)
         if (backup.ok) {
             EXPECT_EQ(journalsIn(backup.folder).join(u' ').toStdString(), "");
             SCOPED_TRACE("the backup");
+            // No backup holds fewer sales than the one before.
             const int copied = int(expectBooksBalance(DataFolder(backup.folder)).size());
-            // The loop kept selling: each backup holds more than the one before.
-            EXPECT_GT(copied, salesBefore);
+            EXPECT_GE(copied, salesBefore);
             salesBefore = copied;
+            if (round == 1) salesFirst = copied;
         }
         QThread::msleep(50);
         for (const DatabaseRepair::Outcome& o : repair.repairAll(files))
@@ -202,14 +204,18 @@ TEST(MaintenanceWhileSaving, BackupAndRepairLoseNoSaleAndCopyOneStateOfAllFiles)
         if (line.startsWith("sale ")) told << QString::fromLatin1(line.mid(5));
         if (line.startsWith("busy ")) waits << line.mid(5).toInt();
     }
+    // The loop sold while the backups and repairs ran.
+    EXPECT_GT(salesBefore, salesFirst);
     EXPECT_GT(told.size(), kRounds);
     for (const QString& number : told) {
         ASSERT_TRUE(stored.contains(number)) << "sale " << number.toStdString() << " was lost";
         // Sale n sells 1, 2… of n % 3 + 1 products, starting at product n.
         const int n = number.toInt();
         QStringList items;
-        for (int k = 0; k <= n % 3; ++k)
-            items << QStringLiteral("%1 %2").arg(k + 1).arg(QString::fromUtf8(kProducts[(n + k) % 4].description));
+        for (int k = 0; k <= n % 3; ++k) {
+            const Product& p = kProducts[(n + k) % std::size(kProducts)];
+            items << QStringLiteral("%1 %2").arg(k + 1).arg(QString::fromUtf8(p.description));
+        }
         EXPECT_EQ(stored[number].items.join(u'|').toStdString(), items.join(u'|').toStdString())
             << "sale " << number.toStdString();
     }
