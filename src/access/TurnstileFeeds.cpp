@@ -7,7 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <memory>
 
 namespace kv::access {
 
@@ -65,17 +69,57 @@ QList<FeedMember> membersOf(Rows rows)
     return out;
 }
 
+// What an export killed midway left beside the data files: its unfinished
+// folder ("Catraca.novo-" and six characters) and the earlier feed it set
+// aside ("Catraca.antiga-N"). With no feed folder in place the swap stopped
+// halfway: the newest folder set aside is the last feed written, and is put
+// back; the rest goes.
+void clearLeftovers(const DataFolder& data, const QString& target)
+{
+    static const QRegularExpression own(QStringLiteral("^Catraca\\.(novo-[A-Za-z0-9]{6}|antiga-[0-9]+)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(data.path());
+    QFileInfoList aside;
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch m = own.match(entry.fileName());
+        if (!m.hasMatch() || entry.isSymLink()) continue;
+        if (m.captured(1).startsWith(QLatin1String("antiga"), Qt::CaseInsensitive))
+            aside << entry;
+        else
+            QDir(entry.filePath()).removeRecursively();
+    }
+    if (!QFileInfo::exists(target) && !aside.isEmpty()) {
+        std::sort(aside.begin(), aside.end(),
+                  [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() > b.lastModified(); });
+        if (QDir().rename(aside.first().filePath(), target)) aside.removeFirst();
+    }
+    for (const QFileInfo& entry : aside) QDir(entry.filePath()).removeRecursively();
+}
+
 // The new feed folder, built beside the data files and put in the place of
 // the old one only when it is complete; the old one is kept aside until the
-// new one stands, and comes back when it cannot.
+// new one stands, and comes back when it cannot. One export at a time, of
+// this copy of the program or of another on the same folder: each clears
+// what an earlier one left, which must not be the folder of one running.
 class FreshFolder {
 public:
     explicit FreshFolder(const DataFolder& data)
-        : target_(data.pathOf(kFolderName)), temp_(data.path() + QStringLiteral("/Catraca.novo-XXXXXX"))
+        : lock_(data.path() + QStringLiteral("/.Catraca.lock")), target_(data.pathOf(kFolderName))
     {
-        if (!temp_.isValid())
+        // A lock left by a copy that was killed is taken over at once; one
+        // held by an export still running is waited for.
+        lock_.setStaleLockTime(0);
+        if (!lock_.tryLock(30000))
+            throw FeedFailure{lock_.error() == QLockFile::LockFailedError
+                                  ? QStringLiteral("Outra cópia do programa está gerando o arquivo da catraca; "
+                                                   "aguarde e tente de novo.")
+                                  : QStringLiteral("Não foi possível gravar na pasta %1.")
+                                        .arg(QDir::toNativeSeparators(data.path()))};
+        clearLeftovers(data, target_);
+        temp_ = std::make_unique<QTemporaryDir>(data.path() + QStringLiteral("/Catraca.novo-XXXXXX"));
+        if (!temp_->isValid())
             throw FeedFailure{QStringLiteral("Não foi possível criar a pasta da catraca em %1: %2")
-                                  .arg(QDir::toNativeSeparators(data.path()), temp_.errorString())};
+                                  .arg(QDir::toNativeSeparators(data.path()), temp_->errorString())};
     }
     FreshFolder(const FreshFolder&) = delete;
     FreshFolder& operator=(const FreshFolder&) = delete;
@@ -85,7 +129,7 @@ public:
         else if (!aside_.isEmpty()) QDir(aside_).removeRecursively();
     }
 
-    QString path() const { return temp_.path(); }
+    QString path() const { return temp_->path(); }
     QString target() const { return target_; }
 
     void install()
@@ -100,7 +144,7 @@ public:
                                       .arg(QDir::toNativeSeparators(target_))};
             }
         }
-        if (!QDir().rename(temp_.path(), target_)) {
+        if (!QDir().rename(temp_->path(), target_)) {
             undo();
             throw FeedFailure{
                 QStringLiteral("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(target_))};
@@ -124,8 +168,9 @@ public:
     void finish() { done_ = true; }
 
 private:
+    QLockFile lock_;
     QString target_;
-    QTemporaryDir temp_;
+    std::unique_ptr<QTemporaryDir> temp_;
     QString aside_;
     bool installed_ = false;
     bool done_ = false;
@@ -229,6 +274,7 @@ FeedOutcome guarded(Work work)
 FeedOutcome TurnstileExport::madis() const
 {
     return guarded([this] {
+        FreshFolder out(folder_);
         AnsiLines lines;
         forEachFeedMember(folder_, [&](const FeedMember& m) {
             QString line = widened(m.code, 20, [&] { return memberWho(m); });
@@ -239,7 +285,6 @@ FeedOutcome TurnstileExport::madis() const
             line += m.password;
             lines.add(line);
         });
-        FreshFolder out(folder_);
         writeLines(out.path() + QStringLiteral("/Cartoes.txt"), lines);
         out.install();
         out.finish();
@@ -250,6 +295,7 @@ FeedOutcome TurnstileExport::madis() const
 FeedOutcome TurnstileExport::topData() const
 {
     return guarded([this] {
+        FreshFolder out(folder_);
         AnsiLines lines;
         int active = 0;
         forEachFeedMember(folder_, [&](const FeedMember& m) {
@@ -268,7 +314,6 @@ FeedOutcome TurnstileExport::topData() const
             lines.add(QLatin1Char('1') + widened(staff.text(0), 15, [&] { return QStringLiteral("o funcionário %1").arg(name); })
                       + padName(name, 40) + QStringLiteral("00100"));
         }
-        FreshFolder out(folder_);
         writeLines(out.path() + QStringLiteral("/Catraca.txt"), lines);
         out.install();
         out.finish();
@@ -279,6 +324,7 @@ FeedOutcome TurnstileExport::topData() const
 FeedOutcome TurnstileExport::accessControls() const
 {
     return guarded([this] {
+        FreshFolder out(folder_);
         const QList<FeedMember> members = readFeedMembers(folder_);
         UnitOfWork work(folder_, QStringList{QStringLiteral("lista.MDB")});
         const Connection& db = work.db();
@@ -294,7 +340,6 @@ FeedOutcome TurnstileExport::accessControls() const
             if (isActive(m)) ++active;
             list.add({widened(m.code, 14, [&] { return memberWho(m); }), m.name, one, from, to, m.message, isActive(m) ? free : blocked});
         }
-        FreshFolder out(folder_);
         exportToDbase3(db, QStringLiteral("lista"), out.path(), QStringLiteral("lista.dbf"), today_);
         out.install();
         work.commit();

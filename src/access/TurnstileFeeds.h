@@ -52,7 +52,10 @@ struct FeedOutcome {
 // The file feeds of the turnstile. Each writes its file into a fresh folder
 // that takes the place of "Catraca" of the data folder only once everything
 // is written; on any failure the earlier folder (and the "lista" table) stay
-// as they were.
+// as they were. Each export first clears the folders that an export killed
+// midway left beside the data files (putting back the earlier feed if the
+// kill fell between the two renames); exports run one at a time, also across
+// copies of the program on the same folder.
 class TurnstileExport {
 public:
     TurnstileExport(DataFolder folder, QDate today);

@@ -121,6 +121,11 @@ void setBusyWait(int milliseconds)
     busyWaitMs = qMax(0, milliseconds);
 }
 
+int busyWait()
+{
+    return busyWaitMs;
+}
+
 namespace {
 
 // The most pages each limited file may hold, by its full path.

@@ -62,6 +62,7 @@ DataFailure dataFailureOf(int engineCode);
 // How long an operation waits for a file that another connection is writing
 // before it reports the file busy (5 seconds unless changed).
 void setBusyWait(int milliseconds);
+int busyWait();
 
 // For tests: stands for a disk about to fill up. Every data file now in the
 // folder may grow by at most this many pages beyond its present size, on

@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace kv {
 
@@ -16,12 +15,11 @@ bool QtShell::openFolder(const QString& path)
     return QFileInfo(path).isDir() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-bool QtShell::startProgram(const QString& path, const QStringList& arguments, bool)
+bool QtShell::openDocument(const QString& path)
 {
-    if (!QFileInfo(path).isFile()) return false;
-    if (QFileInfo(path).isExecutable()) return QProcess::startDetached(path, arguments);
-    // A document (a help file) opens in the program the desktop gives it.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // A file address goes to the desktop's program for the file's type (a
+    // browser for a page); an executable file is opened, never started.
+    return QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
 }  // namespace kv

@@ -7,7 +7,7 @@ class QtShell final : public Shell {
 public:
     bool openUrl(const QUrl& url) override;
     bool openFolder(const QString& path) override;
-    bool startProgram(const QString& path, const QStringList& arguments, bool minimized) override;
+    bool openDocument(const QString& path) override;
 };
 
 }  // namespace kv

@@ -50,17 +50,15 @@ bool copyPlainFile(const QString& source, const QString& target, QString* why)
     return true;
 }
 
-// The engine's journal of a database file: its copy is made through the
+// The engine's journals of a database file: its copy is made through the
 // engine, and a journal beside that copy would be rolled into it on opening.
+// A write over several files also leaves for its moment a journal naming
+// the others ("-mj" and nine characters).
 bool isJournal(const QFileInfo& file)
 {
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        const QString name = file.fileName();
-        if (!name.endsWith(QLatin1String(suffix))) continue;
-        const QString base = file.dir().filePath(name.chopped(int(qstrlen(suffix))));
-        if (isDatabaseFile(base)) return true;
-    }
-    return false;
+    static const QRegularExpression journal(QStringLiteral("^(.+)(-journal|-wal|-shm|-mj[0-9A-Fa-f]{9})$"));
+    const QRegularExpressionMatch m = journal.match(file.fileName());
+    return m.hasMatch() && isDatabaseFile(file.dir().filePath(m.captured(1)));
 }
 
 bool isSkipped(const QFileInfo& file)
@@ -120,25 +118,47 @@ DataBackup::Result DataBackup::run(const std::function<void(int)>& progress) con
     // Made for the owner alone; the backup is read as the data folder is.
     QFile::setPermissions(staging.path(), QFileInfo(programFolder_).permissions());
 
+    // The plain files first: the database files are then copied together,
+    // kept from writers for no longer than their copy takes.
+    QStringList databases;
     for (const QFileInfo& file : files) {
         ++r.looked;
         if (progress) progress(r.looked);
         const QString name = file.fileName();
         if (isSkipped(file)) continue;
-        const QString target = QDir(staging.path()).filePath(name);
         if (isDatabaseFile(file.filePath())) {
-            try {
-                copyDatabase(file.filePath(), target);
-            } catch (const DbError& e) {
-                QString why = e.message();
-                if (why.startsWith(name + QStringLiteral(": "))) why = why.mid(name.size() + 2);
-                return fail(name, why);
-            }
-        } else {
-            QString why;
-            if (!copyPlainFile(file.filePath(), target, &why)) return fail(name, why);
+            databases << name;
+            continue;
+        }
+        QString why;
+        if (!copyPlainFile(file.filePath(), QDir(staging.path()).filePath(name), &why)) {
+            if (!QFileInfo::exists(file.filePath())) continue;  // gone since it was listed: no longer in the folder
+            return fail(name, why);
         }
         r.copied << name;
+    }
+    QStringList paths;
+    for (const QString& name : databases) paths << QDir(programFolder_).filePath(name);
+    QString current;  // the file a failure is about
+    try {
+        // One state of all of them: a sale copied with its stock and its
+        // cash entry, never one without the other.
+        const HeldDatabases held(paths);
+        for (const QString& path : paths) {
+            if (!held.holds(path)) continue;
+            current = QFileInfo(path).fileName();
+            held.copy(path, QDir(staging.path()).filePath(current));
+            r.copied << current;
+        }
+    } catch (const DbError& e) {
+        QString why = e.message();
+        if (current.isEmpty()) {
+            current = e.fileName();
+            for (const QString& name : databases)
+                if (why.startsWith(name + QStringLiteral(": "))) current = name;
+        }
+        if (why.startsWith(current + QStringLiteral(": "))) why = why.mid(current.size() + 2);
+        return fail(current, why);
     }
 
     // The member photos are part of the members' records: the files of the

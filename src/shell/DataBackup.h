@@ -14,8 +14,10 @@ namespace kv::shell {
 //
 // The files go first into a temporary folder, which takes the place of the
 // day's folder only once every file is there: a backup that fails leaves the
-// earlier backup of the day as it was. Database files are copied through the
-// engine, so a file being written is copied as it was at one moment.
+// earlier backup of the day as it was. The database files are copied through
+// the engine, all of them as they stood at one moment: another copy of the
+// program saving meanwhile waits for the copy (its sale is then in every
+// file of the backup or in none).
 class DataBackup {
 public:
     struct Result {

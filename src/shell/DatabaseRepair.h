@@ -8,8 +8,10 @@ namespace kv::shell {
 
 // The repair and compaction of the database files ("*.Mdb") of the program
 // folder. Each file is repaired, compacted into "TMP.Mdb", and its content
-// replaced by that copy only once the copy has been checked; a file that
-// fails keeps every byte it had. A "TMP.Mdb" left by an earlier run is never
+// replaced by that copy only once the copy has been checked row by row; a
+// file that fails keeps every byte it had. Another copy of the program using
+// the file meanwhile waits for its repair, and past the busy wait is told
+// the file is busy: nothing it saves is written over. A "TMP.Mdb" left by an earlier run is never
 // a database file of the folder: it is removed before any repair.
 class DatabaseRepair {
 public:

@@ -75,8 +75,7 @@ void openWebPage(Services& services, WebPage page)
 void openHelp(Services& services)
 {
     // A missing help file shows nothing.
-    if (const auto help = services.data.find(QStringLiteral("Ajuda.html")))
-        services.shell->startProgram(*help, {}, true);
+    if (const auto help = services.data.find(QStringLiteral("Ajuda.html"))) services.shell->openDocument(*help);
 }
 
 QString gymNameForPrintouts(Services& services)

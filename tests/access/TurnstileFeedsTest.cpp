@@ -12,6 +12,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <shapefil.h>
+#include <utime.h>
 
 using namespace kv;
 using namespace kv::access;
@@ -320,6 +321,49 @@ TEST(TurnstileFeeds, AFailureWritesNothingAndKeepsTheEarlierFeed)
         EXPECT_EQ(QDir(s.folder.path()).entryList({QStringLiteral("Catraca.novo*"), QStringLiteral("Catraca.antiga*")},
                                                   QDir::AllEntries),
                   QStringList());
+    }
+}
+
+// Exports killed midway left folders beside the data files; the next export
+// clears them, after putting the earlier feed back when the kill fell between
+// its two renames, so that a failure of its own still leaves that feed.
+TEST(TurnstileFeeds, AnExportClearsWhatKilledExportsLeft)
+{
+    struct Case {
+        const char* what;
+        bool feedInPlace;  // the swap of the killed export was done
+        bool fails;
+        QStringList feedAfter;
+    };
+    const Case cases[] = {
+        {"feed in place", true, false, {"Catraca.txt"}},
+        {"swap stopped halfway", false, false, {"Catraca.txt"}},
+        {"swap stopped halfway, then a failed export", false, true, {"antigo.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Feeds s;
+        const QDir dir(s.folder.path());
+        for (const char* name : {"Catraca.antiga-1", "Catraca.antiga-2", "Catraca.novo-aB3dE9", "Catraca.novo-meu", "Catraca.velha"})
+            dir.mkdir(QString::fromLatin1(name));
+        s.folder.writeText(QStringLiteral("Catraca.antiga-1/velho.txt"), "muito antes\r\n");
+        s.folder.writeText(QStringLiteral("Catraca.novo-aB3dE9/Catraca.txt"), "pela met");
+        // The folder set aside by the last kill holds the newest feed.
+        const struct utimbuf longAgo{1000000000, 1000000000};
+        ASSERT_EQ(::utime(QFile::encodeName(s.folder.file(QStringLiteral("Catraca.antiga-1"))).constData(), &longAgo), 0);
+        if (c.feedInPlace) {
+            s.earlierFeed();
+        } else {
+            s.folder.writeText(QStringLiteral("Catraca.antiga-2/antigo.txt"), "antes\r\n");
+        }
+        if (c.fails) s.addStaff("1234567890123456", "ZECA");
+
+        const FeedOutcome out = s.exporter().topData();
+        EXPECT_EQ(out.kind, c.fails ? FeedOutcome::Kind::Failed : FeedOutcome::Kind::Written) << out.message.toStdString();
+        EXPECT_EQ(s.feedFiles().join(u' ').toStdString(), c.feedAfter.join(u' ').toStdString());
+        // Folders not of the export's own making stay.
+        EXPECT_EQ(dir.entryList({QStringLiteral("Catraca*")}, QDir::Dirs, QDir::Name).join(u' ').toStdString(),
+                  "Catraca Catraca.novo-meu Catraca.velha");
     }
 }
 

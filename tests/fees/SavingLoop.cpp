@@ -4,6 +4,7 @@
 //
 //   kv_saving_loop receipts DIR     saves receipts one after another
 //   kv_saving_loop generation DIR   generates the monthly fees, month after month
+//   kv_saving_loop sales DIR        saves counter sales one after another
 //
 // It prints "ready" before the first write and one line per operation stored;
 // a save that does not store ends it with the message it was told on stderr.
@@ -14,8 +15,11 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/Prompt.h"
+#include "sales/ProductStore.h"
+#include "sales/Sales.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <cstdio>
 
 using namespace kv;
@@ -111,17 +115,68 @@ int generateMonths(const DataFolder& folder)
     }
 }
 
+// Counter sales of the folder's products, made as the sale window makes
+// them: sale number n has n % 3 + 1 lines, line k (from 0) selling k + 1 of
+// the product (n + k) % count in description order, found by its description
+// for its price; every fourth sale has a discount of 0,50. A save that the
+// files kept busy is told as "busy" and the milliseconds it waited, and the
+// loop goes on, as the person would try again.
+int saveSales(const DataFolder& folder)
+{
+    const FixedClock clock(kToday);
+    const sales::ProductStore products(folder);
+    const sales::SaleStore store(folder);
+    const QStringList names = products.descriptions();
+    if (names.isEmpty()) return fail(QStringLiteral("nenhum produto na pasta"));
+    say(QStringLiteral("ready"));
+    for (;;) {
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            const qint64 next = store.nextNumber().toLongLong();
+            sales::Sale sale{{}, QStringLiteral("DINHEIRO"), {}, next % 4 == 0 ? QStringLiteral("0,50") : QStringLiteral("0,00"),
+                             QStringLiteral("0,00")};
+            for (qint64 k = 0; k <= next % 3; ++k) {
+                const QString name = names.at(int((next + k) % names.size()));
+                const std::optional<registers::Record> product = products.findByDescription(name);
+                if (!product) return fail(QStringLiteral("produto sumiu: ") + name);
+                sale.lines << sales::saleLine(QString::number(k + 1), name, product->value(QStringLiteral("A7")),
+                                              product->value(QStringLiteral("A2")));
+            }
+            say(QStringLiteral("sale ") + store.save(sale, clock.today()));
+        } catch (const DbError& e) {
+            if (e.kind() != DataFailure::Busy) return fail(e.message());
+            say(QStringLiteral("busy %1").arg(waited.elapsed()));
+        } catch (const sales::SaleRefused& e) {
+            return fail(e.message());
+        }
+    }
+}
+
+struct Mode {
+    const char* name;
+    int (*run)(const DataFolder&);
+};
+
+const Mode kModes[] = {
+    {"receipts", saveReceipts},
+    {"generation", generateMonths},
+    {"sales", saveSales},
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) return fail(QStringLiteral("uso: kv_saving_loop receipts|generation PASTA"));
+    QStringList names;
+    for (const Mode& m : kModes) names << QString::fromLatin1(m.name);
+    if (args.size() != 3) return fail(QStringLiteral("uso: kv_saving_loop %1 PASTA").arg(names.join(QLatin1Char('|'))));
     const DataFolder folder(args.at(2));
     try {
-        if (args.at(1) == QLatin1String("receipts")) return saveReceipts(folder);
-        if (args.at(1) == QLatin1String("generation")) return generateMonths(folder);
+        for (const Mode& m : kModes)
+            if (args.at(1) == QLatin1String(m.name)) return m.run(folder);
     } catch (const DbError& e) {
         return fail(e.message());
     }

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "support/TestFolder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -168,6 +169,40 @@ TEST(Maintenance, CopyHoldsWhatWasCommittedWhileAnotherConnectionWrites)
     EXPECT_EQ(f.value(QStringLiteral("copia.Mdb"), QStringLiteral("SELECT group_concat(M1) FROM MODA")),
               QStringLiteral("0001"));
     EXPECT_THROW(copyDatabase(f.file(QStringLiteral("MODA.Mdb")), target), DbError);
+}
+
+// While the files are held a writer waits the busy wait and is then told the
+// file is busy, with nothing written; readers go on; the copies hold the
+// files as they stood; once they are let go the write goes through.
+TEST(Maintenance, HeldFilesMakeAWriterWaitThenTellItBusy)
+{
+    TestFolder f;
+    f.exec(QStringLiteral("MODA.Mdb"), QStringLiteral("INSERT INTO MODA (M1) VALUES ('0001')"));
+    const QString moda = f.file(QStringLiteral("MODA.Mdb"));
+    setBusyWait(300);
+    {
+        const HeldDatabases held({moda, f.file(QStringLiteral("NOME.Mdb")), f.file(QStringLiteral("sumiu.Mdb"))});
+        EXPECT_TRUE(held.holds(moda));
+        EXPECT_FALSE(held.holds(f.file(QStringLiteral("sumiu.Mdb"))));
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            f.exec(QStringLiteral("MODA.Mdb"), QStringLiteral("INSERT INTO MODA (M1) VALUES ('0002')"));
+            ADD_FAILURE() << "written while held";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DataFailure::Busy) << e.message().toStdString();
+            EXPECT_GE(waited.elapsed(), 300);
+        }
+        EXPECT_EQ(f.value(QStringLiteral("MODA.Mdb"), QStringLiteral("SELECT group_concat(M1) FROM MODA")),
+                  QStringLiteral("0001"));
+        held.copy(moda, f.file(QStringLiteral("copia.Mdb")));
+    }
+    setBusyWait(5000);
+    f.exec(QStringLiteral("MODA.Mdb"), QStringLiteral("INSERT INTO MODA (M1) VALUES ('0002')"));
+    EXPECT_EQ(f.value(QStringLiteral("copia.Mdb"), QStringLiteral("SELECT group_concat(M1) FROM MODA")),
+              QStringLiteral("0001"));
+    EXPECT_EQ(f.value(QStringLiteral("MODA.Mdb"), QStringLiteral("SELECT group_concat(M1) FROM MODA")),
+              QStringLiteral("0001,0002"));
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ TEST(ListMenus, VideoLessonsAskFirstAndHelpMayBeMissing)
     s.prompt.clear();
     m->option(6)->setChecked(true);
     m->confirm();
-    EXPECT_TRUE(s.shell.programs.isEmpty());
+    EXPECT_TRUE(s.shell.documents.isEmpty());
     EXPECT_TRUE(s.prompt.shown().isEmpty());
     // The hidden options cannot be chosen.
     EXPECT_FALSE(m->option(3)->isEnabled());

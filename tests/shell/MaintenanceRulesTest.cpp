@@ -191,6 +191,21 @@ TEST(DataBackup, DatabaseBeingWrittenIsCopiedAsLastCommittedWithoutItsJournal)
     EXPECT_EQ(copy.scalar(QStringLiteral("SELECT group_concat(M1) FROM MODA")).toString(), QStringLiteral("0001"));
 }
 
+// A write over several files keeps, for its moment, a journal named after
+// its first file ("-mj" and nine characters), which may be gone by the time
+// its turn to be copied comes; a file of that name beside a plain file is
+// no journal.
+TEST(DataBackup, JournalOfAWriteOverSeveralFilesIsNotCopied)
+{
+    BackupFolder b;
+    b.f.writeText(QStringLiteral("MODA.Mdb-mj1A2B3C9D4"), "MODA.Mdb-journal");
+    b.f.writeText(QStringLiteral("site.txt-mj1A2B3C9D4"), "not a journal");
+
+    const auto r = b.backup().run();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(filesIn(b.day()), (QStringList{"cada1.jpg", "Dt.Mdb", "MODA.Mdb", "site.txt", "site.txt-mj1A2B3C9D4"}));
+}
+
 TEST(DataBackup, UnreadableFileKeepsTheEarlierBackupOfTheDay)
 {
     for (const bool earlier : {true, false}) {

@@ -1,5 +1,6 @@
 #include "platform/QtPointer.h"
 #include "platform/QtPrompt.h"
+#include "platform/QtShell.h"
 #include "shell/MainWindow.h"
 #include "shell/PasswordWindows.h"
 #include "shell/StartupWindows.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -565,7 +567,7 @@ TEST(MainWindowKeys, PictureButtonsAndSideTabs)
                         {"Image6", "/send", ""}};
     for (const auto& t : tabs) {
         s.shell.urls.clear();
-        s.shell.programs.clear();
+        s.shell.documents.clear();
         auto* tab = s.main()->findChild<QLabel*>(QString::fromLatin1(t.name));
         EXPECT_EQ(tab->toolTip(), QString::fromUtf8(t.tip)) << t.name;
         QTest::mouseClick(tab, Qt::LeftButton);
@@ -573,9 +575,7 @@ TEST(MainWindowKeys, PictureButtonsAndSideTabs)
             ASSERT_EQ(s.shell.urls.size(), 1) << t.name;
             EXPECT_EQ(s.shell.urls.first().path(), QString::fromLatin1(t.path)) << t.name;
         } else {
-            ASSERT_EQ(s.shell.programs.size(), 1) << t.name;
-            EXPECT_TRUE(s.shell.programs.first().minimized);
-            EXPECT_TRUE(s.shell.programs.first().arguments.isEmpty());
+            EXPECT_EQ(s.shell.documents, QStringList{s.folder.file(QStringLiteral("Ajuda.html"))}) << t.name;
         }
     }
 }
@@ -595,11 +595,10 @@ TEST(MainWindowMenus, HiddenEntryWebPagesHelpAndEnd)
     EXPECT_TRUE(s.shell.urls.last().query().startsWith(QStringLiteral("phone=")));
 
     s.entry(QStringLiteral("ffere"))->trigger();
-    ASSERT_EQ(s.shell.programs.size(), 1);
-    EXPECT_TRUE(s.shell.programs.first().minimized);
+    EXPECT_EQ(s.shell.documents, QStringList{s.folder.file(QStringLiteral("Ajuda.html"))});
     QFile::remove(s.folder.file(QStringLiteral("Ajuda.html")));
     s.entry(QStringLiteral("ffere"))->trigger();
-    EXPECT_EQ(s.shell.programs.size(), 1);  // a missing help file shows nothing
+    EXPECT_EQ(s.shell.documents.size(), 1);  // a missing help file shows nothing
 
     const QStringList captions{QStringLiteral("| 01-Cadastros   |"), QStringLiteral(" 02-Modalidades  |"),
                                QStringLiteral(" 03-Financeiro  |"), QStringLiteral(" 04-Ficha  |"),
@@ -608,6 +607,41 @@ TEST(MainWindowMenus, HiddenEntryWebPagesHelpAndEnd)
     QStringList shown;
     for (QAction* a : s.main()->menuBar()->actions()) shown << a->text();
     EXPECT_EQ(shown, captions);
+}
+
+// Stands for the desktop's opener of file addresses.
+class FileOpener : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+// The help page is a file of the program folder that anybody may replace:
+// made executable, it still goes to the desktop as a page to show, and is
+// never started as a program.
+TEST(MainWindowMenus, ExecutableHelpPageIsOpenedAsAPageNeverRun)
+{
+    Shell s;
+    QtShell desktop;
+    s.services.shell = &desktop;
+    ASSERT_TRUE(start(s.services));
+    const QString help = s.folder.file(QStringLiteral("Ajuda.html"));
+    const QString ran = s.folder.file(QStringLiteral("executado.txt"));
+    s.folder.writeText(QStringLiteral("Ajuda.html"),
+                       "#!/bin/sh\ntouch '" + ran.toUtf8() + "'\n<html><body>Ajuda</body></html>\n");
+    ASSERT_TRUE(QFile::setPermissions(help, QFile::permissions(help) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    FileOpener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+
+    QTest::mouseClick(s.main()->findChild<QLabel*>(QStringLiteral("Image11")), Qt::LeftButton);
+    s.entry(QStringLiteral("ffere"))->trigger();
+    QTest::qWait(500);  // time for a program started to leave its mark
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    EXPECT_EQ(opener.opened, (QList<QUrl>{QUrl::fromLocalFile(help), QUrl::fromLocalFile(help)}));
+    EXPECT_FALSE(QFile::exists(ran));
 }
 
 TEST(MainWindows, EveryWayOutEndsTheProgramClosingTheOtherWindows)
@@ -806,3 +840,5 @@ TEST(PasswordEditor, OnlyTheBoxWithTheFocusIsYellow)
 }
 
 }  // namespace
+
+#include "ShellWindowsTest.moc"

@@ -15,19 +15,14 @@ class CaptureShell final : public Shell {
 public:
     bool openUrl(const QUrl& url) override { urls.append(url); return true; }
     bool openFolder(const QString& path) override { folders.append(path); return true; }
-    bool startProgram(const QString& path, const QStringList& arguments, bool minimized) override
+    bool openDocument(const QString& path) override
     {
-        programs.append({path, arguments, minimized});
+        documents.append(path);
         return true;
     }
-    struct Program {
-        QString path;
-        QStringList arguments;
-        bool minimized;
-    };
     QList<QUrl> urls;
     QStringList folders;
-    QList<Program> programs;
+    QStringList documents;
 };
 
 class CaptureReports final : public ReportService {
