@@ -141,7 +141,7 @@ Sample sample()
     Raw caixa("CAIXA1.Mdb");
     sqlite3_stmt* st = nullptr;
     Sample s;
-    sqlite3_prepare_v2(caixa.db, "SELECT NOME, DP FROM CADA WHERE A4 = 'P' AND DP IS NOT NULL ORDER BY CONTROLE DESC LIMIT 1", -1,
+    sqlite3_prepare_v2(caixa.db, "SELECT NOME, DP FROM CADA WHERE A4 = 'F' AND DP IS NOT NULL ORDER BY CONTROLE DESC LIMIT 1", -1,
                        &st, nullptr);
     if (sqlite3_step(st) == SQLITE_ROW) {
         s.member = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
@@ -220,7 +220,7 @@ std::vector<Case> cases(const Sample& s)
                                   }};
                    },
                    [s] {
-                       Raw("CAIXA1.Mdb").rows("SELECT * FROM CADA WHERE NOME = ? AND A4 = 'P' ORDER BY A1, CONTROLE",
+                       Raw("CAIXA1.Mdb").rows("SELECT * FROM CADA WHERE NOME = ? AND A4 = 'F' ORDER BY A1, CONTROLE",
                                               {s.member.toStdString()});
                    }});
 
@@ -239,7 +239,7 @@ std::vector<Case> cases(const Sample& s)
                                   }};
                    },
                    [s] {
-                       Raw("CAIXA1.Mdb").rows("SELECT * FROM CADA WHERE A4 = 'P' AND DP BETWEEN ? AND ? ORDER BY DP, CONTROLE",
+                       Raw("CAIXA1.Mdb").rows("SELECT * FROM CADA WHERE A4 = 'F' AND DP BETWEEN ? AND ? ORDER BY DP, CONTROLE",
                                               {iso(s.paidDay), iso(s.paidDay)});
                    }});
 
@@ -254,7 +254,7 @@ std::vector<Case> cases(const Sample& s)
                                   },
                                   [&p] { feeSearchPage(p); }};
                    },
-                   [] { Raw("CAIXA1.Mdb").rows("SELECT * FROM CADA WHERE A4 = 'P' ORDER BY A1, CONTROLE LIMIT 256"); }});
+                   [] { Raw("CAIXA1.Mdb").rows("SELECT * FROM CADA WHERE A4 = 'F' ORDER BY A1, CONTROLE LIMIT 256"); }});
 
     all.push_back({"todo-open", "browser of every ledger entry, first rows", 500,
                    [](P& p, DeskPrompt&) {
@@ -408,6 +408,7 @@ int runCase(const QString& key, int argc, char** argv)
 
     RatioReporter reporter;
     kv::bench::initializeWithoutGymOption(argc, argv);
+    double peak = 0;
     benchmark::RegisterBenchmark((std::string(c.key) + "_Layer").c_str(),
                                  [&](benchmark::State& state) {
                                      for (auto _ : state) {
@@ -416,29 +417,29 @@ int runCase(const QString& key, int argc, char** argv)
                                          state.ResumeTiming();
                                          run.act();
                                      }
+                                     // The program's peak, before the floor runs in the same process.
+                                     peak = peakMegabytes();
                                  })
         ->Iterations(gRuns)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double peak = peakMegabytes();
-    program.reset();
-
     double rawFirst = 0;
     if (c.raw) {
-        QElapsedTimer r;
-        r.start();
-        c.raw();
-        rawFirst = r.nsecsElapsed() / 1e6;
         benchmark::RegisterBenchmark((std::string(c.key) + "_Raw").c_str(),
                                      [&](benchmark::State& state) {
+                                         if (rawFirst == 0) {
+                                             QElapsedTimer r;
+                                             r.start();
+                                             c.raw();
+                                             rawFirst = r.nsecsElapsed() / 1e6;
+                                         }
                                          for (auto _ : state) c.raw();
                                      })
             ->Iterations(gRuns)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
-        benchmark::RunSpecifiedBenchmarks(&reporter);
     }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("RESULT\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\n", c.key, first, reporter.wall(std::string(c.key) + "_Layer"),
                 rawFirst, reporter.wall(std::string(c.key) + "_Raw"), peak);
     return 0;
