@@ -69,7 +69,7 @@ public:
     QString add(const NewCashEntry& entry) const;
 
     // Deletes the entry with the code; answers whether there was one.
-    bool remove(const QString& code) const;
+    [[nodiscard]] bool remove(const QString& code) const;
 
     // The entries dated on the day, in code order.
     QList<CashEntry> entriesOf(const QDate& day) const;

@@ -25,6 +25,6 @@ QString saleNumber(const QString& typed);
 // file and its own cash entry (the document number and the counter-sale
 // description); a receipt's or a bill's entry with the same number stays.
 // Answers whether anything was deleted. Throws DbError.
-bool deleteCounterSale(const DataFolder& folder, const QString& number);
+[[nodiscard]] bool deleteCounterSale(const DataFolder& folder, const QString& number);
 
 }  // namespace kv::cashbook

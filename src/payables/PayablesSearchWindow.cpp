@@ -297,10 +297,17 @@ void PayablesSearchWindow::settle()
     }
     dateRule(q5_);
     const bool debit = services_.prompt->yesNo(QStringLiteral("Deseja debitar o caixa?"));
+    ContasPagar::Settled settled = ContasPagar::Settled::NotFound;
     try {
-        ledger_.settle(code, *dates::parse(q5_->value()), *amount, debit, services_.today());
+        settled = ledger_.settle(code, *dates::parse(q5_->value()), *amount, debit, services_.today());
     } catch (const DbError& e) {
         services_.prompt->message(QStringLiteral("Erro ao baixar a conta.\n") + e.message());
+        return;
+    }
+    if (settled != ContasPagar::Settled::Done) {
+        services_.prompt->message(settled == ContasPagar::Settled::AlreadyPaid
+                                      ? QStringLiteral("Esta conta já foi baixada.")
+                                      : QStringLiteral("Esta conta não existe mais; nada foi gravado."));
         return;
     }
     services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));

@@ -21,6 +21,6 @@ std::optional<GymRecord> loadGymRecord(const DataFolder& folder);
 
 // Writes the record over the row; false when there is no row to write to.
 // Throws DbError.
-bool saveGymRecord(const DataFolder& folder, const GymRecord& record);
+[[nodiscard]] bool saveGymRecord(const DataFolder& folder, const GymRecord& record);
 
 }  // namespace kv::shell
