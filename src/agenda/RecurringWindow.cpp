@@ -214,7 +214,7 @@ void RecurringWindow::run(const Series& series, QLineEdit* countBox)
     }
     setNormalPointer();
     if (!failure.isEmpty())
-        services_.prompt->message(QStringLiteral("Nenhum agendamento foi feito: %1").arg(failure), Prompt::defaultCaption(),
+        services_.prompt->message(QStringLiteral("Nenhum agendamento foi feito.\n") + failure, Prompt::defaultCaption(),
                                   PromptIcon::Critical);
     else if (done.calendarEnd)
         services_.prompt->message(

@@ -155,7 +155,7 @@ ReceiptSaveOutcome ReceiptSave::GravaRecibo(Receipt& receipt, const std::functio
                 const auto entry = isNumber ? ledger.byControle(controle) : std::nullopt;
                 notOpen = entry ? QStringLiteral("Esta parcela já foi paga.")
                                 : QStringLiteral("Esta parcela não está mais em contas a receber.");
-                notOpen += QStringLiteral(" Nada foi gravado; clique em < Busca parcelas para ver as parcelas em aberto.");
+                notOpen += QStringLiteral("\nNada foi gravado; clique em [< Busca parcelas] para ver as parcelas em aberto.");
             }
         }
 

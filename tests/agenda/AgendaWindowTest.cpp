@@ -905,7 +905,7 @@ TEST(RecurringWindow, ASeriesThatFailsHalfWayMakesNothing)
         EXPECT_EQ(a.made(), QStringList{QStringLiteral("0000007 01/01/2025 08:00 Natação ABERTA Aulanotax1")}) << c.how;
         EXPECT_EQ(test::bytesOf(file), before) << c.how;
         ASSERT_EQ(a.prompt.shown().size(), 1) << c.how;
-        EXPECT_TRUE(a.prompt.shown()[0].text.startsWith(QStringLiteral("Nenhum agendamento foi feito: "))) << a.prompt.shown()[0].text.toStdString();
+        EXPECT_TRUE(a.prompt.shown()[0].text.startsWith(QStringLiteral("Nenhum agendamento foi feito.\n"))) << a.prompt.shown()[0].text.toStdString();
         EXPECT_TRUE(a.prompt.shown()[0].text.contains(QString::fromUtf8(c.said))) << a.prompt.shown()[0].text.toStdString();
         EXPECT_EQ(a.prompt.shown()[0].icon, PromptIcon::Critical);
         EXPECT_EQ(a.text(w, "a1"), QStringLiteral("10/12/2025")) << c.how;

@@ -88,7 +88,7 @@ TEST(CounterSaleDeletion, AFailureDeletesNothing)
     SaleFixture s;
     s.item("000045");
     s.f.exec(kCashFile, QStringLiteral("ALTER TABLE CADA RENAME TO CADA_OLD"));
-    EXPECT_THROW(deleteCounterSale(s.f.data(), QStringLiteral("000045")), DbError);
+    EXPECT_THROW((void)deleteCounterSale(s.f.data(), QStringLiteral("000045")), DbError);
     EXPECT_EQ(s.items("000045"), QStringLiteral("1"));
 }
 
