@@ -10,9 +10,9 @@ namespace kv::access {
 
 // Deletes the rows whose name is exactly the text (letter case, accents and
 // blanks all counting); answers how many went.
-int deletePresencesOfName(const DataFolder& folder, const QString& name);
+[[nodiscard]] int deletePresencesOfName(const DataFolder& folder, const QString& name);
 
 // Deletes every row; answers how many went.
-int deleteAllPresences(const DataFolder& folder);
+[[nodiscard]] int deleteAllPresences(const DataFolder& folder);
 
 }  // namespace kv::access

@@ -59,7 +59,8 @@ AttendanceWindow::AttendanceWindow(Services& services, QWidget* parent) : QWidge
 
 void AttendanceWindow::deleteNamed()
 {
-    if (runShowingDataErrors(*services_.prompt, [this] { deletePresencesOfName(services_.data, text1_->text()); }))
+    // How many went does not matter: none named so is no failure.
+    if (runShowingDataErrors(*services_.prompt, [this] { (void)deletePresencesOfName(services_.data, text1_->text()); }))
         close();
 }
 
@@ -67,7 +68,8 @@ void AttendanceWindow::deleteAll()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os dados registrados neste módulo?")))
         return;
-    if (runShowingDataErrors(*services_.prompt, [this] { deleteAllPresences(services_.data); })) close();
+    // An empty record emptied is no failure.
+    if (runShowingDataErrors(*services_.prompt, [this] { (void)deleteAllPresences(services_.data); })) close();
 }
 
 }  // namespace kv::access

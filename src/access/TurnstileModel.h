@@ -20,6 +20,6 @@ QString readTurnstileModel(const DataFolder& folder);
 
 // Stores the text as given (not trimmed) in the one row. Answers false when
 // the table has no row, and then stores nothing; throws DbError.
-bool saveTurnstileModel(const DataFolder& folder, const QString& model);
+[[nodiscard]] bool saveTurnstileModel(const DataFolder& folder, const QString& model);
 
 }  // namespace kv::access

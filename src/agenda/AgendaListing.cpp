@@ -60,7 +60,8 @@ SeriesRun makeSeries(const AppointmentBook& book, const Series& s, const QDate& 
     static const QDate last(9999, 12, 31);
     SeriesRun run;
     run.next = base;
-    while (run.made < s.count && !run.calendarEnd) {
+    QList<Appointment> series;
+    while (int(series.size()) < s.count && !run.calendarEnd) {
         const QDate d = run.next;
         ++run.examined;
         const bool matches = s.weekday.isEmpty() ? d.day() == s.dayOfMonth : weekdayNames()[d.dayOfWeek() - 1] == s.weekday;
@@ -71,14 +72,16 @@ SeriesRun makeSeries(const AppointmentBook& book, const Series& s, const QDate& 
             a.A3 = s.group;
             a.A4 = QStringLiteral("ABERTA");
             a.A5 = s.event;
-            book.add(a);
-            ++run.made;
+            series << a;
         }
         // The calendar ends here: the base day stays on its last day.
-        if (d == last) run.calendarEnd = run.made < s.count;
+        if (d == last) run.calendarEnd = int(series.size()) < s.count;
         else run.next = d.addDays(1);
         if (dayDone) dayDone(run.examined, run.next);
     }
+    // One write: a series cut short by a failure would leave the desk to
+    // find and delete the part that was made.
+    run.made = int(book.addAll(series).size());
     return run;
 }
 

@@ -48,9 +48,10 @@ struct SeriesRun {
     QDate next;              // the day after the last one examined (31/12/9999 at the end)
     bool calendarEnd = false;  // stopped at 31/12/9999 short of the count
 };
-// Makes the series; each appointment takes the next code as it is written,
-// position "ABERTA". dayDone is told each day examined and the next day.
-// A failure of the data files throws DbError (what was made stays).
+// Makes the series, position "ABERTA", under consecutive next codes, in one
+// write. dayDone is told each day examined and the next day, while the days
+// are found, before the write. A failure of the data files throws DbError
+// and writes none of the series.
 SeriesRun makeSeries(const AppointmentBook& book, const Series& series, const QDate& base,
                      const std::function<void(int examined, const QDate& next)>& dayDone = {});
 

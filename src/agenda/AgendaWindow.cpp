@@ -435,7 +435,8 @@ void AgendaWindow::remove()
 {
     if (!eventAndPositionGiven()) return;
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este agendamento?"))) return;
-    if (!guarded([&] { book_.remove(CODIGO_->text()); })) return;
+    // Deleted from another window meanwhile: gone all the same; the day below shows it.
+    if (!guarded([&] { (void)book_.remove(CODIGO_->text()); })) return;
     A1_->setValue(dates::show(services_.today()));
     carregaDia();
     limpa();

@@ -111,6 +111,22 @@ QString AppointmentBook::add(const Appointment& a) const
     return code;
 }
 
+QStringList AppointmentBook::addAll(const QList<Appointment>& appointments) const
+{
+    QStringList codes;
+    if (appointments.isEmpty()) return codes;
+    UnitOfWork work(folder_, QStringList{kFile});
+    // Inside the write nobody else adds a row: the codes after the highest are free.
+    qlonglong next = work.db().nextCode(QStringLiteral("AGENDA"), QStringLiteral("CODIGO"), kCodeWidth).toLongLong();
+    for (const Appointment& a : appointments) {
+        const QString code = QStringLiteral("%1").arg(next++, kCodeWidth, 10, QLatin1Char('0'));
+        work.db().insert(QStringLiteral("AGENDA"), fieldsOf(a, code));
+        codes << code;
+    }
+    work.commit();
+    return codes;
+}
+
 bool AppointmentBook::remove(const QString& code) const
 {
     if (code.isEmpty()) return false;

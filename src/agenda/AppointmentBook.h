@@ -59,8 +59,11 @@ public:
     QString save(const Appointment& appointment) const;
     // Adds the appointment under the next code; answers the code.
     QString add(const Appointment& appointment) const;
+    // Adds the appointments under consecutive next codes, all or none;
+    // answers the codes, in the list's order.
+    QStringList addAll(const QList<Appointment>& appointments) const;
     // Deletes the appointment with the code; answers whether there was one.
-    bool remove(const QString& code) const;
+    [[nodiscard]] bool remove(const QString& code) const;
     // Empties the book.
     void removeAll() const;
 
@@ -84,9 +87,9 @@ public:
     // Every holiday in the text order of A1 (by day of the month first).
     QList<Holiday> all() const;
     // Adds a holiday when its day has none; answers whether it did.
-    bool add(const Holiday& holiday) const;
+    [[nodiscard]] bool add(const Holiday& holiday) const;
     // Deletes the holiday of that day and name; answers whether there was one.
-    bool remove(const Holiday& holiday) const;
+    [[nodiscard]] bool remove(const Holiday& holiday) const;
 
     // A stored day and month as the list shows it ("2512" as "25/12", through
     // the numeric pattern "00/00"); a value that is not a number as stored.

@@ -21,12 +21,12 @@ public:
     // template has that subject.
     std::optional<QString> message(const QString& subject) const;
     // Adds a template when none has the subject; answers whether it did.
-    bool add(const QString& subject, const QString& message) const;
+    [[nodiscard]] bool add(const QString& subject, const QString& message) const;
     // Rewrites the subject (as now typed) and the message of the template
     // found by the subject; answers whether one was found.
-    bool change(const QString& subject, const QString& message) const;
+    [[nodiscard]] bool change(const QString& subject, const QString& message) const;
     // Deletes the template found by the subject; answers whether one was.
-    bool remove(const QString& subject) const;
+    [[nodiscard]] bool remove(const QString& subject) const;
 
 private:
     DataFolder folder_;

@@ -97,7 +97,8 @@ void HolidaysWindow::removeRow(int row)
     const int index = row - grid_->fixedRows();
     if (index < 0 || index >= lines_.size()) return;
     if (!services_.prompt->yesNo(QStringLiteral("Deseja apagar este lançamento?"), kCaption)) return;
-    if (!runShowingDataErrors(*services_.prompt, [&] { holidays_.remove(lines_[index]); })) return;
+    // Deleted from another window meanwhile: gone all the same.
+    if (!runShowingDataErrors(*services_.prompt, [&] { (void)holidays_.remove(lines_[index]); })) return;
     close();
 }
 

@@ -162,7 +162,7 @@ void RecurringWindow::runByWeekday()
         (refused.startsWith(QStringLiteral("Dia")) ? static_cast<QWidget*>(C_[0]) : C2_)->setFocus();
         return;
     }
-    run(s);
+    run(s, C2_);
 }
 
 void RecurringWindow::runByDayOfMonth()
@@ -185,13 +185,15 @@ void RecurringWindow::runByDayOfMonth()
         (refused.startsWith(QStringLiteral("Dia")) ? static_cast<QWidget*>(D_[0]) : D2_)->setFocus();
         return;
     }
-    run(s);
+    run(s, D2_);
 }
 
-void RecurringWindow::run(const Series& series)
+void RecurringWindow::run(const Series& series, QLineEdit* countBox)
 {
     if (series.count == 0) {
-        services_.prompt->message(QStringLiteral("Agendamento realizado com sucesso."));
+        services_.prompt->message(
+            QStringLiteral("Nenhum agendamento foi feito: informe em [QTDA. DE VEZES P/ AGENDAR] quantas vezes agendar."));
+        countBox->setFocus();
         return;
     }
     dateCheck();
@@ -200,17 +202,20 @@ void RecurringWindow::run(const Series& series)
     SeriesRun done;
     QString failure;
     try {
-        done = makeSeries(book_, series, *dates::parse(a1_->value()), [this](int examined, const QDate& next) {
+        done = makeSeries(book_, series, *dates::parse(a1_->value()), [this](int examined, const QDate&) {
             CC_->setText(QString::number(examined));
             CC_->repaint();
-            a1_->setValue(dates::show(next));
         });
+        // Only a series written moves the base day on: after a failure the
+        // same run can be tried again.
+        a1_->setValue(dates::show(done.next));
     } catch (const DbError& e) {
         failure = e.message();
     }
     setNormalPointer();
     if (!failure.isEmpty())
-        services_.prompt->message(failure, Prompt::defaultCaption(), PromptIcon::Critical);
+        services_.prompt->message(QStringLiteral("Nenhum agendamento foi feito.\n") + failure, Prompt::defaultCaption(),
+                                  PromptIcon::Critical);
     else if (done.calendarEnd)
         services_.prompt->message(
             QStringLiteral("Limite do calendário atingido: %1 agendamento(s) realizado(s).").arg(done.made));

@@ -24,7 +24,7 @@ public:
     void runByDayOfMonth();  // "&Confirma" of the second option
 
 private:
-    void run(const Series& series);
+    void run(const Series& series, QLineEdit* countBox);
     void dateCheck();
 
     Services& services_;

@@ -26,8 +26,9 @@ public:
     // Adds a reminder; answers its number.
     qint64 add(const QDate& day, const QString& text) const;
     // Rewrites the day and the text of a reminder; answers whether there was one.
-    bool change(qint64 cd, const QDate& day, const QString& text) const;
-    bool remove(qint64 cd) const;
+    [[nodiscard]] bool change(qint64 cd, const QDate& day, const QString& text) const;
+    // Deletes a reminder; answers whether there was one.
+    [[nodiscard]] bool remove(qint64 cd) const;
 
 private:
     DataFolder folder_;

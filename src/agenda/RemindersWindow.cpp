@@ -164,13 +164,23 @@ void RemindersWindow::save()
         return;
     }
     const QDate day = dateShown();
+    bool found = true;
     const bool saved = guarded([&] {
         if (CD_->text().isEmpty())
             reminders_.add(day, text);
         else
-            reminders_.change(CD_->text().toLongLong(), day, text);
+            found = reminders_.change(CD_->text().toLongLong(), day, text);
     });
     if (!saved) return;
+    if (!found) {
+        // Deleted from another window meanwhile. The text stays on screen, and
+        // as a new reminder the next "Grava" keeps it.
+        CD_->clear();
+        services_.prompt->message(QStringLiteral("Este lembrete foi excluído em outra janela ou computador; nada foi gravado. "
+                                                 "Clique em Grava para incluí-lo como novo lembrete."),
+                                  QStringLiteral("Verifique"), PromptIcon::Warning);
+        return;
+    }
     services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
     A4_->setValue(dates::show(day.addDays(30)));
     A4_->setFocus();
@@ -190,7 +200,8 @@ void RemindersWindow::remove()
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
     // Nothing picked: nothing to delete.
     if (CD_->text().isEmpty()) return;
-    if (!guarded([&] { reminders_.remove(CD_->text().toLongLong()); })) return;
+    // A reminder deleted from another window meanwhile is gone all the same.
+    if (!guarded([&] { (void)reminders_.remove(CD_->text().toLongLong()); })) return;
     novo();
 }
 

@@ -69,7 +69,7 @@ public:
     QString add(const NewCashEntry& entry) const;
 
     // Deletes the entry with the code; answers whether there was one.
-    bool remove(const QString& code) const;
+    [[nodiscard]] bool remove(const QString& code) const;
     // Deletes, inside the caller's unit of work (which must hold kCashFile),
     // the entries with the document number and the description; answers how
     // many there were.

@@ -42,7 +42,7 @@ public:
     // Stores the value as typed; a value that is no amount as "0,00".
     void add(const QString& description, const QString& value) const;
     // Deletes the row with the key; answers whether there was one.
-    bool remove(qint64 id) const;
+    [[nodiscard]] bool remove(qint64 id) const;
 
 private:
     DataFolder folder_;

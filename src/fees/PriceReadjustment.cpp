@@ -51,7 +51,8 @@ void raiseEnrolmentsAndUnpaidEntries(const DataFolder& folder, qint64 percentHun
     }
     for (const auto& [id, value] : raised)
         work.db().exec(QStringLiteral("UPDATE %1 SET P5 = ? WHERE rowid = ?").arg(table), {value, id});
-    ReceivablesLedger(work).raiseUnpaid(percentHundredths);
+    // A ledger without unpaid entries is raised all the same: nothing to change there.
+    (void)ReceivablesLedger(work).raiseUnpaid(percentHundredths);
     work.commit();
 }
 

@@ -13,7 +13,7 @@ QStringList modalitiesPerClass(const DataFolder& folder);
 // Every enrolment whose modality is exactly the text (letter case counting)
 // gets the text as its monthly value; all or nothing. Answers how many
 // changed. Throws DbError.
-int readjustModality(const DataFolder& folder, const QString& modality, const QString& monthlyValue);
+[[nodiscard]] int readjustModality(const DataFolder& folder, const QString& modality, const QString& monthlyValue);
 
 // Raises by the percentage (in hundredths: 10,5% is 1050) the monthly value
 // of every enrolment and the amount of every ledger entry not paid, each

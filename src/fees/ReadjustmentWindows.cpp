@@ -97,7 +97,12 @@ void ReadjustmentWindow::readjust()
     // An emptied box not yet left counts as "0,00", as leaving it would make it.
     if (P5_->text().isEmpty()) P5_->setText(QStringLiteral("0,00"));
     const QString value = P5_->text();
-    if (!runShowingDataErrors(*services_.prompt, [&] { readjustModality(services_.data, modality, value); })) return;
+    int changed = 0;
+    if (!runShowingDataErrors(*services_.prompt, [&] { changed = readjustModality(services_.data, modality, value); })) return;
+    if (changed == 0) {
+        services_.prompt->message(QStringLiteral("Nenhum aluno está matriculado na modalidade %1; nada foi alterado.").arg(modality));
+        return;
+    }
     services_.prompt->message(kDone);
 }
 
@@ -220,7 +225,12 @@ void LedgerBrowserWindow::writeRow(int row)
     Fields fields;
     for (auto it = cells.cbegin(); it != cells.cend(); ++it) fields.append({columns_[it.key()], it.value()});
     const qint64 controle = controles_[row];
-    const bool written = runShowingDataErrors(*services_.prompt, [&] { ReceivablesLedger(services_.data).setCells(controle, fields); });
+    bool found = true;
+    const bool written = runShowingDataErrors(*services_.prompt, [&] { found = ReceivablesLedger(services_.data).setCells(controle, fields); })
+        && found;
+    if (!found)
+        services_.prompt->message(QStringLiteral("Este lançamento foi excluído em outra janela; a alteração não foi gravada."),
+                                  QStringLiteral("Verifique"), PromptIcon::Warning);
     loading_ = true;
     for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
         if (written)
@@ -236,7 +246,8 @@ void LedgerBrowserWindow::deleteCurrent()
     const int row = grid_->currentRow();
     if (row < 0 || row >= controles_.size()) return;
     const qint64 controle = controles_[row];
-    if (!runShowingDataErrors(*services_.prompt, [&] { ReceivablesLedger(services_.data).deleteControle(controle); })) return;
+    // Deleted from another window meanwhile: gone all the same, so it leaves the grid too.
+    if (!runShowingDataErrors(*services_.prompt, [&] { (void)ReceivablesLedger(services_.data).deleteControle(controle); })) return;
     edited_.remove(row);
     // The rows below move up one place in the held edits and stored texts.
     const auto shift = [row](QHash<int, QHash<int, QString>>& byRow) {
@@ -283,7 +294,8 @@ void LedgerBrowserWindow::deleteAll()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Confirma a exclusão de todos os registros?"))) return;
     edited_.clear();
-    if (!runShowingDataErrors(*services_.prompt, [&] { ReceivablesLedger(services_.data).deleteAll(); })) return;
+    // A ledger found empty is emptied all the same.
+    if (!runShowingDataErrors(*services_.prompt, [&] { (void)ReceivablesLedger(services_.data).deleteAll(); })) return;
     services_.prompt->message(kDone);
     close();
 }

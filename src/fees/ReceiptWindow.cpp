@@ -359,6 +359,7 @@ Receipt ReceiptWindow::current() const
     r.CONTROLE = controle_->text();
     r.PROF = prof_->text();
     for (int i = 0; i < 5; ++i) r.N[i] = n_[i]->text();
+    r.saved = saved_;
     return r;
 }
 
@@ -384,6 +385,7 @@ void ReceiptWindow::save()
 {
     Receipt r = current();
     const ReceiptSaveOutcome outcome = ReceiptSave(services_.data, *services_.clock, *services_.prompt).GravaRecibo(r, [&] {
+        saved_ = r.saved;
         nn_->setText(r.NN);
         prof_->setText(r.PROF);
         r7_->setValue(r.R7);
@@ -399,6 +401,7 @@ void ReceiptWindow::newReceipt()
 {
     runShowingDataErrors(*services_.prompt, [this] {
         const Receipt r = NovoRecibo(current(), ReceiptBook(services_.data), services_.today());
+        saved_ = false;
         a4_->setEditText(QString());
         rr7_->setValue(QStringLiteral("0"));
         rr8_->setValue(QStringLiteral("0"));
@@ -530,7 +533,8 @@ void ReceiptWindow::deleteReceipt(int row)
     if (grid2_->dataRows() == 0) return;
     const QString number = grid2_->textMatrix(row, 4);
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão do recibo número: ") + number)) return;
-    runShowingDataErrors(*services_.prompt, [&] { ReceiptBook(services_.data).remove(number); });
+    // Gone already (deleted from another window): the list below shows it so.
+    runShowingDataErrors(*services_.prompt, [&] { (void)ReceiptBook(services_.data).remove(number); });
     searchReceipts();
 }
 

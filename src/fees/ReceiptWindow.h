@@ -77,6 +77,7 @@ private:
     MaskEdBox* d2_ = nullptr;
     FlexGrid* grid2_ = nullptr;
     bool ttTyped_ = false;  // the operator typed into tt since the window last set it
+    bool saved_ = false;    // the tab shows the receipt its own save stored
 };
 
 // impereci, "Impressão de recibo": the stored receipt on A4 through the

@@ -100,17 +100,24 @@ ReceiptSaveOutcome ReceiptSave::GravaRecibo(Receipt& receipt, const std::functio
     if (!amount || amount->isZero())
         return refuse(QStringLiteral("O campo [Valor], não pode ficar sem valor."), QStringLiteral("R7"));
 
+    if (receipt.saved) {
+        prompt_.message(QStringLiteral("Este recibo já foi incluido."), kCheckCaption, PromptIcon::Warning);
+        return {Kind::Duplicate, QString()};
+    }
+
     const QDate today = clock_.today();
     Receipt stored = receipt;
+    // Told after the unit of work has let the files go: a message box left
+    // open must not keep the other computers from writing.
+    QString notOpen;
+    QString failure;
     try {
         UnitOfWork work(folder_, QStringList{kMembersFile, ReceiptBook::fileName(), ReceivablesLedger::fileName(),
                                              kEnrolmentsFile, cashbook::kCashFile});
         const Connection& db = work.db();
         const QString reci = work.table(ReceiptBook::fileName(), kTable);
-        if (db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE CODIGO = ? LIMIT 1").arg(reci), {receipt.NN}).isValid()) {
-            prompt_.message(QStringLiteral("Este recibo já foi incluido."), kCheckCaption, PromptIcon::Warning);
-            return {Kind::Duplicate, QString()};
-        }
+        // The number shown may have been taken by another window since: the
+        // receipt takes the next free one.
         stored.NN = db.nextCode(reci, QStringLiteral("CODIGO"), ReceiptBook::kNumberWidth);
         stored.R6 = dates::show(*received);
         stored.R7 = amount->format();
@@ -132,7 +139,10 @@ ReceiptSaveOutcome ReceiptSave::GravaRecibo(Receipt& receipt, const std::functio
 
         const ReceivablesLedger ledger(work);
         if (stored.CONTROLE.trimmed().isEmpty()) {
-            ledger.addPayment({today, *amount, stored.r1, stored.R4, stored.S2});
+            // Leaving the unit of work uncommitted rolls the receipt back.
+            if (!ledger.addPayment({today, *amount, stored.r1, stored.R4, stored.S2}))
+                failure = QStringLiteral("O código do lançamento em contas a receber já estava em uso. "
+                                         "Nada foi gravado; tente de novo.");
         } else {
             const QVariant teacher =
                 db.scalar(QStringLiteral("SELECT p6 FROM %1 WHERE m2 = ? AND P1 = ? ORDER BY rowid LIMIT 1")
@@ -141,27 +151,42 @@ ReceiptSaveOutcome ReceiptSave::GravaRecibo(Receipt& receipt, const std::functio
             if (teacher.isValid()) stored.PROF = teacher.toString();
             bool isNumber = false;
             const qint64 controle = stored.CONTROLE.trimmed().toLongLong(&isNumber);
-            if (isNumber) ledger.settle(controle, today, stored.PROF);
+            if (!isNumber || !ledger.settle(controle, today, stored.PROF)) {
+                const auto entry = isNumber ? ledger.byControle(controle) : std::nullopt;
+                notOpen = entry ? QStringLiteral("Esta parcela já foi paga.")
+                                : QStringLiteral("Esta parcela não está mais em contas a receber.");
+                notOpen += QStringLiteral("\nNada foi gravado; clique em [< Busca parcelas] para ver as parcelas em aberto.");
+            }
         }
 
-        cashbook::NewCashEntry credit;
-        credit.date = *received;
-        credit.kind = cashbook::kCredit;
-        credit.document = stored.NN;
-        credit.form = stored.A4;
-        credit.amount = QVariant::fromValue(*amount);
-        credit.description = stored.r1;
-        credit.costCentre = stored.R3;
-        credit.extra = {{QStringLiteral("A10"), QString()},
-                        {QStringLiteral("A11"), stored.R4},
-                        {QStringLiteral("A13"), ReceivablesLedger::deskMark()},
-                        {QStringLiteral("A100"), stored.S2}};
-        cashbook::CashBook::add(work, credit);
-        work.commit();
+        if (notOpen.isEmpty() && failure.isEmpty()) {
+            cashbook::NewCashEntry credit;
+            credit.date = *received;
+            credit.kind = cashbook::kCredit;
+            credit.document = stored.NN;
+            credit.form = stored.A4;
+            credit.amount = QVariant::fromValue(*amount);
+            credit.description = stored.r1;
+            credit.costCentre = stored.R3;
+            credit.extra = {{QStringLiteral("A10"), QString()},
+                            {QStringLiteral("A11"), stored.R4},
+                            {QStringLiteral("A13"), ReceivablesLedger::deskMark()},
+                            {QStringLiteral("A100"), stored.S2}};
+            cashbook::CashBook::add(work, credit);
+            work.commit();
+        }
     } catch (const DbError& e) {
-        prompt_.message(QStringLiteral("O recibo não foi gravado: %1").arg(e.message()), kCheckCaption, PromptIcon::Critical);
+        failure = e.message();
+    }
+    if (!notOpen.isEmpty()) {
+        prompt_.message(notOpen, kCheckCaption, PromptIcon::Warning);
+        return {Kind::NotOpen, QString()};
+    }
+    if (!failure.isEmpty()) {
+        prompt_.message(QStringLiteral("O recibo não foi gravado: %1").arg(failure), kCheckCaption, PromptIcon::Critical);
         return {Kind::Failed, QString()};
     }
+    stored.saved = true;
     receipt = stored;
     if (reload) reload();
     prompt_.message(QStringLiteral("Operação realizada."));

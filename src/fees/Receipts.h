@@ -34,6 +34,9 @@ struct Receipt {
     QString CONTROLE;  // the picked ledger entry; empty: none
     QString PROF;      // the teacher credited with the settled entry
     std::array<QString, 5> N;  // the gym's name, phone, address lines and tax number
+    // The tab shows the receipt its own save stored (until "Novo"): saving
+    // it again would take the payment twice.
+    bool saved = false;
 };
 
 // The receipts file "RECI.Mdb": numbering, reading, searching and deletion.
@@ -52,7 +55,7 @@ public:
     // Receipts dated between the two days, both included, newest first.
     QList<Receipt> between(const QDate& first, const QDate& last) const;
     // Deletes the receipt only (its settled entry and cash credit stay).
-    bool remove(const QString& number) const;
+    [[nodiscard]] bool remove(const QString& number) const;
 
 private:
     DataFolder folder_;
@@ -64,22 +67,25 @@ Receipt NovoRecibo(const Receipt& current, const ReceiptBook& book, const QDate&
 
 // What became of a save.
 struct ReceiptSaveOutcome {
-    enum class Kind { Stored, Refused, Duplicate, Failed } kind = Kind::Failed;
+    // Duplicate: the tab's receipt was stored already; NotOpen: the picked
+    // entry was paid or deleted meanwhile. Only Stored wrote anything.
+    enum class Kind { Stored, Refused, Duplicate, NotOpen, Failed } kind = Kind::Failed;
     QString focus;  // the field to correct, when refused
 };
 
 // Saving a receipt: the checks, then, all or nothing, the receipt under a
 // fresh number, the payer made active, the picked entry settled (or a paid
-// entry added when none was picked) and the cash-book credit. Messages go
-// through the prompt.
+// entry added when none was picked) and the cash-book credit. A picked
+// entry that is no longer open stores nothing. Messages go through the
+// prompt.
 class ReceiptSave {
 public:
     ReceiptSave(DataFolder folder, const Clock& clock, Prompt& prompt)
         : folder_(std::move(folder)), clock_(clock), prompt_(prompt) {}
 
     // On success the receipt holds its stored number, its amount as stored
-    // and the teacher found; the reload runs after the commit, before
-    // "Operação realizada.".
+    // and the teacher found, and is marked saved; the reload runs after the
+    // commit, before "Operação realizada.".
     ReceiptSaveOutcome GravaRecibo(Receipt& receipt, const std::function<void()>& reload = {}) const;
 
 private:

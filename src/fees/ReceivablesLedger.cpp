@@ -214,9 +214,11 @@ QString ReceivablesLedger::addInstalment(const Instalment& instalment) const
 
 bool ReceivablesLedger::settle(qint64 controle, const QDate& paidOn, const QString& teacher) const
 {
+    // The state is tested by the statement that settles: a row paid in
+    // another window between the pick and this write is not paid twice.
     return run(true, [&](const Connection& db, const QString& table) {
-        return db.exec(QStringLiteral("UPDATE %1 SET A4 = ?, DP = ?, A100 = ? WHERE CONTROLE = ?").arg(table),
-                       {paid(), paidOn, teacher, controle})
+        return db.exec(QStringLiteral("UPDATE %1 SET A4 = ?, DP = ?, A100 = ? WHERE CONTROLE = ? AND A4 = ?").arg(table),
+                       {paid(), paidOn, teacher, controle, open()})
             > 0;
     });
 }

@@ -94,21 +94,22 @@ public:
 
     // Adds an open fee under the next code; answers the code, or nothing when
     // that code turned out to be taken (the fee is then skipped).
-    std::optional<QString> addFee(const Fee& fee) const;
+    [[nodiscard]] std::optional<QString> addFee(const Fee& fee) const;
     // Adds each fee as addFee would unless hasFee finds one like it (one
     // added earlier in the list counts too), under consecutive next codes, in
     // one write; answers the codes added, in the list's order. The fees
     // standing under the list's due keys are read once, not one look-up a fee.
-    QStringList addFees(const QList<Fee>& fees) const;
+    [[nodiscard]] QStringList addFees(const QList<Fee>& fees) const;
     // Adds a paid row "Crédito" whose reference is its own code; answers the
     // code, or nothing when the code turned out to be taken.
-    std::optional<QString> addPayment(const Payment& payment) const;
+    [[nodiscard]] std::optional<QString> addPayment(const Payment& payment) const;
     // Adds an open instalment under the next code; answers the code.
     QString addInstalment(const Instalment& instalment) const;
 
-    // Marks the row paid on the day, crediting the teacher; answers false
-    // (changing nothing) when no row has that number any more.
-    bool settle(qint64 controle, const QDate& paidOn, const QString& teacher) const;
+    // Marks the open row paid on the day, crediting the teacher; answers
+    // false (changing nothing) when no open row has that number: paid
+    // meanwhile, or deleted.
+    [[nodiscard]] bool settle(qint64 controle, const QDate& paidOn, const QString& teacher) const;
 
     // Reads.
     std::optional<Entry> byControle(qint64 controle) const;
@@ -127,15 +128,15 @@ public:
     QList<Entry> rowsByNamePrefix(const QString& prefix) const;
 
     // Deletes.
-    bool deleteCode(const QString& code) const;
+    [[nodiscard]] bool deleteCode(const QString& code) const;
     // Every row of the member (letter case disregarded); answers how many went.
-    int deleteMember(const QString& nome) const;
-    int deleteAll() const;
+    [[nodiscard]] int deleteMember(const QString& nome) const;
+    [[nodiscard]] int deleteAll() const;
 
     // Raises the amount of every row that is not paid by the percentage (in
     // hundredths: 10,5% is 1050), each rounded to the cent; rows without an
     // amount stay as they are. Answers how many changed.
-    int raiseUnpaid(qint64 percentHundredths) const;
+    [[nodiscard]] int raiseUnpaid(qint64 percentHundredths) const;
 
     // The browser of the whole table: its columns in stored order and each
     // row's cells as the program shows them.
@@ -151,9 +152,9 @@ public:
     static std::optional<QString> cellProblem(const QString& column, const QString& text);
     // Writes the cells of one row, each converted by its column; answers false
     // when no row has that number any more. A refused value throws DbError.
-    bool setCells(qint64 controle, const Fields& cells) const;
+    [[nodiscard]] bool setCells(qint64 controle, const Fields& cells) const;
     // Deletes the row with that number; answers whether there was one.
-    bool deleteControle(qint64 controle) const;
+    [[nodiscard]] bool deleteControle(qint64 controle) const;
 
 private:
     template <typename F>

@@ -55,13 +55,13 @@ struct Receivable {
 // The receivables named like the member (letter case aside), all or the open ones, in stored order.
 QList<Receivable> receivablesOf(const DataFolder& folder, const QString& name, bool openOnly);
 // Deletes the first receivable with the code; answers whether one was found.
-bool deleteReceivable(const DataFolder& folder, const QString& code);
+[[nodiscard]] bool deleteReceivable(const DataFolder& folder, const QString& code);
 
 // The number of distinct names with a presence on the day.
 int presentOn(const DataFolder& folder, const QDate& day);
 void deleteAllPresences(const DataFolder& folder);
 // Deletes the presences named exactly so (letter case counting); answers how many.
-int deletePresencesOf(const DataFolder& folder, const QString& name);
+[[nodiscard]] int deletePresencesOf(const DataFolder& folder, const QString& name);
 
 // A LIKE pattern for the names that begin with the text, every character
 // taken literally; used with ESCAPE '\'.

@@ -129,10 +129,10 @@ public:
     bool photoNameTaken(const QString& photoName, const QString& code) const;
 
     // The first member of that name gets the status; answers whether one was found.
-    bool setStatusByName(const QString& name, const QString& status) const;
-    bool setStatusByCode(const QString& code, const QString& status) const;
+    [[nodiscard]] bool setStatusByName(const QString& name, const QString& status) const;
+    [[nodiscard]] bool setStatusByCode(const QString& code, const QString& status) const;
     // The card validity (m30) of the member with the code; answers whether found.
-    bool setCardValidity(const QString& code, const QString& validity) const;
+    [[nodiscard]] bool setCardValidity(const QString& code, const QString& validity) const;
 
 private:
     DataFolder folder_;

@@ -771,7 +771,8 @@ void MemberWindow::historyDoubleClicked()
     const int row = history_->row();
     const QString code = row >= history_->fixedRows() && row < history_->rows() ? history_->textMatrix(row, 5) : QString();
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
-    if (!code.isEmpty() && !guarded([&] { deleteReceivable(services_.data, code); })) return;
+    // An entry deleted elsewhere meanwhile is gone all the same; the history below shows it.
+    if (!code.isEmpty() && !guarded([&] { (void)deleteReceivable(services_.data, code); })) return;
     showHistory(false);
 }
 
@@ -813,7 +814,8 @@ void MemberWindow::deleteMemberAttendance()
         return;
     }
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os registros deste aluno?"))) return;
-    if (guarded([&] { deletePresencesOf(services_.data, name); })) searchAttendance();
+    // None to delete is no failure: the search below shows the member has none.
+    if (guarded([&] { (void)deletePresencesOf(services_.data, name); })) searchAttendance();
 }
 
 void MemberWindow::printAttendance()

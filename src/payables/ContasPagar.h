@@ -32,7 +32,7 @@ public:
     // holds a date; an empty C11 leaves the stored one; EMPE and USU are
     // written (empty) only when the row is added. Answers the code.
     QString save(Record bill) const;
-    bool remove(const QString& code) const;
+    [[nodiscard]] bool remove(const QString& code) const;
     // Whether any bill has the document number (letter case aside).
     bool documentUsed(const QString& number) const;
     // Every bill in code order.
@@ -57,7 +57,7 @@ public:
     // amount; with cashDebit, a debit of the cash book dated today, all in
     // one unit of work. A bill already paid is left alone.
     enum class Settled { Done, NotFound, AlreadyPaid };
-    Settled settle(const QString& code, const QDate& paidOn, Money paid, bool cashDebit, const QDate& today) const;
+    [[nodiscard]] Settled settle(const QString& code, const QDate& paidOn, Money paid, bool cashDebit, const QDate& today) const;
     // Whether the bill is stored and already paid.
     bool isPaid(const QString& code) const;
 

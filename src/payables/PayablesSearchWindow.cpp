@@ -325,15 +325,22 @@ void PayablesSearchWindow::settle()
     }
     dateRule(q5_);
     const bool debit = services_.prompt->yesNo(QStringLiteral("Deseja debitar o caixa?"));
+    ContasPagar::Settled settled = ContasPagar::Settled::NotFound;
     try {
-        ledger_.settle(code, *dates::parse(q5_->value()), *amount, debit, services_.today());
+        settled = ledger_.settle(code, *dates::parse(q5_->value()), *amount, debit, services_.today());
     } catch (const DbError& e) {
         services_.prompt->message(QStringLiteral("Erro ao baixar a conta.\n") + e.message());
         return;
     }
     // The list shows the bill as it now stands: paid, it leaves "BUSCA A
-    // PAGAR" and its total.
+    // PAGAR" and its total; gone or paid elsewhere, the list says so too.
     lastSearch_();
+    if (settled != ContasPagar::Settled::Done) {
+        services_.prompt->message(settled == ContasPagar::Settled::AlreadyPaid
+                                      ? QStringLiteral("Esta conta já foi baixada.")
+                                      : QStringLiteral("Esta conta não existe mais; nada foi gravado."));
+        return;
+    }
     services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
     cd_->setFocus();
     clearSettlement();

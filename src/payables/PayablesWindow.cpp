@@ -334,7 +334,8 @@ void PayablesWindow::remove()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este registro?"))) return;
     const QString code = cd_->text();
-    if (!code.isEmpty() && !guarded([&] { ledger_.remove(code); })) return;
+    // Deleted from another computer meanwhile: gone all the same.
+    if (!code.isEmpty() && !guarded([&] { (void)ledger_.remove(code); })) return;
     limpa();
 }
 

@@ -49,7 +49,7 @@ public:
     // whenAdded are written only into a record that is added. Answers true when added.
     bool save(const Record& record, const Record& whenAdded = {}) const;
     // Deletes the first record that holds the code; answers whether one was found.
-    bool remove(const QString& code) const;
+    [[nodiscard]] bool remove(const QString& code) const;
     // Every record, in the order of the given column.
     QList<Record> all(const QString& orderBy) const;
     // The code a browsing button moves to from the code on screen, in code

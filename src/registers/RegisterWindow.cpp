@@ -331,7 +331,8 @@ void RegisterWindow::remove()
 {
     if (!services_.prompt->yesNo(texts_.deleteQuestion)) return;
     const QString code = fieldText(codeBox_);
-    if (!guarded([this, code] { store_.remove(code); })) return;
+    // Deleted from another computer meanwhile: gone all the same.
+    if (!guarded([this, code] { (void)store_.remove(code); })) return;
     limpa();
 }
 

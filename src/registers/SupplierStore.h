@@ -58,7 +58,7 @@ public:
     // Deletes the first supplier with the code and, with it, its contacts,
     // in one transaction. Answers false (and deletes nothing) when no
     // supplier has the code.
-    bool remove(const QString& code) const;
+    [[nodiscard]] bool remove(const QString& code) const;
 
     // A browsing step. changes false: the window stays exactly as it is.
     // Otherwise the record, when there is one, is shown, and the contact

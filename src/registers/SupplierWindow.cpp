@@ -548,7 +548,8 @@ void SupplierRegister::remove()
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
     setBusyPointer();
     const QString code = code_->text();
-    if (!guarded([&] { store_.remove(code); })) return;
+    // Deleted from another computer meanwhile: gone all the same.
+    if (!guarded([&] { (void)store_.remove(code); })) return;
     novo();
 }
 

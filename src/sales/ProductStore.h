@@ -72,7 +72,7 @@ public:
     // DbError on a failure, with nothing written.
     Record save(Record product) const;
     // Deletes the first product with the code; false when there is none.
-    bool remove(const QString& code) const;
+    [[nodiscard]] bool remove(const QString& code) const;
 
     // Every product in description order; with a group, only the products
     // whose group is exactly that text, letter case included.
@@ -84,7 +84,7 @@ public:
     // stock of the first product whose column equals the value (the code, or
     // the description with letter case disregarded), writing the result as
     // a plain number ("17", "-0,5"). Answers false when no product matches.
-    static bool addToStock(const Connection& db, const QString& table, const QString& column, const QString& value,
+    [[nodiscard]] static bool addToStock(const Connection& db, const QString& table, const QString& column, const QString& value,
                            const Quantity& delta);
 
 private:

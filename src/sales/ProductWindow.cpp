@@ -317,7 +317,8 @@ void ProductRegister::remove()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
     const QString code = code_->text();
-    if (!guarded([&] { store_.remove(code); })) return;
+    // Deleted from another computer meanwhile: gone all the same.
+    if (!guarded([&] { (void)store_.remove(code); })) return;
     limpa();
 }
 

@@ -64,8 +64,9 @@ QString SaleStore::save(const Sale& sale, const QDate& today) const
                                                  {QStringLiteral("A2"), line.price},
                                                  {QStringLiteral("ST"), line.total},
                                                  {QStringLiteral("TC"), QStringLiteral("0,00")}});
-        ProductStore::addToStock(work.db(), products, QStringLiteral("A1"), line.description,
-                                 -Quantity::parseOrZero(line.quantity));
+        // A line whose description is no registered product has no stock to take from.
+        (void)ProductStore::addToStock(work.db(), products, QStringLiteral("A1"), line.description,
+                                       -Quantity::parseOrZero(line.quantity));
     }
     if (counterSale)
         cashbook::CashBook::add(work, {today, cashbook::kCredit, number, sale.paymentForm, QVariant::fromValue(totals.total),

@@ -97,7 +97,7 @@ public:
     // entry ("Venda rapida" under its number; a receipt's or a bill's entry
     // with the same number stays). Answers whether anything was deleted; a
     // failure of a file throws DbError, with nothing changed.
-    bool removeCounterSale(const QString& number) const;
+    [[nodiscard]] bool removeCounterSale(const QString& number) const;
 
     // The sales of the period, both days included, one per number, in day
     // order and then by number.

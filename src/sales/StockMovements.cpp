@@ -29,7 +29,8 @@ void undo(const UnitOfWork& work, const QString& number)
         while (rows.next()) moves.append({rows.text(1), effectOf(rows.text(0), rows.text(2))});
     }
     for (const auto& [code, effect] : moves)
-        if (!effect.isZero()) ProductStore::addToStock(work.db(), products, QStringLiteral("CD"), code, -effect);
+        // A product deleted since has no stock to take back.
+        if (!effect.isZero()) (void)ProductStore::addToStock(work.db(), products, QStringLiteral("CD"), code, -effect);
     work.db().exec(QStringLiteral("DELETE FROM movi WHERE cd = ?"), {number});
 }
 
@@ -100,7 +101,8 @@ void MovementStore::save(const Movement& movement) const
                                                   {QStringLiteral("p4"), line.cost},
                                                   {QStringLiteral("p5"), line.subtotal}});
         const Quantity effect = effectOf(movement.operation, line.quantity);
-        if (!effect.isZero()) ProductStore::addToStock(work.db(), products, QStringLiteral("CD"), line.code, effect);
+        // A code that is no registered product has no stock to move.
+        if (!effect.isZero()) (void)ProductStore::addToStock(work.db(), products, QStringLiteral("CD"), line.code, effect);
     }
     work.commit();
 }

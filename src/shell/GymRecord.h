@@ -22,7 +22,7 @@ std::optional<GymRecord> loadGymRecord(const DataFolder& folder);
 
 // Writes the record over the row; false when there is no row to write to.
 // Throws DbError.
-bool saveGymRecord(const DataFolder& folder, const GymRecord& record);
+[[nodiscard]] bool saveGymRecord(const DataFolder& folder, const GymRecord& record);
 
 // The details the set-up tool is given for a gym that already has its
 // record; a detail left out keeps what is stored.

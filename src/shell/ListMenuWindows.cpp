@@ -364,7 +364,12 @@ void LayoutWindow::save()
             const QString chosen = layout1_->isChecked() ? QStringLiteral("1")
                                  : layout2_->isChecked() ? QStringLiteral("2")
                                                          : *stored;
-            writeLayout(services_.data, chosen);
+            if (!writeLayout(services_.data, chosen)) {
+                // The row was deleted since it was read: the program goes on with the layout it has.
+                services_.prompt->message(QStringLiteral("O layout não foi gravado: o arquivo lay.Mdb não tem o registro do layout."),
+                                          Prompt::defaultCaption(), PromptIcon::Critical);
+                return;
+            }
             services_.prompt->message(QStringLiteral("Operação realizada, o software será fechado para validar a alteração."));
         }
     } catch (const DbError& e) {

@@ -44,7 +44,7 @@ std::optional<QMap<QString, QString>> readPasswordRecord(const DataFolder& folde
 
 // Writes every field upper-cased into row "1"; answers false when there is no
 // such row. Throws DbError when the write fails.
-bool writePasswordRecord(const DataFolder& folder, const QMap<QString, QString>& fields);
+[[nodiscard]] bool writePasswordRecord(const DataFolder& folder, const QMap<QString, QString>& fields);
 
 }  // namespace kv::shell
 

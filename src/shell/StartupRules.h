@@ -24,6 +24,6 @@ namespace kv::shell {
 // The stored layout ("1" or "2", or another text); nothing without a row.
 std::optional<QString> readLayout(const DataFolder& folder);
 // Stores the layout in the existing row; answers false when there is none.
-bool writeLayout(const DataFolder& folder, const QString& layout);
+[[nodiscard]] bool writeLayout(const DataFolder& folder, const QString& layout);
 
 }  // namespace kv::shell

@@ -89,7 +89,7 @@ public:
     QStringList measureNames() const;
     // Rewrites the names in the row; answers false (writing nothing) when
     // the table has no row.
-    bool saveMeasureNames(const QStringList& names) const;
+    [[nodiscard]] bool saveMeasureNames(const QStringList& names) const;
 
 private:
     DataFolder folder_;

@@ -646,7 +646,12 @@ void ExerciseCardWindow::saveMeasureNames()
 {
     QStringList names;
     for (QLineEdit* x : names_) names << x->text();
-    guarded([&] { store_.saveMeasureNames(names); });
+    bool saved = true;
+    if (!guarded([&] { saved = store_.saveMeasureNames(names); })) return;
+    if (!saved)
+        services_.prompt->message(QStringLiteral("Os nomes das medidas não foram gravados: o arquivo X1.mdb não tem o "
+                                                 "registro dos nomes."),
+                                  QStringLiteral("Verifique"), PromptIcon::Warning);
 }
 
 void ExerciseCardWindow::addFollowUp()

@@ -828,12 +828,13 @@ TEST(RecurringWindow, EmptyOrWrongEntriesMakeNothingAndLeaveTheBaseDay)
         EXPECT_TRUE(a.made().isEmpty()) << c.empty;
     }
 
-    // Refused before the run, so that every run ends.
+    // Refused before the run, so that every run ends; no count is no success.
+    const char* none = "Nenhum agendamento foi feito: informe em [QTDA. DE VEZES P/ AGENDAR] quantas vezes agendar.";
     const struct {
         char option;
         const char* day;
         const char* count;
-        const char* said;  // nullptr: the success message
+        const char* said;
         const char* focus;
     } wrong[] = {
         {'C', "segunda", "2", "Dia da semana inválido.", "C1"},
@@ -843,9 +844,9 @@ TEST(RecurringWindow, EmptyOrWrongEntriesMakeNothingAndLeaveTheBaseDay)
         {'D', "x", "2", "Dia do mês inválido.", "D1"},
         {'C', "Quarta", "5000", "Quantidade inválida.", "C2"},
         {'D', "10", "99999999999", "Quantidade inválida.", "D2"},
-        {'C', "Quarta", "0", nullptr, nullptr},
-        {'C', "Quarta", "", nullptr, nullptr},
-        {'D', "10", "00", nullptr, nullptr},
+        {'C', "Quarta", "0", none, "C2"},
+        {'C', "Quarta", "", none, "C2"},
+        {'D', "10", "00", none, "D2"},
     };
     for (const auto& c : wrong) {
         Recurring a;
@@ -853,41 +854,61 @@ TEST(RecurringWindow, EmptyOrWrongEntriesMakeNothingAndLeaveTheBaseDay)
         a.set(w, "a1", QStringLiteral("01032025"));
         a.fill(w, c.option, c.day, c.count);
         a.press(w, c.option == 'C' ? "CConfirma" : "DConfirma");
-        EXPECT_EQ(a.prompt.texts(), QStringList{c.said ? QString::fromUtf8(c.said) : kDone}) << c.day << " " << c.count;
-        if (c.focus) {
-            EXPECT_EQ(QApplication::focusWidget(), child(w, c.focus)) << c.day << " " << c.count;
-        }
+        EXPECT_EQ(a.prompt.texts(), QStringList{QString::fromUtf8(c.said)}) << c.day << " " << c.count;
+        EXPECT_EQ(QApplication::focusWidget(), child(w, c.focus)) << c.day << " " << c.count;
         EXPECT_TRUE(a.made().isEmpty()) << c.day << " " << c.count;
         EXPECT_EQ(a.text(w, "a1"), QStringLiteral("01/03/2025")) << c.day << " " << c.count;
     }
 }
 
-TEST(RecurringWindow, ARunStopsAtTheEndOfTheCalendarOrAtAFailedWriteKeepingWhatItMade)
+TEST(RecurringWindow, ARunStopsAtTheEndOfTheCalendarKeepingWhatItMade)
 {
-    {
+    Recurring a;
+    RecurringWindow* w = a.open();
+    a.set(w, "a1", QStringLiteral("15119999"));
+    a.fill(w, 'D', "31", "3");
+    a.press(w, "DConfirma");
+    EXPECT_EQ(a.made(), QStringList{QStringLiteral("0000001 31/12/9999 08:00 Musculação ABERTA Aula")});
+    EXPECT_EQ(a.prompt.texts(), QStringList{QStringLiteral("Limite do calendário atingido: 1 agendamento(s) realizado(s).")});
+    EXPECT_EQ(a.text(w, "a1"), QStringLiteral("31/12/9999"));
+    EXPECT_EQ(a.text(w, "CC"), QStringLiteral("47"));
+}
+
+// A series is one write: one that fails half way (a write refused, the disk
+// full) leaves none of its appointments, and the base day where it was so
+// the same run can be tried again.
+TEST(RecurringWindow, ASeriesThatFailsHalfWayMakesNothing)
+{
+    const struct {
+        const char* how;
+        const char* count;
+        const char* said;
+    } cases[] = {
+        {"refused", "3", "disco cheio"},
+        {"full", "1000", "o disco está cheio"},
+    };
+    for (const auto& c : cases) {
         Recurring a;
+        a.add("0000007", "2025-01-01", "08:00", "Aula", "ABERTA", "Natação");
+        const bool full = QByteArray(c.how) == "full";
+        if (!full)
+            a.folder.exec(QStringLiteral("AGENDA.Mdb"),
+                          QStringLiteral("CREATE TRIGGER cheio BEFORE INSERT ON AGENDA WHEN NEW.A1 = '2025-12-17' "
+                                         "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+        const QString file = *a.folder.data().find(QStringLiteral("AGENDA.Mdb"));
+        const QByteArray before = test::bytesOf(file);
         RecurringWindow* w = a.open();
-        a.set(w, "a1", QStringLiteral("15119999"));
-        a.fill(w, 'D', "31", "3");
-        a.press(w, "DConfirma");
-        EXPECT_EQ(a.made(), QStringList{QStringLiteral("0000001 31/12/9999 08:00 Musculação ABERTA Aula")});
-        EXPECT_EQ(a.prompt.texts(), QStringList{QStringLiteral("Limite do calendário atingido: 1 agendamento(s) realizado(s).")});
-        EXPECT_EQ(a.text(w, "a1"), QStringLiteral("31/12/9999"));
-        EXPECT_EQ(a.text(w, "CC"), QStringLiteral("47"));
-    }
-    {
-        Recurring a;
-        a.folder.exec(QStringLiteral("AGENDA.Mdb"),
-                      QStringLiteral("CREATE TRIGGER cheio BEFORE INSERT ON AGENDA WHEN NEW.A1 = '2025-12-17' "
-                                     "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
-        RecurringWindow* w = a.open();
-        a.fill(w, 'C', "Quarta", "3");
+        a.fill(w, 'C', "Quarta", c.count);
+        if (full) limitFileGrowth(a.folder.data(), 0);
         a.press(w, "CConfirma");
-        EXPECT_EQ(a.made(), QStringList{QStringLiteral("0000001 10/12/2025 08:00 Musculação ABERTA Aula")});
-        ASSERT_EQ(a.prompt.shown().size(), 1);
-        EXPECT_TRUE(a.prompt.shown()[0].text.contains(QStringLiteral("disco cheio"))) << a.prompt.shown()[0].text.toStdString();
+        limitFileGrowth(a.folder.data(), -1);
+        EXPECT_EQ(a.made(), QStringList{QStringLiteral("0000007 01/01/2025 08:00 Natação ABERTA Aulanotax1")}) << c.how;
+        EXPECT_EQ(test::bytesOf(file), before) << c.how;
+        ASSERT_EQ(a.prompt.shown().size(), 1) << c.how;
+        EXPECT_TRUE(a.prompt.shown()[0].text.startsWith(QStringLiteral("Nenhum agendamento foi feito.\n"))) << a.prompt.shown()[0].text.toStdString();
+        EXPECT_TRUE(a.prompt.shown()[0].text.contains(QString::fromUtf8(c.said))) << a.prompt.shown()[0].text.toStdString();
         EXPECT_EQ(a.prompt.shown()[0].icon, PromptIcon::Critical);
-        EXPECT_EQ(a.text(w, "a1"), QStringLiteral("17/12/2025"));
+        EXPECT_EQ(a.text(w, "a1"), QStringLiteral("10/12/2025")) << c.how;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }

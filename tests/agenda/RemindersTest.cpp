@@ -163,6 +163,52 @@ TEST(RemindersWindow, BuscaListsOneDayAndExcluiDeletesOnlyAPickedReminder)
     EXPECT_EQ(r.prompt.shown().last().icon, PromptIcon::Question);
 }
 
+// The picked reminder was deleted from another window before the change
+// was saved: nothing is saved, the desk is told, and the text on screen can
+// still be kept as a new reminder.
+TEST(RemindersWindow, AChangeToAReminderDeletedElsewhereSavesNothingAndSaysSo)
+{
+    RemindersFixture r;
+    r.add("2025-12-10", "Pagar luz");
+    r.add("2025-12-11", "Ligar contador");
+    RemindersWindow* w = r.open();
+    const auto pickFirst = [](RemindersWindow* in) {
+        FlexGrid* g = in->list();
+        // A double click is a press, a release, then the double click itself.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, 0).center());
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, 0).center());
+    };
+    pickFirst(w);
+    ASSERT_EQ(r.picked(w), QStringLiteral("1"));
+
+    RemindersWindow other(r.services);
+    other.QWidget::show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    pickFirst(&other);
+    r.prompt.answerYes();
+    r.press(&other, "Command3");
+    ASSERT_EQ(r.stored(), QStringList{QStringLiteral("11/12/2025 Ligar contador")});
+
+    const QString file = *r.folder.data().find(QStringLiteral("lembra.mdb"));
+    const QByteArray before = test::bytesOf(file);
+    r.setText(w, QStringLiteral("Pagar luz e água"));
+    r.prompt.clear();
+    r.press(w, "Command1");
+    ASSERT_EQ(r.prompt.shown().size(), 1);
+    EXPECT_EQ(r.prompt.lastText(), QStringLiteral("Este lembrete foi excluído em outra janela ou computador; nada foi gravado. "
+                                                  "Clique em Grava para incluí-lo como novo lembrete."));
+    EXPECT_EQ(r.prompt.shown()[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(test::bytesOf(file), before);
+    EXPECT_EQ(r.date(w), QStringLiteral("10/12/2025"));
+    EXPECT_EQ(r.text(w), QStringLiteral("Pagar luz e água"));
+    EXPECT_EQ(r.picked(w), QString());
+
+    r.prompt.clear();
+    r.press(w, "Command1");
+    EXPECT_EQ(r.prompt.texts(), QStringList{QStringLiteral("Operação realizada com sucesso.")});
+    EXPECT_EQ(r.stored(), (QStringList{QStringLiteral("11/12/2025 Ligar contador"), QStringLiteral("10/12/2025 Pagar luz e água")}));
+}
+
 TEST(RemindersWindow, TheDateBoxTakesTodayForAnImpossibleDayAndTheCalendarFillsIt)
 {
     RemindersFixture r;

@@ -255,13 +255,13 @@ TEST(ReadjustmentWindow, GivesTheValueToEveryEnrolmentOfTheModality)
                                               QStringLiteral("MUSCULAÇÃO 130,00")}));
     EXPECT_TRUE(f.isOpen("REAJUSTE"));
 
-    // Another letter case changes nothing, and says so as done.
+    // Another letter case changes nothing, and says so.
     f.prompt.clear();
     f.prompt.answerYes();
     modality->setEditText(QStringLiteral("musculação"));
     value->setText(QStringLiteral("1,00"));
     f.press(w, "Command1");
-    EXPECT_EQ(f.prompt.texts().last(), QStringLiteral("Operação realizada."));
+    EXPECT_EQ(f.prompt.texts().last(), QStringLiteral("Nenhum aluno está matriculado na modalidade musculação; nada foi alterado."));
     EXPECT_EQ(f.monthlyValues().first(), QStringLiteral("MUSCULAÇÃO 130,00"));
 }
 
@@ -423,4 +423,24 @@ TEST(LedgerBrowserWindow, GridEditsAreWrittenWhenTheRowIsLeft)
     g->item(1, a5)->setText(QStringLiteral("45,00"));
     f.press(w, "Command6");
     EXPECT_EQ(f.ledger().last(), QStringLiteral("0000003 01/12/2026 45,00"));
+}
+
+// The entry was deleted from another window while one of its cells was
+// being edited here: the edit is not taken as written.
+TEST(LedgerBrowserWindow, AnEditToAnEntryDeletedElsewhereIsToldAndUndone)
+{
+    ToolsFixture f;
+    f.entry("0000001", "ANA", "A", "80,00");
+    f.entry("0000002", "BIA", "A", "50,00");
+    auto* w = f.open<LedgerBrowserWindow>("TODO");
+    QTableWidget* g = w->grid();
+    const int a5 = column(g, "A5");
+    g->setCurrentCell(0, a5);
+    g->item(0, a5)->setText(QStringLiteral("90,00"));
+    f.folder.exec(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("DELETE FROM CADA WHERE CODIGO = '0000001'"));
+    f.prompt.clear();
+    g->setCurrentCell(1, a5);
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Este lançamento foi excluído em outra janela; a alteração não foi gravada.")});
+    EXPECT_EQ(g->item(0, a5)->text(), QStringLiteral("80,00"));
+    EXPECT_EQ(f.ledger(), QStringList{QStringLiteral("0000002 01/12/2026 50,00")});
 }

@@ -205,7 +205,7 @@ TEST(LedgerSheet, CellsRefuseWhatTheirColumnCannotHold)
                                            {QStringLiteral("A1"), QStringLiteral("05/01/2027")}}));
     EXPECT_EQ(ledger.byControle(controle)->amount, Money::fromCents(9000));
     EXPECT_EQ(ledger.byControle(controle)->due, QDate(2027, 1, 5));
-    EXPECT_THROW(ledger.setCells(controle, {{QStringLiteral("A5"), QStringLiteral("abc")}}), DbError);
+    EXPECT_THROW((void)ledger.setCells(controle, {{QStringLiteral("A5"), QStringLiteral("abc")}}), DbError);
     EXPECT_EQ(ledger.byControle(controle)->amount, Money::fromCents(9000));
     EXPECT_TRUE(ledger.deleteControle(controle));
     EXPECT_FALSE(ledger.setCells(controle, {{QStringLiteral("A5"), QStringLiteral("1,00")}}));

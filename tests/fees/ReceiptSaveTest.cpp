@@ -118,15 +118,52 @@ TEST_F(Receipts, SavingAPickedFeeStoresSettlesCreditsAndActivates)
     EXPECT_EQ(value(kCash, "SELECT A5 FROM CADA WHERE codigo = '0000051'"), QStringLiteral("120,00"));
     EXPECT_EQ(anaStatus(), QStringLiteral("ATIVO"));
 
-    // The same receipt again is a duplicate and changes nothing, status included.
+    // The same receipt again is a duplicate and changes nothing, status
+    // included; so it is under another number typed over the stored one.
     f.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("UPDATE alu SET m13 = 'BLOQUEADO' WHERE m1 = '0001'"));
     const QString before = snapshot();
-    prompt.clear();
-    EXPECT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Duplicate);
-    ASSERT_EQ(prompt.shown().size(), 1);
-    EXPECT_EQ(prompt.shown()[0].text, QStringLiteral("Este recibo já foi incluido."));
-    EXPECT_EQ(prompt.shown()[0].caption, QStringLiteral("Verifique"));
-    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(r.saved);
+    for (const QString& number : {r.NN, QStringLiteral("000200")}) {
+        r.NN = number;
+        prompt.clear();
+        EXPECT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Duplicate) << number.toStdString();
+        ASSERT_EQ(prompt.shown().size(), 1);
+        EXPECT_EQ(prompt.shown()[0].text, QStringLiteral("Este recibo já foi incluido."));
+        EXPECT_EQ(prompt.shown()[0].caption, QStringLiteral("Verifique"));
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// Another window took the payment of the picked entry first, or the entry
+// was deleted: the receipt would take the money a second time (or for
+// nothing), so nothing is stored and the desk is told why.
+TEST_F(Receipts, APickedEntryNoLongerOpenStoresNothing)
+{
+    const struct {
+        const char* meanwhile;
+        const char* said;
+    } cases[] = {
+        {"UPDATE CADA SET A4 = 'F', DP = '2026-12-09', A100 = 'JOSE' WHERE CONTROLE = 1", "Esta parcela já foi paga."},
+        {"DELETE FROM CADA WHERE CONTROLE = 1", "Esta parcela não está mais em contas a receber."},
+    };
+    for (const auto& c : cases) {
+        f.exec(kLedger, QStringLiteral("DELETE FROM CADA"));
+        f.exec(kLedger, QStringLiteral("INSERT INTO CADA (CONTROLE, CODIGO, NOME, A1, A2, A3, A4, A5, A6) VALUES "
+                                       "(1, '0000001', 'ANA SOUZA', '2026-11-30', '30112026', 'NOVEMBRO', 'A', 11000, 'MUSCULAÇÃO')"));
+        Receipt r = anaPaysNovember();
+        f.exec(kLedger, QString::fromLatin1(c.meanwhile));
+        const QString before = snapshot();
+        prompt.clear();
+        EXPECT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::NotOpen) << c.said;
+        ASSERT_EQ(prompt.shown().size(), 1);
+        EXPECT_TRUE(prompt.shown()[0].text.startsWith(QString::fromUtf8(c.said))) << prompt.shown()[0].text.toStdString();
+        EXPECT_TRUE(prompt.shown()[0].text.contains(QStringLiteral("Nada foi gravado")));
+        EXPECT_EQ(prompt.shown()[0].caption, QStringLiteral("Verifique"));
+        EXPECT_EQ(snapshot(), before) << c.said;
+        EXPECT_EQ(value(kCash, "SELECT COUNT(*) FROM CADA"), QStringLiteral("1"));
+        EXPECT_EQ(book.nextNumber(), QStringLiteral("000124"));
+        EXPECT_FALSE(r.saved);
+    }
 }
 
 TEST_F(Receipts, WithoutAPickedFeeAPaidCreditEntryIsAdded)
@@ -243,7 +280,7 @@ TEST_F(Receipts, AFullDiskStoresNothingAndTheSaveWorksOnceSpaceIsFreed)
     EXPECT_EQ(value(kReceipts, "SELECT R7 FROM RECI WHERE CODIGO = ?", {number}), QStringLiteral("35,00"));
 }
 
-TEST_F(Receipts, TheNumberIsTakenAfreshAndATypedStoredNumberIsADuplicate)
+TEST_F(Receipts, TheNumberIsTakenAfreshEvenWhenTheShownOneIsStored)
 {
     Receipt r = anaPaysNovember();
     f.exec(kReceipts, QStringLiteral("INSERT INTO RECI (CODIGO) VALUES ('000124')"));
@@ -253,13 +290,23 @@ TEST_F(Receipts, TheNumberIsTakenAfreshAndATypedStoredNumberIsADuplicate)
     ASSERT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Stored);
     EXPECT_EQ(r.NN, QStringLiteral("000124"));
 
-    Receipt typed = anaPaysNovember();
-    typed.NN = QStringLiteral("000010");
-    const QString before = snapshot();
-    prompt.clear();
-    EXPECT_EQ(save(typed).kind, ReceiptSaveOutcome::Kind::Duplicate);
-    EXPECT_EQ(prompt.texts(), QStringList{"Este recibo já foi incluido."});
-    EXPECT_EQ(snapshot(), before);
+    // A new receipt showing a number that is stored (another window took it,
+    // or it was typed) is no duplicate: it takes the next number.
+    for (const char* shown : {"000124", "000010"}) {
+        Receipt other = NovoRecibo({}, book, clock.today());
+        other.r1 = QStringLiteral("DIEGO ROCHA");
+        other.R3 = QStringLiteral("AVULSO");
+        other.R7 = QStringLiteral("50,00");
+        other.NN = QString::fromLatin1(shown);
+        const QString expected = book.nextNumber();
+        prompt.clear();
+        ASSERT_EQ(save(other).kind, ReceiptSaveOutcome::Kind::Stored) << shown;
+        EXPECT_EQ(prompt.texts(), QStringList{"Operação realizada."});
+        EXPECT_EQ(other.NN, expected);
+        EXPECT_EQ(value(kReceipts, "SELECT R1 FROM RECI WHERE CODIGO = ?", {expected}), QStringLiteral("DIEGO ROCHA"));
+        EXPECT_EQ(value(kReceipts, "SELECT R1 FROM RECI WHERE CODIGO = ?", {QString::fromLatin1(shown)}),
+                  QString::fromLatin1(shown) == QLatin1String("000124") ? QStringLiteral("ANA SOUZA") : QStringLiteral("X"));
+    }
 }
 
 TEST_F(Receipts, PayerTextAndAmountForms)
@@ -282,13 +329,6 @@ TEST_F(Receipts, PayerTextAndAmountForms)
     EXPECT_EQ(value(kLedger, "SELECT A5 FROM CADA WHERE NOME = ?", {QStringLiteral("O'NEIL")}), QStringLiteral("1.234,50"));
     EXPECT_EQ(value(kCash, "SELECT A5 FROM CADA WHERE A6 = ?", {QStringLiteral("O'NEIL")}), QStringLiteral("1.234,50"));
     EXPECT_EQ(value(QStringLiteral("ALU.Mdb"), "SELECT group_concat(m13) FROM (SELECT m13 FROM alu ORDER BY rowid)"), QStringLiteral("BLOQUEADO,ATIVO,ATIVO"));
-
-    // A picked entry deleted meanwhile: the receipt and the credit are stored all the same.
-    f.exec(kLedger, QStringLiteral("DELETE FROM CADA WHERE CONTROLE = 1"));
-    Receipt gone = anaPaysNovember();
-    ASSERT_EQ(save(gone).kind, ReceiptSaveOutcome::Kind::Stored);
-    EXPECT_EQ(value(kCash, "SELECT COUNT(*) FROM CADA WHERE A3 = ?", {gone.NN}), QStringLiteral("1"));
-    EXPECT_EQ(value(kLedger, "SELECT COUNT(*) FROM CADA WHERE NOME = 'ANA SOUZA'"), QStringLiteral("0"));
 }
 
 }  // namespace

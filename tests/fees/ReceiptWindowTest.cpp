@@ -325,6 +325,92 @@ TEST(ReceiptWindow, SavePrintSearchAndDelete)
     EXPECT_EQ(t.child<FlexGrid>("Grid2")->rows(), 1);
 }
 
+// Two desks (windows of two computers on one data folder) with the same
+// member: a fee is taken once, and each receipt gets a number of its own.
+TEST(ReceiptWindow, TwoWindowsTakeAFeeOnceAndNumberTheirReceiptsApart)
+{
+    Recibo t;
+    fees::ReceiptWindow* a = t.open();
+    ScriptedPrompt otherPrompt;
+    Services otherDesk = t.services;
+    otherDesk.prompt = &otherPrompt;
+    fees::ReceiptWindow b(otherDesk);
+    b.QWidget::show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+    const auto save = [&](QWidget* w) { QTest::mouseClick(t.child<QAbstractButton>("Command1", w), Qt::LeftButton); };
+    const auto fill = [&](QWidget* w, const char* payer, const char* reference) {
+        t.child<QComboBox>("r1", w)->setEditText(QString::fromUtf8(payer));
+        t.child<QComboBox>("R3", w)->setEditText(QString::fromUtf8(reference));
+        t.child<QComboBox>("A4", w)->setEditText(QStringLiteral("DINHEIRO"));
+    };
+    const auto count = [&](const char* file, const char* sql) {
+        return t.folder.value(QString::fromLatin1(file), QString::fromLatin1(sql));
+    };
+
+    for (QWidget* w : {static_cast<QWidget*>(a), static_cast<QWidget*>(&b)}) {
+        fill(w, "ANA SOUZA", "MENSALIDADE");
+        QTest::mouseClick(t.child<QAbstractButton>("Command4", w), Qt::LeftButton);
+        auto* grid = t.child<FlexGrid>("Grid1", w);
+        ASSERT_EQ(grid->dataRows(), 1);
+        // A double click is a press, a release, then the double click itself.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(1, 0).center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(1, 0).center());
+        EXPECT_EQ(t.child<QLabel>("CONTROLE", w)->text(), QStringLiteral("1"));
+        EXPECT_EQ(t.child<MaskEdBox>("R7", w)->value(), QStringLiteral("120,00"));
+        EXPECT_EQ(t.child<QLineEdit>("NN", w)->text(), QStringLiteral("000124"));
+    }
+    t.prompt.clear();
+    otherPrompt.clear();
+    save(a);
+    EXPECT_EQ(t.prompt.texts(), QStringList{"Operação realizada."});
+    save(&b);
+    ASSERT_EQ(otherPrompt.shown().size(), 1);
+    EXPECT_TRUE(otherPrompt.lastText().startsWith(QStringLiteral("Esta parcela já foi paga."))) << otherPrompt.lastText().toStdString();
+    EXPECT_EQ(otherPrompt.shown()[0].caption, QStringLiteral("Verifique"));
+    EXPECT_EQ(count("RECI.Mdb", "SELECT COUNT(*) FROM RECI WHERE CODIGO > '000123'"), QStringLiteral("1"));
+    EXPECT_EQ(count("CAIXA1.Mdb", "SELECT A4 || ' ' || DP FROM CADA WHERE CONTROLE = 1"), QStringLiteral("F 2026-12-10"));
+    EXPECT_EQ(count("CAIXA1.Mdb", "SELECT COUNT(*) FROM CADA"), QStringLiteral("2"));
+    EXPECT_EQ(count("Caixa.Mdb", "SELECT COUNT(*) || ' ' || SUM(A5) FROM CADA WHERE codigo > '0000050'"), QStringLiteral("1 12000"));
+
+    // Both start new receipts under the same shown number: the second to save
+    // takes the next one; saving a stored receipt again is still refused.
+    for (QWidget* w : {static_cast<QWidget*>(a), static_cast<QWidget*>(&b)}) {
+        QTest::mouseClick(t.child<QAbstractButton>("Command7", w), Qt::LeftButton);
+        EXPECT_EQ(t.child<QLineEdit>("NN", w)->text(), QStringLiteral("000125"));
+    }
+    fill(a, "DIEGO ROCHA", "AVULSO");
+    t.child<MaskEdBox>("R7", a)->setValue(QStringLiteral("50,00"));
+    fill(&b, "BRUNO LIMA", "AVULSO");
+    t.child<MaskEdBox>("R7", &b)->setValue(QStringLiteral("30,00"));
+    t.prompt.clear();
+    otherPrompt.clear();
+    save(a);
+    save(&b);
+    EXPECT_EQ(t.prompt.texts(), QStringList{"Operação realizada."});
+    EXPECT_EQ(otherPrompt.texts(), QStringList{"Operação realizada."});
+    EXPECT_EQ(t.child<QLineEdit>("NN", &b)->text(), QStringLiteral("000126"));
+    EXPECT_EQ(count("RECI.Mdb", "SELECT group_concat(CODIGO || ' ' || R1, ', ') FROM RECI WHERE CODIGO > '000124'"),
+              QStringLiteral("000125 DIEGO ROCHA, 000126 BRUNO LIMA"));
+
+    const QString receipts = count("RECI.Mdb", "SELECT COUNT(*) FROM RECI");
+    const QString credits = count("Caixa.Mdb", "SELECT COUNT(*) FROM CADA");
+    const QString ledger = count("CAIXA1.Mdb", "SELECT COUNT(*) FROM CADA");
+    t.prompt.clear();
+    otherPrompt.clear();
+    save(&b);
+    // A number typed over the stored one makes it no new receipt.
+    auto* nn = t.child<QLineEdit>("NN", a);
+    nn->setFocus();
+    nn->selectAll();
+    QTest::keyClicks(nn, QStringLiteral("000300"));
+    save(a);
+    EXPECT_EQ(otherPrompt.texts(), QStringList{"Este recibo já foi incluido."});
+    EXPECT_EQ(t.prompt.texts(), QStringList{"Este recibo já foi incluido."});
+    EXPECT_EQ(count("RECI.Mdb", "SELECT COUNT(*) FROM RECI"), receipts);
+    EXPECT_EQ(count("Caixa.Mdb", "SELECT COUNT(*) FROM CADA"), credits);
+    EXPECT_EQ(count("CAIXA1.Mdb", "SELECT COUNT(*) FROM CADA"), ledger);
+}
+
 TEST(ReceiptWindow, TheCouponShowsTheChequeLineWhenThereIsOne)
 {
     Recibo t;

@@ -262,9 +262,12 @@ TEST(ReceivablesLedger, SettlingMarksThePickedRowPaid)
     EXPECT_EQ(e->teacher, QStringLiteral("CARLOS"));
     EXPECT_TRUE(ledger.byCode(QStringLiteral("0000002"))->isOpen());
 
-    // Settled again later: a new day and teacher only.
-    EXPECT_TRUE(ledger.settle(first, QDate(2026, 12, 11), QStringLiteral("JOSE")));
-    EXPECT_EQ(ledger.byControle(first)->paidOn, QDate(2026, 12, 11));
+    // Settled again (a second window that picked the same fee): it stays
+    // as the first settlement left it.
+    EXPECT_FALSE(ledger.settle(first, QDate(2026, 12, 11), QStringLiteral("JOSE")));
+    e = ledger.byControle(first);
+    EXPECT_EQ(e->paidOn, QDate(2026, 12, 10));
+    EXPECT_EQ(e->teacher, QStringLiteral("CARLOS"));
 
     EXPECT_FALSE(ledger.settle(999, QDate(2026, 12, 10), QStringLiteral("CARLOS")));
     EXPECT_FALSE(ledger.byControle(999).has_value());
@@ -349,7 +352,7 @@ TEST(ReceivablesLedger, InsideACallersUnitOfWorkNothingIsKeptUntilItCommits)
     {
         UnitOfWork work(f.data(), QStringList{kLedger});
         ReceivablesLedger ledger(work);
-        ledger.addFee(fee);
+        ASSERT_TRUE(ledger.addFee(fee));
         work.commit();
     }
     EXPECT_EQ(codes(own.allRows()), (QStringList{"0000001", "0000002"}));

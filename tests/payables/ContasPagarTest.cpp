@@ -216,7 +216,7 @@ TEST(PayablesSettlement, PaidMissingOrFailingChangesNothing)
 
     // A debit that cannot be written: the bill stays open.
     b.f.exec(QStringLiteral("Caixa.Mdb"), QStringLiteral("ALTER TABLE CADA RENAME TO CADA_OLD"));
-    EXPECT_THROW(ledger.settle(QStringLiteral("000002"), day, Money::fromCents(5), true, day), DbError);
+    EXPECT_THROW((void)ledger.settle(QStringLiteral("000002"), day, Money::fromCents(5), true, day), DbError);
     EXPECT_FALSE(ledger.isPaid(QStringLiteral("000002")));
 }
 

@@ -170,7 +170,7 @@ TEST(SupplierStore, DeleteTakesTheContactsOnlyWithTheSupplier)
 
     // The contacts cannot go: the supplier stays too.
     s.folder.exec(kContacts, QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON CLI BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
-    EXPECT_THROW(s.store.remove(QStringLiteral("000002")), DbError);
+    EXPECT_THROW((void)s.store.remove(QStringLiteral("000002")), DbError);
     EXPECT_TRUE(s.store.findByCode(QStringLiteral("000002")));
 }
 
