@@ -207,7 +207,7 @@ TEST_F(SaleDeletion, AFailureChangesNothing)
 {
     const QString number = store.save(sale(), kToday);
     folder.exec(kCash, QStringLiteral("ALTER TABLE CADA RENAME TO CADA_OLD"));
-    EXPECT_THROW(store.removeCounterSale(number), DbError);
+    EXPECT_THROW((void)store.removeCounterSale(number), DbError);
     EXPECT_EQ(items(number.toLatin1().constData()), QStringLiteral("2"));
     EXPECT_EQ(stock("00001"), "8");
     EXPECT_EQ(stock("00002"), "-2");
