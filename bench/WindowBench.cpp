@@ -442,6 +442,7 @@ int runCase(const QString& key, int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("RESULT\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\n", c.key, first, reporter.wall(std::string(c.key) + "_Layer"),
                 rawFirst, reporter.wall(std::string(c.key) + "_Raw"), peak);
+    std::fflush(stdout);
     return 0;
 }
 
