@@ -10,6 +10,7 @@
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/Pictures.h"
 #include "widgets/WindowParts.h"
 
 #include <QComboBox>
@@ -223,9 +224,9 @@ BlockByNameWindow::BlockByNameWindow(Services& services, QWidget* parent) : QWid
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);
     auto* frameLayout = new QVBoxLayout(frame);
-    IMG1_ = new QLabel(frame);
+    // A phone's photo keeps its proportions inside the frame.
+    IMG1_ = new shell::PhotoFrame(frame);
     IMG1_->setObjectName(QStringLiteral("IMG1"));
-    IMG1_->setScaledContents(true);
     IMG1_->setFixedSize(tw(2400), tw(3000));
     frameLayout->addWidget(IMG1_);
     layout->addWidget(frame, 0, Qt::AlignTop);
@@ -260,7 +261,7 @@ void BlockByNameWindow::search()
 {
     const QString name = M2_->currentText();
     Text1_->clear();
-    IMG1_->clear();
+    IMG1_->setPicture({});
     grid_->clearRows();
     QList<ReceivablesLedger::Entry> entries;
     const bool read = runShowingDataErrors(*services_.prompt, [&] {
@@ -269,8 +270,7 @@ void BlockByNameWindow::search()
     });
     if (!read) return;
     if (!Text1_->text().isEmpty()) {
-        const QImage picture = members::memberPhoto(services_.data, Text1_->text());
-        if (!picture.isNull()) IMG1_->setPixmap(QPixmap::fromImage(picture));
+        IMG1_->setPicture(members::memberPhoto(services_.data, Text1_->text()));
     }
     for (const ReceivablesLedger::Entry& e : entries) addLine(grid_, e.due, e.nome, e.amount);
     ListraGrade(grid_);

@@ -14,6 +14,10 @@ class FlexGrid;
 class MaskEdBox;
 }
 
+namespace kv::shell {
+class PhotoFrame;
+}
+
 namespace kv::fees {
 
 // bloque, "Bloqueios": the open fees overdue by at least the days typed; the
@@ -55,13 +59,13 @@ public:
     void takeOff(int row);
 
     FlexGrid* list() const { return grid_; }
-    QLabel* photo() const { return IMG1_; }
+    shell::PhotoFrame* photo() const { return IMG1_; }
 
 private:
     Services& services_;
     QComboBox* M2_ = nullptr;
     FlexGrid* grid_ = nullptr;
-    QLabel* IMG1_ = nullptr;
+    shell::PhotoFrame* IMG1_ = nullptr;
     QLineEdit* Text1_ = nullptr;
     MaskEdBox* A2_ = nullptr;
     MaskEdBox* A3_ = nullptr;

@@ -55,15 +55,6 @@ QString writePhoto(const DataFolder& folder, const QImage& picture, const QStrin
     return {};
 }
 
-QString jpegName(const QString& fileName)
-{
-    const QFileInfo info(fileName);
-    const QString suffix = info.suffix().toLower();
-    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return fileName;
-    const QString base = info.suffix().isEmpty() ? fileName : fileName.left(fileName.size() - info.suffix().size() - 1);
-    return base + QStringLiteral(".jpg");
-}
-
 QString freePhotoName(const QString& wanted, const std::function<bool(const QString&)>& taken)
 {
     if (!taken(wanted)) return wanted;

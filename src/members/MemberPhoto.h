@@ -32,11 +32,6 @@ std::optional<QString> photoFolder(const DataFolder& folder);
 // an empty text, or the failure naming the file.
 QString writePhoto(const DataFolder& folder, const QImage& picture, const QString& fileName);
 
-// A chosen picture's file name as its photo is written, in JPEG: ".jpg" and
-// ".jpeg" kept, any other extension (or none) made ".jpg", so that the name
-// says what the file holds.
-QString jpegName(const QString& fileName);
-
 // The name under which a chosen file goes into the photo folder: its own,
 // or the first of "name_2.ext", "name_3.ext" … that no other member's photo
 // name holds (taken answers whether a name is another member's).

@@ -904,7 +904,7 @@ void MemberWindow::chooseFile()
     QString name;
     const QString code = code_->text();
     if (!guarded([&] {
-            name = freePhotoName(jpegName(QFileInfo(*path).fileName().trimmed()),
+            name = freePhotoName(QFileInfo(*path).fileName().trimmed(),
                                  [&](const QString& n) { return store_.photoNameTaken(n, code); });
         }))
         return;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include "widgets/Pictures.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -334,6 +335,26 @@ TEST(BlockByNameWindow, PhotoShownOnlyWhenItCanBeRead)
         EXPECT_TRUE(w->photo()->pixmap().isNull()) << c.photoName;
         EXPECT_EQ(w->list()->dataRows(), 1);
     }
+}
+
+TEST(BlockByNameWindow, APhonePhotoKeepsItsProportionsAndTheWindowItsSize)
+{
+    BlockingFixture f;
+    QImage phone(3000, 4000, QImage::Format_RGB32);
+    phone.fill(Qt::magenta);
+    ASSERT_TRUE(phone.save(f.folder.file(QStringLiteral("fotos/0002.jpg")), "JPG"));
+    f.folder.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("UPDATE alu SET m29 = '0002.jpg' WHERE m1 = '0002'"));
+    auto* w = f.open<BlockByNameWindow>("bloque1", OpenMode::Modeless);
+    const QSize opened = w->size();
+    f.child<QComboBox>(w, "M2")->setEditText(QStringLiteral("BRUNO LIMA"));
+    f.press(w, "Command9");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->size(), opened);
+    const QSize shown = w->photo()->pixmap().deviceIndependentSize().toSize();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_LE(shown.width(), w->photo()->contentsRect().width());
+    EXPECT_LE(shown.height(), w->photo()->contentsRect().height());
+    EXPECT_NEAR(double(shown.width()) / shown.height(), 0.75, 0.02);
 }
 
 TEST(BlockByNameWindow, ConfirmingBlocksWithoutRebuildingTheAccessList)

@@ -54,12 +54,3 @@ TEST(MemberPhoto, FoundByNameWhateverTheCaseAndReadByContent)
     EXPECT_FALSE(memberPhotoPath(f.data(), QStringLiteral("../ALU.Mdb")));
 }
 
-TEST(MemberPhoto, AChosenPictureIsNamedForItsJpegContent)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"praia.png", "praia.jpg"}, {"scan.BMP", "scan.jpg"},  {"IMG_0001.JPG", "IMG_0001.JPG"},
-        {"eu.jpeg", "eu.jpeg"},     {"semfim", "semfim.jpg"}, {"a.b.png", "a.b.jpg"},
-    };
-    for (const auto& [chosen, written] : cases)
-        EXPECT_EQ(jpegName(QString::fromLatin1(chosen)), QString::fromLatin1(written)) << chosen;
-}
