@@ -451,6 +451,7 @@ int runCase(const QString& key, int argc, char** argv)
 int runAll(const QStringList& args)
 {
     const Sample s = sample();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::printf("gym %s: member %s, paid day %s\n", qPrintable(gFolder), qPrintable(s.member),
                 qPrintable(s.paidDay.toString(QStringLiteral("dd/MM/yyyy"))));
     std::printf("\n%-52s %9s %9s %9s %7s %8s %7s %s\n", "window / action", "first", "warm", "raw", "ratio", "peak", "goal",
@@ -464,10 +465,11 @@ int runAll(const QStringList& args)
         child.waitForFinished(-1);
         QString line;
         for (const QString& l : QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n')))
-            if (l.startsWith(QLatin1String("RESULT\t"))) line = l;
+            if (const qsizetype at = l.indexOf(QLatin1String("RESULT\t")); at >= 0) line = l.mid(at);
         const QStringList f = line.split(QLatin1Char('\t'));
         if (f.size() < 7) {
             std::printf("%-52s failed (exit %d)\n", c.what, child.exitCode());
+            std::fflush(stdout);
             allMet = false;
             continue;
         }

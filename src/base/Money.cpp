@@ -15,19 +15,33 @@ QString groupThousands(qint64 units)
     return digits;
 }
 
-qint64 roundedDivision(qint64 numerator, qint64 denominator)
+// A product of amounts and factors held exactly before it is rounded back:
+// 99.999.999,99 × 999.999 needs more than 64 bits on the way.
+using Wide = __int128;
+
+Wide roundedDivision(Wide numerator, Wide denominator)
 {
-    const qint64 half = denominator / 2;
+    const Wide half = denominator / 2;
     return numerator >= 0 ? (numerator + half) / denominator : -((-numerator + half) / denominator);
 }
 
-}  // namespace
+// The amount of a wide result, or the overflowed amount beyond 64 bits.
+Money amountOf(Wide cents)
+{
+    if (cents > std::numeric_limits<qint64>::max() || cents <= std::numeric_limits<qint64>::min())
+        return Money::overflow();
+    return Money::fromCents(qint64(cents));
+}
 
-namespace {
+struct Scaled {
+    enum class State { Malformed, TooLarge, Read } state = State::Malformed;
+    qint64 value = 0;
+};
 
 // A number written like an amount, scaled to the given number of decimals;
-// further decimals round, halves away from zero.
-std::optional<qint64> parseScaled(const QString& text, int decimals)
+// further decimals round, halves away from zero. Beyond the limit (in
+// scaled units, either way) it is too large, however many digits it has.
+Scaled parseScaled(const QString& text, int decimals, qint64 limit)
 {
     QString t = text.trimmed();
     if (t.startsWith(QLatin1String("R$"))) t = t.mid(2).trimmed();
@@ -36,23 +50,25 @@ std::optional<qint64> parseScaled(const QString& text, int decimals)
         negative = true;
         t = t.mid(1).trimmed();
     }
-    if (t.isEmpty()) return std::nullopt;
+    if (t.isEmpty()) return {};
     const int comma = t.indexOf(QLatin1Char(','));
-    if (comma != t.lastIndexOf(QLatin1Char(','))) return std::nullopt;
+    if (comma != t.lastIndexOf(QLatin1Char(','))) return {};
     QString whole = comma < 0 ? t : t.left(comma);
     const QString fraction = comma < 0 ? QString() : t.mid(comma + 1);
     // Dots group thousands; groups after the first must have three digits.
     if (whole.contains(QLatin1Char('.'))) {
         const QStringList groups = whole.split(QLatin1Char('.'));
         for (int i = 1; i < groups.size(); ++i)
-            if (groups[i].size() != 3) return std::nullopt;
-        if (groups[0].isEmpty()) return std::nullopt;
+            if (groups[i].size() != 3) return {};
+        if (groups[0].isEmpty()) return {};
         whole = groups.join(QString());
     }
-    if (whole.isEmpty()) whole = QStringLiteral("0");
     for (QChar c : whole + fraction)
-        if (!c.isDigit() || c.unicode() > 0x7f) return std::nullopt;
-    if (whole.size() > 15 - (decimals - 2)) return std::nullopt;
+        if (!c.isDigit() || c.unicode() > 0x7f) return {};
+    while (whole.startsWith(QLatin1Char('0'))) whole.remove(0, 1);
+    if (whole.isEmpty()) whole = QStringLiteral("0");
+    // Eighteen digits in all still fit 64 bits; more is past any limit.
+    if (whole.size() > 18 - decimals) return {Scaled::State::TooLarge, 0};
     qint64 scale = 1;
     for (int i = 0; i < decimals; ++i) scale *= 10;
     qint64 value = whole.toLongLong() * scale;
@@ -61,20 +77,34 @@ std::optional<qint64> parseScaled(const QString& text, int decimals)
     // More decimals than kept (a typed "10,555", a raise stored as
     // "106,9893") round, halves away from zero.
     if (fraction.size() > decimals && fraction[decimals] >= QLatin1Char('5')) value += 1;
-    return negative ? -value : value;
+    if (value > limit) return {Scaled::State::TooLarge, 0};
+    return {Scaled::State::Read, negative ? -value : value};
 }
+
+// Whatever 64 bits hold in hundredths, for a percent.
+constexpr qint64 kAnyHundredths = std::numeric_limits<qint64>::max();
 
 }  // namespace
 
 std::optional<qint64> parseHundredths(const QString& text)
 {
-    return parseScaled(text, 2);
+    const Scaled s = parseScaled(text, 2, kAnyHundredths);
+    if (s.state != Scaled::State::Read) return std::nullopt;
+    return s.value;
 }
 
 std::optional<Money> Money::parse(const QString& text)
 {
-    if (auto v = parseHundredths(text)) return fromCents(*v);
-    return std::nullopt;
+    const Scaled s = parseScaled(text, 2, kMaxCents);
+    if (s.state != Scaled::State::Read) return std::nullopt;
+    return fromCents(s.value);
+}
+
+std::optional<Money> Money::read(const QString& text)
+{
+    const Scaled s = parseScaled(text, 2, kAnyHundredths);
+    if (s.state != Scaled::State::Read) return std::nullopt;
+    return fromCents(s.value);
 }
 
 Money Money::parseOrZero(const QString& text)
@@ -82,8 +112,20 @@ Money Money::parseOrZero(const QString& text)
     return parse(text).value_or(Money());
 }
 
+bool Money::isTooLarge(const QString& text)
+{
+    // An overflowed amount, as format() wrote it into a box, is too large as well.
+    return parseScaled(text, 2, kMaxCents).state == Scaled::State::TooLarge || text.trimmed() == overflow().format();
+}
+
+QString Money::tooLargeMessage()
+{
+    return QStringLiteral("Valor acima do limite de %1.").arg(max().format());
+}
+
 QString Money::format() const
 {
+    if (overflowed()) return QStringLiteral("estouro");
     const qint64 a = cents_ < 0 ? -cents_ : cents_;
     QString s = groupThousands(a / 100) + QLatin1Char(',') + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
     return cents_ < 0 ? QLatin1Char('-') + s : s;
@@ -91,6 +133,7 @@ QString Money::format() const
 
 QString Money::formatList() const
 {
+    if (overflowed()) return QStringLiteral("estouro");
     const qint64 a = cents_ < 0 ? -cents_ : cents_;
     QString s = (a >= 100 ? groupThousands(a / 100) : QString()) + QLatin1Char(',')
         + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
@@ -99,21 +142,29 @@ QString Money::formatList() const
 
 Money Money::plusPercent(qint64 percentHundredths) const
 {
-    return fromCents(cents_ + roundedDivision(cents_ * percentHundredths, 10000));
+    if (overflowed()) return *this;
+    return amountOf(Wide(cents_) + roundedDivision(Wide(cents_) * percentHundredths, 10000));
+}
+
+Money Money::times(qint64 quantity) const
+{
+    if (overflowed()) return *this;
+    return amountOf(Wide(cents_) * quantity);
 }
 
 Money Money::times(const Quantity& quantity) const
 {
-    // cents × ten-thousandths fits 64 bits for any amount and stock a gym has.
-    return fromCents(roundedDivision(cents_ * quantity.tenThousandths(), 10000));
+    if (overflowed() || quantity.overflowed()) return overflow();
+    return amountOf(roundedDivision(Wide(cents_) * quantity.tenThousandths(), 10000));
 }
 
 std::optional<Quantity> Quantity::parse(const QString& text)
 {
     // A lone comma is no quantity.
     if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) return std::nullopt;
-    if (auto v = parseScaled(text, 4)) return fromTenThousandths(*v);
-    return std::nullopt;
+    const Scaled s = parseScaled(text, 4, kMaxTenThousandths);
+    if (s.state != Scaled::State::Read) return std::nullopt;
+    return fromTenThousandths(s.value);
 }
 
 Quantity Quantity::parseOrZero(const QString& text)
@@ -121,8 +172,24 @@ Quantity Quantity::parseOrZero(const QString& text)
     return parse(text).value_or(Quantity());
 }
 
+bool Quantity::isTooLarge(const QString& text)
+{
+    return parseScaled(text, 4, kMaxTenThousandths).state == Scaled::State::TooLarge;
+}
+
+QString Quantity::tooLargeMessage()
+{
+    return QStringLiteral("Quantidade acima do limite de %1.").arg(maxText());
+}
+
+QString Quantity::maxText()
+{
+    return groupThousands(kMaxUnits);
+}
+
 QString Quantity::plain() const
 {
+    if (overflowed()) return QStringLiteral("estouro");
     const qint64 a = v_ < 0 ? -v_ : v_;
     QString s = QString::number(a / 10000);
     if (const qint64 f = a % 10000) {

@@ -46,8 +46,11 @@ void raiseEnrolmentsAndUnpaidEntries(const DataFolder& folder, qint64 percentHun
     {
         Rows rows = work.db().query(QStringLiteral("SELECT rowid, P5 FROM %1 ORDER BY NUMERO, rowid").arg(table));
         while (rows.next())
-            if (const auto value = Money::parse(rows.text(1)))
-                raised.append({rows.value(0).toLongLong(), value->plusPercent(percentHundredths).format()});
+            if (const auto value = Money::parse(rows.text(1))) {
+                const Money raisedValue = value->plusPercent(percentHundredths);
+                if (!raisedValue.withinLimit()) throw DbError(raiseBeyondLimit());
+                raised.append({rows.value(0).toLongLong(), raisedValue.format()});
+            }
     }
     for (const auto& [id, value] : raised)
         work.db().exec(QStringLiteral("UPDATE %1 SET P5 = ? WHERE rowid = ?").arg(table), {value, id});

@@ -34,7 +34,8 @@ std::optional<QString> withSurcharge(const QString& base, const QString& percent
 {
     const std::optional<qint64> hundredths = parseHundredths(percent.trimmed());
     const std::optional<Money> amount = Money::parse(base.trimmed());
-    if (!hundredths || *hundredths == 0 || !amount) return std::nullopt;
+    if (!hundredths || *hundredths == 0) return std::nullopt;
+    if (!amount) return Money::isTooLarge(base) ? std::optional<QString>(base.trimmed()) : std::nullopt;
     return amount->plusPercent(*hundredths).format();
 }
 

@@ -29,6 +29,8 @@ std::optional<EnrolmentTerms> enrolmentTerms(const DataFolder& folder, const QSt
 
 // The amount with the surcharge percentage ("10", "1,5"), "###,##0.00";
 // nothing for a percentage of zero or no number, or a base that is no amount.
+// A base or a result beyond the limit of an amount is given as it is, never
+// cut down, so that the save refuses it with the limit.
 std::optional<QString> withSurcharge(const QString& base, const QString& percent);
 
 // Days from the due date to today; nothing unless the entry is overdue.

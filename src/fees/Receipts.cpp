@@ -97,6 +97,7 @@ ReceiptSaveOutcome ReceiptSave::GravaRecibo(Receipt& receipt, const std::functio
     const std::optional<QDate> received = dates::parse(receipt.R6.trimmed());
     if (!received) return refuse(QStringLiteral("O campo [Referência], não pode ficar sem valor."), QStringLiteral("R6"));
     const std::optional<Money> amount = Money::parse(receipt.R7.trimmed());
+    if (Money::isTooLarge(receipt.R7)) return refuse(Money::tooLargeMessage(), QStringLiteral("R7"));
     if (!amount || amount->isZero())
         return refuse(QStringLiteral("O campo [Valor], não pode ficar sem valor."), QStringLiteral("R7"));
 

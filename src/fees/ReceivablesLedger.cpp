@@ -307,6 +307,11 @@ int ReceivablesLedger::deleteAll() const
     });
 }
 
+QString raiseBeyondLimit()
+{
+    return QStringLiteral("O reajuste levaria um valor acima do limite de %1; nada foi reajustado.").arg(Money::max().format());
+}
+
 int ReceivablesLedger::raiseUnpaid(qint64 percentHundredths) const
 {
     return run(true, [&](const Connection& db, const QString& table) {
@@ -315,9 +320,11 @@ int ReceivablesLedger::raiseUnpaid(qint64 percentHundredths) const
             Rows rows = db.query(
                 QStringLiteral("SELECT CONTROLE, A5 FROM %1 WHERE (A4 IS NULL OR A4 <> ?) AND A5 IS NOT NULL").arg(table),
                 {paid()});
-            while (rows.next())
-                raised.append({rows.integer(QStringLiteral("CONTROLE")),
-                               rows.money(QStringLiteral("A5")).plusPercent(percentHundredths)});
+            while (rows.next()) {
+                const Money amount = rows.money(QStringLiteral("A5")).plusPercent(percentHundredths);
+                if (!amount.withinLimit()) throw DbError(raiseBeyondLimit());
+                raised.append({rows.integer(QStringLiteral("CONTROLE")), amount});
+            }
         }
         for (const auto& [controle, amount] : raised)
             db.exec(QStringLiteral("UPDATE %1 SET A5 = ? WHERE CONTROLE = ?").arg(table),

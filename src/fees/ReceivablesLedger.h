@@ -135,7 +135,8 @@ public:
 
     // Raises the amount of every row that is not paid by the percentage (in
     // hundredths: 10,5% is 1050), each rounded to the cent; rows without an
-    // amount stay as they are. Answers how many changed.
+    // amount stay as they are. Answers how many changed. A raise that would
+    // take an amount beyond the limit throws DbError, with nothing changed.
     [[nodiscard]] int raiseUnpaid(qint64 percentHundredths) const;
 
     // The browser of the whole table: its columns in stored order and each
@@ -179,6 +180,9 @@ struct DueDate {
     QDate date;
 };
 std::optional<DueDate> CalculaVencimento(const QString& dueDay, int month, const QString& year);
+
+// The refusal of a raise that would take an amount beyond the limit.
+QString raiseBeyondLimit();
 
 }  // namespace kv
 

@@ -1218,6 +1218,14 @@ void MemberWindow::launch()
         plan_->setFocus();
         return;
     }
+    // A value past the limit would be launched as no value at all.
+    for (MaskEdBox* box : {value_, teacherValue_}) {
+        if (Money::isTooLarge(box->value())) {
+            services_.prompt->message(Money::tooLargeMessage());
+            box->setFocus();
+            return;
+        }
+    }
     Enrolment e;
     e.dueDay = launchedDueDay(dueDay_->text());
     dueDay_->setText(e.dueDay);

@@ -73,7 +73,7 @@ MaskEdBox* dateBox(QWidget* parent, const QString& name, const QRect& geometry)
 QString currency(const QString& shown)
 {
     if (shown.trimmed().isEmpty()) return {};
-    return QStringLiteral("R$ ") + Money::parseOrZero(shown).format();
+    return QStringLiteral("R$ ") + Money::read(shown).value_or(Money()).format();
 }
 
 // A paid amount typed through the amount filter: digits with at most one

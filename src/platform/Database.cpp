@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QRegularExpression>
 #include <QUrl>
 #include <sqlite3.h>
 #include <utility>
@@ -29,48 +30,51 @@ const QString kRepairOrBackup =
     QStringLiteral("Use 06-Operacional › 10-Manutenção para reparar os arquivos ou restaure um backup.");
 
 // The one wording of each failure: what happened to which file, then what to do.
+// A failure over several files that the engine cannot pin on one of them
+// names them all (file names hold no blanks, a list does).
 QString failureText(DataFailure kind, const QString& file, int code)
 {
     const int primary = code & 0xFF;
+    const bool several = file.contains(QLatin1Char(' '));
+    const QString theFile = several ? QStringLiteral("Um dos arquivos %1").arg(file) : QStringLiteral("O arquivo %1").arg(file);
     switch (kind) {
     case DataFailure::MissingFile:
         return QStringLiteral("O arquivo de dados %1 não foi encontrado na pasta do programa.\n"
                               "Restaure um backup que tenha esse arquivo ou reinstale o programa.")
             .arg(file);
     case DataFailure::Damaged:
-        return QStringLiteral("O arquivo %1 está danificado ou não é um arquivo de dados do programa.\n").arg(file)
+        return QStringLiteral("%1 está danificado ou não é um arquivo de dados do programa.\n").arg(theFile)
             + kRepairOrBackup;
     case DataFailure::Busy:
-        return QStringLiteral("O arquivo %1 está em uso por outro programa e não pôde ser usado agora.\n"
+        return QStringLiteral("%1 está em uso por outro programa e não pôde ser usado agora.\n"
                               "Aguarde um momento e tente de novo; se continuar, feche os outros programas "
                               "que usam a pasta do programa.")
-            .arg(file);
+            .arg(theFile);
     case DataFailure::DiskFullOrReadOnly:
         if (primary == 13)  // SQLITE_FULL
             // Several files written together are named together: the engine
-            // does not tell which of them found the disk full (file names
-            // hold no blanks, a list does).
+            // does not tell which of them found the disk full.
             return QStringLiteral("Não há espaço em disco para gravar %1 %2: o disco está cheio.\n"
                                   "Nada foi gravado; libere espaço no disco e tente de novo.")
-                .arg(file.contains(QLatin1Char(' ')) ? QStringLiteral("os arquivos") : QStringLiteral("o arquivo"), file);
+                .arg(several ? QStringLiteral("os arquivos") : QStringLiteral("o arquivo"), file);
         if (primary == 10)  // SQLITE_IOERR
-            return QStringLiteral("O disco falhou ao ler ou gravar o arquivo %1.\n"
+            return QStringLiteral("O disco falhou ao ler ou gravar %1 %2.\n"
                                   "Verifique o disco e tente de novo; se continuar, restaure um backup.")
-                .arg(file);
-        return QStringLiteral("O arquivo %1 não pode ser alterado: ele ou a pasta do programa é somente leitura.\n"
+                .arg(several ? QStringLiteral("um dos arquivos") : QStringLiteral("o arquivo"), file);
+        return QStringLiteral("%1 não pode ser alterado: ele ou a pasta do programa é somente leitura.\n"
                               "Verifique as permissões da pasta do programa e tente de novo.")
-            .arg(file);
+            .arg(theFile);
     case DataFailure::WrongPassword:
         return QStringLiteral("Senha inválida para o arquivo %1.\n"
                               "O arquivo pode ter sido trocado por outro; restaure um backup.")
             .arg(file);
     case DataFailure::Refused:
-        return QStringLiteral("O arquivo %1 recusou a operação pedida: ele não tem a forma que o programa espera.\n")
-                   .arg(file)
+        return QStringLiteral("%1 recusou a operação pedida: ele não tem a forma que o programa espera.\n")
+                   .arg(theFile)
             + kRepairOrBackup;
     case DataFailure::Other: break;
     }
-    return QStringLiteral("Falha no arquivo %1.").arg(file);
+    return QStringLiteral("Falha %1 %2.").arg(several ? QStringLiteral("nos arquivos") : QStringLiteral("no arquivo"), file);
 }
 
 }  // namespace
@@ -151,20 +155,46 @@ void limitFileGrowth(const DataFolder& folder, int pages)
 
 namespace detail {
 
+// The schemas ("main" or an attached alias) that a statement reads and
+// writes, as the engine tells them while it prepares the statement.
+struct Touched {
+    QStringList read;
+    QStringList written;
+};
+
 struct ConnectionHandle {
     QString name;
     QString fileName;
     // The files attached to it, in the order attached.
     QStringList attached;
+    // The schema of each file: "main", then the aliases in the order attached.
+    QStringList schemas{QStringLiteral("main")};
     FileReads reads = FileReads::Wide;
     bool inTransaction = false;
+    // The schemas written since the transaction began: a commit that fails
+    // names their files.
+    QStringList writtenInTransaction;
+    // Where the engine's authorizer notes what the statement being prepared
+    // touches; null outside a prepare of the program's own.
+    Touched* noting = nullptr;
     // Declared column types by "schema.table", then by column, all lower case.
     QHash<QString, QHash<QString, QString>> columnTypes;
     // Writes prepared once per connection: an operation that adds or changes
     // thousands of rows prepares each statement once, not once per row.
-    mutable QHash<QString, std::shared_ptr<QSqlQuery>> writes;
+    struct PreparedWrite {
+        std::shared_ptr<QSqlQuery> query;
+        Touched touched;
+    };
+    mutable QHash<QString, PreparedWrite> writes;
 
     QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
+
+    QString fileOfSchema(const QString& schema) const
+    {
+        for (qsizetype i = 1; i < schemas.size(); ++i)
+            if (schemas[i].compare(schema, Qt::CaseInsensitive) == 0) return attached.value(i - 1, fileName);
+        return fileName;
+    }
 
     ~ConnectionHandle()
     {
@@ -182,16 +212,95 @@ struct ConnectionHandle {
 namespace {
 
 using detail::ConnectionHandle;
+using detail::Touched;
 
-// A failure of a statement of the connection. A full disk during a write
-// over attached files names every file of the write.
-DbError engineFailure(const ConnectionHandle& h, const QSqlError& error)
+// Files named together, in the order of the connection: "A", "A e B", "A, B e C".
+QString namedTogether(QStringList files)
 {
-    if (h.attached.isEmpty() || (error.nativeErrorCode().toInt() & 0xFF) != SQLITE_FULL)
-        return engineFailure(h.fileName, error);
-    QStringList files = QStringList{h.fileName} + h.attached;
+    if (files.size() < 2) return files.value(0);
     const QString last = files.takeLast();
-    return engineFailure(files.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last, error);
+    return files.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last;
+}
+
+// The files of the schemas, in the order of the connection; the first file
+// when no schema is known.
+QString filesOf(const ConnectionHandle& h, const QStringList& schemas)
+{
+    QStringList files;
+    for (qsizetype i = 0; i < h.schemas.size(); ++i)
+        if (schemas.contains(h.schemas[i], Qt::CaseInsensitive)) files << h.fileOfSchema(h.schemas[i]);
+    return files.isEmpty() ? h.fileName : namedTogether(files);
+}
+
+QString allFiles(const ConnectionHandle& h)
+{
+    return filesOf(h, h.schemas);
+}
+
+// The schemas a statement that the engine refused to prepare names in its
+// text ("f2.CADA"): the engine tells nothing of a statement it cannot read.
+QStringList schemasNamedIn(const ConnectionHandle& h, const QString& sql)
+{
+    QStringList out;
+    for (const QString& schema : h.schemas) {
+        const QRegularExpression named(QStringLiteral("(^|[^A-Za-z0-9_])%1\\s*\\.").arg(schema),
+                                       QRegularExpression::CaseInsensitiveOption);
+        if (named.match(sql).hasMatch()) out << schema;
+    }
+    return out;
+}
+
+// A failure of a statement of the connection, on the files it touched. A full
+// disk during a write over attached files names every file of the write; a
+// file that cannot be written is sought among those the statement writes.
+DbError engineFailure(const ConnectionHandle& h, const QSqlError& error, const Touched& touched, const QString& sql)
+{
+    const int primary = error.nativeErrorCode().toInt() & 0xFF;
+    if (primary == SQLITE_FULL) return engineFailure(allFiles(h), error);
+    QStringList schemas = touched.read + touched.written;
+    if (primary == SQLITE_READONLY && !touched.written.isEmpty()) schemas = touched.written;
+    if (schemas.isEmpty()) schemas = schemasNamedIn(h, sql);
+    return engineFailure(filesOf(h, schemas), error);
+}
+
+// The engine's authorizer, asked for every table and column a statement
+// reads or writes while it is prepared: notes the schemas, refuses nothing.
+int noteTouched(void* handle, int action, const char*, const char*, const char* schema, const char*)
+{
+    Touched* noting = static_cast<ConnectionHandle*>(handle)->noting;
+    if (!noting || !schema || qstrcmp(schema, "temp") == 0) return SQLITE_OK;
+    QStringList* list = nullptr;
+    switch (action) {
+    case SQLITE_READ:
+    case SQLITE_PRAGMA: list = &noting->read; break;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE: list = &noting->written; break;
+    default: return SQLITE_OK;
+    }
+    const QString name = QString::fromUtf8(schema);
+    if (!list->contains(name, Qt::CaseInsensitive)) list->append(name);
+    return SQLITE_OK;
+}
+
+// Notes what the statements prepared during its life touch.
+class Noting {
+public:
+    explicit Noting(const ConnectionHandle& h) : h_(const_cast<ConnectionHandle&>(h)) { h_.noting = &touched; }
+    ~Noting() { h_.noting = nullptr; }
+    Noting(const Noting&) = delete;
+    Noting& operator=(const Noting&) = delete;
+    Touched touched;
+
+private:
+    ConnectionHandle& h_;
+};
+
+void noteWritten(const ConnectionHandle& h, const Touched& touched)
+{
+    auto& written = const_cast<ConnectionHandle&>(h).writtenInTransaction;
+    for (const QString& schema : touched.written)
+        if (!written.contains(schema, Qt::CaseInsensitive)) written << schema;
 }
 
 int foldedCollation(void*, int lenA, const void* a, int lenB, const void* b)
@@ -287,7 +396,12 @@ QVariant bindable(const QVariant& v)
         const QDate d = v.toDate();
         return d.isValid() ? QVariant(dates::toIso(d)) : QVariant();
     }
-    if (v.metaType() == QMetaType::fromType<Money>()) return QVariant(qlonglong(v.value<Money>().cents()));
+    if (v.metaType() == QMetaType::fromType<Money>()) {
+        const Money m = v.value<Money>();
+        // A sum past what 64 bits hold has no amount to store.
+        if (m.overflowed()) throw DbError(Money::tooLargeMessage());
+        return QVariant(qlonglong(m.cents()));
+    }
     return v;
 }
 
@@ -297,36 +411,51 @@ QString passwordDigest(const QString& password)
         QCryptographicHash::hash(("korvanel:" + password).toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-std::unique_ptr<QSqlQuery> runStatement(const ConnectionHandle& h, const QString& sql, const QVariantList& params)
+// A statement that returns rows; files, when given, takes the files it reads.
+std::unique_ptr<QSqlQuery> runStatement(const ConnectionHandle& h, const QString& sql, const QVariantList& params,
+                                        QString* files = nullptr)
 {
     auto q = std::make_unique<QSqlQuery>(h.db());
     q->setForwardOnly(true);
-    if (!q->prepare(sql)) throw engineFailure(h, q->lastError());
+    Touched touched;
+    {
+        Noting noting(h);
+        const bool prepared = q->prepare(sql);
+        touched = noting.touched;
+        if (!prepared) throw engineFailure(h, q->lastError(), touched, sql);
+    }
     for (int i = 0; i < params.size(); ++i) q->bindValue(i, bindable(params[i]));
-    if (!q->exec()) throw engineFailure(h, q->lastError());
+    if (!q->exec()) throw engineFailure(h, q->lastError(), touched, sql);
+    if (files) *files = filesOf(h, touched.read + touched.written);
     return q;
 }
 
 // A statement that returns no rows, through the connection's prepared writes.
 int runWrite(const ConnectionHandle& h, const QString& sql, const QVariantList& params, qint64* insertedId = nullptr)
 {
-    std::shared_ptr<QSqlQuery>& q = h.writes[sql];
-    if (!q) {
-        q = std::make_shared<QSqlQuery>(h.db());
+    ConnectionHandle::PreparedWrite& w = h.writes[sql];
+    if (!w.query) {
+        auto q = std::make_shared<QSqlQuery>(h.db());
         q->setForwardOnly(true);
+        Noting noting(h);
         if (!q->prepare(sql)) {
             const QSqlError why = q->lastError();
+            const Touched touched = noting.touched;
             h.writes.remove(sql);
-            throw engineFailure(h, why);
+            throw engineFailure(h, why, touched, sql);
         }
+        w.query = std::move(q);
+        w.touched = noting.touched;
     }
+    QSqlQuery* q = w.query.get();
     for (int i = 0; i < params.size(); ++i) q->bindValue(i, bindable(params[i]));
     const bool ok = q->exec();
     const int affected = ok ? q->numRowsAffected() : 0;
     if (ok && insertedId) *insertedId = q->lastInsertId().toLongLong();
     const QSqlError why = ok ? QSqlError() : q->lastError();
     q->finish();
-    if (!ok) throw engineFailure(h, why);
+    if (!ok) throw engineFailure(h, why, w.touched, sql);
+    if (h.inTransaction) noteWritten(h, w.touched);
     return affected;
 }
 
@@ -424,8 +553,8 @@ QString caseExact(const QString& column)
 
 // ---------------------------------------------------------------- Rows
 
-Rows::Rows(std::shared_ptr<detail::ConnectionHandle> handle, std::unique_ptr<QSqlQuery> query)
-    : handle_(std::move(handle)), query_(std::move(query))
+Rows::Rows(std::shared_ptr<detail::ConnectionHandle> handle, std::unique_ptr<QSqlQuery> query, QString files)
+    : handle_(std::move(handle)), query_(std::move(query)), files_(std::move(files))
 {
     // The declared type of a result column that reads a table column straight.
     const QVariant h = query_->result() ? query_->result()->handle() : QVariant();
@@ -493,7 +622,7 @@ bool Rows::next()
         if (!onRow_ && rc != SQLITE_DONE) {
             done_ = true;
             sqlite3* native = sqlite3_db_handle(stmt_);
-            throw DbError(dataFailureOf(rc), handle_->fileName, QString::fromUtf8(sqlite3_errmsg(native)), rc);
+            throw DbError(dataFailureOf(rc), files_, QString::fromUtf8(sqlite3_errmsg(native)), rc);
         }
     }
     if (!onRow_) done_ = true;
@@ -502,7 +631,7 @@ bool Rows::next()
 
 void Rows::requireRow() const
 {
-    if (!onRow_) throw DbError(QStringLiteral("%1: leitura de campo sem registro atual.").arg(handle_->fileName));
+    if (!onRow_) throw DbError(QStringLiteral("%1: leitura de campo sem registro atual.").arg(files_));
 }
 
 int Rows::indexOf(const QString& column) const
@@ -510,7 +639,7 @@ int Rows::indexOf(const QString& column) const
     for (const auto& [name, index] : lookedUp_)
         if (name == column) return index;
     const int i = columns_.indexOf(column);
-    if (i < 0) throw DbError(QStringLiteral("%1: o campo %2 não existe.").arg(handle_->fileName, column));
+    if (i < 0) throw DbError(QStringLiteral("%1: o campo %2 não existe.").arg(files_, column));
     lookedUp_.append({column, i});
     return i;
 }
@@ -519,7 +648,7 @@ void Rows::requireColumn(int index) const
 {
     requireRow();
     if (index < 0 || index >= columns_.count())
-        throw DbError(QStringLiteral("%1: coluna %2 fora do resultado.").arg(handle_->fileName).arg(index));
+        throw DbError(QStringLiteral("%1: coluna %2 fora do resultado.").arg(files_).arg(index));
 }
 
 bool Rows::isNull(const QString& column) const
@@ -576,7 +705,7 @@ Money Rows::money(const QString& column) const
 {
     const QVariant v = value(column);
     if (v.isNull()) return Money();
-    if (v.metaType() == QMetaType::fromType<QString>()) return Money::parseOrZero(v.toString());
+    if (v.metaType() == QMetaType::fromType<QString>()) return Money::read(v.toString()).value_or(Money());
     return Money::fromCents(v.toLongLong());
 }
 
@@ -619,6 +748,8 @@ Connection Connection::open(const DataFolder& folder, const QString& fileName, c
         if (!native) throw DbError(QStringLiteral("Driver SQLite indisponível."));
         if (registerFoldedCollation(native) != SQLITE_OK || registerFoldedLike(native) != SQLITE_OK)
             throw DbError(QStringLiteral("Não foi possível preparar %1.").arg(h->fileName));
+        // Set once: setting it again would make the engine prepare every statement anew.
+        sqlite3_set_authorizer(native, noteTouched, h.get());
     }
     prepareConnection(*h, QStringLiteral("main"), *path);
     checkPassword(*h, QStringLiteral("main"), h->fileName, password);
@@ -630,11 +761,19 @@ void Connection::attach(const DataFolder& folder, const QString& fileName, const
     checkIdentifier(alias);
     const auto path = folder.find(fileName);
     if (!path || !QFileInfo(*path).isFile()) throw DbError(DataFailure::MissingFile, fileName);
-    exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {uriFor(*path)});
+    const QString name = QFileInfo(*path).fileName();
+    {
+        // Attaching reads the file's tables: a damaged or locked file fails here, under its own name.
+        QSqlQuery q(handle_->db());
+        q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias));
+        q.bindValue(0, uriFor(*path));
+        if (!q.exec()) throw engineFailure(name, q.lastError());
+    }
     try {
         prepareConnection(*handle_, alias, *path);
-        checkPassword(*handle_, alias, fileName, password);
-        handle_->attached.append(QFileInfo(*path).fileName());
+        checkPassword(*handle_, alias, name, password);
+        handle_->attached.append(name);
+        handle_->schemas.append(alias);
     } catch (...) {
         // A file refused stays out of reach of the connection.
         QSqlQuery(handle_->db()).exec(QStringLiteral("DETACH DATABASE %1").arg(alias));
@@ -644,7 +783,9 @@ void Connection::attach(const DataFolder& folder, const QString& fileName, const
 
 Rows Connection::query(const QString& sql, const QVariantList& params) const
 {
-    return Rows(handle_, runStatement(*handle_, sql, params));
+    QString files;
+    auto q = runStatement(*handle_, sql, params, &files);
+    return Rows(handle_, std::move(q), files);
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params) const
@@ -676,11 +817,13 @@ QString declaredType(ConnectionHandle& h, const QString& table, const QString& c
         QHash<QString, QString> types;
         auto q = runStatement(h, QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, name), {});
         while (q->next()) types.insert(q->value(1).toString().toLower(), q->value(2).toString().toUpper());
-        if (types.isEmpty()) throw DbError(QStringLiteral("%1: a tabela %2 não existe.").arg(h.fileName, table));
+        if (types.isEmpty())
+            throw DbError(QStringLiteral("%1: a tabela %2 não existe.").arg(h.fileOfSchema(schema), table));
         it = h.columnTypes.insert(key, types);
     }
     const auto col = it->find(column.toLower());
-    if (col == it->end()) throw DbError(QStringLiteral("%1: o campo %2 não existe em %3.").arg(h.fileName, column, table));
+    if (col == it->end())
+        throw DbError(QStringLiteral("%1: o campo %2 não existe em %3.").arg(h.fileOfSchema(schema), column, table));
     return *col;
 }
 
@@ -709,6 +852,8 @@ QVariant convertedFor(ColumnKind kind, const QString& table, const QString& colu
         const QString s = value.toString().trimmed();
         if (s.isEmpty()) return QVariant();
         if (const auto m = Money::parse(s)) return qlonglong(m->cents());
+        if (Money::isTooLarge(s))
+            throw DbError(QStringLiteral("Valor acima do limite de %1 no campo %2: \"%3\".").arg(Money::max().format(), column, s));
         throw DbError(QStringLiteral("Valor inválido no campo %1: \"%2\".").arg(column, s));
     }
     case ColumnKind::Integer: {
@@ -816,21 +961,31 @@ RowInserter Connection::inserter(const QString& table, const QStringList& column
     sqlite3* native = nativeHandle(handle_->db());
     if (!native) throw DbError(DataFailure::Refused, handle_->fileName);
     sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(native, sql.constData(), int(sql.size()), &stmt, nullptr);
+    Touched touched;
+    int rc = SQLITE_OK;
+    {
+        Noting noting(*handle_);
+        rc = sqlite3_prepare_v2(native, sql.constData(), int(sql.size()), &stmt, nullptr);
+        touched = noting.touched;
+    }
+    if (touched.written.isEmpty()) touched.written = schemasNamedIn(*handle_, table);
+    const QString files = filesOf(*handle_, touched.written);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        throw DbError(dataFailureOf(rc), handle_->fileName, QString::fromUtf8(sqlite3_errmsg(native)), rc);
+        throw DbError(dataFailureOf(rc), files, QString::fromUtf8(sqlite3_errmsg(native)), rc);
     }
-    return RowInserter(handle_, table, columns, kinds, stmt);
+    if (handle_->inTransaction) noteWritten(*handle_, touched);
+    return RowInserter(handle_, table, columns, kinds, stmt, files);
 }
 
 RowInserter::RowInserter(std::shared_ptr<detail::ConnectionHandle> handle, QString table, QStringList columns,
-                         QList<ColumnKind> kinds, sqlite3_stmt* statement)
+                         QList<ColumnKind> kinds, sqlite3_stmt* statement, QString files)
     : handle_(std::move(handle)),
       table_(std::move(table)),
       columns_(std::move(columns)),
       kinds_(std::move(kinds)),
-      statement_(statement)
+      statement_(statement),
+      files_(std::move(files))
 {
 }
 
@@ -839,7 +994,8 @@ RowInserter::RowInserter(RowInserter&& other) noexcept
       table_(std::move(other.table_)),
       columns_(std::move(other.columns_)),
       kinds_(std::move(other.kinds_)),
-      statement_(std::exchange(other.statement_, nullptr))
+      statement_(std::exchange(other.statement_, nullptr)),
+      files_(std::move(other.files_))
 {
 }
 
@@ -852,7 +1008,7 @@ void RowInserter::add(const QVariantList& values)
 {
     if (values.size() != columns_.size())
         throw DbError(QStringLiteral("%1: %2 valores para %3 campos de %4.")
-                          .arg(handle_->fileName)
+                          .arg(files_)
                           .arg(values.size())
                           .arg(columns_.size())
                           .arg(table_));
@@ -896,7 +1052,7 @@ DbError RowInserter::failure(int code) const
     const int why = sqlite3_errcode(native);
     const QString text = QString::fromUtf8(sqlite3_errmsg(native));
     sqlite3_reset(statement_);
-    return DbError(dataFailureOf(why != SQLITE_OK ? why : code), handle_->fileName, text, why != SQLITE_OK ? why : code);
+    return DbError(dataFailureOf(why != SQLITE_OK ? why : code), files_, text, why != SQLITE_OK ? why : code);
 }
 
 namespace {
@@ -971,14 +1127,55 @@ bool Connection::hasColumn(const QString& table, const QString& column) const
 void Connection::begin() const
 {
     if (handle_->inTransaction) throw DbError(QStringLiteral("Transação já iniciada."));
-    exec(QStringLiteral("BEGIN IMMEDIATE"));
-    handle_->inTransaction = true;
+    ConnectionHandle& h = *handle_;
+    sqlite3* native = nativeHandle(h.db());
+    if (!native) throw DbError(DataFailure::Refused, h.fileName);
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(native, "BEGIN IMMEDIATE", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) {
+        const int why = sqlite3_extended_errcode(native);
+        const QString text = QString::fromUtf8(sqlite3_errmsg(native));
+        // The engine takes the write lock of each file in the order of the
+        // connection and, when one is refused, keeps those it took until the
+        // statement ends: the first file without one is the one that refused.
+        QString failed;
+        if ((why & 0xFF) == SQLITE_BUSY || (why & 0xFF) == SQLITE_LOCKED)
+            for (const QString& schema : h.schemas)
+                if (sqlite3_txn_state(native, schema.toUtf8().constData()) != SQLITE_TXN_WRITE) {
+                    failed = h.fileOfSchema(schema);
+                    break;
+                }
+        sqlite3_finalize(stmt);
+        // Otherwise the file that can no longer be read is the one.
+        if (failed.isEmpty() && h.schemas.size() > 1)
+            for (const QString& schema : h.schemas) {
+                QSqlQuery probe(h.db());
+                if (!probe.exec(QStringLiteral("PRAGMA %1.schema_version").arg(schema))) {
+                    failed = h.fileOfSchema(schema);
+                    break;
+                }
+            }
+        throw DbError(dataFailureOf(why), failed.isEmpty() ? allFiles(h) : failed, text, why);
+    }
+    sqlite3_finalize(stmt);
+    h.inTransaction = true;
+    h.writtenInTransaction.clear();
 }
 
 void Connection::commit() const
 {
-    exec(QStringLiteral("COMMIT"));
-    handle_->inTransaction = false;
+    ConnectionHandle& h = *handle_;
+    QSqlQuery q(h.db());
+    // The engine does not tell which file refused the commit: the failure
+    // names the files written (a full disk, every file of the connection).
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        const QSqlError why = q.lastError();
+        const bool full = (why.nativeErrorCode().toInt() & 0xFF) == SQLITE_FULL;
+        throw engineFailure(full || h.writtenInTransaction.isEmpty() ? allFiles(h) : filesOf(h, h.writtenInTransaction),
+                            why);
+    }
+    h.inTransaction = false;
 }
 
 void Connection::rollback() const

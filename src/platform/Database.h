@@ -125,7 +125,7 @@ public:
 
 private:
     friend class Connection;
-    Rows(std::shared_ptr<detail::ConnectionHandle> handle, std::unique_ptr<QSqlQuery> query);
+    Rows(std::shared_ptr<detail::ConnectionHandle> handle, std::unique_ptr<QSqlQuery> query, QString files);
     int indexOf(const QString& column) const;
     void requireRow() const;
     void requireColumn(int index) const;
@@ -136,6 +136,8 @@ private:
 
     std::shared_ptr<detail::ConnectionHandle> handle_;
     std::unique_ptr<QSqlQuery> query_;
+    // The files the statement reads, as a failure names them.
+    QString files_;
     // The query's own statement, stepped and read here: the driver would
     // copy every column of every row into variants first.
     sqlite3_stmt* stmt_ = nullptr;
@@ -167,7 +169,7 @@ public:
 private:
     friend class Connection;
     RowInserter(std::shared_ptr<detail::ConnectionHandle> handle, QString table, QStringList columns,
-                QList<ColumnKind> kinds, sqlite3_stmt* statement);
+                QList<ColumnKind> kinds, sqlite3_stmt* statement, QString files);
     DbError failure(int code) const;
 
     std::shared_ptr<detail::ConnectionHandle> handle_;
@@ -175,6 +177,8 @@ private:
     QStringList columns_;
     QList<ColumnKind> kinds_;
     sqlite3_stmt* statement_ = nullptr;
+    // The file it writes, as a failure names it.
+    QString files_;
 };
 // How an operation reads its file. Wide reads (lists, reports, exports,
 // set-based updates over most rows) go through a memory mapping of the file,

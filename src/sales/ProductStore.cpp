@@ -141,6 +141,10 @@ bool ProductStore::addToStock(const Connection& db, const QString& table, const 
     if (!rows.next()) return false;
     const qint64 id = rows.value(0).toLongLong();
     const Quantity stock = Quantity::parseOrZero(rows.text(1)) + delta;
+    // Written past the limit, the stock would read back as no number at all.
+    if (!stock.withinLimit())
+        throw DbError(QStringLiteral("O estoque do produto %1 passaria do limite de %2; nada foi gravado.")
+                          .arg(value, Quantity::maxText()));
     db.exec(QStringLiteral("UPDATE %1 SET A9 = ? WHERE rowid = ?").arg(sqlName(table)), {stock.plain(), id});
     return true;
 }

@@ -188,6 +188,9 @@ void SaleWindow::buildSalePage(QWidget* page)
     });
     onFocusLost(barcode_, [this] { lookUpBarcode(); });
     onFocusLost(description_, [this] { addLine(); });
+    refuseBeyondLimit(quantity_, BoxNumber::Quantity, *services_.prompt, QString());
+    refuseBeyondLimit(discount_, BoxNumber::Amount, *services_.prompt, kZero);
+    refuseBeyondLimit(paid_, BoxNumber::Amount, *services_.prompt, kZero);
     refillWhenEmpty(discount_, kZero);
     refillWhenEmpty(paid_, kZero);
     onFocusLost(discount_, [this] { showTotals(); });
@@ -267,9 +270,17 @@ void SaleWindow::addLine()
             }
         });
         const SaleLine line = saleLine(quantity_->value(), description, price, barcode_->text());
-        lines_->addItem(QStringList{line.quantity, line.description, line.price, line.total, line.barcode}.join(QLatin1Char('\t')));
-        fitAmounts();
-        showTotals();
+        // The sub total is stored and credited as one amount: it keeps within the limit too.
+        std::optional<QString> refused = saleLineRefusal(quantity_->value(), price);
+        if (!refused && !saleTotals(saleLines() << line, QString(), QString()).subtotal.withinLimit())
+            refused = Money::tooLargeMessage();
+        if (refused) {
+            services_.prompt->message(*refused);
+        } else {
+            lines_->addItem(QStringList{line.quantity, line.description, line.price, line.total, line.barcode}.join(QLatin1Char('\t')));
+            fitAmounts();
+            showTotals();
+        }
     }
     quantity_->setValue(QString());
     barcode_->clear();

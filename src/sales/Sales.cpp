@@ -17,6 +17,15 @@ SaleLine saleLine(const QString& quantity, const QString& description, const std
     return {q, description, unit.format(), unit.times(Quantity::parseOrZero(q)).format(), barcode};
 }
 
+std::optional<QString> saleLineRefusal(const QString& quantity, const std::optional<QString>& price)
+{
+    const QString q = quantity.isEmpty() ? QStringLiteral("1") : quantity;
+    if (Quantity::isTooLarge(q)) return Quantity::tooLargeMessage();
+    const Money unit = price ? Money::parseOrZero(*price) : Money();
+    if (!unit.times(Quantity::parseOrZero(q)).withinLimit()) return Money::tooLargeMessage();
+    return std::nullopt;
+}
+
 SaleTotals saleTotals(const QList<SaleLine>& lines, const QString& discount, const QString& paid)
 {
     SaleTotals t;
@@ -41,6 +50,13 @@ QString SaleStore::save(const Sale& sale, const QDate& today) const
     // A negative total would be credited to the cash book as a negative sale.
     if (totals.discount > totals.subtotal)
         throw SaleRefused(QStringLiteral("O desconto não pode ser maior que o sub total."));
+    // The window refuses these at the boxes; nothing beyond them is stored.
+    for (const SaleLine& line : sale.lines) {
+        if (Quantity::isTooLarge(line.quantity)) throw SaleRefused(Quantity::tooLargeMessage());
+        if (Money::isTooLarge(line.price) || Money::isTooLarge(line.total)) throw SaleRefused(Money::tooLargeMessage());
+    }
+    if (Money::isTooLarge(sale.discount) || Money::isTooLarge(sale.paid) || !totals.subtotal.withinLimit())
+        throw SaleRefused(Money::tooLargeMessage());
     const bool counterSale = sale.member.isEmpty();
     QStringList files{kFile, Products::kFile};
     if (counterSale) files << cashbook::kCashFile;

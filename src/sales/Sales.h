@@ -25,6 +25,11 @@ struct SaleLine {
 SaleLine saleLine(const QString& quantity, const QString& description, const std::optional<QString>& price,
                   const QString& barcode);
 
+// Why a line of the quantity typed (empty: 1) at the product's price cannot
+// be sold: a quantity or a line total beyond the limits (a barcode scanned
+// into the quantity box); nothing when it can.
+std::optional<QString> saleLineRefusal(const QString& quantity, const std::optional<QString>& price);
+
 // The totals of a sale, worked out from its lines, the discount and the
 // amount paid (an empty or malformed text reads as zero).
 struct SaleTotals {
@@ -87,8 +92,9 @@ public:
     // products and the cash book: the next number, one row per line, each
     // product (found by description) lowered by its line's quantity, and for
     // a counter sale the cash credit "Venda rapida" of the total. Answers the
-    // number. A discount above the sub total is refused (SaleRefused), with
-    // nothing stored; a failure of a file throws DbError, with nothing stored.
+    // number. A discount above the sub total, or a quantity or an amount
+    // beyond the limits, is refused (SaleRefused), with nothing stored; a
+    // failure of a file throws DbError, with nothing stored.
     QString save(const Sale& sale, const QDate& today) const;
 
     // Deletes the sale of the number in one unit of work over the sales,

@@ -1,16 +1,20 @@
 #include "sales/SalesWindowParts.h"
 
 #include "base/Dates.h"
+#include "base/Money.h"
 #include "base/Twips.h"
+#include "platform/Prompt.h"
 #include "widgets/EntryFields.h"
 #include "widgets/MaskEdBox.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace kv::sales {
@@ -112,6 +116,24 @@ void refillWhenEmpty(QWidget* field, const QString& text)
 {
     onFocusLost(field, [field, text] {
         if (textOf(field).isEmpty()) setTextOf(field, text);
+    });
+}
+
+void refuseBeyondLimit(QWidget* field, BoxNumber kind, Prompt& prompt, const QString& emptied)
+{
+    onFocusLost(field, [field, kind, &prompt, emptied] {
+        const QString typed = textOf(field);
+        const bool quantity = kind == BoxNumber::Quantity;
+        if (!(quantity ? Quantity::isTooLarge(typed) : Money::isTooLarge(typed))) return;
+        setTextOf(field, emptied);
+        prompt.message(quantity ? Quantity::tooLargeMessage() : Money::tooLargeMessage());
+        field->setFocus();
+        // What the box holds again is replaced by the next thing typed, once
+        // the key that left the box is done with it.
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            QTimer::singleShot(0, line, [line] {
+                if (line->hasFocus()) line->selectAll();
+            });
     });
 }
 

@@ -172,6 +172,9 @@ void StockMovementWindow::buildFields(QWidget* page)
 
     onFocusLost(operation_, [this] { leaveOperation(); });
     onFocusLost(date_, [this] { leaveDate(); });
+    refuseBeyondLimit(total_, BoxNumber::Amount, *services_.prompt, QStringLiteral("0,00"));
+    refuseBeyondLimit(quantity_, BoxNumber::Quantity, *services_.prompt, QString());
+    refuseBeyondLimit(cost_, BoxNumber::Amount, *services_.prompt, QStringLiteral("0,00"));
     refillWhenEmpty(total_, QStringLiteral("0,00"));
     onFocusLost(product_, [this] { lookUpProduct(); });
     onFocusLost(cost_, [this] { leaveCost(); });
@@ -252,6 +255,11 @@ void StockMovementWindow::addLine()
     }
     if (quantity_->text().isEmpty()) {
         quantity_->setFocus();
+        return;
+    }
+    if (const auto refused = movementLineRefusal(quantity_->text(), cost_->value())) {
+        services_.prompt->message(*refused);
+        (Quantity::isTooLarge(quantity_->text()) ? static_cast<QWidget*>(quantity_) : cost_)->setFocus();
         return;
     }
     // The sub total of what the line holds now, whatever was typed after the

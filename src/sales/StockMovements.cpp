@@ -47,6 +47,14 @@ QString lineSubtotal(const QString& quantity, const QString& cost)
     return Money::parseOrZero(cost).times(Quantity::parseOrZero(quantity)).format();
 }
 
+std::optional<QString> movementLineRefusal(const QString& quantity, const QString& cost)
+{
+    if (Quantity::isTooLarge(quantity)) return Quantity::tooLargeMessage();
+    if (Money::isTooLarge(cost)) return Money::tooLargeMessage();
+    if (!Money::parseOrZero(cost).times(Quantity::parseOrZero(quantity)).withinLimit()) return Money::tooLargeMessage();
+    return std::nullopt;
+}
+
 MovementStore::MovementStore(DataFolder folder) : folder_(std::move(folder)) {}
 
 QString MovementStore::nextNumber() const
@@ -85,6 +93,12 @@ std::optional<Movement> MovementStore::load(const QString& number) const
 
 void MovementStore::save(const Movement& movement) const
 {
+    // The window refuses these at the boxes; nothing beyond them is stored.
+    if (Money::isTooLarge(movement.total)) throw DbError(Money::tooLargeMessage());
+    for (const MovementLine& line : movement.lines) {
+        if (Quantity::isTooLarge(line.quantity)) throw DbError(Quantity::tooLargeMessage());
+        if (Money::isTooLarge(line.cost) || Money::isTooLarge(line.subtotal)) throw DbError(Money::tooLargeMessage());
+    }
     UnitOfWork work(folder_, QStringList{kFile, Products::kFile});
     undo(work, movement.number);
     const QString products = work.table(Products::kFile, Products::kTable);

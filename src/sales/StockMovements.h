@@ -17,6 +17,10 @@ QString operationOf(const QString& typed);
 
 // Quantity × cost, "###,##0.00"; a cost or quantity that is no number counts as 0.
 QString lineSubtotal(const QString& quantity, const QString& cost);
+// Why a line of the quantity and cost cannot be launched: a quantity, a cost
+// or a sub total beyond the limits (a barcode scanned into the quantity box);
+// nothing when it can.
+std::optional<QString> movementLineRefusal(const QString& quantity, const QString& cost);
 
 // One item line of a movement, as its line grid shows it.
 struct MovementLine {
@@ -69,7 +73,8 @@ public:
     // stock: what the number's stored lines had moved is taken back first,
     // then each line adds ("ENTRADA") or takes ("SAÍDA") its quantity on the
     // product with its code. A code no product has moves nothing. One
-    // transaction over both files.
+    // transaction over both files. A quantity, an amount or a stock beyond
+    // the limits throws DbError, with nothing stored.
     void save(const Movement& movement) const;
     // Deletes the movement's rows and takes back what they had moved.
     void remove(const QString& number) const;

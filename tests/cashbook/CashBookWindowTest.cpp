@@ -207,13 +207,13 @@ TEST(CashBookWindow, CounterSaleDeletion)
 }
 
 // An amount typed into "VALOR:" and saved shows whole in the list, up to the
-// largest the book stores, and its totals show whole too.
+// largest the box accepts, and its totals show whole too.
 TEST(CashBookWindow, EveryAmountShowsWhole)
 {
     const struct {
         const char* typed;
         const char* shown;
-    } cases[] = {{"123456,78", "123.456,78"}, {"999999999999999,99", "999.999.999.999.999,99"}};
+    } cases[] = {{"123456,78", "123.456,78"}, {"99999999,99", "99.999.999,99"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         Caixa f;

@@ -1,6 +1,7 @@
 #include "fees/FeeGeneration.h"
 #include "fees/ReceivableListings.h"
 #include "FeeFixture.h"
+#include "support/FileFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,28 @@ TEST_F(Listings, CellsShowAmountsBelowOneWithoutTheLeadingZero)
     ASSERT_EQ(l.entries.size(), 1);
     EXPECT_EQ(receivableCells(l.entries[0]), (QStringList{"ANA SOUZA", "MUSCULAÇÃO", "", "DEZEMBRO", ",50", "01/12/2026",
                                                          "0000002", "C", "09/12/2026"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The month's generation reads the enrolments and the members and writes the
+// ledger: whichever is damaged or held by another program is the one the
+// message names (a file only read is troubled only by a lock on reading).
+TEST_F(Generation, AFailingFileIsNamedWhicheverFileItReachesItIs)
+{
+    expectEachFaultNamesItsFile(f,
+                                {{QStringLiteral("MOALU.MDB"), readFaults()}, {QStringLiteral("ALU.Mdb"), readFaults()},
+                                 {kLedger}},
+                                [&] {
+                                    try {
+                                        gen.generate(4, QStringLiteral("2026"));
+                                        return QStringLiteral("generated");
+                                    } catch (const DbError& e) {
+                                        return e.message();
+                                    }
+                                });
 }
 
 }  // namespace

@@ -155,6 +155,29 @@ TEST(PriceReadjustment, RaiseIsAllOrNothing)
     EXPECT_EQ(monthlyValues(f), QStringList{QStringLiteral("NATAÇÃO 100,00")});
 }
 
+// A raise that takes a fee past the limit of one amount would store what the
+// next read takes for no amount at all: nothing is raised, and the limit is told.
+TEST(PriceReadjustment, ARaiseBeyondTheLimitChangesNothing)
+{
+    struct Case {
+        const char* enrolment;
+        const char* entry;
+    };
+    for (const Case& c : {Case{"99.999.999,99", "10,00"}, Case{"10,00", "99.999.999,99"}}) {
+        TestFolder f;
+        addEnrolment(f, "0001", "NATAÇÃO", c.enrolment);
+        addEntry(f, "0000001", "ANA", "A", c.entry);
+        try {
+            raiseEnrolmentsAndUnpaidEntries(f.data(), 1000);
+            ADD_FAILURE() << c.enrolment << ": raised";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("O reajuste levaria um valor acima do limite de 99.999.999,99; nada foi reajustado."));
+        }
+        EXPECT_EQ(monthlyValues(f), QStringList{QStringLiteral("NATAÇÃO ") + QString::fromUtf8(c.enrolment)});
+        EXPECT_EQ(amounts(f), QStringList{QStringLiteral("0000001 ") + QString::fromUtf8(c.entry)});
+    }
+}
+
 TEST(LedgerSheet, EveryColumnEveryRowAndTheNameFilter)
 {
     TestFolder f;

@@ -1,5 +1,6 @@
 #include "fees/AccessList.h"
 #include "fees/OverdueBlocking.h"
+#include "support/FileFaults.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,26 @@ TEST(ConfirmBlocking, AllOrNothingOverStatusesAndTheList)
     f.writeText(QStringLiteral("catraca.MDB"), QByteArray("not a database").repeated(200));
     EXPECT_THROW(confirmBlocking(f.data(), {QStringLiteral("MARIA")}, true), DbError);
     EXPECT_EQ(status(f, QStringLiteral("0001")), QStringLiteral("ATIVO"));
+}
+
+}  // namespace
+
+namespace {
+
+// Confirming the blockings writes the members and the turnstile's list:
+// whichever is damaged or held by another program is the one the message names.
+TEST(ConfirmBlocking, AFailingFileIsNamedItself)
+{
+    TestFolder f;
+    addMember(f, QStringLiteral("0001"), QStringLiteral("MARIA"), QStringLiteral("ATIVO"));
+    kv::test::expectEachFaultNamesItsFile(f, {{QStringLiteral("ALU.Mdb")}, {accessListFile()}}, [&] {
+        try {
+            confirmBlocking(f.data(), {QStringLiteral("MARIA")}, true);
+            return QStringLiteral("confirmed");
+        } catch (const DbError& e) {
+            return e.message();
+        }
+    });
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
+#include "fees/ReceiptDesk.h"
 #include "fees/Receipts.h"
 #include "ReceiptFixture.h"
 #include "platform/Clock.h"
+#include "support/FileFaults.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QDir>
@@ -200,6 +202,8 @@ TEST_F(Receipts, ChecksRefuseBeforeAnyWrite)
         {"ANA SOUZA", "MENSALIDADE", "10/12/2026", "0", "O campo [Valor], não pode ficar sem valor.", "R7"},
         {"ANA SOUZA", "MENSALIDADE", "10/12/2026", "0,0", "O campo [Valor], não pode ficar sem valor.", "R7"},
         {"ANA SOUZA", "MENSALIDADE", "10/12/2026", "abc", "O campo [Valor], não pode ficar sem valor.", "R7"},
+        {"ANA SOUZA", "MENSALIDADE", "10/12/2026", "100.000.000,00", "Valor acima do limite de 99.999.999,99.", "R7"},
+        {"ANA SOUZA", "MENSALIDADE", "10/12/2026", "99.999.999.999.999,99", "Valor acima do limite de 99.999.999,99.", "R7"},
     };
     const QString before = snapshot();
     for (const Case& c : cases) {
@@ -329,6 +333,54 @@ TEST_F(Receipts, PayerTextAndAmountForms)
     EXPECT_EQ(value(kLedger, "SELECT A5 FROM CADA WHERE NOME = ?", {QStringLiteral("O'NEIL")}), QStringLiteral("1.234,50"));
     EXPECT_EQ(value(kCash, "SELECT A5 FROM CADA WHERE A6 = ?", {QStringLiteral("O'NEIL")}), QStringLiteral("1.234,50"));
     EXPECT_EQ(value(QStringLiteral("ALU.Mdb"), "SELECT group_concat(m13) FROM (SELECT m13 FROM alu ORDER BY rowid)"), QStringLiteral("BLOQUEADO,ATIVO,ATIVO"));
+}
+
+// The largest amount is stored and credited to the cent; a surcharge that
+// takes an amount past it is refused, never stored as what 64 bits wrapped to.
+TEST_F(Receipts, TheLargestAmountIsStoredAndASurchargeBeyondItIsRefused)
+{
+    Receipt most = anaPaysNovember();
+    most.R7 = QStringLiteral("99.999.999,99");
+    ASSERT_EQ(save(most).kind, ReceiptSaveOutcome::Kind::Stored);
+    EXPECT_EQ(value(kReceipts, "SELECT R7 FROM RECI WHERE CODIGO = ?", {most.NN}), QStringLiteral("99.999.999,99"));
+    EXPECT_EQ(value(kCash, "SELECT A5 FROM CADA WHERE A3 = ?", {most.NN}), QStringLiteral("99.999.999,99"));
+
+    struct Case {
+        const char* base;
+        const char* percent;
+        const char* charged;
+    };
+    const QString before = snapshot();
+    for (const Case& c : {Case{"99.999.999,99", "10", "109.999.999,99"},
+                          Case{"99.999.999.999.999,99", "10", "99.999.999.999.999,99"}}) {
+        const auto charged = withSurcharge(QString::fromUtf8(c.base), QString::fromUtf8(c.percent));
+        ASSERT_TRUE(charged) << c.base;
+        EXPECT_EQ(*charged, QString::fromUtf8(c.charged)) << c.base;
+        Receipt r = anaPaysNovember();
+        r.R7 = *charged;
+        prompt.clear();
+        const ReceiptSaveOutcome outcome = save(r);
+        EXPECT_EQ(outcome.kind, ReceiptSaveOutcome::Kind::Refused) << c.base;
+        EXPECT_EQ(outcome.focus, QStringLiteral("R7"));
+        EXPECT_EQ(prompt.lastText(), QStringLiteral("Valor acima do limite de 99.999.999,99.")) << c.base;
+    }
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(withSurcharge(QStringLiteral("100,00"), QStringLiteral("10")), QStringLiteral("110,00"));
+}
+
+// The receipt writes or reads five files: whichever is damaged or held by
+// another program is the one the message names, and nothing is stored.
+TEST_F(Receipts, AFailingFileIsNamedWhicheverFileOfTheSaveItIs)
+{
+    const Receipt typed = anaPaysNovember();
+    expectEachFaultNamesItsFile(f,
+                                {{QStringLiteral("ALU.Mdb")}, {kReceipts}, {kLedger}, {QStringLiteral("MOALU.MDB")}, {kCash}},
+                                [&] {
+                                    Receipt r = typed;
+                                    prompt.clear();
+                                    EXPECT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Failed);
+                                    return prompt.lastText();
+                                });
 }
 
 }  // namespace

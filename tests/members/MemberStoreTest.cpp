@@ -1,5 +1,6 @@
 #include "members/MemberStore.h"
 #include "platform/Database.h"
+#include "support/FileFaults.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -264,3 +265,40 @@ TEST(MemberStore, TotalsNamesAndSingleFieldChanges)
     EXPECT_FALSE(store.setCardValidity(QStringLiteral("12"), QStringLiteral("12/2026")));
     EXPECT_EQ(store.findByCode(QStringLiteral("0001"))->cardValidity(), QStringLiteral("12/2026"));
 }
+
+namespace {
+
+// The member's save and its deletion each write several files: whichever is
+// damaged or held by another program is the one the message names.
+TEST(MemberStore, AFailingFileIsNamedWhicheverFileOfTheSaveItIs)
+{
+    struct Case {
+        const char* name;
+        QList<kv::test::FileOfOperation> files;
+        std::function<void(const MemberStore&)> write;
+    };
+    const QList<Case> cases{
+        {"save", {{kMembersFile}, {kEnrolmentsFile}},
+         [](const MemberStore& s) { s.save(member("0001", "ANA"), {enrolment("MUSCULAÇÃO", "0001", 12000)}, kToday); }},
+        {"delete", {{kMembersFile}, {kEnrolmentsFile}, {kReceivablesFile}},
+         [](const MemberStore& s) { s.remove(QStringLiteral("0001"), QStringLiteral("ANA")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder f;
+        addMember(f, "0001", "ANA");
+        addEnrolment(f, "0001", "ATIVO");
+        addReceivable(f, "ANA");
+        const MemberStore store(f.data());
+        kv::test::expectEachFaultNamesItsFile(f, c.files, [&] {
+            try {
+                c.write(store);
+                return QStringLiteral("written");
+            } catch (const DbError& e) {
+                return e.message();
+            }
+        });
+    }
+}
+
+}  // namespace

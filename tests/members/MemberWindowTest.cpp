@@ -97,6 +97,21 @@ TEST(MemberWindow, SaveWritesTheMemberAndItsEnrolmentsOnce)
     EXPECT_EQ(a.child<QComboBox>(w, "M2")->count(), 1);
 }
 
+// A fee past the limit would be launched as no fee at all: it is told and
+// nothing is launched; the largest fee is launched whole.
+TEST(MemberWindow, AFeeBeyondTheLimitIsNotLaunched)
+{
+    Aluno a;
+    MemberWindow* w = a.open();
+    a.launchLine(w, "MUSCULAÇÃO", "MENSAL", "100000000");
+    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Valor acima do limite de 99.999.999,99."));
+    EXPECT_TRUE(a.child(w, "P5")->hasFocus());
+    EXPECT_EQ(w->enrolmentGrid()->dataRows(), 0);
+    a.launchLine(w, "MUSCULAÇÃO", "MENSAL", "99999999,99");
+    ASSERT_EQ(w->enrolmentGrid()->dataRows(), 1);
+    EXPECT_EQ(w->enrolmentGrid()->textMatrix(1, 4), QStringLiteral("99.999.999,99"));
+}
+
 TEST(MemberWindow, PlansTickMonthsAndMoveThePlanEnd)
 {
     Aluno a;

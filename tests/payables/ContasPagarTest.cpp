@@ -1,4 +1,5 @@
 #include "payables/ContasPagar.h"
+#include "support/FileFaults.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,28 @@ TEST(PayablesSettlement, PaidMissingOrFailingChangesNothing)
     b.f.exec(QStringLiteral("Caixa.Mdb"), QStringLiteral("ALTER TABLE CADA RENAME TO CADA_OLD"));
     EXPECT_THROW((void)ledger.settle(QStringLiteral("000002"), day, Money::fromCents(5), true, day), DbError);
     EXPECT_FALSE(ledger.isPaid(QStringLiteral("000002")));
+}
+
+}  // namespace
+
+namespace {
+
+// Settling a bill writes the bills and the cash book: whichever is damaged or
+// held by another program is the one the message names, and nothing is paid.
+TEST(ContasPagar, AFailingFileOfTheSettlementIsNamedItself)
+{
+    TestFolder f;
+    addBill(f, QStringLiteral("000001"));
+    const ContasPagar ledger(f.data());
+    const QDate day(2026, 3, 10);
+    kv::test::expectEachFaultNamesItsFile(f, {{ContasPagar::kFile}, {QStringLiteral("Caixa.Mdb")}}, [&] {
+        try {
+            ledger.settle(QStringLiteral("000001"), day, Money::fromCents(150050), true, day);
+            return QStringLiteral("settled");
+        } catch (const DbError& e) {
+            return e.message();
+        }
+    });
 }
 
 }  // namespace

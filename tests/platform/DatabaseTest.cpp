@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace kv;
 using kv::test::TestFolder;
@@ -374,6 +375,36 @@ TEST(Database, AmountsAreStoredInCents)
     EXPECT_EQ(shown.text(QStringLiteral("A5")), QStringLiteral("1.234,56"));
     EXPECT_EQ(shown.money(QStringLiteral("A5")).cents(), 123456);
     EXPECT_THROW(db.insert(QStringLiteral("CADA"), {{QStringLiteral("A5"), QStringLiteral("12,3,4")}}), DbError);
+}
+
+// A typed amount past the limit is refused by name of its column; a sum past
+// it (a total) is stored exactly; a sum past 64 bits is never stored.
+TEST(Database, AmountsBeyondTheLimitAreRefusedAndOverflowsNeverStored)
+{
+    TestFolder f;
+    const Connection db = f.open(QStringLiteral("Caixa.Mdb"));
+    struct Case {
+        QVariant amount;
+        QString outcome;  // the cents stored, or the refusal
+    };
+    const QList<Case> cases{
+        {QStringLiteral("99.999.999,99"), QStringLiteral("9999999999")},
+        {QVariant::fromValue(Money::max() + Money::max()), QStringLiteral("19999999998")},
+        {QStringLiteral("100.000.000,00"),
+         QStringLiteral("Valor acima do limite de 99.999.999,99 no campo A5: \"100.000.000,00\".")},
+        {QVariant::fromValue(Money::fromCents(std::numeric_limits<qint64>::max()) + Money::fromCents(1)),
+         QStringLiteral("Valor acima do limite de 99.999.999,99.")},
+    };
+    for (const Case& c : cases) {
+        db.exec(QStringLiteral("DELETE FROM CADA"));
+        try {
+            db.insert(QStringLiteral("CADA"), {{QStringLiteral("A5"), c.amount}});
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT A5 FROM CADA")).toString(), c.outcome);
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), c.outcome);
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM CADA")).toInt(), 0);
+        }
+    }
 }
 
 // Rows added through the prepared statement must be stored exactly as insert()

@@ -1,6 +1,7 @@
 #include "cashbook/CashBook.h"
 #include "platform/Database.h"
 #include "sales/Sales.h"
+#include "support/FileFaults.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,26 @@ TEST(SaleRules, LinesAndTotals)
         EXPECT_EQ(t.subtotal, Money::fromCents(10500));
         EXPECT_EQ(t.total, Money::fromCents(c.total)) << c.discount;
         EXPECT_EQ(t.change ? std::optional(t.change->cents()) : std::nullopt, c.change) << c.paid;
+    }
+}
+
+// A barcode scanned into the quantity box, or a price that makes a line
+// total past the limit: told, never multiplied into a wrapped total.
+TEST(SaleRules, ALineBeyondTheLimitsIsRefused)
+{
+    const QString quantityLimit = QStringLiteral("Quantidade acima do limite de 999.999.");
+    const QString amountLimit = QStringLiteral("Valor acima do limite de 99.999.999,99.");
+    struct Case {
+        const char* quantity;
+        std::optional<const char*> price;
+        std::optional<QString> refused;
+    };
+    for (const Case& c : {Case{"999.999", "99,99", std::nullopt}, Case{"", "99.999.999,99", std::nullopt},
+                          Case{"999999", std::nullopt, std::nullopt}, Case{"7891234567890", "10,00", quantityLimit},
+                          Case{"1.000.000", std::nullopt, quantityLimit}, Case{"2", "99.999.999,99", amountLimit},
+                          Case{"999.999", "100,01", amountLimit}}) {
+        const auto price = c.price ? std::optional<QString>(QString::fromUtf8(*c.price)) : std::nullopt;
+        EXPECT_EQ(saleLineRefusal(QString::fromUtf8(c.quantity), price), c.refused) << c.quantity;
     }
 }
 
@@ -211,6 +232,67 @@ TEST_F(SaleDeletion, AFailureChangesNothing)
     EXPECT_EQ(items(number.toLatin1().constData()), QStringLiteral("2"));
     EXPECT_EQ(stock("00001"), "8");
     EXPECT_EQ(stock("00002"), "-2");
+}
+
+// Lines the window would have refused, handed to the save all the same,
+// are refused whole: nothing is stored, no stock moves.
+TEST_F(SaleFixture, QuantitiesAndAmountsBeyondTheLimitsAreNotStored)
+{
+    const QString quantityLimit = QStringLiteral("Quantidade acima do limite de 999.999.");
+    const QString amountLimit = QStringLiteral("Valor acima do limite de 99.999.999,99.");
+    const SaleLine half = saleLine("1", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("50.000.000,00"), {});
+    SaleLine scanned = saleLine("1", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("10,00"), {});
+    scanned.quantity = QStringLiteral("7891234567890");
+    struct Case {
+        QList<SaleLine> lines;
+        const char* discount;
+        const char* paid;
+        QString refused;
+    };
+    const QList<Case> cases{
+        {{scanned}, "0", "0", quantityLimit},
+        {{half, half}, "0", "0", amountLimit},
+        {{half}, "100.000.000,00", "0", amountLimit},
+        {{half}, "0", "100.000.000,00", amountLimit},
+    };
+    for (const Case& c : cases) {
+        Sale s = sale();
+        s.lines = c.lines;
+        s.discount = QString::fromUtf8(c.discount);
+        s.paid = QString::fromUtf8(c.paid);
+        try {
+            store.save(s, kToday);
+            ADD_FAILURE() << c.refused.toStdString() << ": stored";
+        } catch (const SaleRefused& e) {
+            EXPECT_EQ(e.message(), c.refused);
+        }
+    }
+    EXPECT_EQ(folder.value(kC20, QStringLiteral("SELECT count(*) FROM C20")), "0");
+    EXPECT_EQ(folder.value(kCash, QStringLiteral("SELECT count(*) FROM CADA")), "0");
+    EXPECT_EQ(stock("00001"), "10");
+
+    // At the limit, the sale is stored and credited to the cent.
+    Sale most = sale();
+    most.lines = {saleLine("1", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("99.999.999,99"), {})};
+    most.discount = QStringLiteral("0");
+    most.paid = QStringLiteral("99.999.999,99");
+    EXPECT_EQ(store.save(most, kToday), "000001");
+    EXPECT_EQ(folder.value(kC20, QStringLiteral("SELECT T3 FROM C20")), "99.999.999,99");
+    EXPECT_EQ(folder.value(kCash, QStringLiteral("SELECT A5 FROM CADA")), "99.999.999,99");
+}
+
+// The sale writes three files: whichever is damaged or held by another
+// program is the one the message names.
+TEST_F(SaleFixture, AFailingFileIsNamedWhicheverFileOfTheSaleItIs)
+{
+    kv::test::expectEachFaultNamesItsFile(folder, {{kC20}, {kProdu}, {kCash}}, [&] {
+        try {
+            store.save(sale(), kToday);
+            return QStringLiteral("stored");
+        } catch (const DbError& e) {
+            return e.message();
+        }
+    });
 }
 
 }  // namespace

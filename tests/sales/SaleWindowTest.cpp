@@ -324,6 +324,51 @@ void storeSale(Shop& s, const char* number, const char* day, const QStringList& 
     }
 }
 
+// A barcode scanned into the quantity box, or an amount past the limit typed
+// into the discount or the amount paid, is told at the box, which takes back
+// its empty text and the focus; no line, total or change is made of it.
+TEST(CounterSale, BoxesRefuseNumbersBeyondTheLimits)
+{
+    Shop s;
+    SaleWindow* w = s.open();
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* message;
+        const char* left;
+        const char* retyped;  // typed next: it replaces what the box holds
+    };
+    for (const Case& c : {Case{"un", "7891234567890", "Quantidade acima do limite de 999.999.", "1", "3"},
+                          Case{"TT2", "100000000", "Valor acima do limite de 99.999.999,99.", "0,00", "0"},
+                          Case{"t2", "123456789012", "Valor acima do limite de 99.999.999,99.", "0,00", "0"}}) {
+        QWidget* box = w->field(QString::fromLatin1(c.box));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        // A person's next key comes after the event loop has had its turn.
+        QTest::qWait(20);
+        EXPECT_EQ(s.prompt.lastText(), QString::fromUtf8(c.message)) << c.box;
+        EXPECT_TRUE(box->hasFocus()) << c.box;
+        EXPECT_EQ(w->text(QString::fromLatin1(c.box)), QString::fromLatin1(c.left)) << c.box;
+        QTest::keyClicks(box, QString::fromLatin1(c.retyped));
+        EXPECT_EQ(w->text(QString::fromLatin1(c.box)).toStdString(), c.retyped) << c.box;
+        s.prompt.clear();
+    }
+    EXPECT_EQ(w->lines()->dataRows(), 0);
+    for (const char* f : {"t1", "TT3", "t3"}) EXPECT_EQ(w->text(QString::fromLatin1(f)), "0,00") << f;
+
+    // A line, or a sub total, past the limit of one amount is not added.
+    s.folder.exec(kProdu, QStringLiteral("INSERT INTO Cliente (CD, A1, A7, A9) VALUES ('00005', 'COFRE', '99.999.999,99', '5')"));
+    s.line(w, "2", "COFRE");
+    EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Valor acima do limite de 99.999.999,99."));
+    EXPECT_EQ(w->lines()->dataRows(), 0);
+    s.line(w, "1", "COFRE");
+    s.line(w, "1", "LUVA");
+    EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Valor acima do limite de 99.999.999,99."));
+    EXPECT_EQ(w->lines()->dataRows(), 1);
+    EXPECT_EQ(w->text(QStringLiteral("t1")), "99.999.999,99");
+}
+
 TEST(SaleReceipt, PrintsTheSaleShownOnlyOnceItHasANumber)
 {
     Shop s;

@@ -214,6 +214,47 @@ TEST(StockMovements, SavingAgainOrReloadingNeverCountsAMovementTwice)
     EXPECT_EQ(w->registeredList()->rows(), 1);
 }
 
+// A barcode scanned into the quantity box, or an amount past the limit typed
+// into the cost or the total, is told at the box, which takes back its empty
+// text and the focus; a line whose sub total passes the limit is not launched.
+TEST(StockMovements, BoxesRefuseNumbersBeyondTheLimits)
+{
+    Movi m;
+    StockMovementWindow* w = m.open();
+    m.typeAndLeave(w, "p1", QStringLiteral("ÁGUA MINERAL"));
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* message;
+        const char* left;
+        const char* retyped;  // typed next: it replaces what the box holds
+    };
+    for (const Case& c : {Case{"p3", "7891234567890", "Quantidade acima do limite de 999.999.", "", "3"},
+                          Case{"p4", "100000000", "Valor acima do limite de 99.999.999,99.", "0,00", "0"},
+                          Case{"a6", "123456789012", "Valor acima do limite de 99.999.999,99.", "0,00", "0"}}) {
+        QWidget* box = w->field(QString::fromLatin1(c.box));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        // A person's next key comes after the event loop has had its turn.
+        QTest::qWait(20);
+        EXPECT_EQ(m.prompt.lastText(), QString::fromUtf8(c.message)) << c.box;
+        EXPECT_TRUE(box->hasFocus()) << c.box;
+        EXPECT_EQ(m.text(w, c.box), QString::fromLatin1(c.left)) << c.box;
+        QTest::keyClicks(box, QString::fromLatin1(c.retyped));
+        EXPECT_EQ(m.text(w, c.box).toStdString(), c.retyped) << c.box;
+        m.prompt.clear();
+    }
+    EXPECT_EQ(w->lines()->dataRows(), 0);
+
+    m.line(w, "ÁGUA MINERAL", "2", "99.999.999,99");
+    EXPECT_EQ(m.prompt.lastText(), QStringLiteral("Valor acima do limite de 99.999.999,99."));
+    EXPECT_EQ(w->lines()->dataRows(), 0);
+    m.line(w, "ÁGUA MINERAL", "999999", "99,99");
+    EXPECT_EQ(m.gridRow(w->lines(), 1),
+              (QStringList{"ÁGUA MINERAL", "00001", "999999", "99,99", "99.989.900,01"}));
+}
+
 TEST(StockMovements, TheOperationBoxKnowsOnlyItsTwoWords)
 {
     Movi m;

@@ -1,4 +1,5 @@
 #include "sales/StockMovements.h"
+#include "support/FileFaults.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@ TEST(MovementRules, OperationAndLineSubtotal)
         const char* subtotal;
     };
     for (const Case& c : {Case{"3", "2,5", "7,50"}, Case{"3", ",", "0,00"}, Case{"", "2,50", "0,00"},
-                          Case{"1000", "1,234", "1.230,00"}, Case{"3", "0,333", "0,99"}})
+                          Case{"1000", "1,234", "1.230,00"}, Case{"3", "0,333", "0,99"},
+                          // Past the limit of one amount, shown exact: the launch refuses it.
+                          Case{"999999", "99.999.999,99", "99.999.899.990.000,01"}})
         EXPECT_EQ(lineSubtotal(QString::fromLatin1(c.quantity), QString::fromLatin1(c.cost)), QString::fromLatin1(c.subtotal))
             << c.quantity << " x " << c.cost;
 }
@@ -61,6 +64,86 @@ TEST(MovementRules, LinesMoveTheStockOfTheirCodeOnceWhateverTheSaves)
     EXPECT_EQ(stock("00001"), QStringLiteral("12"));
     EXPECT_EQ(stock("00002"), QStringLiteral("0"));
     EXPECT_EQ(store.nextNumber(), QStringLiteral("000001"));
+}
+
+TEST(MovementRules, ALineBeyondTheLimitsIsRefused)
+{
+    const QString quantityLimit = QStringLiteral("Quantidade acima do limite de 999.999.");
+    const QString amountLimit = QStringLiteral("Valor acima do limite de 99.999.999,99.");
+    struct Case {
+        const char* quantity;
+        const char* cost;
+        std::optional<QString> refused;
+    };
+    for (const Case& c : {Case{"999999", "99,99", std::nullopt}, Case{"1", "99.999.999,99", std::nullopt},
+                          Case{"7891234567890", "10,00", quantityLimit}, Case{"1000000", "0,00", quantityLimit},
+                          Case{"1", "100.000.000,00", amountLimit}, Case{"2", "99.999.999,99", amountLimit}})
+        EXPECT_EQ(movementLineRefusal(QString::fromLatin1(c.quantity), QString::fromLatin1(c.cost)), c.refused)
+            << c.quantity << " x " << c.cost;
+}
+
+struct MovementFixture : ::testing::Test {
+    MovementFixture()
+    {
+        folder.exec(QStringLiteral("PRODU.MDB"), QStringLiteral("INSERT INTO Cliente (CD, A1, A9) VALUES ('00001', 'A', '999990')"));
+    }
+    static Movement entry(const char* quantity, const char* cost = "1,00", const char* total = "0,00")
+    {
+        return {QStringLiteral("000001"), kEntrada, QStringLiteral("10/03/2025"), QString(), QStringLiteral("ALFA"),
+                QString::fromLatin1(total),
+                {{QStringLiteral("A"), QStringLiteral("00001"), QString::fromLatin1(quantity), QString::fromLatin1(cost),
+                  lineSubtotal(QString::fromLatin1(quantity), QString::fromLatin1(cost))}}};
+    }
+    QString stock() const
+    {
+        return folder.value(QStringLiteral("PRODU.MDB"), QStringLiteral("SELECT A9 FROM Cliente WHERE CD = '00001'"));
+    }
+    QString rows() const { return folder.value(QStringLiteral("movi.MDB"), QStringLiteral("SELECT count(*) FROM movi")); }
+
+    TestFolder folder;
+    MovementStore store{folder.data()};
+};
+
+// Written past the limit, a stock would read back as no number, and the next
+// movement would start it again from zero: such a movement stores nothing.
+TEST_F(MovementFixture, AMovementBeyondTheLimitsStoresNothing)
+{
+    struct Case {
+        Movement movement;
+        QString refused;
+    };
+    const QList<Case> cases{
+        {entry("7891234567890"), QStringLiteral("Quantidade acima do limite de 999.999.")},
+        {entry("1", "100.000.000,00"), QStringLiteral("Valor acima do limite de 99.999.999,99.")},
+        {entry("1", "1,00", "100.000.000,00"), QStringLiteral("Valor acima do limite de 99.999.999,99.")},
+        {entry("10"), QStringLiteral("O estoque do produto 00001 passaria do limite de 999.999; nada foi gravado.")},
+    };
+    for (const Case& c : cases) {
+        try {
+            store.save(c.movement);
+            ADD_FAILURE() << c.refused.toStdString() << ": stored";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), c.refused);
+        }
+        EXPECT_EQ(stock(), QStringLiteral("999990"));
+        EXPECT_EQ(rows(), QStringLiteral("0"));
+    }
+    store.save(entry("9"));
+    EXPECT_EQ(stock(), QStringLiteral("999999"));
+}
+
+// The movement writes two files: whichever is damaged or held by another
+// program is the one the message names.
+TEST_F(MovementFixture, AFailingFileIsNamedWhicheverFileOfTheSaveItIs)
+{
+    kv::test::expectEachFaultNamesItsFile(folder, {{QStringLiteral("movi.MDB")}, {QStringLiteral("PRODU.MDB")}}, [&] {
+        try {
+            store.save(entry("1"));
+            return QStringLiteral("stored");
+        } catch (const DbError& e) {
+            return e.message();
+        }
+    });
 }
 
 }  // namespace
