@@ -6,6 +6,7 @@
 #include "fees/QtListGrids.h"
 #include "fees/ReceivableListings.h"
 #include "fees/ReceivablesLedger.h"
+#include "members/MemberLists.h"
 #include "platform/Aside.h"
 #include "platform/Database.h"
 #include "platform/QtDataErrors.h"
@@ -33,6 +34,9 @@
 namespace kv::fees {
 
 namespace {
+
+// The names the member box lists at a time.
+constexpr int kNamesListed = 100;
 
 QString padded(const QString& text, int width)
 {
@@ -101,7 +105,11 @@ FeeWindow::FeeWindow(Services& services, QWidget* parent) : QWidget(parent), ser
                        static_cast<QWidget*>(a3_), static_cast<QWidget*>(m2_)})
         plainEnterField(w);
     prepareWindow(this);
-    CompletaCombo(m2_);
+    CompletaCombo(m2_, [this](const QString& typed) {
+        QStringList names;
+        runShowingDataErrors(*services_.prompt, [&] { names = members::memberNamesFrom(services_.data, typed, kNamesListed); });
+        return names;
+    });
     for (QWidget* w : {static_cast<QWidget*>(mes_), static_cast<QWidget*>(ano_), static_cast<QWidget*>(a2_),
                        static_cast<QWidget*>(a3_), static_cast<QWidget*>(m2_)})
         EnterComoTab(w);
@@ -274,11 +282,9 @@ void FeeWindow::load()
     a2_->setValue(dates::show(today));
     a3_->setValue(dates::show(today));
     option1_->setChecked(true);
-    runShowingDataErrors(*services_.prompt, [this] {
-        const Connection db = Connection::open(services_.data, QStringLiteral("ALU.Mdb"));
-        Rows rows = db.query(QStringLiteral("SELECT m2 FROM alu GROUP BY m2 ORDER BY m2"));
-        while (rows.next()) m2_->addItem(rows.text(0));
-    });
+    // The box lists the first names; typing reads the names from the text typed on.
+    runShowingDataErrors(*services_.prompt,
+                         [this] { m2_->addItems(members::memberNamesFrom(services_.data, QString(), kNamesListed)); });
     m2_->setEditText(QString());
     mes_->setFocus();
 }

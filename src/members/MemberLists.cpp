@@ -182,6 +182,27 @@ NamePickQuery namePickQuery(const QString& text, bool nameCodeIndex)
             {prefixPattern(text)}};
 }
 
+QStringList memberNamesFrom(const DataFolder& folder, const QString& text, int limit)
+{
+    QString sql = QStringLiteral("SELECT m2 FROM alu");
+    QVariantList params;
+    if (!text.isEmpty()) {
+        sql += QStringLiteral(" WHERE m2 LIKE ? ESCAPE '\\'");
+        params << prefixPattern(text);
+        if (const auto end = prefixRangeEnd(text)) {
+            sql += QStringLiteral(" AND m2 >= ? AND m2 < ?");
+            params << text << *end;
+        }
+    }
+    sql += QStringLiteral(" GROUP BY m2 ORDER BY m2 LIMIT ?");
+    params << limit;
+    const Connection db = Connection::open(folder, kMembersFile, {}, FileReads::FewRows);
+    Rows rows = db.query(sql, params);
+    QStringList out;
+    while (rows.next()) out << rows.text(0);
+    return out;
+}
+
 bool hasNameCodeIndex(const DataFolder& folder)
 {
     const Connection db = Connection::open(folder, kMembersFile);

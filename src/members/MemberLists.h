@@ -77,6 +77,11 @@ struct NamePickQuery {
     QVariantList params;
 };
 NamePickQuery namePickQuery(const QString& text, bool nameCodeIndex);
+// The distinct member names that may begin with the text (letter case
+// aside, every character literal), by name, at most limit of them: a name
+// box's type-ahead reads these from the name index instead of holding
+// every name. Throws DbError.
+QStringList memberNamesFrom(const DataFolder& folder, const QString& text, int limit);
 // Whether the member file has the index of name and code; throws DbError.
 bool hasNameCodeIndex(const DataFolder& folder);
 

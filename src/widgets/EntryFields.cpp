@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTextEdit>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QPushButton>
@@ -147,6 +148,8 @@ public:
 
     bool enterAsTab = false;
     bool complete = false;
+    // Where the type-ahead reads its entries, when not from the box's list.
+    std::function<QStringList(const QString& typed)> entriesFor;
     bool colours = false;
     bool selectOnEntry = true;
     KeyFilter filter = KeyFilter::None;
@@ -309,9 +312,20 @@ private:
         if (!editor) return false;
         const int caret = editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
         QStringList entries;
-        for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
+        if (entriesFor) {
+            if (key < 32 || key == 127) return false;
+            entries = entriesFor(editor->text().left(caret) + QChar(char16_t(key)));
+        } else {
+            for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
+        }
         const auto found = CompletaCombo(entries, editor->text(), caret, key);
         if (!found) return false;
+        if (entriesFor) {
+            // The box lists the entries near the one chosen.
+            const QSignalBlocker quiet(box);
+            box->clear();
+            box->addItems(entries);
+        }
         // Choosing the entry is the user's choice of it: the box's own handler runs.
         box->setCurrentIndex(found->index);
         emit box->activated(found->index);
@@ -451,6 +465,12 @@ void CompletaCombo(QComboBox* box)
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
     EntryField::of(box)->complete = true;
+}
+
+void CompletaCombo(QComboBox* box, std::function<QStringList(const QString& typed)> entriesFor)
+{
+    CompletaCombo(box);
+    EntryField::of(box)->entriesFor = std::move(entriesFor);
 }
 
 void FiltraDecimal(QWidget* field)
