@@ -144,7 +144,9 @@ struct Sample {
 };
 Sample sample()
 {
-    Raw caixa("CAIXA1.Mdb");
+    // Read without mapping the ledger: the sample's pages are no part of any
+    // case's peak memory.
+    Raw caixa("CAIXA1.Mdb", RawFile::Reads::Unmapped);
     sqlite3_stmt* st = nullptr;
     Sample s;
     sqlite3_prepare_v2(caixa.db, "SELECT NOME, DP FROM CADA WHERE A4 = 'F' AND DP IS NOT NULL ORDER BY CONTROLE DESC LIMIT 1", -1,
