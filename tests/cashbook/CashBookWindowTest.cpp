@@ -47,7 +47,12 @@ struct Caixa : TestServices {
         return c;
     }
     QString label(QWidget* w, const char* name) const { return child<QLabel>(w, name)->text(); }
-    QString totals(QWidget* w) const { return label(w, "A7") + QLatin1Char('|') + label(w, "A8") + QLatin1Char('|') + label(w, "A9"); }
+    // The whole book's totals are summed aside: read once they are in.
+    QString totals(QWidget* w) const
+    {
+        if (!QTest::qWaitFor([w] { return !w->property("kvTotalsPending").toBool(); }, 10000)) return QStringLiteral("pending");
+        return label(w, "A7") + QLatin1Char('|') + label(w, "A8") + QLatin1Char('|') + label(w, "A9");
+    }
     void click(QWidget* w, const char* name) const { child<QAbstractButton>(w, name)->click(); }
     void menu(QWidget* w, const char* name) const { child<QAction>(w, name)->trigger(); }
     void add(const char* code, const char* date, const char* kind, const char* amount, const char* document = "",

@@ -716,6 +716,8 @@ void step10Backup(GymMonth& g)
     ASSERT_TRUE(caixa);
     caixa->showAll();
     GymMonth::settle();
+    // The whole book's totals are summed aside.
+    ASSERT_TRUE(QTest::qWaitFor([caixa] { return !caixa->property("kvTotalsPending").toBool(); }, 10000));
     const int entries = stored(g, "Caixa.Mdb", "SELECT count(*) FROM CADA").toInt();
     EXPECT_EQ(caixa->grid()->rows() - 1, entries);
     const qint64 all = cashBalance(g.folder.path(), QDate(2000, 1, 1), g.today());
