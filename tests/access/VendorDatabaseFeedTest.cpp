@@ -217,6 +217,7 @@ TEST(VendorDatabaseFeed, RefillsTheVendorListWithTheActiveMembers)
     EXPECT_EQ(s.prompt.shown()[0].buttons, PromptButtons::Ok);
     EXPECT_FALSE(QFileInfo::exists(s.folder.file(QStringLiteral("Catraca"))));
     EXPECT_TRUE(s.shell.folders.isEmpty());
+    EXPECT_TRUE(waitForBackgroundMail(15000));
     EXPECT_TRUE(SmtpSink::messagesTo(s.errorMailbox).isEmpty());
 
     // No active member: the list ends empty, and that is a success too.
