@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -624,6 +625,9 @@ void step09AgendaAndNotices(GymMonth& g)
               (QStringList{line({gAddresses[kPayer], kPayer}), line({gAddresses[kWithPhoto], kWithPhoto})}));
     g.prompt.clear();
     GymMonth::click(server, QStringLiteral("Enviar para todos"));
+    // The messages go out while the window goes on; its summary comes at the end.
+    const QDeadlineTimer sent(10000);
+    while (email->sending() && !sent.hasExpired()) QTest::qWait(10);
     EXPECT_EQ(g.prompt.texts(), QStringList{QStringLiteral("Operação realizada.")});
     for (const QString& address : gAddresses) {
         const QList<QJsonObject> got = kv::test::SmtpSink::messagesTo(address);
