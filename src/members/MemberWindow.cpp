@@ -964,6 +964,9 @@ void MemberWindow::MostraAluno(LookUp way, const QString& value)
 
     std::optional<Member> found;
     if (!step([&] { found = store_.find(key, value); })) return;
+    // A typed code that no member holds is a new member's code.
+    if (found) loadedCode_ = found->code();
+    else if (way == LookUp::Code) loadedCode_.reset();
     if (found) {
         if (wholeLine) {
             modality_->setEditText(found->value(QStringLiteral("P1")));
@@ -1108,6 +1111,7 @@ void MemberWindow::limpa()
     for (int i = 5; i <= 26; ++i)
         if (QWidget* w = field(QStringLiteral("m%1").arg(i)); w && i != 13) setTextOf(w, QString());
     status_->setEditText(kActive);
+    loadedCode_.reset();
     guarded([this] {
         code_->setText(store_.nextCode());
         refillNames();
@@ -1137,10 +1141,17 @@ void MemberWindow::save()
         name_->setFocus();
         return;
     }
-    QString code;
-    if (!guarded([&] { code = store_.save(memberShown(), enrolmentsShown(), services_.today()); })) return;
-    code_->setText(code);
-    services_.prompt->message(QStringLiteral("Operação confirmada."));
+    // A code typed over a loaded member's makes a new member.
+    const RecordOrigin origin = loadedCode_ && *loadedCode_ == code_->text() ? RecordOrigin::Loaded : RecordOrigin::Created;
+    SavedRecord saved;
+    if (!guarded([&] { saved = store_.save(memberShown(), origin, enrolmentsShown(), services_.today()); })) return;
+    code_->setText(saved.code);
+    loadedCode_ = saved.code;
+    QString told = QStringLiteral("Operação confirmada.");
+    if (!saved.shownCodeTaken.isEmpty())
+        told += QStringLiteral(" O código %1 já estava em uso: o aluno foi gravado com o código %2.")
+                    .arg(saved.shownCodeTaken, saved.code);
+    services_.prompt->message(told);
 }
 
 void MemberWindow::remove()
