@@ -309,9 +309,10 @@ QStringList runTwoDesks(const TestFolder& f, const QString& mode, int lines)
         if (killed) ::kill(static_cast<pid_t>(desks[i].processId()), SIGKILL);
         desks[i].waitForFinished(10000);
         out[i] += desks[i].readAllStandardOutput();
-        if (!killed)
+        if (!killed) {
             EXPECT_TRUE(desks[i].exitStatus() == QProcess::NormalExit && desks[i].exitCode() == 0)
                 << "desk " << i << ": " << desks[i].readAllStandardError().toStdString();
+        }
         printed += QString::fromUtf8(out[i]).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     return printed;
