@@ -875,7 +875,18 @@ void MemberWindow::saveImage()
     const QImage picture = shown_;
     cameraOff();
     if (picture.isNull()) return;
-    const QString name = code_->text() + QStringLiteral(".jpg");
+    QString name = code_->text() + QStringLiteral(".jpg");
+    // A new member's code is only proposed: another window may show it too
+    // and have kept its photo under it. Only the window's own photo, or a
+    // loaded member's, is replaced.
+    if (!(loadedCode_ && *loadedCode_ == code_->text())) {
+        const QString own = photoName_->text();
+        const auto taken = [&](const QString& n) {
+            return n.compare(own, Qt::CaseInsensitive) != 0 &&
+                   (store_.photoNameTaken(n, QString()) || memberPhotoPath(services_.data, n));
+        };
+        if (!guarded([&] { name = freePhotoName(name, taken); })) return;
+    }
     const QString error = writePhoto(services_.data, picture, name);
     if (!error.isEmpty()) {
         services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Warning);
