@@ -182,19 +182,21 @@ int MemberStore::classEnrolmentCount(const QString& classCode) const
     return n;
 }
 
-QString MemberStore::save(const Member& member, const QList<Enrolment>& enrolments, const QDate& today) const
+SavedRecord MemberStore::save(const Member& member, RecordOrigin origin, const QList<Enrolment>& enrolments,
+                              const QDate& today) const
 {
     UnitOfWork work(folder_, {kMembersFile, kEnrolmentsFile});
     const Connection& db = work.db();
     const QString alu = work.table(kMembersFile, kAlu);
     const QString moalu = work.table(kEnrolmentsFile, kMoalu);
 
-    // A member is never stored under an empty key; the number is taken
-    // inside the unit of work.
-    QString code = member.code();
-    if (code.isEmpty()) code = db.nextCode(alu, QStringLiteral("m1"), 4);
+    // A member is never stored under an empty key.
+    SavedRecord saved{member.code(), {}, false};
+    if (origin == RecordOrigin::Created || saved.code.isEmpty()) saved = db.takeCode(alu, QStringLiteral("m1"), member.code(), 4);
+    const QString code = saved.code;
     const bool adding =
         !db.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE m1 = ? LIMIT 1").arg(alu), {code}).isValid();
+    saved.added = adding;
 
     Fields fields;
     for (const QString& c : Member::columns()) {
@@ -225,7 +227,7 @@ QString MemberStore::save(const Member& member, const QList<Enrolment>& enrolmen
         db.insert(moalu, row);
     }
     work.commit();
-    return code;
+    return saved;
 }
 
 void MemberStore::remove(const QString& code, const QString& name) const

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Money.h"
 #include "platform/DataFolder.h"
+#include "platform/SavedRecord.h"
 
 #include <QDate>
 #include <QList>
@@ -110,11 +111,14 @@ public:
     // The saved enrolments in a class, whatever member or status.
     int classEnrolmentCount(const QString& classCode) const;
 
-    // Writes the member row (added or rewritten by code; empty date columns
-    // of a stored row keep their dates) and replaces the member's enrolments,
-    // stamped with today, the name and the status; all or nothing. A member
-    // without a code takes the next code first. Answers the code stored.
-    QString save(const Member& member, const QList<Enrolment>& enrolments, const QDate& today) const;
+    // Writes the member row and replaces the member's enrolments, stamped
+    // with today, the name and the status; all or nothing. A member the
+    // window created is added under a code taken inside the save (the code
+    // shown while it is free); a loaded one is rewritten under its own code
+    // (empty date columns keep their stored dates), or added again when it
+    // was deleted meanwhile. A member without a code takes the next code.
+    [[nodiscard]] SavedRecord save(const Member& member, RecordOrigin origin, const QList<Enrolment>& enrolments,
+                     const QDate& today) const;
 
     // Removes the member with the code, its enrolments and the receivables
     // named exactly like it (letter case counting), the latter only when no

@@ -875,7 +875,18 @@ void MemberWindow::saveImage()
     const QImage picture = shown_;
     cameraOff();
     if (picture.isNull()) return;
-    const QString name = code_->text() + QStringLiteral(".jpg");
+    QString name = code_->text() + QStringLiteral(".jpg");
+    // A new member's code is only proposed: another window may show it too
+    // and have kept its photo under it. Only the window's own photo, or a
+    // loaded member's, is replaced.
+    if (!(loadedCode_ && *loadedCode_ == code_->text())) {
+        const QString own = photoName_->text();
+        const auto taken = [&](const QString& n) {
+            return n.compare(own, Qt::CaseInsensitive) != 0 &&
+                   (store_.photoNameTaken(n, QString()) || memberPhotoPath(services_.data, n));
+        };
+        if (!guarded([&] { name = freePhotoName(name, taken); })) return;
+    }
     const QString error = writePhoto(services_.data, picture, name);
     if (!error.isEmpty()) {
         services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Warning);
@@ -952,6 +963,9 @@ void MemberWindow::MostraAluno(LookUp way, const QString& value)
     const bool wholeLine = way == LookUp::Code || way == LookUp::Name;
     std::optional<Member> found;
     if (!guarded([&] { found = store_.find(key, value); })) return;
+    // A typed code that no member holds is a new member's code.
+    if (found) loadedCode_ = found->code();
+    else if (way == LookUp::Code) loadedCode_.reset();
     if (found) {
         if (wholeLine) {
             modality_->setEditText(found->value(QStringLiteral("P1")));
@@ -1101,6 +1115,7 @@ void MemberWindow::limpa()
     for (int i = 5; i <= 26; ++i)
         if (QWidget* w = field(QStringLiteral("m%1").arg(i)); w && i != 13) setTextOf(w, QString());
     status_->setEditText(kActive);
+    loadedCode_.reset();
     guarded([this] {
         code_->setText(store_.nextCode());
         refillNames();
@@ -1130,10 +1145,17 @@ void MemberWindow::save()
         name_->setFocus();
         return;
     }
-    QString code;
-    if (!guarded([&] { code = store_.save(memberShown(), enrolmentsShown(), services_.today()); })) return;
-    code_->setText(code);
-    services_.prompt->message(QStringLiteral("Operação confirmada."));
+    // A code typed over a loaded member's makes a new member.
+    const RecordOrigin origin = loadedCode_ && *loadedCode_ == code_->text() ? RecordOrigin::Loaded : RecordOrigin::Created;
+    SavedRecord saved;
+    if (!guarded([&] { saved = store_.save(memberShown(), origin, enrolmentsShown(), services_.today()); })) return;
+    code_->setText(saved.code);
+    loadedCode_ = saved.code;
+    QString told = QStringLiteral("Operação confirmada.");
+    if (!saved.shownCodeTaken.isEmpty())
+        told += QStringLiteral(" O código %1 já estava em uso: o aluno foi gravado com o código %2.")
+                    .arg(saved.shownCodeTaken, saved.code);
+    services_.prompt->message(told);
 }
 
 void MemberWindow::remove()

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -123,6 +124,9 @@ private:
     Services& services_;
     MemberStore store_;
     ClassList classes_;
+    // The code of the stored member the window shows; none while it shows a
+    // member of its own making, whose code is only proposed.
+    std::optional<QString> loadedCode_;
 
     QMap<QString, QWidget*> fields_;
     QMenuBar* menuBar_ = nullptr;

@@ -1149,6 +1149,34 @@ QString Connection::nextCode(const QString& table, const QString& column, int wi
     return QStringLiteral("%1").arg(next, width, 10, QLatin1Char('0'));
 }
 
+SavedRecord Connection::takeCode(const QString& table, const QString& column, const QString& proposed, int width) const
+{
+    checkIdentifier(table);
+    checkIdentifier(column);
+    // Read before the write lock, the code would be free for two savers at once.
+    if (!inTransaction()) throw DbError(QStringLiteral("Código de registro tomado fora de uma transação."));
+    const QString typed = proposed.trimmed();
+    bool isNumber = typed.size() <= 18 && !typed.isEmpty();
+    for (const QChar c : typed) isNumber = isNumber && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    SavedRecord out;
+    if (isNumber) {
+        const qlonglong number = typed.toLongLong();
+        // Compared as the numbering reads codes ("7" and "0007" are one code),
+        // which lets the numbering index answer.
+        const bool taken = scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 LIMIT 1")
+                                      .arg(table, codeNumber(column), numberedCodes(column)),
+                                  {number})
+                               .isValid();
+        if (!taken) {
+            out.code = QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'));
+            return out;
+        }
+        out.shownCodeTaken = proposed;
+    }
+    out.code = nextCode(table, column, width);
+    return out;
+}
+
 bool Connection::addNumberingIndex(const QString& index, const QString& table, const QString& column) const
 {
     checkIdentifier(index);

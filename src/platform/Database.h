@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Money.h"
 #include "platform/DataFolder.h"
+#include "platform/SavedRecord.h"
 
 #include <QDate>
 #include <QList>
@@ -224,6 +225,13 @@ public:
     // Highest code made only of digits, plus one, zero-padded to the width;
     // the first code for a table without such codes.
     QString nextCode(const QString& table, const QString& column, int width) const;
+    // The code a record the window created is stored under, taken inside a
+    // unit of work (its write lock keeps any other saver from taking the same
+    // code): the code proposed, written to the width, while no row holds it;
+    // else the next code, and the code proposed in shownCodeTaken. A proposal
+    // that is empty or not a number takes the next code. Throws DbError
+    // outside a transaction.
+    SavedRecord takeCode(const QString& table, const QString& column, const QString& proposed, int width) const;
     // Lays the index that lets nextCode read the highest code without reading
     // every row (a ledger keeps a million of them); answers false when the
     // index was already there.

@@ -26,6 +26,7 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
                      {.caption = QStringLiteral("Modalidades"),
                       .requiredColumn = QStringLiteral("m2"),
                       .requiredMessage = QStringLiteral("O campo [Modalidade], não pode ficar em branco."),
+                      .codeTakenMessage = QStringLiteral("O código %1 já estava em uso: a turma foi gravada com o código %2."),
                       .reportTemplate = QStringLiteral("MODA.rpt"),
                       .reportFile = QStringLiteral("MODA.mdb")},
                      parent)

@@ -52,27 +52,36 @@ std::optional<Record> RegisterStore::findByName(const QString& name) const
     return firstRecord(Connection::open(folder_, spec_.file), spec_, spec_.nameColumn, name);
 }
 
-bool RegisterStore::save(const Record& record, const Record& whenAdded) const
+SavedRecord RegisterStore::codeFor(const Connection& db, const QString& shown, RecordOrigin origin) const
+{
+    // A code box emptied by hand proposes no code: the record is kept under
+    // the empty code, where the look-up by code finds it again.
+    if (origin == RecordOrigin::Loaded || shown.isEmpty()) return {shown, {}, false};
+    return db.takeCode(spec_.table, spec_.codeColumn, shown, spec_.codeWidth);
+}
+
+bool RegisterStore::write(const Connection& db, const Record& record, const Record& whenAdded) const
 {
     const QString code = record.value(spec_.codeColumn);
-    const Connection db = Connection::open(folder_, spec_.file);
-    db.begin();
-    try {
-        const bool adding = !db.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? LIMIT 1").arg(sqlName(spec_.table), sqlName(spec_.codeColumn)),
-                                       {code})
-                                 .isValid();
-        Fields fields;
-        for (const QString& c : spec_.columns) {
-            if (record.contains(c)) fields.append({c, record.value(c)});
-            else if (adding && whenAdded.contains(c)) fields.append({c, whenAdded.value(c)});
-        }
-        const bool added = db.save(spec_.table, spec_.codeColumn, code, fields);
-        db.commit();
-        return added;
-    } catch (...) {
-        db.rollback();
-        throw;
+    const bool adding = !db.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? LIMIT 1").arg(sqlName(spec_.table), sqlName(spec_.codeColumn)),
+                                   {code})
+                             .isValid();
+    Fields fields;
+    for (const QString& c : spec_.columns) {
+        if (record.contains(c)) fields.append({c, record.value(c)});
+        else if (adding && whenAdded.contains(c)) fields.append({c, whenAdded.value(c)});
     }
+    return db.save(spec_.table, spec_.codeColumn, code, fields);
+}
+
+SavedRecord RegisterStore::save(Record record, RecordOrigin origin, const Record& whenAdded) const
+{
+    UnitOfWork work(folder_, QStringList{spec_.file});
+    SavedRecord saved = codeFor(work.db(), record.value(spec_.codeColumn), origin);
+    record.insert(spec_.codeColumn, saved.code);
+    saved.added = write(work.db(), record, whenAdded);
+    work.commit();
+    return saved;
 }
 
 bool RegisterStore::remove(const QString& code) const

@@ -1,10 +1,15 @@
 #pragma once
 #include "platform/DataFolder.h"
+#include "platform/SavedRecord.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+namespace kv {
+class Connection;
+}
 
 namespace kv::registers {
 
@@ -45,9 +50,18 @@ public:
     std::optional<Record> findByCode(const QString& code) const;
     // The first record whose name equals the text (letter case disregarded).
     std::optional<Record> findByName(const QString& name) const;
-    // Updates the record that holds the code, or adds one; the columns of
-    // whenAdded are written only into a record that is added. Answers true when added.
-    bool save(const Record& record, const Record& whenAdded = {}) const;
+    // Saves the record in a unit of work of its own: one the window created
+    // under a code taken inside it (the code shown while it is free), one it
+    // loaded under its own code (updating the record that holds it, or adding
+    // it again when it was deleted meanwhile); an emptied code box saves
+    // under the empty code as it is. The columns of whenAdded are
+    // written only into a record that is added.
+    [[nodiscard]] SavedRecord save(Record record, RecordOrigin origin, const Record& whenAdded = {}) const;
+    // The two steps of the save, inside the caller's unit of work on the
+    // register's file: the code the record is saved under, then the writing
+    // under the record's code (answers true when it added the record).
+    SavedRecord codeFor(const Connection& db, const QString& shown, RecordOrigin origin) const;
+    [[nodiscard]] bool write(const Connection& db, const Record& record, const Record& whenAdded = {}) const;
     // Deletes the first record that holds the code; answers whether one was found.
     [[nodiscard]] bool remove(const QString& code) const;
     // Every record, in the order of the given column.

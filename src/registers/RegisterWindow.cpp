@@ -227,7 +227,12 @@ void RegisterWindow::finish()
 
 void RegisterWindow::showNextCode()
 {
-    const QString code = store_.nextCode();
+    loadedCode_.reset();
+    showCodeWhole(store_.nextCode());
+}
+
+void RegisterWindow::showCodeWhole(const QString& code)
+{
     // Past the last code of the width the box shows the longer code whole:
     // cut to the width it would be a stored record's code.
     if (auto* line = qobject_cast<QLineEdit*>(codeBox_); line && code.size() > line->maxLength())
@@ -268,7 +273,10 @@ void RegisterWindow::lookUpCode()
 void RegisterWindow::showCode(const QString& code)
 {
     guarded([this, code] {
-        if (const auto found = store_.findByCode(code)) showRecord(*found);
+        const auto found = store_.findByCode(code);
+        if (found) showRecord(*found);
+        // A code that no record holds is a new record's code.
+        loadedCode_ = found ? std::optional(found->value(store_.spec().codeColumn)) : std::nullopt;
     });
 }
 
@@ -277,7 +285,10 @@ void RegisterWindow::lookUpName()
     const QString name = fieldText(nameBox_);
     if (name.isEmpty()) return;
     guarded([this, name] {
-        if (const auto found = store_.findByName(name)) showRecord(*found);
+        if (const auto found = store_.findByName(name)) {
+            showRecord(*found);
+            loadedCode_ = found->value(store_.spec().codeColumn);
+        }
     });
 }
 
@@ -285,6 +296,9 @@ void RegisterWindow::gridDoubleClicked(int row)
 {
     for (int c = 0; c < gridColumns_.size(); ++c)
         if (QWidget* f = fields_.value(gridColumns_[c])) setFieldText(f, grid_->textMatrix(row, c));
+    // The row is a stored record, read when the list was filled.
+    const qsizetype codeAt = gridColumns_.indexOf(store_.spec().codeColumn);
+    if (codeAt >= 0) loadedCode_ = grid_->textMatrix(row, int(codeAt));
 }
 
 Record RegisterWindow::recordToSave() const
@@ -304,10 +318,19 @@ void RegisterWindow::save()
             return;
         }
     }
-    if (!guarded([this] { store_.save(recordToSave(), recordWhenAdded()); })) return;
+    // A code typed over a loaded record's makes a new record.
+    const QString shown = fieldText(codeBox_);
+    const RecordOrigin origin = loadedCode_ && *loadedCode_ == shown ? RecordOrigin::Loaded : RecordOrigin::Created;
+    SavedRecord saved;
+    if (!guarded([&] { saved = store_.save(recordToSave(), origin, recordWhenAdded()); })) return;
+    showCodeWhole(saved.code);
+    loadedCode_ = saved.code;
     // The list shows the record just saved, not the file as it was before.
     guarded([this] { refreshGrid(); });
-    services_.prompt->message(texts_.savedMessage);
+    QString told = texts_.savedMessage;
+    if (!saved.shownCodeTaken.isEmpty())
+        told += QLatin1Char(' ') + texts_.codeTakenMessage.arg(saved.shownCodeTaken, saved.code);
+    services_.prompt->message(told);
     guarded([this] { afterSave(); });
 }
 

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -41,6 +42,8 @@ public:
         QString requiredColumn;   // the field that must not be empty
         QString requiredMessage;  // "O campo [Nome], não pode ficar em branco."
         QString savedMessage = QStringLiteral("Operação confirmada.");
+        // Added to it when the code shown was taken meanwhile: %1 that code, %2 the record's.
+        QString codeTakenMessage = QStringLiteral("O código %1 já estava em uso: o registro foi gravado com o código %2.");
         QString deleteQuestion = QStringLiteral("Deseja realmente apagar este registro?");
         QString reportTemplate;   // "MODA.rpt"; empty: no printed list
         QString reportFile;       // the data file it runs on
@@ -105,6 +108,7 @@ protected:
     void showCode(const QString& code);
     void fillGrid();
     void showNextCode();
+    void showCodeWhole(const QString& code);
 
     Services& services_;
     RegisterStore store_;
@@ -112,6 +116,9 @@ protected:
     QMap<QString, QWidget*> fields_;
     QStringList fieldOrder_;
     QWidget* codeBox_ = nullptr;
+    // The code of the stored record the window shows; none while it shows a
+    // record of its own making, whose code is only proposed.
+    std::optional<QString> loadedCode_;
     QComboBox* nameBox_ = nullptr;
     FlexGrid* grid_ = nullptr;
     QStringList gridColumns_;

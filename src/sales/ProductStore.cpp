@@ -84,9 +84,12 @@ std::optional<Record> ProductStore::findByBarcode(const QString& barcode) const
     return r;
 }
 
-Record ProductStore::save(Record product) const
+ProductStore::Saved ProductStore::save(Record product, RecordOrigin origin) const
 {
-    const QString code = product.value(QStringLiteral("CD"));
+    UnitOfWork work(folder_, QStringList{Products::kFile});
+    SavedRecord how = register_.codeFor(work.db(), product.value(QStringLiteral("CD")), origin);
+    const QString code = how.code;
+    product.insert(QStringLiteral("CD"), code);
     product.insert(QStringLiteral("A1"), product.value(QStringLiteral("A1")).toUpper());
     if (product.value(QStringLiteral("A2")).isEmpty()) product.insert(QStringLiteral("A2"), code);
     for (const char* c : {"A7", "A8", "des"}) {
@@ -97,8 +100,9 @@ Record ProductStore::save(Record product) const
         const QString column = QString::fromLatin1(c);
         product.insert(column, storedCount(product.value(column)));
     }
-    register_.save(product);
-    return product;
+    how.added = register_.write(work.db(), product);
+    work.commit();
+    return {product, how};
 }
 
 bool ProductStore::remove(const QString& code) const

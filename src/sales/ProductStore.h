@@ -65,12 +65,18 @@ public:
     std::optional<Record> findByDescription(const QString& description) const;
     std::optional<Record> findByBarcode(const QString& barcode) const;
 
-    // Writes the product under its code (updating the first row with the
-    // code, or adding one), as the window's save stores it: the description
-    // upper-cased, the code as barcode when there is none, the amounts and
-    // counts by the rules above. Answers the record as written. Throws
-    // DbError on a failure, with nothing written.
-    Record save(Record product) const;
+    // What a save stored: the product as written, and how (its code above all).
+    struct Saved {
+        Record product;
+        SavedRecord how;
+    };
+    // Writes the product as the window's save stores it: a product the
+    // window created under a code taken inside the save (the code shown
+    // while it is free), a loaded one under its own code (updating the first
+    // row with it, or adding it again); the description upper-cased, the
+    // code as barcode when there is none, the amounts and counts by the rules
+    // above. Throws DbError on a failure, with nothing written.
+    [[nodiscard]] Saved save(Record product, RecordOrigin origin) const;
     // Deletes the first product with the code; false when there is none.
     [[nodiscard]] bool remove(const QString& code) const;
 

@@ -250,6 +250,7 @@ void ProductRegister::showToday()
 
 void ProductRegister::showNextCode()
 {
+    loadedCode_.reset();
     guarded([this] { code_->setText(store_.nextCode()); });
 }
 
@@ -297,20 +298,31 @@ Record ProductRegister::fieldsRecord() const
 
 void ProductRegister::save()
 {
+    const RecordOrigin origin = loadedCode_ ? RecordOrigin::Loaded : RecordOrigin::Created;
+    // The code shown stands for the barcode; a new product's code may still
+    // change, and the barcode with it.
+    const bool barcodeIsCode =
+        barcode_->text().isEmpty() || (origin == RecordOrigin::Created && barcode_->text() == code_->text());
     if (barcode_->text().isEmpty()) barcode_->setText(code_->text());
     if (description_->currentText().isEmpty()) {
         services_.prompt->message(QStringLiteral("O campo [Nome], não pode ficar em branco."));
         description_->setFocus();
         return;
     }
-    Record stored;
-    if (!guarded([&] { stored = store_.save(fieldsRecord()); })) return;
+    Record record = fieldsRecord();
+    if (barcodeIsCode) record.insert(QStringLiteral("A2"), QString());
+    ProductStore::Saved saved;
+    if (!guarded([&] { saved = store_.save(record, origin); })) return;
     // The fields show what was stored (a box emptied and saved from the menu
     // shows its "0" again).
-    showProduct(stored);
+    showProduct(saved.product);
     // The list, its totals and the descriptions show the product just saved.
     guarded([this] { fillList(); });
-    services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
+    QString told = QStringLiteral("Operação realizada com sucesso.");
+    if (!saved.how.shownCodeTaken.isEmpty())
+        told += QStringLiteral(" O código %1 já estava em uso: o produto foi gravado com o código %2.")
+                    .arg(saved.how.shownCodeTaken, saved.how.code);
+    services_.prompt->message(told);
 }
 
 void ProductRegister::remove()
@@ -332,6 +344,7 @@ void ProductRegister::showProduct(const Record& product)
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
         if (product.contains(it.key())) setTextOf(it.value(), product.value(it.key()));
     code_->setText(product.value(QStringLiteral("CD")));
+    loadedCode_ = code_->text();
 }
 
 void ProductRegister::offerProduct(const std::optional<Record>& found)

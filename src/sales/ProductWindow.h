@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -64,6 +65,9 @@ private:
     ProductStore store_;
     QMap<QString, QWidget*> fields_;
     QLabel* code_ = nullptr;
+    // The code of the stored product the window shows; none while it shows a
+    // product of its own making, whose code is only proposed.
+    std::optional<QString> loadedCode_;
     QComboBox* description_ = nullptr;
     QLineEdit* barcode_ = nullptr;
     MaskEdBox* date_ = nullptr;

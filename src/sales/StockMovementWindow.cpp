@@ -205,6 +205,7 @@ void StockMovementWindow::showToday()
 
 void StockMovementWindow::showNextNumber()
 {
+    loadedNumber_.reset();
     guarded([this] { number_->setText(store_.nextNumber()); });
 }
 
@@ -305,8 +306,16 @@ void StockMovementWindow::save()
     for (int r = lines_->fixedRows(); r < lines_->rows(); ++r)
         m.lines.append({lines_->textMatrix(r, 0), lines_->textMatrix(r, 1), lines_->textMatrix(r, 2),
                         lines_->textMatrix(r, 3), lines_->textMatrix(r, 4)});
-    if (!guarded([&] { store_.save(m); })) return;
-    services_.prompt->message(QStringLiteral("Movimentação gravada com sucesso."));
+    const RecordOrigin origin = loadedNumber_ ? RecordOrigin::Loaded : RecordOrigin::Created;
+    SavedRecord saved;
+    if (!guarded([&] { saved = store_.save(m, origin); })) return;
+    number_->setText(saved.code);
+    loadedNumber_ = saved.code;
+    QString told = QStringLiteral("Movimentação gravada com sucesso.");
+    if (!saved.shownCodeTaken.isEmpty())
+        told += QStringLiteral(" O controle %1 já estava em uso: a movimentação foi gravada com o controle %2.")
+                    .arg(saved.shownCodeTaken, saved.code);
+    services_.prompt->message(told);
 }
 
 void StockMovementWindow::resetHeader()
@@ -349,7 +358,12 @@ void StockMovementWindow::reload(int row)
     if (!guarded([&] { m = store_.load(number); })) return;
     number_->setText(number);
     lines_->clearRows();
-    if (!m) return;
+    // Deleted meanwhile: what is typed now makes a new movement.
+    if (!m) {
+        loadedNumber_.reset();
+        return;
+    }
+    loadedNumber_ = number;
     operation_->setEditText(m->operation);
     setTextOf(date_, m->date);
     document_->setText(m->document);

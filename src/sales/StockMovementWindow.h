@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -59,6 +60,9 @@ private:
     QComboBox* operation_ = nullptr;
     MaskEdBox* date_ = nullptr;
     QLabel* number_ = nullptr;
+    // The number of the stored movement the window shows; none while it
+    // shows a movement of its own making, whose number is only proposed.
+    std::optional<QString> loadedNumber_;
     QLineEdit* document_ = nullptr;
     QComboBox* supplier_ = nullptr;
     MaskEdBox* total_ = nullptr;

@@ -19,8 +19,9 @@ Quantity effectOf(const QString& operation, const QString& quantity)
     return {};
 }
 
-// Takes back what the stored rows of the number had moved, then deletes them.
-void undo(const UnitOfWork& work, const QString& number)
+// Takes back what the stored rows of the number had moved, then deletes
+// them; answers whether there were any.
+bool undo(const UnitOfWork& work, const QString& number)
 {
     const QString products = work.table(Products::kFile, Products::kTable);
     QList<QPair<QString, Quantity>> moves;
@@ -31,7 +32,7 @@ void undo(const UnitOfWork& work, const QString& number)
     for (const auto& [code, effect] : moves)
         // A product deleted since has no stock to take back.
         if (!effect.isZero()) (void)ProductStore::addToStock(work.db(), products, QStringLiteral("CD"), code, -effect);
-    work.db().exec(QStringLiteral("DELETE FROM movi WHERE cd = ?"), {number});
+    return work.db().exec(QStringLiteral("DELETE FROM movi WHERE cd = ?"), {number}) > 0;
 }
 
 }  // namespace
@@ -91,7 +92,7 @@ std::optional<Movement> MovementStore::load(const QString& number) const
     return m;
 }
 
-void MovementStore::save(const Movement& movement) const
+SavedRecord MovementStore::save(const Movement& movement, RecordOrigin origin) const
 {
     // The window refuses these at the boxes; nothing beyond them is stored.
     if (Money::isTooLarge(movement.total)) throw DbError(Money::tooLargeMessage());
@@ -100,10 +101,16 @@ void MovementStore::save(const Movement& movement) const
         if (Money::isTooLarge(line.cost) || Money::isTooLarge(line.subtotal)) throw DbError(Money::tooLargeMessage());
     }
     UnitOfWork work(folder_, QStringList{kFile, Products::kFile});
-    undo(work, movement.number);
+    SavedRecord saved{movement.number, {}, false};
+    if (origin == RecordOrigin::Loaded) {
+        saved.added = !undo(work, movement.number);
+    } else {
+        saved = work.db().takeCode(QStringLiteral("movi"), QStringLiteral("cd"), movement.number, kNumberWidth);
+        saved.added = true;
+    }
     const QString products = work.table(Products::kFile, Products::kTable);
     for (const MovementLine& line : movement.lines) {
-        work.db().insert(QStringLiteral("movi"), {{QStringLiteral("cd"), movement.number},
+        work.db().insert(QStringLiteral("movi"), {{QStringLiteral("cd"), saved.code},
                                                   {QStringLiteral("a1"), movement.operation},
                                                   {QStringLiteral("a2"), movement.date},
                                                   {QStringLiteral("a4"), movement.document},
@@ -119,12 +126,13 @@ void MovementStore::save(const Movement& movement) const
         if (!effect.isZero()) (void)ProductStore::addToStock(work.db(), products, QStringLiteral("CD"), line.code, effect);
     }
     work.commit();
+    return saved;
 }
 
 void MovementStore::remove(const QString& number) const
 {
     UnitOfWork work(folder_, QStringList{kFile, Products::kFile});
-    undo(work, number);
+    (void)undo(work, number);
     work.commit();
 }
 

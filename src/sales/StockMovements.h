@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Money.h"
 #include "platform/DataFolder.h"
+#include "platform/SavedRecord.h"
 
 #include <QList>
 #include <QString>
@@ -69,13 +70,15 @@ public:
     // The movement stored under the number, its lines in stored order.
     std::optional<Movement> load(const QString& number) const;
 
-    // Replaces the rows of the movement's number by its lines and moves the
-    // stock: what the number's stored lines had moved is taken back first,
-    // then each line adds ("ENTRADA") or takes ("SAÍDA") its quantity on the
-    // product with its code. A code no product has moves nothing. One
-    // transaction over both files. A quantity, an amount or a stock beyond
-    // the limits throws DbError, with nothing stored.
-    void save(const Movement& movement) const;
+    // Stores the movement's lines and moves the stock: each line adds
+    // ("ENTRADA") or takes ("SAÍDA") its quantity on the product with its
+    // code; a code no product has moves nothing. A movement the window
+    // created takes its number inside the save (the number shown while it is
+    // free); a loaded one replaces the rows of its own number, taking back
+    // first what they had moved. One transaction over both files. A
+    // quantity, an amount or a stock beyond the limits throws DbError, with
+    // nothing stored.
+    [[nodiscard]] SavedRecord save(const Movement& movement, RecordOrigin origin) const;
     // Deletes the movement's rows and takes back what they had moved.
     void remove(const QString& number) const;
 

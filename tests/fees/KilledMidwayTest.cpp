@@ -1,7 +1,9 @@
 // A program killed in the middle of a save (a power cut, a forced close)
 // must leave every file whole and consistent: a loop of receipt saves and a
 // loop of monthly generations are killed at random moments, and after each
-// kill the folder is checked as the next start would find it.
+// kill the folder is checked as the next start would find it. Two copies of
+// a loop saving on one folder at once, as two desks do, must neither lose
+// nor double a record.
 
 #include "FeeFixture.h"
 #include "common/DataSchema.h"
@@ -29,6 +31,7 @@ namespace {
 
 const QDate kToday(2026, 12, 10);
 const QString kMembers = QStringLiteral("ALU.Mdb");
+const QString kEnrolments = QStringLiteral("MOALU.MDB");
 const QString kLedger = QStringLiteral("CAIXA1.Mdb");
 const QString kCash = QStringLiteral("Caixa.Mdb");
 const QString kReceipts = QStringLiteral("RECI.Mdb");
@@ -279,6 +282,89 @@ TEST(KilledMidway, MonthlyGenerationStoresAWholeMonthOrNothing)
     const Totals totals = killRepeatedly(f, QStringLiteral("generation"), 150, [&] { expectWholeMonths(f, &months); });
     EXPECT_GT(months, 1);
     EXPECT_GT(totals.journals, 0);
+}
+
+// Starts two copies of the loop on the folder at once and lets them write
+// until each has printed that many lines or ended by itself; those still
+// running are then killed. A copy that ended by itself must have ended well.
+// Answers every line both printed.
+QStringList runTwoDesks(const TestFolder& f, const QString& mode, int lines)
+{
+    QProcess desks[2];
+    QByteArray out[2];
+    for (QProcess& d : desks) d.start(QStringLiteral(KV_SAVING_LOOP), {mode, f.path()});
+    for (QProcess& d : desks)
+        if (!d.waitForStarted(10000)) ADD_FAILURE() << "a loop did not start";
+    const auto done = [&](int i) { return desks[i].state() != QProcess::Running || out[i].count('\n') > lines; };
+    QElapsedTimer waited;
+    waited.start();
+    while (!(done(0) && done(1)) && waited.elapsed() < 120000)
+        for (int i = 0; i < 2; ++i) {
+            desks[i].waitForReadyRead(20);
+            out[i] += desks[i].readAllStandardOutput();
+        }
+    QStringList printed;
+    for (int i = 0; i < 2; ++i) {
+        const bool killed = desks[i].state() == QProcess::Running;
+        if (killed) ::kill(static_cast<pid_t>(desks[i].processId()), SIGKILL);
+        desks[i].waitForFinished(10000);
+        out[i] += desks[i].readAllStandardOutput();
+        if (!killed) {
+            EXPECT_TRUE(desks[i].exitStatus() == QProcess::NormalExit && desks[i].exitCode() == 0)
+                << "desk " << i << ": " << desks[i].readAllStandardError().toStdString();
+        }
+        printed += QString::fromUtf8(out[i]).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    return printed;
+}
+
+TEST(TwoDesksAtOnce, NewMembersAreEachStoredOnceUnderTheirOwnCode)
+{
+    TestFolder f;
+    seedFolder(f);
+    QMap<QString, QString> reported;  // code → name
+    for (const QString& line : runTwoDesks(f, QStringLiteral("members"), 60)) {
+        if (!line.startsWith(QLatin1String("member "))) continue;
+        const QString code = line.section(QLatin1Char(' '), 1, 1);
+        EXPECT_FALSE(reported.contains(code)) << "code " << qPrintable(code) << " given twice";
+        reported.insert(code, line.section(QLatin1Char(' '), 2));
+    }
+    EXPECT_GT(reported.size(), 60);
+    for (auto it = reported.cbegin(); it != reported.cend(); ++it) {
+        EXPECT_EQ(shown(column(f, kMembers, QStringLiteral("SELECT m1 FROM alu WHERE m2 = ?"), {it.value()})), shown({it.key()}))
+            << qPrintable(it.value());
+        EXPECT_EQ(shown(column(f, kEnrolments, QStringLiteral("SELECT m2 FROM MOALU WHERE NUMERO = ?"), {it.key()})),
+                  shown({it.value()}))
+            << qPrintable(it.key());
+    }
+    // The members who were there keep their codes and names.
+    for (const Member& m : members())
+        EXPECT_EQ(f.value(kMembers, QStringLiteral("SELECT group_concat(m2) FROM alu WHERE m1 = ?"), {m.code}), m.name);
+    EXPECT_EQ(shown(column(f, kMembers, QStringLiteral("SELECT m1 FROM alu GROUP BY m1 HAVING count(*) > 1"))), std::string());
+}
+
+TEST(TwoDesksAtOnce, EveryOpenFeeIsPaidOnceWithOneReceiptAndOneCredit)
+{
+    TestFolder f;
+    seedFolder(f);
+    for (int month = 1; month <= 3; ++month) FeeGeneration(f.data()).generate(month, QStringLiteral("2027"));
+    QStringList open = column(f, kLedger, QStringLiteral("SELECT CONTROLE FROM CADA WHERE A4 = 'A'"));
+    open.sort();
+    ASSERT_GT(open.size(), 20);
+
+    QStringList controls;
+    QStringList numbers;
+    for (const QString& line : runTwoDesks(f, QStringLiteral("pay"), 1000)) {
+        if (!line.startsWith(QLatin1String("receipt "))) continue;
+        numbers << line.section(QLatin1Char(' '), 1, 1);
+        controls << line.section(QLatin1Char(' '), 2, 2);
+    }
+    controls.sort();
+    EXPECT_EQ(shown(controls), shown(open)) << "each fee paid by one desk, once";
+    EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size()) << "a receipt number twice";
+    EXPECT_EQ(f.value(kLedger, QStringLiteral("SELECT count(*) FROM CADA WHERE A4 = 'A'")), QStringLiteral("0"));
+    EXPECT_EQ(f.value(kReceipts, QStringLiteral("SELECT count(*) FROM RECI")).toInt(), open.size());
+    expectReceiptsConsistent(f);
 }
 
 }  // namespace

@@ -5,13 +5,18 @@
 //   kv_saving_loop receipts DIR     saves receipts one after another
 //   kv_saving_loop generation DIR   generates the monthly fees, month after month
 //   kv_saving_loop sales DIR        saves counter sales one after another
+//   kv_saving_loop members DIR      adds new members, each with one enrolment
+//   kv_saving_loop pay DIR          pays the open fees, the lowest code first,
+//                                   and ends when none is open
 //
 // It prints "ready" before the first write and one line per operation stored;
 // a save that does not store ends it with the message it was told on stderr.
+// Two copies may run on one folder at once, as two desks would.
 
 #include "fees/FeeGeneration.h"
 #include "fees/Receipts.h"
 #include "fees/ReceivablesLedger.h"
+#include "members/MemberStore.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/Prompt.h"
@@ -153,6 +158,69 @@ int saveSales(const DataFolder& folder)
     }
 }
 
+// New members as the member window adds them: the code shown when the window
+// is cleared, then the save, which takes a free code. Each is named after the
+// loop's process and a count, so that two loops never name one alike.
+int addMembers(const DataFolder& folder)
+{
+    const members::MemberStore store(folder);
+    const QString desk = QString::number(QCoreApplication::applicationPid());
+    members::Enrolment enrolment;
+    enrolment.modality = QStringLiteral("MUSCULAÇÃO");
+    enrolment.classCode = QStringLiteral("0001");
+    enrolment.dueDay = QStringLiteral("10");
+    enrolment.value = Money::fromCents(12000);
+    enrolment.plan = QStringLiteral("MENSAL");
+    enrolment.months.fill(true);
+    say(QStringLiteral("ready"));
+    for (int n = 1;; ++n) {
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            members::Member m;
+            m.set(QStringLiteral("m1"), store.nextCode());
+            m.set(QStringLiteral("m2"), QStringLiteral("ALUNO %1-%2").arg(desk).arg(n));
+            m.set(QStringLiteral("m13"), members::kActive);
+            const SavedRecord saved = store.save(m, RecordOrigin::Created, {enrolment}, kToday);
+            say(QStringLiteral("member %1 %2").arg(saved.code, m.name()));
+        } catch (const DbError& e) {
+            if (e.kind() != DataFailure::Busy) return fail(e.message());
+            say(QStringLiteral("busy %1").arg(waited.elapsed()));
+        }
+    }
+}
+
+// The open fee with the lowest code, paid as the receipt window pays a fee
+// picked from the list: the receipt's number shown first, then the save. A
+// fee that another desk paid meanwhile is refused, and the next is taken.
+int payFees(const DataFolder& folder)
+{
+    const FixedClock clock(kToday);
+    RecordingPrompt prompt;
+    const ReceiptBook book(folder);
+    const ReceivablesLedger ledger(folder);
+    say(QStringLiteral("ready"));
+    for (;;) {
+        std::optional<ReceivablesLedger::Entry> fee;
+        for (const ReceivablesLedger::Entry& e : ledger.allRows())
+            if (e.isOpen() && (!fee || e.codigo < fee->codigo)) fee = e;
+        if (!fee) return 0;
+        Receipt r = NovoRecibo({}, book, clock.today());
+        r.r1 = fee->nome;
+        r.R4 = fee->purpose;
+        r.R3 = QStringLiteral("MENSALIDADE ") + fee->codigo;
+        r.R11 = fee->reference;
+        r.R7 = fee->amount.value_or(Money::fromCents(100)).format();
+        r.A4 = QStringLiteral("DINHEIRO");
+        r.R12 = QStringLiteral("JOSE");
+        r.CONTROLE = QString::number(fee->controle);
+        const ReceiptSaveOutcome outcome = ReceiptSave(folder, clock, prompt).GravaRecibo(r);
+        if (outcome.kind == ReceiptSaveOutcome::Kind::NotOpen) continue;
+        if (outcome.kind != ReceiptSaveOutcome::Kind::Stored) return fail(prompt.last);
+        say(QStringLiteral("receipt %1 %2").arg(r.NN, r.CONTROLE));
+    }
+}
+
 struct Mode {
     const char* name;
     int (*run)(const DataFolder&);
@@ -162,6 +230,8 @@ const Mode kModes[] = {
     {"receipts", saveReceipts},
     {"generation", generateMonths},
     {"sales", saveSales},
+    {"members", addMembers},
+    {"pay", payFees},
 };
 
 }  // namespace

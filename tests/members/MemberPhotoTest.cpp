@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace kv;
 using namespace kv::members;
@@ -106,6 +107,37 @@ TEST(MemberPhotoButtons, SaveImageWritesJpegUnderTheCode)
     EXPECT_EQ(readPicture(file).size(), QSize(40, 30));
     w->save();
     EXPECT_EQ(a.stored(kMembersFile, "SELECT m29 FROM alu"), QStringLiteral("0042.jpg"));
+}
+
+// Two desks add a member at once, both windows showing the same free code,
+// and each keeps a camera photo before saving: the second photo must not
+// replace the first member's.
+TEST(MemberPhotoButtons, TwoNewMembersShowingOneCodeKeepTheirOwnPhotos)
+{
+    Aluno a;
+    MemberWindow first(a.services);
+    MemberWindow second(a.services);
+    for (auto [w, name, colour] : {std::tuple{&first, "ANA", Qt::red}, std::tuple{&second, "BIA", Qt::blue}}) {
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_EQ(a.text(w, "M1"), QStringLiteral("0001"));
+        a.set(w, "M2", QString::fromLatin1(name));
+        a.click(w, "cmdStart");
+        a.camera.push(picture(colour));
+        a.click(w, "Command16");
+    }
+    EXPECT_EQ(a.text(&first, "M29"), QStringLiteral("0001.jpg"));
+    EXPECT_NE(a.text(&second, "M29").toLower(), QStringLiteral("0001.jpg"));
+    a.click(&first, "SSCommand1");
+    a.click(&second, "SSCommand1");
+    for (auto [name, colour] : {std::pair{"ANA", Qt::red}, std::pair{"BIA", Qt::blue}}) {
+        const QString photo = a.folder.value(kMembersFile, QStringLiteral("SELECT m29 FROM alu WHERE m2 = ?"), {QString::fromLatin1(name)});
+        const QImage stored = memberPhoto(a.folder.data(), photo);
+        ASSERT_FALSE(stored.isNull()) << name;
+        const QColor shown(stored.pixel(8, 6));  // JPEG: near the colour, not equal
+        EXPECT_EQ(shown.red() > shown.blue(), colour == Qt::red) << name;
+    }
 }
 
 TEST(MemberPhotoButtons, ChosenFilesGoIntoThePhotoFolder)

@@ -82,9 +82,11 @@ TEST(MemberStore, SavingTwiceRewritesOneRowAndReplacesTheEnrolments)
     Member m = member("0001", "MARIA SOUZA");
     m.set(QStringLiteral("m3"), QStringLiteral("15/06/2000"));
     m.set(QStringLiteral("mm3"), QStringLiteral("1"));
-    EXPECT_EQ(store.save(m, {enrolment("MUSCULAÇÃO", "0001", 12500), enrolment("NATAÇÃO", "0002", 9000)}, kToday),
+    EXPECT_EQ(store.save(m, RecordOrigin::Created, {enrolment("MUSCULAÇÃO", "0001", 12500), enrolment("NATAÇÃO", "0002", 9000)}, kToday)
+                  .code,
               QStringLiteral("0001"));
-    EXPECT_EQ(store.save(m, {enrolment("MUSCULAÇÃO", "0001", 12500), enrolment("NATAÇÃO", "0002", 9000)}, kToday),
+    EXPECT_EQ(store.save(m, RecordOrigin::Loaded, {enrolment("MUSCULAÇÃO", "0001", 12500), enrolment("NATAÇÃO", "0002", 9000)}, kToday)
+                  .code,
               QStringLiteral("0001"));
 
     EXPECT_EQ(count(f, kMembersFile, "SELECT count(*) FROM alu"), QStringLiteral("1"));
@@ -106,7 +108,7 @@ TEST(MemberStore, SavingTwiceRewritesOneRowAndReplacesTheEnrolments)
     EXPECT_EQ(found->value(QStringLiteral("FPLANO")), QStringLiteral("10/03/2026"));
 
     // No enrolments in the window: the member keeps none.
-    store.save(m, {}, kToday);
+    (void)store.save(m, RecordOrigin::Loaded, {}, kToday);
     EXPECT_TRUE(store.enrolments(QStringLiteral("0001")).isEmpty());
 }
 
@@ -118,11 +120,11 @@ TEST(MemberStore, AnEmptiedDateKeepsTheStoredOneOtherFieldsAreEmptied)
     m.set(QStringLiteral("m3"), QStringLiteral("01/02/1990"));
     m.set(QStringLiteral("m5"), QStringLiteral("03/04/2025"));
     m.set(QStringLiteral("m14"), QStringLiteral("RUA A"));
-    store.save(m, {}, kToday);
+    (void)store.save(m, RecordOrigin::Created, {}, kToday);
     m.set(QStringLiteral("m3"), QString());
     m.set(QStringLiteral("m5"), QString());
     m.set(QStringLiteral("m14"), QString());
-    store.save(m, {}, kToday);
+    (void)store.save(m, RecordOrigin::Loaded, {}, kToday);
     const Member stored = *store.findByCode(QStringLiteral("0001"));
     EXPECT_EQ(stored.birthDate(), QStringLiteral("01/02/1990"));
     EXPECT_EQ(stored.value(QStringLiteral("m5")), QStringLiteral("03/04/2025"));
@@ -134,10 +136,37 @@ TEST(MemberStore, AMemberWithoutCodeTakesTheNextCode)
     TestFolder f;
     addMember(f, "0041", "A");
     const MemberStore store(f.data());
-    EXPECT_EQ(store.save(member("", "B"), {enrolment("X", "0001", 100)}, kToday), QStringLiteral("0042"));
+    EXPECT_EQ(store.save(member("", "B"), RecordOrigin::Created, {enrolment("X", "0001", 100)}, kToday).code, QStringLiteral("0042"));
     EXPECT_EQ(count(f, kMembersFile, "SELECT m2 FROM alu WHERE m1 = '0042'"), QStringLiteral("B"));
     EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT NUMERO FROM MOALU"), QStringLiteral("0042"));
     EXPECT_EQ(count(f, kMembersFile, "SELECT count(*) FROM alu WHERE m1 = ''"), QStringLiteral("0"));
+}
+
+// The code a new member's window showed may have been taken by another desk
+// before the save: the new member takes the next code, and the member who
+// holds it keeps her row and her enrolments.
+TEST(MemberStore, ANewMemberWhoseCodeWasTakenMeanwhileGetsTheNextOne)
+{
+    TestFolder f;
+    addMember(f, "0001", "ANA");
+    addEnrolment(f, "0001", "ATIVO");
+    const MemberStore store(f.data());
+    const SavedRecord saved = store.save(member("0001", "BIA"), RecordOrigin::Created, {enrolment("NATAÇÃO", "0002", 9000)}, kToday);
+    EXPECT_EQ(saved.code, QStringLiteral("0002"));
+    EXPECT_EQ(saved.shownCodeTaken, QStringLiteral("0001"));
+    EXPECT_TRUE(saved.added);
+    EXPECT_EQ(count(f, kMembersFile, "SELECT group_concat(m1 || ' ' || m2) FROM alu"), QStringLiteral("0001 ANA,0002 BIA"));
+    EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT group_concat(NUMERO || ' ' || P2) FROM MOALU"), QStringLiteral("0001 0001,0002 0002"));
+
+    // A code typed past the highest is kept while it is free.
+    EXPECT_EQ(store.save(member("7", "CAIO"), RecordOrigin::Created, {}, kToday).code, QStringLiteral("0007"));
+    // The member loaded is rewritten under her own code.
+    const SavedRecord again = store.save(member("0001", "ANA MARIA"), RecordOrigin::Loaded, {}, kToday);
+    EXPECT_EQ(again.code, QStringLiteral("0001"));
+    EXPECT_TRUE(again.shownCodeTaken.isEmpty());
+    EXPECT_FALSE(again.added);
+    EXPECT_EQ(count(f, kMembersFile, "SELECT group_concat(m1 || ' ' || m2) FROM alu"),
+              QStringLiteral("0001 ANA MARIA,0002 BIA,0007 CAIO"));
 }
 
 TEST(MemberStore, AFailedSaveChangesNoFile)
@@ -145,7 +174,8 @@ TEST(MemberStore, AFailedSaveChangesNoFile)
     TestFolder f;
     addMember(f, "0001", "ANA");
     f.exec(kEnrolmentsFile, QStringLiteral("DROP TABLE MOALU"));
-    EXPECT_THROW(MemberStore(f.data()).save(member("0001", "ANA MARIA"), {enrolment("X", "1", 1)}, kToday), DbError);
+    EXPECT_THROW((void)MemberStore(f.data()).save(member("0001", "ANA MARIA"), RecordOrigin::Loaded, {enrolment("X", "1", 1)}, kToday),
+                 DbError);
     EXPECT_EQ(count(f, kMembersFile, "SELECT m2 FROM alu"), QStringLiteral("ANA"));
 }
 
@@ -279,7 +309,9 @@ TEST(MemberStore, AFailingFileIsNamedWhicheverFileOfTheSaveItIs)
     };
     const QList<Case> cases{
         {"save", {{kMembersFile}, {kEnrolmentsFile}},
-         [](const MemberStore& s) { s.save(member("0001", "ANA"), {enrolment("MUSCULAÇÃO", "0001", 12000)}, kToday); }},
+         [](const MemberStore& s) {
+             (void)s.save(member("0001", "ANA"), RecordOrigin::Loaded, {enrolment("MUSCULAÇÃO", "0001", 12000)}, kToday);
+         }},
         {"delete", {{kMembersFile}, {kEnrolmentsFile}, {kReceivablesFile}},
          [](const MemberStore& s) { s.remove(QStringLiteral("0001"), QStringLiteral("ANA")); }},
     };

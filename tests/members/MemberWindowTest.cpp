@@ -97,6 +97,42 @@ TEST(MemberWindow, SaveWritesTheMemberAndItsEnrolmentsOnce)
     EXPECT_EQ(a.child<QComboBox>(w, "M2")->count(), 1);
 }
 
+// Two desks add a member at once, both windows showing the same free code:
+// the second member takes the next code and the window says so; neither
+// member nor her enrolments are lost.
+TEST(MemberWindow, TwoWindowsAddingAtOnceKeepBothMembers)
+{
+    Aluno a;
+    MemberWindow first(a.services);
+    MemberWindow second(a.services);
+    for (auto [w, name, modality] : {std::tuple{&first, "ANA", "MUSCULAÇÃO"}, std::tuple{&second, "BIA", "NATAÇÃO"}}) {
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_EQ(a.text(w, "M1"), QStringLiteral("0001"));
+        a.set(w, "M2", QString::fromLatin1(name));
+        a.launchLine(w, modality, "MENSAL", "100");
+    }
+    a.click(&first, "SSCommand1");
+    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Operação confirmada."));
+    a.click(&second, "SSCommand1");
+    EXPECT_EQ(a.prompt.lastText(),
+              QStringLiteral("Operação confirmada. O código 0001 já estava em uso: o aluno foi gravado com o código 0002."));
+    EXPECT_EQ(a.text(&first, "M1"), QStringLiteral("0001"));
+    EXPECT_EQ(a.text(&second, "M1"), QStringLiteral("0002"));
+    const char* members = "SELECT group_concat(m1 || ' ' || m2, ',') FROM (SELECT * FROM alu ORDER BY m1)";
+    const char* enrolments = "SELECT group_concat(NUMERO || ' ' || m2 || ' ' || P1, ',') FROM (SELECT * FROM MOALU ORDER BY NUMERO)";
+    EXPECT_EQ(a.stored(kMembersFile, members), QStringLiteral("0001 ANA,0002 BIA"));
+    EXPECT_EQ(a.stored(kEnrolmentsFile, enrolments), QStringLiteral("0001 ANA MUSCULAÇÃO,0002 BIA NATAÇÃO"));
+
+    // Each window now shows its stored member, and saves her in place.
+    a.click(&second, "SSCommand1");
+    a.click(&first, "SSCommand1");
+    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Operação confirmada."));
+    EXPECT_EQ(a.stored(kMembersFile, members), QStringLiteral("0001 ANA,0002 BIA"));
+    EXPECT_EQ(a.stored(kEnrolmentsFile, enrolments), QStringLiteral("0001 ANA MUSCULAÇÃO,0002 BIA NATAÇÃO"));
+}
+
 // A fee past the limit would be launched as no fee at all: it is told and
 // nothing is launched; the largest fee is launched whole.
 TEST(MemberWindow, AFeeBeyondTheLimitIsNotLaunched)

@@ -148,6 +148,41 @@ TEST(Database, NextCodeIsTheNumericMaximumPlusOne)
     }
 }
 
+// A record the window created keeps the code it showed while no row holds
+// it; a code taken meanwhile gives way to the next one and is reported.
+TEST(Database, ACreatedRecordTakesTheCodeShownOrTheNextFree)
+{
+    struct Case {
+        const char* name;
+        QStringList stored;
+        const char* proposed;
+        const char* code;
+        const char* taken;
+    };
+    const Case cases[] = {
+        {"free", {"0001"}, "0002", "0002", ""},
+        {"taken meanwhile", {"0001", "0002"}, "0002", "0003", "0002"},
+        {"taken under fewer zeros", {"7"}, "0007", "0008", "0007"},
+        {"typed short and free", {"0001"}, "9", "0009", ""},
+        {"typed past the highest", {"0001"}, "0500", "0500", ""},
+        {"empty", {"0041"}, "", "0042", ""},
+        {"not a number", {"0041"}, "12a", "0042", ""},
+    };
+    TestFolder f;
+    const Connection db = f.open(QStringLiteral("MODA.Mdb"));
+    for (const Case& c : cases) {
+        db.exec(QStringLiteral("DELETE FROM moda"));
+        for (const QString& code : c.stored) db.insert(QStringLiteral("moda"), {{QStringLiteral("m1"), code}});
+        db.begin();
+        const SavedRecord got = db.takeCode(QStringLiteral("moda"), QStringLiteral("m1"), QString::fromLatin1(c.proposed), 4);
+        db.rollback();
+        EXPECT_EQ(got.code, QString::fromLatin1(c.code)) << c.name;
+        EXPECT_EQ(got.shownCodeTaken, QString::fromLatin1(c.taken)) << c.name;
+    }
+    // Read before the write lock, a code could go to two savers.
+    EXPECT_THROW(db.takeCode(QStringLiteral("moda"), QStringLiteral("m1"), QStringLiteral("0001"), 4), DbError);
+}
+
 TEST(Database, TheNumberingReadsTheLastIndexEntryNotEveryRow)
 {
     // Every numbered table laid by the set-up tool carries the index, and the

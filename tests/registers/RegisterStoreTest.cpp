@@ -33,8 +33,12 @@ TEST(RegisterStore, SaveFindAndDelete)
     const RegisterStore store(f.data(), visitors());
     EXPECT_EQ(store.nextCode(), QStringLiteral("0001"));
     EXPECT_TRUE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("D'ÁVILA")},
-                            {QStringLiteral("data"), QStringLiteral("10/12/2026")}}));
-    EXPECT_FALSE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p16"), QStringLiteral("LIGAR")}}));
+                            {QStringLiteral("data"), QStringLiteral("10/12/2026")}},
+                           RecordOrigin::Created)
+                    .added);
+    EXPECT_FALSE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p16"), QStringLiteral("LIGAR")}},
+                            RecordOrigin::Loaded)
+                     .added);
     EXPECT_EQ(store.nextCode(), QStringLiteral("0002"));
 
     const auto byName = store.findByName(QStringLiteral("d'ávila"));
@@ -57,7 +61,8 @@ TEST(RegisterStore, DistinctValuesInTextOrder)
                                          {QStringLiteral("m1"), QStringLiteral("m2")}});
     int code = 0;
     for (const char* m : {"NATAÇÃO", "JUDÔ", "natação", "", "ÁGUA"})
-        store.save({{QStringLiteral("m1"), formatCode(QString::number(++code), 4)}, {QStringLiteral("m2"), QString::fromUtf8(m)}});
+        (void)store.save({{QStringLiteral("m1"), formatCode(QString::number(++code), 4)}, {QStringLiteral("m2"), QString::fromUtf8(m)}},
+                         RecordOrigin::Created);
     const QStringList list = store.distinct(QStringLiteral("m2"));
     ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(list[0], QStringLiteral("ÁGUA"));
@@ -75,9 +80,12 @@ TEST(RegisterStore, ColumnsOfANewRecordOnlyAreWrittenOnceWhenItIsAdded)
     TestFolder f;
     const RegisterStore store(f.data(), visitors());
     const Record firstDay{{QStringLiteral("data"), QStringLiteral("10/12/2026")}};
-    EXPECT_TRUE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA")}}, firstDay));
+    EXPECT_TRUE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA")}},
+                           RecordOrigin::Created, firstDay)
+                    .added);
     EXPECT_FALSE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA B")}},
-                            {{QStringLiteral("data"), QStringLiteral("11/12/2026")}}));
+                            RecordOrigin::Loaded, {{QStringLiteral("data"), QStringLiteral("11/12/2026")}})
+                     .added);
     const auto r = store.findByCode(QStringLiteral("0001"));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->value(QStringLiteral("p2")), QStringLiteral("ANA B"));
@@ -93,7 +101,8 @@ TEST(RegisterStore, BrowsingStepsFromTheCodeOnScreen)
         EXPECT_FALSE(store.browse(step, QStringLiteral("0001"))) << int(step);
     // Added out of order: browsing follows the codes.
     for (const char* code : {"0003", "0001", "0002"})
-        store.save({{QStringLiteral("p1"), QString::fromLatin1(code)}, {QStringLiteral("p2"), QStringLiteral("X")}});
+        (void)store.save({{QStringLiteral("p1"), QString::fromLatin1(code)}, {QStringLiteral("p2"), QStringLiteral("X")}},
+                         RecordOrigin::Created);
 
     const std::tuple<Browse, const char*, const char*> cases[] = {
         {Browse::First, "", "0001"},     {Browse::Last, "", "0003"},        {Browse::First, "0003", "0001"},
@@ -118,7 +127,8 @@ TEST(SqlNames, EveryPlaceThatPutsANameIntoSqlRefusesABadOne)
 {
     TestFolder f;
     const RegisterStore store(f.data(), visitors());
-    store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA")}});
+    (void)store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA")}},
+                     RecordOrigin::Created);
     const QString bad = QStringLiteral("p2; DELETE FROM PRO");
     const ListaA1 badList{QStringLiteral("m9.mdb"), QStringLiteral("A1 --"), {}, {}, false};
 

@@ -1,7 +1,10 @@
 #include "platform/WindowService.h"
 #include "widgets/FlexGrid.h"
 #include "platform/QtPointer.h"
+#include "registers/ClassesWindow.h"
 #include "registers/RegisterWindow.h"
+#include "registers/StaffWindow.h"
+#include "registers/VisitorsWindow.h"
 #include "registers/Windows.h"
 #include "shell/StartupWindows.h"
 #include "support/TestServices.h"
@@ -15,6 +18,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace kv;
 using namespace kv::registers;
@@ -155,6 +161,75 @@ TEST(RegisterWindows, ASavedRecordJoinsTheListAtOnce)
             listed << window->grid()->textMatrix(row, 0) + QLatin1Char(' ') + window->grid()->textMatrix(row, 1);
         EXPECT_TRUE(listed.contains(QStringLiteral("0002 ") + QString::fromLatin1(c.typed))) << listed.join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(listed.size(), c.listed);
+    }
+}
+
+// Two desks add a record at once, both windows showing the same free code:
+// the second save takes the next code and says so, and no record is lost.
+TEST(RegisterWindows, TwoWindowsAddingAtOnceKeepBothRecords)
+{
+    struct Case {
+        const char* name;
+        std::function<RegisterWindow*(Services&)> make;
+        const char* file;
+        const char* table;
+        const char* codeColumn;
+        const char* nameColumn;
+        const char* codeBox;
+        const char* required;
+        const char* told;          // after the second save
+        bool showsSavedCode;       // the classes go on to the next code instead
+    };
+    const Case cases[] = {
+        {"MODA", [](Services& s) { return new ClassesRegister(s); }, "MODA.Mdb", "moda", "m1", "m2", "M1", "M2",
+         "Operação confirmada. O código 0001 já estava em uso: a turma foi gravada com o código 0002.", false},
+        {"PRO", [](Services& s) { return new StaffRegister(s); }, "PRO.Mdb", "PRO", "p1", "p2", "P1", "P2",
+         "Operação confirmada. O código 0001 já estava em uso: o cadastro foi gravado com o código 0002.", true},
+        {"VISI", [](Services& s) { return new VisitorsRegister(s); }, "VISI.Mdb", "PRO", "p1", "p2", "P1", "P2",
+         "Operação confirmada. O código 0001 já estava em uso: o visitante foi gravado com o código 0002.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Registers r;
+        std::unique_ptr<RegisterWindow> first(c.make(r.services));
+        std::unique_ptr<RegisterWindow> second(c.make(r.services));
+        const auto activate = [](QWidget* w) {
+            w->show();
+            QApplication::setActiveWindow(w);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        };
+        const auto code = [&](RegisterWindow* w) { return fieldText(w->findChild<QWidget*>(QString::fromLatin1(c.codeBox))); };
+        const auto type = [&](RegisterWindow* w, const char* text) {
+            activate(w);
+            QTest::mouseClick(w->findChild<QWidget*>(QString::fromLatin1(c.required)), Qt::LeftButton);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+        };
+        const auto save = [&](RegisterWindow* w) {
+            activate(w);
+            QTest::mouseClick(w->button(0), Qt::LeftButton);
+            return r.prompt.lastText();
+        };
+        type(first.get(), "ANA");
+        type(second.get(), "BIA");
+        EXPECT_EQ(code(first.get()), QStringLiteral("0001"));
+        EXPECT_EQ(code(second.get()), QStringLiteral("0001"));
+
+        EXPECT_EQ(save(first.get()), QStringLiteral("Operação confirmada."));
+        EXPECT_EQ(save(second.get()), QString::fromUtf8(c.told));
+        EXPECT_EQ(code(first.get()), c.showsSavedCode ? QStringLiteral("0001") : QStringLiteral("0002"));
+        EXPECT_EQ(code(second.get()), c.showsSavedCode ? QStringLiteral("0002") : QStringLiteral("0003"));
+        const auto stored = [&] {
+            return r.folder.value(QString::fromLatin1(c.file),
+                                  QStringLiteral("SELECT group_concat(code || ' ' || name, ',') FROM "
+                                                 "(SELECT %1 AS code, %2 AS name FROM %3 ORDER BY %1)")
+                                      .arg(QLatin1String(c.codeColumn), QLatin1String(c.nameColumn), QLatin1String(c.table)));
+        };
+        EXPECT_EQ(stored(), QStringLiteral("0001 ANA,0002 BIA"));
+        if (!c.showsSavedCode) continue;
+        // Each window now shows its stored record, and saves it in place.
+        EXPECT_EQ(save(second.get()), QStringLiteral("Operação confirmada."));
+        EXPECT_EQ(save(first.get()), QStringLiteral("Operação confirmada."));
+        EXPECT_EQ(stored(), QStringLiteral("0001 ANA,0002 BIA"));
     }
 }
 

@@ -63,7 +63,7 @@ TEST(ProductRules, SaveWritesWhatTheWindowStoresAndRewritesTheSameRow)
     Record r{{QStringLiteral("CD"), QStringLiteral("00001")}, {QStringLiteral("A1"), QStringLiteral("água mineral")},
              {QStringLiteral("A7"), QStringLiteral("2,555")}, {QStringLiteral("A9"), QString()},
              {QStringLiteral("A8"), QStringLiteral(",")},     {QStringLiteral("A20"), QStringLiteral("BEBIDAS")}};
-    const Record written = p.store.save(r);
+    const Record written = p.store.save(r, RecordOrigin::Created).product;
     EXPECT_EQ(written.value(QStringLiteral("A2")), QStringLiteral("00001"));
     EXPECT_EQ(p.stored(QStringLiteral("A1"), QStringLiteral("00001")), QStringLiteral("ÁGUA MINERAL"));
     EXPECT_EQ(p.stored(QStringLiteral("A2"), QStringLiteral("00001")), QStringLiteral("00001"));
@@ -74,7 +74,7 @@ TEST(ProductRules, SaveWritesWhatTheWindowStoresAndRewritesTheSameRow)
 
     r.insert(QStringLiteral("A9"), QStringLiteral("3"));
     r.insert(QStringLiteral("A2"), QStringLiteral("789"));
-    p.store.save(r);
+    (void)p.store.save(r, RecordOrigin::Loaded);
     EXPECT_EQ(p.folder.value(Products::kFile, QStringLiteral("SELECT count(*) FROM Cliente")), QStringLiteral("1"));
     EXPECT_EQ(p.stored(QStringLiteral("A9"), QStringLiteral("00001")), QStringLiteral("3"));
 
@@ -83,7 +83,8 @@ TEST(ProductRules, SaveWritesWhatTheWindowStoresAndRewritesTheSameRow)
     ASSERT_TRUE(p.store.findByDescription(QStringLiteral("ÁGUA mineral")));
     EXPECT_EQ(p.store.findByBarcode(QStringLiteral("789"))->value(QStringLiteral("CD")), QStringLiteral("00001"));
     EXPECT_FALSE(p.store.findByBarcode(QString()));
-    p.store.save({{QStringLiteral("CD"), QStringLiteral("00002")}, {QStringLiteral("A1"), QStringLiteral("copo d'água")}});
+    (void)p.store.save({{QStringLiteral("CD"), QStringLiteral("00002")}, {QStringLiteral("A1"), QStringLiteral("copo d'água")}},
+                       RecordOrigin::Created);
     EXPECT_EQ(p.store.findByDescription(QStringLiteral("COPO D'ÁGUA"))->value(QStringLiteral("CD")), QStringLiteral("00002"));
 }
 

@@ -176,6 +176,35 @@ TEST(ProductWindow, ASavedProductJoinsTheListAndItsTotalsAtOnce)
     EXPECT_EQ(p.text(w, "A1"), QStringLiteral("LUVA"));
 }
 
+// Two desks add a product at once, both windows showing the same free code:
+// the second takes the next code, its barcode with it, and says so.
+TEST(ProductWindow, TwoWindowsAddingAtOnceKeepBothProducts)
+{
+    Produ p;
+    ProductRegister first(p.services);
+    ProductRegister second(p.services);
+    EXPECT_EQ(first.code(), QStringLiteral("00001"));
+    EXPECT_EQ(second.code(), QStringLiteral("00001"));
+    p.set(&first, "A1", QStringLiteral("SUCO"));
+    p.set(&second, "A1", QStringLiteral("LUVA"));
+    p.menu(&first, "as");
+    EXPECT_EQ(p.prompt.lastText(), QStringLiteral("Operação realizada com sucesso."));
+    p.menu(&second, "as");
+    EXPECT_EQ(p.prompt.lastText(), QStringLiteral("Operação realizada com sucesso. O código 00001 já estava em uso: "
+                                                  "o produto foi gravado com o código 00002."));
+    EXPECT_EQ(first.code(), QStringLiteral("00001"));
+    EXPECT_EQ(second.code(), QStringLiteral("00002"));
+    EXPECT_EQ(p.text(&second, "A2"), QStringLiteral("00002"));
+    const char* products = "SELECT group_concat(CD || ' ' || A1 || ' ' || A2, ',') FROM (SELECT * FROM Cliente ORDER BY CD)";
+    EXPECT_EQ(p.stored(products), QStringLiteral("00001 SUCO 00001,00002 LUVA 00002"));
+    // Each window now shows its stored product, and saves it in place.
+    p.set(&second, "A9", QStringLiteral("4"));
+    p.menu(&second, "as");
+    EXPECT_EQ(p.prompt.lastText(), QStringLiteral("Operação realizada com sucesso."));
+    EXPECT_EQ(p.stored(products), QStringLiteral("00001 SUCO 00001,00002 LUVA 00002"));
+    EXPECT_EQ(p.stored("SELECT A9 FROM Cliente WHERE CD = '00002'"), QStringLiteral("4"));
+}
+
 TEST(ProductWindow, AStoredDescriptionOrBarcodeIsOfferedEveryTime)
 {
     Produ p;

@@ -214,6 +214,39 @@ TEST(StockMovements, SavingAgainOrReloadingNeverCountsAMovementTwice)
     EXPECT_EQ(w->registeredList()->rows(), 1);
 }
 
+// Two desks enter a movement at once, both windows showing the same free
+// number: the second takes the next number and says so; neither movement
+// undoes the other's stock.
+TEST(StockMovements, TwoWindowsSavingAtOnceKeepBothMovements)
+{
+    Movi m;
+    StockMovementWindow first(m.services);
+    StockMovementWindow second(m.services);
+    for (auto [w, quantity] : {std::pair{&first, "5"}, std::pair{&second, "3"}}) {
+        EXPECT_EQ(w->number(), QStringLiteral("000001"));
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        m.line(w, "ÁGUA MINERAL", quantity);
+        setTextOf(w->field(QStringLiteral("A5")), QStringLiteral("DISTRIBUIDORA ALFA"));
+    }
+    first.save();
+    EXPECT_EQ(m.prompt.lastText(), QStringLiteral("Movimentação gravada com sucesso."));
+    second.save();
+    EXPECT_EQ(m.prompt.lastText(), QStringLiteral("Movimentação gravada com sucesso. O controle 000001 já estava em uso: "
+                                                  "a movimentação foi gravada com o controle 000002."));
+    EXPECT_EQ(first.number(), QStringLiteral("000001"));
+    EXPECT_EQ(second.number(), QStringLiteral("000002"));
+    EXPECT_EQ(m.stock(), QStringLiteral("20"));
+    const QString movements = QStringLiteral("SELECT group_concat(cd || ' ' || p3, ',') FROM (SELECT * FROM movi ORDER BY cd)");
+    EXPECT_EQ(m.folder.value(kMovi, movements), QStringLiteral("000001 5,000002 3"));
+    // Each window now shows its stored movement, and saves it in place.
+    second.save();
+    first.save();
+    EXPECT_EQ(m.stock(), QStringLiteral("20"));
+    EXPECT_EQ(m.folder.value(kMovi, movements), QStringLiteral("000001 5,000002 3"));
+}
+
 // A barcode scanned into the quantity box, or an amount past the limit typed
 // into the cost or the total, is told at the box, which takes back its empty
 // text and the focus; a line whose sub total passes the limit is not launched.

@@ -44,10 +44,10 @@ TEST(MovementRules, LinesMoveTheStockOfTheirCodeOnceWhateverTheSaves)
                   {QStringLiteral("A"), QStringLiteral("00001"), QStringLiteral("3"), QStringLiteral("1,00"), QStringLiteral("3,00")},
                   {QStringLiteral("B"), QStringLiteral("00002"), QStringLiteral("1"), QStringLiteral("1,00"), QStringLiteral("1,00")},
                   {QStringLiteral("GONE"), QStringLiteral("00009"), QStringLiteral("4"), QStringLiteral("1,00"), QStringLiteral("4,00")}}};
-    store.save(out);
+    (void)store.save(out, RecordOrigin::Created);
     EXPECT_EQ(stock("00001"), QStringLiteral("7"));  // both lines of the same product
     EXPECT_EQ(stock("00002"), QStringLiteral("-1"));
-    store.save(out);
+    (void)store.save(out, RecordOrigin::Loaded);
     EXPECT_EQ(stock("00001"), QStringLiteral("7"));
     const auto loaded = store.load(QStringLiteral("000001"));
     ASSERT_TRUE(loaded);
@@ -57,7 +57,7 @@ TEST(MovementRules, LinesMoveTheStockOfTheirCodeOnceWhateverTheSaves)
 
     out.operation = kEntrada;
     out.lines.removeLast();
-    store.save(out);
+    (void)store.save(out, RecordOrigin::Loaded);
     EXPECT_EQ(stock("00001"), QStringLiteral("17"));
     EXPECT_EQ(stock("00002"), QStringLiteral("1"));
     store.remove(QStringLiteral("000001"));
@@ -120,7 +120,7 @@ TEST_F(MovementFixture, AMovementBeyondTheLimitsStoresNothing)
     };
     for (const Case& c : cases) {
         try {
-            store.save(c.movement);
+            (void)store.save(c.movement, RecordOrigin::Created);
             ADD_FAILURE() << c.refused.toStdString() << ": stored";
         } catch (const DbError& e) {
             EXPECT_EQ(e.message(), c.refused);
@@ -128,7 +128,7 @@ TEST_F(MovementFixture, AMovementBeyondTheLimitsStoresNothing)
         EXPECT_EQ(stock(), QStringLiteral("999990"));
         EXPECT_EQ(rows(), QStringLiteral("0"));
     }
-    store.save(entry("9"));
+    (void)store.save(entry("9"), RecordOrigin::Created);
     EXPECT_EQ(stock(), QStringLiteral("999999"));
 }
 
@@ -138,7 +138,7 @@ TEST_F(MovementFixture, AFailingFileIsNamedWhicheverFileOfTheSaveItIs)
 {
     kv::test::expectEachFaultNamesItsFile(folder, {{QStringLiteral("movi.MDB")}, {QStringLiteral("PRODU.MDB")}}, [&] {
         try {
-            store.save(entry("1"));
+            (void)store.save(entry("1"), RecordOrigin::Created);
             return QStringLiteral("stored");
         } catch (const DbError& e) {
             return e.message();

@@ -60,9 +60,10 @@ void seedProducts(const TestFolder& f)
         QString description;
         for (const Product& p : kProducts)
             if (qstrcmp(p.code, m.code) == 0) description = QString::fromUtf8(p.description);
-        movements.save({movements.nextNumber(), QString::fromUtf8(m.operation), QStringLiteral("01/12/2026"), {}, {}, {},
-                        {{description, QString::fromUtf8(m.code), QString::fromUtf8(m.quantity), QStringLiteral("1,00"),
-                          QStringLiteral("1,00")}}});
+        (void)movements.save({movements.nextNumber(), QString::fromUtf8(m.operation), QStringLiteral("01/12/2026"), {}, {}, {},
+                              {{description, QString::fromUtf8(m.code), QString::fromUtf8(m.quantity), QStringLiteral("1,00"),
+                                QStringLiteral("1,00")}}},
+                             RecordOrigin::Created);
     }
 }
 
