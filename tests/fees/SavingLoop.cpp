@@ -201,10 +201,11 @@ int payFees(const DataFolder& folder)
     const ReceivablesLedger ledger(folder);
     say(QStringLiteral("ready"));
     for (;;) {
-        std::optional<ReceivablesLedger::Entry> fee;
-        for (const ReceivablesLedger::Entry& e : ledger.allRows())
-            if (e.isOpen() && (!fee || e.codigo < fee->codigo)) fee = e;
-        if (!fee) return 0;
+        const QVariant lowest = Connection::open(folder, QStringLiteral("CAIXA1.Mdb"))
+                                    .scalar(QStringLiteral("SELECT CONTROLE FROM CADA WHERE A4 = 'A' ORDER BY CODIGO LIMIT 1"));
+        if (!lowest.isValid()) return 0;
+        const std::optional<ReceivablesLedger::Entry> fee = ledger.byControle(lowest.toLongLong());
+        if (!fee) continue;
         Receipt r = NovoRecibo({}, book, clock.today());
         r.r1 = fee->nome;
         r.R4 = fee->purpose;
