@@ -223,21 +223,19 @@ TEST(ConfirmBlocking, AllOrNothingOverStatusesAndTheList)
     TestFolder f;
     addMember(f, QStringLiteral("0001"), QStringLiteral("MARIA"), QStringLiteral("ATIVO"));
     addMember(f, QStringLiteral("0002"), QStringLiteral("JOSE"), QStringLiteral("ATIVO"));
-    QList<std::pair<int, bool>> seen;
-    confirmBlocking(f.data(), {QStringLiteral("NINGUÉM"), QStringLiteral("maria")}, true,
-                    [&](int line, bool found) { seen.append({line, found}); });
-    EXPECT_EQ(seen, (QList<std::pair<int, bool>>{{0, false}, {1, true}}));
+    EXPECT_EQ(confirmBlocking(f.data(), {QStringLiteral("NINGUÉM"), QStringLiteral("maria")}, true),
+              (QList<bool>{false, true}));
     EXPECT_EQ(status(f, QStringLiteral("0001")), QStringLiteral("BLOQUEADO"));
     EXPECT_EQ(accessList(f), QStringList{QStringLiteral("JOSE 00000000000000000002")});
 
     // Without the list, only the statuses; a list file that is no database spoils the whole.
-    confirmBlocking(f.data(), {QStringLiteral("JOSE")}, false);
+    (void)confirmBlocking(f.data(), {QStringLiteral("JOSE")}, false);
     EXPECT_EQ(status(f, QStringLiteral("0002")), QStringLiteral("BLOQUEADO"));
     EXPECT_EQ(accessList(f), QStringList{QStringLiteral("JOSE 00000000000000000002")});
 
     f.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("UPDATE alu SET m13 = 'ATIVO'"));
     f.writeText(QStringLiteral("catraca.MDB"), QByteArray("not a database").repeated(200));
-    EXPECT_THROW(confirmBlocking(f.data(), {QStringLiteral("MARIA")}, true), DbError);
+    EXPECT_THROW((void)confirmBlocking(f.data(), {QStringLiteral("MARIA")}, true), DbError);
     EXPECT_EQ(status(f, QStringLiteral("0001")), QStringLiteral("ATIVO"));
 }
 
@@ -282,13 +280,7 @@ TEST(ConfirmBlocking, BlocksTheFirstNamesakeOfEachLineAndRebuildsTheList)
         expected << l.found;
     }
 
-    QList<bool> found;
-    confirmBlocking(f.data(), names, true, [&](int line, bool was) {
-        EXPECT_EQ(line, found.size());
-        found << was;
-    });
-
-    EXPECT_EQ(found, expected);
+    EXPECT_EQ(confirmBlocking(f.data(), names, true), expected);
     QStringList statuses, expectedStatuses;
     for (const Member& m : members) {
         statuses << status(f, QString::fromLatin1(m.code));
@@ -317,7 +309,7 @@ TEST(ConfirmBlocking, AFailingFileIsNamedItself)
     addMember(f, QStringLiteral("0001"), QStringLiteral("MARIA"), QStringLiteral("ATIVO"));
     kv::test::expectEachFaultNamesItsFile(f, {{QStringLiteral("ALU.Mdb")}, {accessListFile()}}, [&] {
         try {
-            confirmBlocking(f.data(), {QStringLiteral("MARIA")}, true);
+            (void)confirmBlocking(f.data(), {QStringLiteral("MARIA")}, true);
             return QStringLiteral("confirmed");
         } catch (const DbError& e) {
             return e.message();
