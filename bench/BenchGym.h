@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -55,6 +56,10 @@ inline std::unique_ptr<QTemporaryDir> copyOfGym(const QString& folder, const QSt
         }
         // A fill is kept read-only; its copy is written.
         QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        // On disk before the timing: else the first sync of a timed write
+        // pays for the copy's pages.
+        QFile written(to);
+        if (written.open(QIODevice::ReadWrite)) ::fsync(written.handle());
     }
     return copy;
 }

@@ -137,7 +137,7 @@ std::optional<QString> ReceivablesLedger::addFee(const Fee& fee) const
     return addUnderNextCode([&](const QString& code) { return feeFields(fee, code); });
 }
 
-QStringList ReceivablesLedger::addFees(const QList<Fee>& fees) const
+QStringList ReceivablesLedger::addFees(const QList<Fee>& fees, const Progress& progress) const
 {
     return run(true, [&](const Connection& db, const QString& table) {
         QStringList added;
@@ -173,7 +173,9 @@ QStringList ReceivablesLedger::addFees(const QList<Fee>& fees) const
         RowInserter add = db.inserter(table, columns);
         db.exec(largeWriteCacheStatement(table));
         QVariantList values;
+        qint64 done = 0;
         for (const Fee& fee : fees) {
+            if (done++ % 1000 == 0) tell(progress, done - 1, fees.size());
             FeeKey key = feeKey(fee.dueKey, fee.nome, fee.modality);
             if (standing.contains(key)) continue;
             const QString code = QStringLiteral("%1").arg(next++, kCodeWidth, 10, QLatin1Char('0'));
@@ -183,6 +185,7 @@ QStringList ReceivablesLedger::addFees(const QList<Fee>& fees) const
             standing.insert(std::move(key));
             added << code;
         }
+        tell(progress, done, fees.size());
         return added;
     });
 }
