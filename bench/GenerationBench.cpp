@@ -1,15 +1,18 @@
-// The monthly generation of a large gym's fees (50,000 members, about 60,000
-// enrolments, over a million receivables already in the ledger), beside the
-// raw SQLite C API doing the same work on the same files in the same run.
+// The monthly generation of a large gym's fees (for 50,000 members, about
+// 60,000 enrolments and over a million receivables already in the ledger),
+// beside the raw SQLite C API doing the same work on the same files in the
+// same run.
 //
 //   korvanel-generation-bench [--gym DIR]   (DIR: a folder korvanel-fill laid
-//   with its default day; else one is filled)
+//   with --today 12/12/2026; else one of 50,000 members is filled)
 //
 // The fill's twenty months end in December 2026, so each run generates January
-// 2027; that month's rows are deleted between runs, outside the timing.
+// 2027; that month's rows are deleted between runs, outside the timing. The
+// runs write a copy of the gym's three files, never the filled folder.
 #include "bench/BenchGym.h"
 #include "bench/RatioReporter.h"
 #include "fees/FeeGeneration.h"
+#include "platform/Database.h"
 #include "base/TextFold.h"
 #include "platform/SqliteCollation.h"
 
@@ -202,8 +205,9 @@ void BM_Generation_Raw(benchmark::State& state)
 
         Raw ledger("CAIXA1.Mdb");
         ledger.exec("BEGIN IMMEDIATE");
-        sqlite3_stmt* max = ledger.prepare("SELECT max(CAST(CODIGO AS INTEGER)) FROM CADA WHERE CODIGO <> '' AND "
-                                           "CODIGO NOT GLOB '*[^0-9]*' AND length(CODIGO) <= 18");
+        ledger.exec(kv::largeWriteCacheStatement(QStringLiteral("CADA")).toUtf8().constData());
+        // The program's own statement for the highest code, which reads one entry of the numbering index.
+        sqlite3_stmt* max = ledger.prepare(kv::numberingQuery(QStringLiteral("CADA"), QStringLiteral("CODIGO")).toUtf8().constData());
         sqlite3_step(max);
         long long next = sqlite3_column_int64(max, 0) + 1;
         sqlite3_finalize(max);
@@ -258,8 +262,16 @@ int main(int argc, char** argv)
     kv::bench::BenchGym gym = kv::bench::benchGym(args, kToday);
     gFolder = gym.folder;
     gTemp = std::move(gym.filledHere);
+    if (!gTemp) {
+        gTemp = kv::bench::copyOfGym(gym.folder, {QStringLiteral("ALU.Mdb"), QStringLiteral("MOALU.MDB"),
+                                                  QStringLiteral("CAIXA1.Mdb")});
+        if (!gTemp) return 1;
+        gFolder = gTemp->path();
+    }
     kv::bench::initializeWithoutGymOption(argc, argv);
-    std::printf("ledger rows before the month: %zu\n", ledgerRows());
+    const int members = kv::bench::membersOf(gFolder);
+    std::printf("gym %s: %s members, %zu ledger rows before the month\n", qPrintable(gym.folder),
+                qPrintable(kv::bench::thousands(members)), ledgerRows());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     removeGeneratedMonth();
@@ -268,9 +280,10 @@ int main(int argc, char** argv)
     if (layer > 0) {
         std::printf("\n%-34s %10s %10s %10s %10s %7s %8s\n", "operation", "program", "(cpu)", "raw", "(cpu)", "ratio",
                     "goal");
-        std::printf("%-34s %8.0fms %8.0fms %8.0fms %8.0fms %7.2f %6.0fms %s\n", "monthly generation, 50,000 members",
-                    layer, reporter.cpu("BM_Generation_Layer"), raw, reporter.cpu("BM_Generation_Raw"),
-                    raw > 0 ? layer / raw : 0.0, 5000.0, layer <= 5000.0 && (raw <= 0 || layer <= 2 * raw) ? "met" : "MISSED");
+        const std::string what = ("monthly generation, " + kv::bench::thousands(members) + " members").toStdString();
+        std::printf("%-34s %8.0fms %8.0fms %8.0fms %8.0fms %7.2f %6.0fms %s\n", what.c_str(), layer,
+                    reporter.cpu("BM_Generation_Layer"), raw, reporter.cpu("BM_Generation_Raw"), raw > 0 ? layer / raw : 0.0,
+                    5000.0, layer <= 5000.0 && (raw <= 0 || layer <= 2 * raw) ? "met" : "MISSED");
     }
     return 0;
 }

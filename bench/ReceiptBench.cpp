@@ -1,7 +1,11 @@
-// A receipt save with 50,000 members and a receivables ledger of 1,000,000
-// rows: through the program's save (one unit of work over the five files)
-// and through the raw SQLite C API doing the same statements. Prints both
-// and their ratio.
+// A receipt save on a large gym: through the program's save (one unit of work
+// over the five files) and through the raw SQLite C API doing the same
+// statements. Prints both, their ratio and the goal.
+//
+//   korvanel-receipt-bench [--gym DIR]   (DIR: a folder korvanel-fill laid,
+//   whose copy the saves write; else 50,000 members and a ledger of 1,000,000
+//   rows laid here, with empty receipt and cash files)
+#include "bench/BenchGym.h"
 #include "common/DataSchema.h"
 #include "fees/Receipts.h"
 #include "platform/Clock.h"
@@ -27,6 +31,17 @@ constexpr int kLedgerRows = 1000000;
 std::unique_ptr<QTemporaryDir> gDir;
 
 QString name(int i) { return QStringLiteral("ALUNO NÚMERO %1").arg(i); }
+
+// Whom the saves are for: members, and open fees picked with their payer and
+// modality; on a filled gym, taken from its files.
+struct Payers {
+    QStringList members;
+    struct Open {
+        QString controle, nome, modality;
+    };
+    QList<Open> open;
+};
+Payers gPayers;
 
 class SilentPrompt final : public kv::Prompt {
 public:
@@ -108,19 +123,47 @@ void build()
     sqlite3_finalize(st);
     exec(ledger, "COMMIT");
     sqlite3_close(ledger);
+    for (int i = 1; i <= 1000; ++i) {
+        gPayers.members << name(i);
+        gPayers.open.append({QString::number(i), name(i % kMembers + 1), QStringLiteral("MUSCULAÇÃO")});
+    }
+}
+
+// Members spread over the file, and open fees among the latest.
+void readPayers()
+{
+    RawFile alu(gDir->path(), "ALU.Mdb", RawFile::Reads::Unmapped);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(alu.db, "SELECT m2 FROM alu WHERE m2 <> '' AND rowid % 97 = 0 LIMIT 1000", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) gPayers.members << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    RawFile ledger(gDir->path(), "CAIXA1.Mdb", RawFile::Reads::Unmapped);
+    sqlite3_prepare_v2(ledger.db,
+                       "SELECT CONTROLE, NOME, A6 FROM CADA WHERE A4 = 'A' AND NOME <> '' AND A6 <> '' ORDER BY A1 DESC "
+                       "LIMIT 1000",
+                       -1, &st, nullptr);
+    const auto text = [&](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); };
+    while (sqlite3_step(st) == SQLITE_ROW) gPayers.open.append({text(0), text(1), text(2)});
+    sqlite3_finalize(st);
+    if (gPayers.members.isEmpty() || gPayers.open.isEmpty()) qFatal("no members or no open fees in the gym");
 }
 
 kv::Receipt receiptFor(int i, bool picked)
 {
     kv::Receipt r;
     r.NN = QStringLiteral("999999999");  // replaced by the fresh number
-    r.r1 = name(i % kMembers + 1);
+    r.r1 = gPayers.members.at(i % gPayers.members.size());
     r.R3 = QStringLiteral("MENSALIDADE");
     r.R4 = QStringLiteral("MUSCULAÇÃO");
+    if (picked) {
+        const Payers::Open& fee = gPayers.open.at(i % gPayers.open.size());
+        r.r1 = fee.nome;
+        r.R4 = fee.modality;
+        r.CONTROLE = fee.controle;
+    }
     r.R6 = QStringLiteral("10/12/2026");
     r.R7 = QStringLiteral("120,00");
     r.A4 = QStringLiteral("DINHEIRO");
-    if (picked) r.CONTROLE = QString::number(i);
     return r;
 }
 
@@ -146,6 +189,7 @@ void rawSave(benchmark::State& state, bool picked)
     for (auto _ : state) {
         const kv::Receipt r = receiptFor(i, picked);
         const QByteArray payer = r.r1.toUtf8();
+        const QByteArray modality = r.R4.toUtf8();
         sqlite3* db = openRaw(QStringLiteral("ALU.Mdb"));
         for (const auto& [file, alias] : {std::pair{"RECI.Mdb", "f1"}, std::pair{"CAIXA1.Mdb", "f2"},
                                           std::pair{"MOALU.MDB", "f3"}, std::pair{"Caixa.Mdb", "f4"}}) {
@@ -167,23 +211,23 @@ void rawSave(benchmark::State& state, bool picked)
         one("SELECT 1 FROM f1.RECI WHERE CODIGO = ? LIMIT 1", {QByteArray("")});
         const QByteArray nn = QByteArray::number(
             one("SELECT max(CAST(CODIGO AS INTEGER) COLLATE BINARY) FROM f1.RECI WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*' AND length(CODIGO) <= 18", {}).toLongLong() + 1);
-        one("INSERT INTO f1.RECI (CODIGO, R1, R3, R4, R6, R7) VALUES (?, ?, 'MENSALIDADE', 'MUSCULAÇÃO', '2026-12-10', '120,00')",
-            {nn, payer});
+        one("INSERT INTO f1.RECI (CODIGO, R1, R3, R4, R6, R7) VALUES (?, ?, 'MENSALIDADE', ?, '2026-12-10', '120,00')",
+            {nn, payer, modality});
         one("UPDATE main.alu SET m13 = 'ATIVO' WHERE rowid = (SELECT rowid FROM main.alu WHERE m2 = ? ORDER BY rowid LIMIT 1)", {payer});
         if (picked) {
-            const QByteArray teacher = one("SELECT p6 FROM f3.MOALU WHERE m2 = ? AND P1 = 'MUSCULAÇÃO' ORDER BY rowid LIMIT 1", {payer});
-            one("UPDATE f2.CADA SET A4 = 'F', DP = '2026-12-10', A100 = ? WHERE CONTROLE = ?", {teacher, QByteArray::number(i)});
+            const QByteArray teacher = one("SELECT p6 FROM f3.MOALU WHERE m2 = ? AND P1 = ? ORDER BY rowid LIMIT 1", {payer, modality});
+            one("UPDATE f2.CADA SET A4 = 'F', DP = '2026-12-10', A100 = ? WHERE CONTROLE = ?", {teacher, r.CONTROLE.toUtf8()});
         } else {
             const QByteArray code = QByteArray::number(
                 one("SELECT max(CAST(CODIGO AS INTEGER) COLLATE BINARY) FROM f2.CADA WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*' AND length(CODIGO) <= 18", {}).toLongLong() + 1);
             one("INSERT INTO f2.CADA (CODIGO, A1, A2, A3, A4, A5, A6, NOME, A13) VALUES (?, '2026-12-10', 'Crédito', ?, 'F', 12000, ?, ?, 'KORVANEL')",
-                {code, code, payer, payer});
+                {code, code, modality, payer});
         }
         const QByteArray cash = QByteArray::number(
             one("SELECT max(CAST(codigo AS INTEGER) COLLATE BINARY) FROM f4.CADA WHERE codigo <> '' AND codigo NOT GLOB '*[^0-9]*' AND length(codigo) <= 18", {}).toLongLong() + 1);
         one("INSERT INTO f4.CADA (codigo, A1, A2, A3, A4, A5, A6, NOME, A11, A13) "
-            "VALUES (?, '2026-12-10', 'Crédito', ?, 'DINHEIRO', 12000, ?, 'MENSALIDADE', 'MUSCULAÇÃO', 'KORVANEL')",
-            {cash, nn, payer});
+            "VALUES (?, '2026-12-10', 'Crédito', ?, 'DINHEIRO', 12000, ?, 'MENSALIDADE', ?, 'KORVANEL')",
+            {cash, nn, payer, modality});
         exec(db, "COMMIT");
         sqlite3_close(db);
         i += 7;
@@ -204,14 +248,29 @@ BENCHMARK(BM_RawSaveUnpicked)->Unit(benchmark::kMillisecond)->Iterations(50);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    build();
+    const QStringList args = app.arguments();
+    const qsizetype at = args.indexOf(QStringLiteral("--gym"));
+    if (at > 0 && at + 1 < args.size()) {
+        gDir = kv::bench::copyOfGym(args[at + 1]);
+        if (!gDir) return 1;
+        readPayers();
+        std::printf("gym %s: %s members\n", qPrintable(args[at + 1]),
+                    qPrintable(kv::bench::thousands(kv::bench::membersOf(gDir->path()))));
+    } else {
+        build();
+    }
+    kv::bench::initializeWithoutGymOption(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    constexpr double kGoalMs = 10;
+    std::printf("\n%-40s %10s %10s %7s %10s\n", "operation", "program", "raw", "ratio", "goal");
     for (const char* what : {"Picked", "Unpicked"}) {
-        const double layer = reporter.times[std::string("BM_LayerSave") + what + "/iterations:" + (what[0] == 'P' ? "200" : "50")];
-        const double raw = reporter.times[std::string("BM_RawSave") + what + "/iterations:" + (what[0] == 'P' ? "200" : "50")];
-        if (raw > 0) std::printf("receipt save (%s): program / raw sqlite3 = %.2f\n", what, layer / raw);
+        const double layer = reporter.wall(std::string("BM_LayerSave") + what);
+        const double raw = reporter.wall(std::string("BM_RawSave") + what);
+        if (layer <= 0) continue;
+        std::printf("%-40s %8.2fms %8.2fms %7.2f %8.0fms %s\n",
+                    what[0] == 'P' ? "receipt save, an open fee picked" : "receipt save, no fee picked", layer, raw,
+                    raw > 0 ? layer / raw : 0.0, kGoalMs, layer <= kGoalMs ? "met" : "MISSED");
     }
     gDir.reset();
     return 0;

@@ -23,11 +23,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
-#include <shapefil.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -41,6 +41,7 @@ namespace {
 const QDate kToday(2026, 12, 12);
 QString gFolder;
 std::unique_ptr<QTemporaryDir> gTemp;
+int gMembers = 0;
 
 // ---------------------------------------------------------------- raw floor
 
@@ -176,10 +177,15 @@ void BM_StartupBlocking_EntryByEntry(benchmark::State& state)
 
 // A desk operation as it runs in a program already at work: once untimed, so
 // that neither side pays the first growth of its memory in the timing.
+// The untimed run is the first of the process and is reported beside the
+// warm mean: a desk opens a list once after the start as often as again.
 template <typename Once>
 void timedAfterOneRun(benchmark::State& state, Once once)
 {
+    QElapsedTimer first;
+    first.start();
     once();
+    state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
     for (auto _ : state) once();
 }
 
@@ -191,7 +197,7 @@ void BM_MemberList_Layer(benchmark::State& state)
     timedAfterOneRun(state, [&] {
         all->click();
         grid->repaint();
-        if (grid->dataRows() < 50000) state.SkipWithError("not every member listed");
+        if (grid->dataRows() < gMembers) state.SkipWithError("not every member listed");
     });
     w->close();
     QCoreApplication::processEvents();
@@ -362,60 +368,6 @@ void BM_TurnstileTopData_Raw(benchmark::State& state)
     });
 }
 
-// The list refilled in one transaction through one prepared insert, then
-// read back and written as a dBase file through shapelib's own file access.
-void BM_TurnstileAccessControls_Raw(benchmark::State& state)
-{
-    timedAfterOneRun(state, [&] {
-        Raw alu("ALU.Mdb");
-        alu.attach("lista.MDB", "l");
-        sqlite3_stmt* st = nullptr;
-        alu.exec("BEGIN IMMEDIATE");
-        alu.exec("DELETE FROM l.lista");
-        sqlite3_prepare_v2(alu.db,
-                           "INSERT INTO l.lista (LICODIGO, LINOME, LIVIA, LIHORINI, LIHORFIN, LIMENSAG, LIBLOQUEIO) "
-                           "VALUES (?, ?, '1', '00:00', '24:00', ?, ?)",
-                           -1, &st, nullptr);
-        eachFeedMember(alu.db, "main.alu", [&](sqlite3_stmt* read, bool active) {
-            const std::string code = widenRaw(sqlite3_column_text(read, 0), 14);
-            sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_value(st, 2, sqlite3_column_value(read, 1));
-            sqlite3_bind_value(st, 3, sqlite3_column_value(read, 4));
-            sqlite3_bind_text(st, 4, active ? "N" : "S", -1, SQLITE_STATIC);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        });
-        sqlite3_finalize(st);
-        // The widths are the longest values, as the program makes them.
-        struct Column {
-            const char* name;
-            int width = 1;
-        } columns[] = {{"LICODIGO"}, {"LINOME"}, {"LIVIA"}, {"LIHORINI"}, {"LIHORFIN"}, {"LIMENSAG"}, {"LIBLOQUEIO"}};
-        std::vector<std::vector<std::string>> records;
-        sqlite3_stmt* read = nullptr;
-        sqlite3_prepare_v2(alu.db, "SELECT * FROM l.lista", -1, &read, nullptr);
-        while (sqlite3_step(read) == SQLITE_ROW) {
-            std::vector<std::string> record;
-            for (int c = 0; c < 7; ++c) {
-                record.push_back(ansiRaw(sqlite3_column_text(read, c)).substr(0, 254));
-                columns[c].width = std::max(columns[c].width, int(record.back().size()));
-            }
-            records.push_back(std::move(record));
-        }
-        sqlite3_finalize(read);
-        RawFeedFile folder("unused");
-        const std::string dbf = folder.folder + ".new/lista";
-        DBFHandle out = DBFCreateEx(dbf.c_str(), "LDID/87");
-        for (const Column& c : columns) DBFAddNativeFieldType(out, c.name, 'C', c.width, 0);
-        for (size_t r = 0; r < records.size(); ++r)
-            for (int c = 0; c < 7; ++c) DBFWriteAttributeDirectly(out, int(r), c, records[r][c].data());
-        DBFClose(out);
-        alu.exec("COMMIT");
-        alu.exec("DETACH l");
-    });
-    QDir(gFolder + QStringLiteral("/raw-feed")).removeRecursively();
-}
-
 // The generic turnstile list of the blocking windows, rebuilt from every member.
 void BM_TurnstileGenericList_Layer(benchmark::State& state)
 {
@@ -474,7 +426,6 @@ BENCHMARK(BM_TurnstileTopData_Layer)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_TurnstileAccessControls_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TurnstileMadis_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TurnstileTopData_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TurnstileAccessControls_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TurnstileGenericList_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TurnstileGenericList_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -488,6 +439,14 @@ int main(int argc, char** argv)
     kv::bench::BenchGym gym = kv::bench::benchGym(args, kToday);
     gFolder = gym.folder;
     gTemp = std::move(gym.filledHere);
+    if (!gTemp) {
+        // The cases write (the blocking, the turnstile lists): a copy, never the filled folder.
+        gTemp = kv::bench::copyOfGym(gym.folder);
+        if (!gTemp) return 1;
+        gFolder = gTemp->path();
+    }
+    gMembers = kv::bench::membersOf(gFolder);
+    std::printf("gym %s: %s members\n", qPrintable(gym.folder), qPrintable(kv::bench::thousands(gMembers)));
     kv::bench::initializeWithoutGymOption(argc, argv);
     kv::access::saveTurnstileModel(kv::DataFolder(gFolder), QStringLiteral("MADIS"));
     Desk desk;
@@ -504,7 +463,8 @@ int main(int argc, char** argv)
         {"pick by name after a typed letter", "BM_PickByName_Layer", "BM_PickByName_Raw", 50},
         {"turnstile file Cartoes.txt", "BM_TurnstileMadis_Layer", "BM_TurnstileMadis_Raw", 2000},
         {"turnstile file Catraca.txt", "BM_TurnstileTopData_Layer", "BM_TurnstileTopData_Raw", 2000},
-        {"turnstile list and lista.dbf", "BM_TurnstileAccessControls_Layer", "BM_TurnstileAccessControls_Raw", 2000},
+        // Its floor would need a dBase writer as quick as the program's own: the goal alone is kept.
+        {"turnstile list and lista.dbf", "BM_TurnstileAccessControls_Layer", nullptr, 2000},
         {"generic turnstile list rebuilt", "BM_TurnstileGenericList_Layer", "BM_TurnstileGenericList_Raw", 2000},
     });
     return 0;

@@ -75,7 +75,7 @@ struct Program : kv::bench::BenchProgram {
 // ---------------------------------------------------------------- raw floor
 
 struct Raw : RawFile {
-    explicit Raw(const char* file) : RawFile(gFolder, file) {}
+    explicit Raw(const char* file, Reads reads = Reads::Mapped) : RawFile(gFolder, file, reads) {}
 };
 
 std::string iso(const QDate& d) { return d.toString(Qt::ISODate).toStdString(); }
@@ -92,7 +92,9 @@ bool rawStart()
         ok = nome.rows("SELECT * FROM NOME ORDER BY N1") == 1 && ok;
     }
     Raw("CAIXA1.Mdb").rows("PRAGMA table_info(CADA)");
-    Raw alu("ALU.Mdb");
+    // The blocking at the start reads few rows of these files: the program
+    // opens them unmapped.
+    Raw alu("ALU.Mdb", Raw::Reads::Unmapped);
     alu.rows("PRAGMA table_info(alu)");
     const std::string caixa = (gFolder + QStringLiteral("/CAIXA1.Mdb")).toStdString();
     alu.rows("ATTACH ? AS f1", {caixa});
@@ -254,6 +256,13 @@ int main(int argc, char** argv)
     kv::bench::BenchGym gym = kv::bench::benchGym(args, kToday);
     gFolder = gym.folder;
     gTemp = std::move(gym.filledHere);
+    if (!gTemp) {
+        // The cases write (the blocking, the turnstile lists): a copy, never the filled folder.
+        gTemp = kv::bench::copyOfGym(gym.folder);
+        if (!gTemp) return 1;
+        gFolder = gTemp->path();
+    }
+    std::printf("gym %s: %s members\n", qPrintable(gym.folder), qPrintable(kv::bench::thousands(kv::bench::membersOf(gFolder))));
     gEmpty = std::make_unique<QTemporaryDir>();
     kv::schema::layDataFolder(gEmpty->path());
     kv::bench::initializeWithoutGymOption(argc, argv);

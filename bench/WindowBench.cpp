@@ -32,6 +32,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -160,6 +161,136 @@ Sample sample()
     return s;
 }
 
+// ---------------------------------------------------------------- the blocking's floor
+
+// A copy of the blocking gym: every file once, and the two files the
+// confirmation writes copied again before each run.
+class BlockingCopy {
+public:
+    QString path() { return ensure().path(); }
+    void refresh()
+    {
+        ensure();
+        for (const char* f : {"ALU.Mdb", "catraca.MDB"}) {
+            const QString to = dir_->filePath(QLatin1String(f));
+            QFile::remove(to);
+            QFile::copy(gBlockingFolder + QLatin1Char('/') + QLatin1String(f), to);
+            QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+    QStringList names;  // the lines listed, for the floor
+
+private:
+    QTemporaryDir& ensure()
+    {
+        if (!dir_) {
+            dir_ = std::make_unique<QTemporaryDir>();
+            for (const QString& f : QDir(gBlockingFolder).entryList(QDir::Files)) {
+                QFile::copy(gBlockingFolder + QLatin1Char('/') + f, dir_->filePath(f));
+                QFile(dir_->filePath(f)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            }
+        }
+        return *dir_;
+    }
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// The names of the open fees due from the period's first day to the cut-off, in name order, as the window lists them.
+QStringList overdueNames(const QString& folder, const QDate& cutoff)
+{
+    RawFile caixa(folder, "CAIXA1.Mdb");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(caixa.db, "SELECT NOME FROM CADA WHERE A4 = 'A' AND A1 BETWEEN ? AND ? ORDER BY NOME", -1, &st,
+                       nullptr);
+    const std::string first = iso(QDate(2000, 1, 1)), last = iso(cutoff);
+    sqlite3_bind_text(st, 1, first.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, last.c_str(), -1, SQLITE_TRANSIENT);
+    QStringList names;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return names;
+}
+
+std::string jsonArray(const QStringList& names)
+{
+    std::string out = "[";
+    for (const QString& n : names) {
+        if (out.size() > 1) out += ',';
+        out += '"';
+        for (const char c : n.toStdString()) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "]";
+}
+
+// The confirmation's statements through the C API, as the program opens and
+// writes the files: found per line, the first member of each name blocked,
+// the turnstile list emptied and refilled from the members in name order,
+// one transaction over both files.
+void rawBlocking(const QString& folder, const QStringList& names)
+{
+    RawFile alu(folder, "ALU.Mdb");
+    const std::string list = (folder + QStringLiteral("/catraca.MDB")).toStdString();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(alu.db, "ATTACH ? AS f1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, list.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    for (const char* pragma : {"PRAGMA main.journal_mode=DELETE", "PRAGMA main.synchronous=FULL",
+                               "PRAGMA f1.journal_mode=DELETE", "PRAGMA f1.synchronous=FULL",
+                               "PRAGMA f1.mmap_size=268435456"})
+        alu.exec(pragma);
+    alu.exec("BEGIN IMMEDIATE");
+    const std::string lines = jsonArray(names);
+    std::vector<bool> found;
+    sqlite3_prepare_v2(alu.db,
+                       "SELECT EXISTS (SELECT 1 FROM main.alu a WHERE a.m2 = j.value) FROM json_each(?) j ORDER BY j.key",
+                       -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, lines.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) found.push_back(sqlite3_column_int(st, 0) != 0);
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(alu.db,
+                       "UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN (SELECT (SELECT a.rowid FROM main.alu a "
+                       "WHERE a.m2 = j.value ORDER BY a.rowid LIMIT 1) FROM json_each(?) j) AND m13 IS NOT NULL "
+                       "AND m13 COLLATE BINARY NOT IN ('DESISTENTE', 'BLOQUEADO')",
+                       -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, lines.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    struct Admitted {
+        std::string name, code;
+    };
+    std::vector<Admitted> admitted;
+    sqlite3_prepare_v2(alu.db, "SELECT m1, m2, m13 FROM main.alu ORDER BY m2, rowid", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto* status = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        if (!status || std::strcmp(status, "BLOQUEADO") == 0) continue;
+        const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        std::string digits;
+        for (const char* c = code ? code : ""; *c >= '0' && *c <= '9'; ++c)
+            if (!digits.empty() || *c != '0') digits += *c;
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        admitted.push_back({name ? name : "", std::string(20 - std::min<size_t>(20, digits.size()), '0') + digits});
+    }
+    sqlite3_finalize(st);
+    alu.exec("DELETE FROM f1.listaacesso");
+    sqlite3_prepare_v2(alu.db, "INSERT INTO f1.listaacesso (nome, matricula, codhorario, codempresa) VALUES (?, ?, '1', '0')",
+                       -1, &st, nullptr);
+    for (const Admitted& a : admitted) {
+        sqlite3_bind_text(st, 1, a.name.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, a.code.c_str(), -1, SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    alu.exec("COMMIT");
+    if (std::count(found.begin(), found.end(), true) == 0) std::fprintf(stderr, "the floor found nobody\n");
+}
+
 // ---------------------------------------------------------------- the cases
 
 struct Run {
@@ -173,6 +304,7 @@ struct Case {
     double goalMs;
     std::function<Run(kv::bench::BenchProgram&, DeskPrompt&)> program;
     std::function<void()> raw;  // the same statements through the C API; empty where no floor applies
+    std::function<void()> rawBefore = {};  // untimed, before each run of the floor
 };
 
 QWidget* openWindow(kv::bench::BenchProgram& p, const char* name)
@@ -385,29 +517,36 @@ std::vector<Case> cases(const Sample& s)
                    {}});
 
     if (!gBlockingFolder.isEmpty()) {
-        // Blocks the members of every listed line: each run on a fresh copy of the smaller gym.
-        auto copy = std::make_shared<std::unique_ptr<QTemporaryDir>>();
-        all.push_back({"blocking-confirm", "blocking window, confirm every line listed", 1000,
+        // One day of tolerance lists every fee open by yesterday: 12,900 lines
+        // on a fill of 20,000 members (0 and 2 days list the same). Each run
+        // blocks them on a copy of the smaller gym whose written files are
+        // copied afresh; the floor does the same on its own copy.
+        auto copy = std::make_shared<BlockingCopy>();
+        all.push_back({"blocking-confirm", "blocking window, confirm 1 day's lines", 1000,
                        [copy](P& p, DeskPrompt&) {
                            return Run{[&p] {
                                           QWidget* w = p.windows.find(QStringLiteral("bloque"));
-                                          std::fprintf(stderr, "lines: %d\n", rowsShown(w, "Grid1"));
                                           click(w, "Command1");
                                           QCoreApplication::processEvents();
                                           return w;
                                       },
                                       [&p, copy] {
                                           closeWindow(p.windows.find(QStringLiteral("bloque")));
-                                          *copy = std::make_unique<QTemporaryDir>();
-                                          for (const QString& f : QDir(gBlockingFolder).entryList(QDir::Files))
-                                              QFile::copy(gBlockingFolder + QLatin1Char('/') + f, (*copy)->filePath(f));
-                                          p.services.data = kv::DataFolder((*copy)->path());
+                                          copy->refresh();
+                                          p.services.data = kv::DataFolder(copy->path());
                                           QWidget* w = openWindow(p, "bloque");
                                           if (auto* days = control<QLineEdit>(w, "DIA")) days->setText(QStringLiteral("1"));
                                           click(w, "Command3");
+                                          static bool told = false;
+                                          if (!told) std::fprintf(stderr, "blocking lines: %d\n", rowsShown(w, "Grid1"));
+                                          told = true;
                                       }};
                        },
-                       {}});
+                       [copy] { rawBlocking(copy->path(), copy->names); },
+                       [copy] {
+                           copy->refresh();
+                           if (copy->names.isEmpty()) copy->names = overdueNames(copy->path(), kToday.addDays(-1));
+                       }});
     }
     return all;
 }
@@ -457,12 +596,20 @@ int runCase(const QString& key, int argc, char** argv)
         benchmark::RegisterBenchmark((std::string(c.key) + "_Raw").c_str(),
                                      [&](benchmark::State& state) {
                                          if (rawFirst == 0) {
+                                             if (c.rawBefore) c.rawBefore();
                                              QElapsedTimer r;
                                              r.start();
                                              c.raw();
                                              rawFirst = r.nsecsElapsed() / 1e6;
                                          }
-                                         for (auto _ : state) c.raw();
+                                         for (auto _ : state) {
+                                             if (c.rawBefore) {
+                                                 state.PauseTiming();
+                                                 c.rawBefore();
+                                                 state.ResumeTiming();
+                                             }
+                                             c.raw();
+                                         }
                                      })
             ->Iterations(gRuns)
             ->UseRealTime()

@@ -4,6 +4,7 @@
 #include "base/Twips.h"
 #include "platform/QtDataErrors.h"
 #include "widgets/BoundGrid.h"
+#include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/WindowParts.h"
 
@@ -69,7 +70,11 @@ void AttendanceWindow::deleteAll()
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os dados registrados neste módulo?")))
         return;
     // An empty record emptied is no failure.
-    if (runShowingDataErrors(*services_.prompt, [this] { (void)deleteAllPresences(services_.data); })) close();
+    if (runShowingDataErrors(*services_.prompt, [this] {
+            BusyWork busy(this, QStringLiteral("Excluindo as presenças..."));
+            (void)deleteAllPresences(services_.data);
+        }))
+        close();
 }
 
 }  // namespace kv::access

@@ -197,7 +197,26 @@ int compareFoldedUtf8(const char* a, int lenA, const char* b, int lenB)
 {
     const auto* pa = reinterpret_cast<const unsigned char*>(a);
     const auto* pb = reinterpret_cast<const unsigned char*>(b);
-    if (const auto fast = compareFast(Utf8Reader{pa, pa + lenA}, Utf8Reader{pb, pb + lenB})) return *fast;
+    const unsigned char* const endA = pa + lenA;
+    const unsigned char* const endB = pb + lenB;
+    // An index probe compares a name with its neighbours, which share most of
+    // it: the characters both texts begin with have the same keys, so the
+    // comparison starts after them. Only characters of the tables are passed
+    // over, so a text the key functions must weigh is still given to them whole.
+    const char16_t* const primary = foldTables().primary;
+    while (pa != endA && pb != endB && *pa == *pb) {
+        if (*pa != 0 && *pa < 0x80) {
+            ++pa;
+            ++pb;
+            continue;
+        }
+        if ((*pa & 0xE0) != 0xC0 || endA - pa < 2 || endB - pb < 2 || pa[1] != pb[1] || (pa[1] & 0xC0) != 0x80) break;
+        const char32_t c = char32_t(*pa & 0x1F) << 6 | (pa[1] & 0x3F);
+        if (c < 0x80 || c >= kTableSize || primary[c] == kComplex) break;
+        pa += 2;
+        pb += 2;
+    }
+    if (const auto fast = compareFast(Utf8Reader{pa, endA}, Utf8Reader{pb, endB})) return *fast;
     return compareByKeys(QString::fromUtf8(a, lenA), QString::fromUtf8(b, lenB));
 }
 

@@ -5,7 +5,7 @@
 
 namespace kv {
 
-void AtualizaListaAcesso(const UnitOfWork& work)
+void AtualizaListaAcesso(const UnitOfWork& work, const Progress& progress)
 {
     const QString alu = work.table(QStringLiteral("ALU.Mdb"), QStringLiteral("alu"));
     const QString list = work.table(accessListFile(), QStringLiteral("listaacesso"));
@@ -28,7 +28,12 @@ void AtualizaListaAcesso(const UnitOfWork& work)
     RowInserter add = work.db().inserter(list, {QStringLiteral("nome"), QStringLiteral("matricula"),
                                                 QStringLiteral("codhorario"), QStringLiteral("codempresa")});
     const QString schedule = QStringLiteral("1"), company = QStringLiteral("0");
-    for (const Admitted& a : admitted) add.add({a.name, a.code, schedule, company});
+    const qint64 total = admitted.size();
+    qint64 done = 0;
+    for (const Admitted& a : admitted) {
+        add.add({a.name, a.code, schedule, company});
+        tell(progress, ++done, total);
+    }
 }
 
 void AtualizaListaAcesso(const DataFolder& folder)

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Progress.h"
 #include "platform/DataFolder.h"
 
 #include <QString>
@@ -18,8 +19,9 @@ inline QString accessListFile()
 // is neither exactly "BLOQUEADO" nor without value, with matricula the code
 // read as a number and widened to 20 digits, codhorario "1" and codempresa
 // "0". The members are read before the list is emptied. Inside the caller's unit of work, which
-// must hold "ALU.Mdb" and "catraca.MDB"; a failure throws DbError.
-void AtualizaListaAcesso(const UnitOfWork& work);
+// must hold "ALU.Mdb" and "catraca.MDB"; a failure throws DbError. The rows
+// written are told to progress.
+void AtualizaListaAcesso(const UnitOfWork& work, const Progress& progress = {});
 // The same in a unit of work of its own: all or nothing.
 void AtualizaListaAcesso(const DataFolder& folder);
 

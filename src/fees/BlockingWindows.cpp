@@ -7,6 +7,7 @@
 #include "members/MemberPhoto.h"
 #include "members/MemberStore.h"
 #include "platform/QtDataErrors.h"
+#include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
@@ -164,22 +165,27 @@ void BlockingWindow::takeOff(int row)
 void BlockingWindow::confirm()
 {
     const QStringList names = namesListed(grid_);
-    const QString countBefore = NX_->text();
-    const bool done = runShowingDataErrors(*services_.prompt, [&] {
-        confirmBlocking(services_.data, names, true, [&](int line, bool found) {
-            if (!found) {
-                services_.prompt->message(QStringLiteral("Aluno não localizado no cadastrado: ") + names[line]);
-                return;
-            }
-            NX_->setText(QString::number(NX_->text().toInt() - 1));
-            NX_->repaint();
-        });
-    });
-    if (!done) {
-        // Nothing was blocked: the count goes back to the lines listed.
-        NX_->setText(countBefore);
-        return;
+    QList<bool> found;
+    bool done = false;
+    {
+        BusyWork busy(this, QStringLiteral("Bloqueando os alunos e refazendo a lista da catraca..."));
+        done = runShowingDataErrors(*services_.prompt,
+                                    [&] { found = confirmBlocking(services_.data, names, true, busy.progress()); });
     }
+    // Nothing was blocked: the count stays at the lines listed.
+    if (!done) return;
+    // The count goes down by each line whose member was found; each name not
+    // found is told with the count as it stands at its line.
+    int count = NX_->text().toInt();
+    for (int line = 0; line < found.size(); ++line) {
+        if (found[line]) {
+            --count;
+            continue;
+        }
+        NX_->setText(QString::number(count));
+        services_.prompt->message(QStringLiteral("Aluno não localizado no cadastrado: ") + names[line]);
+    }
+    NX_->setText(QString::number(count));
     services_.prompt->message(kDone);
     close();
 }
@@ -284,7 +290,13 @@ void BlockByNameWindow::takeOff(int row)
 void BlockByNameWindow::confirm()
 {
     const QStringList names = namesListed(grid_);
-    if (!runShowingDataErrors(*services_.prompt, [&] { confirmBlocking(services_.data, names, false); })) return;
+    bool done = false;
+    {
+        BusyWork busy(this, QStringLiteral("Bloqueando os alunos..."));
+        done = runShowingDataErrors(*services_.prompt,
+                                    [&] { (void)confirmBlocking(services_.data, names, false, busy.progress()); });
+    }
+    if (!done) return;
     services_.prompt->message(kDone);
     close();
 }

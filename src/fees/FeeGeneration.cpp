@@ -86,7 +86,7 @@ QList<EnrolmentLine> FeeGeneration::activeEnrolments() const
     return out;
 }
 
-GenerationResult FeeGeneration::generate(int month, const QString& year) const
+GenerationResult FeeGeneration::generate(int month, const QString& year, const Progress& progress) const
 {
     if (!isYear(year)) throw GenerationRefused(QStringLiteral("Digite o ano com quatro algarismos (por exemplo, 2026)."));
     GenerationResult result;
@@ -114,7 +114,7 @@ GenerationResult FeeGeneration::generate(int month, const QString& year) const
 
     // One write: the month's fees are all stored or none.
     UnitOfWork work(folder_, QStringList{ReceivablesLedger::fileName()});
-    result.added = ReceivablesLedger(work).addFees(fees);
+    result.added = ReceivablesLedger(work).addFees(fees, progress);
     work.commit();
     return result;
 }

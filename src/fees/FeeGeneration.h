@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Money.h"
+#include "base/Progress.h"
 #include "platform/DataFolder.h"
 
 #include <QDate>
@@ -74,7 +75,8 @@ public:
     // nothing, a year that is not four digits and a billed enrolment whose
     // value is no amount or whose due day is no day; all the fees are stored
     // together or none (DbError).
-    GenerationResult generate(int month, const QString& year) const;
+    // Tells its progress over the fees written, one step per fee.
+    GenerationResult generate(int month, const QString& year, const Progress& progress = {}) const;
 
     static bool isYear(const QString& text);
 

@@ -12,12 +12,14 @@
 #include "platform/QtDataErrors.h"
 #include "platform/QtPointer.h"
 #include "platform/WindowService.h"
+#include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
 
 #include <QComboBox>
+#include <optional>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -312,7 +314,6 @@ void FeeWindow::generate()
         ano_->setFocus();
         return;
     }
-    setBusyPointer();
     grid1_->clearRows();
     grid20_->clearRows();
     t1_->setText(QStringLiteral("0"));
@@ -320,11 +321,17 @@ void FeeWindow::generate()
     const int month = mes_->currentIndex() + 1;
     runShowingDataErrors(*services_.prompt, [&] {
         GenerationResult result;
-        try {
-            result = FeeGeneration(services_.data).generate(month, year);
-        } catch (const GenerationRefused& refused) {
-            setNormalPointer();
-            services_.prompt->message(refused.message(), Prompt::defaultCaption(), PromptIcon::Warning);
+        std::optional<QString> refusal;
+        {
+            BusyWork busy(this, QStringLiteral("Lançando as mensalidades do mês..."));
+            try {
+                result = FeeGeneration(services_.data).generate(month, year, busy.progress());
+            } catch (const GenerationRefused& refused) {
+                refusal = refused.message();
+            }
+        }
+        if (refusal) {
+            services_.prompt->message(*refusal, Prompt::defaultCaption(), PromptIcon::Warning);
             return;
         }
         for (const EnrolmentLine& l : result.billed) addEnrolment(grid1_, l.name, l, true);
@@ -336,7 +343,6 @@ void FeeWindow::generate()
     });
     stripe(grid1_);
     stripe(grid20_);
-    setNormalPointer();
 }
 
 void FeeWindow::listActive()

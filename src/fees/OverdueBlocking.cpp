@@ -4,6 +4,11 @@
 #include "fees/ReceivablesLedger.h"
 #include "platform/Database.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
 namespace kv {
 
 QDate blockingPeriodStart()
@@ -20,24 +25,44 @@ QList<OverdueEntry> SelecionaInadimplentes(const DataFolder& folder, const QDate
     return entries;
 }
 
+namespace {
+
+// The lines as one JSON array: one statement reads them all, each with its
+// place, whatever their number.
+QString asJsonArray(const QStringList& names)
+{
+    QJsonArray lines;
+    for (const QString& name : names) lines.append(name);
+    return QString::fromUtf8(QJsonDocument(lines).toJson(QJsonDocument::Compact));
+}
+
+}  // namespace
+
 QList<bool> BloqueiaInadimplentes(const UnitOfWork& work, const QStringList& names)
 {
-    const QString alu = work.table(QStringLiteral("ALU.Mdb"), QStringLiteral("alu"));
     QList<bool> found;
-    for (const QString& name : names) {
+    if (names.isEmpty()) return found;
+    const QString alu = work.table(QStringLiteral("ALU.Mdb"), QStringLiteral("alu"));
+    const QString lines = asJsonArray(names);
+    // Set-based rather than a look-up and a write per line: thousands of
+    // lines, most of them a second fee of a name already seen. A name is
+    // compared by the member column's own collation (letter case aside), and
+    // read from the index of names, whose entries of one name stand in row
+    // order, so the first is the first member of that name.
+    {
+        found.reserve(names.size());
         Rows rows = work.db().query(
-            QStringLiteral("SELECT rowid AS rid, m13 FROM %1 WHERE m2 = ? ORDER BY rowid LIMIT 1").arg(alu), {name});
-        if (!rows.next()) {
-            found.append(false);
-            continue;
-        }
-        found.append(true);
-        // A status without value is left without value.
-        if (rows.isNull(QStringLiteral("m13")) || rows.text(QStringLiteral("m13")) == QLatin1String("DESISTENTE"))
-            continue;
-        work.db().exec(QStringLiteral("UPDATE %1 SET m13 = 'BLOQUEADO' WHERE rowid = ?").arg(alu),
-                       {rows.value(QStringLiteral("rid"))});
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 a WHERE a.m2 = j.value) FROM json_each(?) j ORDER BY j.key")
+                .arg(alu),
+            {lines});
+        while (rows.next()) found.append(rows.value(0).toInt() != 0);
     }
+    // Members already blocked are left unwritten; a status without value stays so.
+    work.db().exec(QStringLiteral("UPDATE %1 SET m13 = 'BLOQUEADO' WHERE rowid IN ("
+                                  "SELECT (SELECT a.rowid FROM %1 a WHERE a.m2 = j.value ORDER BY a.rowid LIMIT 1) "
+                                  "FROM json_each(?) j) AND m13 IS NOT NULL AND %2 NOT IN ('DESISTENTE', 'BLOQUEADO')")
+                       .arg(alu, caseExact(QStringLiteral("m13"))),
+                   {lines});
     return found;
 }
 
@@ -53,18 +78,22 @@ QList<bool> BloqueiaInadimplentes(const DataFolder& folder, const QStringList& n
     }
 }
 
-void confirmBlocking(const DataFolder& folder, const QStringList& names, bool rebuildAccessList,
-                     const std::function<void(int, bool)>& seen)
+QList<bool> confirmBlocking(const DataFolder& folder, const QStringList& names, bool rebuildAccessList,
+                            const Progress& progress)
 {
     QStringList files{QStringLiteral("ALU.Mdb")};
     if (rebuildAccessList) files << accessListFile();
+    // In hundredths: the members blocked, the list rebuilt (most of the rows), the commit.
+    tell(progress, 0, 100);
     UnitOfWork work(folder, files);
-    for (int i = 0; i < names.size(); ++i) {
-        const bool found = BloqueiaInadimplentes(work, {names[i]}).first();
-        if (seen) seen(i, found);
-    }
-    if (rebuildAccessList) AtualizaListaAcesso(work);
+    const QList<bool> found = BloqueiaInadimplentes(work, names);
+    tell(progress, 30, 100);
+    if (rebuildAccessList)
+        AtualizaListaAcesso(work, [&](qint64 done, qint64 total) { tell(progress, 30 + done * 60 / std::max<qint64>(total, 1), 100); });
+    tell(progress, 90, 100);
     work.commit();
+    tell(progress, 100, 100);
+    return found;
 }
 
 int leadingNumber(const QString& text)

@@ -1,8 +1,7 @@
 #pragma once
 #include "base/Money.h"
+#include "base/Progress.h"
 #include "platform/DataFolder.h"
-
-#include <functional>
 
 #include <QDate>
 #include <QList>
@@ -38,13 +37,12 @@ QList<bool> BloqueiaInadimplentes(const DataFolder& folder, const QStringList& n
 // nothing is committed here, and a failure throws DbError.
 QList<bool> BloqueiaInadimplentes(const UnitOfWork& work, const QStringList& names);
 
-// The confirmation of the blocking windows: blocks the names in order and,
-// when asked, rebuilds the turnstile list, all as one unit of work over the
-// member file and the turnstile list. Each name's outcome (whether a member
-// was found) is told as soon as it is known, before anything is committed.
-// A failure throws DbError and changes nothing.
-void confirmBlocking(const DataFolder& folder, const QStringList& names, bool rebuildAccessList,
-                     const std::function<void(int line, bool found)>& seen = {});
+// The confirmation of the blocking windows: blocks the names of the lines
+// and, when asked, rebuilds the turnstile list, all as one unit of work over
+// the member file and the turnstile list; answers, per line, whether a member
+// of its name was found. A failure throws DbError and changes nothing.
+QList<bool> confirmBlocking(const DataFolder& folder, const QStringList& names, bool rebuildAccessList,
+                            const Progress& progress = {});
 
 // The first day of every blocking period.
 QDate blockingPeriodStart();

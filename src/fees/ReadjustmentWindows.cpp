@@ -5,6 +5,7 @@
 #include "fees/PriceReadjustment.h"
 #include "fees/ReceivablesLedger.h"
 #include "platform/QtDataErrors.h"
+#include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/LazyRows.h"
 #include "widgets/WindowParts.h"
@@ -331,7 +332,11 @@ void LedgerBrowserWindow::deleteAll()
     if (!services_.prompt->yesNo(QStringLiteral("Confirma a exclusão de todos os registros?"))) return;
     edited_.clear();
     // A ledger found empty is emptied all the same.
-    if (!runShowingDataErrors(*services_.prompt, [&] { (void)ReceivablesLedger(services_.data).deleteAll(); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] {
+            BusyWork busy(this, QStringLiteral("Excluindo os registros..."));
+            (void)ReceivablesLedger(services_.data).deleteAll();
+        }))
+        return;
     services_.prompt->message(kDone);
     close();
 }

@@ -137,7 +137,7 @@ std::optional<QString> ReceivablesLedger::addFee(const Fee& fee) const
     return addUnderNextCode([&](const QString& code) { return feeFields(fee, code); });
 }
 
-QStringList ReceivablesLedger::addFees(const QList<Fee>& fees) const
+QStringList ReceivablesLedger::addFees(const QList<Fee>& fees, const Progress& progress) const
 {
     return run(true, [&](const Connection& db, const QString& table) {
         QStringList added;
@@ -166,14 +166,26 @@ QStringList ReceivablesLedger::addFees(const QList<Fee>& fees) const
         // Inside this write nobody else adds a row: the codes after the
         // highest are free, one after another.
         qlonglong next = db.nextCode(table, QStringLiteral("CODIGO"), kCodeWidth).toLongLong();
+        // One statement prepared for the month's tens of thousands of rows,
+        // with the columns of a single fee and their kinds looked up once.
+        QStringList columns;
+        for (const auto& field : feeFields(fees.first(), QString())) columns << field.first;
+        RowInserter add = db.inserter(table, columns);
+        db.exec(largeWriteCacheStatement(table));
+        QVariantList values;
+        qint64 done = 0;
         for (const Fee& fee : fees) {
+            if (done++ % 1000 == 0) tell(progress, done - 1, fees.size());
             FeeKey key = feeKey(fee.dueKey, fee.nome, fee.modality);
             if (standing.contains(key)) continue;
             const QString code = QStringLiteral("%1").arg(next++, kCodeWidth, 10, QLatin1Char('0'));
-            db.insert(table, feeFields(fee, code));
+            values.clear();
+            for (const auto& field : feeFields(fee, code)) values << field.second;
+            add.add(values);
             standing.insert(std::move(key));
             added << code;
         }
+        tell(progress, done, fees.size());
         return added;
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Money.h"
+#include "base/Progress.h"
 #include "platform/Database.h"
 #include "platform/KeyedPages.h"
 
@@ -100,7 +101,7 @@ public:
     // added earlier in the list counts too), under consecutive next codes, in
     // one write; answers the codes added, in the list's order. The fees
     // standing under the list's due keys are read once, not one look-up a fee.
-    [[nodiscard]] QStringList addFees(const QList<Fee>& fees) const;
+    [[nodiscard]] QStringList addFees(const QList<Fee>& fees, const Progress& progress = {}) const;
     // Adds a paid row "Crédito" whose reference is its own code; answers the
     // code, or nothing when the code turned out to be taken.
     [[nodiscard]] std::optional<QString> addPayment(const Payment& payment) const;

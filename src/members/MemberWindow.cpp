@@ -14,6 +14,7 @@
 #include "platform/QtPointer.h"
 #include "platform/WindowService.h"
 #include "widgets/BoundGrid.h"
+#include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
@@ -803,7 +804,11 @@ void MemberWindow::refreshAttendance()
 void MemberWindow::deleteAllAttendance()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os dados registrados?"))) return;
-    if (guarded([this] { deleteAllPresences(services_.data); })) close();
+    if (guarded([this] {
+            BusyWork busy(this, QStringLiteral("Excluindo as presenças..."));
+            deleteAllPresences(services_.data);
+        }))
+        close();
 }
 
 void MemberWindow::deleteMemberAttendance()

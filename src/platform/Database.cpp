@@ -1142,6 +1142,16 @@ QString numberingQuery(const QString& table, const QString& column)
     return QStringLiteral("SELECT max(%1) FROM %2 WHERE %3").arg(codeNumber(column), table, numberedCodes(column));
 }
 
+QString largeWriteCacheStatement(const QString& table)
+{
+    checkIdentifier(table);
+    const qsizetype dot = table.indexOf(QLatin1Char('.'));
+    const QString schema = dot < 0 ? QStringLiteral("main") : table.left(dot);
+    // 64 MB: the pages a month of fees changes in a ledger of millions of
+    // rows, most of them; held for the one write, gone when the file closes.
+    return QStringLiteral("PRAGMA %1.cache_size=-65536").arg(schema);
+}
+
 QString Connection::nextCode(const QString& table, const QString& column, int width) const
 {
     const QVariant max = scalar(numberingQuery(table, column));

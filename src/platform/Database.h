@@ -87,6 +87,12 @@ const QString& sqlName(const QString& name);
 // Connection::nextCode); with the numbering index it reads one index entry.
 QString numberingQuery(const QString& table, const QString& column);
 
+// The statement that lets a write of tens of thousands of rows into the file
+// of a table ("schema.name" or a name of "main") keep the index pages it
+// changes in memory until the commit, instead of writing them out (and
+// syncing the journal) every few hundred rows.
+QString largeWriteCacheStatement(const QString& table);
+
 // A column (a checked name) compared with letter case counting, for the rules
 // that match a stored word exactly ("DESISTENTE" but not "desistente").
 QString caseExact(const QString& column);

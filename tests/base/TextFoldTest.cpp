@@ -61,6 +61,11 @@ TEST(TextFold, QuickComparisonAgreesWithTheKeys)
         QString a = word(), b = word();
         if (rng() % 3 == 0) b = a.toUpper();  // equal ignoring case, often
         if (rng() % 5 == 0) b = a + word();   // one a prefix of the other
+        if (rng() % 2 == 0) {                 // a shared beginning, as neighbours in an index of names have
+            const QString start = word() + word();
+            a = start + a;
+            b = start + b;
+        }
         const int expected = byKeys(a, b);
         ASSERT_EQ(sign(compareFolded(a, b)), expected) << qPrintable(a) << " vs " << qPrintable(b);
         const QByteArray ua = a.toUtf8(), ub = b.toUtf8();

@@ -67,6 +67,23 @@ TEST_F(Generation, RunningAgainAddsNothingEvenAfterAFeeWasPaid)
     EXPECT_EQ(ledgerRows(f).last(), QStringLiteral("DIEGO ROCHA|D'ÁGUA|05/04/2026|05042026|ABRIL|60,00|A"));
 }
 
+// The dialog over a long generation moves on what the rule tells: steps that
+// never go back nor past the month's fees, ending at all of them, a fee
+// already standing counted as done.
+TEST_F(Generation, TellsItsProgressOverEveryFeeOfTheMonth)
+{
+    QList<std::pair<qint64, qint64>> told;
+    const Progress progress = [&](qint64 done, qint64 total) { told.append({done, total}); };
+    const GenerationResult r = gen.generate(4, QStringLiteral("2026"), progress);
+    ASSERT_FALSE(told.isEmpty());
+    for (qsizetype i = 0; i < told.size(); ++i) {
+        EXPECT_EQ(told[i].second, r.billed.size());
+        EXPECT_LE(told[i].first, told[i].second);
+        if (i > 0) EXPECT_GE(told[i].first, told[i - 1].first);
+    }
+    EXPECT_EQ(told.last().first, r.billed.size());
+}
+
 TEST_F(Generation, FebruaryBillsTheMonthlyPlansOnTheLastDay)
 {
     const GenerationResult r = gen.generate(2, QStringLiteral("2026"));

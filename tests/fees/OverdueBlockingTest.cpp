@@ -244,22 +244,78 @@ TEST(ConfirmBlocking, AllOrNothingOverStatusesAndTheList)
     TestFolder f;
     addMember(f, QStringLiteral("0001"), QStringLiteral("MARIA"), QStringLiteral("ATIVO"));
     addMember(f, QStringLiteral("0002"), QStringLiteral("JOSE"), QStringLiteral("ATIVO"));
-    QList<std::pair<int, bool>> seen;
-    confirmBlocking(f.data(), {QStringLiteral("NINGUÉM"), QStringLiteral("maria")}, true,
-                    [&](int line, bool found) { seen.append({line, found}); });
-    EXPECT_EQ(seen, (QList<std::pair<int, bool>>{{0, false}, {1, true}}));
+    EXPECT_EQ(confirmBlocking(f.data(), {QStringLiteral("NINGUÉM"), QStringLiteral("maria")}, true),
+              (QList<bool>{false, true}));
     EXPECT_EQ(status(f, QStringLiteral("0001")), QStringLiteral("BLOQUEADO"));
     EXPECT_EQ(accessList(f), QStringList{QStringLiteral("JOSE 00000000000000000002")});
 
     // Without the list, only the statuses; a list file that is no database spoils the whole.
-    confirmBlocking(f.data(), {QStringLiteral("JOSE")}, false);
+    (void)confirmBlocking(f.data(), {QStringLiteral("JOSE")}, false);
     EXPECT_EQ(status(f, QStringLiteral("0002")), QStringLiteral("BLOQUEADO"));
     EXPECT_EQ(accessList(f), QStringList{QStringLiteral("JOSE 00000000000000000002")});
 
     f.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("UPDATE alu SET m13 = 'ATIVO'"));
     f.writeText(QStringLiteral("catraca.MDB"), QByteArray("not a database").repeated(200));
-    EXPECT_THROW(confirmBlocking(f.data(), {QStringLiteral("MARIA")}, true), DbError);
+    EXPECT_THROW((void)confirmBlocking(f.data(), {QStringLiteral("MARIA")}, true), DbError);
     EXPECT_EQ(status(f, QStringLiteral("0001")), QStringLiteral("ATIVO"));
+}
+
+// The confirmation over a folder with namesakes, letter case, accents, names
+// not found and statuses of every kind: who is blocked, which lines found a
+// member and the list rebuilt, as the line-by-line confirmation left them.
+TEST(ConfirmBlocking, BlocksTheFirstNamesakeOfEachLineAndRebuildsTheList)
+{
+    struct Member {
+        const char* code;
+        const char* name;
+        const char* status;  // nullptr: no status
+        const char* after;   // the status after the confirmation
+    };
+    const Member members[] = {
+        {"0001", "MARIA", "ATIVO", "BLOQUEADO"},      {"0002", "MARIA", "ATIVO", "ATIVO"},     // namesakes: the first
+        {"0003", "JOSÉ", "DESISTENTE", "DESISTENTE"}, {"0004", "JOSÉ", "ATIVO", "ATIVO"},      // the first gave up
+        {"0005", "ANA", "desistente", "BLOQUEADO"},   {"0006", "CAIO", nullptr, nullptr},      // the word counts case
+        {"0007", "D'ÁVILA", "ATIVO", "BLOQUEADO"},    {"0008", "LÚCIA", "BLOQUEADO", "BLOQUEADO"},
+        {"0009", "EX ALUNO", "EX-ALUNO", "BLOQUEADO"}, {"0010", "ACAO", "ATIVO", "ATIVO"},     // accents count
+        {"0011", "AÇÃO", "OUTROS", "BLOQUEADO"},      {"0012", "", "ATIVO", "BLOQUEADO"},      // an empty name
+        {"0013", "VAZIO", "", "BLOQUEADO"},           {"0014", "bloq", "bloqueado", "BLOQUEADO"},
+        {"123456789012345678901", "LONGO", "ATIVO", "ATIVO"},          {"abc", "LETRAS", "ATIVO", "ATIVO"},
+        {"0017", "ZÉLIA", "ATIVO", "ATIVO"},          {"0018", "SEM LINHA", nullptr, nullptr},
+    };
+    const struct {
+        const char* name;
+        bool found;
+    } lines[] = {{"maria", true},   {"JOSÉ", true},   {"ANA", true},     {"caio", true},     {"d'ávila", true},
+                 {"LÚCIA", true},   {"EX ALUNO", true}, {"ação", true},  {"NINGUÉM", false}, {"", true},
+                 {"VAZIO", true},   {"MARIA", true},  {"MARIA ", false}, {"ZELIA", false},   {"bloq", true},
+                 {"Maria", true}};
+    TestFolder f;
+    for (const Member& m : members)
+        addMember(f, QString::fromLatin1(m.code), QString::fromUtf8(m.name),
+                  m.status ? QVariant(QString::fromLatin1(m.status)) : QVariant());
+    f.exec(QStringLiteral("catraca.MDB"), QStringLiteral("INSERT INTO listaacesso (nome) VALUES ('ANTIGO')"));
+    QStringList names;
+    QList<bool> expected;
+    for (const auto& l : lines) {
+        names << QString::fromUtf8(l.name);
+        expected << l.found;
+    }
+
+    EXPECT_EQ(confirmBlocking(f.data(), names, true), expected);
+    QStringList statuses, expectedStatuses;
+    for (const Member& m : members) {
+        statuses << status(f, QString::fromLatin1(m.code));
+        expectedStatuses << (m.after ? QString::fromLatin1(m.after) : QStringLiteral("<null>"));
+    }
+    EXPECT_EQ(statuses.join(QLatin1Char('|')).toStdString(), expectedStatuses.join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(accessList(f).join(QLatin1Char('|')).toStdString(), (QStringList{QStringLiteral("ACAO 00000000000000000010"),
+                                          QStringLiteral("JOSÉ 00000000000000000003"),
+                                          QStringLiteral("JOSÉ 00000000000000000004"),
+                                          QStringLiteral("LETRAS 00000000000000000000"), QStringLiteral("LONGO 123456789012345678901"),
+                                          QStringLiteral("MARIA 00000000000000000002"),
+                                          QStringLiteral("ZÉLIA 00000000000000000017")})
+                                                                      .join(QLatin1Char('|'))
+                                                                      .toStdString());
 }
 
 }  // namespace
@@ -274,7 +330,7 @@ TEST(ConfirmBlocking, AFailingFileIsNamedItself)
     addMember(f, QStringLiteral("0001"), QStringLiteral("MARIA"), QStringLiteral("ATIVO"));
     kv::test::expectEachFaultNamesItsFile(f, {{QStringLiteral("ALU.Mdb")}, {accessListFile()}}, [&] {
         try {
-            confirmBlocking(f.data(), {QStringLiteral("MARIA")}, true);
+            (void)confirmBlocking(f.data(), {QStringLiteral("MARIA")}, true);
             return QStringLiteral("confirmed");
         } catch (const DbError& e) {
             return e.message();

@@ -1,0 +1,41 @@
+#pragma once
+#include "base/Progress.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+class QProgressDialog;
+class QWidget;
+
+namespace kv {
+
+// Work that may keep the desk waiting (blocking thousands of members, the
+// monthly fees, emptying a ledger): the busy pointer from the start and, once
+// the work has run past a second, a progress dialog over the window, moved on
+// by the progress the rule tells. Lives as long as the work; the pointer and
+// the dialog go with it. The dialog has no cancel: the work is one write.
+class BusyWork {
+public:
+    explicit BusyWork(QWidget* window, QString caption, int dialogAfterMs = 1000);
+    ~BusyWork();
+    BusyWork(const BusyWork&) = delete;
+    BusyWork& operator=(const BusyWork&) = delete;
+
+    // What the rule is given to tell its progress.
+    Progress progress();
+    void step(qint64 done, qint64 total);
+
+    // The dialog once it shows; null before.
+    QProgressDialog* dialog() const;
+
+private:
+    QPointer<QWidget> window_;
+    QString caption_;
+    int dialogAfterMs_;
+    QElapsedTimer started_;
+    qint64 lastShownMs_ = -1;
+    QPointer<QProgressDialog> dialog_;
+};
+
+}  // namespace kv
