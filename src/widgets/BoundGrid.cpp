@@ -67,9 +67,16 @@ private:
     BoundGrid* grid_;
 };
 
-BoundGrid::BoundGrid(QWidget* parent) : QTableView(parent), model_(new Model(this))
+BoundGrid::BoundGrid(QWidget* parent, Reading reading) : QTableView(parent)
 {
-    setModel(model_);
+    if (reading == Reading::InPages) {
+        pages_ = new LazyRows(this);
+        setModel(pages_);
+        connect(pages_, &LazyRows::dataError, this, &BoundGrid::dataError);
+    } else {
+        model_ = new Model(this);
+        setModel(model_);
+    }
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -82,6 +89,13 @@ BoundGrid::BoundGrid(QWidget* parent) : QTableView(parent), model_(new Model(thi
 
 void BoundGrid::setColumns(const QList<Column>& columns)
 {
+    if (pages_) {
+        columns_ = columns;
+        QList<LazyRows::Column> shown;
+        for (const Column& c : columns) shown << LazyRows::Column{c.caption, c.field};
+        pages_->setColumns(shown);
+        return;
+    }
     model_->reset([&] {
         columns_ = columns;
         for (QStringList& row : fields_) row.resize(columns.size());
@@ -98,8 +112,20 @@ void BoundGrid::setSource(const DataFolder& folder, const QString& file, const Q
     refresh();
 }
 
+void BoundGrid::setSource(const DataFolder& folder, const LazyRows::Query& query)
+{
+    Q_ASSERT(pages_);
+    pages_->setQuery(folder, query);
+    if (pages_->rowCount() > 0) selectRow(0);
+}
+
 void BoundGrid::refresh()
 {
+    if (pages_) {
+        pages_->reload();
+        if (pages_->rowCount() > 0) selectRow(0);
+        return;
+    }
     QList<QStringList> read;
     QList<qint64> ids;
     if (!sql_.isEmpty()) {
@@ -172,11 +198,12 @@ void BoundGrid::cellChanged(int row, int column, const QString& typed)
 
 int BoundGrid::rowCount() const
 {
-    return int(fields_.size());
+    return pages_ ? pages_->rowCount() : int(fields_.size());
 }
 
 QString BoundGrid::text(int row, int column) const
 {
+    if (pages_) return pages_->text(row, column);
     if (row < 0 || row >= fields_.size() || column < 0 || column >= fields_[row].size()) return {};
     return fields_[row][column];
 }
@@ -200,8 +227,11 @@ void BoundGrid::keyPressEvent(QKeyEvent* event)
 void BoundGrid::deleteSelected()
 {
     QList<qint64> ids;
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        if (index.row() < rowIds_.size() && rowIds_[index.row()] >= 0) ids << rowIds_[index.row()];
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        const qint64 id = pages_ ? pages_->rowId(index.row())
+                                 : index.row() < rowIds_.size() ? rowIds_[index.row()] : -1;
+        if (id >= 0) ids << id;
+    }
     if (ids.isEmpty()) return;
     try {
         const Connection db = Connection::open(folder_, file_);

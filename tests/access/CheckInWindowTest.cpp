@@ -4,6 +4,7 @@
 
 #include "members/Windows.h"
 #include "platform/WindowService.h"
+#include "support/SmallPages.h"
 #include "support/TestServices.h"
 #include "widgets/BoundGrid.h"
 #include "widgets/EntryFields.h"
@@ -378,6 +379,7 @@ TEST(AttendanceBrowser, ListsByNameThenDay)
 
 TEST(AttendanceBrowser, ListsNamesakesMissingNamesAndDaysAndTheEndsOfPeriodsInOrder)
 {
+    const kv::test::SmallPages pages(2);
     Desk s;
     s.folder.exec(kAttendance,
                   QStringLiteral("INSERT INTO freque (a1, a2, data, a3) VALUES "
