@@ -165,21 +165,23 @@ int deletePresencesOf(const DataFolder& folder, const QString& name)
     return int(ids.size());
 }
 
-NamePickQuery namePickQuery(const QString& text, bool nameCodeIndex)
+PagedQuery namePickQuery(const QString& text, bool nameCodeIndex)
 {
     // Ties of a name keep the order the members were added in; the engine
     // would rather read each member's row for that than sort the few ties,
     // so the index that holds both fields is named.
-    const QString from = nameCodeIndex ? QStringLiteral("alu INDEXED BY ix_alu_m2_m1") : QStringLiteral("alu");
+    PagedQuery q{kMembersFile, QStringLiteral("m1, m2"),
+                 nameCodeIndex ? QStringLiteral("alu INDEXED BY ix_alu_m2_m1") : QStringLiteral("alu"),
+                 QStringLiteral("m2 LIKE ? ESCAPE '\\'"),
+                 {prefixPattern(text)},
+                 {{QStringLiteral("m2")}, {QStringLiteral("rowid")}}};
     // The range only narrows what the LIKE then decides, so a text whose end
     // of range is uncertain is simply read through the whole index.
-    if (const auto end = prefixRangeEnd(text))
-        return {QStringLiteral("SELECT m1, m2 FROM %1 WHERE m2 >= ? AND m2 < ? AND m2 LIKE ? ESCAPE '\\' "
-                               "ORDER BY m2, rowid")
-                    .arg(from),
-                {text, *end, prefixPattern(text)}};
-    return {QStringLiteral("SELECT m1, m2 FROM %1 WHERE m2 LIKE ? ESCAPE '\\' ORDER BY m2, rowid").arg(from),
-            {prefixPattern(text)}};
+    if (const auto end = prefixRangeEnd(text)) {
+        q.where = QStringLiteral("m2 >= ? AND m2 < ? AND ") + q.where;
+        q.params = {text, *end, prefixPattern(text)};
+    }
+    return q;
 }
 
 bool hasNameCodeIndex(const DataFolder& folder)

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Money.h"
 #include "platform/DataFolder.h"
+#include "platform/PagedQuery.h"
 #include "platform/Services.h"
 
 #include <QDate>
@@ -68,15 +69,12 @@ void deleteAllPresences(const DataFolder& folder);
 QString prefixPattern(const QString& text);
 
 // The pick by name: code (m1) and name (m2) of the members whose name begins
-// with the text (letter case aside, every character literal), by name. The
+// with the text (letter case aside, every character literal), by name, a
+// name's members in the order they were added; read a page at a time. The
 // names are read as a range of the name index, not one by one; from the index
 // of name and code alone when the member file has it (a folder laid before
 // that index came lacks it until the set-up tool completes it).
-struct NamePickQuery {
-    QString sql;
-    QVariantList params;
-};
-NamePickQuery namePickQuery(const QString& text, bool nameCodeIndex);
+PagedQuery namePickQuery(const QString& text, bool nameCodeIndex);
 // Whether the member file has the index of name and code; throws DbError.
 bool hasNameCodeIndex(const DataFolder& folder);
 

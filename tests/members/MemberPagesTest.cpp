@@ -1,5 +1,6 @@
 #include "MemberWindowFixture.h"
 #include "members/MemberListWindow.h"
+#include "support/SmallPages.h"
 #include "widgets/BoundGrid.h"
 
 #include <QDir>
@@ -271,6 +272,8 @@ TEST(NamePick, NarrowsByPrefixAndHandsTheCodeOver)
 
 TEST(NamePick, EnterTakesTheHighlightedMemberAsTheDoubleClickDoes)
 {
+    // Pages of one member: the first page is not the whole list.
+    const kv::test::SmallPages pages(1);
     Aluno a;
     a.folder.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1, m2) VALUES ('0042', 'MARIA'), ('0043', 'MARCOS'), "
                                                "('0044', 'ANA MARIA')"));
@@ -397,8 +400,10 @@ TEST(MemberPages, TheNameListsHoldEachNameOnceInNameOrderAndCompleteWhatIsTyped)
 {
     Aluno a;
     int code = 0;
-    for (const char* name : {"MARIA", "maria", "Mário", "MARCOS", "ANA", "ana", "", "ÁGATA", "AGATA", "ZÉ", "zeca", "MARIA"})
-        a.addMember(QByteArray::number(++code).constData(), name, code % 2 ? "ATIVO" : "ativo");
+    for (const char* name : {"MARIA", "maria", "Mário", "MARCOS", "ANA", "ana", "", "ÁGATA", "AGATA", "ZÉ", "zeca", "MARIA"}) {
+        ++code;
+        a.addMember(QByteArray::number(code).constData(), name, code % 2 ? "ATIVO" : "ativo");
+    }
     // A name written two ways, the member added first holding the higher code:
     // the lists keep the spelling of the member added first.
     a.addMember("0", "ZECA");
@@ -432,6 +437,7 @@ TEST(MemberPages, TheNameListsHoldEachNameOnceInNameOrderAndCompleteWhatIsTyped)
 
 TEST(NamePick, ShowsForEachTextTheMembersWhoseNameBeginsWithIt)
 {
+    const kv::test::SmallPages pages(2);
     Aluno a;
     int code = 0;
     for (const char* name : {"MARIA", "maria", "Mário", "MARCOS", "MAZ", "MB", "ANA MARIA", "JOÃO", "JOAO", "joão paulo", "João",
