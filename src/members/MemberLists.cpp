@@ -133,6 +133,41 @@ bool deleteReceivable(const DataFolder& folder, const QString& code)
         > 0;
 }
 
+namespace {
+
+PagedQuery presences(const QString& where, const QVariantList& params, const QList<PagedQuery::Key>& order)
+{
+    return {kAttendanceFile, QStringLiteral("rowid AS kv_rowid, a1, a2, data, a3"), QStringLiteral("freque"), where, params,
+            order};
+}
+
+}  // namespace
+
+PagedQuery presencesOf(const QString& name)
+{
+    return presences(QStringLiteral("a2 = ?"), {name}, {{QStringLiteral("data")}, {QStringLiteral("rowid")}});
+}
+
+PagedQuery presencesOn(const QDate& day)
+{
+    return presences(QStringLiteral("data = ?"), {day}, {{QStringLiteral("a2")}, {QStringLiteral("rowid")}});
+}
+
+PagedQuery presencesBeginningWith(const QString& text)
+{
+    const QList<PagedQuery::Key> byName{{QStringLiteral("a2")}, {QStringLiteral("rowid")}};
+    // The range of the name index narrows what the LIKE decides.
+    if (const auto end = prefixRangeEnd(text))
+        return presences(QStringLiteral("a2 >= ? AND a2 < ? AND a2 LIKE ? ESCAPE '\\'"), {text, *end, prefixPattern(text)},
+                         byName);
+    return presences(QStringLiteral("a2 LIKE ? ESCAPE '\\'"), {prefixPattern(text)}, byName);
+}
+
+PagedQuery presencesNewestFirst()
+{
+    return presences({}, {}, {{QStringLiteral("data"), true}, {QStringLiteral("rowid"), true}});
+}
+
 int presentOn(const DataFolder& folder, const QDate& day)
 {
     return Connection::open(folder, kAttendanceFile)

@@ -18,6 +18,7 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/PagedList.h"
 #include "widgets/Pictures.h"
 #include "widgets/WindowParts.h"
 
@@ -34,6 +35,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -171,6 +173,22 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
     layout->addWidget(tabs_, 1);
     connect(tabs_, &QTabWidget::currentChanged, this, &MemberWindow::tabChosen);
 
+    // Both name lists show the name index a block at a time, never a copy of every name.
+    auto index = std::make_shared<MemberNames>(services_.data);
+    names_ = new PagedList({[index] { return index->count(); },
+                            [index](int first, int count) { return index->read(first, count); },
+                            [index](const QString& text) { return index->firstBeginningWith(text); },
+                            [index] { index->release(); }},
+                           this);
+    for (QComboBox* box : {name_, attendanceName_}) {
+        box->setModel(names_);
+        // Sized by the layout: measuring every name would read them all.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        if (auto* list = qobject_cast<QListView*>(box->view())) list->setUniformItemSizes(true);
+    }
+    connect(names_, &PagedList::dataError, this,
+            [this](const QString& message) { services_.prompt->message(message, Prompt::defaultCaption(), PromptIcon::Critical); });
+
     setFocusOrder();
     prepareWindow(this);
     // The status box shows its colours only: its text is not selected.
@@ -185,7 +203,7 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
 
     grid_->clearRows();
     history_->clearRows();
-    guarded([this] { showAttendance(QStringLiteral("SELECT rowid AS kv_rowid, * FROM freque ORDER BY a2, data")); });
+    // The attendance page is read when it is shown, for the member then on screen.
     showToday(planEnd_);
     guarded([this] {
         showTotals();
@@ -565,7 +583,7 @@ QWidget* MemberWindow::buildAttendancePage()
     line->addWidget(update);
     box->addLayout(line);
 
-    attendance_ = new BoundGrid(page);
+    attendance_ = new BoundGrid(page, BoundGrid::Reading::InPages);
     attendance_->setObjectName(QStringLiteral("DBGrid1"));
     attendance_->setColumns({{QStringLiteral("Cód."), QStringLiteral("a1")},
                              {QStringLiteral("Nome"), QStringLiteral("a2")},
@@ -776,27 +794,35 @@ void MemberWindow::historyDoubleClicked()
     showHistory(false);
 }
 
-void MemberWindow::showAttendance(const QString& sql, const QVariantList& params)
+void MemberWindow::showAttendance(const PagedQuery& query)
 {
-    attendance_->setSource(services_.data, kAttendanceFile, sql, params);
+    attendance_->setSource(services_.data, query);
+}
+
+void MemberWindow::attendanceShown()
+{
+    if (attendanceChosen_) return;
+    const QString name = name_->currentText();
+    if (attendanceRead_ && attendanceFor_ == name) return;
+    attendanceRead_ = guarded([&] { showAttendance(name.isEmpty() ? presencesOn(services_.today()) : presencesOf(name)); });
+    attendanceFor_ = name;
 }
 
 void MemberWindow::searchAttendance()
 {
     const QString name = attendanceName_->currentText();
     if (name.isEmpty()) return;
-    guarded([&] {
-        showAttendance(QStringLiteral("SELECT rowid AS kv_rowid, * FROM freque WHERE a2 LIKE ? ESCAPE '\\' ORDER BY a2"),
-                       {prefixPattern(name)});
-    });
+    attendanceChosen_ = true;
+    guarded([&] { showAttendance(presencesBeginningWith(name)); });
 }
 
 void MemberWindow::refreshAttendance()
 {
     presentToday_->setText(QStringLiteral("0"));
+    attendanceChosen_ = true;
     guarded([this] {
         presentToday_->setText(QString::number(presentOn(services_.data, services_.today())));
-        showAttendance(QStringLiteral("SELECT rowid AS kv_rowid, * FROM freque ORDER BY data DESC"));
+        showAttendance(presencesNewestFirst());
     });
 }
 
@@ -1052,13 +1078,10 @@ void MemberWindow::showTotals()
 
 void MemberWindow::refillNames()
 {
-    const QStringList names = store_.names();
-    for (QComboBox* box : {name_, attendanceName_}) {
-        const QString typed = box->currentText();
-        box->clear();
-        box->addItems(names);
-        box->setEditText(typed);
-    }
+    const QString typed[] = {name_->currentText(), attendanceName_->currentText()};
+    names_->reload();
+    name_->setEditText(typed[0]);
+    attendanceName_->setEditText(typed[1]);
 }
 
 void MemberWindow::tabChosen(int index)
@@ -1066,6 +1089,7 @@ void MemberWindow::tabChosen(int index)
     if (index == 0) name_->setFocus();
     else if (index == 1) enrolled_->setFocus();
     else if (index == 2) modality_->setFocus();
+    else if (index == 4) attendanceShown();
 }
 
 Member MemberWindow::memberShown() const
@@ -1099,10 +1123,7 @@ void MemberWindow::limpa()
     teacherValue_->setValue(QStringLiteral("0,00"));
     history_->clearRows();
     for (const char* c : {"m28", "m29", "m30", "PLANO", "m1"}) setTextOf(field(QString::fromLatin1(c)), QString());
-    for (QComboBox* box : {name_, attendanceName_}) {
-        box->clear();
-        box->setEditText(QString());
-    }
+    for (QComboBox* box : {name_, attendanceName_}) box->setEditText(QString());
     birth_->setValue(QString());
     showToday(enrolled_);
     for (int i = 5; i <= 26; ++i)

@@ -25,6 +25,8 @@ namespace kv {
 class BoundGrid;
 class FlexGrid;
 class MaskEdBox;
+class PagedList;
+struct PagedQuery;
 }
 
 namespace kv::members {
@@ -85,7 +87,9 @@ private:
     void showHistory(bool openOnly);
     void historyDoubleClicked();
     void searchAttendance();
-    void showAttendance(const QString& sql, const QVariantList& params = {});
+    // The page shown: the presences of the member on screen, or today's.
+    void attendanceShown();
+    void showAttendance(const PagedQuery& query);
     void refreshAttendance();
     void deleteAllAttendance();
     void deleteMemberAttendance();
@@ -166,6 +170,13 @@ private:
     QComboBox* attendanceName_ = nullptr;  // Text1
     BoundGrid* attendance_ = nullptr;  // DBGrid1
     QLabel* presentToday_ = nullptr;   // NNA
+    // What the attendance page lists: nothing until it is first shown, then
+    // the presences of the name on screen (or today's) until a search or
+    // "Atualizar" chooses the list.
+    bool attendanceRead_ = false;
+    bool attendanceChosen_ = false;
+    QString attendanceFor_;
+    PagedList* names_ = nullptr;       // the lists of M2 and Text1
 };
 
 }  // namespace kv::members

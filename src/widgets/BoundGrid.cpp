@@ -115,6 +115,9 @@ void BoundGrid::setSource(const DataFolder& folder, const QString& file, const Q
 void BoundGrid::setSource(const DataFolder& folder, const LazyRows::Query& query)
 {
     Q_ASSERT(pages_);
+    // Del deletes from the file listed.
+    folder_ = folder;
+    file_ = query.file;
     pages_->setQuery(folder, query);
     if (pages_->rowCount() > 0) selectRow(0);
 }

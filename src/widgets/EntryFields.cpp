@@ -5,6 +5,7 @@
 
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/PagedList.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -308,9 +309,15 @@ private:
         QLineEdit* editor = box ? box->lineEdit() : nullptr;
         if (!editor) return false;
         const int caret = editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
-        QStringList entries;
-        for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
-        const auto found = CompletaCombo(entries, editor->text(), caret, key);
+        std::optional<Completion> found;
+        if (auto* paged = qobject_cast<PagedList*>(box->model())) {
+            // A list of every member is looked up where it is kept, not copied entry by entry.
+            found = paged->complete(editor->text(), caret, key);
+        } else {
+            QStringList entries;
+            for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
+            found = CompletaCombo(entries, editor->text(), caret, key);
+        }
         if (!found) return false;
         // Choosing the entry is the user's choice of it: the box's own handler runs.
         box->setCurrentIndex(found->index);

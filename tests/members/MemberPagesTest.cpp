@@ -83,9 +83,11 @@ TEST(MemberPages, AttendanceSearchCountDeleteAndReport)
     addPresences(a);
     MemberWindow* w = a.open();
     BoundGrid* g = w->attendanceGrid();
-    EXPECT_EQ(g->rowCount(), 5);
+    // Nothing is read until the page is shown; then, with no member on screen, today's presences by name.
+    EXPECT_EQ(g->rowCount(), 0);
     EXPECT_EQ(a.text(w, "NNA"), QString());
     w->tabs()->setCurrentIndex(4);
+    EXPECT_EQ(column(g, 1), (QStringList{QStringLiteral("ANA"), QStringLiteral("ANA"), QStringLiteral("PEDRO")}));
     a.set(w, "Text1", QStringLiteral("ana"));
     press(w, "Command14");
     EXPECT_EQ(column(g, 1), (QStringList{QStringLiteral("ANA"), QStringLiteral("ANA"), QStringLiteral("ANA"),
@@ -158,10 +160,10 @@ TEST(MemberPages, DelRemovesTheSelectedPresence)
     w->tabs()->setCurrentIndex(4);
     BoundGrid* g = w->attendanceGrid();
     g->setFocus();
-    g->selectRow(4);  // by name then day: PEDRO is last
+    g->selectRow(2);  // today's presences by name: PEDRO is last
     QTest::keyClick(g, Qt::Key_Delete);
     EXPECT_EQ(a.stored(kAttendanceFile, "SELECT count(*) FROM freque WHERE a2 = 'PEDRO'"), QStringLiteral("0"));
-    EXPECT_EQ(g->rowCount(), 4);
+    EXPECT_EQ(g->rowCount(), 2);
 }
 
 TEST(MemberPages, EmptyingTheLogClosesTheMemberWindow)
