@@ -19,6 +19,7 @@ struct RawFile {
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         kv::registerFoldedCollation(db);
         kv::registerFoldedLike(db);
+        kv::registerMoneyFunctions(db);
         if (reads == Reads::Mapped) exec("PRAGMA mmap_size=268435456");
     }
     ~RawFile() { sqlite3_close(db); }

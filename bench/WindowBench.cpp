@@ -126,7 +126,13 @@ void closeWindow(QWidget* window)
 // ---------------------------------------------------------------- the raw floor
 
 struct Raw : RawFile {
-    explicit Raw(const char* file) : RawFile(gFolder, file) {}
+    explicit Raw(const char* file, Reads reads = Reads::Mapped) : RawFile(gFolder, file, reads) {}
+};
+
+// The lists of whole ledgers read a page at a time, without mapping the file
+// (a page touches few of its pages): their floors open the file so too.
+struct RawPages : RawFile {
+    explicit RawPages(const char* file) : RawFile(gFolder, file, Reads::Unmapped) {}
 };
 
 std::string iso(const QDate& d) { return d.toString(Qt::ISODate).toStdString(); }
@@ -138,7 +144,9 @@ struct Sample {
 };
 Sample sample()
 {
-    Raw caixa("CAIXA1.Mdb");
+    // Read without mapping the ledger: the sample's pages are no part of any
+    // case's peak memory.
+    Raw caixa("CAIXA1.Mdb", RawFile::Reads::Unmapped);
     sqlite3_stmt* st = nullptr;
     Sample s;
     sqlite3_prepare_v2(caixa.db, "SELECT NOME, DP FROM CADA WHERE A4 = 'F' AND DP IS NOT NULL ORDER BY CONTROLE DESC LIMIT 1", -1,
@@ -220,8 +228,11 @@ std::vector<Case> cases(const Sample& s)
                                   }};
                    },
                    [s] {
-                       Raw("CAIXA1.Mdb").rows("SELECT * FROM CADA WHERE NOME = ? AND A4 = 'F' ORDER BY A1, CONTROLE",
-                                              {s.member.toStdString()});
+                       // The window's period is today; the total is summed aside, after the rows show.
+                       RawPages("CAIXA1.Mdb").rows("SELECT *, DP AS kv_key0, CONTROLE AS kv_key1 FROM CADA WHERE (A4 <> ? AND "
+                                                   "A4 <> '' AND DP BETWEEN ? AND ? AND NOME = ? AND NOME COLLATE BINARY = ?) "
+                                                   "ORDER BY DP, CONTROLE LIMIT 100",
+                                                   {"A", iso(kToday), iso(kToday), s.member.toStdString(), s.member.toStdString()});
                    }});
 
     all.push_back({"fee-by-date", "fee window, \"Pago\" + \"VER POR DATA\", one day", 100,
@@ -239,8 +250,9 @@ std::vector<Case> cases(const Sample& s)
                                   }};
                    },
                    [s] {
-                       Raw("CAIXA1.Mdb").rows("SELECT * FROM CADA WHERE A4 = 'F' AND DP BETWEEN ? AND ? ORDER BY DP, CONTROLE",
-                                              {iso(s.paidDay), iso(s.paidDay)});
+                       RawPages("CAIXA1.Mdb").rows("SELECT *, DP AS kv_key0, CONTROLE AS kv_key1 FROM CADA WHERE (A4 <> ? AND "
+                                                   "A4 <> '' AND DP BETWEEN ? AND ?) ORDER BY DP, CONTROLE LIMIT 100",
+                                                   {"A", iso(s.paidDay), iso(s.paidDay)});
                    }});
 
     all.push_back({"fee-all", "fee window, \"Pago\" + \"VER TODOS\", first rows", 500,
@@ -254,7 +266,10 @@ std::vector<Case> cases(const Sample& s)
                                   },
                                   [&p] { feeSearchPage(p); }};
                    },
-                   [] { Raw("CAIXA1.Mdb").rows("SELECT * FROM CADA WHERE A4 = 'F' ORDER BY A1, CONTROLE LIMIT 256"); }});
+                   [] {
+                       RawPages("CAIXA1.Mdb").rows("SELECT *, NOME AS kv_key0, CONTROLE AS kv_key1 FROM CADA "
+                                                   "ORDER BY NOME, CONTROLE LIMIT 100");
+                   }});
 
     all.push_back({"todo-open", "browser of every ledger entry, first rows", 500,
                    [](P& p, DeskPrompt&) {
@@ -266,7 +281,11 @@ std::vector<Case> cases(const Sample& s)
                                   },
                                   [&p] { closeWindow(p.windows.find(QStringLiteral("TODO"))); }};
                    },
-                   [] { Raw("CAIXA1.Mdb").rows("SELECT * FROM CADA ORDER BY CONTROLE LIMIT 256"); }});
+                   [] {
+                       RawPages caixa("CAIXA1.Mdb");
+                       caixa.rows("SELECT * FROM CADA LIMIT 0");
+                       caixa.rows("SELECT *, CONTROLE AS kv_key0 FROM CADA ORDER BY CONTROLE LIMIT 100");
+                   }});
 
     all.push_back({"todo-letter", "browser of every ledger entry, a letter typed", 200,
                    [](P& p, DeskPrompt&) {
@@ -292,7 +311,13 @@ std::vector<Case> cases(const Sample& s)
                                       QCoreApplication::processEvents();
                                   }};
                    },
-                   [] { Raw("CAIXA1.Mdb").rows("SELECT * FROM CADA WHERE NOME LIKE 'M%' ORDER BY CONTROLE LIMIT 256"); }});
+                   [] {
+                       RawPages caixa("CAIXA1.Mdb");
+                       caixa.rows("SELECT * FROM CADA LIMIT 0");
+                       caixa.rows("SELECT *, NOME AS kv_key0, CONTROLE AS kv_key1 FROM CADA WHERE (NOME >= ? AND NOME < ? AND "
+                                  "NOME LIKE ? ESCAPE '\\') ORDER BY NOME, CONTROLE LIMIT 100",
+                                  {"m", "n", "m%"});
+                   }});
 
     all.push_back({"cash-all", "cash book \"> VER TODOS\", first rows", 500,
                    [](P& p, DeskPrompt&) {
@@ -307,7 +332,10 @@ std::vector<Case> cases(const Sample& s)
                                       if (!p.windows.find(QStringLiteral("CAIXA"))) openWindow(p, "CAIXA");
                                   }};
                    },
-                   [] { Raw("Caixa.Mdb").rows("SELECT * FROM CADA ORDER BY A1, codigo LIMIT 256"); }});
+                   [] {
+                       RawPages("Caixa.Mdb").rows("SELECT *, A1 AS kv_key0, length(codigo) AS kv_key1, codigo AS kv_key2, "
+                                                  "rowid AS kv_key3 FROM CADA ORDER BY A1, length(codigo), codigo, rowid LIMIT 100");
+                   }});
 
     all.push_back({"receipt-search", "receipt search 2000 to today, first rows", 500,
                    [](P& p, DeskPrompt&) {
@@ -329,8 +357,9 @@ std::vector<Case> cases(const Sample& s)
                                   }};
                    },
                    [] {
-                       Raw("RECI.Mdb").rows("SELECT * FROM RECI WHERE R6 BETWEEN ? AND ? ORDER BY R6, CODIGO LIMIT 256",
-                                            {iso(QDate(2000, 1, 1)), iso(kToday)});
+                       RawPages("RECI.Mdb").rows("SELECT *, R6 AS kv_key0, CODIGO AS kv_key1, rowid AS kv_key2 FROM RECI WHERE "
+                                                 "(R6 BETWEEN ? AND ?) ORDER BY R6 DESC, CODIGO DESC, rowid DESC LIMIT 100",
+                                                 {iso(QDate(2000, 1, 1)), iso(kToday)});
                    }});
 
     all.push_back({"attendance-open", "attendance browser, open", 500,
@@ -342,7 +371,12 @@ std::vector<Case> cases(const Sample& s)
                                   },
                                   [&p] { closeWindow(p.windows.find(QStringLiteral("prese"))); }};
                    },
-                   [] { Raw("freque.Mdb").rows("SELECT * FROM freque ORDER BY data DESC, rowid LIMIT 256"); }});
+                   // The browser's first page: every presence by name, then day, read by keys.
+                   [] {
+                       RawPages("freque.Mdb")
+                           .rows("SELECT a1, a2, data, a3, a2 AS kv_key0, data AS kv_key1, rowid AS kv_key2 FROM freque "
+                                 "ORDER BY a2, data, rowid LIMIT 100");
+                   }});
 
     all.push_back({"pick-open", "pick by name, open", 100,
                    [](P& p, DeskPrompt&) {
@@ -353,7 +387,14 @@ std::vector<Case> cases(const Sample& s)
                                   },
                                   [&p] { closeWindow(p.windows.find(QStringLiteral("busnome"))); }};
                    },
-                   {}});
+                   // Its first page: every name, from the index of name and code.
+                   [] {
+                       RawFile members(gFolder, "ALU.Mdb", RawFile::Reads::Mapped);
+                       members.rows("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'ix_alu_m2_m1'");
+                       RawPages("ALU.Mdb").rows("SELECT m1, m2, m2 AS kv_key0, rowid AS kv_key1 FROM alu INDEXED BY ix_alu_m2_m1 "
+                                                "WHERE (m2 LIKE ? ESCAPE '\\') ORDER BY m2, rowid LIMIT 100",
+                                                {"%"});
+                   }});
 
     if (!gBlockingFolder.isEmpty()) {
         // Blocks the members of every listed line: each run on a fresh copy of the smaller gym.

@@ -24,9 +24,9 @@ int deletePresencesOfName(const DataFolder& folder, const QString& name)
     return int(rows.size());
 }
 
-PagedQuery presencesByName()
+KeyedPages::Listing presencesByName()
 {
-    return {kAttendance, QStringLiteral("a1, a2, data, a3"), QStringLiteral("freque"), {}, {},
+    return {kAttendance, QStringLiteral("freque"), QStringLiteral("a1, a2, data, a3"), {}, {},
             {{QStringLiteral("a2")}, {QStringLiteral("data")}, {QStringLiteral("rowid")}}};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/DataFolder.h"
-#include "platform/PagedQuery.h"
+#include "platform/KeyedPages.h"
 
 #include <QString>
 
@@ -19,6 +19,6 @@ namespace kv::access {
 // The attendance browser's list: every presence by name, then day, a day's
 // presences of one name as they were written; read from the name index a
 // page at a time.
-PagedQuery presencesByName();
+KeyedPages::Listing presencesByName();
 
 }  // namespace kv::access

@@ -89,6 +89,39 @@ QList<CashEntry> CashBook::allEntries() const
     return read(QString(), {}, QStringLiteral("A1, ") + cashCodeOrder());
 }
 
+CashBook::BookTotals CashBook::allTotals() const
+{
+    const Connection db = Connection::open(folder_, kCashFile, {}, FileReads::FewRows);
+    // The directions compare as CashTotals::add compares them: letter case counting.
+    Rows r = db.query(QStringLiteral("SELECT count(*), kv_money_sum(CASE WHEN %1 = ? THEN A5 END), "
+                                     "kv_money_sum(CASE WHEN %1 = ? THEN A5 END), max(kv_cents(A5)), min(kv_cents(A5)) "
+                                     "FROM CADA")
+                          .arg(caseExact(QStringLiteral("A2"))),
+                      {kDebit, kCredit});
+    BookTotals out;
+    if (!r.next()) return out;
+    out.entries = r.value(0).toLongLong();
+    out.totals.debits = Money::fromCents(r.value(1).toLongLong());
+    out.totals.credits = Money::fromCents(r.value(2).toLongLong());
+    out.highest = Money::fromCents(r.value(3).toLongLong());
+    out.lowest = Money::fromCents(r.value(4).toLongLong());
+    return out;
+}
+
+CashPages::CashPages(const DataFolder& folder)
+    : pages_(folder, {kCashFile, kCashTable, QStringLiteral("*"), {}, {},
+                      {{QStringLiteral("A1")}, {QStringLiteral("length(codigo)")}, {QStringLiteral("codigo")},
+                       {QStringLiteral("rowid")}}})
+{
+}
+
+QList<CashEntry> CashPages::next(int count)
+{
+    QList<CashEntry> out;
+    pages_.next(count, [&](const Rows& rows) { out.append(entryOf(rows)); });
+    return out;
+}
+
 std::optional<CashEntry> CashBook::find(const QString& code) const
 {
     const QList<CashEntry> found = read(QStringLiteral("codigo = ?"), {code}, cashCodeOrder());

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Money.h"
 #include "platform/Database.h"
+#include "platform/KeyedPages.h"
 
 #include <QDate>
 #include <QList>
@@ -79,6 +80,15 @@ public:
     QList<CashEntry> entriesOf(const QDate& day) const;
     // Every entry, by date, then code.
     QList<CashEntry> allEntries() const;
+    // The sums of every entry, and how many there are, by one statement.
+    struct BookTotals {
+        CashTotals totals;
+        qint64 entries = 0;
+        // The highest and the lowest amount: the widest the list shows.
+        Money highest;
+        Money lowest;
+    };
+    BookTotals allTotals() const;
     // The entry with the code, if any.
     std::optional<CashEntry> find(const QString& code) const;
 
@@ -88,6 +98,18 @@ private:
     QList<CashEntry> read(const QString& where, const QVariantList& params, const QString& order) const;
 
     DataFolder folder_;
+};
+
+// Every entry as allEntries lists it (those without a date first; ties keep
+// the order they were added in), a page at a time from the index by date and code.
+class CashPages {
+public:
+    explicit CashPages(const DataFolder& folder);
+    // Up to count further entries; fewer once the book has ended. Throws DbError.
+    QList<CashEntry> next(int count);
+
+private:
+    KeyedPages pages_;
 };
 
 // Codes are numbers: "10000000" comes after "9999999".

@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "base/Twips.h"
 #include "cashbook/CashSearchWindow.h"
+#include "platform/Aside.h"
 #include "platform/QtDataErrors.h"
 #include "platform/QtPointer.h"
 #include "platform/WindowService.h"
@@ -14,6 +15,7 @@
 #include "widgets/WindowParts.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -290,13 +292,24 @@ QString CashBookWindow::balanceShown() const
 
 void CashBookWindow::clearView()
 {
+    ++view_;
+    setProperty("kvTotalsPending", false);
     for (QLabel* l : {a7_, a8_, a9_}) showTotal(l, Money());
     a5_->setValue(QStringLiteral("0,00"));
     grid_->clearRows();
 }
 
+void CashBookWindow::showTotals(const CashTotals& totals)
+{
+    showTotal(a7_, totals.debits);
+    showTotal(a8_, totals.credits);
+    showTotal(a9_, totals.balance());
+}
+
 void CashBookWindow::show(const QList<CashEntry>& entries)
 {
+    ++view_;
+    setProperty("kvTotalsPending", false);
     grid_->clearRows();
     CashTotals totals;
     QStringList amounts;
@@ -313,9 +326,7 @@ void CashBookWindow::show(const QList<CashEntry>& entries)
     // as a smaller one (123.456,78 as 23.456,78).
     grid_->setColumnWidth(kAmountColumn, amountWidth_);
     grid_->fitColumn(kAmountColumn, amounts);
-    showTotal(a7_, totals.debits);
-    showTotal(a8_, totals.credits);
-    showTotal(a9_, totals.balance());
+    showTotals(totals);
     ListraGrade(grid_);
     grid_->scrollToTop();
     grid_->horizontalScrollBar()->setValue(0);
@@ -337,7 +348,41 @@ void CashBookWindow::showChosenDay()
 void CashBookWindow::showAll()
 {
     clearView();
-    guarded([this] { show(book_.allEntries()); });
+    const int view = view_;
+    auto pages = std::make_shared<CashPages>(services_.data);
+    auto failed = std::make_shared<bool>(false);
+    grid_->setRowFeed([this, pages, failed](int count) {
+        QList<QStringList> rows;
+        *failed = !guarded([&] {
+            for (const CashEntry& e : pages->next(count))
+                rows << QStringList{dates::show(e.date), e.kind, e.document, e.form, e.amount.formatList(),
+                                    e.description, e.code, e.costCentre};
+        });
+        return rows;
+    });
+    grid_->setColumnWidth(kAmountColumn, amountWidth_);
+    ListraGrade(grid_);
+    grid_->scrollToTop();
+    grid_->horizontalScrollBar()->setValue(0);
+    if (*failed) return;
+    // The whole book takes a while to sum: its first rows show meanwhile.
+    for (QLabel* l : {a7_, a8_, a9_}) l->setText(QStringLiteral("…"));
+    setProperty("kvTotalsPending", true);
+    const CashBook book = book_;
+    runAside<CashBook::BookTotals>(
+        this, [book] { return book.allTotals(); },
+        [this, view](const AsideOutcome<CashBook::BookTotals>& outcome) {
+            if (view != view_) return;
+            setProperty("kvTotalsPending", false);
+            if (!outcome.value) {
+                showTotals({});
+                guarded([&] { throw *outcome.failure; });
+                return;
+            }
+            showTotals(outcome.value->totals);
+            // Every amount shows whole, the widest of the book included.
+            grid_->fitColumn(kAmountColumn, {outcome.value->highest.formatList(), outcome.value->lowest.formatList()});
+        });
 }
 
 void CashBookWindow::dateRule()
@@ -438,6 +483,9 @@ void CashBookWindow::openTill()
 
 void CashBookWindow::closeTill()
 {
+    // A balance still being summed is waited for: the till closes on all of it.
+    while (property("kvTotalsPending").toBool())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     const QString balance = balanceShown();
     services_.windows->open(QStringLiteral("FECHACX"), OpenMode::Modal, [balance](QWidget* w) {
         if (auto* dialog = qobject_cast<TillDialog*>(w)) dialog->amountBox()->setValue(balance);

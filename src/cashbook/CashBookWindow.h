@@ -49,6 +49,7 @@ private:
     void fillLists();
     void show(const QList<CashEntry>& entries);
     void clearView();
+    void showTotals(const CashTotals& totals);
     void openingState();
     void dateRule();
     NewCashEntry entryFromFields() const;
@@ -56,6 +57,8 @@ private:
 
     Services& services_;
     CashBook book_;
+    // The view on screen: sums worked out aside for an earlier one are dropped.
+    int view_ = 0;
     QMenuBar* menuBar_ = nullptr;
     QComboBox* a2_ = nullptr;
     QLineEdit* a3_ = nullptr;

@@ -113,6 +113,12 @@ index A2
 index A4,A1,NOME
 index A4,NOME,A1
 index NOME
+# The fee searches read a page at a time in the order they list: open entries
+# by state and due day, paid ones by payment day, a member's by name and
+# payment day (the row number closes each of these indexes).
+index A4,A1
+index DP
+index NOME,DP
 
 file Caixa.Mdb
 table CADA: codigo A1:date A2 A3 A4 A5:money A6 NOME A10 A11 A13 A100 PLANO
@@ -121,6 +127,8 @@ index codigo
 index A1
 index A3
 index NOME
+# Every entry is listed a page at a time by day, then code as a number.
+index A1,length(codigo),codigo
 
 file Pagar.mdb
 # C1 (issue date) is shown as stored and never compared.
@@ -147,6 +155,8 @@ table RECI: CODIGO S2 R1 R2 R3 R4 R5 R6:date R7 R8 R10 R11 R12 N1 N2 N3 N4 N5
 numbered CODIGO
 unique CODIGO
 index R6
+# The search lists a page at a time by day and number.
+index R6,CODIGO
 
 file C20.Mdb
 # T1, T2, T3, A2, ST, QT and TC are the label and box texts of the sale
@@ -384,11 +394,16 @@ QString columnType(const Column& c)
     return c.autoNumber ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : declaredTypeOf(c.kind);
 }
 
+// An index column may be an expression ("length(codigo)"): its name keeps
+// letters, digits and "_" only.
 QString indexName(const Table& t, const QStringList& cols, bool unique = false)
 {
-    return QStringLiteral("%1_%2_%3")
-        .arg(unique ? QStringLiteral("ux") : QStringLiteral("ix"), t.name, cols.join(QLatin1Char('_')))
-        .toLower();
+    QString name = QStringLiteral("%1_%2_%3")
+                       .arg(unique ? QStringLiteral("ux") : QStringLiteral("ix"), t.name, cols.join(QLatin1Char('_')))
+                       .toLower();
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_')) c = QLatin1Char('_');
+    return name;
 }
 
 bool hasIndex(const Connection& db, const QString& name)

@@ -6,6 +6,8 @@
 #include "fees/QtListGrids.h"
 #include "fees/ReceivableListings.h"
 #include "fees/ReceivablesLedger.h"
+#include "members/MemberLists.h"
+#include "platform/Aside.h"
 #include "platform/Database.h"
 #include "platform/QtDataErrors.h"
 #include "platform/QtPointer.h"
@@ -100,7 +102,11 @@ FeeWindow::FeeWindow(Services& services, QWidget* parent) : QWidget(parent), ser
                        static_cast<QWidget*>(a3_), static_cast<QWidget*>(m2_)})
         plainEnterField(w);
     prepareWindow(this);
-    CompletaCombo(m2_);
+    CompletaCombo(m2_, [this](const QString& typed) {
+        QStringList names;
+        runShowingDataErrors(*services_.prompt, [&] { names = members::memberNamesFrom(services_.data, typed, members::kNamesListed); });
+        return names;
+    });
     for (QWidget* w : {static_cast<QWidget*>(mes_), static_cast<QWidget*>(ano_), static_cast<QWidget*>(a2_),
                        static_cast<QWidget*>(a3_), static_cast<QWidget*>(m2_)})
         EnterComoTab(w);
@@ -273,11 +279,9 @@ void FeeWindow::load()
     a2_->setValue(dates::show(today));
     a3_->setValue(dates::show(today));
     option1_->setChecked(true);
-    runShowingDataErrors(*services_.prompt, [this] {
-        const Connection db = Connection::open(services_.data, QStringLiteral("ALU.Mdb"));
-        Rows rows = db.query(QStringLiteral("SELECT m2 FROM alu GROUP BY m2 ORDER BY m2"));
-        while (rows.next()) m2_->addItem(rows.text(0));
-    });
+    // The box lists the first names; typing reads the names from the text typed on.
+    runShowingDataErrors(*services_.prompt,
+                         [this] { m2_->addItems(members::memberNamesFrom(services_.data, QString(), members::kNamesListed)); });
     m2_->setEditText(QString());
     mes_->setFocus();
 }
@@ -380,16 +384,38 @@ void FeeWindow::list(int kind)
     dateRule(a2_);
     dateRule(a3_);
     t2_->setText(QStringLiteral("0"));
+    const ReceivableSearch search{ListingKind(kind), option1_->isChecked(), *dates::parse(a2_->value()),
+                                  *dates::parse(a3_->value()), m2_->currentText()};
+    const int listing = ++listing_;
     setBusyPointer();
-    runShowingDataErrors(*services_.prompt, [&] {
-        const ReceivableListing listing =
-            listReceivables(services_.data, ListingKind(kind), option1_->isChecked(), *dates::parse(a2_->value()),
-                            *dates::parse(a3_->value()), m2_->currentText());
-        for (const auto& e : listing.entries) appendCells(grid2_, receivableCells(e));
-        t2_->setText(listing.totalShown());
+    auto pages = std::make_shared<ReceivablePages>(services_.data, search);
+    auto failed = std::make_shared<bool>(false);
+    grid2_->setRowFeed([this, pages, failed](int count) {
+        QList<QStringList> cells;
+        *failed = !runShowingDataErrors(*services_.prompt, [&] {
+            for (const auto& e : pages->next(count)) cells << receivableCells(e);
+        });
+        return cells;
     });
     stripe(grid2_);
     setNormalPointer();
+    if (*failed) return;
+    // A whole ledger takes a while to sum: the rows show meanwhile.
+    t2_->setText(QStringLiteral("…"));
+    setProperty("kvTotalsPending", true);
+    const DataFolder folder = services_.data;
+    runAside<ReceivableTotal>(
+        this, [folder, search] { return receivablesTotal(folder, search); },
+        [this, listing](const AsideOutcome<ReceivableTotal>& outcome) {
+            if (listing != listing_) return;
+            setProperty("kvTotalsPending", false);
+            if (outcome.value) {
+                t2_->setText(outcome.value->shown());
+                return;
+            }
+            t2_->setText(QStringLiteral("0"));
+            runShowingDataErrors(*services_.prompt, [&] { throw *outcome.failure; });
+        });
 }
 
 void FeeWindow::deleteLine(int row)

@@ -58,6 +58,8 @@ private:
     QLabel* t2_ = nullptr;
     FlexGrid* grid20_ = nullptr;
     QLabel* tt6_ = nullptr;
+    // The listing on screen: a total summed for an earlier one is dropped.
+    int listing_ = 0;
 };
 
 }  // namespace kv::fees

@@ -6,6 +6,7 @@
 #include "fees/ReceivablesLedger.h"
 #include "platform/QtDataErrors.h"
 #include "widgets/EntryFields.h"
+#include "widgets/LazyRows.h"
 #include "widgets/WindowParts.h"
 
 #include <QCloseEvent>
@@ -17,7 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -125,10 +127,14 @@ LedgerBrowserWindow::LedgerBrowserWindow(Services& services, QWidget* parent) : 
     top->addStretch(1);
     layout->addLayout(top);
 
-    grid_ = new QTableWidget(this);
+    rows_ = new LazyRows(this);
+    rows_->setEditable([this](int col) { return columns_.value(col).compare(QLatin1String("CONTROLE"), Qt::CaseInsensitive) != 0; });
+    grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setModel(rows_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->verticalHeader()->setMinimumWidth(tw(300));
     grid_->installEventFilter(this);
@@ -158,14 +164,25 @@ LedgerBrowserWindow::LedgerBrowserWindow(Services& services, QWidget* parent) : 
     layout->addLayout(bottom);
 
     prepareWindow(this);
+    // Each letter typed would read the ledger again: the list follows the box
+    // once typing pauses.
+    typingPause_ = new QTimer(this);
+    typingPause_->setSingleShot(true);
+    typingPause_->setInterval(kTypingPauseMs);
     connect(nome_, &QLineEdit::textChanged, this, [this] {
-        writeRow(grid_->currentRow());
+        setProperty("kvFilterPending", true);
+        typingPause_->start();
+    });
+    connect(typingPause_, &QTimer::timeout, this, [this] {
+        writeRow(currentRow());
         load(true);
+        setProperty("kvFilterPending", false);
     });
-    connect(grid_, &QTableWidget::itemChanged, this, &LedgerBrowserWindow::cellEdited);
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (row != previous) writeRow(previous);
-    });
+    connect(rows_, &LazyRows::cellEdited, this, &LedgerBrowserWindow::cellEdited);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (current.row() != previous.row()) writeRow(previous.row());
+            });
     connect(apply, &QPushButton::clicked, this, &LedgerBrowserWindow::applyRaise);
     connect(wipe, &QPushButton::clicked, this, &LedgerBrowserWindow::deleteAll);
     connect(back, &QToolButton::clicked, this, &QWidget::close);
@@ -176,44 +193,50 @@ LedgerBrowserWindow::LedgerBrowserWindow(Services& services, QWidget* parent) : 
 
 void LedgerBrowserWindow::load(bool filtered)
 {
-    ReceivablesLedger::Sheet sheet;
     const auto prefix = filtered ? std::optional<QString>(nome_->text()) : std::nullopt;
-    runShowingDataErrors(*services_.prompt, [&] { sheet = ReceivablesLedger(services_.data).sheet(prefix); });
+    std::shared_ptr<ReceivablesLedger::SheetPages> pages;
+    const bool readable = runShowingDataErrors(*services_.prompt, [&] {
+        pages = std::make_shared<ReceivablesLedger::SheetPages>(services_.data, prefix);
+    });
     loading_ = true;
-    grid_->clear();
     edited_.clear();
     stored_.clear();
-    if (!sheet.columns.isEmpty()) columns_ = sheet.columns;
-    grid_->setColumnCount(int(columns_.size()));
-    grid_->setHorizontalHeaderLabels(columns_);
-    grid_->setRowCount(int(sheet.cells.size()));
-    controles_ = sheet.controles;
-    for (int r = 0; r < sheet.cells.size(); ++r) {
-        for (int c = 0; c < columns_.size(); ++c) {
-            auto* item = new QTableWidgetItem(sheet.cells[r][c]);
-            if (columns_[c].compare(QLatin1String("CONTROLE"), Qt::CaseInsensitive) == 0)
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            grid_->setItem(r, c, item);
-            stored_[r][c] = sheet.cells[r][c];
-        }
+    if (!readable) {
+        rows_->clear();
+        loading_ = false;
+        return;
     }
+    columns_ = pages->columns();
+    rows_->setHeader(columns_);
+    rows_->setFeed(showingDataErrors(*services_.prompt, [pages](int count) { return pages->next(count); }));
     grid_->resizeColumnsToContents();
     loading_ = false;
 }
 
-void LedgerBrowserWindow::cellEdited(QTableWidgetItem* item)
+int LedgerBrowserWindow::currentRow() const
+{
+    return grid_->currentIndex().row();
+}
+
+qint64 LedgerBrowserWindow::controleOf(int row) const
+{
+    for (int c = 0; c < columns_.size(); ++c)
+        if (columns_[c].compare(QLatin1String("CONTROLE"), Qt::CaseInsensitive) == 0) return rows_->cell(row, c).toLongLong();
+    return 0;
+}
+
+void LedgerBrowserWindow::cellEdited(int row, int col, const QString& before)
 {
     if (loading_) return;
-    const int row = item->row();
-    const int col = item->column();
-    const QString text = item->text();
+    const QString text = rows_->cell(row, col);
     if (const auto problem = ReceivablesLedger::cellProblem(columns_[col], text)) {
         services_.prompt->message(*problem, Prompt::defaultCaption(), PromptIcon::Critical);
         loading_ = true;
-        item->setText(edited_.value(row).value(col, stored_.value(row).value(col)));
+        rows_->setCell(row, col, before);
         loading_ = false;
         return;
     }
+    if (!stored_.value(row).contains(col)) stored_[row][col] = before;
     edited_[row][col] = text;
 }
 
@@ -221,10 +244,10 @@ void LedgerBrowserWindow::writeRow(int row)
 {
     if (row < 0 || !edited_.contains(row)) return;
     const QHash<int, QString> cells = edited_.take(row);
-    if (row >= controles_.size()) return;
+    if (row >= rows_->rowCount()) return;
     Fields fields;
     for (auto it = cells.cbegin(); it != cells.cend(); ++it) fields.append({columns_[it.key()], it.value()});
-    const qint64 controle = controles_[row];
+    const qint64 controle = controleOf(row);
     bool found = true;
     const bool written = runShowingDataErrors(*services_.prompt, [&] { found = ReceivablesLedger(services_.data).setCells(controle, fields); })
         && found;
@@ -235,17 +258,17 @@ void LedgerBrowserWindow::writeRow(int row)
     for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
         if (written)
             stored_[row][it.key()] = it.value();
-        else if (QTableWidgetItem* item = grid_->item(row, it.key()))
-            item->setText(stored_.value(row).value(it.key()));
+        else
+            rows_->setCell(row, it.key(), stored_.value(row).value(it.key()));
     }
     loading_ = false;
 }
 
 void LedgerBrowserWindow::deleteCurrent()
 {
-    const int row = grid_->currentRow();
-    if (row < 0 || row >= controles_.size()) return;
-    const qint64 controle = controles_[row];
+    const int row = currentRow();
+    if (row < 0 || row >= rows_->rowCount()) return;
+    const qint64 controle = controleOf(row);
     // Deleted from another window meanwhile: gone all the same, so it leaves the grid too.
     if (!runShowingDataErrors(*services_.prompt, [&] { (void)ReceivablesLedger(services_.data).deleteControle(controle); })) return;
     edited_.remove(row);
@@ -258,9 +281,8 @@ void LedgerBrowserWindow::deleteCurrent()
     };
     shift(edited_);
     shift(stored_);
-    controles_.removeAt(row);
     loading_ = true;
-    grid_->removeRow(row);
+    rows_->removeRowAt(row);
     loading_ = false;
 }
 
@@ -276,13 +298,13 @@ bool LedgerBrowserWindow::eventFilter(QObject* watched, QEvent* event)
 
 void LedgerBrowserWindow::closeEvent(QCloseEvent* event)
 {
-    writeRow(grid_->currentRow());
+    writeRow(currentRow());
     QWidget::closeEvent(event);
 }
 
 void LedgerBrowserWindow::applyRaise()
 {
-    writeRow(grid_->currentRow());
+    writeRow(currentRow());
     const auto percent = parseHundredths(A5_->text());
     if (percent && !runShowingDataErrors(*services_.prompt, [&] { raiseEnrolmentsAndUnpaidEntries(services_.data, *percent); }))
         return;

@@ -7,8 +7,12 @@
 
 class QComboBox;
 class QLineEdit;
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
+class QTimer;
+
+namespace kv {
+class LazyRows;
+}
 
 namespace kv::fees {
 
@@ -28,16 +32,21 @@ private:
 
 // TODO, "Consulta todos os lançamentos": every ledger entry in an editable
 // grid filtered by name, the raise by a percentage and the deletion of all.
+// The entries are read as the grid is scrolled to; the name typed filters
+// once typing pauses.
 class LedgerBrowserWindow : public QWidget {
     Q_OBJECT
 public:
+    // How long typing in the name box pauses before the list follows it.
+    static constexpr int kTypingPauseMs = 120;
+
     explicit LedgerBrowserWindow(Services& services, QWidget* parent = nullptr);
 
     void applyRaise();  // "< Aplicar"
     void deleteAll();   // "< Apagar todos"
     void deleteCurrent();
 
-    QTableWidget* grid() const { return grid_; }
+    QTableView* grid() const { return grid_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,18 +55,21 @@ protected:
 private:
     // Every entry in stored order, or those of the name typed.
     void load(bool filtered);
-    void cellEdited(QTableWidgetItem* item);
+    void cellEdited(int row, int col, const QString& before);
     // Writes the edits of a row that is being left.
     void writeRow(int row);
+    int currentRow() const;
+    qint64 controleOf(int row) const;
 
     Services& services_;
     QLineEdit* nome_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    QTableView* grid_ = nullptr;
+    LazyRows* rows_ = nullptr;
+    QTimer* typingPause_ = nullptr;
     QLineEdit* A5_ = nullptr;
-    QList<qint64> controles_;
     QStringList columns_;
     QHash<int, QHash<int, QString>> edited_;  // row → column → text
-    QHash<int, QHash<int, QString>> stored_;  // what the cells held when read
+    QHash<int, QHash<int, QString>> stored_;  // what the edited cells held when read
     bool loading_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "registers/RegisterStore.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
+#include "widgets/LazyRows.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
@@ -517,14 +518,15 @@ void ReceiptWindow::searchReceipts()
 {
     dateRule(d1_);
     dateRule(d2_);
-    grid2_->clearRows();
-    runShowingDataErrors(*services_.prompt, [this] {
-        for (const Receipt& r :
-             ReceiptBook(services_.data).between(*dates::parse(d1_->value()), *dates::parse(d2_->value()))) {
+    auto pages = std::make_shared<ReceiptPages>(services_.data, *dates::parse(d1_->value()), *dates::parse(d2_->value()));
+    grid2_->setRowFeed(showingDataErrors(*services_.prompt, [pages](int count) {
+        QList<QStringList> rows;
+        for (const Receipt& r : pages->next(count)) {
             const auto amount = Money::parse(r.R7.trimmed());
-            appendCells(grid2_, {r.R6, amount ? amount->format() : r.R7, r.r1, r.R4, r.NN});
+            rows << QStringList{r.R6, amount ? amount->format() : r.R7, r.r1, r.R4, r.NN};
         }
-    });
+        return rows;
+    }));
     stripe(grid2_);
 }
 

@@ -53,13 +53,16 @@ std::optional<Receipt> ReceiptBook::find(const QString& number) const
     return receiptOf(r);
 }
 
-QList<Receipt> ReceiptBook::between(const QDate& first, const QDate& last) const
+ReceiptPages::ReceiptPages(const DataFolder& folder, const QDate& first, const QDate& last)
+    : pages_(folder, {ReceiptBook::fileName(), kTable, QStringLiteral("*"), QStringLiteral("R6 BETWEEN ? AND ?"), {first, last},
+                      {{QStringLiteral("R6"), true}, {QStringLiteral("CODIGO"), true}, {QStringLiteral("rowid"), true}}})
 {
-    const Connection db = Connection::open(folder_, fileName());
-    Rows r = db.query(QStringLiteral("SELECT * FROM RECI WHERE R6 BETWEEN ? AND ? ORDER BY R6 DESC, CODIGO DESC"),
-                      {first, last});
+}
+
+QList<Receipt> ReceiptPages::next(int count)
+{
     QList<Receipt> out;
-    while (r.next()) out.append(receiptOf(r));
+    pages_.next(count, [&](const Rows& rows) { out.append(receiptOf(rows)); });
     return out;
 }
 

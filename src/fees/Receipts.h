@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Money.h"
 #include "platform/DataFolder.h"
+#include "platform/KeyedPages.h"
 
 #include <QDate>
 #include <QList>
@@ -52,13 +53,24 @@ public:
     // past "999999" the number grows.
     QString nextNumber() const;
     std::optional<Receipt> find(const QString& number) const;
-    // Receipts dated between the two days, both included, newest first.
-    QList<Receipt> between(const QDate& first, const QDate& last) const;
     // Deletes the receipt only (its settled entry and cash credit stay).
     [[nodiscard]] bool remove(const QString& number) const;
 
 private:
     DataFolder folder_;
+};
+
+// The receipts dated between the two days, both included, newest first and
+// the highest number first within a day, a page at a time from the index by
+// date and number.
+class ReceiptPages {
+public:
+    ReceiptPages(const DataFolder& folder, const QDate& first, const QDate& last);
+    // Up to count further receipts; fewer once the period has ended. Throws DbError.
+    QList<Receipt> next(int count);
+
+private:
+    KeyedPages pages_;
 };
 
 // The receipt tab cleared for a new receipt: the number, today, "0,00" and

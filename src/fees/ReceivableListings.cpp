@@ -4,29 +4,77 @@
 
 namespace kv {
 
-ReceivableListing listReceivables(const DataFolder& folder, ListingKind kind, bool paid, const QDate& first,
-                                  const QDate& last, const QString& member)
+namespace {
+
+const QString kTable = QStringLiteral("CADA");
+
+// The entries of a search and their order. A member is matched as stored,
+// letter case counting: the name index finds the few rows, the exact
+// comparison keeps those written alike; an empty name is also a missing one.
+struct Selection {
+    QString where;
+    QVariantList params;
+    QList<KeyedPages::Key> keys;
+};
+
+Selection selectionOf(const ReceivableSearch& s)
 {
-    const ReceivablesLedger ledger(folder);
-    ReceivableListing out;
-    const auto take = [&](const ReceivablesLedger::Entry& e) {
-        out.entries.append(e);
-        if (e.amount) out.total += *e.amount;
-    };
-    const auto inPeriod = [&](const QDate& d) { return d.isValid() && d >= first && d <= last; };
-    if (paid && kind == ListingKind::All) {
-        for (const auto& e : ledger.allRows()) take(e);
-    } else if (paid) {
-        for (const auto& e : ledger.paidRows()) {
-            if (e.state.isEmpty()) continue;
-            if (kind == ListingKind::ByMember && e.nome != member) continue;
-            if (inPeriod(e.paidOn)) take(e);
-        }
+    Selection out;
+    QStringList where;
+    const bool byMember = s.kind == ListingKind::ByMember;
+    if (s.paid && s.kind == ListingKind::All) {
+        out.keys = {{QStringLiteral("NOME")}, {QStringLiteral("CONTROLE")}};
+        return out;
+    }
+    if (s.paid) {
+        where << QStringLiteral("A4 <> ?") << QStringLiteral("A4 <> ''") << QStringLiteral("DP BETWEEN ? AND ?");
+        out.params << ReceivablesLedger::open() << s.first << s.last;
+        out.keys = {{QStringLiteral("DP")}, {QStringLiteral("CONTROLE")}};
     } else {
-        for (const auto& e : ledger.openDueBetween(first, last)) {
-            if (kind == ListingKind::ByMember && e.nome != member) continue;
-            take(e);
+        where << QStringLiteral("A4 = ?") << QStringLiteral("A1 BETWEEN ? AND ?");
+        out.params << ReceivablesLedger::open() << s.first << s.last;
+        out.keys = {{QStringLiteral("A1")}, {QStringLiteral("CONTROLE")}};
+    }
+    if (byMember) {
+        if (s.member.isEmpty()) {
+            where << QStringLiteral("(NOME IS NULL OR NOME = '')");
+        } else {
+            where << QStringLiteral("NOME = ?") << caseExact(QStringLiteral("NOME")) + QStringLiteral(" = ?");
+            out.params << s.member << s.member;
         }
+    }
+    out.where = where.join(QStringLiteral(" AND "));
+    return out;
+}
+
+}  // namespace
+
+ReceivablePages::ReceivablePages(const DataFolder& folder, const ReceivableSearch& search)
+    : pages_(folder, [&] {
+          const Selection s = selectionOf(search);
+          return KeyedPages::Listing{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), s.where, s.params, s.keys};
+      }())
+{
+}
+
+QList<ReceivablesLedger::Entry> ReceivablePages::next(int count)
+{
+    QList<ReceivablesLedger::Entry> out;
+    pages_.next(count, [&](const Rows& rows) { out.append(ReceivablesLedger::entryOf(rows)); });
+    return out;
+}
+
+ReceivableTotal receivablesTotal(const DataFolder& folder, const ReceivableSearch& search)
+{
+    const Selection s = selectionOf(search);
+    const Connection db = Connection::open(folder, ReceivablesLedger::fileName(), {}, FileReads::FewRows);
+    QString sql = QStringLiteral("SELECT count(*), kv_money_sum(A5) FROM %1").arg(kTable);
+    if (!s.where.isEmpty()) sql += QStringLiteral(" WHERE ") + s.where;
+    Rows rows = db.query(sql, s.params);
+    ReceivableTotal out;
+    if (rows.next()) {
+        out.entries = rows.value(0).toLongLong();
+        out.total = Money::fromCents(rows.value(1).toLongLong());
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "fees/ReceivablesLedger.h"
+#include "platform/KeyedPages.h"
 
 #include <QStringList>
 
@@ -12,18 +13,38 @@ enum class ListingKind {
     All,       // paid: every entry of the ledger; open: as ByDate
 };
 
-struct ReceivableListing {
-    QList<ReceivablesLedger::Entry> entries;
-    Money total;
-    // The total label: "0" when nothing is listed, else "###,##0.00".
-    QString totalShown() const { return entries.isEmpty() ? QStringLiteral("0") : total.format(); }
-};
-
 // Paid entries are those whose state is set and is not "A", selected by the
 // payment date (an entry without one is never in a period) in payment-date
-// order; open entries are selected by the due date in due-date order.
-ReceivableListing listReceivables(const DataFolder& folder, ListingKind kind, bool paid, const QDate& first,
-                                  const QDate& last, const QString& member = {});
+// order; open entries are selected by the due date in due-date order; every
+// entry goes by name. Ties keep the order the entries were added in.
+struct ReceivableSearch {
+    ListingKind kind = ListingKind::ByDate;
+    bool paid = true;
+    QDate first;
+    QDate last;
+    QString member;
+};
+
+// A listing as its window reads it: the entries a page at a time, in the
+// listing's order, each page from an index in that order.
+class ReceivablePages {
+public:
+    ReceivablePages(const DataFolder& folder, const ReceivableSearch& search);
+    // Up to count further entries; fewer once the listing has ended. Throws DbError.
+    QList<ReceivablesLedger::Entry> next(int count);
+
+private:
+    KeyedPages pages_;
+};
+
+// What a listing sums, by one statement over the same entries.
+struct ReceivableTotal {
+    qint64 entries = 0;
+    Money total;
+    // The total label: "0" when nothing is listed, else "###,##0.00".
+    QString shown() const { return entries == 0 ? QStringLiteral("0") : total.format(); }
+};
+ReceivableTotal receivablesTotal(const DataFolder& folder, const ReceivableSearch& search);
 
 // The nine cells of a listed entry: name, purpose, (class), reference,
 // amount "###,###.00", due date, code, the marker "C" and the payment date.

@@ -265,22 +265,6 @@ QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetween(const QDate& f
                 {first, last, open()});
 }
 
-QList<ReceivablesLedger::Entry> ReceivablesLedger::paidRows() const
-{
-    return list(QStringLiteral("A4 <> ?"), QStringLiteral("DP, CONTROLE"), {open()});
-}
-
-QList<ReceivablesLedger::Entry> ReceivablesLedger::allRows() const
-{
-    return list(QString(), QStringLiteral("NOME, CONTROLE"), {});
-}
-
-QList<ReceivablesLedger::Entry> ReceivablesLedger::rowsByNamePrefix(const QString& prefix) const
-{
-    return list(QStringLiteral("NOME LIKE ? ESCAPE '\\'"), QStringLiteral("NOME, CONTROLE"),
-                {likeLiteral(prefix) + QLatin1Char('%')});
-}
-
 bool ReceivablesLedger::deleteCode(const QString& code) const
 {
     return run(true, [&](const Connection& db, const QString& table) {
@@ -333,28 +317,44 @@ int ReceivablesLedger::raiseUnpaid(qint64 percentHundredths) const
     });
 }
 
-ReceivablesLedger::Sheet ReceivablesLedger::sheet(const std::optional<QString>& namePrefix) const
+namespace {
+
+KeyedPages::Listing sheetListing(const std::optional<QString>& prefix)
 {
-    return run(false, [&](const Connection& db, const QString& table) {
-        Sheet sheet;
-        QString sql = QStringLiteral("SELECT * FROM %1").arg(table);
-        QVariantList params;
-        if (namePrefix) {
-            sql += QStringLiteral(" WHERE NOME LIKE ? ESCAPE '\\' ORDER BY NOME, CONTROLE");
-            params << likeLiteral(*namePrefix) + QLatin1Char('%');
-        } else {
-            sql += QStringLiteral(" ORDER BY rowid");
-        }
-        Rows rows = db.query(sql, params);
-        for (int c = 0; c < rows.columnCount(); ++c) sheet.columns << rows.columnName(c);
-        while (rows.next()) {
-            QStringList cells;
-            for (int c = 0; c < rows.columnCount(); ++c) cells << rows.text(c);
-            sheet.cells << cells;
-            sheet.controles << rows.integer(QStringLiteral("CONTROLE"));
-        }
-        return sheet;
+    KeyedPages::Listing l{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), {}, {}, {{QStringLiteral("CONTROLE")}}};
+    if (!prefix) return l;
+    // The range only narrows what the LIKE then decides; a prefix whose end
+    // of range is uncertain is read through the whole name index.
+    l.keys = {{QStringLiteral("NOME")}, {QStringLiteral("CONTROLE")}};
+    l.where = QStringLiteral("NOME LIKE ? ESCAPE '\\'");
+    l.params = {likeLiteral(*prefix) + QLatin1Char('%')};
+    if (const auto end = prefixRangeEnd(*prefix)) {
+        l.where = QStringLiteral("NOME >= ? AND NOME < ? AND ") + l.where;
+        l.params = QVariantList{*prefix, *end} + l.params;
+    }
+    return l;
+}
+
+}  // namespace
+
+ReceivablesLedger::SheetPages::SheetPages(const DataFolder& folder, const std::optional<QString>& namePrefix)
+    : pages_(folder, sheetListing(namePrefix))
+{
+    const Connection db = Connection::open(folder, fileName(), {}, FileReads::FewRows);
+    Rows rows = db.query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(kTable));
+    for (int c = 0; c < rows.columnCount(); ++c) columns_ << rows.columnName(c);
+}
+
+QList<QStringList> ReceivablesLedger::SheetPages::next(int count)
+{
+    QList<QStringList> out;
+    pages_.next(count, [&](const Rows& rows) {
+        QStringList cells;
+        const int own = pages_.ownColumns(rows);
+        for (int c = 0; c < own; ++c) cells << rows.text(c);
+        out << cells;
     });
+    return out;
 }
 
 std::optional<QString> ReceivablesLedger::cellProblem(const QString& column, const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Money.h"
 #include "platform/Database.h"
+#include "platform/KeyedPages.h"
 
 #include <QDate>
 #include <QList>
@@ -119,13 +120,8 @@ public:
     // Open rows due between the two days, both included, in due-date or name order.
     enum class Order { ByDue, ByName };
     QList<Entry> openDueBetween(const QDate& first, const QDate& last, Order order = Order::ByDue) const;
-    // Rows that are not open, in payment-date order (rows without one first).
-    QList<Entry> paidRows() const;
-    // Every row, in name order.
-    QList<Entry> allRows() const;
-    // Rows whose name begins with the text (letter case disregarded; "%" and
-    // "_" are plain characters), in name order.
-    QList<Entry> rowsByNamePrefix(const QString& prefix) const;
+    // An entry as a row of the table reads.
+    static Entry entryOf(const Rows& rows);
 
     // Deletes.
     [[nodiscard]] bool deleteCode(const QString& code) const;
@@ -139,15 +135,23 @@ public:
     // take an amount beyond the limit throws DbError, with nothing changed.
     [[nodiscard]] int raiseUnpaid(qint64 percentHundredths) const;
 
-    // The browser of the whole table: its columns in stored order and each
-    // row's cells as the program shows them.
-    struct Sheet {
-        QStringList columns;
-        QList<qint64> controles;
-        QList<QStringList> cells;
+    // The browser of the whole table, a page at a time: every row in stored
+    // order or, with a prefix, the rows whose name begins with it (letter
+    // case disregarded, accents counting; "%" and "_" are plain characters)
+    // in name order, read as a range of the name index. Each row is its
+    // cells as the program shows them, in the table's order of columns.
+    class SheetPages {
+    public:
+        // Reads the columns; throws DbError.
+        SheetPages(const DataFolder& folder, const std::optional<QString>& namePrefix);
+        QStringList columns() const { return columns_; }
+        // Up to count further rows; fewer once the listing has ended. Throws DbError.
+        QList<QStringList> next(int count);
+
+    private:
+        QStringList columns_;
+        KeyedPages pages_;
     };
-    // Every row in stored order; with a prefix, the rows of rowsByNamePrefix.
-    Sheet sheet(const std::optional<QString>& namePrefix = std::nullopt) const;
     // Why a column cannot hold the text (a date that is no date, an amount
     // that is not a number, the row's number); nothing when it can.
     static std::optional<QString> cellProblem(const QString& column, const QString& text);
@@ -164,7 +168,6 @@ private:
     // Adds the row under the next code after the free-code test; the fields
     // are given the code.
     std::optional<QString> addUnderNextCode(const std::function<Fields(const QString& code)>& fields) const;
-    static Entry entryOf(const Rows& rows);
 
     DataFolder folder_;
     const UnitOfWork* work_ = nullptr;

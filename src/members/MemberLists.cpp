@@ -135,27 +135,27 @@ bool deleteReceivable(const DataFolder& folder, const QString& code)
 
 namespace {
 
-PagedQuery presences(const QString& where, const QVariantList& params, const QList<PagedQuery::Key>& order)
+KeyedPages::Listing presences(const QString& where, const QVariantList& params, const QList<KeyedPages::Key>& order)
 {
-    return {kAttendanceFile, QStringLiteral("rowid AS kv_rowid, a1, a2, data, a3"), QStringLiteral("freque"), where, params,
+    return {kAttendanceFile, QStringLiteral("freque"), QStringLiteral("rowid AS kv_rowid, a1, a2, data, a3"), where, params,
             order};
 }
 
 }  // namespace
 
-PagedQuery presencesOf(const QString& name)
+KeyedPages::Listing presencesOf(const QString& name)
 {
     return presences(QStringLiteral("a2 = ?"), {name}, {{QStringLiteral("data")}, {QStringLiteral("rowid")}});
 }
 
-PagedQuery presencesOn(const QDate& day)
+KeyedPages::Listing presencesOn(const QDate& day)
 {
     return presences(QStringLiteral("data = ?"), {day}, {{QStringLiteral("a2")}, {QStringLiteral("rowid")}});
 }
 
-PagedQuery presencesBeginningWith(const QString& text)
+KeyedPages::Listing presencesBeginningWith(const QString& text)
 {
-    const QList<PagedQuery::Key> byName{{QStringLiteral("a2")}, {QStringLiteral("rowid")}};
+    const QList<KeyedPages::Key> byName{{QStringLiteral("a2")}, {QStringLiteral("rowid")}};
     // The range of the name index narrows what the LIKE decides.
     if (const auto end = prefixRangeEnd(text))
         return presences(QStringLiteral("a2 >= ? AND a2 < ? AND a2 LIKE ? ESCAPE '\\'"), {text, *end, prefixPattern(text)},
@@ -163,7 +163,7 @@ PagedQuery presencesBeginningWith(const QString& text)
     return presences(QStringLiteral("a2 LIKE ? ESCAPE '\\'"), {prefixPattern(text)}, byName);
 }
 
-PagedQuery presencesNewestFirst()
+KeyedPages::Listing presencesNewestFirst()
 {
     return presences({}, {}, {{QStringLiteral("data"), true}, {QStringLiteral("rowid"), true}});
 }
@@ -200,23 +200,47 @@ int deletePresencesOf(const DataFolder& folder, const QString& name)
     return int(ids.size());
 }
 
-PagedQuery namePickQuery(const QString& text, bool nameCodeIndex)
+KeyedPages::Listing namePickQuery(const QString& text, bool nameCodeIndex)
 {
     // Ties of a name keep the order the members were added in; the engine
     // would rather read each member's row for that than sort the few ties,
     // so the index that holds both fields is named.
-    PagedQuery q{kMembersFile, QStringLiteral("m1, m2"),
-                 nameCodeIndex ? QStringLiteral("alu INDEXED BY ix_alu_m2_m1") : QStringLiteral("alu"),
-                 QStringLiteral("m2 LIKE ? ESCAPE '\\'"),
-                 {prefixPattern(text)},
-                 {{QStringLiteral("m2")}, {QStringLiteral("rowid")}}};
+    KeyedPages::Listing l{kMembersFile,
+                          QStringLiteral("alu"),
+                          QStringLiteral("m1, m2"),
+                          QStringLiteral("m2 LIKE ? ESCAPE '\\'"),
+                          {prefixPattern(text)},
+                          {{QStringLiteral("m2")}, {QStringLiteral("rowid")}},
+                          nameCodeIndex ? QStringLiteral("ix_alu_m2_m1") : QString()};
     // The range only narrows what the LIKE then decides, so a text whose end
     // of range is uncertain is simply read through the whole index.
     if (const auto end = prefixRangeEnd(text)) {
-        q.where = QStringLiteral("m2 >= ? AND m2 < ? AND ") + q.where;
-        q.params = {text, *end, prefixPattern(text)};
+        l.where = QStringLiteral("m2 >= ? AND m2 < ? AND ") + l.where;
+        l.params = {text, *end, prefixPattern(text)};
     }
-    return q;
+    return l;
+}
+
+QStringList memberNamesFrom(const DataFolder& folder, const QString& text, int limit)
+{
+    // min(rowid) makes the name shown for a group the one of its first row added.
+    QString sql = QStringLiteral("SELECT m2, min(rowid) FROM alu WHERE m2 <> ''");
+    QVariantList params;
+    if (!text.isEmpty()) {
+        sql += QStringLiteral(" AND m2 LIKE ? ESCAPE '\\'");
+        params << prefixPattern(text);
+        if (const auto end = prefixRangeEnd(text)) {
+            sql += QStringLiteral(" AND m2 >= ? AND m2 < ?");
+            params << text << *end;
+        }
+    }
+    sql += QStringLiteral(" GROUP BY m2 ORDER BY m2 LIMIT ?");
+    params << limit;
+    const Connection db = Connection::open(folder, kMembersFile, {}, FileReads::FewRows);
+    Rows rows = db.query(sql, params);
+    QStringList out;
+    while (rows.next()) out << rows.text(0);
+    return out;
 }
 
 bool hasNameCodeIndex(const DataFolder& folder)

@@ -1,7 +1,7 @@
 #pragma once
 #include "base/Money.h"
 #include "platform/DataFolder.h"
-#include "platform/PagedQuery.h"
+#include "platform/KeyedPages.h"
 #include "platform/Services.h"
 
 #include <QDate>
@@ -61,15 +61,15 @@ QList<Receivable> receivablesOf(const DataFolder& folder, const QString& name, b
 // The lists of the attendance page, read a page at a time; each row gives
 // kv_rowid (for the deletion), a1, a2, data and a3.
 // The presences of a name (letter case aside), by day, a day's as written.
-PagedQuery presencesOf(const QString& name);
+KeyedPages::Listing presencesOf(const QString& name);
 // The presences of a day, by name, a name's as written.
-PagedQuery presencesOn(const QDate& day);
+KeyedPages::Listing presencesOn(const QDate& day);
 // The presences whose name begins with the text (letter case aside, every
 // character literal), by name, a name's as written.
-PagedQuery presencesBeginningWith(const QString& text);
+KeyedPages::Listing presencesBeginningWith(const QString& text);
 // Every presence, newest day first, a day's latest written first; the
 // presences without a day last.
-PagedQuery presencesNewestFirst();
+KeyedPages::Listing presencesNewestFirst();
 
 // The number of distinct names with a presence on the day.
 int presentOn(const DataFolder& folder, const QDate& day);
@@ -87,7 +87,15 @@ QString prefixPattern(const QString& text);
 // names are read as a range of the name index, not one by one; from the index
 // of name and code alone when the member file has it (a folder laid before
 // that index came lacks it until the set-up tool completes it).
-PagedQuery namePickQuery(const QString& text, bool nameCodeIndex);
+KeyedPages::Listing namePickQuery(const QString& text, bool nameCodeIndex);
+// The distinct member names that may begin with the text (letter case
+// aside, every character literal), by name, at most limit of them; a name
+// written in several letter cases as the member added first wrote it, the
+// empty name left out. A name box's type-ahead reads these from the name
+// index instead of holding every name. Throws DbError.
+QStringList memberNamesFrom(const DataFolder& folder, const QString& text, int limit);
+// The names a name box lists at a time.
+constexpr int kNamesListed = 100;
 // Whether the member file has the index of name and code; throws DbError.
 bool hasNameCodeIndex(const DataFolder& folder);
 

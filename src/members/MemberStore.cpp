@@ -1,7 +1,6 @@
 #include "members/MemberStore.h"
 
 #include "base/Dates.h"
-#include "base/TextFold.h"
 #include "platform/Database.h"
 
 namespace kv::members {
@@ -136,65 +135,6 @@ QStringList MemberStore::names() const
                     .query(QStringLiteral("SELECT m2 FROM alu WHERE m2 <> '' GROUP BY m2 ORDER BY m2"));
     while (rows.next()) out << rows.text(0);
     return out;
-}
-
-// ---------------------------------------------------------------- MemberNames
-
-MemberNames::MemberNames(DataFolder folder) : folder_(std::move(folder)) {}
-
-const Connection& MemberNames::db()
-{
-    if (!db_) db_ = Connection::open(folder_, kMembersFile);
-    return *db_;
-}
-
-void MemberNames::release()
-{
-    db_.reset();
-    nextFirst_ = -1;
-}
-
-// min(rowid) makes the name shown for a group the one of its first row added.
-int MemberNames::count()
-{
-    return db().scalar(QStringLiteral("SELECT count(*) FROM (SELECT min(rowid) FROM alu WHERE m2 <> '' GROUP BY m2)")).toInt();
-}
-
-QStringList MemberNames::read(int first, int count)
-{
-    QStringList out;
-    if (count <= 0) return out;
-    Rows rows = first == nextFirst_
-        ? db().query(QStringLiteral("SELECT m2, min(rowid) FROM alu WHERE m2 > ? GROUP BY m2 ORDER BY m2 LIMIT ?"),
-                     {lastName_, count})
-        : db().query(QStringLiteral("SELECT m2, min(rowid) FROM alu WHERE m2 <> '' GROUP BY m2 ORDER BY m2 LIMIT ? OFFSET ?"),
-                     {count, first});
-    while (rows.next()) out << rows.text(0);
-    nextFirst_ = out.isEmpty() ? -1 : first + int(out.size());
-    if (!out.isEmpty()) lastName_ = out.last();
-    return out;
-}
-
-std::optional<int> MemberNames::firstBeginningWith(const QString& text)
-{
-    if (text.isEmpty()) return std::nullopt;
-    // Every name that begins with the text lies in its range of the index;
-    // the range may hold others (accents sort as their letters), so each is checked.
-    const std::optional<QString> end = prefixRangeEnd(text);
-    Rows rows = end ? db().query(QStringLiteral("SELECT m2, min(rowid) FROM alu WHERE m2 >= ? AND m2 < ? AND m2 <> '' "
-                                                "GROUP BY m2 ORDER BY m2"),
-                                 {text, *end})
-                    : db().query(QStringLiteral("SELECT m2, min(rowid) FROM alu WHERE m2 >= ? AND m2 <> '' "
-                                                "GROUP BY m2 ORDER BY m2"),
-                                 {text});
-    std::optional<QString> found;
-    while (!found && rows.next())
-        if (const QString name = rows.text(0); name.startsWith(text, Qt::CaseInsensitive)) found = name;
-    if (!found) return std::nullopt;
-    return db()
-        .scalar(QStringLiteral("SELECT count(*) FROM (SELECT min(rowid) FROM alu WHERE m2 <> '' AND m2 < ? GROUP BY m2)"),
-                {*found})
-        .toInt();
 }
 
 std::optional<Member> MemberStore::find(MemberKey key, const QString& value) const

@@ -1,7 +1,6 @@
 #pragma once
 #include "base/Money.h"
 #include "platform/DataFolder.h"
-#include "platform/Database.h"
 
 #include <QDate>
 #include <QList>
@@ -137,34 +136,6 @@ public:
 
 private:
     DataFolder folder_;
-};
-
-// The names of the member window's name lists: each name once (a name
-// written in several letter cases as the member added first wrote it), the
-// empty name left out, in name order. Read from the name index by position,
-// a block at a time: a list of 100,000 names reads the names it shows. The
-// file stays open between reads until release(); it holds no lock meanwhile.
-class MemberNames {
-public:
-    explicit MemberNames(DataFolder folder);
-
-    int count();
-    // The names from position first on, at most so many.
-    QStringList read(int first, int count);
-    // The position of the first name that begins with the text (letter case
-    // aside, accents counting), as the type-ahead takes it.
-    std::optional<int> firstBeginningWith(const QString& text);
-    void release();
-
-private:
-    const Connection& db();
-
-    DataFolder folder_;
-    std::optional<Connection> db_;
-    // Where the last read ended and its last name: the next block goes on
-    // from that name instead of counting its way there.
-    int nextFirst_ = -1;
-    QString lastName_;
 };
 
 }  // namespace kv::members

@@ -18,7 +18,6 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
-#include "widgets/PagedList.h"
 #include "widgets/Pictures.h"
 #include "widgets/WindowParts.h"
 
@@ -35,7 +34,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -173,21 +171,13 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
     layout->addWidget(tabs_, 1);
     connect(tabs_, &QTabWidget::currentChanged, this, &MemberWindow::tabChosen);
 
-    // Both name lists show the name index a block at a time, never a copy of every name.
-    auto index = std::make_shared<MemberNames>(services_.data);
-    names_ = new PagedList({[index] { return index->count(); },
-                            [index](int first, int count) { return index->read(first, count); },
-                            [index](const QString& text) { return index->firstBeginningWith(text); },
-                            [index] { index->release(); }},
-                           this);
-    for (QComboBox* box : {name_, attendanceName_}) {
-        box->setModel(names_);
-        // Sized by the layout: measuring every name would read them all.
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        if (auto* list = qobject_cast<QListView*>(box->view())) list->setUniformItemSizes(true);
-    }
-    connect(names_, &PagedList::dataError, this,
-            [this](const QString& message) { services_.prompt->message(message, Prompt::defaultCaption(), PromptIcon::Critical); });
+    // Both name lists hold the first names; typing reads the names from the text typed on, never a copy of every name.
+    for (QComboBox* box : {name_, attendanceName_})
+        CompletaCombo(box, [this](const QString& typed) {
+            QStringList names;
+            guarded([&] { names = memberNamesFrom(services_.data, typed, kNamesListed); });
+            return names;
+        });
 
     setFocusOrder();
     prepareWindow(this);
@@ -794,9 +784,9 @@ void MemberWindow::historyDoubleClicked()
     showHistory(false);
 }
 
-void MemberWindow::showAttendance(const PagedQuery& query)
+void MemberWindow::showAttendance(const KeyedPages::Listing& listing)
 {
-    attendance_->setSource(services_.data, query);
+    attendance_->setSource(services_.data, listing);
 }
 
 void MemberWindow::attendanceShown()
@@ -1078,10 +1068,13 @@ void MemberWindow::showTotals()
 
 void MemberWindow::refillNames()
 {
-    const QString typed[] = {name_->currentText(), attendanceName_->currentText()};
-    names_->reload();
-    name_->setEditText(typed[0]);
-    attendanceName_->setEditText(typed[1]);
+    const QStringList names = memberNamesFrom(services_.data, QString(), kNamesListed);
+    for (QComboBox* box : {name_, attendanceName_}) {
+        const QString typed = box->currentText();
+        box->clear();
+        box->addItems(names);
+        box->setEditText(typed);
+    }
 }
 
 void MemberWindow::tabChosen(int index)
@@ -1123,7 +1116,10 @@ void MemberWindow::limpa()
     teacherValue_->setValue(QStringLiteral("0,00"));
     history_->clearRows();
     for (const char* c : {"m28", "m29", "m30", "PLANO", "m1"}) setTextOf(field(QString::fromLatin1(c)), QString());
-    for (QComboBox* box : {name_, attendanceName_}) box->setEditText(QString());
+    for (QComboBox* box : {name_, attendanceName_}) {
+        box->clear();
+        box->setEditText(QString());
+    }
     birth_->setValue(QString());
     showToday(enrolled_);
     for (int i = 5; i <= 26; ++i)

@@ -1,6 +1,7 @@
 #pragma once
 #include "members/EnrolmentRules.h"
 #include "members/MemberStore.h"
+#include "platform/KeyedPages.h"
 #include "platform/Services.h"
 
 #include <QImage>
@@ -25,8 +26,6 @@ namespace kv {
 class BoundGrid;
 class FlexGrid;
 class MaskEdBox;
-class PagedList;
-struct PagedQuery;
 }
 
 namespace kv::members {
@@ -89,7 +88,7 @@ private:
     void searchAttendance();
     // The page shown: the presences of the member on screen, or today's.
     void attendanceShown();
-    void showAttendance(const PagedQuery& query);
+    void showAttendance(const KeyedPages::Listing& listing);
     void refreshAttendance();
     void deleteAllAttendance();
     void deleteMemberAttendance();
@@ -176,7 +175,6 @@ private:
     bool attendanceRead_ = false;
     bool attendanceChosen_ = false;
     QString attendanceFor_;
-    PagedList* names_ = nullptr;       // the lists of M2 and Text1
 };
 
 }  // namespace kv::members

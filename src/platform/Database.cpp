@@ -17,6 +17,7 @@
 #include <QSqlResult>
 #include <QRegularExpression>
 #include <QUrl>
+#include <atomic>
 #include <sqlite3.h>
 #include <utility>
 
@@ -368,6 +369,71 @@ int registerFoldedLike(sqlite3* native)
 
 namespace {
 
+// An amount as a row hands it over (see Rows::stored), read as Rows::money reads it.
+Money amountOf(const QVariant& v)
+{
+    if (v.isNull()) return Money();
+    if (v.metaType() == QMetaType::fromType<QString>()) return Money::read(v.toString()).value_or(Money());
+    return Money::fromCents(v.toLongLong());
+}
+
+QVariant storedValue(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_BLOB: return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default: return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+    }
+}
+
+qint64 centsOf(sqlite3_value* v)
+{
+    // Whole cents, as the program stores them, need no variant.
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) return sqlite3_value_int64(v);
+    return amountOf(storedValue(v)).cents();
+}
+
+void moneyCents(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_int64(ctx, centsOf(argv[0]));
+}
+
+void moneySumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+    // Zeroed by the engine when first asked for.
+    auto* sum = static_cast<qint64*>(sqlite3_aggregate_context(ctx, sizeof(qint64)));
+    if (!sum) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    *sum = (Money::fromCents(*sum) + Money::fromCents(centsOf(argv[0]))).cents();
+}
+
+void moneySumFinal(sqlite3_context* ctx)
+{
+    const auto* sum = static_cast<qint64*>(sqlite3_aggregate_context(ctx, 0));
+    sqlite3_result_int64(ctx, sum ? *sum : 0);
+}
+
+}  // namespace
+
+int registerMoneyFunctions(sqlite3* native)
+{
+    const int rc = sqlite3_create_function_v2(native, "kv_cents", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, moneyCents,
+                                              nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    return sqlite3_create_function_v2(native, "kv_money_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                      moneySumStep, moneySumFinal, nullptr);
+}
+
+namespace {
+
 sqlite3* nativeHandle(const QSqlDatabase& db)
 {
     const QVariant v = db.driver()->handle();
@@ -703,10 +769,7 @@ QString Rows::dateText(const QString& column) const
 
 Money Rows::money(const QString& column) const
 {
-    const QVariant v = value(column);
-    if (v.isNull()) return Money();
-    if (v.metaType() == QMetaType::fromType<QString>()) return Money::read(v.toString()).value_or(Money());
-    return Money::fromCents(v.toLongLong());
+    return amountOf(value(column));
 }
 
 qint64 Rows::integer(const QString& column) const
@@ -734,7 +797,8 @@ Connection Connection::open(const DataFolder& folder, const QString& fileName, c
     const auto path = folder.find(fileName);
     if (!path || !QFileInfo(*path).isFile()) throw DbError(DataFailure::MissingFile, fileName);
 
-    static int counter = 0;
+    // Work aside opens connections on its own thread: names never repeat.
+    static std::atomic<int> counter = 0;
     auto h = std::make_shared<ConnectionHandle>();
     h->name = QStringLiteral("kv%1").arg(++counter);
     h->fileName = QFileInfo(*path).fileName();
@@ -746,7 +810,8 @@ Connection Connection::open(const DataFolder& folder, const QString& fileName, c
         if (!db.open()) throw engineFailure(h->fileName, db.lastError());
         sqlite3* native = nativeHandle(db);
         if (!native) throw DbError(QStringLiteral("Driver SQLite indisponível."));
-        if (registerFoldedCollation(native) != SQLITE_OK || registerFoldedLike(native) != SQLITE_OK)
+        if (registerFoldedCollation(native) != SQLITE_OK || registerFoldedLike(native) != SQLITE_OK
+            || registerMoneyFunctions(native) != SQLITE_OK)
             throw DbError(QStringLiteral("Não foi possível preparar %1.").arg(h->fileName));
         // Set once: setting it again would make the engine prepare every statement anew.
         sqlite3_set_authorizer(native, noteTouched, h.get());

@@ -2,6 +2,8 @@
 
 #include "platform/Database.h"
 
+#include <memory>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QAbstractTableModel>
@@ -72,7 +74,6 @@ BoundGrid::BoundGrid(QWidget* parent, Reading reading) : QTableView(parent)
     if (reading == Reading::InPages) {
         pages_ = new LazyRows(this);
         setModel(pages_);
-        connect(pages_, &LazyRows::dataError, this, &BoundGrid::dataError);
     } else {
         model_ = new Model(this);
         setModel(model_);
@@ -91,9 +92,9 @@ void BoundGrid::setColumns(const QList<Column>& columns)
 {
     if (pages_) {
         columns_ = columns;
-        QList<LazyRows::Column> shown;
-        for (const Column& c : columns) shown << LazyRows::Column{c.caption, c.field};
-        pages_->setColumns(shown);
+        QStringList captions;
+        for (const Column& c : columns) captions << c.caption;
+        pages_->setHeader(captions);
         return;
     }
     model_->reset([&] {
@@ -112,20 +113,54 @@ void BoundGrid::setSource(const DataFolder& folder, const QString& file, const Q
     refresh();
 }
 
-void BoundGrid::setSource(const DataFolder& folder, const LazyRows::Query& query)
+void BoundGrid::setSource(const DataFolder& folder, const KeyedPages::Listing& listing)
 {
     Q_ASSERT(pages_);
     // Del deletes from the file listed.
     folder_ = folder;
-    file_ = query.file;
-    pages_->setQuery(folder, query);
-    if (pages_->rowCount() > 0) selectRow(0);
+    file_ = listing.fileName;
+    listing_ = listing;
+    refresh();
+}
+
+void BoundGrid::readPages()
+{
+    rowIds_.clear();
+    auto pages = std::make_shared<KeyedPages>(folder_, listing_);
+    const bool withIds = listing_.columns.contains(QLatin1String("kv_rowid"), Qt::CaseInsensitive);
+    auto started = std::make_shared<bool>(false);
+    RowFeed feed = [this, pages, withIds, started](int count) {
+        QList<QStringList> page;
+        try {
+            pages->next(count, [&](const Rows& rows) {
+                QStringList cells;
+                cells.reserve(columns_.size());
+                for (const Column& c : columns_) cells << rows.text(c.field);
+                page << std::move(cells);
+                rowIds_ << (withIds ? rows.integer(QStringLiteral("kv_rowid")) : -1);
+            });
+        } catch (const DbError& e) {
+            // The caller of the first page hears it; a later one ends the list with what it holds.
+            if (!*started) throw;
+            emit dataError(e.message());
+        }
+        *started = true;
+        return page;
+    };
+    try {
+        pages_->setFeed(std::move(feed));
+    } catch (...) {
+        pages_->clear();
+        rowIds_.clear();
+        throw;
+    }
 }
 
 void BoundGrid::refresh()
 {
     if (pages_) {
-        pages_->reload();
+        if (listing_.fileName.isEmpty()) return;
+        readPages();
         if (pages_->rowCount() > 0) selectRow(0);
         return;
     }
@@ -206,7 +241,7 @@ int BoundGrid::rowCount() const
 
 QString BoundGrid::text(int row, int column) const
 {
-    if (pages_) return pages_->text(row, column);
+    if (pages_) return pages_->cell(row, column);
     if (row < 0 || row >= fields_.size() || column < 0 || column >= fields_[row].size()) return {};
     return fields_[row][column];
 }
@@ -231,8 +266,7 @@ void BoundGrid::deleteSelected()
 {
     QList<qint64> ids;
     for (const QModelIndex& index : selectionModel()->selectedRows()) {
-        const qint64 id = pages_ ? pages_->rowId(index.row())
-                                 : index.row() < rowIds_.size() ? rowIds_[index.row()] : -1;
+        const qint64 id = index.row() < rowIds_.size() ? rowIds_[index.row()] : -1;
         if (id >= 0) ids << id;
     }
     if (ids.isEmpty()) return;

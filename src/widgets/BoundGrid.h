@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/DataFolder.h"
+#include "platform/KeyedPages.h"
 #include "widgets/LazyRows.h"
 
 #include <QList>
@@ -13,7 +14,8 @@ namespace kv {
 
 // A grid bound to a query on one data file: it reads the rows whole and lets
 // the file go (a statement left open would block writers of that file), or,
-// over a ledger, a page at a time as it is scrolled (LazyRows).
+// over a ledger, a page at a time as it is scrolled (KeyedPages read into
+// LazyRows).
 // Read-only by default; with deletable rows, Del removes the selected rows
 // from the file by their row id and reads the query again.
 class BoundGrid : public QTableView {
@@ -31,9 +33,11 @@ public:
     // The file and the query ("SELECT rowid AS kv_rowid, * FROM …" for
     // deletable rows); read at once. Throws DbError when it cannot be read.
     void setSource(const DataFolder& folder, const QString& file, const QString& sql, const QVariantList& params = {});
-    // A grid that reads in pages: the query's first page at once, the
-    // others as they are scrolled to. Throws DbError when it cannot be read.
-    void setSource(const DataFolder& folder, const LazyRows::Query& query);
+    // A grid that reads in pages: the listing's first page at once, the
+    // others as they are scrolled to ("rowid AS kv_rowid" among its columns
+    // for deletable rows). Throws DbError when the first page cannot be
+    // read; a later page that cannot is told through dataError and ends the list.
+    void setSource(const DataFolder& folder, const KeyedPages::Listing& listing);
     void refresh();
     // Del deletes the selected rows of the table; the query must give each
     // row's id as "kv_rowid".
@@ -73,6 +77,8 @@ private:
     class Model;
     friend class Model;
     void deleteSelected();
+    // The listing read anew from its first page; throws DbError.
+    void readPages();
     // A cell edited in place: checked, stored, or shown as stored again.
     void cellChanged(int row, int column, const QString& typed);
 
@@ -81,6 +87,7 @@ private:
     QList<Column> columns_;
     DataFolder folder_;
     QString file_;
+    KeyedPages::Listing listing_;
     QString sql_;
     QVariantList params_;
     QString deletableTable_;

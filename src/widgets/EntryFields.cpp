@@ -5,7 +5,6 @@
 
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
-#include "widgets/PagedList.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -23,6 +22,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTextEdit>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QPushButton>
@@ -148,6 +148,8 @@ public:
 
     bool enterAsTab = false;
     bool complete = false;
+    // Where the type-ahead reads its entries, when not from the box's list.
+    std::function<QStringList(const QString& typed)> entriesFor;
     bool colours = false;
     bool selectOnEntry = true;
     KeyFilter filter = KeyFilter::None;
@@ -309,16 +311,21 @@ private:
         QLineEdit* editor = box ? box->lineEdit() : nullptr;
         if (!editor) return false;
         const int caret = editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
-        std::optional<Completion> found;
-        if (auto* paged = qobject_cast<PagedList*>(box->model())) {
-            // A list of every member is looked up where it is kept, not copied entry by entry.
-            found = paged->complete(editor->text(), caret, key);
+        QStringList entries;
+        if (entriesFor) {
+            if (key < 32 || key == 127) return false;
+            entries = entriesFor(editor->text().left(caret) + QChar(char16_t(key)));
         } else {
-            QStringList entries;
             for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
-            found = CompletaCombo(entries, editor->text(), caret, key);
         }
+        const auto found = CompletaCombo(entries, editor->text(), caret, key);
         if (!found) return false;
+        if (entriesFor) {
+            // The box lists the entries near the one chosen.
+            const QSignalBlocker quiet(box);
+            box->clear();
+            box->addItems(entries);
+        }
         // Choosing the entry is the user's choice of it: the box's own handler runs.
         box->setCurrentIndex(found->index);
         emit box->activated(found->index);
@@ -458,6 +465,12 @@ void CompletaCombo(QComboBox* box)
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
     EntryField::of(box)->complete = true;
+}
+
+void CompletaCombo(QComboBox* box, std::function<QStringList(const QString& typed)> entriesFor)
+{
+    CompletaCombo(box);
+    EntryField::of(box)->entriesFor = std::move(entriesFor);
 }
 
 void FiltraDecimal(QWidget* field)

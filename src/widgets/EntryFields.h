@@ -44,6 +44,10 @@ void EnterComoTab(QWidget* field, bool on = true);
 // signal runs), shown whole in its own letter case, with the completed part
 // selected. A character that completes nothing is typed as usual.
 void CompletaCombo(QComboBox* box);
+// The same over a list too long to hold (every member's name): each typed
+// character asks for the entries that may begin with the text typed, in the
+// list's order, and the box then lists those.
+void CompletaCombo(QComboBox* box, std::function<QStringList(const QString& typed)> entriesFor);
 
 // Amount fields (line edits, editable list boxes, MaskEdBox without a mask):
 // digits, Backspace and one decimal comma ("." is typed as ","). Editing

@@ -94,6 +94,26 @@ public:
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     }
 
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && bool(feed); }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (!parent.isValid()) fetch(LazyRows::pageSize());
+    }
+    void fetch(int count)
+    {
+        if (!feed) return;
+        QList<QStringList> page = feed(count);
+        if (page.size() < count) feed = nullptr;
+        if (page.isEmpty()) return;
+        const int first = int(rows.size());
+        beginInsertRows({}, first, first + int(page.size()) - 1);
+        for (QStringList& cells : page) {
+            if (cells.size() > cols) cells.resize(cols);
+            rows.push_back(GridRow{std::move(cells), nullptr});
+        }
+        endInsertRows();
+    }
+
     bool isFixed(int r, int c) const { return r < fixedRows || c < fixedCols; }
     bool inside(int r, int c) const { return r >= 0 && r <= int(rows.size()) && c >= 0 && c < cols; }
 
@@ -152,6 +172,8 @@ public:
     QColor backColour;
     QColor fixedShade;
     QColor stripe;
+    // The listing still being read, page by page.
+    RowFeed feed;
 
     using QAbstractTableModel::beginInsertColumns;
     using QAbstractTableModel::beginInsertRows;
@@ -260,6 +282,7 @@ void FlexGrid::setRows(int n)
     const int before = rows();
     // A list filled anew is striped only when asked again.
     if (n == m.fixedRows) m.stripe = QColor();
+    if (n < before || n == m.fixedRows) m.feed = nullptr;
     if (n < before) {
         m.beginRemoveRows({}, n - 1, before - 2);
         m.rows.erase(m.rows.begin() + (n - 1), m.rows.end());
@@ -269,6 +292,18 @@ void FlexGrid::setRows(int n)
         m.rows.resize(size_t(n - 1));
         m.endInsertRows();
     }
+}
+
+void FlexGrid::setRowFeed(RowFeed feed, int firstPage)
+{
+    clearRows();
+    model_->feed = std::move(feed);
+    model_->fetch(firstPage);
+}
+
+bool FlexGrid::moreToRead() const
+{
+    return bool(model_->feed);
 }
 
 int FlexGrid::fixedRows() const

@@ -1,145 +1,148 @@
 #include "widgets/LazyRows.h"
 
+#include "platform/QtDataErrors.h"
+
 namespace kv {
 
+RowFeed showingDataErrors(Prompt& prompt, std::function<QList<QStringList>(int count)> read)
+{
+    return [&prompt, read = std::move(read)](int count) {
+        QList<QStringList> page;
+        runShowingDataErrors(prompt, [&] { page = read(count); });
+        return page;
+    };
+}
+
 namespace {
-int gDefaultPageSize = 256;
+int gPageOverride = 0;
 }
 
-LazyRows::LazyRows(QObject* parent) : QAbstractTableModel(parent), pageSize_(gDefaultPageSize) {}
-
-void LazyRows::setDefaultPageSize(int rows)
+void LazyRows::setPageOverride(int rows)
 {
-    gDefaultPageSize = qMax(1, rows);
+    gPageOverride = qMax(0, rows);
 }
 
-void LazyRows::setPageSize(int rows)
+int LazyRows::firstPageSize()
 {
-    pageSize_ = qMax(1, rows);
+    return gPageOverride > 0 ? gPageOverride : kFirstPage;
 }
 
-void LazyRows::setColumns(const QList<Column>& columns)
+int LazyRows::pageSize()
 {
+    return gPageOverride > 0 ? gPageOverride : kPage;
+}
+
+LazyRows::LazyRows(QObject* parent) : QAbstractTableModel(parent) {}
+
+void LazyRows::setHeader(const QStringList& captions)
+{
+    if (captions == header_) return;
     beginResetModel();
-    columns_ = columns;
-    for (QStringList& row : cells_) row.resize(columns.size());
+    header_ = captions;
     endResetModel();
 }
 
-void LazyRows::setQuery(const DataFolder& folder, const Query& query)
+void LazyRows::setFeed(RowFeed feed, int firstPage)
 {
-    folder_ = folder;
-    query_ = query;
-    reload();
+    clear();
+    feed_ = std::move(feed);
+    append(firstPage);
 }
 
 void LazyRows::clear()
 {
-    query_ = Query();
-    reload();
-}
-
-void LazyRows::reload()
-{
     beginResetModel();
-    cells_.clear();
-    ids_.clear();
-    reader_ = PageReader();
-    failed_ = false;
-    try {
-        if (hasQuery()) {
-            reader_ = PageReader(folder_, query_);
-            Page page = readPage();
-            cells_ = std::move(page.cells);
-            ids_ = std::move(page.ids);
-        }
-    } catch (...) {
-        cells_.clear();
-        ids_.clear();
-        failed_ = true;
-        endResetModel();
-        throw;
-    }
+    rows_.clear();
+    rows_.shrink_to_fit();
+    feed_ = nullptr;
     endResetModel();
 }
 
-LazyRows::Page LazyRows::readPage()
+void LazyRows::append(int count)
 {
-    Page page;
-    const bool withIds = query_.columns.contains(QLatin1String("kv_rowid"), Qt::CaseInsensitive);
-    reader_.next(pageSize_, [&](const Rows& rows) {
-        QStringList cells;
-        cells.reserve(columns_.size());
-        for (const Column& c : columns_) cells << rows.text(c.field);
-        page.cells << std::move(cells);
-        page.ids << (withIds ? rows.integer(QStringLiteral("kv_rowid")) : -1);
-    });
-    return page;
+    if (!feed_) return;
+    QList<QStringList> page = feed_(count);
+    if (page.size() < count) feed_ = nullptr;
+    if (page.isEmpty()) return;
+    const int first = int(rows_.size());
+    beginInsertRows({}, first, first + int(page.size()) - 1);
+    for (QStringList& r : page) rows_.push_back(std::move(r));
+    endInsertRows();
 }
 
-QString LazyRows::text(int row, int column) const
+QString LazyRows::cell(int row, int column) const
 {
-    if (row < 0 || row >= cells_.size() || column < 0 || column >= cells_[row].size()) return {};
-    return cells_[row][column];
+    if (row < 0 || row >= int(rows_.size())) return {};
+    return rows_[size_t(row)].value(column);
 }
 
-QString LazyRows::text(int row, const QString& field) const
+void LazyRows::setCell(int row, int column, const QString& text)
 {
-    for (int c = 0; c < columns_.size(); ++c)
-        if (columns_[c].field.compare(field, Qt::CaseInsensitive) == 0) return text(row, c);
-    return {};
+    if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= columnCount()) return;
+    QStringList& cells = rows_[size_t(row)];
+    while (cells.size() <= column) cells << QString();
+    cells[column] = text;
+    emit dataChanged(index(row, column), index(row, column));
 }
 
-qint64 LazyRows::rowId(int row) const
+void LazyRows::removeRowAt(int row)
 {
-    return row >= 0 && row < ids_.size() ? ids_[row] : -1;
+    if (row < 0 || row >= int(rows_.size())) return;
+    beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
 }
 
 int LazyRows::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(cells_.size());
+    return parent.isValid() ? 0 : int(rows_.size());
 }
 
 int LazyRows::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(columns_.size());
+    return parent.isValid() ? 0 : int(header_.size());
 }
 
 QVariant LazyRows::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    return text(index.row(), index.column());
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    return cell(index.row(), index.column());
 }
 
 QVariant LazyRows::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Vertical) return section + 1;
-    return section >= 0 && section < columns_.size() ? columns_[section].caption : QVariant();
+    if (orientation == Qt::Horizontal) return header_.value(section);
+    return section + 1;
+}
+
+Qt::ItemFlags LazyRows::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (editable_ && editable_(index.column())) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool LazyRows::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    const QString before = cell(index.row(), index.column());
+    const QString text = value.toString();
+    if (text == before) return true;
+    setCell(index.row(), index.column(), text);
+    emit cellEdited(index.row(), index.column(), before);
+    return true;
 }
 
 bool LazyRows::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && hasQuery() && !failed_ && !reader_.atEnd();
+    return !parent.isValid() && bool(feed_);
 }
 
 void LazyRows::fetchMore(const QModelIndex& parent)
 {
-    if (!canFetchMore(parent)) return;
-    Page page;
-    try {
-        page = readPage();
-    } catch (const DbError& e) {
-        // Scrolling on would only fail again: the list keeps what it has.
-        failed_ = true;
-        emit dataError(e.message());
-        return;
-    }
-    if (page.cells.isEmpty()) return;
-    beginInsertRows({}, int(cells_.size()), int(cells_.size() + page.cells.size() - 1));
-    cells_ += std::move(page.cells);
-    ids_ += std::move(page.ids);
-    endInsertRows();
+    if (!parent.isValid()) append(pageSize());
 }
 
 }  // namespace kv

@@ -1,82 +1,79 @@
 #pragma once
-#include "platform/DataFolder.h"
-#include "platform/PagedQuery.h"
-
 #include <QAbstractTableModel>
-#include <QList>
-#include <QString>
 #include <QStringList>
-#include <QVariant>
+
+#include <functional>
+#include <vector>
 
 namespace kv {
 
-// The rows of a paged query (PagedQuery), read a page at a time as a view
-// scrolls to the end of what it holds (canFetchMore/fetchMore): a list of a
-// million rows reads its first page when it opens, and no file stays open
-// between pages. The cells are the texts as the program shows them
-// (Rows::text), without an object per cell.
+class Prompt;
+
+// Up to count further rows of a listing, each as the cells it shows, in
+// order; fewer than asked for when the listing has no more. It is called
+// from the view's scrolling too, so it never throws.
+using RowFeed = std::function<QList<QStringList>(int count)>;
+
+// A feed over a read of the data files: a failure is shown to the user and
+// ends the listing.
+RowFeed showingDataErrors(Prompt& prompt, std::function<QList<QStringList>(int count)> read);
+
+// The rows of a listing of a whole ledger for a view, read as they are
+// scrolled to (the view asks through canFetchMore/fetchMore): the first page
+// at once, the next one each time the view reaches the last row read. Rows
+// are kept as plain texts, never an item object per cell.
+//
+// Cells of the columns marked editable take the texts typed into them; each
+// change is told by cellEdited with the text the cell held before, so the
+// window decides what becomes of it (kept, written or put back).
 class LazyRows : public QAbstractTableModel {
     Q_OBJECT
 public:
-    struct Column {
-        QString caption;
-        QString field;  // a result column of the query
-    };
-    using Query = PagedQuery;
-    using Key = PagedQuery::Key;
+    static constexpr int kFirstPage = 100;
+    static constexpr int kPage = 250;
+    // Pages of so many rows for every list read while it is set (0: the
+    // sizes above), so that a test's small folder crosses page ends.
+    static void setPageOverride(int rows);
+    static int firstPageSize();
+    static int pageSize();
 
     explicit LazyRows(QObject* parent = nullptr);
 
-    void setColumns(const QList<Column>& columns);
-    const QList<Column>& columns() const { return columns_; }
-
-    // Reads the first page at once; throws DbError (the list is left empty).
-    void setQuery(const DataFolder& folder, const Query& query);
-    // The list read again from its first page (rows deleted or added); throws DbError.
-    void reload();
-    // No query, no rows.
+    void setHeader(const QStringList& captions);
+    QStringList header() const { return header_; }
+    // Drops the rows held and reads the feed's first page.
+    void setFeed(RowFeed feed) { setFeed(std::move(feed), firstPageSize()); }
+    void setFeed(RowFeed feed, int firstPage);
+    // Drops the rows and the feed.
     void clear();
-    bool hasQuery() const { return !query_.file.isEmpty(); }
 
-    // Rows a page reads (256 unless changed); a list made while a test has
-    // set the default reads pages of that size.
-    void setPageSize(int rows);
-    static void setDefaultPageSize(int rows);
+    void setEditable(std::function<bool(int column)> editable) { editable_ = std::move(editable); }
 
-    // Whether every row of the query has been read.
-    bool atEnd() const { return reader_.atEnd(); }
-    QString text(int row, int column) const;
-    QString text(int row, const QString& field) const;
-    // The row's "kv_rowid", or -1.
-    qint64 rowId(int row) const;
+    QString cell(int row, int column) const;
+    // Puts a text in a cell without telling it as an edit.
+    void setCell(int row, int column, const QString& text);
+    // Takes a row out of the list (its entry was deleted).
+    void removeRowAt(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex& parent) const override;
-    // A page that cannot be read is told through dataError; the list ends there.
     void fetchMore(const QModelIndex& parent) override;
 
 signals:
-    void dataError(const QString& message);
+    void cellEdited(int row, int column, const QString& before);
 
 private:
-    struct Page {
-        QList<QStringList> cells;
-        QList<qint64> ids;
-    };
-    // The next page; throws DbError.
-    Page readPage();
+    void append(int count);
 
-    QList<Column> columns_;
-    DataFolder folder_;
-    Query query_;
-    PageReader reader_;
-    int pageSize_;
-    bool failed_ = false;
-    QList<QStringList> cells_;
-    QList<qint64> ids_;
+    QStringList header_;
+    std::vector<QStringList> rows_;
+    RowFeed feed_;
+    std::function<bool(int)> editable_;
 };
 
 }  // namespace kv

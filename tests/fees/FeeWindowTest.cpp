@@ -47,6 +47,12 @@ struct Contas : TestServices {
     }
     QString label(const char* name) const { return child<QLabel>(name)->text(); }
     void click(const char* name) const { child<QAbstractButton>(name)->click(); }
+    // A search's total is summed aside: its label is read once the sum is in.
+    QString total() const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !w->property("kvTotalsPending").toBool(); }, 5000));
+        return label("T2");
+    }
     FlexGrid* grid(const char* name) const { return child<FlexGrid>(name); }
     QStringList column(const char* name, int col) const
     {
@@ -203,7 +209,7 @@ TEST(FeeWindow, ListingsAndDeletion)
     EXPECT_EQ(t.column("Grid2", 6), QStringList{"0000002"});
     EXPECT_EQ(t.column("Grid2", 4), QStringList{",50"});
     EXPECT_EQ(t.column("Grid2", 8), QStringList{"09/12/2026"});
-    EXPECT_EQ(t.label("T2"), QStringLiteral("0,50"));
+    EXPECT_EQ(t.total(), QStringLiteral("0,50"));
 
     // No name: the message, and the last listing stays.
     t.click("Command2");
@@ -212,12 +218,12 @@ TEST(FeeWindow, ListingsAndDeletion)
     t.child<QComboBox>("M2")->setEditText(QStringLiteral("ana souza"));
     t.click("Command2");
     EXPECT_EQ(t.grid("Grid2")->rows(), 1);
-    EXPECT_EQ(t.label("T2"), QStringLiteral("0"));
+    EXPECT_EQ(t.total(), QStringLiteral("0"));
 
     t.child<QRadioButton>("Option2")->setChecked(true);
     t.click("Command10");
     EXPECT_EQ(t.column("Grid2", 6), QStringList{"0000001"});
-    EXPECT_EQ(t.label("T2"), QStringLiteral("120,00"));
+    EXPECT_EQ(t.total(), QStringLiteral("120,00"));
 
     t.prompt.answerNo();
     emit t.grid("Grid2")->rowDoubleClicked(1);

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -108,12 +108,39 @@ QString filterText(const ReportRequest& r)
     return out.join(QLatin1Char(' '));
 }
 
-int column(QTableWidget* g, const char* name)
+int column(QTableView* g, const char* name)
 {
-    for (int c = 0; c < g->columnCount(); ++c)
-        if (g->horizontalHeaderItem(c)->text() == QString::fromLatin1(name)) return c;
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        if (g->model()->headerData(c, Qt::Horizontal).toString() == QString::fromLatin1(name)) return c;
     ADD_FAILURE() << name;
     return 0;
+}
+
+QString cell(QTableView* g, int row, int col)
+{
+    return g->model()->index(row, col).data().toString();
+}
+
+// What the grid's editor hands the list when a cell is typed into.
+void type(QTableView* g, int row, int col, const QString& text)
+{
+    g->model()->setData(g->model()->index(row, col), text);
+}
+
+void setCurrentCell(QTableView* g, int row, int col)
+{
+    g->setCurrentIndex(g->model()->index(row, col));
+}
+
+Qt::ItemFlags flags(QTableView* g, int row, int col)
+{
+    return g->model()->flags(g->model()->index(row, col));
+}
+
+// The name typed is listed once typing pauses.
+void waitForTheFilter(QWidget* w)
+{
+    EXPECT_TRUE(QTest::qWaitFor([w] { return !w->property("kvFilterPending").toBool(); }, 5000));
 }
 
 }  // namespace
@@ -336,18 +363,19 @@ TEST(LedgerBrowserWindow, NameFilter)
     f.entry("0000002", "ANA MARIA", "A", "10,00");
     f.entry("0000003", "marcos", "A", "10,00");
     auto* w = f.open<LedgerBrowserWindow>("TODO");
-    QTableWidget* g = w->grid();
-    EXPECT_EQ(g->rowCount(), 3);
-    EXPECT_EQ(g->horizontalHeaderItem(0)->text(), QStringLiteral("CONTROLE"));
-    EXPECT_EQ(g->item(0, column(g, "NOME"))->text(), QStringLiteral("MARIA"));  // stored order
+    QTableView* g = w->grid();
+    EXPECT_EQ(g->model()->rowCount(), 3);
+    EXPECT_EQ(g->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("CONTROLE"));
+    EXPECT_EQ(cell(g, 0, column(g, "NOME")), QStringLiteral("MARIA"));  // stored order
     const struct {
         const char* typed;
         QStringList names;
     } cases[] = {{"ma", {QStringLiteral("marcos"), QStringLiteral("MARIA")}}, {"%", {}}, {"", {QStringLiteral("ANA MARIA"), QStringLiteral("marcos"), QStringLiteral("MARIA")}}};
     for (const auto& c : cases) {
         f.child<QLineEdit>(w, "nome")->setText(QString::fromLatin1(c.typed));
+        waitForTheFilter(w);
         QStringList names;
-        for (int r = 0; r < g->rowCount(); ++r) names << g->item(r, column(g, "NOME"))->text();
+        for (int r = 0; r < g->model()->rowCount(); ++r) names << cell(g, r, column(g, "NOME"));
         EXPECT_EQ(names, c.names) << c.typed;
     }
 }
@@ -381,16 +409,16 @@ TEST(LedgerBrowserWindow, GridEditsAreWrittenWhenTheRowIsLeft)
     f.entry("0000002", "BIA", "A", "50,00");
     f.entry("0000003", "CAIO", "A", "40,00");
     auto* w = f.open<LedgerBrowserWindow>("TODO");
-    QTableWidget* g = w->grid();
+    QTableView* g = w->grid();
     const int a5 = column(g, "A5");
     const int a1 = column(g, "A1");
-    EXPECT_FALSE(g->item(0, column(g, "CONTROLE"))->flags() & Qt::ItemIsEditable);
-    EXPECT_TRUE(g->item(0, a5)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(flags(g, 0, column(g, "CONTROLE")) & Qt::ItemIsEditable);
+    EXPECT_TRUE(flags(g, 0, a5) & Qt::ItemIsEditable);
 
-    g->setCurrentCell(0, a5);
-    g->item(0, a5)->setText(QStringLiteral("90,00"));
+    setCurrentCell(g, 0, a5);
+    type(g, 0, a5, QStringLiteral("90,00"));
     EXPECT_EQ(f.ledger().first(), QStringLiteral("0000001 01/12/2026 80,00"));  // still on the row
-    g->setCurrentCell(1, a5);
+    setCurrentCell(g, 1, a5);
     EXPECT_EQ(f.ledger().first(), QStringLiteral("0000001 01/12/2026 90,00"));
 
     // What a column cannot hold is refused with a message, and the cell goes back.
@@ -401,26 +429,26 @@ TEST(LedgerBrowserWindow, GridEditsAreWrittenWhenTheRowIsLeft)
     } refused[] = {{a5, "abc", "50,00"}, {a1, "31/02/2026", "01/12/2026"}};
     for (const auto& c : refused) {
         f.prompt.clear();
-        g->item(1, c.col)->setText(QString::fromLatin1(c.typed));
+        type(g, 1, c.col, QString::fromLatin1(c.typed));
         EXPECT_EQ(f.prompt.shown().size(), 1) << c.typed;
-        EXPECT_EQ(g->item(1, c.col)->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(cell(g, 1, c.col), QString::fromLatin1(c.kept));
     }
-    g->setCurrentCell(2, a5);
+    setCurrentCell(g, 2, a5);
     EXPECT_EQ(f.ledger()[1], QStringLiteral("0000002 01/12/2026 50,00"));
 
     // Delete takes the selected entry away at once, without a question.
     f.prompt.clear();
     g->setFocus();
-    g->setCurrentCell(1, a5);
+    setCurrentCell(g, 1, a5);
     QTest::keyClick(g, Qt::Key_Delete);
     EXPECT_TRUE(f.prompt.shown().isEmpty());
     EXPECT_EQ(f.ledger(), (QStringList{QStringLiteral("0000001 01/12/2026 90,00"), QStringLiteral("0000003 01/12/2026 40,00")}));
-    EXPECT_EQ(g->rowCount(), 2);
-    EXPECT_EQ(g->item(1, column(g, "NOME"))->text(), QStringLiteral("CAIO"));
+    EXPECT_EQ(g->model()->rowCount(), 2);
+    EXPECT_EQ(cell(g, 1, column(g, "NOME")), QStringLiteral("CAIO"));
 
     // An edit left pending is written when the window closes.
-    g->setCurrentCell(1, a5);
-    g->item(1, a5)->setText(QStringLiteral("45,00"));
+    setCurrentCell(g, 1, a5);
+    type(g, 1, a5, QStringLiteral("45,00"));
     f.press(w, "Command6");
     EXPECT_EQ(f.ledger().last(), QStringLiteral("0000003 01/12/2026 45,00"));
 }
@@ -433,14 +461,14 @@ TEST(LedgerBrowserWindow, AnEditToAnEntryDeletedElsewhereIsToldAndUndone)
     f.entry("0000001", "ANA", "A", "80,00");
     f.entry("0000002", "BIA", "A", "50,00");
     auto* w = f.open<LedgerBrowserWindow>("TODO");
-    QTableWidget* g = w->grid();
+    QTableView* g = w->grid();
     const int a5 = column(g, "A5");
-    g->setCurrentCell(0, a5);
-    g->item(0, a5)->setText(QStringLiteral("90,00"));
+    setCurrentCell(g, 0, a5);
+    type(g, 0, a5, QStringLiteral("90,00"));
     f.folder.exec(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("DELETE FROM CADA WHERE CODIGO = '0000001'"));
     f.prompt.clear();
-    g->setCurrentCell(1, a5);
+    setCurrentCell(g, 1, a5);
     EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Este lançamento foi excluído em outra janela; a alteração não foi gravada.")});
-    EXPECT_EQ(g->item(0, a5)->text(), QStringLiteral("80,00"));
+    EXPECT_EQ(cell(g, 0, a5), QStringLiteral("80,00"));
     EXPECT_EQ(f.ledger(), QStringList{QStringLiteral("0000002 01/12/2026 50,00")});
 }

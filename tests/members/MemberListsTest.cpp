@@ -104,7 +104,7 @@ TEST(MemberListings, PickByNameFindsWhatTheWholeScanFinds)
     };
     // The pick reads pages of two rows, so that pages end inside a name's ties.
     const auto pick = [&](const QString& text, bool indexed) {
-        PageReader pages(f.data(), namePickQuery(text, indexed));
+        KeyedPages pages(f.data(), namePickQuery(text, indexed));
         QStringList found;
         while (!pages.atEnd())
             pages.next(2, [&](const Rows& rows) { found << rows.text(0) + QLatin1Char(':') + rows.text(1); });
