@@ -6,7 +6,8 @@
 _kv_servers_dir=""
 
 # The SMTP sink (scripts/smtp-sink.py): every message it gets lands as a JSON
-# file in KV_SMTP_SINK_DIR; it listens on KV_SMTP_SINK (127.0.0.1:port).
+# file in KV_SMTP_SINK_DIR; it listens on KV_SMTP_SINK (127.0.0.1:port), and
+# as a server that accepts and never answers on KV_SMTP_SILENT.
 start_smtp_sink() {
   local dir="$_kv_servers_dir/smtp"
   local script
@@ -27,6 +28,7 @@ start_smtp_sink() {
   fi
   export KV_SMTP_SINK="127.0.0.1:$(cat "$dir/port")"
   export KV_SMTP_SINK_DIR="$dir"
+  export KV_SMTP_SILENT="127.0.0.1:$(cat "$dir/silent_port")"
 }
 
 stop_smtp_sink() {

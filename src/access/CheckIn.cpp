@@ -19,33 +19,34 @@ QString refusalWarning()
 
 CheckIn::CheckIn(DataFolder folder, const Clock& clock) : folder_(std::move(folder)), clock_(clock) {}
 
+QString CheckIn::codeOf(const QString& typed)
+{
+    return registers::formatCode(typed, 4);
+}
+
 CheckInLookup CheckIn::ConfereAcesso(const QString& typed) const
 {
     CheckInLookup found;
     if (typed.isEmpty()) return found;
-    found.code = registers::formatCode(typed, 4);
-    try {
-        const Connection db = Connection::open(folder_, kMembers, {}, FileReads::FewRows);
-        Rows rows = db.query(QStringLiteral("SELECT m2, m13, m28, m29, m30 FROM alu WHERE m1 = ? ORDER BY rowid LIMIT 1"),
-                             {found.code});
-        if (!rows.next()) {
-            found.kind = CheckInLookup::Kind::NotFound;
-            return found;
-        }
-        found.name = rows.text(QStringLiteral("m2"));
-        // Exactly "ATIVO": a status without a value is no admission either.
-        if (rows.text(QStringLiteral("m13")) != QLatin1String("ATIVO")) {
-            found.kind = CheckInLookup::Kind::Refused;
-            return found;
-        }
-        found.kind = CheckInLookup::Kind::Admitted;
-        found.status = rows.text(QStringLiteral("m13"));
-        found.validity = rows.text(QStringLiteral("m30"));
-        found.message = rows.text(QStringLiteral("m28"));
-        found.photo = rows.text(QStringLiteral("m29"));
-    } catch (const DbError&) {
-        found = CheckInLookup{CheckInLookup::Kind::Unreadable, found.code, {}, {}, {}, {}, {}};
+    found.code = codeOf(typed);
+    const Connection db = Connection::open(folder_, kMembers, {}, FileReads::FewRows);
+    Rows rows = db.query(QStringLiteral("SELECT m2, m13, m28, m29, m30 FROM alu WHERE m1 = ? ORDER BY rowid LIMIT 1"),
+                         {found.code});
+    if (!rows.next()) {
+        found.kind = CheckInLookup::Kind::NotFound;
+        return found;
     }
+    found.name = rows.text(QStringLiteral("m2"));
+    // Exactly "ATIVO": a status without a value is no admission either.
+    if (rows.text(QStringLiteral("m13")) != QLatin1String("ATIVO")) {
+        found.kind = CheckInLookup::Kind::Refused;
+        return found;
+    }
+    found.kind = CheckInLookup::Kind::Admitted;
+    found.status = rows.text(QStringLiteral("m13"));
+    found.validity = rows.text(QStringLiteral("m30"));
+    found.message = rows.text(QStringLiteral("m28"));
+    found.photo = rows.text(QStringLiteral("m29"));
     return found;
 }
 

@@ -26,7 +26,6 @@ struct CheckInLookup {
         NotFound,    // no member under the code: everything stays empty
         Refused,     // a status other than "ATIVO": the name and the warning
         Admitted,    // the member's data, then the presence
-        Unreadable,  // the member file cannot be read: refused, name empty
     };
     Kind kind = Kind::Empty;
     QString code;      // the typed text, re-formatted as a member code
@@ -50,8 +49,12 @@ class CheckIn {
 public:
     CheckIn(DataFolder folder, const Clock& clock);
 
-    // ConfereAcesso: the member under the typed number.
+    // ConfereAcesso: the member under the typed number. A member file that
+    // cannot be read throws DbError (the desk refuses, and says why).
     CheckInLookup ConfereAcesso(const QString& typed) const;
+
+    // The typed number as the look-up reads it ("12" is "0012").
+    static QString codeOf(const QString& typed);
 
     // RegistraPresenca: a presence for the name (none for an empty name, nor
     // when the name already has one at this minute of today), then the name's

@@ -3,6 +3,7 @@
 #include "base/Twips.h"
 #include "fees/AccessList.h"
 #include "members/MemberPhoto.h"
+#include "platform/Database.h"
 #include "platform/QtDataErrors.h"
 #include "platform/WindowService.h"
 #include "widgets/EntryFields.h"
@@ -148,15 +149,26 @@ bool CheckInWindow::eventFilter(QObject* watched, QEvent* event)
 
 void CheckInWindow::ConfereAcesso()
 {
-    const CheckInLookup found = checkIn_.ConfereAcesso(a1_->text());
-    if (found.kind == CheckInLookup::Kind::Empty) return;
-    a1_->setText(found.code);
+    if (a1_->text().isEmpty()) return;
+    a1_->setText(CheckIn::codeOf(a1_->text()));
     for (QLabel* l : {n1_, n2_, n3_, n4_}) l->clear();
     img1_->setPicture({});
+    CheckInLookup found;
+    // A member file that cannot be read refuses the member as a status does,
+    // but the box names the file: the file is at fault, not the member. The
+    // warning is on screen while the box is read.
+    const bool read = runShowingDataErrors(*services_.prompt, [&] {
+        try {
+            found = checkIn_.ConfereAcesso(a1_->text());
+        } catch (const DbError&) {
+            n3_->setText(refusalWarning());
+            throw;
+        }
+    });
+    if (!read) return;
     switch (found.kind) {
     case CheckInLookup::Kind::Empty: return;
     case CheckInLookup::Kind::Refused:
-    case CheckInLookup::Kind::Unreadable:
         n1_->setText(found.name);
         n3_->setText(refusalWarning());
         services_.prompt->message(refusalWarning());

@@ -230,8 +230,9 @@ void EnviaErroEmail(MailTransport& mail, const VendorFeedSettings& settings, con
     message.subject = QStringLiteral("Erros no Sistema ") + programName;
     message.body = errorMailBody(errorText, now);
     message.html = true;
-    // Nothing of the report's own fate reaches the operator.
-    mail.send(account, message);
+    // Nothing of the report's own fate reaches the operator, and a support
+    // server that is slow or silent never holds the desk.
+    sendInBackground(mail, account, message);
 }
 
 }  // namespace kv::access

@@ -70,7 +70,8 @@ VendorUpdateResult updateVendorDatabase(const DataFolder& folder, const QString&
 
 // The error report as an HTML body: the text, the date and time, HTML-escaped.
 QString errorMailBody(const QString& errorText, const QDateTime& now);
-// Mails the error report once to the error mailbox; any failure is ignored.
+// Mails the error report once to the error mailbox, in the background: the
+// call returns at once (sendInBackground), and any failure is ignored.
 void EnviaErroEmail(MailTransport& mail, const VendorFeedSettings& settings, const QString& errorText,
                     const QDateTime& now, const QString& programName);
 

@@ -10,6 +10,7 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/WindowParts.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -18,15 +19,57 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
 
 namespace kv::agenda {
 
 namespace {
+
+// A mass sending on a thread of its own. It owns everything it works with,
+// its own transport included, so that it may outlive the window: a window
+// closed midway only asks it to stop.
+class MassSendingThread final : public QThread {
+    Q_OBJECT
+public:
+    MassSendingThread(std::shared_ptr<MailTransport> transport, MailForm form, QList<Recipient> rows, QDateTime now)
+        : transport_(std::move(transport)), form_(std::move(form)), rows_(std::move(rows)), now_(std::move(now))
+    {
+    }
+    void askToStop() { stop_ = true; }
+    // Read once finished() has come.
+    const MassSending& outcome() const { return done_; }
+
+signals:
+    void starting(int row, int number, const QString& address);
+    void handled(int row, const QString& mark);
+
+protected:
+    void run() override
+    {
+        MassSendingWatch watch;
+        watch.starting = [this](int row, int number) { emit starting(row, number, rows_[row].address); };
+        watch.handled = [this](int row) { emit handled(row, rows_[row].mark); };
+        watch.stopAsked = [this] { return stop_.load(); };
+        done_ = sendToEveryone(*transport_, form_, rows_, now_, watch);
+    }
+
+private:
+    std::shared_ptr<MailTransport> transport_;
+    MailForm form_;
+    QList<Recipient> rows_;
+    QDateTime now_;
+    std::atomic<bool> stop_ = false;
+    MassSending done_;
+};
 
 QLineEdit* lineField(QWidget* parent, const char* name)
 {
@@ -148,7 +191,34 @@ QWidget* EmailWindow::buildSendingTab()
     buttons->addStretch(1);
     buttons->addWidget(one);
     buttons->addWidget(all);
+
+    // Shown while a mass sending runs; the room stays when hidden, so that
+    // nothing moves under the hand.
+    auto* progressRow = new QHBoxLayout;
+    progress_ = new QLabel(page);
+    progress_->setObjectName(QStringLiteral("sendingProgress"));
+    progress_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    progressBar_ = new QProgressBar(page);
+    progressBar_->setObjectName(QStringLiteral("sendingBar"));
+    progressBar_->setTextVisible(false);
+    progressBar_->setFixedWidth(tw(1500));
+    stop_ = commandButton(page, "stopSending", QStringLiteral("Parar"));
+    connect(stop_, &QPushButton::clicked, this, &EmailWindow::stopSending);
+    for (QWidget* w : {static_cast<QWidget*>(progress_), static_cast<QWidget*>(progressBar_), static_cast<QWidget*>(stop_)}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+        w->hide();
+    }
+    progressRow->addWidget(progress_, 1);
+    progressRow->addWidget(progressBar_);
+    progressRow->addWidget(stop_);
+    layout->addLayout(progressRow);
     layout->addLayout(buttons);
+    // The list stays open to scrolling, to follow the marks; takeRow keeps off it.
+    lockedWhileSending_ << Para_ << templates << one << all;
+    for (QPushButton* b : page->findChildren<QPushButton*>())
+        if (b->objectName().startsWith(QLatin1String("Command")) && !lockedWhileSending_.contains(b)) lockedWhileSending_ << b;
     return page;
 }
 
@@ -165,6 +235,7 @@ QWidget* EmailWindow::buildSettingsTab()
     connect(month, &QPushButton::clicked, this, [this] { showMembers(MemberList::BirthdayThisMonth); });
     choiceRow->addWidget(today);
     choiceRow->addWidget(month);
+    lockedWhileSending_ << today << month;
     choiceRow->addStretch(1);
     layout->addWidget(choice);
 
@@ -283,6 +354,7 @@ QList<Recipient> EmailWindow::rowsShown() const
 
 void EmailWindow::addAddress()
 {
+    if (sending()) return;
     const auto typed = services_.prompt->input(QStringLiteral("Digite o e-mail  e clique no botão OK "),
                                                QStringLiteral("Cadastro de E-mail"), QString());
     if (!typed || typed->isEmpty()) return;
@@ -292,6 +364,7 @@ void EmailWindow::addAddress()
 
 void EmailWindow::showMembers(MemberList which)
 {
+    if (sending()) return;
     grid_->clearRows();
     QList<Recipient> rows;
     runShowingDataErrors(*services_.prompt,
@@ -301,6 +374,7 @@ void EmailWindow::showMembers(MemberList which)
 
 void EmailWindow::showVisitors()
 {
+    if (sending()) return;
     grid_->clearRows();
     QList<Recipient> rows;
     runShowingDataErrors(*services_.prompt, [&] { rows = visitorRecipients(services_.data); });
@@ -309,6 +383,7 @@ void EmailWindow::showVisitors()
 
 void EmailWindow::takeRow(int row)
 {
+    if (sending()) return;
     Para_->setText(grid_->textMatrix(row, 0));
     grid_->removeItem(row);
 }
@@ -331,6 +406,7 @@ void EmailWindow::editTemplates()
 
 void EmailWindow::sendToAll()
 {
+    if (sending()) return;
     const MailForm f = form();
     QString refused = missingForSending(f);
     if (refused.isEmpty() && grid_->dataRows() == 0) refused = QStringLiteral("Lista em branco.");
@@ -338,15 +414,80 @@ void EmailWindow::sendToAll()
         services_.prompt->message(refused);
         return;
     }
-    QList<Recipient> rows = rowsShown();
-    setBusyPointer();
-    const MassSending done = sendToEveryone(*services_.mail, f, rows, services_.clock->now(), [this, &rows](int i) {
-        grid_->setTextMatrix(grid_->fixedRows() + i, 3, rows[i].mark);
-        Para_->setText(rows[i].address);
+    const QList<Recipient> rows = rowsShown();
+    const auto toSend = std::count_if(rows.begin(), rows.end(), [](const Recipient& r) { return r.mark != kDelivered; });
+    auto* thread = new MassSendingThread(services_.mail->forWorker(), f, rows, services_.clock->now());
+    connect(thread, &MassSendingThread::starting, this, [this, toSend](int row, int number, const QString& address) {
+        Para_->setText(address);
+        if (stop_->isEnabled()) progress_->setText(QStringLiteral("Enviando %1 de %2…").arg(number).arg(toSend));
+        grid_->setRow(grid_->fixedRows() + row);
     });
-    setNormalPointer();
-    services_.prompt->message(massOutcome(done), Prompt::defaultCaption(),
-                              done.failed == 0 ? PromptIcon::None : PromptIcon::Warning);
+    connect(thread, &MassSendingThread::handled, this, [this](int row, const QString& mark) {
+        grid_->setTextMatrix(grid_->fixedRows() + row, 3, mark);
+        progressBar_->setValue(progressBar_->value() + 1);
+    });
+    connect(thread, &QThread::finished, this, [this, thread] { sendingEnded(thread->outcome()); });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    massSending_ = thread;
+    showSending(true, int(toSend));
+    thread->start();
+}
+
+void EmailWindow::stopSending()
+{
+    if (auto* thread = qobject_cast<MassSendingThread*>(massSending_.data())) {
+        thread->askToStop();
+        stop_->setEnabled(false);
+        progress_->setText(QStringLiteral("Parando depois deste e-mail…"));
+    }
+}
+
+void EmailWindow::showSending(bool on, int toSend)
+{
+    // The hand goes back to where it was once the sending ends.
+    if (on) focusBefore_ = focusWidget();
+    for (QWidget* w : lockedWhileSending_) w->setEnabled(!on);
+    progressBar_->setRange(0, std::max(toSend, 1));
+    progressBar_->setValue(0);
+    progress_->setText(on ? QStringLiteral("Enviando…") : QString());
+    stop_->setEnabled(on);
+    for (QWidget* w : {static_cast<QWidget*>(progress_), static_cast<QWidget*>(progressBar_), static_cast<QWidget*>(stop_)})
+        w->setVisible(on);
+    if (on)
+        stop_->setFocus();
+    else if (focusBefore_)
+        focusBefore_->setFocus();
+}
+
+void EmailWindow::sendingEnded(const MassSending& done)
+{
+    massSending_.clear();
+    showSending(false);
+    PromptIcon icon = PromptIcon::None;
+    if (done.end == MassSending::End::StoppedByFailure)
+        icon = PromptIcon::Critical;
+    else if (done.failed > 0)
+        icon = PromptIcon::Warning;
+    services_.prompt->message(massOutcome(done), Prompt::defaultCaption(), icon);
+}
+
+void EmailWindow::closeEvent(QCloseEvent* event)
+{
+    // The thread finishes the message under way on its own; nothing here waits for it.
+    if (auto* thread = qobject_cast<MassSendingThread*>(massSending_.data())) {
+        disconnect(thread, nullptr, this, nullptr);
+        thread->askToStop();
+        massSending_.clear();
+    }
+    QWidget::closeEvent(event);
+}
+
+EmailWindow::~EmailWindow()
+{
+    // Gone without being closed (the program ending): the sending must not go on alone.
+    if (auto* thread = qobject_cast<MassSendingThread*>(massSending_.data())) thread->askToStop();
 }
 
 }  // namespace kv::agenda
+
+#include "EmailWindow.moc"

@@ -3,11 +3,14 @@
 #include "agenda/MailSettings.h"
 #include "platform/Services.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
@@ -24,6 +27,7 @@ class EmailWindow : public QWidget {
     Q_OBJECT
 public:
     explicit EmailWindow(Services& services, QWidget* parent = nullptr);
+    ~EmailWindow() override;
 
     // Sends one message from the fields as they stand and says how it went.
     void EnvioDeEmail();
@@ -42,12 +46,21 @@ public:
     void lookUpTemplate();
     // "Cadastra": the template window with the subject and the message.
     void editTemplates();
-    // "Enviar para todos".
+    // "Enviar para todos": the messages go out on a worker thread, so the
+    // window keeps painting and answering; each row is marked as it is
+    // handled, and the outcome is told once the sending ends.
     void sendToAll();
+    // "Parar": the mass sending ends after the message under way.
+    void stopSending();
+    bool sending() const { return !massSending_.isNull(); }
 
     FlexGrid* recipients() const { return grid_; }
 
     QTabWidget* tabs() const { return tabs_; }
+
+protected:
+    // Closing during a mass sending stops it after the message under way.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* buildSendingTab();
@@ -56,6 +69,8 @@ private:
     MailForm form() const;
     void showRecipients(const QList<Recipient>& rows);
     QList<Recipient> rowsShown() const;
+    void showSending(bool on, int toSend = 0);
+    void sendingEnded(const MassSending& done);
 
     Services& services_;
     QTabWidget* tabs_ = nullptr;
@@ -69,6 +84,12 @@ private:
     QComboBox* Assunto_ = nullptr;
     QPlainTextEdit* Mensagem_ = nullptr;
     FlexGrid* grid_ = nullptr;
+    QLabel* progress_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QList<QWidget*> lockedWhileSending_;  // what would change the list or start another sending
+    QPointer<QObject> massSending_;            // the mass sending under way
+    QPointer<QWidget> focusBefore_;
 };
 
 }  // namespace kv::agenda

@@ -1,6 +1,7 @@
 #include "agenda/MailRecipients.h"
 
 #include "platform/Database.h"
+#include "platform/FailureText.h"
 
 namespace kv::agenda {
 
@@ -33,27 +34,81 @@ QList<Recipient> visitorRecipients(const DataFolder& folder)
 }
 
 MassSending sendToEveryone(MailTransport& transport, const MailForm& form, QList<Recipient>& rows, const QDateTime& now,
-                           const std::function<void(int row)>& afterRow)
+                           const MassSendingWatch& watch)
 {
     MassSending done;
+    for (const Recipient& r : rows) done.toSend += r.mark == kDelivered ? 0 : 1;
+    int number = 0;
     for (int i = 0; i < rows.size(); ++i) {
         Recipient& r = rows[i];
         if (r.mark == kDelivered) continue;
+        if (watch.stopAsked && watch.stopAsked()) {
+            done.end = MassSending::End::StoppedByUser;
+            break;
+        }
+        if (watch.starting) watch.starting(i, ++number);
         MailForm one = form;
         one.Para = r.address;
         const MailResult result = sendMail(transport, one, now);
         r.mark = result.delivered ? kDelivered : kFailed;
         ++(result.delivered ? done.delivered : done.failed);
+        if (!result.delivered) done.reasons << result.reason;
         done.lastAddress = r.address;
-        if (afterRow) afterRow(i);
+        if (watch.handled) watch.handled(i);
+        if (!result.delivered && failsEveryMessage(result.failure)) {
+            done.end = MassSending::End::StoppedByFailure;
+            break;
+        }
     }
     return done;
 }
 
+namespace {
+
+// Each reason said once, and one detail line last: the first reason's.
+QString failureReasons(const QStringList& reasons)
+{
+    QStringList said;
+    QString detail;
+    for (const QString& reason : reasons) {
+        const FailureParts parts = failureParts(reason);
+        if (!said.contains(parts.said)) said << parts.said;
+        if (detail.isEmpty()) detail = parts.detail;
+    }
+    return withTechnicalDetail(said.join(QLatin1Char('\n')), detail);
+}
+
+}  // namespace
+
 QString massOutcome(const MassSending& sending)
 {
-    if (sending.failed == 0) return QStringLiteral("Operação realizada.");
-    return QStringLiteral("Envio concluído com %1 falha(s).").arg(sending.failed);
+    using End = MassSending::End;
+    if (sending.failed == 0 && sending.end == End::Finished) return QStringLiteral("Operação realizada.");
+    QStringList reasons = sending.reasons;
+    QString head;
+    const QString rest = QStringLiteral("os demais ficam sem \"OK\" na lista para o próximo envio.");
+    switch (sending.end) {
+    case End::Finished:
+        head = QStringLiteral("Envio concluído com %1 falha(s) em %2 e-mail(s); os que falharam estão marcados \"ERRO\" "
+                              "na lista.")
+                   .arg(sending.failed)
+                   .arg(sending.toSend);
+        break;
+    case End::StoppedByFailure:
+        // What stopped it comes first: the other failures were this recipient's own.
+        if (!reasons.isEmpty()) reasons.prepend(reasons.takeLast());
+        head = QStringLiteral("Envio interrompido em %1: %2 de %3 e-mail(s) enviado(s); ")
+                   .arg(sending.lastAddress)
+                   .arg(sending.delivered)
+                   .arg(sending.toSend)
+            + rest;
+        break;
+    case End::StoppedByUser:
+        head = QStringLiteral("Envio parado: %1 de %2 e-mail(s) enviado(s); ").arg(sending.delivered).arg(sending.toSend) + rest;
+        break;
+    }
+    if (reasons.isEmpty()) return head;
+    return head + QLatin1Char('\n') + failureReasons(reasons);
 }
 
 }  // namespace kv::agenda

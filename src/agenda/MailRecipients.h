@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace kv::agenda {
@@ -33,17 +34,32 @@ QList<Recipient> visitorRecipients(const DataFolder& folder);
 
 // The same message to every row not yet marked "OK", one message each, in
 // order; a row is marked "OK" when its message was delivered and "ERRO" when
-// not, and the sending goes on. afterRow is told each row handled.
+// not. A failure of this recipient alone lets the sending go on; one of the
+// account or the server (a refused login, a server that cannot be reached or
+// does not answer) ends it there, since every other message would fail the
+// same way, each after its time-out. The rows after it keep their mark, so
+// that the next sending takes them.
 struct MassSending {
+    int toSend = 0;  // rows not yet "OK" when it began
     int delivered = 0;
     int failed = 0;
     QString lastAddress;  // the last recipient handled
+    QStringList reasons;  // of each failure, in order
+    enum class End { Finished, StoppedByFailure, StoppedByUser } end = End::Finished;
+};
+// What a sending tells as it goes, and asks; any of it may be left out. A
+// sending on a worker thread calls these on that thread.
+struct MassSendingWatch {
+    std::function<void(int row, int number)> starting;  // number: 1 for the first message of this sending
+    std::function<void(int row)> handled;
+    std::function<bool()> stopAsked;  // looked at before each message
 };
 MassSending sendToEveryone(MailTransport& transport, const MailForm& form, QList<Recipient>& rows, const QDateTime& now,
-                           const std::function<void(int row)>& afterRow = {});
+                           const MassSendingWatch& watch = {});
 
-// "Operação realizada." when every message went out, otherwise
-// "Envio concluído com N falha(s).".
+// "Operação realizada." when every message went out; otherwise how far the
+// sending got and the reason of its failures, with the server's own words
+// only on the last line.
 QString massOutcome(const MassSending& sending);
 
 }  // namespace kv::agenda

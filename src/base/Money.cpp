@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include <algorithm>
+#include <limits>
 
 namespace kv {
 
@@ -55,6 +55,8 @@ Scaled parseScaled(const QString& text, int decimals, qint64 limit)
     if (comma != t.lastIndexOf(QLatin1Char(','))) return {};
     QString whole = comma < 0 ? t : t.left(comma);
     const QString fraction = comma < 0 ? QString() : t.mid(comma + 1);
+    // A lone comma (what is left of a box emptied but for it) is no number, not zero.
+    if (whole.isEmpty() && fraction.isEmpty()) return {};
     // Dots group thousands; groups after the first must have three digits.
     if (whole.contains(QLatin1Char('.'))) {
         const QStringList groups = whole.split(QLatin1Char('.'));
@@ -160,8 +162,6 @@ Money Money::times(const Quantity& quantity) const
 
 std::optional<Quantity> Quantity::parse(const QString& text)
 {
-    // A lone comma is no quantity.
-    if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) return std::nullopt;
     const Scaled s = parseScaled(text, 4, kMaxTenThousandths);
     if (s.state != Scaled::State::Read) return std::nullopt;
     return fromTenThousandths(s.value);

@@ -46,8 +46,8 @@ public:
 
     // "1.234,56", "1234,5", "12", "-3,00" (a dot groups thousands, a comma
     // marks the cents); more decimals round to the cent, halves away from
-    // zero ("10,555" is 10,56). Nothing for an empty or malformed text, nor
-    // for an amount beyond the limit.
+    // zero ("10,555" is 10,56). Nothing for an empty or malformed text (a
+    // lone comma included), nor for an amount beyond the limit.
     static std::optional<Money> parse(const QString& text);
     // An amount as it was stored or shown, whatever its size (an amount kept
     // before the limit, a listing total): nothing only when malformed.

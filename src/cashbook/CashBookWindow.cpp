@@ -122,9 +122,11 @@ CashBookWindow::CashBookWindow(Services& services, QWidget* parent)
     buildControls(top);
     prepareWindow(this);
 
-    guarded([this] { fillLists(); });
     a1_->setValue(dates::show(services_.today()));
-    carrega();
+    loadShowingDataErrors(this, *services_.prompt, [this] {
+        fillLists();
+        show(book_.entriesOf(services_.today()));
+    });
     a2_->setFocus();
     setNormalPointer();
 }
@@ -397,7 +399,7 @@ NewCashEntry CashBookWindow::entryFromFields() const
     e.kind = a2_->currentText();
     e.document = a3_->text();
     e.form = a4_->currentText();
-    e.amount = a5_->value().trimmed().isEmpty() ? QStringLiteral("0,00") : a5_->value();
+    e.amount = a5_->value();
     e.description = a6_->currentText();
     e.costCentre = combo1_->currentText();
     return e;
@@ -418,6 +420,12 @@ void CashBookWindow::save()
     if (const QString missing = missingField(entry); !missing.isEmpty()) {
         services_.prompt->message(missing);
         a2_->setFocus();
+        return;
+    }
+    // The menu and the picture button take no focus: a box emptied is still empty here.
+    if (const QString missing = missingAmount(a5_->value()); !missing.isEmpty()) {
+        services_.prompt->message(missing);
+        a5_->setFocus();
         return;
     }
     QString code;

@@ -9,6 +9,12 @@ QString missingField(const NewCashEntry& entry)
     return {};
 }
 
+QString missingAmount(const QString& typed)
+{
+    if (Money::parse(typed) || Money::isTooLarge(typed)) return {};
+    return QStringLiteral("O campo [Valor], não pode ficar em branco.");
+}
+
 NewCashEntry tillEntry(Till till, const QString& amount, const QDateTime& now)
 {
     NewCashEntry e;

@@ -12,6 +12,11 @@ inline const QString kCounterSale = QStringLiteral("Venda rapida");
 // that is missing, or an empty text when the entry can be saved.
 QString missingField(const NewCashEntry& entry);
 
+// The amount box of a manual entry left without an amount (emptied, or but
+// a comma): its message; an empty text when it holds one, "0,00" included.
+// An amount past the limit is the data layer's to refuse.
+QString missingAmount(const QString& typed);
+
 // The till's opening (a credit) and closing (a debit) of the amount shown
 // in its box, dated today and timed in place of a document number.
 enum class Till { Opening, Closing };

@@ -2,7 +2,6 @@
 
 #include "base/Dates.h"
 
-#include <QRegularExpression>
 
 namespace kv::cashbook {
 
@@ -103,9 +102,7 @@ CellEdit checkCellEdit(const QString& field, const QString& typed)
         return {{}, QStringLiteral("Data inválida: \"%1\".").arg(typed)};
     }
     if (f == QLatin1String("A5")) {
-        const QString t = typed.trimmed();
-        if (t.contains(QRegularExpression(QStringLiteral("[0-9]"))))
-            if (const auto m = Money::parse(t)) return {QVariant::fromValue(*m), {}};
+        if (const auto m = Money::parse(typed.trimmed())) return {QVariant::fromValue(*m), {}};
         return {{}, QStringLiteral("Valor inválido: \"%1\".").arg(typed)};
     }
     if (f == QLatin1String("A2")) {

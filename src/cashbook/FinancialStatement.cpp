@@ -4,20 +4,12 @@
 #include "platform/Database.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 namespace kv::cashbook {
 
 namespace {
 
 const QString kExpensesFile = QStringLiteral("DESPE.MDB");
-
-// An amount as typed through the amount filter: at least one digit.
-std::optional<Money> amountOf(const QString& text)
-{
-    if (!text.contains(QRegularExpression(QStringLiteral("[0-9]")))) return std::nullopt;
-    return Money::parse(text);
-}
 
 }  // namespace
 
@@ -43,13 +35,13 @@ QList<FixedExpense> FixedExpenses::all() const
     Rows rows = Connection::open(folder_, kExpensesFile).query(QStringLiteral("SELECT id, dd1, dd2 FROM despe ORDER BY rowid"));
     while (rows.next())
         out.append({rows.integer(QStringLiteral("id")), rows.text(QStringLiteral("dd1")),
-                    amountOf(rows.text(QStringLiteral("dd2"))).value_or(Money())});
+                    Money::parse(rows.text(QStringLiteral("dd2"))).value_or(Money())});
     return out;
 }
 
 void FixedExpenses::add(const QString& description, const QString& value) const
 {
-    const QString stored = amountOf(value) ? value : QStringLiteral("0,00");
+    const QString stored = Money::parse(value) ? value : QStringLiteral("0,00");
     Connection::open(folder_, kExpensesFile)
         .insert(QStringLiteral("despe"), {{QStringLiteral("dd1"), description}, {QStringLiteral("dd2"), stored}});
 }

@@ -95,6 +95,10 @@ void runStartupBlocking(const DataFolder& folder, const QDate& today, const QStr
     // mapping costs a fault per page touched, more than the reads it spares.
     try {
         Connection db = Connection::open(folder, QStringLiteral("ALU.Mdb"), {}, FileReads::FewRows);
+        // The member file's write lock is tried alone first: one held by
+        // another program is then named itself, the receivables being only read.
+        db.begin();
+        db.rollback();
         db.attach(folder, QStringLiteral("CAIXA1.Mdb"), QStringLiteral("f1"));
         db.exec(QStringLiteral("UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN ("
                                "SELECT a.rowid FROM (SELECT DISTINCT NOME AS nome FROM f1.CADA "
@@ -104,8 +108,10 @@ void runStartupBlocking(const DataFolder& folder, const QDate& today, const QStr
                                "AND NOT EXISTS (SELECT 1 FROM main.alu b WHERE b.m2 = a.m2 AND b.rowid < a.rowid))")
                     .arg(caseExact(QStringLiteral("a.m13"))),
                 {blockingPeriodStart(), cutoff});
-    } catch (const DbError&) {
-        // No receivables or members to read: nobody is blocked, as before.
+    } catch (const DbError& e) {
+        // Without the file there is nobody to block, or nothing owed.
+        if (e.kind() == DataFailure::MissingFile) return;
+        throw DbError(QStringLiteral("Os alunos com mensalidades em atraso não foram bloqueados.\n") + e.message());
     }
 }
 

@@ -55,7 +55,9 @@ int leadingNumber(const QString& text);
 
 // The start-up blocking: nothing when the tolerance text is empty; otherwise
 // every open entry due from the period start to today minus the tolerance
-// blocks its member.
+// blocks its member. A member or receivables file that is missing blocks
+// nobody; one that cannot be read throws DbError, saying that nobody was
+// blocked, and changes nothing.
 void runStartupBlocking(const DataFolder& folder, const QDate& today, const QString& tolerance);
 
 }  // namespace kv

@@ -93,12 +93,20 @@ void ReadjustmentWindow::readjust()
         P1_->setFocus();
         return;
     }
-    if (!services_.prompt->yesNo(QStringLiteral(
-            "Está operação altera o valor de todos os alunos da modalidade selecionada, confirma a operação?")))
-        return;
     // An emptied box not yet left counts as "0,00", as leaving it would make it.
     if (P5_->text().isEmpty()) P5_->setText(QStringLiteral("0,00"));
     const QString value = P5_->text();
+    // Every enrolment of the modality would get it: what is no amount is refused before the question.
+    if (!Money::parse(value)) {
+        services_.prompt->message(Money::isTooLarge(value) ? Money::tooLargeMessage()
+                                                           : QStringLiteral("Digite o valor mensal, por exemplo 120,00."),
+                                  Prompt::defaultCaption(), PromptIcon::Warning);
+        P5_->setFocus();
+        return;
+    }
+    if (!services_.prompt->yesNo(QStringLiteral(
+            "Está operação altera o valor de todos os alunos da modalidade selecionada, confirma a operação?")))
+        return;
     int changed = 0;
     if (!runShowingDataErrors(*services_.prompt, [&] { changed = readjustModality(services_.data, modality, value); })) return;
     if (changed == 0) {
@@ -304,9 +312,15 @@ void LedgerBrowserWindow::closeEvent(QCloseEvent* event)
 
 void LedgerBrowserWindow::applyRaise()
 {
-    writeRow(currentRow());
     const auto percent = parseHundredths(A5_->text());
-    if (percent && !runShowingDataErrors(*services_.prompt, [&] { raiseEnrolmentsAndUnpaidEntries(services_.data, *percent); }))
+    if (!percent) {
+        services_.prompt->message(QStringLiteral("Digite o percentual da correção, por exemplo 10 ou 2,5."),
+                                  Prompt::defaultCaption(), PromptIcon::Warning);
+        A5_->setFocus();
+        return;
+    }
+    writeRow(currentRow());
+    if (!runShowingDataErrors(*services_.prompt, [&] { raiseEnrolmentsAndUnpaidEntries(services_.data, *percent); }))
         return;
     services_.prompt->message(kDone);
     close();

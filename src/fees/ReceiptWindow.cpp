@@ -304,37 +304,38 @@ void ReceiptWindow::load()
     rr8_->setValue(QStringLiteral("0"));
     grid1_->clearRows();
     grid2_->clearRows();
+    // The first file that cannot be read is told once and the window does not open.
     Prompt& prompt = *services_.prompt;
-    runShowingDataErrors(prompt, [this] {
+    loadShowingDataErrors(this, prompt, [this] {
         const Connection db = Connection::open(services_.data, QStringLiteral("PRO.Mdb"));
         Rows rows = db.query(QStringLiteral("SELECT p2 FROM PRO ORDER BY p2, rowid"));
         while (rows.next()) r12_->addItem(rows.text(0));
     });
     r12_->setEditText(QString());
-    runShowingDataErrors(prompt, [this] { fillFromList(a4_, services_.data, ListaA1::FormasPagamento()); });
+    loadShowingDataErrors(this, prompt, [this] { fillFromList(a4_, services_.data, ListaA1::FormasPagamento()); });
     r11_->addItems(monthNames());
     r11_->setCurrentText(monthNames().at(today.month() - 1));
     r6_->setValue(dates::show(today));
-    runShowingDataErrors(prompt, [this] {
+    loadShowingDataErrors(this, prompt, [this] {
         const Connection db = Connection::open(services_.data, QStringLiteral("NOME.Mdb"));
         Rows rows = db.query(QStringLiteral("SELECT * FROM NOME ORDER BY N1, rowid LIMIT 1"));
         if (rows.next())
             for (int i = 0; i < 5; ++i) n_[i]->setText(rows.text(QStringLiteral("N%1").arg(i + 1)));
     });
-    runShowingDataErrors(prompt, [this] {
+    loadShowingDataErrors(this, prompt, [this] {
         const Connection db = Connection::open(services_.data, QStringLiteral("MODA.Mdb"));
         Rows rows = db.query(QStringLiteral("SELECT m2 FROM moda GROUP BY m2 ORDER BY m2"));
         while (rows.next()) r4_->addItem(rows.text(0));
     });
     r4_->setEditText(QString());
-    runShowingDataErrors(prompt, [this] { nn_->setText(ReceiptBook(services_.data).nextNumber()); });
-    runShowingDataErrors(prompt, [this] {
+    loadShowingDataErrors(this, prompt, [this] { nn_->setText(ReceiptBook(services_.data).nextNumber()); });
+    loadShowingDataErrors(this, prompt, [this] {
         const Connection db = Connection::open(services_.data, QStringLiteral("ALU.Mdb"));
         Rows rows = db.query(QStringLiteral("SELECT m2 FROM alu GROUP BY m2 ORDER BY m2"));
         while (rows.next()) r1_->addItem(rows.text(0));
     });
     r1_->setEditText(QString());
-    runShowingDataErrors(prompt, [this] { fillFromList(r3_, services_.data, ListaA1::Referentes(), true); });
+    loadShowingDataErrors(this, prompt, [this] { fillFromList(r3_, services_.data, ListaA1::Referentes(), true); });
     r7_->setValue(QStringLiteral("0,00"));
     tabs_->setCurrentIndex(0);
     r1_->setFocus();

@@ -195,7 +195,7 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
     history_->clearRows();
     // The attendance page is read when it is shown, for the member then on screen.
     showToday(planEnd_);
-    guarded([this] {
+    loading([this] {
         showTotals();
         fillFromList(qobject_cast<QComboBox*>(field(QStringLiteral("m9"))), services_.data, ListaA1::ComoConheceu());
         const QString typed = teacher_->currentText();
@@ -205,14 +205,14 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
     });
     value_->setValue(QStringLiteral("0,00"));
     teacherValue_->setValue(QStringLiteral("0,00"));
-    guarded([this] {
+    loading([this] {
         modality_->clear();
         modality_->addItems(classes_.modalities());
         modality_->setEditText(QString());
     });
     status_->setEditText(kActive);
     showToday(enrolled_);
-    guarded([this] {
+    loading([this] {
         code_->setText(store_.nextCode());
         refillNames();
     });
@@ -966,20 +966,8 @@ void MemberWindow::MostraAluno(LookUp way, const QString& value)
                           : way == LookUp::Cpf  ? MemberKey::Cpf
                                                 : MemberKey::Phone;
     const bool wholeLine = way == LookUp::Code || way == LookUp::Name;
-    // By name a failing step is skipped; the other ways show the failure
-    // and change nothing.
-    auto step = [this, way](const std::function<void()>& work) {
-        if (way != LookUp::Name) return guarded(work);
-        try {
-            work();
-            return true;
-        } catch (const DbError&) {
-            return false;
-        }
-    };
-
     std::optional<Member> found;
-    if (!step([&] { found = store_.find(key, value); })) return;
+    if (!guarded([&] { found = store_.find(key, value); })) return;
     if (found) {
         if (wholeLine) {
             modality_->setEditText(found->value(QStringLiteral("P1")));
@@ -996,7 +984,7 @@ void MemberWindow::MostraAluno(LookUp way, const QString& value)
     }
 
     QList<StoredEnrolment> enrolments;
-    if (step([&] { enrolments = store_.enrolments(code_->text()); })) {
+    if (guarded([&] { enrolments = store_.enrolments(code_->text()); })) {
         grid_->clearRows();
         for (const StoredEnrolment& e : enrolments) grid_->addItem(gridCells(e).join(QLatin1Char('\t')));
         ListraGrade(grid_);
@@ -1053,6 +1041,11 @@ void MemberWindow::setFieldText(const QString& column, const QString& text)
 bool MemberWindow::guarded(const std::function<void()>& work)
 {
     return runShowingDataErrors(*services_.prompt, work);
+}
+
+bool MemberWindow::loading(const std::function<void()>& work)
+{
+    return loadShowingDataErrors(this, *services_.prompt, work);
 }
 
 void MemberWindow::showToday(MaskEdBox* box)

@@ -97,6 +97,8 @@ private:
     void connectEntryLine();
 
     bool guarded(const std::function<void()>& work);
+    // The loading's data work: the first failure is told and the window does not open.
+    bool loading(const std::function<void()>& work);
     void showTotals();
     void refillNames();
     void showMonths(const BillingMonths& months);

@@ -77,10 +77,9 @@ QString currency(const QString& shown)
 }
 
 // A paid amount typed through the amount filter: digits with at most one
-// comma; a lone comma is no amount.
+// comma (a lone comma is no amount).
 std::optional<Money> paidAmount(const QString& typed)
 {
-    if (!typed.contains(QRegularExpression(QStringLiteral("[0-9]")))) return std::nullopt;
     return Money::parse(typed);
 }
 

@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -29,25 +30,30 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* user)
 
 // The failure as the person who sends is told it: what went wrong with
 // which server and what to do; curl's own words only on the detail line.
-QString reasonOf(CURLcode code, const QString& words, const QString& server)
+MailResult failureOf(CURLcode code, const QString& words, const QString& server)
 {
     const auto says = [&words](const char* text) { return words.startsWith(QLatin1String(text), Qt::CaseInsensitive); };
     const QString checkSettings = QStringLiteral("Confira o servidor SMTP e a porta nas configurações de e-mail "
                                                  "e a conexão com a internet, e tente de novo.");
+    MailResult r;
     QString said;
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
+        r.failure = MailFailure::ServerNotFound;
         said = QStringLiteral("O servidor SMTP %1 não foi encontrado.\n").arg(server) + checkSettings;
         break;
     case CURLE_COULDNT_CONNECT:
+        r.failure = MailFailure::Unreachable;
         said = QStringLiteral("O servidor SMTP %1 não pôde ser alcançado: ele recusou a conexão.\n").arg(server)
             + checkSettings;
         break;
     case CURLE_OPERATION_TIMEDOUT:
+        r.failure = MailFailure::NoAnswer;
         said = QStringLiteral("O servidor SMTP %1 não respondeu a tempo.\n").arg(server) + checkSettings;
         break;
     case CURLE_LOGIN_DENIED:
     case CURLE_AUTH_ERROR:
+        r.failure = MailFailure::LoginRefused;
         said = QStringLiteral("O servidor SMTP %1 recusou o usuário ou a senha.\n"
                               "Confira o usuário SMTP e a senha SMTP nas configurações de e-mail e tente de novo.")
                    .arg(server);
@@ -56,32 +62,37 @@ QString reasonOf(CURLcode code, const QString& words, const QString& server)
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CACERT_BADFILE:
+        r.failure = MailFailure::SecureLink;
         said = QStringLiteral("A conexão segura com o servidor SMTP %1 falhou.\n"
                               "Confira com o seu provedor de e-mails o servidor SMTP e a porta a usar.")
                    .arg(server);
         break;
     default:
         // curl tells a refused envelope by the command the server refused.
-        if (says("RCPT"))
+        if (says("RCPT")) {
+            r.failure = MailFailure::RecipientRefused;
             said = QStringLiteral("O servidor SMTP %1 recusou o destinatário.\n"
                                   "Confira o e-mail do destinatário e tente de novo.")
                        .arg(server);
-        else if (says("MAIL"))
+        } else if (says("MAIL")) {
+            r.failure = MailFailure::SenderRefused;
             said = QStringLiteral("O servidor SMTP %1 recusou o remetente.\n"
                                   "Confira o e-mail do remetente nas configurações de e-mail: muitos servidores "
                                   "só aceitam o endereço da própria conta.")
                        .arg(server);
-        else if (code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING)
+        } else if (code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING) {
             said = QStringLiteral("A conexão com o servidor SMTP %1 caiu durante o envio.\n"
                                   "Confira a conexão com a internet e tente de novo.")
                        .arg(server);
-        else
+        } else {
             said = QStringLiteral("O servidor SMTP %1 não aceitou a mensagem.\n"
                                   "Tente de novo mais tarde; se continuar, fale com o seu provedor de e-mails.")
                        .arg(server);
+        }
         break;
     }
-    return withTechnicalDetail(said, words);
+    r.reason = withTechnicalDetail(said, words);
+    return r;
 }
 
 }  // namespace
@@ -92,10 +103,15 @@ CurlMailTransport::CurlMailTransport()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-void CurlMailTransport::setTimeouts(int connectMs, int totalMs)
+void CurlMailTransport::setTimeouts(int connectMs, int replyMs)
 {
     connectMs_ = connectMs;
-    totalMs_ = totalMs;
+    replyMs_ = replyMs;
+}
+
+std::shared_ptr<MailTransport> CurlMailTransport::forWorker()
+{
+    return std::make_shared<CurlMailTransport>(*this);
 }
 
 MailResult CurlMailTransport::deliver(const MailAccount& account, const MailServerAddress& server,
@@ -128,8 +144,14 @@ MailResult CurlMailTransport::deliver(const MailAccount& account, const MailServ
     curl_easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
     curl_easy_setopt(c, CURLOPT_READDATA, &upload);
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(wire.size()));
+    // A server that accepts and then stays silent is given up on reply by
+    // reply, not after the whole exchange's worth of waiting.
+    const long replySeconds = std::max(1L, long((replyMs_ + 999) / 1000));
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(connectMs_));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(totalMs_));
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, replySeconds);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, replySeconds);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(connectMs_) + 6 * replySeconds * 1000);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     // STARTTLS where the server offers it, with its certificate checked;
     // a server that offers none is spoken to in plain text.
@@ -145,11 +167,10 @@ MailResult CurlMailTransport::deliver(const MailAccount& account, const MailServ
     const CURLcode code = curl_easy_perform(c);
     if (code == CURLE_OK) {
         result.delivered = true;
-    } else {
-        const QString words = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));
-        result.reason = reasonOf(code, words, QStringLiteral("%1:%2").arg(host).arg(server.port));
+        return result;
     }
-    return result;
+    const QString words = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));
+    return failureOf(code, words, QStringLiteral("%1:%2").arg(host).arg(server.port));
 }
 
 }  // namespace kv

@@ -1,10 +1,16 @@
 #include "platform/Mail.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTimeZone>
 #include <QUuid>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace kv {
 
@@ -158,14 +164,33 @@ QByteArray composeMail(const MailMessage& message, const QDateTime& date)
     return wire;
 }
 
+bool failsEveryMessage(MailFailure failure)
+{
+    switch (failure) {
+    case MailFailure::Other:
+    case MailFailure::RecipientAddress:
+    case MailFailure::RecipientRefused: return false;
+    case MailFailure::Settings:
+    case MailFailure::ServerNotFound:
+    case MailFailure::Unreachable:
+    case MailFailure::NoAnswer:
+    case MailFailure::LoginRefused:
+    case MailFailure::SecureLink:
+    case MailFailure::SenderRefused: return true;
+    }
+    return false;
+}
+
 MailResult MailTransport::send(const MailAccount& account, const MailMessage& message)
 {
     MailResult refused;
+    refused.failure = MailFailure::Settings;
     const auto server = mailServerAddress(account.server, &refused.reason);
     if (!server) return refused;
     MailMessage checked = message;
     const auto from = mailAddress(message.from, QStringLiteral("remetente"), &refused.reason);
     if (!from) return refused;
+    refused.failure = MailFailure::RecipientAddress;
     const auto to = mailAddress(message.to, QStringLiteral("destinatário"), &refused.reason);
     if (!to) return refused;
     checked.from = *from;
@@ -174,6 +199,57 @@ MailResult MailTransport::send(const MailAccount& account, const MailMessage& me
     MailResult result = deliver(account, *server, checked, composeMail(checked, checked.date));
     if (!account.password.isEmpty()) result.reason.replace(account.password, QStringLiteral("***"));
     return result;
+}
+
+std::shared_ptr<MailTransport> MailTransport::forWorker()
+{
+    return std::shared_ptr<MailTransport>(this, [](MailTransport*) {});
+}
+
+namespace {
+
+struct BackgroundMail {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int running = 0;
+    bool exitHooked = false;
+};
+
+// Never destroyed: a sending left behind at exit may still report its end.
+BackgroundMail& backgroundMail()
+{
+    static auto* state = new BackgroundMail;
+    return *state;
+}
+
+}  // namespace
+
+void sendInBackground(MailTransport& transport, const MailAccount& account, const MailMessage& message)
+{
+    BackgroundMail& state = backgroundMail();
+    bool hook = false;
+    {
+        const std::lock_guard lock(state.mutex);
+        ++state.running;
+        hook = !state.exitHooked && QCoreApplication::instance();
+        state.exitHooked = state.exitHooked || hook;
+    }
+    if (hook)
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { waitForBackgroundMail(3000); });
+    std::thread([own = transport.forWorker(), account, message] {
+        own->send(account, message);
+        BackgroundMail& s = backgroundMail();
+        const std::lock_guard lock(s.mutex);
+        --s.running;
+        s.idle.notify_all();
+    }).detach();
+}
+
+bool waitForBackgroundMail(int ms)
+{
+    BackgroundMail& state = backgroundMail();
+    std::unique_lock lock(state.mutex);
+    return state.idle.wait_for(lock, std::chrono::milliseconds(ms), [&state] { return state.running == 0; });
 }
 
 }  // namespace kv

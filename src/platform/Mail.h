@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace kv {
@@ -22,11 +23,31 @@ struct MailMessage {
     QDateTime date;     // the Date header; null: the moment of sending
 };
 
+// Why a message did not go out, as far as the next message is concerned.
+enum class MailFailure {
+    Other,             // this message only (and any failure a transport does not tell apart)
+    RecipientAddress,  // the recipient as typed is no address
+    RecipientRefused,  // the server refused the recipient
+    // The account or the server: every other message would fail the same way.
+    Settings,          // the server or the sender as typed cannot be used
+    ServerNotFound,
+    Unreachable,       // the server refused the connection
+    NoAnswer,          // no connection, or no reply, within the time-out
+    LoginRefused,
+    SecureLink,        // the secure connection could not be set up
+    SenderRefused,
+};
+// Whether, after this failure, a run of messages through the same account
+// must stop rather than try the next recipient: a refused login tried once
+// per recipient can get the account locked.
+bool failsEveryMessage(MailFailure failure);
+
 struct MailResult {
     bool delivered = false;
     // Why not, in Portuguese, with what to do; the server's or curl's own
     // words only on a last line (FailureText.h). Never holds the password.
     QString reason;
+    MailFailure failure = MailFailure::Other;
 };
 
 // An address as typed, made ready for the envelope: outer blanks dropped, and
@@ -57,29 +78,46 @@ public:
 
     MailResult send(const MailAccount& account, const MailMessage& message);
 
+    // The transport for a worker thread to send with. A transport that can be
+    // copied gives a copy, so that a sending left running needs nothing of
+    // this one; by default the transport lends itself and must outlive it.
+    virtual std::shared_ptr<MailTransport> forWorker();
+
 protected:
     // The checked message (clean addresses, date set) and its wire form.
     virtual MailResult deliver(const MailAccount& account, const MailServerAddress& server, const MailMessage& message,
                                const QByteArray& wire) = 0;
 };
 
-// The program's transport, through libcurl: connection time-out 20 s and a
-// limit of 60 s on the whole exchange, STARTTLS with the certificate checked
-// when the server offers it and a plain connection otherwise, a login with
-// the user and password when a user is given.
+// The program's transport, through libcurl: 10 s to connect and 10 s for
+// each reply of the server (or for any progress of the upload), a backstop
+// of six replies' time on the whole exchange, STARTTLS with the certificate
+// checked when the server offers it and a plain connection otherwise, a
+// login with the user and password when a user is given. Safe to use from
+// several threads at once.
 class CurlMailTransport final : public MailTransport {
 public:
     CurlMailTransport();
-    // Tests shorten the limits (milliseconds).
-    void setTimeouts(int connectMs, int totalMs);
+    // Tests shorten the limits (milliseconds; the reply limit counts in whole
+    // seconds, at least one).
+    void setTimeouts(int connectMs, int replyMs);
+    std::shared_ptr<MailTransport> forWorker() override;
 
 protected:
     MailResult deliver(const MailAccount& account, const MailServerAddress& server, const MailMessage& message,
                        const QByteArray& wire) override;
 
 private:
-    int connectMs_ = 20000;
-    int totalMs_ = 60000;
+    int connectMs_ = 10000;
+    int replyMs_ = 10000;
 };
+
+// Mail that nobody waits for, such as a report to support: sent once on a
+// worker thread of its own with the transport's forWorker(), its outcome
+// dropped. The call returns at once. When the program quits, a sending still
+// under way is waited for at most 3 s and then left behind.
+void sendInBackground(MailTransport& transport, const MailAccount& account, const MailMessage& message);
+// Waits until no such sending is left, at most the time given; whether none is.
+bool waitForBackgroundMail(int ms);
 
 }  // namespace kv

@@ -1,5 +1,6 @@
 #include "platform/QtReportService.h"
 
+#include "platform/Database.h"
 #include "platform/ReportModel.h"
 #include "platform/QtReportRenderer.h"
 
@@ -96,7 +97,11 @@ bool QtReportService::run(const ReportRequest& request, QString* error)
     input.filters = request.filters;
     input.formulas = request.formulas;
     input.today = clock_ ? clock_->today() : QDate::currentDate();
-    input.gymName = reports::readGymName(folder_);
+    try {
+        input.gymName = reports::readGymName(folder_);
+    } catch (const DbError& e) {
+        return fail(e.message());
+    }
     auto content = reports::buildReport(*report, input, &why);
     if (!content) return fail(why);
 

@@ -405,8 +405,11 @@ QString readGymName(const DataFolder& folder)
     try {
         const Connection db = Connection::open(folder, QStringLiteral("NOME.Mdb"));
         return db.scalar(QStringLiteral("SELECT N1 FROM NOME ORDER BY N1 LIMIT 1")).toString();
-    } catch (const DbError&) {
-        return QString();
+    } catch (const DbError& e) {
+        // A gym without its record yet prints no name; a record that cannot
+        // be read is told, not printed as no name.
+        if (e.kind() == DataFailure::MissingFile) return QString();
+        throw;
     }
 }
 

@@ -36,8 +36,7 @@ qsizetype decimalsOf(const QString& typed)
 QString storedAmount(const QString& typed)
 {
     const std::optional<Money> m = Money::parse(typed);
-    // A lone comma is no amount either.
-    if (!m || !Quantity::parse(typed)) return QStringLiteral("0,00");
+    if (!m) return QStringLiteral("0,00");
     if (decimalsOf(typed.trimmed()) <= 2) return typed;
     // Rounded, written plain as a typed amount is (no thousands dots).
     const qint64 cents = qAbs(m->cents());

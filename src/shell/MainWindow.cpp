@@ -2,6 +2,7 @@
 
 #include "base/Twips.h"
 #include "fees/OverdueBlocking.h"
+#include "platform/QtDataErrors.h"
 #include "platform/QtPointer.h"
 #include "platform/WindowService.h"
 #include "shell/GymHeader.h"
@@ -135,7 +136,9 @@ void MainWindow::load()
     nome_->adjustSize();
     doc_->setText(facts.phoneLabel);
     doc_->adjustSize();
-    runStartupBlocking(services_.data, services_.today(), facts.tolerance);
+    // Members left unblocked are told once; the start goes on all the same.
+    runShowingDataErrors(*services_.prompt,
+                         [&] { runStartupBlocking(services_.data, services_.today(), facts.tolerance); });
 }
 
 QString MainWindow::gymName() const

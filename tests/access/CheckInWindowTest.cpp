@@ -5,6 +5,7 @@
 #include "members/Windows.h"
 #include "platform/WindowService.h"
 #include "support/SmallPages.h"
+#include "support/FileFaults.h"
 #include "support/TestServices.h"
 #include "widgets/BoundGrid.h"
 #include "widgets/EntryFields.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace kv;
 using namespace kv::access;
@@ -244,16 +246,41 @@ TEST(CheckIn, APresenceThatCannotBeWrittenIsSaidAndTheMemberStaysShown)
     EXPECT_EQ(s.prompt.shown()[0].icon, PromptIcon::Critical);
 }
 
-TEST(CheckIn, AMemberFileThatCannotBeReadRefusesLikeAStatus)
+// The member is refused on screen as for a status, but the box tells the
+// file's fault, so that the desk does not send an active member away.
+TEST(CheckIn, AMemberFileThatCannotBeReadRefusesAndSaysWhy)
 {
-    Desk s;
-    QFile::remove(s.folder.file(QStringLiteral("ALU.Mdb")));
-    CheckInWindow* w = s.open();
-    s.enter(w, QStringLiteral("1"));
-    EXPECT_EQ(s.label(w, "N1"), QString());
-    EXPECT_EQ(s.label(w, "N3"), refusalWarning());
-    EXPECT_EQ(s.prompt.texts(), QStringList{refusalWarning()});
-    EXPECT_TRUE(s.rows().isEmpty());
+    using kv::test::FileFault;
+    const struct {
+        std::optional<FileFault> fault;  // nothing: the file is missing
+        const char* told;
+    } cases[] = {{std::nullopt, "O arquivo de dados ALU.Mdb não foi encontrado"},
+                 {FileFault::Damaged, "O arquivo ALU.Mdb está danificado"},
+                 {FileFault::Locked, "O arquivo ALU.Mdb está em uso"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        Desk s;
+        CheckInWindow* w = s.open();
+        s.enter(w, QStringLiteral("1"));
+        const QStringList listed = s.listed(w);
+        ASSERT_EQ(listed.size(), 1);
+        s.prompt.clear();
+        const QByteArray members = kv::test::bytesOf(s.folder.file(QStringLiteral("ALU.Mdb")));
+        std::optional<kv::test::FaultOnFile> fault;
+        if (c.fault) fault.emplace(s.folder, QStringLiteral("ALU.Mdb"), *c.fault);
+        else QFile::remove(s.folder.file(QStringLiteral("ALU.Mdb")));
+        s.enter(w, QStringLiteral("2"));
+        EXPECT_EQ(s.label(w, "N1"), QString());
+        EXPECT_EQ(s.label(w, "N3"), refusalWarning());
+        ASSERT_EQ(s.prompt.shown().size(), 1);
+        EXPECT_TRUE(s.prompt.lastText().startsWith(QString::fromUtf8(c.told))) << s.prompt.lastText().toStdString();
+        EXPECT_EQ(s.prompt.shown()[0].icon, PromptIcon::Critical);
+        EXPECT_EQ(w->numberBox()->text(), QStringLiteral("0002"));
+        EXPECT_EQ(s.listed(w), listed);
+        EXPECT_EQ(s.rows().size(), 1);
+        fault.reset();
+        if (c.fault) EXPECT_EQ(kv::test::bytesOf(s.folder.file(QStringLiteral("ALU.Mdb"))), members);
+    }
 }
 
 TEST(CheckIn, F12ClearsAndEscClosesWhereverTheFocusIs)

@@ -170,6 +170,7 @@ struct VendorFeed : TestServices {
         EXPECT_TRUE(shell.folders.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("Catraca"))));
         EXPECT_FALSE(windows.ended());
+        EXPECT_TRUE(waitForBackgroundMail(15000));
         const auto mails = SmtpSink::messagesTo(errorMailbox);
         ASSERT_EQ(mails.size(), 1);
         EXPECT_EQ(mails[0].value(QStringLiteral("subject")).toString(), QStringLiteral("Erros no Sistema ") + programName());
@@ -216,6 +217,7 @@ TEST(VendorDatabaseFeed, RefillsTheVendorListWithTheActiveMembers)
     EXPECT_EQ(s.prompt.shown()[0].buttons, PromptButtons::Ok);
     EXPECT_FALSE(QFileInfo::exists(s.folder.file(QStringLiteral("Catraca"))));
     EXPECT_TRUE(s.shell.folders.isEmpty());
+    EXPECT_TRUE(waitForBackgroundMail(15000));
     EXPECT_TRUE(SmtpSink::messagesTo(s.errorMailbox).isEmpty());
 
     // No active member: the list ends empty, and that is a success too.
@@ -286,8 +288,31 @@ TEST(VendorDatabaseFeed, AMailThatCannotGoOutLeavesOnlyTheMessage)
     EXPECT_LT(clock.elapsed(), 15000);
     ASSERT_EQ(s.prompt.shown().size(), 1);
     EXPECT_EQ(s.prompt.shown()[0].icon, PromptIcon::Critical);
+    EXPECT_TRUE(waitForBackgroundMail(15000));
     EXPECT_TRUE(SmtpSink::messagesTo(s.errorMailbox).isEmpty());
     EXPECT_FALSE(s.windows.ended());
+}
+
+// A support server that takes the connection and never answers: the
+// operator has the message at once and the desk is free while the report
+// gives up in the background by its time-out.
+TEST(VendorDatabaseFeed, ASilentSupportServerNeverHoldsTheDesk)
+{
+    KV_NEED_SMTP_SINK();
+    VendorFeed s;
+    s.mail.setTimeouts(2000, 2000);
+    s.configure(closedPort(), {}, SmtpSink::silentServer());
+    QElapsedTimer clock;
+    clock.start();
+    runVendorDatabaseFeed(s.services, QStringLiteral("Conector Removido"));
+    EXPECT_LT(clock.elapsed(), 1000);
+    ASSERT_EQ(s.prompt.shown().size(), 1);
+    EXPECT_EQ(s.prompt.shown()[0].icon, PromptIcon::Critical);
+    // The report is still waiting for the server while the desk goes on.
+    EXPECT_FALSE(waitForBackgroundMail(0));
+    EXPECT_TRUE(waitForBackgroundMail(8000));
+    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_EQ(s.prompt.shown().size(), 1);
 }
 
 // A driver that is named but cannot be loaded: no server is reached, and

@@ -6,11 +6,19 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSemaphore>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <atomic>
 
 using namespace kv;
 using namespace kv::agenda;
@@ -63,6 +71,18 @@ struct Lists : test::AgendaServices {
         QStringList out;
         for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
         return out;
+    }
+    // "Enviar para todos", then the window's life until the sending ends.
+    static void sendToAll(EmailWindow* w, int waitMs = 10000)
+    {
+        press(w, QStringLiteral("Enviar para todos"));
+        waitForTheEnd(w, waitMs);
+    }
+    static void waitForTheEnd(EmailWindow* w, int waitMs = 10000)
+    {
+        const QDeadlineTimer deadline(waitMs);
+        while (w->sending() && !deadline.hasExpired()) QTest::qWait(5);
+        EXPECT_FALSE(w->sending()) << "still sending after " << waitMs << " ms";
     }
     static void compose(EmailWindow* w, const QString& server)
     {
@@ -239,20 +259,22 @@ TEST(EmailWindow, EveryoneGetsOneMessageAndOnlyFailedRowsAreTriedAgain)
     l.compose(w, QStringLiteral("smtp.example.org"));
     l.press(w, kVisitors);
     l.mail.failAt = {2};
-    l.press(w, QStringLiteral("Enviar para todos"));
+    l.sendToAll(w);
     ASSERT_EQ(l.mail.sent.size(), 3);
     EXPECT_EQ(l.mail.sent[2].message.to, QStringLiteral("c@example.org"));
     EXPECT_EQ(l.rows(w->recipients()), (QStringList{QStringLiteral("a@example.org|A||OK"), QStringLiteral("b@example.org|B||ERRO"),
                                                     QStringLiteral("c@example.org|C||OK")}));
-    EXPECT_EQ(l.prompt.lastText(), QStringLiteral("Envio concluído com 1 falha(s)."));
+    EXPECT_EQ(l.prompt.lastText(), QStringLiteral("Envio concluído com 1 falha(s) em 3 e-mail(s); os que falharam estão "
+                                                  "marcados \"ERRO\" na lista.\nfalha simulada"));
+    EXPECT_EQ(l.prompt.shown().last().icon, PromptIcon::Warning);
     EXPECT_EQ(child<QLineEdit>(w, "Para")->text(), QStringLiteral("c@example.org"));
 
     l.mail.failAt.clear();
-    l.press(w, QStringLiteral("Enviar para todos"));
+    l.sendToAll(w);
     ASSERT_EQ(l.mail.sent.size(), 4);
     EXPECT_EQ(l.mail.sent[3].message.to, QStringLiteral("b@example.org"));
     EXPECT_EQ(l.prompt.lastText(), QStringLiteral("Operação realizada."));
-    l.press(w, QStringLiteral("Enviar para todos"));
+    l.sendToAll(w);
     EXPECT_EQ(l.mail.sent.size(), 4);
     EXPECT_EQ(l.prompt.lastText(), QStringLiteral("Operação realizada."));
 
@@ -274,14 +296,202 @@ TEST(EmailWindow, SendsToEveryoneThroughARealServerAndNeverToARefusedAddress)
     EmailWindow* w = l.window();
     l.compose(w, SmtpSink::server());
     l.press(w, kVisitors);
-    l.press(w, QStringLiteral("Enviar para todos"));
+    l.sendToAll(w);
     EXPECT_EQ(SmtpSink::messagesTo(a).size(), 1);
     EXPECT_EQ(SmtpSink::messagesTo(c).size(), 1);
     EXPECT_EQ(SmtpSink::messagesTo(c)[0].value(QStringLiteral("subject")).toString(), QStringLiteral("Aviso"));
     EXPECT_EQ(l.rows(w->recipients())[1], QStringLiteral("|SEM EMAIL||ERRO"));
-    EXPECT_EQ(l.prompt.lastText(), QStringLiteral("Envio concluído com 1 falha(s)."));
+    EXPECT_EQ(l.prompt.lastText(), QStringLiteral("Envio concluído com 1 falha(s) em 3 e-mail(s); os que falharam estão "
+                                                  "marcados \"ERRO\" na lista.\nO e-mail do destinatário está em branco."));
 
-    l.press(w, QStringLiteral("Enviar para todos"));
+    l.sendToAll(w);
     EXPECT_EQ(SmtpSink::messagesTo(a).size(), 1);
     EXPECT_EQ(SmtpSink::messagesTo(c).size(), 1);
+}
+
+// A server that takes the connection and never answers: the sending ends at
+// the first recipient by its time-out, with the reason, while the window
+// keeps painting; the other rows wait, unmarked, for the next sending.
+TEST(EmailWindow, ASilentServerStopsTheSendingByItsTimeOutWhileTheWindowPaints)
+{
+    KV_NEED_SMTP_SINK();
+    Lists l;
+    const QString silent = SmtpSink::silentServer();
+    CurlMailTransport curl;
+    curl.setTimeouts(1000, 1000);
+    l.services.mail = &curl;
+    for (int i = 1; i <= 8; ++i)
+        l.visitor(QString::number(i).toLatin1().constData(), "V", QStringLiteral("v%1@example.org").arg(i));
+    EmailWindow* w = l.window();
+    l.compose(w, silent);
+    l.press(w, kVisitors);
+
+    struct PaintCount : QObject {
+        EmailWindow* window = nullptr;
+        int paints = 0;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == window && window->sending())
+                ++paints;
+            return false;
+        }
+    } painted;
+    painted.window = w;
+    qApp->installEventFilter(&painted);
+    QElapsedTimer timer;
+    timer.start();
+    l.press(w, QStringLiteral("Enviar para todos"));
+    EXPECT_LT(timer.elapsed(), 500) << "the click waited for the sending";
+    ASSERT_TRUE(w->sending());
+    auto* progress = child<QLabel>(w, "sendingProgress");
+    QTRY_COMPARE_WITH_TIMEOUT(progress->text(), QStringLiteral("Enviando 1 de 8…"), 500);
+    EXPECT_EQ(child<QLineEdit>(w, "Para")->text(), QStringLiteral("v1@example.org"));
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_TRUE(buttonNamed(w, QStringLiteral("Parar"))->isEnabled());
+    EXPECT_FALSE(buttonNamed(w, QStringLiteral("Enviar para todos"))->isEnabled());
+    EXPECT_FALSE(buttonNamed(w, kVisitors)->isEnabled());
+    l.waitForTheEnd(w);
+    qApp->removeEventFilter(&painted);
+    EXPECT_GT(painted.paints, 0);
+    EXPECT_LT(timer.elapsed(), 5000);
+
+    ASSERT_EQ(l.prompt.shown().size(), 1);
+    const QString told = l.prompt.lastText();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Envio interrompido em v1@example.org: 0 de 8 e-mail(s) enviado(s); os "
+                                               "demais ficam sem \"OK\" na lista para o próximo envio.\nO servidor "
+                                               "SMTP %1 não respondeu a tempo.\n")
+                                    .arg(silent)))
+        << told.toStdString();
+    EXPECT_TRUE(told.section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("Detalhe técnico: "))) << told.toStdString();
+    EXPECT_EQ(l.prompt.shown().last().icon, PromptIcon::Critical);
+    const QStringList rows = l.rows(w->recipients());
+    EXPECT_EQ(rows[0], QStringLiteral("v1@example.org|V||ERRO"));
+    for (int i = 1; i < 8; ++i) EXPECT_EQ(rows[i], QStringLiteral("v%1@example.org|V||").arg(i + 1));
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_TRUE(buttonNamed(w, QStringLiteral("Enviar para todos"))->isEnabled());
+}
+
+// A failure of the account ends the sending after one attempt, so that a
+// refused login is not tried once per recipient (which can lock the
+// account); a refused recipient is that row's failure alone.
+TEST(EmailWindow, ARefusedLoginEndsTheSendingAfterOneAttemptARefusedRecipientDoesNot)
+{
+    KV_NEED_SMTP_SINK();
+    const struct {
+        const char* what;
+        const char* password;  // the sink refuses "recusada"
+        const char* second;    // the second row's mailbox; the sink refuses recusado.example.org
+        QStringList marks;
+        int attempts;          // logins the sink refused
+        const char* told;
+    } cases[] = {
+        {"a refused login", "recusada", "b", {QStringLiteral("ERRO"), QString(), QString()}, 1,
+         "Envio interrompido em {a}: 0 de 3 e-mail(s) enviado(s); os demais ficam sem \"OK\" na lista para o próximo "
+         "envio.\nO servidor SMTP {server} recusou o usuário ou a senha.\n"},
+        {"a refused recipient", "SeNhA9", "ninguem@recusado.example.org",
+         {QStringLiteral("OK"), QStringLiteral("ERRO"), QStringLiteral("OK")}, 0,
+         "Envio concluído com 1 falha(s) em 3 e-mail(s); os que falharam estão marcados \"ERRO\" na lista.\nO "
+         "servidor SMTP {server} recusou o destinatário.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lists l;
+        CurlMailTransport curl;
+        l.services.mail = &curl;
+        const QString user = SmtpSink::freshAddress(QStringLiteral("conta"));
+        const QString a = SmtpSink::freshAddress(QStringLiteral("a"));
+        const QString b = QString::fromLatin1(c.second).contains(u'@') ? QString::fromLatin1(c.second)
+                                                                        : SmtpSink::freshAddress(QStringLiteral("b"));
+        const QString d = SmtpSink::freshAddress(QStringLiteral("d"));
+        l.visitor("0001", "A", a);
+        l.visitor("0002", "B", b);
+        l.visitor("0003", "D", d);
+        EmailWindow* w = l.window();
+        l.compose(w, SmtpSink::server());
+        child<QLineEdit>(w, "User")->setText(user);
+        child<QLineEdit>(w, "PWR")->setText(QString::fromLatin1(c.password));
+        l.press(w, kVisitors);
+        l.sendToAll(w);
+        EXPECT_EQ(SmtpSink::refusedLogins(user), c.attempts);
+        QStringList marks;
+        for (const QString& row : l.rows(w->recipients())) marks << row.section(u'|', 3);
+        EXPECT_EQ(marks, c.marks);
+        EXPECT_EQ(SmtpSink::messagesTo(a).size(), c.marks[0] == QStringLiteral("OK") ? 1 : 0);
+        EXPECT_EQ(SmtpSink::messagesTo(d).size(), c.marks[2] == QStringLiteral("OK") ? 1 : 0);
+        const QString told = l.prompt.lastText();
+        const QString expected =
+            QString::fromUtf8(c.told).replace(QStringLiteral("{a}"), a).replace(QStringLiteral("{server}"), SmtpSink::server());
+        EXPECT_TRUE(told.startsWith(expected)) << told.toStdString();
+    }
+}
+
+namespace {
+
+// Holds each message until the test lets it go, to catch the window midway.
+class HeldMail final : public MailTransport {
+public:
+    QSemaphore arrived;
+    QSemaphore released;
+    std::atomic<int> handedOver = 0;
+
+protected:
+    MailResult deliver(const MailAccount&, const MailServerAddress&, const MailMessage&, const QByteArray&) override
+    {
+        ++handedOver;
+        arrived.release();
+        released.acquire();
+        return {true, {}};
+    }
+};
+
+}  // namespace
+
+TEST(EmailWindow, PararEndsTheSendingAfterTheMessageUnderWayAndSoDoesClosing)
+{
+    Lists l;
+    HeldMail held;
+    l.services.mail = &held;
+    l.visitor("0001", "A", QStringLiteral("a@example.org"));
+    l.visitor("0002", "B", QStringLiteral("b@example.org"));
+    l.visitor("0003", "C", QStringLiteral("c@example.org"));
+    EmailWindow* w = l.window();
+    l.compose(w, QStringLiteral("smtp.example.org"));
+    l.press(w, kVisitors);
+
+    l.press(w, QStringLiteral("Enviar para todos"));
+    ASSERT_TRUE(held.arrived.tryAcquire(1, 5000));
+    QAbstractButton* stop = buttonNamed(w, QStringLiteral("Parar"));
+    ASSERT_TRUE(stop->isVisible());
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_EQ(child<QLabel>(w, "sendingProgress")->text(), QStringLiteral("Parando depois deste e-mail…"));
+    held.released.release();
+    l.waitForTheEnd(w);
+    EXPECT_EQ(held.handedOver, 1);
+    EXPECT_EQ(l.rows(w->recipients()), (QStringList{QStringLiteral("a@example.org|A||OK"), QStringLiteral("b@example.org|B||"),
+                                                    QStringLiteral("c@example.org|C||")}));
+    EXPECT_EQ(l.prompt.lastText(), QStringLiteral("Envio parado: 1 de 3 e-mail(s) enviado(s); os demais ficam sem \"OK\" "
+                                                  "na lista para o próximo envio."));
+    EXPECT_FALSE(stop->isVisible());
+
+    // The next sending takes the rows left.
+    held.released.release(2);
+    l.sendToAll(w);
+    EXPECT_EQ(held.handedOver, 3);
+    ASSERT_TRUE(held.arrived.tryAcquire(2, 1000));
+    EXPECT_EQ(l.prompt.lastText(), QStringLiteral("Operação realizada."));
+
+    // Closed midway, the window goes at once and the sending ends after the
+    // message under way.
+    l.press(w, kVisitors);
+    l.prompt.clear();
+    l.press(w, QStringLiteral("Enviar para todos"));
+    ASSERT_TRUE(held.arrived.tryAcquire(1, 5000));
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(l.windows.find(QStringLiteral("Server")), nullptr);
+    held.released.release(3);
+    QTest::qWait(300);
+    EXPECT_EQ(held.handedOver, 4);
+    EXPECT_TRUE(l.prompt.shown().isEmpty());
 }

@@ -21,6 +21,8 @@ TEST(Money, ParsesCommaDecimalsWithDotThousands)
         {"10,555", 1056},     {"10,554", 1055},     {"106,9893", 10699}, {"-10,555", -1056}, {"0,004", 0},
         {"12,34x", std::nullopt},
         {"1.23", std::nullopt}, {"-", std::nullopt},
+        // A box emptied but for its comma holds no amount, not zero.
+        {",", std::nullopt},  {" , ", std::nullopt}, {"-,", std::nullopt}, {"R$ ,", std::nullopt}, {"5,", 500},
     };
     for (const auto& c : cases) {
         const auto got = Money::parse(QString::fromUtf8(c.text));
@@ -28,6 +30,9 @@ TEST(Money, ParsesCommaDecimalsWithDotThousands)
         if (got) {
             EXPECT_EQ(got->cents(), *c.cents) << c.text;
         }
+        // A percentage and a stored amount are read by the same rule.
+        EXPECT_EQ(kv::parseHundredths(QString::fromUtf8(c.text)).has_value(), c.cents.has_value()) << c.text;
+        EXPECT_EQ(Money::read(QString::fromUtf8(c.text)).has_value(), c.cents.has_value()) << c.text;
     }
 }
 

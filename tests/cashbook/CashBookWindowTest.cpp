@@ -5,6 +5,8 @@
 #include "sales/Sales.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
+#include "support/Clicks.h"
+#include "support/FileFaults.h"
 #include "support/TestServices.h"
 
 #include <QAction>
@@ -45,7 +47,12 @@ struct Caixa : TestServices {
         return c;
     }
     QString label(QWidget* w, const char* name) const { return child<QLabel>(w, name)->text(); }
-    QString totals(QWidget* w) const { return label(w, "A7") + QLatin1Char('|') + label(w, "A8") + QLatin1Char('|') + label(w, "A9"); }
+    // The whole book's totals are summed aside: read once they are in.
+    QString totals(QWidget* w) const
+    {
+        if (!QTest::qWaitFor([w] { return !w->property("kvTotalsPending").toBool(); }, 10000)) return QStringLiteral("pending");
+        return label(w, "A7") + QLatin1Char('|') + label(w, "A8") + QLatin1Char('|') + label(w, "A9");
+    }
     void click(QWidget* w, const char* name) const { child<QAbstractButton>(w, name)->click(); }
     void menu(QWidget* w, const char* name) const { child<QAction>(w, name)->trigger(); }
     void add(const char* code, const char* date, const char* kind, const char* amount, const char* document = "",
@@ -379,6 +386,74 @@ TEST(CashBookWindow, ATillEntryThatCannotBeStoredKeepsTheDialogOpen)
     ASSERT_FALSE(f.prompt.shown().isEmpty());
     EXPECT_TRUE(f.prompt.lastText().contains(QStringLiteral("CADA"))) << f.prompt.lastText().toStdString();
     EXPECT_EQ(f.folder.value(kCashFile, QStringLiteral("SELECT count(*) FROM CADA_OLD")), QStringLiteral("0"));
+}
+
+// An amount box emptied (or left with its comma alone) is no amount: saved
+// as 0,00 it would pass for an entry typed so. A typed 0,00 is stored.
+TEST(CashBookWindow, AnAmountBoxLeftWithoutAnAmountIsRefusedAndATypedZeroIsStored)
+{
+    const struct {
+        const char* typed;
+        bool stored;
+    } cases[] = {{"", false}, {",", false}, {"0,00", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Caixa f;
+        f.add("0000001", "2026-03-10", "Crédito", "10,00");
+        CashBookWindow* w = f.open();
+        test::clickInto(f.child(w, "A6"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("TAXA"));
+        auto* amount = f.child<MaskEdBox>(w, "A5");
+        test::clickInto(amount);
+        ASSERT_EQ(QApplication::focusWidget(), amount);
+        QTest::keyClick(amount, Qt::Key_End);
+        for (int i = 0; i < 4; ++i) QTest::keyClick(amount, Qt::Key_Backspace);
+        QTest::keyClicks(amount, QString::fromLatin1(c.typed));
+        const QByteArray before = test::bytesOf(f.folder.file(kCashFile));
+        // The picture button takes no focus: the box is not left before the save.
+        QTest::mouseClick(f.child<QAbstractButton>(w, "Command16"), Qt::LeftButton);
+        if (c.stored) {
+            EXPECT_TRUE(f.prompt.shown().isEmpty()) << f.prompt.lastText().toStdString();
+            EXPECT_EQ(f.stored("SELECT A5 || '|' || A6 FROM CADA WHERE codigo = '0000002'"), QStringLiteral("0|TAXA"));
+            continue;
+        }
+        EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("O campo [Valor], não pode ficar em branco.")});
+        EXPECT_EQ(QApplication::focusWidget(), amount);
+        EXPECT_EQ(test::bytesOf(f.folder.file(kCashFile)), before);
+        EXPECT_EQ(f.child<QComboBox>(w, "A6")->currentText(), QStringLiteral("TAXA"));
+    }
+}
+
+// A cash book, or one of its lists, that cannot be read is told once and the
+// window does not open over an empty day.
+TEST(CashBookWindow, ADataFileThatCannotBeReadKeepsTheWindowShut)
+{
+    using kv::test::FileFault;
+    const struct {
+        const char* file;
+        FileFault fault;
+        const char* told;
+    } cases[] = {{"Caixa.Mdb", FileFault::Damaged, "O arquivo Caixa.Mdb está danificado"},
+                 {"Caixa.Mdb", FileFault::Locked, "O arquivo Caixa.Mdb está em uso"},
+                 {"CC1.Mdb", FileFault::Damaged, "O arquivo CC1.Mdb está danificado"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        Caixa f;
+        f.add("0000001", "2026-03-10", "Crédito", "10,00");
+        setBusyPointer();  // the password prompt leaves the hourglass on
+        const QByteArray before = test::bytesOf(f.folder.file(kCashFile));
+        {
+            test::FaultOnFile fault(f.folder, QString::fromLatin1(c.file), c.fault);
+            EXPECT_EQ(f.windows.open(QStringLiteral("CAIXA"), OpenMode::Modal), nullptr);
+        }
+        EXPECT_EQ(f.windows.find(QStringLiteral("CAIXA")), nullptr);
+        ASSERT_EQ(f.prompt.shown().size(), 1);
+        EXPECT_TRUE(f.prompt.lastText().startsWith(QString::fromUtf8(c.told))) << f.prompt.lastText().toStdString();
+        EXPECT_FALSE(isBusyPointer());
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top->isVisible() && top->objectName() == QLatin1String("CAIXA"));
+        EXPECT_EQ(test::bytesOf(f.folder.file(kCashFile)), before);
+    }
 }
 
 TEST(CashBookWindow, PaymentFormListButton)

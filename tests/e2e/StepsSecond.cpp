@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -624,6 +625,9 @@ void step09AgendaAndNotices(GymMonth& g)
               (QStringList{line({gAddresses[kPayer], kPayer}), line({gAddresses[kWithPhoto], kWithPhoto})}));
     g.prompt.clear();
     GymMonth::click(server, QStringLiteral("Enviar para todos"));
+    // The messages go out while the window goes on; its summary comes at the end.
+    const QDeadlineTimer sent(10000);
+    while (email->sending() && !sent.hasExpired()) QTest::qWait(10);
     EXPECT_EQ(g.prompt.texts(), QStringList{QStringLiteral("Operação realizada.")});
     for (const QString& address : gAddresses) {
         const QList<QJsonObject> got = kv::test::SmtpSink::messagesTo(address);
@@ -716,6 +720,8 @@ void step10Backup(GymMonth& g)
     ASSERT_TRUE(caixa);
     caixa->showAll();
     GymMonth::settle();
+    // The whole book's totals are summed aside.
+    ASSERT_TRUE(QTest::qWaitFor([caixa] { return !caixa->property("kvTotalsPending").toBool(); }, 10000));
     const int entries = stored(g, "Caixa.Mdb", "SELECT count(*) FROM CADA").toInt();
     EXPECT_EQ(caixa->grid()->rows() - 1, entries);
     const qint64 all = cashBalance(g.folder.path(), QDate(2000, 1, 1), g.today());

@@ -136,7 +136,21 @@ struct Listings : ::testing::Test {
         add("0000002", "ANA SOUZA", "2026-12-01", "F", 50, QStringLiteral("2026-12-09"));
         add("0000003", "DIEGO ROCHA", "2026-12-05", "F", 5000, QVariant(), "Crédito");
     }
-    QStringList codes(const ReceivableListing& l) const
+    // A listing read as its window reads it, a page at a time, and its total.
+    struct Listed {
+        QList<ReceivablesLedger::Entry> entries;
+        QString total;
+    };
+    Listed list(ListingKind kind, bool paid, const QDate& from, const QDate& to, const QString& member = {}) const
+    {
+        const ReceivableSearch search{kind, paid, from, to, member};
+        ReceivablePages pages(f.data(), search);
+        Listed l;
+        for (QList<ReceivablesLedger::Entry> page = pages.next(2); !page.isEmpty(); page = pages.next(2)) l.entries += page;
+        l.total = receivablesTotal(f.data(), search).shown();
+        return l;
+    }
+    static QStringList codes(const Listed& l)
     {
         QStringList out;
         for (const auto& e : l.entries) out << e.codigo;
@@ -174,15 +188,15 @@ TEST_F(Listings, SelectByStatePeriodAndMember)
         {ListingKind::ByMember, true, first, last, "DIEGO ROCHA", {}, "0"},
     };
     for (const Case& c : cases) {
-        const ReceivableListing l = listReceivables(f.data(), c.kind, c.paid, c.from, c.to, QString::fromUtf8(c.member));
+        const Listed l = list(c.kind, c.paid, c.from, c.to, QString::fromUtf8(c.member));
         EXPECT_EQ(codes(l), c.codes) << int(c.kind) << c.paid << c.member;
-        EXPECT_EQ(l.totalShown(), QString::fromLatin1(c.total)) << int(c.kind) << c.paid << c.member;
+        EXPECT_EQ(l.total, QString::fromLatin1(c.total)) << int(c.kind) << c.paid << c.member;
     }
 }
 
 TEST_F(Listings, CellsShowAmountsBelowOneWithoutTheLeadingZero)
 {
-    const ReceivableListing l = listReceivables(f.data(), ListingKind::ByDate, true, first, last);
+    const Listed l = list(ListingKind::ByDate, true, first, last);
     ASSERT_EQ(l.entries.size(), 1);
     EXPECT_EQ(receivableCells(l.entries[0]), (QStringList{"ANA SOUZA", "MUSCULAÇÃO", "", "DEZEMBRO", ",50", "01/12/2026",
                                                          "0000002", "C", "09/12/2026"}));

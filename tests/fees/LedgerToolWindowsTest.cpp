@@ -4,6 +4,7 @@
 #include "fees/ReceivablesLedger.h"
 #include "fees/Windows.h"
 #include "platform/QtReportService.h"
+#include "support/Clicks.h"
 #include "support/PdfText.h"
 #include "support/TestServices.h"
 #include "widgets/MaskEdBox.h"
@@ -315,6 +316,56 @@ TEST(ReadjustmentWindow, EmptyModalityAndEmptyValue)
     f.prompt.answerYes();
     f.press(w, "Command1");
     EXPECT_EQ(f.monthlyValues(), QStringList{QStringLiteral("NATAÇÃO 0,00")});
+}
+
+// A monthly value of "," is no amount: every enrolment of the modality would
+// hold it. Refused before the question; nothing is written.
+TEST(ReadjustmentWindow, AValueThatIsNoAmountIsRefusedAndNothingWritten)
+{
+    ToolsFixture f;
+    f.enrol("0001", "NATAÇÃO", "90,00");
+    auto* w = f.open<ReadjustmentWindow>("REAJUSTE");
+    f.child<QComboBox>(w, "P1")->setCurrentIndex(2);
+    auto* value = f.child<QLineEdit>(w, "P5");
+    test::clickInto(value);
+    QTest::keyClick(value, Qt::Key_End);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(value, Qt::Key_Backspace);
+    QTest::keyClicks(value, QStringLiteral(","));
+    ASSERT_EQ(value->text(), QStringLiteral(","));
+    const QByteArray before = test::bytesOf(f.folder.file(QStringLiteral("MOALU.MDB")));
+    QTest::mouseClick(f.child<QPushButton>(w, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Digite o valor mensal, por exemplo 120,00.")});
+    EXPECT_EQ(test::bytesOf(f.folder.file(QStringLiteral("MOALU.MDB"))), before);
+    EXPECT_EQ(f.monthlyValues(), QStringList{QStringLiteral("NATAÇÃO 90,00")});
+    EXPECT_EQ(QApplication::focusWidget(), value);
+    EXPECT_TRUE(f.isOpen("REAJUSTE"));
+}
+
+// "< Aplicar" with a percentage that is no number ("," or an emptied box)
+// raises nothing: refused with a message, no file written, the window open.
+TEST(LedgerBrowserWindow, APercentageThatIsNoNumberIsRefusedAndNothingWritten)
+{
+    for (const char* typed : {",", ""}) {
+        SCOPED_TRACE(typed);
+        ToolsFixture f;
+        f.enrol("0001", "MUSCULAÇÃO", "100,00");
+        f.entry("0000001", "ANA", "A", "80,00");
+        auto* w = f.open<LedgerBrowserWindow>("TODO");
+        auto* percent = f.child<QLineEdit>(w, "A5");
+        test::clickInto(percent);
+        QTest::keyClick(percent, Qt::Key_End);
+        QTest::keyClick(percent, Qt::Key_Backspace);
+        QTest::keyClicks(percent, QString::fromLatin1(typed));
+        ASSERT_EQ(percent->text(), QString::fromLatin1(typed));
+        const QByteArray enrolments = test::bytesOf(f.folder.file(QStringLiteral("MOALU.MDB")));
+        const QByteArray ledger = test::bytesOf(f.folder.file(QStringLiteral("CAIXA1.Mdb")));
+        QTest::mouseClick(f.child<QPushButton>(w, "Command1"), Qt::LeftButton);
+        EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Digite o percentual da correção, por exemplo 10 ou 2,5.")});
+        EXPECT_EQ(test::bytesOf(f.folder.file(QStringLiteral("MOALU.MDB"))), enrolments);
+        EXPECT_EQ(test::bytesOf(f.folder.file(QStringLiteral("CAIXA1.Mdb"))), ledger);
+        EXPECT_EQ(QApplication::focusWidget(), percent);
+        EXPECT_TRUE(f.isOpen("TODO"));
+    }
 }
 
 TEST(LedgerBrowserWindow, RaiseAppliesThePercentageThenCloses)

@@ -186,19 +186,20 @@ TEST(LedgerSheet, EveryColumnEveryRowAndTheNameFilter)
     addEntry(f, "0000003", "MARIA", "F", "30,00");
     addEntry(f, "0000004", "100%", "A", "40,00");
     f.open(QStringLiteral("CAIXA1.Mdb")).insert(QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000005")}});
-    const ReceivablesLedger ledger(f.data());
-    const auto all = ledger.sheet();
-    EXPECT_EQ(all.columns.first(), QStringLiteral("CONTROLE"));
-    EXPECT_TRUE(all.columns.contains(QStringLiteral("A100")));
-    ASSERT_EQ(all.cells.size(), 5);
-    EXPECT_EQ(all.cells[0][all.columns.indexOf(QStringLiteral("NOME"))], QStringLiteral("marcos"));
-    EXPECT_EQ(all.cells[0][all.columns.indexOf(QStringLiteral("A5"))], QStringLiteral("10,00"));
-    EXPECT_EQ(all.cells[0][all.columns.indexOf(QStringLiteral("A1"))], QStringLiteral("01/12/2026"));
+    ReceivablesLedger::SheetPages all(f.data(), std::nullopt);
+    const QStringList columns = all.columns();
+    EXPECT_EQ(columns.first(), QStringLiteral("CONTROLE"));
+    EXPECT_TRUE(columns.contains(QStringLiteral("A100")));
+    const QList<QStringList> cells = all.next(100);
+    ASSERT_EQ(cells.size(), 5);
+    EXPECT_EQ(cells[0][columns.indexOf(QStringLiteral("NOME"))], QStringLiteral("marcos"));
+    EXPECT_EQ(cells[0][columns.indexOf(QStringLiteral("A5"))], QStringLiteral("10,00"));
+    EXPECT_EQ(cells[0][columns.indexOf(QStringLiteral("A1"))], QStringLiteral("01/12/2026"));
 
     const auto names = [&](const QString& prefix) {
         QStringList out;
-        const auto s = ledger.sheet(prefix);
-        for (const QStringList& row : s.cells) out << row[s.columns.indexOf(QStringLiteral("NOME"))];
+        ReceivablesLedger::SheetPages s(f.data(), prefix);
+        for (const QStringList& row : s.next(100)) out << row[s.columns().indexOf(QStringLiteral("NOME"))];
         return out;
     };
     EXPECT_EQ(names(QStringLiteral("ma")), (QStringList{QStringLiteral("marcos"), QStringLiteral("MARIA")}));

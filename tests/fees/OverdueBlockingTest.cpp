@@ -117,6 +117,27 @@ TEST(StartupBlocking, MissingMemberFileChangesNothing)
     EXPECT_EQ(BloqueiaInadimplentes(f.data(), {QStringLiteral("MARIA")}), QList<bool>{false});
 }
 
+// A member or receivables file that cannot be read blocks nobody, and says
+// so naming the file, so that the desk knows overdue members are still let in.
+TEST(StartupBlocking, AFileThatCannotBeReadIsToldAndChangesNothing)
+{
+    TestFolder f;
+    addMember(f, QStringLiteral("0001"), QStringLiteral("MARIA"), QStringLiteral("ATIVO"));
+    addEntry(f, QStringLiteral("MARIA"), QStringLiteral("05/12/2026"));
+    // The receivables are only read: another program writing them holds no one up.
+    kv::test::expectEachFaultNamesItsFile(f, {{QStringLiteral("ALU.Mdb")}, {QStringLiteral("CAIXA1.Mdb"), kv::test::readFaults()}}, [&] {
+        try {
+            runStartupBlocking(f.data(), QDate(2026, 12, 10), QStringLiteral("5"));
+            return QStringLiteral("blocked");
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Os alunos com mensalidades em atraso não foram bloqueados.\n")))
+                << e.message().toStdString();
+            return e.message();
+        }
+    });
+    EXPECT_EQ(status(f, QStringLiteral("0001")), QStringLiteral("ATIVO"));
+}
+
 // The start-up blocking runs as one statement over both files; it must block
 // exactly whom the entry-by-entry selection and blocking block.
 TEST(StartupBlocking, BlocksWhomTheEntryByEntryBlockingBlocks)

@@ -5,6 +5,7 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "ReceiptFixture.h"
+#include "support/FileFaults.h"
 #include "support/PdfText.h"
 #include "support/TestServices.h"
 
@@ -144,6 +145,33 @@ TEST(ReceiptWindow, LoadFillsTheListsAndNumbersTheReceipt)
     t.child<QAbstractButton>("Command4")->click();
     EXPECT_EQ(t.prompt.lastText(), QStringLiteral("Selecione o nome do aluno antes."));
     EXPECT_EQ(QApplication::focusWidget(), t.child("r1"));
+}
+
+// A receipt's data that cannot be read is told once, and no receipt window
+// opens half-filled (a receipt numbered from nothing, no payers listed).
+TEST(ReceiptWindow, ADataFileThatCannotBeReadKeepsTheWindowShut)
+{
+    using kv::test::FileFault;
+    const struct {
+        const char* file;
+        FileFault fault;
+        const char* told;
+    } cases[] = {{"PRO.Mdb", FileFault::Damaged, "O arquivo PRO.Mdb está danificado"},
+                 {"RECI.Mdb", FileFault::Damaged, "O arquivo RECI.Mdb está danificado"},
+                 {"ALU.Mdb", FileFault::Locked, "O arquivo ALU.Mdb está em uso"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        Recibo t;
+        {
+            FaultOnFile fault(t.folder, QString::fromLatin1(c.file), c.fault);
+            EXPECT_EQ(t.windows.open(QStringLiteral("RECIBO"), OpenMode::Modal), nullptr);
+        }
+        EXPECT_EQ(t.windows.find(QStringLiteral("RECIBO")), nullptr);
+        ASSERT_EQ(t.prompt.shown().size(), 1);
+        EXPECT_TRUE(t.prompt.lastText().startsWith(QString::fromUtf8(c.told))) << t.prompt.lastText().toStdString();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top->isVisible() && top->objectName() == QLatin1String("RECIBO"));
+    }
 }
 
 TEST(ReceiptWindow, SearchPickEnrolmentAndSurcharge)

@@ -41,6 +41,16 @@ QStringList codes(const QList<ReceivablesLedger::Entry>& entries)
     return out;
 }
 
+// The codes of the whole-table browser's rows, every row or those of a name prefix.
+QStringList sheetCodes(const TestFolder& f, const std::optional<QString>& prefix = std::nullopt)
+{
+    ReceivablesLedger::SheetPages pages(f.data(), prefix);
+    const qsizetype column = pages.columns().indexOf(QStringLiteral("CODIGO"));
+    QStringList out;
+    for (const QStringList& cells : pages.next(1000)) out << cells.at(column);
+    return out;
+}
+
 QString cell(const TestFolder& f, const QString& sql, const QVariantList& params = {})
 {
     return f.value(kLedger, sql, params);
@@ -288,17 +298,16 @@ TEST(ReceivablesLedger, Listings)
     EXPECT_EQ(codes(ledger.openDueBetween(QDate(2026, 12, 1), QDate(2026, 12, 11))),
               (QStringList{"0000002", "0000001", "0000004"}));
     EXPECT_EQ(codes(ledger.openDueBetween(QDate(2026, 12, 2), QDate(2026, 12, 5))), (QStringList{"0000001"}));
-    EXPECT_EQ(codes(ledger.paidRows()), (QStringList{"0000006", "0000005", "0000003"}));
     EXPECT_EQ(codes(ledger.rowsOf(QStringLiteral("maria"), false)), (QStringList{"0000001", "0000006", "0000007"}));
     EXPECT_EQ(codes(ledger.rowsOf(QStringLiteral("MARIA"), true)), (QStringList{"0000001", "0000007"}));
     EXPECT_FALSE(ledger.byCode(QStringLiteral("0000007"))->amount.has_value());
 
-    EXPECT_EQ(codes(ledger.allRows()).size(), 7);
-    EXPECT_EQ(codes(ledger.rowsByNamePrefix(QStringLiteral("ma"))), (QStringList{"0000004", "0000002", "0000001", "0000006", "0000007"}));
-    EXPECT_EQ(codes(ledger.rowsByNamePrefix(QStringLiteral("MA%"))), (QStringList{"0000004"}));
-    EXPECT_TRUE(ledger.rowsByNamePrefix(QStringLiteral("%")).isEmpty());
-    EXPECT_TRUE(ledger.rowsByNamePrefix(QStringLiteral("M_R")).isEmpty());
-    EXPECT_EQ(codes(ledger.rowsByNamePrefix(QString())).size(), 7);
+    EXPECT_EQ(sheetCodes(f).size(), 7);
+    EXPECT_EQ(sheetCodes(f, QStringLiteral("ma")), (QStringList{"0000004", "0000002", "0000001", "0000006", "0000007"}));
+    EXPECT_EQ(sheetCodes(f, QStringLiteral("MA%")), (QStringList{"0000004"}));
+    EXPECT_TRUE(sheetCodes(f, QStringLiteral("%")).isEmpty());
+    EXPECT_TRUE(sheetCodes(f, QStringLiteral("M_R")).isEmpty());
+    EXPECT_EQ(sheetCodes(f, QString()).size(), 7);
 }
 
 TEST(ReceivablesLedger, Deletions)
@@ -310,9 +319,9 @@ TEST(ReceivablesLedger, Deletions)
     ReceivablesLedger ledger(f.data());
     EXPECT_FALSE(ledger.deleteCode(QStringLiteral("0000009")));
     EXPECT_EQ(ledger.deleteMember(QStringLiteral("MARIA")), 2);
-    EXPECT_EQ(codes(ledger.allRows()), (QStringList{"0000003"}));
+    EXPECT_EQ(sheetCodes(f), (QStringList{"0000003"}));
     EXPECT_EQ(ledger.deleteAll(), 1);
-    EXPECT_TRUE(ledger.allRows().isEmpty());
+    EXPECT_TRUE(sheetCodes(f).isEmpty());
 }
 
 TEST(ReceivablesLedger, RaiseRoundsEachUnpaidAmountToTheCent)
@@ -346,7 +355,7 @@ TEST(ReceivablesLedger, InsideACallersUnitOfWorkNothingIsKeptUntilItCommits)
         // Not committed: rolled back with the unit of work.
     }
     ReceivablesLedger own(f.data());
-    EXPECT_EQ(codes(own.allRows()), (QStringList{"0000001"}));
+    EXPECT_EQ(sheetCodes(f), (QStringList{"0000001"}));
     EXPECT_TRUE(own.byCode(QStringLiteral("0000001"))->isOpen());
 
     {
@@ -355,7 +364,7 @@ TEST(ReceivablesLedger, InsideACallersUnitOfWorkNothingIsKeptUntilItCommits)
         ASSERT_TRUE(ledger.addFee(fee));
         work.commit();
     }
-    EXPECT_EQ(codes(own.allRows()), (QStringList{"0000001", "0000002"}));
+    EXPECT_EQ(sheetCodes(f), (QStringList{"0000001", "0000002"}));
 }
 
 TEST(ReceivablesLedger, AMissingFileIsADataError)
@@ -363,7 +372,7 @@ TEST(ReceivablesLedger, AMissingFileIsADataError)
     TestFolder f(TestFolder::Empty{});
     ReceivablesLedger ledger(f.data());
     EXPECT_THROW(ledger.nextCode(), DbError);
-    EXPECT_THROW(ledger.allRows(), DbError);
+    EXPECT_THROW(ReceivablesLedger::SheetPages(f.data(), std::nullopt), DbError);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QPixmap>
 
+#include "support/FileFaults.h"
 #include "widgets/EntryFields.h"
 
 using namespace kv;
@@ -302,7 +303,7 @@ TEST(MemberLookUp, NameLookUpRunsBeforeAToolbarButtonNotBeforeAMenuEntry)
     EXPECT_EQ(b.text(v, "M1"), QStringLiteral("0005"));
 }
 
-TEST(MemberLookUp, AMissingMemberFileIsShownByCodeAndSkippedByName)
+TEST(MemberLookUp, AMissingMemberFileIsShownByCodeAndByName)
 {
     Aluno a;
     MemberWindow* w = a.open();
@@ -316,5 +317,60 @@ TEST(MemberLookUp, AMissingMemberFileIsShownByCodeAndSkippedByName)
     a.prompt.clear();
     w->tabs()->setCurrentIndex(0);
     a.typeAndLeave(w, "M2", QStringLiteral("ANA"));
-    EXPECT_TRUE(a.prompt.shown().isEmpty());
+    ASSERT_EQ(a.prompt.shown().size(), 1);
+    EXPECT_TRUE(a.prompt.lastText().startsWith(QStringLiteral("O arquivo de dados ALU.Mdb não foi encontrado")))
+        << a.prompt.lastText().toStdString();
+    EXPECT_EQ(a.text(w, "M14"), QStringLiteral("RUA"));
+}
+
+// By name as by code: a member file damaged or held by another program is
+// told, naming it, and the boxes keep what they showed.
+TEST(MemberLookUp, AMemberFileThatCannotBeReadIsToldByName)
+{
+    using kv::test::FileFault;
+    for (const FileFault fault : kv::test::readFaults()) {
+        SCOPED_TRACE(kv::test::nameOf(fault));
+        Aluno a;
+        addFull(a, "0005", "ANA");
+        MemberWindow* w = a.open();
+        a.set(w, "M14", QStringLiteral("RUA"));
+        const QByteArray before = test::bytesOf(a.folder.file(kMembersFile));
+        {
+            kv::test::FaultOnFile on(a.folder, kMembersFile, fault);
+            a.typeAndLeave(w, "M2", QStringLiteral("ANA"));
+        }
+        ASSERT_EQ(a.prompt.shown().size(), 1);
+        EXPECT_TRUE(a.prompt.lastText().startsWith(fault == FileFault::Damaged ? QStringLiteral("O arquivo ALU.Mdb está danificado")
+                                                                               : QStringLiteral("O arquivo ALU.Mdb está em uso")))
+            << a.prompt.lastText().toStdString();
+        EXPECT_EQ(a.text(w, "M14"), QStringLiteral("RUA"));
+        EXPECT_EQ(test::bytesOf(a.folder.file(kMembersFile)), before);
+    }
+}
+
+// The window reads the members, their classes and the attendance as it
+// opens: a file that cannot be read is told once and the window stays shut.
+TEST(MemberWindowOpening, ADataFileThatCannotBeReadKeepsTheWindowShut)
+{
+    using kv::test::FileFault;
+    const struct {
+        const char* file;
+        FileFault fault;
+        const char* told;
+    } cases[] = {{"ALU.Mdb", FileFault::Damaged, "O arquivo ALU.Mdb está danificado"},
+                 {"ALU.Mdb", FileFault::Locked, "O arquivo ALU.Mdb está em uso"},
+                 {"MODA.Mdb", FileFault::Damaged, "O arquivo MODA.Mdb está danificado"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        Aluno a;
+        {
+            kv::test::FaultOnFile on(a.folder, QString::fromLatin1(c.file), c.fault);
+            EXPECT_EQ(a.windows.open(QStringLiteral("ALUNO"), OpenMode::Modeless), nullptr);
+        }
+        EXPECT_EQ(a.windows.find(QStringLiteral("ALUNO")), nullptr);
+        ASSERT_EQ(a.prompt.shown().size(), 1);
+        EXPECT_TRUE(a.prompt.lastText().startsWith(QString::fromUtf8(c.told))) << a.prompt.lastText().toStdString();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top->isVisible() && top->objectName() == QLatin1String("ALUNO"));
+    }
 }

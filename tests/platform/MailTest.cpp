@@ -1,5 +1,6 @@
 #include "platform/Mail.h"
 #include "support/Captures.h"
+#include "support/LoopbackPort.h"
 #include "support/SmtpSink.h"
 
 #include <QElapsedTimer>
@@ -7,42 +8,11 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 using namespace kv;
+using kv::test::LoopbackPort;
 using kv::test::SmtpSink;
 
 namespace {
-
-// A socket on a loopback port; listening or not, nothing ever answers on it.
-struct LoopbackPort {
-    explicit LoopbackPort(bool listen)
-    {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-        if (listen) ::listen(fd, 4);
-        else {
-            ::close(fd);
-            fd = -1;
-        }
-    }
-    ~LoopbackPort()
-    {
-        if (fd >= 0) ::close(fd);
-    }
-    QString server() const { return QStringLiteral("127.0.0.1:%1").arg(port); }
-    int fd = -1;
-    int port = 0;
-};
 
 // A failure told as the person sending reads it: the Portuguese sentences
 // first, starting with what was said, and curl's or the server's words only
@@ -147,10 +117,17 @@ TEST(MailTransport, ARefusedAddressOrServerNeverReachesTheServer)
     const MailResult noRecipient = mail.send(good, message(QString(), QStringLiteral("s"), QStringLiteral("b")));
     EXPECT_FALSE(noRecipient.delivered);
     EXPECT_TRUE(noRecipient.reason.contains(QStringLiteral("destinatário")));
+    // This recipient's own fault; the sender's or the server's would be every message's.
+    EXPECT_EQ(noRecipient.failure, MailFailure::RecipientAddress);
     MailMessage badSender = message(QStringLiteral("a@example.org"), QStringLiteral("s"), QStringLiteral("b"));
     badSender.from = QStringLiteral("academia @example.org");
-    EXPECT_FALSE(mail.send(good, badSender).delivered);
-    EXPECT_FALSE(mail.send({}, message(QStringLiteral("a@example.org"), QStringLiteral("s"), QStringLiteral("b"))).delivered);
+    const MailResult noSender = mail.send(good, badSender);
+    EXPECT_FALSE(noSender.delivered);
+    EXPECT_EQ(noSender.failure, MailFailure::Settings);
+    const MailResult noServer =
+        mail.send({}, message(QStringLiteral("a@example.org"), QStringLiteral("s"), QStringLiteral("b")));
+    EXPECT_FALSE(noServer.delivered);
+    EXPECT_EQ(noServer.failure, MailFailure::Settings);
     EXPECT_TRUE(mail.sent.isEmpty());
 
     // A sender typed with its own brackets goes out once wrapped.
@@ -255,16 +232,56 @@ TEST(CurlMail, AServerThatIsNotThereOrNeverAnswersIsAFailureWithItsReason)
     expectToldThenDetail(refused, QStringLiteral("O servidor SMTP %1 não pôde ser alcançado: ele recusou a conexão.\n"
                                                  "Confira o servidor SMTP e a porta")
                                       .arg(closed.server()));
+    EXPECT_EQ(refused.failure, MailFailure::Unreachable);
 
-    const LoopbackPort silent(true);
+    LoopbackPort silent(true);
     QElapsedTimer timer;
     timer.start();
     const MailResult timedOut = mail.send({silent.server(), QStringLiteral("u"), QStringLiteral("SeNhA9")}, m);
     expectToldThenDetail(timedOut, QStringLiteral("O servidor SMTP %1 não respondeu a tempo.\n").arg(silent.server()));
     EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(timedOut.failure, MailFailure::NoAnswer);
+    EXPECT_EQ(silent.connections(), 1);
 
     const MailResult unknown = mail.send({QStringLiteral("host.invalid"), {}, {}}, m);
     expectToldThenDetail(unknown, QStringLiteral("O servidor SMTP host.invalid:25 não foi encontrado.\n"));
+    EXPECT_EQ(unknown.failure, MailFailure::ServerNotFound);
+    for (const MailResult* r : {&refused, &timedOut, &unknown}) EXPECT_TRUE(failsEveryMessage(r->failure));
+}
+
+// A server that takes the connection and then says nothing is given up after
+// one reply's time-out, about 10 s, not after a whole exchange's worth.
+TEST(CurlMail, ASilentServerIsGivenUpAfterTheReplyTimeOut)
+{
+    LoopbackPort silent(true);
+    CurlMailTransport mail;
+    QElapsedTimer timer;
+    timer.start();
+    const MailResult r = mail.send({silent.server(), {}, {}},
+                                   message(QStringLiteral("a@example.org"), QStringLiteral("s"), QStringLiteral("b")));
+    EXPECT_EQ(r.failure, MailFailure::NoAnswer) << r.reason.toStdString();
+    EXPECT_GE(timer.elapsed(), 8000);
+    EXPECT_LT(timer.elapsed(), 15000);
+}
+
+TEST(MailInBackground, NeverHoldsTheCallerAndEndsByTheTimeOut)
+{
+    LoopbackPort silent(true);
+    QElapsedTimer timer;
+    {
+        // The sending outlives the transport it was started with.
+        CurlMailTransport mail;
+        mail.setTimeouts(1000, 1000);
+        timer.start();
+        sendInBackground(mail, {silent.server(), {}, {}},
+                         message(QStringLiteral("a@example.org"), QStringLiteral("s"), QStringLiteral("b")));
+    }
+    EXPECT_LT(timer.elapsed(), 300);
+    EXPECT_FALSE(waitForBackgroundMail(200));
+    EXPECT_TRUE(waitForBackgroundMail(8000));
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(silent.connections(), 1);
+    EXPECT_TRUE(waitForBackgroundMail(0));
 }
 
 TEST(CurlMail, ALoginOrRecipientThatTheServerRefusesIsToldInPortuguese)
@@ -276,11 +293,15 @@ TEST(CurlMail, ALoginOrRecipientThatTheServerRefusesIsToldInPortuguese)
         const char* password;  // the sink refuses "recusada"
         QString to;            // and every mailbox of recusado.example.org
         const char* said;
+        MailFailure failure;
+        bool everyMessage;
     } cases[] = {
         {"login", "recusada", SmtpSink::freshAddress(QStringLiteral("login")),
-         "O servidor SMTP %1 recusou o usuário ou a senha.\nConfira o usuário SMTP e a senha SMTP"},
+         "O servidor SMTP %1 recusou o usuário ou a senha.\nConfira o usuário SMTP e a senha SMTP",
+         MailFailure::LoginRefused, true},
         {"recipient", "SeNhA9", QStringLiteral("ninguem@recusado.example.org"),
-         "O servidor SMTP %1 recusou o destinatário.\nConfira o e-mail do destinatário"},
+         "O servidor SMTP %1 recusou o destinatário.\nConfira o e-mail do destinatário", MailFailure::RecipientRefused,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -288,5 +309,7 @@ TEST(CurlMail, ALoginOrRecipientThatTheServerRefusesIsToldInPortuguese)
                                        message(c.to, QStringLiteral("s"), QStringLiteral("b")));
         expectToldThenDetail(r, QString::fromUtf8(c.said).arg(SmtpSink::server()));
         EXPECT_TRUE(SmtpSink::messagesTo(c.to).isEmpty());
+        EXPECT_EQ(r.failure, c.failure);
+        EXPECT_EQ(failsEveryMessage(r.failure), c.everyMessage);
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/ReportTemplate.h"
 #include "platform/QtReportService.h"
+#include "support/FileFaults.h"
 #include "support/PdfText.h"
 #include "support/TestFolder.h"
 
@@ -233,6 +234,29 @@ TEST_F(ReportServiceTest, AFailedRunAnswersFalseWithAReasonAndWritesNothing)
         EXPECT_FALSE(service.run(c.request, &error)) << c.request.templateName.toStdString();
         EXPECT_EQ(error, c.reason);
         EXPECT_FALSE(QFile::exists(c.request.pdfPath));
+    }
+}
+
+// Every page carries the gym's name: a gym record that cannot be read stops
+// the report with the reason, as its data file would, not a report without it.
+TEST_F(ReportServiceTest, AGymRecordThatCannotBeReadIsToldAndNothingIsPrinted)
+{
+    for (const auto fault : kv::test::readFaults()) {
+        SCOPED_TRACE(kv::test::nameOf(fault));
+        ReportRequest r = request(QStringLiteral("MODA.rpt"), QStringLiteral("MODA.Mdb"));
+        r.destination = ReportDestination::Pdf;
+        r.pdfPath = pdfPath(QStringLiteral("falha"));
+        QString error;
+        bool ran = true;
+        {
+            kv::test::FaultOnFile on(folder, QStringLiteral("NOME.Mdb"), fault);
+            ran = service.run(r, &error);
+        }
+        EXPECT_FALSE(ran);
+        EXPECT_TRUE(error.startsWith(fault == kv::test::FileFault::Damaged ? QStringLiteral("O arquivo NOME.Mdb está danificado")
+                                                                          : QStringLiteral("O arquivo NOME.Mdb está em uso")))
+            << error.toStdString();
+        EXPECT_FALSE(QFile::exists(r.pdfPath));
     }
 }
 

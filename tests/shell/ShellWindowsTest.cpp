@@ -5,6 +5,7 @@
 #include "shell/PasswordWindows.h"
 #include "shell/StartupWindows.h"
 #include "widgets/EntryFields.h"
+#include "support/FileFaults.h"
 #include "support/TestServices.h"
 
 #include <QAction>
@@ -89,6 +90,41 @@ TEST(MainWindowLoading, StartUpBlocksOverdueMembersOnce)
                                          {QStringLiteral("A4"), QStringLiteral("A")}});
     ASSERT_TRUE(start(s.services));
     EXPECT_EQ(s.folder.value(QStringLiteral("ALU.Mdb"), QStringLiteral("SELECT m13 FROM alu")), QStringLiteral("BLOQUEADO"));
+}
+
+// A member or receivables file that cannot be read leaves overdue members
+// let in: the desk is told once, naming the file, and the start goes on.
+TEST(MainWindowLoading, ABlockingThatCannotRunIsToldOnceAndTheStartGoesOn)
+{
+    using kv::test::FileFault;
+    const struct {
+        const char* file;
+        FileFault fault;
+        const char* told;
+    } cases[] = {{"CAIXA1.Mdb", FileFault::Damaged, "O arquivo CAIXA1.Mdb está danificado"},
+                 {"ALU.Mdb", FileFault::Damaged, "O arquivo ALU.Mdb está danificado"},
+                 {"ALU.Mdb", FileFault::WriteLocked, "O arquivo ALU.Mdb está em uso"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + std::string(" ") + kv::test::nameOf(c.fault));
+        Shell s;
+        s.folder.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("UPDATE NOME SET x10 = '5'"));
+        s.folder.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("INSERT INTO alu (m1, m2, m13) VALUES ('0001', 'MARIA', 'ATIVO')"));
+        s.folder.exec(QStringLiteral("CAIXA1.Mdb"),
+                      QStringLiteral("INSERT INTO CADA (NOME, A1, A4) VALUES ('MARIA', '2026-12-01', 'A')"));
+        {
+            kv::test::FaultOnFile fault(s.folder, QString::fromLatin1(c.file), c.fault);
+            ASSERT_TRUE(start(s.services));
+        }
+        ASSERT_TRUE(s.main());
+        EXPECT_TRUE(s.main()->isVisible());
+        EXPECT_FALSE(s.windows.ended());
+        ASSERT_EQ(s.prompt.shown().size(), 1);
+        EXPECT_TRUE(s.prompt.lastText().startsWith(QStringLiteral("Os alunos com mensalidades em atraso não foram bloqueados.\n")
+                                                   + QString::fromUtf8(c.told)))
+            << s.prompt.lastText().toStdString();
+        EXPECT_EQ(s.prompt.shown()[0].icon, PromptIcon::Critical);
+        EXPECT_EQ(s.folder.value(QStringLiteral("ALU.Mdb"), QStringLiteral("SELECT m13 FROM alu")), QStringLiteral("ATIVO"));
+    }
 }
 
 TEST(MainWindowLoading, FilesOfAnotherVersionEndTheProgram)

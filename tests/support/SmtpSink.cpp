@@ -13,6 +13,11 @@ QString SmtpSink::server()
     return qEnvironmentVariable("KV_SMTP_SINK");
 }
 
+QString SmtpSink::silentServer()
+{
+    return qEnvironmentVariable("KV_SMTP_SILENT");
+}
+
 bool SmtpSink::required()
 {
     return qEnvironmentVariable("KV_TEST_SERVERS") == QLatin1String("1") || qEnvironmentVariable("CI") == QLatin1String("true");
@@ -34,6 +39,19 @@ QList<QJsonObject> SmtpSink::messagesTo(const QString& address)
             }
     }
     return found;
+}
+
+int SmtpSink::refusedLogins(const QString& user)
+{
+    int count = 0;
+    const QDir dir(qEnvironmentVariable("KV_SMTP_SINK_DIR"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly)
+            && QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("refused_login")).toString() == user)
+            ++count;
+    }
+    return count;
 }
 
 QString SmtpSink::freshAddress(const QString& name)

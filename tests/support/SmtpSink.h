@@ -13,11 +13,15 @@ namespace kv::test {
 struct SmtpSink {
     // "127.0.0.1:port", or "" when no sink runs for these tests.
     static QString server();
+    // Where it takes connections and never answers, as a hung server does.
+    static QString silentServer();
     // Whether the tests must have it: the test script started the servers,
     // or the tests run in CI.
     static bool required();
     // The messages whose envelope goes to the address, in the order received.
     static QList<QJsonObject> messagesTo(const QString& address);
+    // How many times it refused the user's login (the password "recusada").
+    static int refusedLogins(const QString& user);
     // An address that no other test of this run uses.
     static QString freshAddress(const QString& name);
 };
