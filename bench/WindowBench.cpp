@@ -503,7 +503,12 @@ std::vector<Case> cases(const Sample& s)
                                   },
                                   [&p] { closeWindow(p.windows.find(QStringLiteral("prese"))); }};
                    },
-                   [] { Raw("freque.Mdb").rows("SELECT * FROM freque ORDER BY data DESC, rowid LIMIT 256"); }});
+                   // The browser's first page: every presence by name, then day, read by keys.
+                   [] {
+                       RawPages("freque.Mdb")
+                           .rows("SELECT a1, a2, data, a3, a2 AS kv_key0, data AS kv_key1, rowid AS kv_key2 FROM freque "
+                                 "ORDER BY a2, data, rowid LIMIT 100");
+                   }});
 
     all.push_back({"pick-open", "pick by name, open", 100,
                    [](P& p, DeskPrompt&) {
@@ -514,7 +519,14 @@ std::vector<Case> cases(const Sample& s)
                                   },
                                   [&p] { closeWindow(p.windows.find(QStringLiteral("busnome"))); }};
                    },
-                   {}});
+                   // Its first page: every name, from the index of name and code.
+                   [] {
+                       RawFile members(gFolder, "ALU.Mdb", RawFile::Reads::Mapped);
+                       members.rows("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'ix_alu_m2_m1'");
+                       RawPages("ALU.Mdb").rows("SELECT m1, m2, m2 AS kv_key0, rowid AS kv_key1 FROM alu INDEXED BY ix_alu_m2_m1 "
+                                                "WHERE (m2 LIKE ? ESCAPE '\\') ORDER BY m2, rowid LIMIT 100",
+                                                {"%"});
+                   }});
 
     if (!gBlockingFolder.isEmpty()) {
         // One day of tolerance lists every fee open by yesterday: 12,900 lines

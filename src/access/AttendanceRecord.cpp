@@ -24,6 +24,12 @@ int deletePresencesOfName(const DataFolder& folder, const QString& name)
     return int(rows.size());
 }
 
+KeyedPages::Listing presencesByName()
+{
+    return {kAttendance, QStringLiteral("freque"), QStringLiteral("a1, a2, data, a3"), {}, {},
+            {{QStringLiteral("a2")}, {QStringLiteral("data")}, {QStringLiteral("rowid")}}};
+}
+
 int deleteAllPresences(const DataFolder& folder)
 {
     UnitOfWork work(folder, QStringList{kAttendance});

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/DataFolder.h"
+#include "platform/KeyedPages.h"
 
 #include <QString>
 
@@ -14,5 +15,10 @@ namespace kv::access {
 
 // Deletes every row; answers how many went.
 [[nodiscard]] int deleteAllPresences(const DataFolder& folder);
+
+// The attendance browser's list: every presence by name, then day, a day's
+// presences of one name as they were written; read from the name index a
+// page at a time.
+KeyedPages::Listing presencesByName();
 
 }  // namespace kv::access

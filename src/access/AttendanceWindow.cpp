@@ -30,7 +30,7 @@ AttendanceWindow::AttendanceWindow(Services& services, QWidget* parent) : QWidge
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, &QWidget::close);
 
-    grid_ = new BoundGrid(this);
+    grid_ = new BoundGrid(this, BoundGrid::Reading::InPages);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setColumns({{QStringLiteral("Cód."), QStringLiteral("a1")},
                        {QStringLiteral("Nome"), QStringLiteral("a2")},
@@ -52,8 +52,7 @@ AttendanceWindow::AttendanceWindow(Services& services, QWidget* parent) : QWidge
         services_.prompt->message(message, Prompt::defaultCaption(), PromptIcon::Critical);
     });
     runShowingDataErrors(*services_.prompt, [this] {
-        grid_->setSource(services_.data, QStringLiteral("freque.Mdb"),
-                         QStringLiteral("SELECT a1, a2, data, a3 FROM freque ORDER BY a2, data, rowid"));
+        grid_->setSource(services_.data, presencesByName());
     });
     text1_->setFocus();
 }

@@ -37,9 +37,6 @@ namespace kv::fees {
 
 namespace {
 
-// The names the member box lists at a time.
-constexpr int kNamesListed = 100;
-
 QString padded(const QString& text, int width)
 {
     return text.leftJustified(width, QLatin1Char(' '));
@@ -109,7 +106,7 @@ FeeWindow::FeeWindow(Services& services, QWidget* parent) : QWidget(parent), ser
     prepareWindow(this);
     CompletaCombo(m2_, [this](const QString& typed) {
         QStringList names;
-        runShowingDataErrors(*services_.prompt, [&] { names = members::memberNamesFrom(services_.data, typed, kNamesListed); });
+        runShowingDataErrors(*services_.prompt, [&] { names = members::memberNamesFrom(services_.data, typed, members::kNamesListed); });
         return names;
     });
     for (QWidget* w : {static_cast<QWidget*>(mes_), static_cast<QWidget*>(ano_), static_cast<QWidget*>(a2_),
@@ -286,7 +283,7 @@ void FeeWindow::load()
     option1_->setChecked(true);
     // The box lists the first names; typing reads the names from the text typed on.
     runShowingDataErrors(*services_.prompt,
-                         [this] { m2_->addItems(members::memberNamesFrom(services_.data, QString(), kNamesListed)); });
+                         [this] { m2_->addItems(members::memberNamesFrom(services_.data, QString(), members::kNamesListed)); });
     m2_->setEditText(QString());
     mes_->setFocus();
 }

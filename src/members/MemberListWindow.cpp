@@ -178,7 +178,7 @@ NamePickWindow::NamePickWindow(Services& services, QWidget* parent) : QWidget(pa
                                       QIcon(shell::buttonPicture(shell::ButtonPicture::Back, 48)), tw(540));
     top->addWidget(back);
     layout->addLayout(top);
-    grid_ = new BoundGrid(this);
+    grid_ = new BoundGrid(this, BoundGrid::Reading::InPages);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setColumns({{QStringLiteral("Código"), QStringLiteral("m1")}, {QStringLiteral("Nome"), QStringLiteral("m2")}});
     layout->addWidget(grid_, 1);
@@ -207,13 +207,15 @@ NamePickWindow::NamePickWindow(Services& services, QWidget* parent) : QWidget(pa
 void NamePickWindow::narrow(const QString& text)
 {
     runShowingDataErrors(*services_.prompt, [&] {
-        const NamePickQuery query = namePickQuery(text, nameCodeIndex_);
-        grid_->setSource(services_.data, kMembersFile, query.sql, query.params);
+        grid_->setSource(services_.data, namePickQuery(text, nameCodeIndex_));
     });
 }
 
 void NamePickWindow::nameEntered()
 {
+    // One member listed, not the first of a page: a second one would show.
+    LazyRows* rows = grid_->pages();
+    while (rows->rowCount() < 2 && rows->canFetchMore({})) rows->fetchMore({});
     if (grid_->rowCount() == 1) {
         handOver(0);
         return;

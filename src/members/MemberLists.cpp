@@ -133,6 +133,41 @@ bool deleteReceivable(const DataFolder& folder, const QString& code)
         > 0;
 }
 
+namespace {
+
+KeyedPages::Listing presences(const QString& where, const QVariantList& params, const QList<KeyedPages::Key>& order)
+{
+    return {kAttendanceFile, QStringLiteral("freque"), QStringLiteral("rowid AS kv_rowid, a1, a2, data, a3"), where, params,
+            order};
+}
+
+}  // namespace
+
+KeyedPages::Listing presencesOf(const QString& name)
+{
+    return presences(QStringLiteral("a2 = ?"), {name}, {{QStringLiteral("data")}, {QStringLiteral("rowid")}});
+}
+
+KeyedPages::Listing presencesOn(const QDate& day)
+{
+    return presences(QStringLiteral("data = ?"), {day}, {{QStringLiteral("a2")}, {QStringLiteral("rowid")}});
+}
+
+KeyedPages::Listing presencesBeginningWith(const QString& text)
+{
+    const QList<KeyedPages::Key> byName{{QStringLiteral("a2")}, {QStringLiteral("rowid")}};
+    // The range of the name index narrows what the LIKE decides.
+    if (const auto end = prefixRangeEnd(text))
+        return presences(QStringLiteral("a2 >= ? AND a2 < ? AND a2 LIKE ? ESCAPE '\\'"), {text, *end, prefixPattern(text)},
+                         byName);
+    return presences(QStringLiteral("a2 LIKE ? ESCAPE '\\'"), {prefixPattern(text)}, byName);
+}
+
+KeyedPages::Listing presencesNewestFirst()
+{
+    return presences({}, {}, {{QStringLiteral("data"), true}, {QStringLiteral("rowid"), true}});
+}
+
 int presentOn(const DataFolder& folder, const QDate& day)
 {
     return Connection::open(folder, kAttendanceFile)
@@ -165,29 +200,34 @@ int deletePresencesOf(const DataFolder& folder, const QString& name)
     return int(ids.size());
 }
 
-NamePickQuery namePickQuery(const QString& text, bool nameCodeIndex)
+KeyedPages::Listing namePickQuery(const QString& text, bool nameCodeIndex)
 {
     // Ties of a name keep the order the members were added in; the engine
     // would rather read each member's row for that than sort the few ties,
     // so the index that holds both fields is named.
-    const QString from = nameCodeIndex ? QStringLiteral("alu INDEXED BY ix_alu_m2_m1") : QStringLiteral("alu");
+    KeyedPages::Listing l{kMembersFile,
+                          QStringLiteral("alu"),
+                          QStringLiteral("m1, m2"),
+                          QStringLiteral("m2 LIKE ? ESCAPE '\\'"),
+                          {prefixPattern(text)},
+                          {{QStringLiteral("m2")}, {QStringLiteral("rowid")}},
+                          nameCodeIndex ? QStringLiteral("ix_alu_m2_m1") : QString()};
     // The range only narrows what the LIKE then decides, so a text whose end
     // of range is uncertain is simply read through the whole index.
-    if (const auto end = prefixRangeEnd(text))
-        return {QStringLiteral("SELECT m1, m2 FROM %1 WHERE m2 >= ? AND m2 < ? AND m2 LIKE ? ESCAPE '\\' "
-                               "ORDER BY m2, rowid")
-                    .arg(from),
-                {text, *end, prefixPattern(text)}};
-    return {QStringLiteral("SELECT m1, m2 FROM %1 WHERE m2 LIKE ? ESCAPE '\\' ORDER BY m2, rowid").arg(from),
-            {prefixPattern(text)}};
+    if (const auto end = prefixRangeEnd(text)) {
+        l.where = QStringLiteral("m2 >= ? AND m2 < ? AND ") + l.where;
+        l.params = {text, *end, prefixPattern(text)};
+    }
+    return l;
 }
 
 QStringList memberNamesFrom(const DataFolder& folder, const QString& text, int limit)
 {
-    QString sql = QStringLiteral("SELECT m2 FROM alu");
+    // min(rowid) makes the name shown for a group the one of its first row added.
+    QString sql = QStringLiteral("SELECT m2, min(rowid) FROM alu WHERE m2 <> ''");
     QVariantList params;
     if (!text.isEmpty()) {
-        sql += QStringLiteral(" WHERE m2 LIKE ? ESCAPE '\\'");
+        sql += QStringLiteral(" AND m2 LIKE ? ESCAPE '\\'");
         params << prefixPattern(text);
         if (const auto end = prefixRangeEnd(text)) {
             sql += QStringLiteral(" AND m2 >= ? AND m2 < ?");

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Money.h"
 #include "platform/DataFolder.h"
+#include "platform/KeyedPages.h"
 #include "platform/Services.h"
 
 #include <QDate>
@@ -57,6 +58,19 @@ QList<Receivable> receivablesOf(const DataFolder& folder, const QString& name, b
 // Deletes the first receivable with the code; answers whether one was found.
 [[nodiscard]] bool deleteReceivable(const DataFolder& folder, const QString& code);
 
+// The lists of the attendance page, read a page at a time; each row gives
+// kv_rowid (for the deletion), a1, a2, data and a3.
+// The presences of a name (letter case aside), by day, a day's as written.
+KeyedPages::Listing presencesOf(const QString& name);
+// The presences of a day, by name, a name's as written.
+KeyedPages::Listing presencesOn(const QDate& day);
+// The presences whose name begins with the text (letter case aside, every
+// character literal), by name, a name's as written.
+KeyedPages::Listing presencesBeginningWith(const QString& text);
+// Every presence, newest day first, a day's latest written first; the
+// presences without a day last.
+KeyedPages::Listing presencesNewestFirst();
+
 // The number of distinct names with a presence on the day.
 int presentOn(const DataFolder& folder, const QDate& day);
 void deleteAllPresences(const DataFolder& folder);
@@ -68,20 +82,20 @@ void deleteAllPresences(const DataFolder& folder);
 QString prefixPattern(const QString& text);
 
 // The pick by name: code (m1) and name (m2) of the members whose name begins
-// with the text (letter case aside, every character literal), by name. The
+// with the text (letter case aside, every character literal), by name, a
+// name's members in the order they were added; read a page at a time. The
 // names are read as a range of the name index, not one by one; from the index
 // of name and code alone when the member file has it (a folder laid before
 // that index came lacks it until the set-up tool completes it).
-struct NamePickQuery {
-    QString sql;
-    QVariantList params;
-};
-NamePickQuery namePickQuery(const QString& text, bool nameCodeIndex);
+KeyedPages::Listing namePickQuery(const QString& text, bool nameCodeIndex);
 // The distinct member names that may begin with the text (letter case
-// aside, every character literal), by name, at most limit of them: a name
-// box's type-ahead reads these from the name index instead of holding
-// every name. Throws DbError.
+// aside, every character literal), by name, at most limit of them; a name
+// written in several letter cases as the member added first wrote it, the
+// empty name left out. A name box's type-ahead reads these from the name
+// index instead of holding every name. Throws DbError.
 QStringList memberNamesFrom(const DataFolder& folder, const QString& text, int limit);
+// The names a name box lists at a time.
+constexpr int kNamesListed = 100;
 // Whether the member file has the index of name and code; throws DbError.
 bool hasNameCodeIndex(const DataFolder& folder);
 

@@ -172,6 +172,14 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
     layout->addWidget(tabs_, 1);
     connect(tabs_, &QTabWidget::currentChanged, this, &MemberWindow::tabChosen);
 
+    // Both name lists hold the first names; typing reads the names from the text typed on, never a copy of every name.
+    for (QComboBox* box : {name_, attendanceName_})
+        CompletaCombo(box, [this](const QString& typed) {
+            QStringList names;
+            guarded([&] { names = memberNamesFrom(services_.data, typed, kNamesListed); });
+            return names;
+        });
+
     setFocusOrder();
     prepareWindow(this);
     // The status box shows its colours only: its text is not selected.
@@ -186,7 +194,7 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
 
     grid_->clearRows();
     history_->clearRows();
-    loading([this] { showAttendance(QStringLiteral("SELECT rowid AS kv_rowid, * FROM freque ORDER BY a2, data")); });
+    // The attendance page is read when it is shown, for the member then on screen.
     showToday(planEnd_);
     loading([this] {
         showTotals();
@@ -566,7 +574,7 @@ QWidget* MemberWindow::buildAttendancePage()
     line->addWidget(update);
     box->addLayout(line);
 
-    attendance_ = new BoundGrid(page);
+    attendance_ = new BoundGrid(page, BoundGrid::Reading::InPages);
     attendance_->setObjectName(QStringLiteral("DBGrid1"));
     attendance_->setColumns({{QStringLiteral("Cód."), QStringLiteral("a1")},
                              {QStringLiteral("Nome"), QStringLiteral("a2")},
@@ -777,27 +785,35 @@ void MemberWindow::historyDoubleClicked()
     showHistory(false);
 }
 
-void MemberWindow::showAttendance(const QString& sql, const QVariantList& params)
+void MemberWindow::showAttendance(const KeyedPages::Listing& listing)
 {
-    attendance_->setSource(services_.data, kAttendanceFile, sql, params);
+    attendance_->setSource(services_.data, listing);
+}
+
+void MemberWindow::attendanceShown()
+{
+    if (attendanceChosen_) return;
+    const QString name = name_->currentText();
+    if (attendanceRead_ && attendanceFor_ == name) return;
+    attendanceRead_ = guarded([&] { showAttendance(name.isEmpty() ? presencesOn(services_.today()) : presencesOf(name)); });
+    attendanceFor_ = name;
 }
 
 void MemberWindow::searchAttendance()
 {
     const QString name = attendanceName_->currentText();
     if (name.isEmpty()) return;
-    guarded([&] {
-        showAttendance(QStringLiteral("SELECT rowid AS kv_rowid, * FROM freque WHERE a2 LIKE ? ESCAPE '\\' ORDER BY a2"),
-                       {prefixPattern(name)});
-    });
+    attendanceChosen_ = true;
+    guarded([&] { showAttendance(presencesBeginningWith(name)); });
 }
 
 void MemberWindow::refreshAttendance()
 {
     presentToday_->setText(QStringLiteral("0"));
+    attendanceChosen_ = true;
     guarded([this] {
         presentToday_->setText(QString::number(presentOn(services_.data, services_.today())));
-        showAttendance(QStringLiteral("SELECT rowid AS kv_rowid, * FROM freque ORDER BY data DESC"));
+        showAttendance(presencesNewestFirst());
     });
 }
 
@@ -1064,7 +1080,7 @@ void MemberWindow::showTotals()
 
 void MemberWindow::refillNames()
 {
-    const QStringList names = store_.names();
+    const QStringList names = memberNamesFrom(services_.data, QString(), kNamesListed);
     for (QComboBox* box : {name_, attendanceName_}) {
         const QString typed = box->currentText();
         box->clear();
@@ -1078,6 +1094,7 @@ void MemberWindow::tabChosen(int index)
     if (index == 0) name_->setFocus();
     else if (index == 1) enrolled_->setFocus();
     else if (index == 2) modality_->setFocus();
+    else if (index == 4) attendanceShown();
 }
 
 Member MemberWindow::memberShown() const

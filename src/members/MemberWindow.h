@@ -1,6 +1,7 @@
 #pragma once
 #include "members/EnrolmentRules.h"
 #include "members/MemberStore.h"
+#include "platform/KeyedPages.h"
 #include "platform/Services.h"
 
 #include <QImage>
@@ -86,7 +87,9 @@ private:
     void showHistory(bool openOnly);
     void historyDoubleClicked();
     void searchAttendance();
-    void showAttendance(const QString& sql, const QVariantList& params = {});
+    // The page shown: the presences of the member on screen, or today's.
+    void attendanceShown();
+    void showAttendance(const KeyedPages::Listing& listing);
     void refreshAttendance();
     void deleteAllAttendance();
     void deleteMemberAttendance();
@@ -172,6 +175,12 @@ private:
     QComboBox* attendanceName_ = nullptr;  // Text1
     BoundGrid* attendance_ = nullptr;  // DBGrid1
     QLabel* presentToday_ = nullptr;   // NNA
+    // What the attendance page lists: nothing until it is first shown, then
+    // the presences of the name on screen (or today's) until a search or
+    // "Atualizar" chooses the list.
+    bool attendanceRead_ = false;
+    bool attendanceChosen_ = false;
+    QString attendanceFor_;
 };
 
 }  // namespace kv::members

@@ -18,6 +18,7 @@ QList<KeyedPages::Statement> KeyedPages::statements(const std::optional<QVariant
         if (!l.where.isEmpty()) where << QStringLiteral("(%1)").arg(l.where);
         where << seek;
         QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(l.columns, keyColumns.join(QStringLiteral(", ")), sqlName(l.table));
+        if (!l.index.isEmpty()) sql += QStringLiteral(" INDEXED BY ") + sqlName(l.index);
         if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         sql += QStringLiteral(" ORDER BY %1 LIMIT %2").arg(order.join(QStringLiteral(", "))).arg(count);
         return Statement{sql, l.params + seekParams};

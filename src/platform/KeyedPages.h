@@ -24,6 +24,10 @@ public:
         QString where;       // empty: every row
         QVariantList params;
         QList<Key> keys;
+        // The index the statements read by (INDEXED BY), where the engine
+        // would rather read each row for ties than take the index that
+        // holds every column listed; empty: the engine's choice.
+        QString index;
     };
 
     // Pages are read without mapping the file: a page touches few of its pages.

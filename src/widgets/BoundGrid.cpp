@@ -2,6 +2,8 @@
 
 #include "platform/Database.h"
 
+#include <memory>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QAbstractTableModel>
@@ -67,9 +69,15 @@ private:
     BoundGrid* grid_;
 };
 
-BoundGrid::BoundGrid(QWidget* parent) : QTableView(parent), model_(new Model(this))
+BoundGrid::BoundGrid(QWidget* parent, Reading reading) : QTableView(parent)
 {
-    setModel(model_);
+    if (reading == Reading::InPages) {
+        pages_ = new LazyRows(this);
+        setModel(pages_);
+    } else {
+        model_ = new Model(this);
+        setModel(model_);
+    }
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -82,6 +90,13 @@ BoundGrid::BoundGrid(QWidget* parent) : QTableView(parent), model_(new Model(thi
 
 void BoundGrid::setColumns(const QList<Column>& columns)
 {
+    if (pages_) {
+        columns_ = columns;
+        QStringList captions;
+        for (const Column& c : columns) captions << c.caption;
+        pages_->setHeader(captions);
+        return;
+    }
     model_->reset([&] {
         columns_ = columns;
         for (QStringList& row : fields_) row.resize(columns.size());
@@ -98,8 +113,57 @@ void BoundGrid::setSource(const DataFolder& folder, const QString& file, const Q
     refresh();
 }
 
+void BoundGrid::setSource(const DataFolder& folder, const KeyedPages::Listing& listing)
+{
+    Q_ASSERT(pages_);
+    // Del deletes from the file listed.
+    folder_ = folder;
+    file_ = listing.fileName;
+    listing_ = listing;
+    refresh();
+}
+
+void BoundGrid::readPages()
+{
+    rowIds_.clear();
+    auto pages = std::make_shared<KeyedPages>(folder_, listing_);
+    const bool withIds = listing_.columns.contains(QLatin1String("kv_rowid"), Qt::CaseInsensitive);
+    auto started = std::make_shared<bool>(false);
+    RowFeed feed = [this, pages, withIds, started](int count) {
+        QList<QStringList> page;
+        try {
+            pages->next(count, [&](const Rows& rows) {
+                QStringList cells;
+                cells.reserve(columns_.size());
+                for (const Column& c : columns_) cells << rows.text(c.field);
+                page << std::move(cells);
+                rowIds_ << (withIds ? rows.integer(QStringLiteral("kv_rowid")) : -1);
+            });
+        } catch (const DbError& e) {
+            // The caller of the first page hears it; a later one ends the list with what it holds.
+            if (!*started) throw;
+            emit dataError(e.message());
+        }
+        *started = true;
+        return page;
+    };
+    try {
+        pages_->setFeed(std::move(feed));
+    } catch (...) {
+        pages_->clear();
+        rowIds_.clear();
+        throw;
+    }
+}
+
 void BoundGrid::refresh()
 {
+    if (pages_) {
+        if (listing_.fileName.isEmpty()) return;
+        readPages();
+        if (pages_->rowCount() > 0) selectRow(0);
+        return;
+    }
     QList<QStringList> read;
     QList<qint64> ids;
     if (!sql_.isEmpty()) {
@@ -172,11 +236,12 @@ void BoundGrid::cellChanged(int row, int column, const QString& typed)
 
 int BoundGrid::rowCount() const
 {
-    return int(fields_.size());
+    return pages_ ? pages_->rowCount() : int(fields_.size());
 }
 
 QString BoundGrid::text(int row, int column) const
 {
+    if (pages_) return pages_->cell(row, column);
     if (row < 0 || row >= fields_.size() || column < 0 || column >= fields_[row].size()) return {};
     return fields_[row][column];
 }
@@ -200,8 +265,10 @@ void BoundGrid::keyPressEvent(QKeyEvent* event)
 void BoundGrid::deleteSelected()
 {
     QList<qint64> ids;
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        if (index.row() < rowIds_.size() && rowIds_[index.row()] >= 0) ids << rowIds_[index.row()];
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        const qint64 id = index.row() < rowIds_.size() ? rowIds_[index.row()] : -1;
+        if (id >= 0) ids << id;
+    }
     if (ids.isEmpty()) return;
     try {
         const Connection db = Connection::open(folder_, file_);

@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/DataFolder.h"
+#include "platform/KeyedPages.h"
+#include "widgets/LazyRows.h"
 
 #include <QList>
 #include <QString>
@@ -11,7 +13,9 @@
 namespace kv {
 
 // A grid bound to a query on one data file: it reads the rows whole and lets
-// the file go (a statement left open would block writers of that file).
+// the file go (a statement left open would block writers of that file), or,
+// over a ledger, a page at a time as it is scrolled (KeyedPages read into
+// LazyRows).
 // Read-only by default; with deletable rows, Del removes the selected rows
 // from the file by their row id and reads the query again.
 class BoundGrid : public QTableView {
@@ -21,13 +25,19 @@ public:
         QString caption;
         QString field;  // the result column shown, read as the program shows it
     };
+    enum class Reading { Whole, InPages };
 
-    explicit BoundGrid(QWidget* parent = nullptr);
+    explicit BoundGrid(QWidget* parent = nullptr, Reading reading = Reading::Whole);
 
     void setColumns(const QList<Column>& columns);
     // The file and the query ("SELECT rowid AS kv_rowid, * FROM …" for
     // deletable rows); read at once. Throws DbError when it cannot be read.
     void setSource(const DataFolder& folder, const QString& file, const QString& sql, const QVariantList& params = {});
+    // A grid that reads in pages: the listing's first page at once, the
+    // others as they are scrolled to ("rowid AS kv_rowid" among its columns
+    // for deletable rows). Throws DbError when the first page cannot be
+    // read; a later page that cannot is told through dataError and ends the list.
+    void setSource(const DataFolder& folder, const KeyedPages::Listing& listing);
     void refresh();
     // Del deletes the selected rows of the table; the query must give each
     // row's id as "kv_rowid".
@@ -37,6 +47,7 @@ public:
     // stored into the table by the row's id; a refused or failed change
     // stores nothing, is reported through editRefused or dataError, and the
     // cell shows the stored value again. The query must give "kv_rowid".
+    // Only a grid read whole is edited.
     struct Edit {
         QVariant value;  // a QDate, a kv::Money or a text
         QString error;   // not empty: refused
@@ -44,7 +55,10 @@ public:
     using EditCheck = std::function<Edit(const QString& field, const QString& typed)>;
     void setEditable(const QString& table, const QStringList& fields, EditCheck check);
 
+    // The rows read so far (in pages: until the list is scrolled further).
     int rowCount() const;
+    // The pages of a grid that reads in pages, or null.
+    LazyRows* pages() const { return pages_; }
     QString text(int row, int column) const;
     QString text(int row, const QString& field) const;
 
@@ -63,13 +77,17 @@ private:
     class Model;
     friend class Model;
     void deleteSelected();
+    // The listing read anew from its first page; throws DbError.
+    void readPages();
     // A cell edited in place: checked, stored, or shown as stored again.
     void cellChanged(int row, int column, const QString& typed);
 
-    Model* model_;
+    Model* model_ = nullptr;
+    LazyRows* pages_ = nullptr;
     QList<Column> columns_;
     DataFolder folder_;
     QString file_;
+    KeyedPages::Listing listing_;
     QString sql_;
     QVariantList params_;
     QString deletableTable_;

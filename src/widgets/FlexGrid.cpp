@@ -97,7 +97,7 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && bool(feed); }
     void fetchMore(const QModelIndex& parent) override
     {
-        if (!parent.isValid()) fetch(LazyRows::kPage);
+        if (!parent.isValid()) fetch(LazyRows::pageSize());
     }
     void fetch(int count)
     {

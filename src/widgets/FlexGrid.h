@@ -57,7 +57,8 @@ public:
     // to (a whole ledger is never read at once): the first page now, the
     // next each time the view reaches the last row read. Cutting the rows
     // down (clearRows) ends the feed.
-    void setRowFeed(RowFeed feed, int firstPage = LazyRows::kFirstPage);
+    void setRowFeed(RowFeed feed) { setRowFeed(std::move(feed), LazyRows::firstPageSize()); }
+    void setRowFeed(RowFeed feed, int firstPage);
     // Whether the feed has rows not read yet.
     bool moreToRead() const;
     // Runs a change of many cells with one repaint at the end instead of a

@@ -13,6 +13,25 @@ RowFeed showingDataErrors(Prompt& prompt, std::function<QList<QStringList>(int c
     };
 }
 
+namespace {
+int gPageOverride = 0;
+}
+
+void LazyRows::setPageOverride(int rows)
+{
+    gPageOverride = qMax(0, rows);
+}
+
+int LazyRows::firstPageSize()
+{
+    return gPageOverride > 0 ? gPageOverride : kFirstPage;
+}
+
+int LazyRows::pageSize()
+{
+    return gPageOverride > 0 ? gPageOverride : kPage;
+}
+
 LazyRows::LazyRows(QObject* parent) : QAbstractTableModel(parent) {}
 
 void LazyRows::setHeader(const QStringList& captions)
@@ -123,7 +142,7 @@ bool LazyRows::canFetchMore(const QModelIndex& parent) const
 
 void LazyRows::fetchMore(const QModelIndex& parent)
 {
-    if (!parent.isValid()) append(kPage);
+    if (!parent.isValid()) append(pageSize());
 }
 
 }  // namespace kv

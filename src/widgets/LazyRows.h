@@ -31,13 +31,19 @@ class LazyRows : public QAbstractTableModel {
 public:
     static constexpr int kFirstPage = 100;
     static constexpr int kPage = 250;
+    // Pages of so many rows for every list read while it is set (0: the
+    // sizes above), so that a test's small folder crosses page ends.
+    static void setPageOverride(int rows);
+    static int firstPageSize();
+    static int pageSize();
 
     explicit LazyRows(QObject* parent = nullptr);
 
     void setHeader(const QStringList& captions);
     QStringList header() const { return header_; }
     // Drops the rows held and reads the feed's first page.
-    void setFeed(RowFeed feed, int firstPage = kFirstPage);
+    void setFeed(RowFeed feed) { setFeed(std::move(feed), firstPageSize()); }
+    void setFeed(RowFeed feed, int firstPage);
     // Drops the rows and the feed.
     void clear();
 

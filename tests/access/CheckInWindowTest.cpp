@@ -4,6 +4,7 @@
 
 #include "members/Windows.h"
 #include "platform/WindowService.h"
+#include "support/SmallPages.h"
 #include "support/FileFaults.h"
 #include "support/TestServices.h"
 #include "widgets/BoundGrid.h"
@@ -401,6 +402,40 @@ TEST(AttendanceBrowser, ListsByNameThenDay)
     // The corner picture closes it.
     w->findChild<QToolButton*>(QStringLiteral("Image1"))->click();
     EXPECT_FALSE(s.isOpen());
+}
+
+TEST(AttendanceBrowser, ListsNamesakesMissingNamesAndDaysAndTheEndsOfPeriodsInOrder)
+{
+    const kv::test::SmallPages pages(2);
+    Desk s;
+    s.folder.exec(kAttendance,
+                  QStringLiteral("INSERT INTO freque (a1, a2, data, a3) VALUES "
+                                 "('0001', 'ANA', '2026-03-10', '18:00'), ('0001', 'ANA', '2026-03-10', '08:00'), "
+                                 "('0002', 'ana', '2026-03-10', '09:00'), ('0001', 'ANA', '2025-12-31', '07:00'), "
+                                 "('0001', 'ANA', '2026-01-01', '07:00'), ('0003', 'ANA PAULA', '2026-02-28', '10:00'), "
+                                 "('0004', 'ÁGATA', '2026-03-01', '10:00'), ('0005', 'AGATA', '2026-03-10', '11:00'), "
+                                 "('0006', '', '2026-03-10', '12:00'), ('0007', NULL, '2026-03-09', '12:00'), "
+                                 "('0008', 'A_B', '2026-03-09', '13:00'), ('0009', 'AXB', '2026-03-09', '13:00'), "
+                                 "('0010', 'PEDRO', NULL, '14:00'), ('0002', 'Ana', '2026-03-10', '08:00'), "
+                                 "('0010', 'PEDRO', '2026-02-28', '06:00')"));
+    auto* w = qobject_cast<AttendanceWindow*>(s.windows.open(QStringLiteral("prese"), OpenMode::Modal));
+    ASSERT_TRUE(w);
+    QAbstractItemModel* m = w->grid()->model();
+    while (m->canFetchMore({})) m->fetchMore({});
+    QStringList lines;
+    for (int r = 0; r < w->grid()->rowCount(); ++r)
+        lines << QStringList{w->grid()->text(r, 0), w->grid()->text(r, 1), w->grid()->text(r, 2), w->grid()->text(r, 3)}
+                     .join(QLatin1Char('|'));
+    const QStringList expected{"0007||09/03/2026|12:00",         "0006||10/03/2026|12:00",
+                               "0008|A_B|09/03/2026|13:00",      "0005|AGATA|10/03/2026|11:00",
+                               "0004|ÁGATA|01/03/2026|10:00",    "0001|ANA|31/12/2025|07:00",
+                               "0001|ANA|01/01/2026|07:00",      "0001|ANA|10/03/2026|18:00",
+                               "0001|ANA|10/03/2026|08:00",      "0002|ana|10/03/2026|09:00",
+                               "0002|Ana|10/03/2026|08:00",      "0003|ANA PAULA|28/02/2026|10:00",
+                               "0009|AXB|09/03/2026|13:00",      "0010|PEDRO||14:00",
+                               "0010|PEDRO|28/02/2026|06:00"};
+    EXPECT_EQ(lines.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    w->close();
 }
 
 TEST(AttendanceBrowser, DeletesTheRowsOfExactlyTheTypedNameAndCloses)

@@ -102,22 +102,27 @@ TEST(MemberListings, PickByNameFindsWhatTheWholeScanFinds)
         while (rows.next()) found << rows.text(0) + QLatin1Char(':') + rows.text(1);
         return found;
     };
+    // The pick reads pages of two rows, so that pages end inside a name's ties.
+    const auto pick = [&](const QString& text, bool indexed) {
+        KeyedPages pages(f.data(), namePickQuery(text, indexed));
+        QStringList found;
+        while (!pages.atEnd())
+            pages.next(2, [&](const Rows& rows) { found << rows.text(0) + QLatin1Char(':') + rows.text(1); });
+        return found;
+    };
     EXPECT_TRUE(hasNameCodeIndex(f.data()));
     for (const char* typed : {"", "m", "MA", "mar", "MÁ", "mári", "joã", "JOA", "ç", "c", "CAI", "z", "Z", "zé", "{", "o'",
                               "50%", "A_", "a\\", "ø", "Ö", "ω", "Ω", "ÿ", "ß", "ss", "x", "MARIA ", "~"}) {
         const QString text = QString::fromUtf8(typed);
         const QStringList expected = read(QStringLiteral("SELECT m1, m2 FROM alu WHERE m2 LIKE ? ESCAPE '\\' ORDER BY m2, rowid"),
                                           {prefixPattern(text)});
-        for (const bool indexed : {true, false}) {
-            const NamePickQuery query = namePickQuery(text, indexed);
-            EXPECT_EQ(read(query.sql, query.params), expected) << typed << (indexed ? " (index of name and code)" : "");
-        }
+        for (const bool indexed : {true, false})
+            EXPECT_EQ(pick(text, indexed), expected) << typed << (indexed ? " (index of name and code)" : "");
     }
     // A folder laid before the index of name and code still picks.
     f.exec(kMembersFile, QStringLiteral("DROP INDEX ix_alu_m2_m1"));
     EXPECT_FALSE(hasNameCodeIndex(f.data()));
-    const NamePickQuery query = namePickQuery(QStringLiteral("ma"), false);
-    EXPECT_EQ(read(query.sql, query.params),
+    EXPECT_EQ(pick(QStringLiteral("ma"), false),
               (QStringList{QStringLiteral("4:MARCOS"), QStringLiteral("1:MARIA"), QStringLiteral("2:maria"),
                            QStringLiteral("33:MARIA"), QStringLiteral("5:MAZ")}));
 }

@@ -1,5 +1,6 @@
 #include "MemberWindowFixture.h"
 #include "members/MemberListWindow.h"
+#include "support/SmallPages.h"
 #include "widgets/BoundGrid.h"
 
 #include <QDir>
@@ -82,9 +83,11 @@ TEST(MemberPages, AttendanceSearchCountDeleteAndReport)
     addPresences(a);
     MemberWindow* w = a.open();
     BoundGrid* g = w->attendanceGrid();
-    EXPECT_EQ(g->rowCount(), 5);
+    // Nothing is read until the page is shown; then, with no member on screen, today's presences by name.
+    EXPECT_EQ(g->rowCount(), 0);
     EXPECT_EQ(a.text(w, "NNA"), QString());
     w->tabs()->setCurrentIndex(4);
+    EXPECT_EQ(column(g, 1), (QStringList{QStringLiteral("ANA"), QStringLiteral("ANA"), QStringLiteral("PEDRO")}));
     a.set(w, "Text1", QStringLiteral("ana"));
     press(w, "Command14");
     EXPECT_EQ(column(g, 1), (QStringList{QStringLiteral("ANA"), QStringLiteral("ANA"), QStringLiteral("ANA"),
@@ -157,10 +160,10 @@ TEST(MemberPages, DelRemovesTheSelectedPresence)
     w->tabs()->setCurrentIndex(4);
     BoundGrid* g = w->attendanceGrid();
     g->setFocus();
-    g->selectRow(4);  // by name then day: PEDRO is last
+    g->selectRow(2);  // today's presences by name: PEDRO is last
     QTest::keyClick(g, Qt::Key_Delete);
     EXPECT_EQ(a.stored(kAttendanceFile, "SELECT count(*) FROM freque WHERE a2 = 'PEDRO'"), QStringLiteral("0"));
-    EXPECT_EQ(g->rowCount(), 4);
+    EXPECT_EQ(g->rowCount(), 2);
 }
 
 TEST(MemberPages, EmptyingTheLogClosesTheMemberWindow)
@@ -271,6 +274,8 @@ TEST(NamePick, NarrowsByPrefixAndHandsTheCodeOver)
 
 TEST(NamePick, EnterTakesTheHighlightedMemberAsTheDoubleClickDoes)
 {
+    // Pages of one member: the first page is not the whole list.
+    const kv::test::SmallPages pages(1);
     Aluno a;
     a.folder.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1, m2) VALUES ('0042', 'MARIA'), ('0043', 'MARCOS'), "
                                                "('0044', 'ANA MARIA')"));
@@ -312,4 +317,168 @@ TEST(NamePick, EnterTakesTheHighlightedMemberAsTheDoubleClickDoes)
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+namespace {
+
+// A list as one readable text, for the failures to show.
+std::string lines(const QStringList& l)
+{
+    return l.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every row a list shows, read to its end as scrolling would, one "a1|a2|data|a3" line each.
+QStringList shownLines(BoundGrid* g)
+{
+    QAbstractItemModel* m = g->model();
+    while (m->canFetchMore({})) m->fetchMore({});
+    QStringList out;
+    for (int r = 0; r < g->rowCount(); ++r)
+        out << QStringList{g->text(r, 0), g->text(r, 1), g->text(r, 2), g->text(r, 3)}.join(QLatin1Char('|'));
+    return out;
+}
+
+// Presences with the edge cases of the lists: names that differ only in letter
+// case or accents, an empty and a missing name, a missing day, several
+// presences of one name on one day written out of order, and the ends of a
+// month and of a year. Today is 10/03/2026.
+void addEdgePresences(Aluno& a)
+{
+    a.folder.exec(kAttendanceFile,
+                  QStringLiteral("INSERT INTO freque (a1, a2, data, a3) VALUES "
+                                 "('0001', 'ANA', '2026-03-10', '18:00'), ('0001', 'ANA', '2026-03-10', '08:00'), "
+                                 "('0002', 'ana', '2026-03-10', '09:00'), ('0001', 'ANA', '2025-12-31', '07:00'), "
+                                 "('0001', 'ANA', '2026-01-01', '07:00'), ('0003', 'ANA PAULA', '2026-02-28', '10:00'), "
+                                 "('0004', 'ÁGATA', '2026-03-01', '10:00'), ('0005', 'AGATA', '2026-03-10', '11:00'), "
+                                 "('0006', '', '2026-03-10', '12:00'), ('0007', NULL, '2026-03-09', '12:00'), "
+                                 "('0008', 'A_B', '2026-03-09', '13:00'), ('0009', 'AXB', '2026-03-09', '13:00'), "
+                                 "('0010', 'PEDRO', NULL, '14:00'), ('0002', 'Ana', '2026-03-10', '08:00')"));
+}
+
+}  // namespace
+
+TEST(MemberPages, TheAttendanceSearchAndTheNewestFirstListShowTheirRowsAndCount)
+{
+    Aluno a;
+    addEdgePresences(a);
+    MemberWindow* w = a.open();
+    w->tabs()->setCurrentIndex(4);
+    BoundGrid* g = w->attendanceGrid();
+    struct Case {
+        const char* typed;
+        QStringList lines;
+    };
+    const Case searches[] = {
+        {"ana", {"0001|ANA|10/03/2026|18:00", "0001|ANA|10/03/2026|08:00", "0002|ana|10/03/2026|09:00",
+                 "0001|ANA|31/12/2025|07:00", "0001|ANA|01/01/2026|07:00", "0002|Ana|10/03/2026|08:00",
+                 "0003|ANA PAULA|28/02/2026|10:00"}},
+        {"ANA P", {"0003|ANA PAULA|28/02/2026|10:00"}},
+        {"A_", {"0008|A_B|09/03/2026|13:00"}},
+        {"ág", {"0004|ÁGATA|01/03/2026|10:00"}},
+        {"%", {}},
+        {"PEDRO", {"0010|PEDRO||14:00"}},
+    };
+    for (const Case& c : searches) {
+        a.set(w, "Text1", QString::fromUtf8(c.typed));
+        press(w, "Command14");
+        EXPECT_EQ(lines(shownLines(g)), lines(c.lines)) << c.typed;
+    }
+    // An empty name searches nothing: the list stays.
+    a.set(w, "Text1", QString());
+    press(w, "Command14");
+    EXPECT_EQ(lines(shownLines(g)), lines(searches[std::size(searches) - 1].lines));
+
+    press(w, "Command15");
+    // Today: the three spellings of ANA are one name, then AGATA and the empty name.
+    EXPECT_EQ(a.text(w, "NNA"), QStringLiteral("3"));
+    EXPECT_EQ(lines(shownLines(g)), lines({"0002|Ana|10/03/2026|08:00", "0006||10/03/2026|12:00", "0005|AGATA|10/03/2026|11:00",
+                                          "0002|ana|10/03/2026|09:00", "0001|ANA|10/03/2026|08:00", "0001|ANA|10/03/2026|18:00",
+                                          "0009|AXB|09/03/2026|13:00", "0008|A_B|09/03/2026|13:00", "0007||09/03/2026|12:00",
+                                          "0004|ÁGATA|01/03/2026|10:00", "0003|ANA PAULA|28/02/2026|10:00",
+                                          "0001|ANA|01/01/2026|07:00", "0001|ANA|31/12/2025|07:00", "0010|PEDRO||14:00"}));
+}
+
+TEST(MemberPages, TheNameListsHoldEachNameOnceInNameOrderAndCompleteWhatIsTyped)
+{
+    Aluno a;
+    int code = 0;
+    for (const char* name : {"MARIA", "maria", "Mário", "MARCOS", "ANA", "ana", "", "ÁGATA", "AGATA", "ZÉ", "zeca", "MARIA"}) {
+        ++code;
+        a.addMember(QByteArray::number(code).constData(), name, code % 2 ? "ATIVO" : "ativo");
+    }
+    // A name written two ways, the member added first holding the higher code:
+    // the lists keep the spelling of the member added first.
+    a.addMember("0", "ZECA");
+    a.folder.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1, m13) VALUES ('99', 'DESISTENTE')"));  // no name
+    MemberWindow* w = a.open();
+    // Every row, and the statuses "ATIVO" whatever their letter case.
+    EXPECT_EQ(a.text(w, "G1"), QStringLiteral("14"));
+    EXPECT_EQ(a.text(w, "G2"), QStringLiteral("13"));
+    for (const char* box : {"M2", "Text1"}) {
+        auto* names = a.child<QComboBox>(w, box);
+        QStringList items;
+        for (int i = 0; i < names->count(); ++i) items << names->itemText(i);
+        EXPECT_EQ(lines(items), lines({"AGATA", "ÁGATA", "ANA", "MARCOS", "MARIA", "Mário", "ZÉ", "zeca"})) << box;
+        EXPECT_EQ(names->currentText(), QString()) << box;
+    }
+    w->tabs()->setCurrentIndex(0);
+    struct Case {
+        const char* typed;
+        const char* shown;  // the box's text: what was typed, completed from the list
+    };
+    const Case cases[] = {{"a", "AGATA"}, {"an", "ANA"}, {"M", "MARCOS"}, {"mari", "MARIA"}, {"z", "ZÉ"}, {"zec", "zeca"},
+                          {"x", "x"},     {"ANAX", "ANAX"}};
+    auto* name = a.child<QComboBox>(w, "M2");
+    for (const Case& c : cases) {
+        name->setFocus();
+        name->lineEdit()->clear();
+        QTest::keyClicks(name, QString::fromLatin1(c.typed));
+        EXPECT_EQ(name->currentText().toStdString(), c.shown) << c.typed;
+    }
+}
+
+TEST(NamePick, ShowsForEachTextTheMembersWhoseNameBeginsWithIt)
+{
+    const kv::test::SmallPages pages(2);
+    Aluno a;
+    int code = 0;
+    for (const char* name : {"MARIA", "maria", "Mário", "MARCOS", "MAZ", "MB", "ANA MARIA", "JOÃO", "JOAO", "joão paulo", "João",
+                             "ÇAIO", "CAIO", "caio", "Zé", "O'BRIEN", "50% OFF", "500 OFF", "A_B", "AXB", "A\\B", "ß", "",
+                             "MARIA"})
+        a.addMember(QByteArray::number(++code).rightJustified(4, '0').constData(), name);
+    a.folder.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1) VALUES ('0099')"));  // no name
+    auto* pick = qobject_cast<NamePickWindow*>(a.windows.open(QStringLiteral("busnome"), OpenMode::Modal));
+    ASSERT_TRUE(pick);
+    auto* text = a.child<QLineEdit>(pick, "Text1");
+    struct Case {
+        const char* typed;
+        QStringList shown;  // "code name", in the order listed
+    };
+    const Case cases[] = {
+        // Members without a name are no name that begins with anything.
+        {"", {"0023 ", "0017 50% OFF", "0018 500 OFF", "0021 A\\B", "0019 A_B", "0007 ANA MARIA", "0020 AXB",
+              "0013 CAIO", "0014 caio", "0012 ÇAIO", "0009 JOAO", "0008 JOÃO", "0011 João", "0010 joão paulo", "0004 MARCOS",
+              "0001 MARIA", "0002 maria", "0024 MARIA", "0003 Mário", "0005 MAZ", "0006 MB", "0016 O'BRIEN", "0015 Zé",
+              "0022 ß"}},
+        {"ma", {"0004 MARCOS", "0001 MARIA", "0002 maria", "0024 MARIA", "0005 MAZ"}},
+        {"MARIA", {"0001 MARIA", "0002 maria", "0024 MARIA"}},
+        {"joã", {"0008 JOÃO", "0011 João", "0010 joão paulo"}},
+        {"c", {"0013 CAIO", "0014 caio"}},
+        {"A_", {"0019 A_B"}},
+        {"50%", {"0017 50% OFF"}},
+        {"a\\", {"0021 A\\B"}},
+        {"o'", {"0016 O'BRIEN"}},
+        {"ß", {"0022 ß"}},
+        {"x", {}},
+    };
+    for (const Case& c : cases) {
+        text->setText(QString::fromUtf8(c.typed));
+        QAbstractItemModel* m = pick->grid()->model();
+        while (m->canFetchMore({})) m->fetchMore({});
+        QStringList shown;
+        for (int r = 0; r < pick->grid()->rowCount(); ++r)
+            shown << pick->grid()->text(r, 0) + QLatin1Char(' ') + pick->grid()->text(r, 1);
+        EXPECT_EQ(lines(shown), lines(c.shown)) << c.typed;
+    }
+    pick->close();
 }

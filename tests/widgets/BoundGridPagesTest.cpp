@@ -1,0 +1,158 @@
+#include "widgets/BoundGrid.h"
+
+#include "platform/Database.h"
+#include "support/SmallPages.h"
+#include "support/TestFolder.h"
+
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using kv::test::TestFolder;
+
+namespace {
+
+const QString kFile = QStringLiteral("freque.Mdb");
+
+// Presences whose keys tie, differ only in letter case, or are missing.
+struct Ledger {
+    TestFolder folder;
+    Ledger()
+    {
+        folder.exec(kFile, QStringLiteral("INSERT INTO freque (a1, a2, data, a3) VALUES "
+                                          "('1', 'ANA', '2026-03-10', '18:00'), ('2', 'ana', '2026-03-10', '08:00'), "
+                                          "('3', NULL, '2026-03-09', NULL), ('4', 'BIA', NULL, '07:00'), "
+                                          "('5', 'ANA', '2025-12-31', '07:00'), ('6', '', '2026-03-10', '09:00'), "
+                                          "('7', 'Ana', '2026-03-10', NULL), ('8', 'BIA', NULL, NULL), "
+                                          "('9', NULL, NULL, '10:00'), ('10', 'ÁGUA', '2026-01-01', '10:00'), "
+                                          "('11', 'AGUA', '2026-01-01', '10:00'), ('12', 'ANA', '2026-03-10', '18:00')"));
+    }
+    // The listing read in one go, as the grid must show it page after page.
+    QStringList whole(const KeyedPages::Listing& l) const
+    {
+        QStringList order;
+        for (const KeyedPages::Key& k : l.keys) order << k.expression + (k.descending ? QStringLiteral(" DESC") : QString());
+        Rows rows = folder.open(kFile).query(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                                                 .arg(l.columns, l.table,
+                                                      l.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + l.where,
+                                                      order.join(QStringLiteral(", "))),
+                                             l.params);
+        QStringList out;
+        while (rows.next()) out << rows.text(QStringLiteral("a1"));
+        return out;
+    }
+};
+
+// A grid that reads in pages, showing code and name.
+struct PagedGrid : BoundGrid {
+    PagedGrid() : BoundGrid(nullptr, Reading::InPages)
+    {
+        setColumns({{QStringLiteral("Cód."), QStringLiteral("a1")}, {QStringLiteral("Nome"), QStringLiteral("a2")}});
+    }
+    QStringList readToTheEnd()
+    {
+        while (model()->canFetchMore({})) model()->fetchMore({});
+        QStringList out;
+        for (int r = 0; r < rowCount(); ++r) out << text(r, 0);
+        return out;
+    }
+};
+
+KeyedPages::Listing presences(QList<KeyedPages::Key> keys, const QString& where = {}, const QVariantList& params = {})
+{
+    return {kFile, QStringLiteral("freque"), QStringLiteral("rowid AS kv_rowid, a1, a2, data, a3"), where, params, keys};
+}
+
+}  // namespace
+
+TEST(BoundGridPages, PageAfterPageShowsTheRowsOfTheWholeListingInItsOrder)
+{
+    Ledger l;
+    using K = KeyedPages::Key;
+    const KeyedPages::Listing listings[] = {
+        presences({K{"a2"}, K{"data"}, K{"rowid"}}),
+        presences({K{"data", true}, K{"rowid", true}}),
+        presences({K{"a2", true}, K{"data"}, K{"rowid"}}),
+        presences({K{"data"}, K{"a3", true}, K{"rowid"}}),
+        presences({K{"a3", true}, K{"a2", true}, K{"rowid", true}}),
+        presences({K{"a2"}, K{"rowid"}}, QStringLiteral("a2 >= ? AND a2 < ?"), {QStringLiteral("a"), QStringLiteral("b")}),
+        presences({K{"data", true}, K{"rowid"}}, QStringLiteral("a2 = ?"), {QStringLiteral("ana")}),
+        presences({K{"rowid"}}, QStringLiteral("a2 = ?"), {QStringLiteral("NINGUÉM")}),
+    };
+    for (const KeyedPages::Listing& listing : listings) {
+        const QStringList expected = l.whole(listing);
+        for (int size : {1, 2, 3, 5, 100}) {
+            const kv::test::SmallPages pages(size);
+            PagedGrid grid;
+            grid.setSource(l.folder.data(), listing);
+            EXPECT_EQ(grid.rowCount(), qMin<int>(size, int(expected.size())));
+            EXPECT_EQ(grid.readToTheEnd().join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString())
+                << listing.keys.first().expression.toStdString() << " page " << size;
+            EXPECT_FALSE(grid.model()->canFetchMore({}));
+        }
+    }
+}
+
+TEST(BoundGridPages, CellsAndCaptionsAreTheProgramsTextsAndDelDeletesTheRowShown)
+{
+    Ledger l;
+    const kv::test::SmallPages pages(3);
+    PagedGrid grid;
+    grid.setColumns({{QStringLiteral("Nome"), QStringLiteral("a2")}, {QStringLiteral("Data"), QStringLiteral("data")}});
+    grid.setDeletableFrom(QStringLiteral("freque"));
+    grid.setSource(l.folder.data(), presences({{QStringLiteral("rowid")}}));
+    QAbstractItemModel* m = grid.model();
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Data"));
+    EXPECT_EQ(m->data(m->index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("10/03/2026"));
+    EXPECT_EQ(grid.text(2, QStringLiteral("A2")), QString());  // missing: an empty text
+    EXPECT_EQ(grid.text(3, QStringLiteral("data")), QString());
+    // A row of a later page: its id came with it.
+    m->fetchMore({});
+    grid.selectRow(4);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(l.folder.open(kFile)
+                  .scalar(QStringLiteral("SELECT group_concat(a1) FROM (SELECT a1 FROM freque ORDER BY rowid)"))
+                  .toString(),
+              QStringLiteral("1,2,3,4,6,7,8,9,10,11,12"));
+    // The list is read again from its first page.
+    EXPECT_EQ(grid.rowCount(), 3);
+    while (m->canFetchMore({})) m->fetchMore({});
+    EXPECT_EQ(grid.rowCount(), 11);
+}
+
+TEST(BoundGridPages, AListLeftOpenHoldsNoWriterBack)
+{
+    Ledger l;
+    const kv::test::SmallPages pages(2);
+    PagedGrid grid;
+    grid.setSource(l.folder.data(), presences({{QStringLiteral("rowid")}}));
+    ASSERT_TRUE(grid.model()->canFetchMore({}));
+    setBusyWait(0);
+    EXPECT_NO_THROW(l.folder.exec(kFile, QStringLiteral("DELETE FROM freque WHERE a1 = '3'")));
+    setBusyWait(5000);
+    // What the list reads next is what the file now holds.
+    EXPECT_EQ(grid.readToTheEnd().join(QLatin1Char(',')), QStringLiteral("1,2,4,5,6,7,8,9,10,11,12"));
+}
+
+TEST(BoundGridPages, APageThatCannotBeReadIsToldAndEndsTheList)
+{
+    Ledger l;
+    const kv::test::SmallPages pages(5);
+    PagedGrid grid;
+    grid.setSource(l.folder.data(), presences({{QStringLiteral("rowid")}}));
+    QFile::remove(l.folder.file(kFile));
+    l.folder.writeText(kFile, "this is no database");
+    QSignalSpy told(&grid, &BoundGrid::dataError);
+    grid.model()->fetchMore({});
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0][0].toString().contains(kFile));
+    EXPECT_EQ(grid.rowCount(), 5);
+    EXPECT_FALSE(grid.model()->canFetchMore({}));
+
+    // A first page that cannot be read leaves no rows, and the caller hears why.
+    EXPECT_THROW(grid.refresh(), DbError);
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_FALSE(grid.model()->canFetchMore({}));
+}
