@@ -1,6 +1,6 @@
 #include "fees/OverdueBlocking.h"
 
-#include "fees/AccessList.h"
+#include "access/AccessList.h"
 #include "fees/ReceivablesLedger.h"
 #include "platform/Database.h"
 
@@ -57,13 +57,13 @@ void confirmBlocking(const DataFolder& folder, const QStringList& names, bool re
                      const std::function<void(int, bool)>& seen)
 {
     QStringList files{QStringLiteral("ALU.Mdb")};
-    if (rebuildAccessList) files << accessListFile();
+    if (rebuildAccessList) files << access::accessListFile();
     UnitOfWork work(folder, files);
     for (int i = 0; i < names.size(); ++i) {
         const bool found = BloqueiaInadimplentes(work, {names[i]}).first();
         if (seen) seen(i, found);
     }
-    if (rebuildAccessList) AtualizaListaAcesso(work);
+    if (rebuildAccessList) access::rebuildAccessList(work);
     work.commit();
 }
 

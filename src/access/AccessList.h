@@ -4,8 +4,10 @@
 #include <QString>
 
 namespace kv {
-
 class UnitOfWork;
+}
+
+namespace kv::access {
 
 // The generic turnstile list: table listaacesso of "catraca.MDB", read by the
 // turnstile's own software. This program only empties and refills it.
@@ -18,9 +20,9 @@ inline QString accessListFile()
 // is neither exactly "BLOQUEADO" nor without value, with matricula the code
 // read as a number and widened to 20 digits, codhorario "1" and codempresa
 // "0". The members are read before the list is emptied. Inside the caller's unit of work, which
-// must hold "ALU.Mdb" and "catraca.MDB"; a failure throws DbError.
-void AtualizaListaAcesso(const UnitOfWork& work);
+// must hold "ALU.Mdb" and "catraca.MDB"; a failure throws DbError. (Once AtualizaListaAcesso.)
+void rebuildAccessList(const UnitOfWork& work);
 // The same in a unit of work of its own: all or nothing.
-void AtualizaListaAcesso(const DataFolder& folder);
+void rebuildAccessList(const DataFolder& folder);
 
-}  // namespace kv
+}  // namespace kv::access
