@@ -4,13 +4,13 @@
 // the goal it must meet.
 //
 //   korvanel-scale-bench [--gym DIR]   (DIR: a folder korvanel-fill laid; else one is filled)
+#include "access/AccessList.h"
 #include "access/TurnstileFeeds.h"
 #include "access/TurnstileModel.h"
 #include "base/TextFold.h"
 #include "bench/BenchGym.h"
 #include "bench/RatioReporter.h"
 #include "bench/RawFile.h"
-#include "fees/AccessList.h"
 #include "fees/OverdueBlocking.h"
 #include "members/Windows.h"
 #include "platform/Clock.h"
@@ -371,7 +371,7 @@ void BM_TurnstileTopData_Raw(benchmark::State& state)
 // The generic turnstile list of the blocking windows, rebuilt from every member.
 void BM_TurnstileGenericList_Layer(benchmark::State& state)
 {
-    timedAfterOneRun(state, [] { kv::AtualizaListaAcesso(kv::DataFolder(gFolder)); });
+    timedAfterOneRun(state, [] { kv::access::rebuildAccessList(kv::DataFolder(gFolder)); });
 }
 
 void BM_TurnstileGenericList_Raw(benchmark::State& state)

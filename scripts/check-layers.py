@@ -11,6 +11,9 @@ Floors, bottom up:
              never its windows (opened by name) and never the shell
   app, setup the program and the set-up tool, which wire everything
 
+No two subsystems use each other, directly or through a chain of others: a
+circle means neither can be read, built or tested without the other.
+
 Window code is a file whose name starts with "Qt" or holds "Window" or
 "Dialog", and everything in widgets/ (the CMake files split the libraries by
 the same rule). Rule code includes no widget header, of Qt or of the project.
@@ -69,9 +72,73 @@ def qt_widget_headers():
     return names
 
 
+def subsystem_cycles(uses):
+    """The circles of the subsystem graph, each a chain that starts and ends
+    at its alphabetically first subsystem. uses: {subsystem: {other: the
+    first line that includes it}}."""
+    index, low, stack, on_stack, groups = {}, {}, [], set(), []
+
+    def visit(node):
+        index[node] = low[node] = len(index)
+        stack.append(node)
+        on_stack.add(node)
+        for other in sorted(uses.get(node, {})):
+            if other not in index:
+                visit(other)
+                low[node] = min(low[node], low[other])
+            elif other in on_stack:
+                low[node] = min(low[node], index[other])
+        if low[node] == index[node]:
+            group = set()
+            while True:
+                top = stack.pop()
+                on_stack.discard(top)
+                group.add(top)
+                if top == node:
+                    break
+            if len(group) > 1:
+                groups.append(group)
+
+    for node in sorted(uses):
+        if node not in index:
+            visit(node)
+
+    def shortest(start, goal, group):
+        paths = {start: [start]}
+        queue = [start]
+        while queue:
+            node = queue.pop(0)
+            if node == goal:
+                return paths[node]
+            for other in sorted(uses.get(node, {})):
+                if other in group and other not in paths:
+                    paths[other] = paths[node] + [other]
+                    queue.append(other)
+        return None
+
+    # Groups of subsystems that all reach one another (Tarjan) hold every
+    # circle; each use inside a group is named once with its shortest way back,
+    # so the message shows each include that must go.
+    cycles, seen = [], set()
+    for group in groups:
+        for node in sorted(group):
+            for other in sorted(uses.get(node, {})):
+                if other not in group:
+                    continue
+                chain = [node] + shortest(other, node, group)
+                ring = chain[:-1]
+                turn = ring.index(min(ring))
+                key = tuple(ring[turn:] + ring[:turn])
+                if key not in seen:
+                    seen.add(key)
+                    cycles.append(list(key) + [key[0]])
+    return cycles
+
+
 def check(src_root):
     widget_headers = qt_widget_headers()
     problems = []
+    uses = {}
     for folder in sorted(os.listdir(src_root)):
         path = os.path.join(src_root, folder)
         if not os.path.isdir(path):
@@ -107,6 +174,7 @@ def check(src_root):
                                     problems.append(f"{where}  -> a subsystem never includes the shell")
                                 elif is_window_code(target, header):
                                     problems.append(f"{where}  -> another subsystem's window: open it by name")
+                                uses.setdefault(folder, {}).setdefault(target, where)
                             if rule_code and there is not None and is_window_code(target, header):
                                 problems.append(f"{where}  -> rule code includes window code")
                             continue
@@ -116,6 +184,10 @@ def check(src_root):
                             module = header.split("/")[0]
                             if module in WIDGET_MODULES or header in widget_headers:
                                 problems.append(f"{where}  -> rule code includes a widget header")
+    for chain in subsystem_cycles(uses):
+        steps = [uses[a][b] for a, b in zip(chain, chain[1:])]
+        problems.append("a circle between subsystems: " + " -> ".join(chain)
+                        + "".join(f"\n      {step}" for step in steps))
     return problems
 
 
@@ -128,7 +200,7 @@ def main():
         for p in problems:
             print("  " + p)
         return 1
-    print("Floors: every include points down.")
+    print("Floors: every include points down, and no subsystems use each other in a circle.")
     return 0
 
 

@@ -1,7 +1,7 @@
 #include "access/CheckInWindow.h"
 
+#include "access/AccessList.h"
 #include "base/Twips.h"
-#include "fees/AccessList.h"
 #include "members/MemberPhoto.h"
 #include "platform/Database.h"
 #include "platform/QtDataErrors.h"
@@ -222,7 +222,7 @@ void CheckInWindow::openNamePick()
 
 void CheckInWindow::rebuildAccessList()
 {
-    if (runShowingDataErrors(*services_.prompt, [this] { AtualizaListaAcesso(services_.data); }))
+    if (runShowingDataErrors(*services_.prompt, [this] { access::rebuildAccessList(services_.data); }))
         services_.prompt->message(QStringLiteral("Arquivo para catraca atualizado com sucesso."));
 }
 

@@ -7,7 +7,6 @@
 #include "platform/QtDataErrors.h"
 #include "platform/QtPointer.h"
 #include "platform/WindowService.h"
-#include "sales/Sales.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
@@ -478,8 +477,11 @@ void CashBookWindow::deleteCounterSale()
     const QString number = saleNumber(nv_->text());
     nv_->setText(number);
     bool deleted = false;
-    // The sale's own rule: its stock goes back with its rows and its entry.
-    if (!guarded([&] { deleted = sales::SaleStore(services_.data).removeCounterSale(number); })) return;
+    // The sale's own rule, asked by name: its stock goes back with its rows and its entry.
+    if (!guarded([&] {
+            deleted = services_.windows->runKeyedAction(QStringLiteral("removeCounterSale"), number).value_or(false);
+        }))
+        return;
     services_.prompt->message(deleted ? QStringLiteral("Operação realizada.") : QStringLiteral("Venda não encontrada."));
     if (deleted) nv_->clear();
 }

@@ -1,6 +1,6 @@
 #include "fees/OverdueBlocking.h"
 
-#include "fees/AccessList.h"
+#include "access/AccessList.h"
 #include "fees/ReceivablesLedger.h"
 #include "platform/Database.h"
 
@@ -82,14 +82,14 @@ QList<bool> confirmBlocking(const DataFolder& folder, const QStringList& names, 
                             const Progress& progress)
 {
     QStringList files{QStringLiteral("ALU.Mdb")};
-    if (rebuildAccessList) files << accessListFile();
+    if (rebuildAccessList) files << access::accessListFile();
     // In hundredths: the members blocked, the list rebuilt (most of the rows), the commit.
     tell(progress, 0, 100);
     UnitOfWork work(folder, files);
     const QList<bool> found = BloqueiaInadimplentes(work, names);
     tell(progress, 30, 100);
     if (rebuildAccessList)
-        AtualizaListaAcesso(work, [&](qint64 done, qint64 total) { tell(progress, 30 + done * 60 / std::max<qint64>(total, 1), 100); });
+        access::rebuildAccessList(work, [&](qint64 done, qint64 total) { tell(progress, 30 + done * 60 / std::max<qint64>(total, 1), 100); });
     tell(progress, 90, 100);
     work.commit();
     tell(progress, 100, 100);

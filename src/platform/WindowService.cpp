@@ -92,6 +92,19 @@ bool WindowService::runAction(const QString& name)
     return true;
 }
 
+void WindowService::addKeyedAction(const QString& name, std::function<bool(const QString&)> action)
+{
+    keyedActions_.insert(name.toUpper(), std::move(action));
+}
+
+std::optional<bool> WindowService::runKeyedAction(const QString& name, const QString& key)
+{
+    history_.append({name, OpenMode::Modeless});
+    const auto it = keyedActions_.find(name.toUpper());
+    if (it == keyedActions_.end() || ended_) return std::nullopt;
+    return (*it)(key);
+}
+
 void WindowService::refuseOpening(QWidget* window)
 {
     if (window) window->setProperty("kvOpeningRefused", true);

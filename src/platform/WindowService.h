@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace kv {
 
@@ -47,6 +48,12 @@ public:
     // window (the turnstile export); an action not registered does nothing.
     void addAction(const QString& name, std::function<void()> action);
     bool runAction(const QString& name);
+    // The same on one record of the subsystem that owns it, named by its key
+    // (the cash book deleting a counter sale, whose stock only sales gives
+    // back), answering whether it changed anything; nothing when no action of
+    // that name is registered. What the action throws reaches the caller.
+    void addKeyedAction(const QString& name, std::function<bool(const QString& key)> action);
+    std::optional<bool> runKeyedAction(const QString& name, const QString& key);
 
     // A window whose loading failed marks itself while it is made; the
     // service then neither keeps nor shows it, and open() answers nullptr.
@@ -65,6 +72,7 @@ private:
 
     QHash<QString, Factory> factories_;
     QHash<QString, std::function<void()>> actions_;
+    QHash<QString, std::function<bool(const QString&)>> keyedActions_;
     QHash<QString, QPointer<QWidget>> open_;
     QList<Opening> history_;
     bool modalBlocking_ = true;

@@ -4,6 +4,7 @@
 #include "sales/InstalmentDialogs.h"
 #include "sales/ProductWindow.h"
 #include "sales/SaleWindow.h"
+#include "sales/Sales.h"
 #include "sales/StockMovementWindow.h"
 
 namespace kv::sales {
@@ -17,6 +18,11 @@ void registerWindows(Services& services)
                           [&services] { return new InstalmentDialog(services, InstalmentDialog::Kind::Sale); });
     services.windows->add(QStringLiteral("CDNF"),
                           [&services] { return new InstalmentDialog(services, InstalmentDialog::Kind::Receipt); });
+    // The cash book deletes a counter sale by its number; the stock it took
+    // comes back with it, which only the sale's own rule knows.
+    services.windows->addKeyedAction(QStringLiteral("removeCounterSale"), [&services](const QString& number) {
+        return SaleStore(services.data).removeCounterSale(number);
+    });
 }
 
 }  // namespace kv::sales

@@ -3,6 +3,7 @@
 #include "platform/QtPointer.h"
 #include "platform/WindowService.h"
 #include "sales/Sales.h"
+#include "sales/Windows.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "support/Clicks.h"
@@ -29,7 +30,11 @@ namespace {
 const QDate kToday(2026, 3, 10);
 
 struct Caixa : TestServices {
-    Caixa() : TestServices(kToday) { registerWindows(services); }
+    Caixa() : TestServices(kToday)
+    {
+        registerWindows(services);
+        sales::registerWindows(services);  // the counter sale's deletion is the sale's rule
+    }
 
     CashBookWindow* open()
     {

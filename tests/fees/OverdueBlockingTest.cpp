@@ -1,4 +1,4 @@
-#include "fees/AccessList.h"
+#include "access/AccessList.h"
 #include "fees/OverdueBlocking.h"
 #include "support/FileFaults.h"
 #include "support/TestFolder.h"
@@ -206,39 +206,6 @@ QStringList accessList(const TestFolder& f)
     return out;
 }
 
-TEST(AccessList, AdmitsEveryStatusButExactlyBlockedAndNoneInNameOrder)
-{
-    TestFolder f;
-    addMember(f, QStringLiteral("0009"), QStringLiteral("ZÉLIA"), QStringLiteral("ATIVO"));
-    addMember(f, QStringLiteral("0002"), QStringLiteral("BRUNO"), QStringLiteral("BLOQUEADO"));
-    addMember(f, QStringLiteral("0003"), QStringLiteral("carla"), QStringLiteral("bloqueado"));
-    addMember(f, QStringLiteral("0004"), QStringLiteral("Álvaro"), QStringLiteral("DESISTENTE"));
-    addMember(f, QStringLiteral("0005"), QStringLiteral("EDU"), QVariant());
-    addMember(f, QStringLiteral("0006"), QStringLiteral("FABIO"), QString());
-    addMember(f, QStringLiteral("0007"), QStringLiteral("GIL"), QStringLiteral("EX-ALUNO"));
-    f.exec(QStringLiteral("catraca.MDB"), QStringLiteral("INSERT INTO listaacesso (nome) VALUES ('ANTIGO')"));
-
-    AtualizaListaAcesso(f.data());
-
-    EXPECT_EQ(accessList(f), (QStringList{QStringLiteral("Álvaro 00000000000000000004"),
-                                          QStringLiteral("carla 00000000000000000003"),
-                                          QStringLiteral("FABIO 00000000000000000006"),
-                                          QStringLiteral("GIL 00000000000000000007"),
-                                          QStringLiteral("ZÉLIA 00000000000000000009")}));
-    EXPECT_EQ(f.value(QStringLiteral("catraca.MDB"),
-                      QStringLiteral("SELECT COUNT(*) FROM listaacesso WHERE codhorario = '1' AND codempresa = '0'")),
-              QStringLiteral("5"));
-}
-
-TEST(AccessList, UnreadableMembersLeaveTheOldList)
-{
-    TestFolder f;
-    f.exec(QStringLiteral("catraca.MDB"), QStringLiteral("INSERT INTO listaacesso (nome) VALUES ('ANTIGO')"));
-    f.writeText(QStringLiteral("ALU.Mdb"), QByteArray("not a database").repeated(200));
-    EXPECT_THROW(AtualizaListaAcesso(f.data()), DbError);
-    EXPECT_EQ(accessList(f), QStringList{QStringLiteral("ANTIGO ")});
-}
-
 TEST(ConfirmBlocking, AllOrNothingOverStatusesAndTheList)
 {
     TestFolder f;
@@ -328,7 +295,7 @@ TEST(ConfirmBlocking, AFailingFileIsNamedItself)
 {
     TestFolder f;
     addMember(f, QStringLiteral("0001"), QStringLiteral("MARIA"), QStringLiteral("ATIVO"));
-    kv::test::expectEachFaultNamesItsFile(f, {{QStringLiteral("ALU.Mdb")}, {accessListFile()}}, [&] {
+    kv::test::expectEachFaultNamesItsFile(f, {{QStringLiteral("ALU.Mdb")}, {access::accessListFile()}}, [&] {
         try {
             (void)confirmBlocking(f.data(), {QStringLiteral("MARIA")}, true);
             return QStringLiteral("confirmed");

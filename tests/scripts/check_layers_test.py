@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The floor check passes on the tree and fails on each kind of upward include."""
+"""The floor check passes on the tree and fails on each kind of upward include
+and on each circle between subsystems, however long."""
 import os
 import shutil
 import subprocess
@@ -20,6 +21,12 @@ BREAKS = [
     ("registers/RegisterStore.cpp", "#include <QLineEdit>", "widget header"),
     ("fees/OverdueBlocking.cpp", '#include "registers/SupplierWindow.h"', "open it by name"),
     ("platform/Database.h", '#include "platform/QtPrompt.h"', "rule code includes window code"),
+    # Circles, named from the alphabetically first subsystem in them.
+    ("cashbook/CashBook.cpp", '#include "sales/Sales.h"', "a circle between subsystems: cashbook -> sales -> cashbook"),
+    ("registers/RegisterStore.cpp", '#include "training/CardStore.h"',
+     "a circle between subsystems: members -> registers -> training -> members"),
+    ("registers/ClassesWindow.cpp", '#include "fees/OverdueBlocking.h"',
+     "a circle between subsystems: fees -> registers -> fees"),
 ]
 
 
@@ -46,14 +53,20 @@ def main():
                 failures.append(f"{rel} with {line}: expected a failure saying '{said}', got:\n{result.stdout}")
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original)
-        # Window code may include widgets; rule code of another subsystem may be used.
-        allowed = os.path.join(src, "registers", "ClassesWindow.cpp")
-        with open(allowed, encoding="utf-8") as f:
-            original = f.read()
-        with open(allowed, "w", encoding="utf-8") as f:
-            f.write('#include <QLineEdit>\n#include "fees/OverdueBlocking.h"\n' + original)
-        if run(src).returncode != 0:
-            failures.append("a window including a widget and another subsystem's rule header was refused")
+        # Window code may include widgets; rule code of another subsystem may be
+        # used, by window and rule code alike, when nothing leads back.
+        for rel in ("agenda/AgendaWindow.cpp", "agenda/AppointmentBook.cpp"):
+            allowed = os.path.join(src, rel)
+            with open(allowed, encoding="utf-8") as f:
+                original = f.read()
+            extra = '#include <QLineEdit>\n' if "Window" in rel else ""
+            with open(allowed, "w", encoding="utf-8") as f:
+                f.write(extra + '#include "fees/OverdueBlocking.h"\n' + original)
+            result = run(src)
+            if result.returncode != 0:
+                failures.append(f"{rel} including another subsystem's rule header was refused:\n{result.stdout}")
+            with open(allowed, "w", encoding="utf-8") as f:
+                f.write(original)
     for f in failures:
         print("FAILED: " + f)
     print("layer check: %d problem(s)" % len(failures))

@@ -5,8 +5,10 @@
 #include <QString>
 
 namespace kv {
-
 class UnitOfWork;
+}
+
+namespace kv::access {
 
 // The generic turnstile list: table listaacesso of "catraca.MDB", read by the
 // turnstile's own software. This program only empties and refills it.
@@ -20,9 +22,9 @@ inline QString accessListFile()
 // read as a number and widened to 20 digits, codhorario "1" and codempresa
 // "0". The members are read before the list is emptied. Inside the caller's unit of work, which
 // must hold "ALU.Mdb" and "catraca.MDB"; a failure throws DbError. The rows
-// written are told to progress.
-void AtualizaListaAcesso(const UnitOfWork& work, const Progress& progress = {});
+// written are told to progress. (Once AtualizaListaAcesso.)
+void rebuildAccessList(const UnitOfWork& work, const Progress& progress = {});
 // The same in a unit of work of its own: all or nothing.
-void AtualizaListaAcesso(const DataFolder& folder);
+void rebuildAccessList(const DataFolder& folder);
 
-}  // namespace kv
+}  // namespace kv::access

@@ -1,11 +1,11 @@
-#include "fees/AccessList.h"
+#include "access/AccessList.h"
 
 #include "access/TurnstileFeeds.h"
 #include "platform/Database.h"
 
-namespace kv {
+namespace kv::access {
 
-void AtualizaListaAcesso(const UnitOfWork& work, const Progress& progress)
+void rebuildAccessList(const UnitOfWork& work, const Progress& progress)
 {
     const QString alu = work.table(QStringLiteral("ALU.Mdb"), QStringLiteral("alu"));
     const QString list = work.table(accessListFile(), QStringLiteral("listaacesso"));
@@ -22,7 +22,7 @@ void AtualizaListaAcesso(const UnitOfWork& work, const Progress& progress)
             continue;
         // A code longer than the column is written whole rather than cut.
         const QString code = rows.text(QStringLiteral("m1"));
-        admitted.append({rows.text(QStringLiteral("m2")), access::widenCode(code, 20).value_or(code.trimmed())});
+        admitted.append({rows.text(QStringLiteral("m2")), widenCode(code, 20).value_or(code.trimmed())});
     }
     work.db().exec(QStringLiteral("DELETE FROM %1").arg(list));
     RowInserter add = work.db().inserter(list, {QStringLiteral("nome"), QStringLiteral("matricula"),
@@ -36,11 +36,11 @@ void AtualizaListaAcesso(const UnitOfWork& work, const Progress& progress)
     }
 }
 
-void AtualizaListaAcesso(const DataFolder& folder)
+void rebuildAccessList(const DataFolder& folder)
 {
     UnitOfWork work(folder, QStringList{QStringLiteral("ALU.Mdb"), accessListFile()});
-    AtualizaListaAcesso(work);
+    rebuildAccessList(work);
     work.commit();
 }
 
-}  // namespace kv
+}  // namespace kv::access

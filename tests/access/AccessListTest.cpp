@@ -1,0 +1,62 @@
+#include "access/AccessList.h"
+
+#include "platform/Database.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::access;
+using kv::test::TestFolder;
+
+namespace {
+
+void addMember(const TestFolder& f, const QString& code, const QString& name, const QVariant& status)
+{
+    f.open(QStringLiteral("ALU.Mdb"))
+        .insert(QStringLiteral("alu"),
+                {{QStringLiteral("m1"), code}, {QStringLiteral("m2"), name}, {QStringLiteral("m13"), status}});
+}
+
+QStringList accessList(const TestFolder& f)
+{
+    QStringList out;
+    Rows rows = f.open(QStringLiteral("catraca.MDB")).query(QStringLiteral("SELECT nome, matricula FROM listaacesso ORDER BY rowid"));
+    while (rows.next()) out << rows.text(0) + QLatin1Char(' ') + rows.text(1);
+    return out;
+}
+
+TEST(AccessList, AdmitsEveryStatusButExactlyBlockedAndNoneInNameOrder)
+{
+    TestFolder f;
+    addMember(f, QStringLiteral("0009"), QStringLiteral("ZÉLIA"), QStringLiteral("ATIVO"));
+    addMember(f, QStringLiteral("0002"), QStringLiteral("BRUNO"), QStringLiteral("BLOQUEADO"));
+    addMember(f, QStringLiteral("0003"), QStringLiteral("carla"), QStringLiteral("bloqueado"));
+    addMember(f, QStringLiteral("0004"), QStringLiteral("Álvaro"), QStringLiteral("DESISTENTE"));
+    addMember(f, QStringLiteral("0005"), QStringLiteral("EDU"), QVariant());
+    addMember(f, QStringLiteral("0006"), QStringLiteral("FABIO"), QString());
+    addMember(f, QStringLiteral("0007"), QStringLiteral("GIL"), QStringLiteral("EX-ALUNO"));
+    f.exec(QStringLiteral("catraca.MDB"), QStringLiteral("INSERT INTO listaacesso (nome) VALUES ('ANTIGO')"));
+
+    rebuildAccessList(f.data());
+
+    EXPECT_EQ(accessList(f), (QStringList{QStringLiteral("Álvaro 00000000000000000004"),
+                                          QStringLiteral("carla 00000000000000000003"),
+                                          QStringLiteral("FABIO 00000000000000000006"),
+                                          QStringLiteral("GIL 00000000000000000007"),
+                                          QStringLiteral("ZÉLIA 00000000000000000009")}));
+    EXPECT_EQ(f.value(QStringLiteral("catraca.MDB"),
+                      QStringLiteral("SELECT COUNT(*) FROM listaacesso WHERE codhorario = '1' AND codempresa = '0'")),
+              QStringLiteral("5"));
+}
+
+TEST(AccessList, UnreadableMembersLeaveTheOldList)
+{
+    TestFolder f;
+    f.exec(QStringLiteral("catraca.MDB"), QStringLiteral("INSERT INTO listaacesso (nome) VALUES ('ANTIGO')"));
+    f.writeText(QStringLiteral("ALU.Mdb"), QByteArray("not a database").repeated(200));
+    EXPECT_THROW(rebuildAccessList(f.data()), DbError);
+    EXPECT_EQ(accessList(f), QStringList{QStringLiteral("ANTIGO ")});
+}
+
+}  // namespace
