@@ -184,9 +184,10 @@ void InstalmentDialog::showEvent(QShowEvent* event)
     if (kind_ == Kind::Receipt) move(tw(11625), tw(3270));
 }
 
-void InstalmentDialog::setSale(const QString& total, const QString& member, const QString& saleNumber)
+void InstalmentDialog::setSale(const Money& total, const QString& member, const QString& saleNumber)
 {
-    total_->setText(total);
+    totalAmount_ = total;
+    total_->setText(total.format());
     member_->setText(member);
     saleNumber_ = saleNumber;
 }
@@ -195,6 +196,7 @@ void InstalmentDialog::setReceipt(const QString& date, const QString& client, co
 {
     setTextOf(date_, date);
     client_->setText(client);
+    totalAmount_ = Money::parseOrZero(total);
     total_->setText(total);
 }
 
@@ -216,19 +218,14 @@ bool InstalmentDialog::guarded(const std::function<void()>& work)
     return runShowingDataErrors(*services_.prompt, work);
 }
 
-Money InstalmentDialog::total() const
-{
-    return Money::parseOrZero(total_->text());
-}
-
 void InstalmentDialog::leaveCount()
 {
     count_->setText(countText(count_->text()));
     const int count = count_->text().toInt();
     if (count != 0)
-        value_->setValue(proposedValue(total(), count));
+        value_->setValue(proposedValue(totalAmount_, count));
     else
-        value_->setValue(kind_ == Kind::Sale ? QStringLiteral("0") : plainAmount(total()));
+        value_->setValue(kind_ == Kind::Sale ? QStringLiteral("0") : plainAmount(totalAmount_));
 }
 
 void InstalmentDialog::leaveDays()
