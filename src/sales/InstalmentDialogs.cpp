@@ -160,6 +160,7 @@ InstalmentDialog::InstalmentDialog(Services& services, Kind kind, QWidget* paren
     value_->setValue(QStringLiteral("0,00"));
     destination_->setCurrentIndex(0);
     lines_->clearRows();
+    instalments_.clear();
     onFocusGained(count_, [this] {
         if (kind_ == Kind::Receipt) count_->setText(QStringLiteral("00"));
     });
@@ -240,20 +241,12 @@ void InstalmentDialog::leaveDays()
         due_->setValue(date_->value());
 }
 
-QList<InstalmentLine> InstalmentDialog::instalmentLines() const
-{
-    QList<InstalmentLine> out;
-    for (int r = lines_->fixedRows(); r < lines_->rows(); ++r)
-        out.append({lines_->textMatrix(r, 0), lines_->textMatrix(r, 1), lines_->textMatrix(r, 2)});
-    return out;
-}
-
 void InstalmentDialog::addLine()
 {
     // An open receivable without a date or of nothing would trouble the
     // receipts and the blocking of members.
-    const QString due = textOf(due_);
-    if (due.isEmpty()) {
+    const std::optional<QDate> due = dates::parse(textOf(due_));
+    if (!due) {
         services_.prompt->message(QStringLiteral("Digite o vencimento."));
         due_->setFocus();
         return;
@@ -264,7 +257,9 @@ void InstalmentDialog::addLine()
         value_->setFocus();
         return;
     }
-    lines_->addItem(QStringList{due, value.format(), destination_->currentText()}.join(QLatin1Char('\t')));
+    const InstalmentLine line{*due, value, destination_->currentText()};
+    instalments_.append(line);
+    lines_->addItems({{dates::show(line.due), line.value.format(), line.destination}});
     if (kind_ == Kind::Sale) {
         ListraGrade(lines_);
         count_->setFocus();
@@ -276,6 +271,7 @@ void InstalmentDialog::addLine()
 void InstalmentDialog::removeLine(int row)
 {
     if (row < lines_->fixedRows() || row >= lines_->rows()) return;
+    instalments_.removeAt(row - lines_->fixedRows());
     if (lines_->dataRows() == 1)
         lines_->clearRows();
     else
@@ -284,7 +280,7 @@ void InstalmentDialog::removeLine(int row)
 
 void InstalmentDialog::confirma()
 {
-    const QList<InstalmentLine> lines = instalmentLines();
+    const QList<InstalmentLine>& lines = instalments_;
     const bool posted = guarded([&] {
         if (kind_ == Kind::Sale)
             postSaleInstalments(services_.data, {saleNumber_, member_->text(), lines}, services_.today());

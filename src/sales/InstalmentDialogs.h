@@ -41,7 +41,8 @@ public:
     QWidget* field(const QString& name) const;
     QString text(const QString& name) const;
     FlexGrid* lines() const { return lines_; }
-    QList<InstalmentLine> instalmentLines() const;
+    // The lines the grid shows.
+    const QList<InstalmentLine>& instalmentLines() const { return instalments_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -68,6 +69,7 @@ private:
     MaskEdBox* due_ = nullptr;        // C7
     QPushButton* launch_ = nullptr;
     FlexGrid* lines_ = nullptr;
+    QList<InstalmentLine> instalments_;
 };
 
 // Opens CDNF with the receipt's date, client and total (nothing in the
