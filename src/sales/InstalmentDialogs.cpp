@@ -160,6 +160,7 @@ InstalmentDialog::InstalmentDialog(Services& services, Kind kind, QWidget* paren
     value_->setValue(QStringLiteral("0,00"));
     destination_->setCurrentIndex(0);
     lines_->clearRows();
+    instalments_.clear();
     onFocusGained(count_, [this] {
         if (kind_ == Kind::Receipt) count_->setText(QStringLiteral("00"));
     });
@@ -184,9 +185,10 @@ void InstalmentDialog::showEvent(QShowEvent* event)
     if (kind_ == Kind::Receipt) move(tw(11625), tw(3270));
 }
 
-void InstalmentDialog::setSale(const QString& total, const QString& member, const QString& saleNumber)
+void InstalmentDialog::setSale(const Money& total, const QString& member, const QString& saleNumber)
 {
-    total_->setText(total);
+    totalAmount_ = total;
+    total_->setText(total.format());
     member_->setText(member);
     saleNumber_ = saleNumber;
 }
@@ -195,6 +197,7 @@ void InstalmentDialog::setReceipt(const QString& date, const QString& client, co
 {
     setTextOf(date_, date);
     client_->setText(client);
+    totalAmount_ = Money::parseOrZero(total);
     total_->setText(total);
 }
 
@@ -216,19 +219,14 @@ bool InstalmentDialog::guarded(const std::function<void()>& work)
     return runShowingDataErrors(*services_.prompt, work);
 }
 
-Money InstalmentDialog::total() const
-{
-    return Money::parseOrZero(total_->text());
-}
-
 void InstalmentDialog::leaveCount()
 {
     count_->setText(countText(count_->text()));
     const int count = count_->text().toInt();
     if (count != 0)
-        value_->setValue(proposedValue(total(), count));
+        value_->setValue(proposedValue(totalAmount_, count));
     else
-        value_->setValue(kind_ == Kind::Sale ? QStringLiteral("0") : plainAmount(total()));
+        value_->setValue(kind_ == Kind::Sale ? QStringLiteral("0") : plainAmount(totalAmount_));
 }
 
 void InstalmentDialog::leaveDays()
@@ -243,20 +241,12 @@ void InstalmentDialog::leaveDays()
         due_->setValue(date_->value());
 }
 
-QList<InstalmentLine> InstalmentDialog::instalmentLines() const
-{
-    QList<InstalmentLine> out;
-    for (int r = lines_->fixedRows(); r < lines_->rows(); ++r)
-        out.append({lines_->textMatrix(r, 0), lines_->textMatrix(r, 1), lines_->textMatrix(r, 2)});
-    return out;
-}
-
 void InstalmentDialog::addLine()
 {
     // An open receivable without a date or of nothing would trouble the
     // receipts and the blocking of members.
-    const QString due = textOf(due_);
-    if (due.isEmpty()) {
+    const std::optional<QDate> due = dates::parse(textOf(due_));
+    if (!due) {
         services_.prompt->message(QStringLiteral("Digite o vencimento."));
         due_->setFocus();
         return;
@@ -267,7 +257,9 @@ void InstalmentDialog::addLine()
         value_->setFocus();
         return;
     }
-    lines_->addItem(QStringList{due, value.format(), destination_->currentText()}.join(QLatin1Char('\t')));
+    const InstalmentLine line{*due, value, destination_->currentText()};
+    instalments_.append(line);
+    lines_->addItems({{dates::show(line.due), line.value.format(), line.destination}});
     if (kind_ == Kind::Sale) {
         ListraGrade(lines_);
         count_->setFocus();
@@ -279,6 +271,7 @@ void InstalmentDialog::addLine()
 void InstalmentDialog::removeLine(int row)
 {
     if (row < lines_->fixedRows() || row >= lines_->rows()) return;
+    instalments_.removeAt(row - lines_->fixedRows());
     if (lines_->dataRows() == 1)
         lines_->clearRows();
     else
@@ -287,7 +280,7 @@ void InstalmentDialog::removeLine(int row)
 
 void InstalmentDialog::confirma()
 {
-    const QList<InstalmentLine> lines = instalmentLines();
+    const QList<InstalmentLine>& lines = instalments_;
     const bool posted = guarded([&] {
         if (kind_ == Kind::Sale)
             postSaleInstalments(services_.data, {saleNumber_, member_->text(), lines}, services_.today());

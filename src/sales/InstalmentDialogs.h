@@ -28,9 +28,9 @@ public:
     enum class Kind { Sale, Receipt };
     InstalmentDialog(Services& services, Kind kind, QWidget* parent = nullptr);
 
-    // What the opener hands over: the sale's total as shown, the member and
-    // the sale number; or the receipt's date, client and total.
-    void setSale(const QString& total, const QString& member, const QString& saleNumber);
+    // What the opener hands over: the sale's total, the member and the sale
+    // number; or the receipt's date, client and total as shown.
+    void setSale(const Money& total, const QString& member, const QString& saleNumber);
     void setReceipt(const QString& date, const QString& client, const QString& total);
 
     // "< LANÇA", a double click on a line, and the posting (closes when done).
@@ -41,7 +41,8 @@ public:
     QWidget* field(const QString& name) const;
     QString text(const QString& name) const;
     FlexGrid* lines() const { return lines_; }
-    QList<InstalmentLine> instalmentLines() const;
+    // The lines the grid shows.
+    const QList<InstalmentLine>& instalmentLines() const { return instalments_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -49,12 +50,12 @@ protected:
 private:
     void leaveCount();
     void leaveDays();
-    Money total() const;
     bool guarded(const std::function<void()>& work);
 
     Services& services_;
     Kind kind_;
     QString saleNumber_;
+    Money totalAmount_;  // what the total label shows
     QLabel* total_ = nullptr;         // D1 or C3
     QLabel* member_ = nullptr;        // D2
     MaskEdBox* date_ = nullptr;       // C1
@@ -68,6 +69,7 @@ private:
     MaskEdBox* due_ = nullptr;        // C7
     QPushButton* launch_ = nullptr;
     FlexGrid* lines_ = nullptr;
+    QList<InstalmentLine> instalments_;
 };
 
 // Opens CDNF with the receipt's date, client and total (nothing in the

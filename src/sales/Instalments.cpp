@@ -21,11 +21,6 @@ QString digitsText(const QString& typed, const QString& pattern)
     return ok ? shown : pattern;
 }
 
-QDate dueOf(const InstalmentLine& line)
-{
-    return dates::parse(line.due).value_or(QDate());
-}
-
 }  // namespace
 
 QString countText(const QString& typed)
@@ -76,12 +71,11 @@ void postSaleInstalments(const DataFolder& folder, const SaleInstalments& postin
     UnitOfWork work(folder, QStringList{cashbook::kCashFile, ReceivablesLedger::fileName()});
     const ReceivablesLedger receivables(work);
     for (const InstalmentLine& line : posting.lines) {
-        const Money value = Money::parseOrZero(line.value);
         if (line.destination == kToCash)
-            cashbook::CashBook::add(work, {today, cashbook::kCredit, posting.saleNumber, QString(), QVariant::fromValue(value),
+            cashbook::CashBook::add(work, {today, cashbook::kCredit, posting.saleNumber, QString(), QVariant::fromValue(line.value),
                                            QStringLiteral("Venda ") + posting.member, QStringLiteral("Venda Produto"), {}});
         else if (line.destination == kToAccounts)
-            receivables.addInstalment({dueOf(line), posting.saleNumber, value, posting.member});
+            receivables.addInstalment({line.due, posting.saleNumber, line.value, posting.member});
     }
     work.commit();
 }
@@ -105,9 +99,8 @@ void postReceiptInstalments(const DataFolder& folder, const ReceiptInstalments& 
     const QString dates = work.table(kDatesFile, QStringLiteral("Dt"));
     const QString accounts = work.table(kAccountsFile, QStringLiteral("CADA"));
     for (const InstalmentLine& line : posting.lines) {
-        const Money value = Money::parseOrZero(line.value);
         if (line.destination == kToCash) {
-            cashbook::CashBook::add(work, {today, cashbook::kCredit, posting.document, QString(), QVariant::fromValue(value),
+            cashbook::CashBook::add(work, {today, cashbook::kCredit, posting.document, QString(), QVariant::fromValue(line.value),
                                            QStringLiteral("Crédito-Venda(*) ") + posting.client, QString(),
                                            {{QStringLiteral("PLANO"), posting.plan}}});
             work.db().insert(dates, {{QStringLiteral("Dt"), today}});
@@ -116,9 +109,9 @@ void postReceiptInstalments(const DataFolder& folder, const ReceiptInstalments& 
             work.db().insert(accounts, {{QStringLiteral("CODIGO"), code},
                                         {QStringLiteral("D1"), QStringLiteral("Receber")},
                                         {QStringLiteral("D2"), today},
-                                        {QStringLiteral("D3"), line.due},
+                                        {QStringLiteral("D3"), dates::show(line.due)},
                                         {QStringLiteral("D4"), posting.document},
-                                        {QStringLiteral("D5"), QVariant::fromValue(value)},
+                                        {QStringLiteral("D5"), QVariant::fromValue(line.value)},
                                         {QStringLiteral("D6"), QStringLiteral("Recebimento venda(*) ")},
                                         {QStringLiteral("D8"), posting.plan},
                                         {QStringLiteral("D9"), posting.client},

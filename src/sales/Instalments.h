@@ -13,8 +13,8 @@ inline const QString kToAccounts = QStringLiteral("CONTAS");
 
 // One line of an instalment dialog, as its grid shows it.
 struct InstalmentLine {
-    QString due;          // "dd/mm/yyyy"
-    QString value;        // "###,##0.00"
+    QDate due;
+    Money value;
     QString destination;  // kToCash or kToAccounts
 };
 

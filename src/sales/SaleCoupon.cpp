@@ -9,11 +9,6 @@ namespace {
 
 const QString kSeparator = QStringLiteral("         ==========================  ");
 
-QString amount(const QString& typed)
-{
-    return Money::parseOrZero(typed).format();
-}
-
 }  // namespace
 
 std::optional<QString> gymNameForCoupon(const DataFolder& folder)
@@ -52,9 +47,9 @@ QList<CouponPart> saleCoupon(const CouponSale& sale, const std::optional<QString
                 .arg(now.date().toString(QStringLiteral("dd/MM/yyyy")), now.time().toString(QStringLiteral("HH:mm:ss")))
          << kSeparator << QStringLiteral(" QTDA  |DESCRICAO                     VLR.UNIT. ") << kSeparator;
     for (const SaleLine& l : sale.lines) {
-        QString line = l.quantity;
+        QString line = l.quantity.plain();
         placeAt(body, line, 8, QLatin1Char('|') + RemoveAcentos(l.description));
-        placeAt(body, line, 42, amount(l.price));
+        placeAt(body, line, 42, l.unitPrice.format());
         body << line << QString();
     }
     body << kSeparator;
@@ -66,11 +61,12 @@ QList<CouponPart> saleCoupon(const CouponSale& sale, const std::optional<QString
         for (int i = 0; i < 5; ++i) body << QStringLiteral("     ");
         body << QStringLiteral(" -------------------------------    ") << QStringLiteral(" ASS. DO ALUNO") << kSeparator;
     }
-    const QStringList totals{QStringLiteral(" Sub Total R$: ") + sale.subtotal,
-                             QStringLiteral(" Desconto  R$: ") + amount(sale.discount),
-                             QStringLiteral(" Total R$: ") + sale.total,
-                             QStringLiteral(" Valor Pago R$: ") + amount(sale.paid),
-                             QStringLiteral(" Troco R$: ") + sale.change};
+    const SaleTotals& t = sale.totals;
+    const QStringList totals{QStringLiteral(" Sub Total R$: ") + t.subtotal.format(),
+                             QStringLiteral(" Desconto  R$: ") + t.discount.format(),
+                             QStringLiteral(" Total R$: ") + t.total.format(),
+                             QStringLiteral(" Valor Pago R$: ") + t.paid.format(),
+                             QStringLiteral(" Troco R$: ") + t.change.value_or(Money()).format()};
     return {{9, body}, {14, totals}, {9, {kSeparator}}};
 }
 

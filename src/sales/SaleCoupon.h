@@ -16,11 +16,7 @@ struct CouponSale {
     QList<SaleLine> lines;
     QString member;    // empty: no member block
     QString dueDate;   // the payment date box, never filled
-    QString subtotal;  // as shown
-    QString discount;  // as typed
-    QString total;     // as shown
-    QString paid;      // as typed
-    QString change;    // as shown
+    SaleTotals totals;  // no change: "0,00"
 };
 
 // The gym's name for the receipt: N1 of the first row of NOME in N1 order;

@@ -36,6 +36,11 @@ const QColor kRed = vbColor(0x000000FF);
 const QColor kBlue = vbColor(0x00FF0000);
 const QString kZero = QStringLiteral("0,00");
 
+QStringList cellsOf(const SaleLine& l)
+{
+    return {l.quantity.plain(), l.description, l.unitPrice.format(), l.total.format(), l.barcode};
+}
+
 void bigBold(QWidget* w)
 {
     QFont f = w->font();
@@ -109,9 +114,9 @@ SaleWindow::SaleWindow(Services& services, QWidget* parent)
         description_->setCurrentIndex(-1);
         description_->setEditText(QString());
     });
-    lines_->clearRows();
+    showLines({});
     for (MaskEdBox* box : {discount_, paid_}) box->setValue(kZero);
-    for (QLabel* label : {subtotal_, total_, change_}) label->setText(kZero);
+    showTotals(SaleTotals{});
     instalments_->setEnabled(false);
     quantity_->setFocus();
 }
@@ -229,23 +234,32 @@ bool SaleWindow::guarded(const std::function<void()>& work)
     return runShowingDataErrors(*services_.prompt, work);
 }
 
-QList<SaleLine> SaleWindow::saleLines() const
+void SaleWindow::showLines(const QList<SaleLine>& lines)
 {
-    QList<SaleLine> out;
-    for (int r = lines_->fixedRows(); r < lines_->rows(); ++r)
-        out.append({lines_->textMatrix(r, 0), lines_->textMatrix(r, 1), lines_->textMatrix(r, 2),
-                    lines_->textMatrix(r, 3), lines_->textMatrix(r, 4)});
-    return out;
+    saleLines_ = lines;
+    lines_->clearRows();
+    QList<QStringList> rows;
+    for (const SaleLine& l : lines) rows << cellsOf(l);
+    lines_->addItems(rows);
+    fitAmounts();
 }
 
 void SaleWindow::showTotals()
 {
     // The total always follows the lines and the discount, the change the
     // total and the amount paid.
-    const SaleTotals t = saleTotals(saleLines(), discount_->value(), paid_->value());
-    subtotal_->setText(t.subtotal.format());
-    total_->setText(t.total.format());
-    if (t.change) change_->setText(t.change->format());
+    showTotals(saleTotals(saleLines_, typedAmount(discount_->value()), typedAmount(paid_->value())));
+}
+
+void SaleWindow::showTotals(const SaleTotals& totals)
+{
+    // Nothing paid leaves the change shown as it was.
+    const std::optional<Money> change = totals.change ? totals.change : shown_.change;
+    shown_ = totals;
+    shown_.change = change;
+    subtotal_->setText(shown_.subtotal.format());
+    total_->setText(shown_.total.format());
+    change_->setText(shown_.change.value_or(Money()).format());
 }
 
 void SaleWindow::lookUpBarcode()
@@ -272,12 +286,14 @@ void SaleWindow::addLine()
         const SaleLine line = saleLine(quantity_->value(), description, price, barcode_->text());
         // The sub total is stored and credited as one amount: it keeps within the limit too.
         std::optional<QString> refused = saleLineRefusal(quantity_->value(), price);
-        if (!refused && !saleTotals(saleLines() << line, QString(), QString()).subtotal.withinLimit())
+        if (!refused && !saleTotals(saleLines_ + QList<SaleLine>{line}, {}, {}).subtotal.withinLimit())
             refused = Money::tooLargeMessage();
         if (refused) {
             services_.prompt->message(*refused);
         } else {
-            lines_->addItem(QStringList{line.quantity, line.description, line.price, line.total, line.barcode}.join(QLatin1Char('\t')));
+            saleLines_.append(line);
+            // Cell by cell: a tab in a description is no column break.
+            lines_->addItems({cellsOf(line)});
             fitAmounts();
             showTotals();
         }
@@ -292,16 +308,20 @@ void SaleWindow::addLine()
 void SaleWindow::fitAmounts()
 {
     // The price and the line total show whole, however large.
-    for (int c : {2, 3}) {
-        QStringList amounts;
-        for (int r = lines_->fixedRows(); r < lines_->rows(); ++r) amounts << lines_->textMatrix(r, c);
-        lines_->fitColumn(c, amounts);
+    QStringList prices;
+    QStringList totals;
+    for (const SaleLine& l : saleLines_) {
+        prices << l.unitPrice.format();
+        totals << l.total.format();
     }
+    lines_->fitColumn(2, prices);
+    lines_->fitColumn(3, totals);
 }
 
 void SaleWindow::removeLine(int row)
 {
     if (locked_ || row < lines_->fixedRows() || row >= lines_->rows()) return;
+    saleLines_.removeAt(row - lines_->fixedRows());
     if (lines_->dataRows() == 1)
         lines_->clearRows();
     else
@@ -335,12 +355,13 @@ void SaleWindow::save()
         services_.prompt->message(QStringLiteral("O campo forma de pagamento não pode  ficar em branco."));
         return;
     }
-    if (lines_->dataRows() == 0) return;
+    if (saleLines_.isEmpty()) return;
     // A save from the menu leaves no field: the leave rules of the amounts first.
     for (MaskEdBox* box : {discount_, paid_})
         if (box->value().isEmpty()) box->setValue(kZero);
     showTotals();
-    const Sale sale{member_->currentText(), paymentForm_->currentText(), saleLines(), discount_->value(), paid_->value()};
+    const Sale sale{member_->currentText(), paymentForm_->currentText(), saleLines_, shown_.discount, shown_.paid,
+                    paid_->value()};
     QString number;
     try {
         if (!guarded([&] { number = store_.save(sale, services_.today()); })) return;
@@ -358,9 +379,10 @@ void SaleWindow::save()
 
 void SaleWindow::novo()
 {
-    lines_->clearRows();
+    showLines({});
     for (MaskEdBox* box : {discount_, paid_}) box->setValue(kZero);
-    for (QLabel* label : {subtotal_, total_, change_}) label->setText(kZero);
+    shown_ = {};
+    showTotals(SaleTotals{});
     setSavingEnabled(true);
     setLocked(false);
     number_->clear();
@@ -385,7 +407,7 @@ void SaleWindow::openInstalments()
     if (posted && !services_.prompt->yesNo(
                       QStringLiteral("As parcelas desta venda já foram lançadas. Deseja lançar novamente?")))
         return;
-    const QString total = total_->text();
+    const Money total = shown_.total;
     services_.windows->open(QStringLiteral("vendaparcela"), OpenMode::Modal, [&](QWidget* w) {
         if (auto* dialog = qobject_cast<InstalmentDialog*>(w)) dialog->setSale(total, member, number);
     });
@@ -397,9 +419,7 @@ void SaleWindow::print()
         services_.prompt->message(QStringLiteral("Venda não registrada."));
         return;
     }
-    const CouponSale sale{number_->text(),       saleLines(),       member_->currentText(), QString(),
-                          subtotal_->text(),     discount_->value(), total_->text(),        paid_->value(),
-                          change_->text()};
+    const CouponSale sale{number_->text(), saleLines_, member_->currentText(), QString(), shown_};
     std::optional<QString> gym;
     if (!guarded([&] { gym = gymNameForCoupon(services_.data); })) return;
     QString error;
@@ -509,20 +529,14 @@ void SaleWindow::reopen(int row)
     if (!guarded([&] { sale = store_.load(number); }) || !sale) return;
     // Only the reopened sale is on the page, with the totals it was stored with.
     setLocked(false);
-    lines_->clearRows();
-    for (const SaleLine& l : sale->lines)
-        lines_->addItem(QStringList{l.quantity, l.description, l.price, l.total, QString()}.join(QLatin1Char('\t')));
-    fitAmounts();
-    const Money subtotal = Money::parseOrZero(sale->subtotal);
-    const Money paid = Money::parseOrZero(sale->paid);
-    const Money total = Money::parseOrZero(sale->total);
+    showLines(sale->lines);
+    const Money discount = sale->subtotal - sale->total;
     number_->setText(sale->number);
     member_->setEditText(sale->member);
-    subtotal_->setText(subtotal.format());
-    paid_->setValue(paid.format());
-    total_->setText(total.format());
-    discount_->setValue((subtotal - total).format());
-    change_->setText(paid.isZero() ? kZero : (paid - total).format());
+    paid_->setValue(sale->paid.format());
+    discount_->setValue(discount.format());
+    showTotals({sale->subtotal, discount, sale->total, sale->paid,
+                sale->paid.isZero() ? Money() : sale->paid - sale->total});
     tabs_->setCurrentIndex(0);
     ListraGrade(lines_);
     setSavingEnabled(false);

@@ -54,12 +54,15 @@ public:
     FlexGrid* lines() const { return lines_; }
     FlexGrid* found() const { return found_; }
     QTabWidget* tabs() const { return tabs_; }
-    QList<SaleLine> saleLines() const;
+    // The lines of the sale shown, as the grid shows them.
+    const QList<SaleLine>& saleLines() const { return saleLines_; }
 
 private:
     void buildSalePage(QWidget* page);
     void buildSearchPage(QWidget* page);
     void showTotals();
+    void showTotals(const SaleTotals& totals);
+    void showLines(const QList<SaleLine>& lines);
     void fitAmounts();
     void setLocked(bool locked);
     void setSavingEnabled(bool enabled);
@@ -88,6 +91,10 @@ private:
     MaskEdBox* to_ = nullptr;
     FlexGrid* found_ = nullptr;
     QLabel* foundTotal_ = nullptr;
+    // What the grid and the total labels show: the save, the receipt and
+    // the instalments read these, never the text shown.
+    QList<SaleLine> saleLines_;
+    SaleTotals shown_;
     bool locked_ = false;
     QString lockedMember_;
 };

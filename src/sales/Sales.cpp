@@ -9,32 +9,49 @@ namespace kv::sales {
 
 const QString SaleStore::kFile = QStringLiteral("C20.Mdb");
 
+namespace {
+
+Quantity typedQuantity(const QString& quantity)
+{
+    return quantity.isEmpty() ? Quantity::units(1) : Quantity::parseOrZero(quantity);
+}
+
+Money storedPrice(const std::optional<QString>& price)
+{
+    return price ? Money::parseOrZero(*price) : Money();
+}
+
+}  // namespace
+
 SaleLine saleLine(const QString& quantity, const QString& description, const std::optional<QString>& price,
                   const QString& barcode)
 {
-    const QString q = quantity.isEmpty() ? QStringLiteral("1") : quantity;
-    const Money unit = price ? Money::parseOrZero(*price) : Money();
-    return {q, description, unit.format(), unit.times(Quantity::parseOrZero(q)).format(), barcode};
+    const Quantity q = typedQuantity(quantity);
+    const Money unit = storedPrice(price);
+    return {q, description, unit, unit.times(q), barcode};
 }
 
 std::optional<QString> saleLineRefusal(const QString& quantity, const std::optional<QString>& price)
 {
-    const QString q = quantity.isEmpty() ? QStringLiteral("1") : quantity;
-    if (Quantity::isTooLarge(q)) return Quantity::tooLargeMessage();
-    const Money unit = price ? Money::parseOrZero(*price) : Money();
-    if (!unit.times(Quantity::parseOrZero(q)).withinLimit()) return Money::tooLargeMessage();
+    if (Quantity::isTooLarge(quantity)) return Quantity::tooLargeMessage();
+    if (!storedPrice(price).times(typedQuantity(quantity)).withinLimit()) return Money::tooLargeMessage();
     return std::nullopt;
 }
 
-SaleTotals saleTotals(const QList<SaleLine>& lines, const QString& discount, const QString& paid)
+SaleTotals saleTotals(const QList<SaleLine>& lines, const Money& discount, const Money& paid)
 {
     SaleTotals t;
-    for (const SaleLine& l : lines) t.subtotal += Money::parseOrZero(l.total);
-    t.discount = Money::parseOrZero(discount);
+    for (const SaleLine& l : lines) t.subtotal += l.total;
+    t.discount = discount;
     t.total = t.subtotal - t.discount;
-    t.paid = Money::parseOrZero(paid);
+    t.paid = paid;
     if (!t.paid.isZero()) t.change = t.paid - t.total;
     return t;
+}
+
+Money typedAmount(const QString& typed)
+{
+    return Money::read(typed).value_or(Money());
 }
 
 SaleStore::SaleStore(DataFolder folder) : folder_(std::move(folder)) {}
@@ -48,14 +65,14 @@ QString SaleStore::save(const Sale& sale, const QDate& today) const
 {
     const SaleTotals totals = saleTotals(sale.lines, sale.discount, sale.paid);
     // A negative total would be credited to the cash book as a negative sale.
-    if (totals.discount > totals.subtotal)
+    if (totals.discount.withinLimit() && totals.discount > totals.subtotal)
         throw SaleRefused(QStringLiteral("O desconto não pode ser maior que o sub total."));
     // The window refuses these at the boxes; nothing beyond them is stored.
     for (const SaleLine& line : sale.lines) {
-        if (Quantity::isTooLarge(line.quantity)) throw SaleRefused(Quantity::tooLargeMessage());
-        if (Money::isTooLarge(line.price) || Money::isTooLarge(line.total)) throw SaleRefused(Money::tooLargeMessage());
+        if (!line.quantity.withinLimit()) throw SaleRefused(Quantity::tooLargeMessage());
+        if (!line.unitPrice.withinLimit() || !line.total.withinLimit()) throw SaleRefused(Money::tooLargeMessage());
     }
-    if (Money::isTooLarge(sale.discount) || Money::isTooLarge(sale.paid) || !totals.subtotal.withinLimit())
+    if (!sale.discount.withinLimit() || !sale.paid.withinLimit() || !totals.subtotal.withinLimit())
         throw SaleRefused(Money::tooLargeMessage());
     const bool counterSale = sale.member.isEmpty();
     QStringList files{kFile, Products::kFile};
@@ -63,7 +80,10 @@ QString SaleStore::save(const Sale& sale, const QDate& today) const
     UnitOfWork work(folder_, files);
     const QString number = work.db().nextCode(QStringLiteral("C20"), QStringLiteral("CODIGO"), kNumberWidth);
     const QString products = work.table(Products::kFile, Products::kTable);
-    const QString paid = sale.paid.isEmpty() ? QStringLiteral("0,00") : storedAmount(sale.paid);
+    // The amount paid is kept as typed, as long as the typed text is that amount.
+    const QString paid = typedAmount(sale.paidAsTyped) == sale.paid && !sale.paidAsTyped.isEmpty()
+                             ? storedAmount(sale.paidAsTyped)
+                             : sale.paid.format();
     for (const SaleLine& line : sale.lines) {
         work.db().insert(QStringLiteral("C20"), {{QStringLiteral("CODIGO"), number},
                                                  {QStringLiteral("DATA"), today},
@@ -75,14 +95,14 @@ QString SaleStore::save(const Sale& sale, const QDate& today) const
                                                  {QStringLiteral("T2"), paid},
                                                  {QStringLiteral("T3"), totals.total.format()},
                                                  {QStringLiteral("PLACA"), sale.member},
-                                                 {QStringLiteral("QT"), line.quantity},
+                                                 {QStringLiteral("QT"), line.quantity.plain()},
                                                  {QStringLiteral("A1"), line.description},
-                                                 {QStringLiteral("A2"), line.price},
-                                                 {QStringLiteral("ST"), line.total},
+                                                 {QStringLiteral("A2"), line.unitPrice.format()},
+                                                 {QStringLiteral("ST"), line.total.format()},
                                                  {QStringLiteral("TC"), QStringLiteral("0,00")}});
         // A line whose description is no registered product has no stock to take from.
         (void)ProductStore::addToStock(work.db(), products, QStringLiteral("A1"), line.description,
-                                       -Quantity::parseOrZero(line.quantity));
+                                       -line.quantity);
     }
     if (counterSale)
         cashbook::CashBook::add(work, {today, cashbook::kCredit, number, sale.paymentForm, QVariant::fromValue(totals.total),
@@ -130,11 +150,12 @@ std::optional<StoredSale> SaleStore::load(const QString& number) const
     while (rows.next()) {
         if (!s)
             s = StoredSale{rows.text(QStringLiteral("CODIGO")), rows.text(QStringLiteral("PLACA")),
-                           rows.text(QStringLiteral("T1")),     rows.text(QStringLiteral("T2")),
-                           rows.text(QStringLiteral("T3")),     {}};
-        s->lines.append({rows.text(QStringLiteral("QT")), rows.text(QStringLiteral("A1")),
-                         Money::parseOrZero(rows.text(QStringLiteral("A2"))).format(),
-                         Money::parseOrZero(rows.text(QStringLiteral("ST"))).format(), QString()});
+                           Money::parseOrZero(rows.text(QStringLiteral("T1"))),
+                           Money::parseOrZero(rows.text(QStringLiteral("T2"))),
+                           Money::parseOrZero(rows.text(QStringLiteral("T3"))), {}};
+        s->lines.append({Quantity::parseOrZero(rows.text(QStringLiteral("QT"))), rows.text(QStringLiteral("A1")),
+                         Money::parseOrZero(rows.text(QStringLiteral("A2"))),
+                         Money::parseOrZero(rows.text(QStringLiteral("ST"))), QString()});
     }
     return s;
 }

@@ -10,18 +10,19 @@
 
 namespace kv::sales {
 
-// One item line of a sale, as the sale window's grid shows it.
+// One item line of a sale: what the sale window's grid shows and the save stores.
 struct SaleLine {
-    QString quantity;     // as typed ("2", "1,5")
+    Quantity quantity;
     QString description;
-    QString price;        // "###,##0.00"
-    QString total;        // price × quantity, "###,##0.00"
-    QString barcode;      // not stored
+    Money unitPrice;
+    Money total;      // unitPrice × quantity
+    QString barcode;  // not stored
     bool operator==(const SaleLine&) const = default;
 };
 
-// The line of a product (its description, price and barcode; none: the
-// typed description priced "0,00") sold in the quantity typed (empty: 1).
+// The line of a product (its description, its stored price and barcode;
+// none: the typed description priced at nothing) sold in the quantity typed
+// (empty: 1; malformed: nothing).
 SaleLine saleLine(const QString& quantity, const QString& description, const std::optional<QString>& price,
                   const QString& barcode);
 
@@ -31,33 +32,40 @@ SaleLine saleLine(const QString& quantity, const QString& description, const std
 std::optional<QString> saleLineRefusal(const QString& quantity, const std::optional<QString>& price);
 
 // The totals of a sale, worked out from its lines, the discount and the
-// amount paid (an empty or malformed text reads as zero).
+// amount paid.
 struct SaleTotals {
-    Money subtotal;  // the sum of the line totals shown
+    Money subtotal;  // the sum of the line totals
     Money discount;
     Money total;     // subtotal − discount
     Money paid;
     // paid − total; nothing when nothing is paid (the change shown stays).
     std::optional<Money> change;
 };
-SaleTotals saleTotals(const QList<SaleLine>& lines, const QString& discount, const QString& paid);
+SaleTotals saleTotals(const QList<SaleLine>& lines, const Money& discount, const Money& paid);
+
+// An amount box's text as the sale reads it: an amount whatever its size (the
+// save refuses one past the limit); empty or malformed, nothing.
+Money typedAmount(const QString& typed);
 
 // A sale as the window hands it to the save.
 struct Sale {
     QString member;        // empty: a counter sale
     QString paymentForm;
     QList<SaleLine> lines;
-    QString discount;      // as typed
-    QString paid;          // as typed
+    Money discount;
+    Money paid;
+    // The amount paid as the cashier typed it ("30", "30,5"): the stored
+    // sale keeps it so when it reads as `paid`.
+    QString paidAsTyped;
 };
 
 // A sale stored under its number, as the search reads it back.
 struct StoredSale {
     QString number;
     QString member;
-    QString subtotal;  // T1
-    QString paid;      // T2
-    QString total;     // T3
+    Money subtotal;
+    Money paid;
+    Money total;
     QList<SaleLine> lines;
 };
 

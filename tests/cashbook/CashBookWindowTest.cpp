@@ -260,7 +260,7 @@ TEST(CashBookWindow, CounterSaleDeletionGivesTheStockBack)
     const auto stock = [&f] { return f.folder.value(QStringLiteral("PRODU.MDB"), QStringLiteral("SELECT A9 FROM Cliente")); };
     const QString number = sales::SaleStore(f.folder.data())
                                .save({{}, QStringLiteral("DINHEIRO"), {sales::saleLine("3", QStringLiteral("LUVA"), QStringLiteral("5,00"), {})},
-                                      QStringLiteral("0"), QStringLiteral("15")},
+                                      Money(), Money::fromCents(1500), QStringLiteral("15")},
                                      kToday);
     ASSERT_EQ(stock(), QStringLiteral("7"));
     const auto sold = [&f, &number] {

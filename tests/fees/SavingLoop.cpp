@@ -139,7 +139,7 @@ int saveSales(const DataFolder& folder)
         waited.start();
         try {
             const qint64 next = store.nextNumber().toLongLong();
-            sales::Sale sale{{}, QStringLiteral("DINHEIRO"), {}, next % 4 == 0 ? QStringLiteral("0,50") : QStringLiteral("0,00"),
+            sales::Sale sale{{}, QStringLiteral("DINHEIRO"), {}, Money::fromCents(next % 4 == 0 ? 50 : 0), Money(),
                              QStringLiteral("0,00")};
             for (qint64 k = 0; k <= next % 3; ++k) {
                 const QString name = names.at(int((next + k) % names.size()));

@@ -42,10 +42,10 @@ struct Books : ::testing::Test {
     }
     QList<InstalmentLine> lines() const
     {
-        return {{QStringLiteral("10/04/2025"), QStringLiteral("33,33"), kToAccounts},
-                {QStringLiteral("10/05/2025"), QStringLiteral("33,33"), kToAccounts},
-                {QStringLiteral("10/03/2025"), QStringLiteral("33,34"), kToCash},
-                {QStringLiteral("10/03/2025"), QStringLiteral("1,00"), QString()}};
+        return {{QDate(2025, 4, 10), Money::fromCents(3333), kToAccounts},
+                {QDate(2025, 5, 10), Money::fromCents(3333), kToAccounts},
+                {QDate(2025, 3, 10), Money::fromCents(3334), kToCash},
+                {QDate(2025, 3, 10), Money::fromCents(100), QString()}};
     }
 };
 
@@ -84,8 +84,8 @@ TEST_F(Books, ReceiptInstalmentsGoToTheCashBookWithADateRowOrToTheAccounts)
     folder.exec(QStringLiteral("Contas.Mdb"), QStringLiteral("INSERT INTO CADA (CODIGO) VALUES ('000041')"));
     postReceiptInstalments(folder.data(),
                            {QStringLiteral("12"), QStringLiteral("JOÃO"), QStringLiteral("X"),
-                            {{QStringLiteral("10/03/2025"), QStringLiteral("1.234,56"), kToCash},
-                             {QStringLiteral("10/04/2025"), QStringLiteral("1.234,56"), kToAccounts}}},
+                            {{QDate(2025, 3, 10), Money::fromCents(123456), kToCash},
+                             {QDate(2025, 4, 10), Money::fromCents(123456), kToAccounts}}},
                            kToday);
     EXPECT_EQ(folder.value(QStringLiteral("Caixa.Mdb"),
                            QStringLiteral("SELECT codigo || '|' || A2 || '|' || A3 || '|' || A6 || '|' || PLANO || '|' || "

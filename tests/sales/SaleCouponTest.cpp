@@ -18,11 +18,7 @@ CouponSale counterSale()
             {saleLine("2", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("2,50"), QStringLiteral("789100"))},
             QString(),
             QString(),
-            QStringLiteral("5,00"),
-            QStringLiteral("0,00"),
-            QStringLiteral("5,00"),
-            QStringLiteral("0,00"),
-            QStringLiteral("0,00")};
+            {Money::fromCents(500), Money(), Money::fromCents(500), Money(), std::nullopt}};
 }
 
 QStringList head(const QStringList& name)

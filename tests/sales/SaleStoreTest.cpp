@@ -29,11 +29,12 @@ TEST(SaleRules, LinesAndTotals)
     for (const Case& c : {Case{"2", "2,50", "2", "2,50", "5,00"}, Case{"", "8,00", "1", "8,00", "8,00"},
                           Case{"1,5", "8,00", "1,5", "8,00", "12,00"}, Case{"3", "0,333", "3", "0,33", "0,99"},
                           Case{"2", std::nullopt, "2", "0,00", "0,00"}, Case{"2", "", "2", "0,00", "0,00"},
-                          Case{",", "5,00", ",", "5,00", "0,00"}}) {
+                          Case{",", "5,00", "0", "5,00", "0,00"}}) {
         const auto price = c.price ? std::optional<QString>(QString::fromUtf8(*c.price)) : std::nullopt;
         const SaleLine l = saleLine(QString::fromUtf8(c.quantity), QStringLiteral("X"), price, QStringLiteral("7"));
-        EXPECT_EQ(l, (SaleLine{QString::fromUtf8(c.shownQuantity), QStringLiteral("X"), QString::fromUtf8(c.shownPrice),
-                               QString::fromUtf8(c.total), QStringLiteral("7")}))
+        EXPECT_EQ(l, (SaleLine{*Quantity::parse(QString::fromUtf8(c.shownQuantity)), QStringLiteral("X"),
+                               *Money::parse(QString::fromUtf8(c.shownPrice)), *Money::parse(QString::fromUtf8(c.total)),
+                               QStringLiteral("7")}))
             << c.quantity;
     }
 
@@ -47,7 +48,7 @@ TEST(SaleRules, LinesAndTotals)
     };
     for (const Totals& c : {Totals{"10", "0,00", 9500, std::nullopt}, Totals{"", "", 10500, std::nullopt},
                             Totals{",", "110", 10500, 500}, Totals{"5,005", "100", 9999, 1}, Totals{"0", "50", 10500, -5500}}) {
-        const SaleTotals t = saleTotals(lines, QString::fromUtf8(c.discount), QString::fromUtf8(c.paid));
+        const SaleTotals t = saleTotals(lines, typedAmount(QString::fromUtf8(c.discount)), typedAmount(QString::fromUtf8(c.paid)));
         EXPECT_EQ(t.subtotal, Money::fromCents(10500));
         EXPECT_EQ(t.total, Money::fromCents(c.total)) << c.discount;
         EXPECT_EQ(t.change ? std::optional(t.change->cents()) : std::nullopt, c.change) << c.paid;
@@ -94,7 +95,8 @@ struct SaleFixture : ::testing::Test {
                 QStringLiteral("DINHEIRO"),
                 {saleLine("2", QStringLiteral("água mineral"), QStringLiteral("2,50"), {}),
                  saleLine("3", QStringLiteral("BARRA PROTEÍNA"), QStringLiteral("8,00"), {})},
-                QStringLiteral("4"),
+                typedAmount(QStringLiteral("4")),
+                typedAmount(QStringLiteral("30")),
                 QStringLiteral("30")};
     }
 };
@@ -140,7 +142,7 @@ TEST_F(SaleFixture, MemberSaleCreditsNothingAndNumbersGrow)
 TEST_F(SaleFixture, RefusedOrFailedSaveStoresNothing)
 {
     Sale tooMuch = sale();
-    tooMuch.discount = QStringLiteral("29,01");
+    tooMuch.discount = Money::fromCents(2901);
     EXPECT_THROW(store.save(tooMuch, kToday), SaleRefused);
     folder.exec(kCash, QStringLiteral("ALTER TABLE CADA DROP COLUMN A6"));
     EXPECT_THROW(store.save(sale(), kToday), DbError);
@@ -208,7 +210,7 @@ TEST_F(SaleDeletion, GivesBackTheStockTheSaleTook)
     ASSERT_EQ(stock("00002"), "-2");
     // Another sale of the same product keeps what it took.
     store.save({{}, QStringLiteral("DINHEIRO"), {saleLine("1,5", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("2,50"), {})},
-                QStringLiteral("0"), QStringLiteral("0")},
+                Money(), Money(), QStringLiteral("0")},
                kToday);
     ASSERT_EQ(stock("00001"), "6,5");
     EXPECT_TRUE(store.removeCounterSale(number));
@@ -242,7 +244,7 @@ TEST_F(SaleFixture, QuantitiesAndAmountsBeyondTheLimitsAreNotStored)
     const QString amountLimit = QStringLiteral("Valor acima do limite de 99.999.999,99.");
     const SaleLine half = saleLine("1", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("50.000.000,00"), {});
     SaleLine scanned = saleLine("1", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("10,00"), {});
-    scanned.quantity = QStringLiteral("7891234567890");
+    scanned.quantity = Quantity::units(7891234567890);
     struct Case {
         QList<SaleLine> lines;
         const char* discount;
@@ -258,8 +260,9 @@ TEST_F(SaleFixture, QuantitiesAndAmountsBeyondTheLimitsAreNotStored)
     for (const Case& c : cases) {
         Sale s = sale();
         s.lines = c.lines;
-        s.discount = QString::fromUtf8(c.discount);
-        s.paid = QString::fromUtf8(c.paid);
+        s.discount = typedAmount(QString::fromUtf8(c.discount));
+        s.paid = typedAmount(QString::fromUtf8(c.paid));
+        s.paidAsTyped = QString::fromUtf8(c.paid);
         try {
             store.save(s, kToday);
             ADD_FAILURE() << c.refused.toStdString() << ": stored";
@@ -274,8 +277,9 @@ TEST_F(SaleFixture, QuantitiesAndAmountsBeyondTheLimitsAreNotStored)
     // At the limit, the sale is stored and credited to the cent.
     Sale most = sale();
     most.lines = {saleLine("1", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("99.999.999,99"), {})};
-    most.discount = QStringLiteral("0");
-    most.paid = QStringLiteral("99.999.999,99");
+    most.discount = Money();
+    most.paidAsTyped = QStringLiteral("99.999.999,99");
+    most.paid = typedAmount(most.paidAsTyped);
     EXPECT_EQ(store.save(most, kToday), "000001");
     EXPECT_EQ(folder.value(kC20, QStringLiteral("SELECT T3 FROM C20")), "99.999.999,99");
     EXPECT_EQ(folder.value(kCash, QStringLiteral("SELECT A5 FROM CADA")), "99.999.999,99");

@@ -274,6 +274,40 @@ TEST(CounterSale, TheTotalFollowsTheDiscountAndTheLines)
     EXPECT_TRUE(w->savingEnabled());
 }
 
+// A product register brought from another program may hold a tab in a
+// description: the line is shown, totalled and stored whole, and the stock
+// taken is that product's.
+TEST(CounterSale, ADescriptionHoldingATabIsSoldWhole)
+{
+    Shop s;
+    const QString shirt = QStringLiteral("CAMISETA\tG");
+    s.folder.exec(kProdu, QStringLiteral("INSERT INTO Cliente (CD, A1, A2, A7, A9) VALUES ('00005', ?, '00005', '30,00', '4')"),
+                  {shirt});
+    SaleWindow* w = s.open();
+    auto* descriptions = qobject_cast<QComboBox*>(w->field(QStringLiteral("a1")));
+    const int index = descriptions->findText(shirt);
+    ASSERT_GE(index, 0);
+    w->field(QStringLiteral("un"))->setFocus();
+    setTextOf(w->field(QStringLiteral("un")), QStringLiteral("2"));
+    descriptions->setFocus();
+    // Picked from the list with the arrow keys, as a tab cannot be typed.
+    for (int i = 0; i <= index; ++i) QTest::keyClick(descriptions, Qt::Key_Down);
+    ASSERT_EQ(descriptions->currentText(), shirt);
+    QTest::keyClick(descriptions, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(w->lines()->dataRows(), 1);
+    EXPECT_EQ(s.row(w->lines(), 1), (QStringList{"2", shirt, "30,00", "60,00", "00005"}));
+    EXPECT_EQ(w->text(QStringLiteral("t1")), "60,00");
+
+    setTextOf(w->field(QStringLiteral("A4")), QStringLiteral("DINHEIRO"));
+    w->save();
+    EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Venda registrada sob nr. 000001"));
+    EXPECT_EQ(s.folder.value(kC20, QStringLiteral("SELECT QT || '/' || A1 || '/' || A2 || '/' || ST || '/' || T1 FROM C20")),
+              QStringLiteral("2/") + shirt + QStringLiteral("/30,00/60,00/60,00"));
+    EXPECT_EQ(s.stock("00005"), "2");
+    EXPECT_EQ(cashbook::CashBook(s.folder.data()).allEntries().value(0).amount, Money::fromCents(6000));
+}
+
 TEST(CounterSale, AClickIntoTheAmountPaidTypesOverItsZero)
 {
     Shop s;
