@@ -113,14 +113,14 @@ void build()
 kv::Receipt receiptFor(int i, bool picked)
 {
     kv::Receipt r;
-    r.NN = QStringLiteral("999999999");  // replaced by the fresh number
-    r.r1 = name(i % kMembers + 1);
-    r.R3 = QStringLiteral("MENSALIDADE");
-    r.R4 = QStringLiteral("MUSCULAÇÃO");
-    r.R6 = QStringLiteral("10/12/2026");
-    r.R7 = QStringLiteral("120,00");
-    r.A4 = QStringLiteral("DINHEIRO");
-    if (picked) r.CONTROLE = QString::number(i);
+    r.number = QStringLiteral("999999999");  // replaced by the fresh number
+    r.payer = name(i % kMembers + 1);
+    r.refersTo = QStringLiteral("MENSALIDADE");
+    r.modality = QStringLiteral("MUSCULAÇÃO");
+    r.receivedOn = QStringLiteral("10/12/2026");
+    r.amount = QStringLiteral("120,00");
+    r.paymentForm = QStringLiteral("DINHEIRO");
+    if (picked) r.pickedEntry = QString::number(i);
     return r;
 }
 
@@ -133,7 +133,7 @@ void layerSave(benchmark::State& state, bool picked)
     int i = 1;
     for (auto _ : state) {
         kv::Receipt r = receiptFor(i, picked);
-        r.NN = QString();
+        r.number = QString();
         if (save.GravaRecibo(r).kind != kv::ReceiptSaveOutcome::Kind::Stored) state.SkipWithError("not stored");
         i += 7;
     }
@@ -145,7 +145,7 @@ void rawSave(benchmark::State& state, bool picked)
     int i = 2;
     for (auto _ : state) {
         const kv::Receipt r = receiptFor(i, picked);
-        const QByteArray payer = r.r1.toUtf8();
+        const QByteArray payer = r.payer.toUtf8();
         sqlite3* db = openRaw(QStringLiteral("ALU.Mdb"));
         for (const auto& [file, alias] : {std::pair{"RECI.Mdb", "f1"}, std::pair{"CAIXA1.Mdb", "f2"},
                                           std::pair{"MOALU.MDB", "f3"}, std::pair{"Caixa.Mdb", "f4"}}) {

@@ -139,7 +139,7 @@ struct Listings : ::testing::Test {
     QStringList codes(const ReceivableListing& l) const
     {
         QStringList out;
-        for (const auto& e : l.entries) out << e.codigo;
+        for (const auto& e : l.entries) out << e.code;
         return out;
     }
     TestFolder f;
