@@ -151,19 +151,19 @@ void readPayers()
 kv::Receipt receiptFor(int i, bool picked)
 {
     kv::Receipt r;
-    r.NN = QStringLiteral("999999999");  // replaced by the fresh number
-    r.r1 = gPayers.members.at(i % gPayers.members.size());
-    r.R3 = QStringLiteral("MENSALIDADE");
-    r.R4 = QStringLiteral("MUSCULAÇÃO");
+    r.number = QStringLiteral("999999999");  // replaced by the fresh number
+    r.payer = gPayers.members.at(i % gPayers.members.size());
+    r.refersTo = QStringLiteral("MENSALIDADE");
+    r.modality = QStringLiteral("MUSCULAÇÃO");
     if (picked) {
         const Payers::Open& fee = gPayers.open.at(i % gPayers.open.size());
-        r.r1 = fee.nome;
-        r.R4 = fee.modality;
-        r.CONTROLE = fee.controle;
+        r.payer = fee.nome;
+        r.modality = fee.modality;
+        r.pickedEntry = fee.controle;
     }
-    r.R6 = QStringLiteral("10/12/2026");
-    r.R7 = QStringLiteral("120,00");
-    r.A4 = QStringLiteral("DINHEIRO");
+    r.receivedOn = QStringLiteral("10/12/2026");
+    r.amount = QStringLiteral("120,00");
+    r.paymentForm = QStringLiteral("DINHEIRO");
     return r;
 }
 
@@ -176,7 +176,7 @@ void layerSave(benchmark::State& state, bool picked)
     int i = 1;
     for (auto _ : state) {
         kv::Receipt r = receiptFor(i, picked);
-        r.NN = QString();
+        r.number = QString();
         if (save.GravaRecibo(r).kind != kv::ReceiptSaveOutcome::Kind::Stored) state.SkipWithError("not stored");
         i += 7;
     }
@@ -188,8 +188,8 @@ void rawSave(benchmark::State& state, bool picked)
     int i = 2;
     for (auto _ : state) {
         const kv::Receipt r = receiptFor(i, picked);
-        const QByteArray payer = r.r1.toUtf8();
-        const QByteArray modality = r.R4.toUtf8();
+        const QByteArray payer = r.payer.toUtf8();
+        const QByteArray modality = r.modality.toUtf8();
         sqlite3* db = openRaw(QStringLiteral("ALU.Mdb"));
         for (const auto& [file, alias] : {std::pair{"RECI.Mdb", "f1"}, std::pair{"CAIXA1.Mdb", "f2"},
                                           std::pair{"MOALU.MDB", "f3"}, std::pair{"Caixa.Mdb", "f4"}}) {
@@ -216,7 +216,7 @@ void rawSave(benchmark::State& state, bool picked)
         one("UPDATE main.alu SET m13 = 'ATIVO' WHERE rowid = (SELECT rowid FROM main.alu WHERE m2 = ? ORDER BY rowid LIMIT 1)", {payer});
         if (picked) {
             const QByteArray teacher = one("SELECT p6 FROM f3.MOALU WHERE m2 = ? AND P1 = ? ORDER BY rowid LIMIT 1", {payer, modality});
-            one("UPDATE f2.CADA SET A4 = 'F', DP = '2026-12-10', A100 = ? WHERE CONTROLE = ?", {teacher, r.CONTROLE.toUtf8()});
+            one("UPDATE f2.CADA SET A4 = 'F', DP = '2026-12-10', A100 = ? WHERE CONTROLE = ?", {teacher, r.pickedEntry.toUtf8()});
         } else {
             const QByteArray code = QByteArray::number(
                 one("SELECT max(CAST(CODIGO AS INTEGER) COLLATE BINARY) FROM f2.CADA WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*' AND length(CODIGO) <= 18", {}).toLongLong() + 1);

@@ -168,7 +168,7 @@ void BM_StartupBlocking_EntryByEntry(benchmark::State& state)
     for (auto _ : state) {
         QStringList names;
         for (const auto& e : kv::SelecionaInadimplentes(kv::DataFolder(gFolder), kv::blockingPeriodStart(), kToday.addDays(-5)))
-            names << e.nome;
+            names << e.memberName;
         kv::BloqueiaInadimplentes(kv::DataFolder(gFolder), names);
     }
 }

@@ -11,8 +11,8 @@ QStringList agendaListing(const AppointmentBook& book, const QDate& from, const 
     QStringList lines;
     for (const Appointment& a : book.between(from, to, AppointmentBook::Order::ByTime)) {
         // The files compare text without regard to letter case; the group must match exactly.
-        if (!group.isEmpty() && a.A3 != group) continue;
-        lines << QStringLiteral("=> ") + dates::show(a.A1) + QStringLiteral(" - ") + a.A2 + QStringLiteral(" - ") + a.A5;
+        if (!group.isEmpty() && a.group != group) continue;
+        lines << QStringLiteral("=> ") + dates::show(a.day) + QStringLiteral(" - ") + a.time + QStringLiteral(" - ") + a.event;
     }
     return lines;
 }
@@ -67,11 +67,11 @@ SeriesRun makeSeries(const AppointmentBook& book, const Series& s, const QDate& 
         const bool matches = s.weekday.isEmpty() ? d.day() == s.dayOfMonth : weekdayNames()[d.dayOfWeek() - 1] == s.weekday;
         if (matches) {
             Appointment a;
-            a.A1 = d;
-            a.A2 = s.time;
-            a.A3 = s.group;
-            a.A4 = QStringLiteral("ABERTA");
-            a.A5 = s.event;
+            a.day = d;
+            a.time = s.time;
+            a.group = s.group;
+            a.position = QStringLiteral("ABERTA");
+            a.event = s.event;
             series << a;
         }
         // The calendar ends here: the base day stays on its last day.

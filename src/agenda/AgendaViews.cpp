@@ -13,12 +13,12 @@ const QChar kTab = QLatin1Char('\t');
 
 QString dayListRow(const Appointment& a)
 {
-    return QStringList{a.A2, a.A4, a.A5, a.CODIGO, a.X1, a.X2}.join(kTab);
+    return QStringList{a.time, a.position, a.event, a.code, a.start, a.end}.join(kTab);
 }
 
 QString allListRow(const Appointment& a)
 {
-    return QStringList{a.A2, a.A4, QLatin1Char('>') + dates::show(a.A1) + QStringLiteral(" - ") + a.A5, a.CODIGO}.join(kTab);
+    return QStringList{a.time, a.position, QLatin1Char('>') + dates::show(a.day) + QStringLiteral(" - ") + a.event, a.code}.join(kTab);
 }
 
 QString weekdayName(const QDate& day)
@@ -42,7 +42,7 @@ QList<Preview> previews(const AppointmentBook& book, const QDate& today)
             const auto found = book.between(today.addDays(r.first), today.addDays(r.last),
                                             r.byDay ? AppointmentBook::Order::ByDay : AppointmentBook::Order::ByTime);
             for (const Appointment& a : found)
-                p.rows << QStringLiteral("=> ") + (r.byDay ? dates::show(a.A1) : a.A2) + QStringLiteral(" - ") + a.A5;
+                p.rows << QStringLiteral("=> ") + (r.byDay ? dates::show(a.day) : a.time) + QStringLiteral(" - ") + a.event;
         } catch (const DbError&) {
             p.read = false;
         }

@@ -171,7 +171,7 @@ AgendaWindow::AgendaWindow(Services& services, QWidget* parent)
     for (FlexGrid* g : previews_) g->clearRows();
     data_->setText(dates::show(services_.today()));
     carregaDia();
-    tigri();
+    fillPreviewsFromToday();
     A4_->setFocus();
 }
 
@@ -370,7 +370,7 @@ void AgendaWindow::showToday()
     dateLeft();
 }
 
-void AgendaWindow::tigri()
+void AgendaWindow::fillPreviewsFromToday()
 {
     A1_->setValue(dates::show(services_.today()));
     const QList<Preview> shown = previews(book_, dateShown());
@@ -384,7 +384,7 @@ void AgendaWindow::tigri()
 
 void AgendaWindow::limpa()
 {
-    tigri();
+    fillPreviewsFromToday();
     X1_->clear();
     X2_->clear();
     A1_->setValue(dates::show(services_.today()));
@@ -427,7 +427,7 @@ void AgendaWindow::save()
     if (!guarded([&] { code = book_.save(a); })) return;
     CODIGO_->setText(code);
     services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
-    if (dates::show(a.A1) == data_->text()) carregaDia();
+    if (dates::show(a.day) == data_->text()) carregaDia();
     limpa();
 }
 
@@ -444,15 +444,15 @@ void AgendaWindow::remove()
 
 void AgendaWindow::showAppointment(const Appointment& a)
 {
-    CODIGO_->setText(a.CODIGO);
-    A1_->setValue(dates::show(a.A1));
-    A2_->setEditText(a.A2);
-    A3_->setEditText(a.A3);
-    A4_->setEditText(a.A4);
-    A5_->setEditText(a.A5);
-    X1_->setText(a.X1);
-    X2_->setText(a.X2);
-    ob_->setPlainText(a.OB);
+    CODIGO_->setText(a.code);
+    A1_->setValue(dates::show(a.day));
+    A2_->setEditText(a.time);
+    A3_->setEditText(a.group);
+    A4_->setEditText(a.position);
+    A5_->setEditText(a.event);
+    X1_->setText(a.start);
+    X2_->setText(a.end);
+    ob_->setPlainText(a.comments);
 }
 
 void AgendaWindow::loadRow(int row)

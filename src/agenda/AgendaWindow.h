@@ -31,8 +31,8 @@ public:
 
     // Clears the window for a new appointment (refreshing the previews).
     void limpa();
-    // Today into the date field, and the three previews afresh.
-    void tigri();
+    // Today into the date field, and the three previews afresh (tigri).
+    void fillPreviewsFromToday();
     // The day list: the appointments of the date in the date field.
     void carregaDia();
 

@@ -7,13 +7,41 @@ namespace kv::agenda {
 namespace {
 
 const QString kFile = QStringLiteral("AGENDA.Mdb");
-const QString kColumns = QStringLiteral("CODIGO, A1, A2, A3, A4, A5, OB, X1, X2");
+
+// The one map between an appointment's fields and the columns of AGENDA;
+// A1, the day, is the date column, the rest text.
+struct TextColumn {
+    const char* name;
+    QString Appointment::*field;
+};
+const TextColumn kTextColumns[] = {{"CODIGO", &Appointment::code},   {"A2", &Appointment::time},
+                                   {"A3", &Appointment::group},      {"A4", &Appointment::position},
+                                   {"A5", &Appointment::event},      {"OB", &Appointment::comments},
+                                   {"X1", &Appointment::start},      {"X2", &Appointment::end}};
+const QString kDayColumn = QStringLiteral("A1");
+
+QString columnList()
+{
+    QStringList names{kDayColumn};
+    for (const TextColumn& c : kTextColumns) names << QString::fromLatin1(c.name);
+    return names.join(QStringLiteral(", "));
+}
+const QString kColumns = columnList();
 
 Appointment read(const Rows& r)
 {
-    return {r.text(QStringLiteral("CODIGO")), r.date(QStringLiteral("A1")), r.text(QStringLiteral("A2")),
-            r.text(QStringLiteral("A3")),     r.text(QStringLiteral("A4")), r.text(QStringLiteral("A5")),
-            r.text(QStringLiteral("OB")),     r.text(QStringLiteral("X1")), r.text(QStringLiteral("X2"))};
+    Appointment a;
+    a.day = r.date(kDayColumn);
+    for (const TextColumn& c : kTextColumns) a.*c.field = r.text(QString::fromLatin1(c.name));
+    return a;
+}
+
+Fields fieldsOf(Appointment a, const QString& code)
+{
+    a.code = code;
+    Fields fields{{kDayColumn, a.day.isValid() ? QVariant(a.day) : QVariant()}};
+    for (const TextColumn& c : kTextColumns) fields.append({QString::fromLatin1(c.name), a.*c.field});
+    return fields;
 }
 
 QList<Appointment> readAll(const Connection& db, const QString& sql, const QVariantList& params = {})
@@ -22,19 +50,6 @@ QList<Appointment> readAll(const Connection& db, const QString& sql, const QVari
     Rows rows = db.query(sql, params);
     while (rows.next()) out << read(rows);
     return out;
-}
-
-Fields fieldsOf(const Appointment& a, const QString& code)
-{
-    return {{QStringLiteral("CODIGO"), code},
-            {QStringLiteral("A1"), a.A1.isValid() ? QVariant(a.A1) : QVariant()},
-            {QStringLiteral("A2"), a.A2},
-            {QStringLiteral("A3"), a.A3},
-            {QStringLiteral("A4"), a.A4},
-            {QStringLiteral("A5"), a.A5},
-            {QStringLiteral("OB"), a.OB},
-            {QStringLiteral("X1"), a.X1},
-            {QStringLiteral("X2"), a.X2}};
 }
 
 }  // namespace
@@ -94,11 +109,11 @@ int AppointmentBook::count() const
 
 QString AppointmentBook::save(const Appointment& a) const
 {
-    if (a.CODIGO.isEmpty()) return add(a);
+    if (a.code.isEmpty()) return add(a);
     UnitOfWork work(folder_, QStringList{kFile});
-    work.db().save(QStringLiteral("AGENDA"), QStringLiteral("CODIGO"), a.CODIGO, fieldsOf(a, a.CODIGO));
+    work.db().save(QStringLiteral("AGENDA"), QStringLiteral("CODIGO"), a.code, fieldsOf(a, a.code));
     work.commit();
-    return a.CODIGO;
+    return a.code;
 }
 
 QString AppointmentBook::add(const Appointment& a) const
@@ -164,8 +179,8 @@ QList<Holiday> Holidays::all() const
 bool Holidays::add(const Holiday& h) const
 {
     UnitOfWork work(folder_, QStringList{kHolidays});
-    if (work.db().query(QStringLiteral("SELECT A1 FROM AGE WHERE A1 = ?"), {h.A1}).next()) return false;
-    work.db().insert(QStringLiteral("AGE"), {{QStringLiteral("A1"), h.A1}, {QStringLiteral("A2"), h.A2}});
+    if (work.db().query(QStringLiteral("SELECT A1 FROM AGE WHERE A1 = ?"), {h.dayMonth}).next()) return false;
+    work.db().insert(QStringLiteral("AGE"), {{QStringLiteral("A1"), h.dayMonth}, {QStringLiteral("A2"), h.name}});
     work.commit();
     return true;
 }
@@ -173,7 +188,7 @@ bool Holidays::add(const Holiday& h) const
 bool Holidays::remove(const Holiday& h) const
 {
     return Connection::open(folder_, kHolidays)
-               .exec(QStringLiteral("DELETE FROM AGE WHERE A1 = ? AND A2 = ?"), {h.A1, h.A2})
+               .exec(QStringLiteral("DELETE FROM AGE WHERE A1 = ? AND A2 = ?"), {h.dayMonth, h.name})
         > 0;
 }
 

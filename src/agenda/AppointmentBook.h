@@ -10,18 +10,18 @@
 
 namespace kv::agenda {
 
-// One appointment, a row of `AGENDA` ("AGENDA.Mdb"). Every text is stored as
-// typed; A1 is the day.
+// One appointment, a row of `AGENDA` ("AGENDA.Mdb"), its columns mapped
+// beside the book's reader. Every text is stored as typed.
 struct Appointment {
-    QString CODIGO;  // seven digits, given when first saved
-    QDate A1;        // the day
-    QString A2;      // time, as typed ("08:00"); orders a day as text
-    QString A3;      // group
-    QString A4;      // position
-    QString A5;      // event
-    QString OB;      // comments, several lines
-    QString X1;      // start, free text
-    QString X2;      // end, free text
+    QString code;      // seven digits, given when first saved
+    QDate day;
+    QString time;      // as typed ("08:00"); orders a day as text
+    QString group;
+    QString position;
+    QString event;
+    QString comments;  // several lines
+    QString start;     // free text
+    QString end;       // free text
 };
 
 // The appointment book. Every call opens the file and closes it before it
@@ -74,8 +74,8 @@ private:
 // The holidays, table `AGE` of "AGE4.mdb": a name (A2) by day and month
 // without a year (A1, "2512" for 25 December), as typed.
 struct Holiday {
-    QString A1;
-    QString A2;
+    QString dayMonth;  // A1
+    QString name;      // A2
 };
 
 class Holidays {
@@ -84,7 +84,7 @@ public:
 
     // The name of the holiday on the day and month ("ddmm"), if there is one.
     std::optional<QString> on(const QString& dayMonth) const;
-    // Every holiday in the text order of A1 (by day of the month first).
+    // Every holiday in the text order of the day and month (by day first).
     QList<Holiday> all() const;
     // Adds a holiday when its day has none; answers whether it did.
     [[nodiscard]] bool add(const Holiday& holiday) const;

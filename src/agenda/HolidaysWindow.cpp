@@ -75,7 +75,7 @@ HolidaysWindow::HolidaysWindow(Services& services, QWidget* parent)
 
 void HolidaysWindow::addLine(const Holiday& h)
 {
-    grid_->addItem(Holidays::shown(h.A1) + QLatin1Char('\t') + h.A2);
+    grid_->addItem(Holidays::shown(h.dayMonth) + QLatin1Char('\t') + h.name);
     lines_ << h;
 }
 

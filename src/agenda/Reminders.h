@@ -7,11 +7,12 @@
 
 namespace kv::agenda {
 
-// A dated reminder, a row of `lembra` ("lembra.mdb").
+// A dated reminder, a row of `lembra` ("lembra.mdb"): number CD, day A4,
+// text A13.
 struct Reminder {
-    qint64 CD = 0;   // numbered by the file
-    QDate A4;        // the day
-    QString A13;     // the text, several lines
+    qint64 number = 0;  // given by the file
+    QDate day;
+    QString text;       // several lines
 };
 
 // The reminders. Every call opens the file and closes it before it returns;

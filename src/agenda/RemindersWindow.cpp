@@ -125,9 +125,9 @@ void RemindersWindow::show(const QList<Reminder>& reminders)
         // Cell by cell: a tab inside a reminder's text stays in its cell.
         grid_->addItem(QString());
         const int row = grid_->rows() - 1;
-        grid_->setTextMatrix(row, 0, dates::show(r.A4));
-        grid_->setTextMatrix(row, 1, r.A13);
-        grid_->setTextMatrix(row, 2, QString::number(r.CD));
+        grid_->setTextMatrix(row, 0, dates::show(r.day));
+        grid_->setTextMatrix(row, 1, r.text);
+        grid_->setTextMatrix(row, 2, QString::number(r.number));
     }
     ListraGrade(grid_);
 }

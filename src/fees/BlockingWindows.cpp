@@ -147,7 +147,7 @@ void BlockingWindow::listOverdue(const QDate& cutoff)
     A3_->setValue(dates::show(cutoff));
     QList<OverdueEntry> entries;
     runShowingDataErrors(*services_.prompt, [&] { entries = SelecionaInadimplentes(services_.data, blockingPeriodStart(), cutoff); });
-    for (const OverdueEntry& e : entries) addLine(grid_, e.due, e.nome, e.amount);
+    for (const OverdueEntry& e : entries) addLine(grid_, e.due, e.memberName, e.amount);
     NX_->setText(QString::number(entries.size()));
 }
 
@@ -259,7 +259,7 @@ BlockByNameWindow::BlockByNameWindow(Services& services, QWidget* parent) : QWid
     runShowingDataErrors(*services_.prompt, [&] {
         entries = SelecionaInadimplentes(services_.data, blockingPeriodStart(), services_.today().addDays(-2));
     });
-    for (const OverdueEntry& e : entries) addLine(grid_, e.due, e.nome, e.amount);
+    for (const OverdueEntry& e : entries) addLine(grid_, e.due, e.memberName, e.amount);
     M2_->setFocus();
 }
 
@@ -278,7 +278,7 @@ void BlockByNameWindow::search()
     if (!Text1_->text().isEmpty()) {
         IMG1_->setPicture(members::memberPhoto(services_.data, Text1_->text()));
     }
-    for (const ReceivablesLedger::Entry& e : entries) addLine(grid_, e.due, e.nome, e.amount);
+    for (const ReceivablesLedger::Entry& e : entries) addLine(grid_, e.due, e.memberName, e.amount);
     ListraGrade(grid_);
 }
 

@@ -21,7 +21,7 @@ QList<OverdueEntry> SelecionaInadimplentes(const DataFolder& folder, const QDate
     QList<OverdueEntry> entries;
     const auto rows = ReceivablesLedger(folder).openDueBetween(first, cutoff, ReceivablesLedger::Order::ByName);
     for (const ReceivablesLedger::Entry& r : rows)
-        entries.append({r.controle, r.codigo, r.due, r.nome, r.amount});
+        entries.append({r.controlNumber, r.code, r.due, r.memberName, r.amount});
     return entries;
 }
 

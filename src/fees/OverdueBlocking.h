@@ -15,10 +15,10 @@ class UnitOfWork;
 
 // An open receivable that fell due within the blocking period.
 struct OverdueEntry {
-    qint64 controle = 0;
-    QString codigo;
+    qint64 controlNumber = 0;
+    QString code;
     QDate due;   // A1
-    QString nome;
+    QString memberName;
     std::optional<Money> amount;  // A5; nothing when the row holds none
 };
 

@@ -344,23 +344,23 @@ void ReceiptWindow::load()
 Receipt ReceiptWindow::current() const
 {
     Receipt r;
-    r.NN = nn_->text();
-    r.S2 = s2_->text();
-    r.r1 = r1_->currentText();
-    r.R2 = r2_->value();
-    r.R3 = r3_->currentText();
-    r.R4 = r4_->currentText();
-    r.R5 = r5_->text();
-    r.R6 = r6_->text();
-    r.R7 = r7_->value();
-    r.R8 = r8_->text();
-    r.R10 = r10_->text();
-    r.R11 = r11_->currentText();
-    r.R12 = r12_->currentText();
-    r.A4 = a4_->currentText();
-    r.CONTROLE = controle_->text();
-    r.PROF = prof_->text();
-    for (int i = 0; i < 5; ++i) r.N[i] = n_[i]->text();
+    r.number = nn_->text();
+    r.hiddenTeacher = s2_->text();
+    r.payer = r1_->currentText();
+    r.identityDocument = r2_->value();
+    r.refersTo = r3_->currentText();
+    r.modality = r4_->currentText();
+    r.classGroup = r5_->text();
+    r.receivedOn = r6_->text();
+    r.amount = r7_->value();
+    r.bankAndCheque = r8_->text();
+    r.dueDay = r10_->text();
+    r.referenceMonth = r11_->currentText();
+    r.receivedBy = r12_->currentText();
+    r.paymentForm = a4_->currentText();
+    r.pickedEntry = controle_->text();
+    r.teacher = prof_->text();
+    for (int i = 0; i < 5; ++i) r.gym[i] = n_[i]->text();
     r.saved = saved_;
     return r;
 }
@@ -368,19 +368,19 @@ Receipt ReceiptWindow::current() const
 // The receipt's texts into the tab (the look-up by number and the save).
 void ReceiptWindow::show(const Receipt& r)
 {
-    s2_->setText(r.S2);
-    r1_->setEditText(r.r1);
-    r2_->setValue(r.R2);
-    r3_->setEditText(r.R3);
-    r4_->setEditText(r.R4);
-    r5_->setText(r.R5);
-    r6_->setValue(r.R6);
-    r7_->setValue(r.R7);
-    r8_->setText(r.R8);
-    r10_->setText(r.R10);
-    r11_->setEditText(r.R11);
-    r12_->setEditText(r.R12);
-    for (int i = 0; i < 5; ++i) n_[i]->setText(r.N[i]);
+    s2_->setText(r.hiddenTeacher);
+    r1_->setEditText(r.payer);
+    r2_->setValue(r.identityDocument);
+    r3_->setEditText(r.refersTo);
+    r4_->setEditText(r.modality);
+    r5_->setText(r.classGroup);
+    r6_->setValue(r.receivedOn);
+    r7_->setValue(r.amount);
+    r8_->setText(r.bankAndCheque);
+    r10_->setText(r.dueDay);
+    r11_->setEditText(r.referenceMonth);
+    r12_->setEditText(r.receivedBy);
+    for (int i = 0; i < 5; ++i) n_[i]->setText(r.gym[i]);
 }
 
 void ReceiptWindow::save()
@@ -388,10 +388,10 @@ void ReceiptWindow::save()
     Receipt r = current();
     const ReceiptSaveOutcome outcome = ReceiptSave(services_.data, *services_.clock, *services_.prompt).GravaRecibo(r, [&] {
         saved_ = r.saved;
-        nn_->setText(r.NN);
-        prof_->setText(r.PROF);
-        r7_->setValue(r.R7);
-        r6_->setValue(r.R6);
+        nn_->setText(r.number);
+        prof_->setText(r.teacher);
+        r7_->setValue(r.amount);
+        r6_->setValue(r.receivedOn);
         searchOpenFees();
     });
     if (outcome.kind == ReceiptSaveOutcome::Kind::Refused) {
@@ -418,12 +418,12 @@ void ReceiptWindow::newReceipt()
         r3_->setEditText(QString());
         r4_->setEditText(QString());
         r5_->clear();
-        r6_->setValue(r.R6);
-        r7_->setValue(r.R7);
+        r6_->setValue(r.receivedOn);
+        r7_->setValue(r.amount);
         r8_->clear();
         r10_->clear();
-        r11_->setEditText(r.R11);
-        nn_->setText(r.NN);
+        r11_->setEditText(r.referenceMonth);
+        nn_->setText(r.number);
     });
     r1_->setFocus();
 }
@@ -454,7 +454,7 @@ void ReceiptWindow::searchOpenFees()
         grid1_->clearRows();
         for (const auto& e : fees.open)
             appendCells(grid1_, {dates::show(e.due), e.amount ? e.amount->formatList() : QString(), e.purpose, e.reference,
-                                 QString::number(e.controle)});
+                                 QString::number(e.controlNumber)});
     });
     stripe(grid1_);
 }
@@ -523,8 +523,8 @@ void ReceiptWindow::searchReceipts()
     grid2_->setRowFeed(showingDataErrors(*services_.prompt, [pages](int count) {
         QList<QStringList> rows;
         for (const Receipt& r : pages->next(count)) {
-            const auto amount = Money::parse(r.R7.trimmed());
-            rows << QStringList{r.R6, amount ? amount->format() : r.R7, r.r1, r.R4, r.NN};
+            const auto amount = Money::parse(r.amount.trimmed());
+            rows << QStringList{r.receivedOn, amount ? amount->format() : r.amount, r.payer, r.modality, r.number};
         }
         return rows;
     }));
@@ -585,7 +585,7 @@ std::optional<Receipt> ReceiptPrintWindow::tab() const
 std::optional<Receipt> ReceiptPrintWindow::stored(const Receipt& tab) const
 {
     std::optional<Receipt> found;
-    if (!runShowingDataErrors(*services_.prompt, [&] { found = ReceiptBook(services_.data).find(tab.NN); })) return std::nullopt;
+    if (!runShowingDataErrors(*services_.prompt, [&] { found = ReceiptBook(services_.data).find(tab.number); })) return std::nullopt;
     if (!found)
         services_.prompt->message(QStringLiteral("Este recibo ainda não foi gravado."), QStringLiteral("Verifique"),
                                   PromptIcon::Warning);
@@ -607,7 +607,7 @@ void ReceiptPrintWindow::printA4()
     ReportRequest request;
     request.templateName = QStringLiteral("RECIb.rpt");
     request.dataFile = QStringLiteral("RECI.MDB");
-    request.filters = {{QStringLiteral("CODIGO"), ReportFilter::Op::Equal, shown.NN, {}}};
+    request.filters = {{QStringLiteral("CODIGO"), ReportFilter::Op::Equal, shown.number, {}}};
     QString error;
     if (!services_.reports->run(request, &error))
         services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir o recibo.") : error,
@@ -625,7 +625,7 @@ void ReceiptPrintWindow::printCoupon()
     font.bold = true;
     font.pointSize = 9;
     QString error;
-    if (!services_.coupons->print(CupomRecibo(*receipt, shown.A4, gymName(), services_.clock->now()), font, &error))
+    if (!services_.coupons->print(CupomRecibo(*receipt, shown.paymentForm, gymName(), services_.clock->now()), font, &error))
         services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir o cupom.") : error,
                                   QStringLiteral("Verifique"), PromptIcon::Warning);
 }

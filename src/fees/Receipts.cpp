@@ -17,24 +17,40 @@ const QString kMembersFile = QStringLiteral("ALU.Mdb");
 const QString kEnrolmentsFile = QStringLiteral("MOALU.MDB");
 const QString kCheckCaption = QStringLiteral("Verifique");
 
+// The one map between a receipt's fields and the columns of "RECI"; R6 is
+// a date column, the rest text as typed.
+struct Column {
+    const char* name;
+    QString Receipt::*field;
+};
+const Column kColumns[] = {
+    {"CODIGO", &Receipt::number},      {"S2", &Receipt::hiddenTeacher},
+    {"R1", &Receipt::payer},           {"R2", &Receipt::identityDocument},
+    {"R3", &Receipt::refersTo},        {"R4", &Receipt::modality},
+    {"R5", &Receipt::classGroup},      {"R6", &Receipt::receivedOn},
+    {"R7", &Receipt::amount},          {"R8", &Receipt::bankAndCheque},
+    {"R10", &Receipt::dueDay},         {"R11", &Receipt::referenceMonth},
+    {"R12", &Receipt::receivedBy},
+};
+QString gymColumn(int i) { return QStringLiteral("N%1").arg(i + 1); }
+
 Receipt receiptOf(const Rows& r)
 {
     Receipt x;
-    x.NN = r.text(QStringLiteral("CODIGO"));
-    x.S2 = r.text(QStringLiteral("S2"));
-    x.r1 = r.text(QStringLiteral("R1"));
-    x.R2 = r.text(QStringLiteral("R2"));
-    x.R3 = r.text(QStringLiteral("R3"));
-    x.R4 = r.text(QStringLiteral("R4"));
-    x.R5 = r.text(QStringLiteral("R5"));
-    x.R6 = r.text(QStringLiteral("R6"));
-    x.R7 = r.text(QStringLiteral("R7"));
-    x.R8 = r.text(QStringLiteral("R8"));
-    x.R10 = r.text(QStringLiteral("R10"));
-    x.R11 = r.text(QStringLiteral("R11"));
-    x.R12 = r.text(QStringLiteral("R12"));
-    for (int i = 0; i < 5; ++i) x.N[i] = r.text(QStringLiteral("N%1").arg(i + 1));
+    for (const Column& c : kColumns) x.*c.field = r.text(QString::fromLatin1(c.name));
+    for (int i = 0; i < 5; ++i) x.gym[i] = r.text(gymColumn(i));
     return x;
+}
+
+Fields fieldsOf(const Receipt& x, const QDate& receivedOn)
+{
+    Fields fields;
+    for (const Column& c : kColumns) {
+        const QString column = QString::fromLatin1(c.name);
+        fields.append({column, c.field == &Receipt::receivedOn ? QVariant(receivedOn) : QVariant(x.*c.field)});
+    }
+    for (int i = 0; i < 5; ++i) fields.append({gymColumn(i), x.gym[i]});
+    return fields;
 }
 
 }  // namespace
@@ -75,12 +91,12 @@ bool ReceiptBook::remove(const QString& number) const
 Receipt NovoRecibo(const Receipt& current, const ReceiptBook& book, const QDate& today)
 {
     Receipt r;
-    r.S2 = current.S2;
-    r.N = current.N;
-    r.R6 = dates::show(today);
-    r.R7 = QStringLiteral("0,00");
-    r.R11 = monthNames().at(today.month() - 1);
-    r.NN = book.nextNumber();
+    r.hiddenTeacher = current.hiddenTeacher;
+    r.gym = current.gym;
+    r.receivedOn = dates::show(today);
+    r.amount = QStringLiteral("0,00");
+    r.referenceMonth = monthNames().at(today.month() - 1);
+    r.number = book.nextNumber();
     return r;
 }
 
@@ -93,14 +109,14 @@ ReceiptSaveOutcome ReceiptSave::refuse(const QString& message, const QString& fo
 ReceiptSaveOutcome ReceiptSave::GravaRecibo(Receipt& receipt, const std::function<void()>& reload) const
 {
     using Kind = ReceiptSaveOutcome::Kind;
-    if (receipt.r1.trimmed().isEmpty())
+    if (receipt.payer.trimmed().isEmpty())
         return refuse(QStringLiteral("O campo [Recebemos de], não pode ficar em branco."), QStringLiteral("r1"));
-    if (receipt.R3.trimmed().isEmpty())
+    if (receipt.refersTo.trimmed().isEmpty())
         return refuse(QStringLiteral("O campo [Referente], não pode ficar em branco."), QStringLiteral("R3"));
-    const std::optional<QDate> received = dates::parse(receipt.R6.trimmed());
+    const std::optional<QDate> received = dates::parse(receipt.receivedOn.trimmed());
     if (!received) return refuse(QStringLiteral("O campo [Referência], não pode ficar sem valor."), QStringLiteral("R6"));
-    const std::optional<Money> amount = Money::parse(receipt.R7.trimmed());
-    if (Money::isTooLarge(receipt.R7)) return refuse(Money::tooLargeMessage(), QStringLiteral("R7"));
+    const std::optional<Money> amount = Money::parse(receipt.amount.trimmed());
+    if (Money::isTooLarge(receipt.amount)) return refuse(Money::tooLargeMessage(), QStringLiteral("R7"));
     if (!amount || amount->isZero())
         return refuse(QStringLiteral("O campo [Valor], não pode ficar sem valor."), QStringLiteral("R7"));
 
@@ -122,41 +138,33 @@ ReceiptSaveOutcome ReceiptSave::GravaRecibo(Receipt& receipt, const std::functio
         const QString reci = work.table(ReceiptBook::fileName(), kTable);
         // The number shown may have been taken by another window since: the
         // receipt takes the next free one.
-        stored.NN = db.nextCode(reci, QStringLiteral("CODIGO"), ReceiptBook::kNumberWidth);
-        stored.R6 = dates::show(*received);
-        stored.R7 = amount->format();
-        Fields fields{{QStringLiteral("CODIGO"), stored.NN}, {QStringLiteral("S2"), stored.S2},
-                      {QStringLiteral("R1"), stored.r1},     {QStringLiteral("R2"), stored.R2},
-                      {QStringLiteral("R3"), stored.R3},     {QStringLiteral("R4"), stored.R4},
-                      {QStringLiteral("R5"), stored.R5},     {QStringLiteral("R6"), *received},
-                      {QStringLiteral("R7"), stored.R7},     {QStringLiteral("R8"), stored.R8},
-                      {QStringLiteral("R10"), stored.R10},   {QStringLiteral("R11"), stored.R11},
-                      {QStringLiteral("R12"), stored.R12}};
-        for (int i = 0; i < 5; ++i) fields.append({QStringLiteral("N%1").arg(i + 1), stored.N[i]});
-        db.insert(reci, fields);
+        stored.number = db.nextCode(reci, QStringLiteral("CODIGO"), ReceiptBook::kNumberWidth);
+        stored.receivedOn = dates::show(*received);
+        stored.amount = amount->format();
+        db.insert(reci, fieldsOf(stored, *received));
 
         // The payer is active again: the first member of that name.
         const QString alu = work.table(kMembersFile, QStringLiteral("alu"));
         db.exec(QStringLiteral("UPDATE %1 SET m13 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE m2 = ? ORDER BY rowid LIMIT 1)")
                     .arg(alu),
-                {QStringLiteral("ATIVO"), stored.r1});
+                {QStringLiteral("ATIVO"), stored.payer});
 
         const ReceivablesLedger ledger(work);
-        if (stored.CONTROLE.trimmed().isEmpty()) {
+        if (stored.pickedEntry.trimmed().isEmpty()) {
             // Leaving the unit of work uncommitted rolls the receipt back.
-            if (!ledger.addPayment({today, *amount, stored.r1, stored.R4, stored.S2}))
+            if (!ledger.addPayment({today, *amount, stored.payer, stored.modality, stored.hiddenTeacher}))
                 failure = QStringLiteral("O código do lançamento em contas a receber já estava em uso. "
                                          "Nada foi gravado; tente de novo.");
         } else {
             const QVariant teacher =
                 db.scalar(QStringLiteral("SELECT p6 FROM %1 WHERE m2 = ? AND P1 = ? ORDER BY rowid LIMIT 1")
                               .arg(work.table(kEnrolmentsFile, QStringLiteral("MOALU"))),
-                          {stored.r1, stored.R4});
-            if (teacher.isValid()) stored.PROF = teacher.toString();
+                          {stored.payer, stored.modality});
+            if (teacher.isValid()) stored.teacher = teacher.toString();
             bool isNumber = false;
-            const qint64 controle = stored.CONTROLE.trimmed().toLongLong(&isNumber);
-            if (!isNumber || !ledger.settle(controle, today, stored.PROF)) {
-                const auto entry = isNumber ? ledger.byControle(controle) : std::nullopt;
+            const qint64 controle = stored.pickedEntry.trimmed().toLongLong(&isNumber);
+            if (!isNumber || !ledger.settle(controle, today, stored.teacher)) {
+                const auto entry = isNumber ? ledger.byControlNumber(controle) : std::nullopt;
                 notOpen = entry ? QStringLiteral("Esta parcela já foi paga.")
                                 : QStringLiteral("Esta parcela não está mais em contas a receber.");
                 notOpen += QStringLiteral("\nNada foi gravado; clique em [< Busca parcelas] para ver as parcelas em aberto.");
@@ -167,15 +175,15 @@ ReceiptSaveOutcome ReceiptSave::GravaRecibo(Receipt& receipt, const std::functio
             cashbook::NewCashEntry credit;
             credit.date = *received;
             credit.kind = cashbook::kCredit;
-            credit.document = stored.NN;
-            credit.form = stored.A4;
+            credit.document = stored.number;
+            credit.form = stored.paymentForm;
             credit.amount = QVariant::fromValue(*amount);
-            credit.description = stored.r1;
-            credit.costCentre = stored.R3;
+            credit.description = stored.payer;
+            credit.costCentre = stored.refersTo;
             credit.extra = {{QStringLiteral("A10"), QString()},
-                            {QStringLiteral("A11"), stored.R4},
+                            {QStringLiteral("A11"), stored.modality},
                             {QStringLiteral("A13"), ReceivablesLedger::deskMark()},
-                            {QStringLiteral("A100"), stored.S2}};
+                            {QStringLiteral("A100"), stored.hiddenTeacher}};
             cashbook::CashBook::add(work, credit);
             work.commit();
         }

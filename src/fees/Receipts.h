@@ -15,26 +15,28 @@ namespace kv {
 class Clock;
 class Prompt;
 
-// The texts of the receipt tab that a receipt is made of, by the names of
-// the tab's fields.
+// A receipt as the receipt tab holds it: texts as typed, the day and the
+// amount among them (the save reads them as a date and an amount and
+// refuses what does not read). The columns of "RECI" are mapped in one
+// place, beside the receipt book.
 struct Receipt {
-    QString NN;        // the receipt number
-    QString S2;        // hidden text, stored and credited as the teacher
-    QString r1;        // payer ("RECEBEMOS DE")
-    QString R2;        // identity document
-    QString R3;        // what the payment refers to ("REFERENTE")
-    QString R4;        // modality
-    QString R5;        // class
-    QString R6;        // date received, "dd/mm/yyyy"
-    QString R7;        // amount received
-    QString R8;        // bank and cheque
-    QString R10;       // due day
-    QString R11;       // reference month
-    QString R12;       // received by
-    QString A4;        // payment form (not stored in the receipt)
-    QString CONTROLE;  // the picked ledger entry; empty: none
-    QString PROF;      // the teacher credited with the settled entry
-    std::array<QString, 5> N;  // the gym's name, phone, address lines and tax number
+    QString number;
+    QString hiddenTeacher;     // stored, and credited as the teacher of a desk payment
+    QString payer;             // "RECEBEMOS DE"
+    QString identityDocument;
+    QString refersTo;          // "REFERENTE"
+    QString modality;
+    QString classGroup;
+    QString receivedOn;        // "dd/mm/yyyy"
+    QString amount;
+    QString bankAndCheque;
+    QString dueDay;
+    QString referenceMonth;
+    QString receivedBy;
+    QString paymentForm;       // not stored in the receipt; goes to the cash book
+    QString pickedEntry;       // the ledger entry's control number; empty: none
+    QString teacher;           // the teacher credited with the settled entry
+    std::array<QString, 5> gym;  // the gym's name, phone, address lines and tax number
     // The tab shows the receipt its own save stored (until "Novo"): saving
     // it again would take the payment twice.
     bool saved = false;

@@ -81,13 +81,13 @@ ReceivableTotal receivablesTotal(const DataFolder& folder, const ReceivableSearc
 
 QStringList receivableCells(const ReceivablesLedger::Entry& e)
 {
-    return {e.nome,
+    return {e.memberName,
             e.purpose,
             QString(),
             e.reference,
             e.amount ? e.amount->formatList() : QString(),
             dates::show(e.due),
-            e.codigo,
+            e.code,
             QStringLiteral("C"),
             dates::show(e.paidOn)};
 }

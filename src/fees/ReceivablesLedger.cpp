@@ -24,14 +24,14 @@ QString likeLiteral(const QString& text)
 // A fee's due key, member and modality as the file compares them.
 struct FeeKey {
     QString dueKey;
-    QString nome;
+    QString memberName;
     QString modality;
     bool operator==(const FeeKey&) const = default;
 };
 
 size_t qHash(const FeeKey& k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.dueKey, k.nome, k.modality);
+    return qHashMulti(seed, k.dueKey, k.memberName, k.modality);
 }
 
 FeeKey feeKey(const QString& dueKey, const QString& nome, const QString& modality)
@@ -48,7 +48,7 @@ Fields feeFields(const ReceivablesLedger::Fee& fee, const QString& code)
             {QStringLiteral("A4"), ReceivablesLedger::open()},
             {QStringLiteral("A5"), QVariant::fromValue(fee.amount)},
             {QStringLiteral("A6"), fee.modality},
-            {QStringLiteral("NOME"), fee.nome}};
+            {QStringLiteral("NOME"), fee.memberName}};
 }
 
 }  // namespace
@@ -80,18 +80,18 @@ auto ReceivablesLedger::run(bool writes, F work) const
 ReceivablesLedger::Entry ReceivablesLedger::entryOf(const Rows& r)
 {
     Entry e;
-    e.controle = r.integer(QStringLiteral("CONTROLE"));
-    e.codigo = r.text(QStringLiteral("CODIGO"));
+    e.controlNumber = r.integer(QStringLiteral("CONTROLE"));
+    e.code = r.text(QStringLiteral("CODIGO"));
     e.due = r.date(QStringLiteral("A1"));
     e.dueKey = r.text(QStringLiteral("A2"));
     e.reference = r.text(QStringLiteral("A3"));
     e.state = r.text(QStringLiteral("A4"));
     if (!r.isNull(QStringLiteral("A5"))) e.amount = r.money(QStringLiteral("A5"));
     e.purpose = r.text(QStringLiteral("A6"));
-    e.nome = r.text(QStringLiteral("NOME"));
+    e.memberName = r.text(QStringLiteral("NOME"));
     e.paidOn = r.date(QStringLiteral("DP"));
     e.teacher = r.text(QStringLiteral("A100"));
-    e.a10 = r.text(QStringLiteral("A10"));
+    e.spare = r.text(QStringLiteral("A10"));
     e.modality = r.text(QStringLiteral("A11"));
     e.mark = r.text(QStringLiteral("A13"));
     return e;
@@ -176,7 +176,7 @@ QStringList ReceivablesLedger::addFees(const QList<Fee>& fees, const Progress& p
         qint64 done = 0;
         for (const Fee& fee : fees) {
             if (done++ % 1000 == 0) tell(progress, done - 1, fees.size());
-            FeeKey key = feeKey(fee.dueKey, fee.nome, fee.modality);
+            FeeKey key = feeKey(fee.dueKey, fee.memberName, fee.modality);
             if (standing.contains(key)) continue;
             const QString code = QStringLiteral("%1").arg(next++, kCodeWidth, 10, QLatin1Char('0'));
             values.clear();
@@ -219,7 +219,7 @@ QString ReceivablesLedger::addInstalment(const Instalment& instalment) const
                           {QStringLiteral("A4"), open()},
                           {QStringLiteral("A5"), QVariant::fromValue(instalment.amount)},
                           {QStringLiteral("A6"), QStringLiteral("Venda Nr. ") + instalment.saleNumber},
-                          {QStringLiteral("NOME"), instalment.nome}});
+                          {QStringLiteral("NOME"), instalment.memberName}});
         return code;
     });
 }
@@ -249,7 +249,7 @@ QList<ReceivablesLedger::Entry> ReceivablesLedger::list(const QString& where, co
     });
 }
 
-std::optional<ReceivablesLedger::Entry> ReceivablesLedger::byControle(qint64 controle) const
+std::optional<ReceivablesLedger::Entry> ReceivablesLedger::byControlNumber(qint64 controle) const
 {
     const QList<Entry> found = list(QStringLiteral("CONTROLE = ?"), QStringLiteral("CONTROLE"), {controle});
     if (found.isEmpty()) return std::nullopt;

@@ -37,18 +37,18 @@ public:
     static QString deskMark() { return QStringLiteral("KORVANEL"); }
 
     struct Entry {
-        qint64 controle = 0;   // the number the file gave the row
-        QString codigo;        // seven digits
+        qint64 controlNumber = 0;  // CONTROLE: the number the file gave the row
+        QString code;          // CODIGO: seven digits
         QDate due;             // A1
         QString dueKey;        // A2: ddmmyyyy of a fee, "Crédito" of a payment without a fee
         QString reference;     // A3: month name, sale number or the row's own code
         QString state;         // A4: "A" open, "F" paid
         std::optional<Money> amount;  // A5; nothing when the row holds none
         QString purpose;       // A6: modality, "Venda Nr. n" or the payer
-        QString nome;          // the member
+        QString memberName;    // NOME
         QDate paidOn;          // DP
         QString teacher;       // A100
-        QString a10;
+        QString spare;         // A10: carried in the row; no rule reads it
         QString modality;      // A11 of a payment without a fee
         QString mark;          // A13
 
@@ -62,7 +62,7 @@ public:
         QString month;     // "JANEIRO" ... "DEZEMBRO"
         Money amount;
         QString modality;
-        QString nome;
+        QString memberName;
     };
 
     // A payment taken at the desk without a fee to settle.
@@ -79,7 +79,7 @@ public:
         QDate due;
         QString saleNumber;
         Money amount;
-        QString nome;
+        QString memberName;
     };
 
     explicit ReceivablesLedger(const DataFolder& folder);
@@ -114,7 +114,7 @@ public:
     [[nodiscard]] bool settle(qint64 controle, const QDate& paidOn, const QString& teacher) const;
 
     // Reads.
-    std::optional<Entry> byControle(qint64 controle) const;
+    std::optional<Entry> byControlNumber(qint64 controle) const;
     std::optional<Entry> byCode(const QString& code) const;
     // A member's rows (letter case disregarded), in code order; open ones only on request.
     QList<Entry> rowsOf(const QString& nome, bool openOnly) const;

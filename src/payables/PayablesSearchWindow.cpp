@@ -353,7 +353,7 @@ void PayablesSearchWindow::pick(int row)
     auto* bills = qobject_cast<PayablesWindow*>(services_.windows->find(QStringLiteral("Pagar")));
     if (bills) bills->setText(QStringLiteral("CD"), code);
     close();
-    if (bills) bills->BUSCA();
+    if (bills) bills->loadBillOfCode();
 }
 
 PayablesReportsWindow::PayablesReportsWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)

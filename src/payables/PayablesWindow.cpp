@@ -80,7 +80,7 @@ void PayablesWindow::buildControls(int top)
     const Command commands[] = {
         {"Command1", "mnuGrava", ButtonPicture::Save, [this] { save(); }},
         {"Command2", "mnuNovo", ButtonPicture::New, [this] { limpa(); }},
-        {"Command3", "mnuRelanca", ButtonPicture::Repeat, [this] { relanca(); }},
+        {"Command3", "mnuRelanca", ButtonPicture::Repeat, [this] { repeatNewestBill(); }},
         {"Command4", "mnuExclui", ButtonPicture::Delete, [this] { remove(); }},
         {"Command5", "mnuPesquisa", ButtonPicture::Search,
          [this] { services_.windows->open(QStringLiteral("pagbus"), OpenMode::Modal); }},
@@ -242,7 +242,7 @@ void PayablesWindow::fill(const Record& bill)
         if (c != QLatin1String("CODIGO")) setText(c, bill.value(c));
 }
 
-void PayablesWindow::BUSCA()
+void PayablesWindow::loadBillOfCode()
 {
     guarded([this] {
         if (const auto bill = ledger_.find(cd_->text())) fill(*bill);
@@ -316,12 +316,12 @@ void PayablesWindow::save()
     services_.prompt->message(QStringLiteral("Operação gravada com sucesso."));
 }
 
-void PayablesWindow::relanca()
+void PayablesWindow::repeatNewestBill()
 {
     QString highest;
     if (!guarded([&] { highest = ledger_.highestCode(); })) return;
     cd_->setText(highest);
-    BUSCA();
+    loadBillOfCode();
     if (const auto due = dates::parse(c2_->value())) setText(QStringLiteral("C2"), dates::show(due->addDays(30)));
     // The copy is a new bill, still to be paid.
     setText(QStringLiteral("C11"), QString());

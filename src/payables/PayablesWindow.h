@@ -25,13 +25,15 @@ class PayablesWindow : public QWidget {
 public:
     explicit PayablesWindow(Services& services, QWidget* parent = nullptr);
 
-    // Loads the bill whose code the hidden CD holds.
-    void BUSCA();
+    // Loads the bill whose code the hidden CD holds (BUSCA).
+    void loadBillOfCode();
     // Clears the window for a new bill.
     void limpa();
 
     void save();
-    void relanca();
+    // The bill with the highest code again, due thirty days later and
+    // unpaid, as a new bill still to be saved (relanca).
+    void repeatNewestBill();
     void remove();
     void browse(Browse step);
     void editCostCentres();

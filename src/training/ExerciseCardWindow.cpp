@@ -576,7 +576,7 @@ void ExerciseCardWindow::writeRow()
     });
 }
 
-void ExerciseCardWindow::gragra()
+void ExerciseCardWindow::appendEnteredRow()
 {
     addRow(grid1_, {p1_->currentText(), p2_->text(), p3_->text(), QString()});
 }
@@ -633,7 +633,7 @@ bool ExerciseCardWindow::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     auto* widget = qobject_cast<QWidget*>(watched);
     if (key->key() == Qt::Key_F1 && widget && widget->window() == this) {
-        gragra();
+        appendEnteredRow();
         return true;
     }
     if (watched == grid1_) return gridKey(key);

@@ -34,8 +34,8 @@ public:
 
     // A new card: the catalogue rows, today's date, no member.
     void limpa();
-    // F1: the entered type, series and weight as a new row at the end.
-    void gragra();
+    // F1: the entered type, series and weight as a new row at the end (gragra).
+    void appendEnteredRow();
 
     void save();
     void remove();

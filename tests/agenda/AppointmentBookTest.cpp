@@ -22,14 +22,14 @@ void addAppointment(const TestFolder& f, const char* code, const char* isoDay, c
 QStringList codesOf(const QList<Appointment>& list)
 {
     QStringList out;
-    for (const Appointment& a : list) out << a.CODIGO;
+    for (const Appointment& a : list) out << a.code;
     return out;
 }
 
 QStringList timesOf(const QList<Appointment>& list)
 {
     QStringList out;
-    for (const Appointment& a : list) out << a.A2;
+    for (const Appointment& a : list) out << a.time;
     return out;
 }
 
@@ -79,22 +79,22 @@ TEST(AppointmentBook, SavesAddsFindsAndDeletes)
                   QStringLiteral("Avaliação d'Ana"), QStringLiteral("linha 1\r\nlinha 2"), QStringLiteral("8h"), QString()};
     EXPECT_EQ(book.save(a), QStringLiteral("0000001"));
     EXPECT_EQ(book.save(a), QStringLiteral("0000002"));
-    a.CODIGO = QStringLiteral("0000001");
-    a.X1 = QStringLiteral("08:15");
-    a.A1 = QDate(2025, 12, 11);
+    a.code = QStringLiteral("0000001");
+    a.start = QStringLiteral("08:15");
+    a.day = QDate(2025, 12, 11);
     EXPECT_EQ(book.save(a), QStringLiteral("0000001"));
     EXPECT_EQ(book.count(), 2);
     const auto found = book.find(QStringLiteral("0000001"));
     ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->A1, QDate(2025, 12, 11));
-    EXPECT_EQ(found->X1, QStringLiteral("08:15"));
-    EXPECT_EQ(found->A5, QStringLiteral("Avaliação d'Ana"));
-    EXPECT_EQ(found->OB, QStringLiteral("linha 1\r\nlinha 2"));
+    EXPECT_EQ(found->day, QDate(2025, 12, 11));
+    EXPECT_EQ(found->start, QStringLiteral("08:15"));
+    EXPECT_EQ(found->event, QStringLiteral("Avaliação d'Ana"));
+    EXPECT_EQ(found->comments, QStringLiteral("linha 1\r\nlinha 2"));
     EXPECT_EQ(f.value(QStringLiteral("AGENDA.Mdb"), QStringLiteral("SELECT A1 FROM AGENDA WHERE CODIGO = '0000001'")),
               QStringLiteral("11/12/2025"));
 
     // A code no row holds any more is stored as a new row under that code.
-    a.CODIGO = QStringLiteral("0000005");
+    a.code = QStringLiteral("0000005");
     EXPECT_EQ(book.save(a), QStringLiteral("0000005"));
     EXPECT_EQ(book.codes(), (QStringList{QStringLiteral("0000001"), QStringLiteral("0000002"), QStringLiteral("0000005")}));
 
@@ -128,11 +128,11 @@ TEST(AppointmentBook, DaysAndPeriodsIncludeTheirEndsAndADayIsOrderedByTheTextOfI
 
     const auto period = book.between(QDate(2025, 12, 9), QDate(2025, 12, 11), AppointmentBook::Order::ByDay);
     EXPECT_EQ(period.size(), 7);
-    EXPECT_EQ(period.first().CODIGO, QStringLiteral("0000006"));
-    EXPECT_EQ(period.last().CODIGO, QStringLiteral("0000007"));
+    EXPECT_EQ(period.first().code, QStringLiteral("0000006"));
+    EXPECT_EQ(period.last().code, QStringLiteral("0000007"));
     const auto all = book.all();
-    EXPECT_EQ(all.first().CODIGO, QStringLiteral("0000008"));
-    EXPECT_EQ(all.last().CODIGO, QStringLiteral("0000009"));
+    EXPECT_EQ(all.first().code, QStringLiteral("0000008"));
+    EXPECT_EQ(all.last().code, QStringLiteral("0000009"));
 }
 
 TEST(AgendaViews, PreviewsOfTheNextDaysWithTheirHeaders)
@@ -200,7 +200,7 @@ TEST(Holidays, ByDayAndMonthInTheTextOrderOfTheDay)
     EXPECT_FALSE(h.add({QStringLiteral("2512"), QStringLiteral("Outro")}));
     EXPECT_TRUE(h.add({QStringLiteral("1"), QStringLiteral("Incompleto")}));
     QStringList order;
-    for (const Holiday& one : h.all()) order << one.A1;
+    for (const Holiday& one : h.all()) order << one.dayMonth;
     EXPECT_EQ(order, (QStringList{QStringLiteral("0105"), QStringLiteral("0201"), QStringLiteral("1"), QStringLiteral("2512")}));
     EXPECT_EQ(h.on(QStringLiteral("2512")), std::optional<QString>(QStringLiteral("Dia d'Ajuda")));
     EXPECT_FALSE(h.on(QStringLiteral("2612")).has_value());
@@ -306,7 +306,7 @@ namespace {
 QStringList daysOf(const AppointmentBook& book)
 {
     QStringList out;
-    for (const QString& code : book.codes()) out << book.find(code)->A1.toString(QStringLiteral("dd/MM/yyyy"));
+    for (const QString& code : book.codes()) out << book.find(code)->day.toString(QStringLiteral("dd/MM/yyyy"));
     return out;
 }
 
@@ -363,11 +363,11 @@ TEST(Series, FindTheirDaysFromTheBaseDayOn)
         for (int i = 1; i <= c.days.size(); ++i) expectedCodes << QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'));
         EXPECT_EQ(book.codes(), expectedCodes) << label;
         const Appointment first = *book.find(QStringLiteral("0000001"));
-        EXPECT_EQ(first.A2, QStringLiteral("08:00"));
-        EXPECT_EQ(first.A3, QStringLiteral("Musculação"));
-        EXPECT_EQ(first.A4, QStringLiteral("ABERTA"));
-        EXPECT_EQ(first.A5, QStringLiteral("Aula d'água"));
-        EXPECT_EQ(first.OB + first.X1 + first.X2, QString());
+        EXPECT_EQ(first.time, QStringLiteral("08:00"));
+        EXPECT_EQ(first.group, QStringLiteral("Musculação"));
+        EXPECT_EQ(first.position, QStringLiteral("ABERTA"));
+        EXPECT_EQ(first.event, QStringLiteral("Aula d'água"));
+        EXPECT_EQ(first.comments + first.start + first.end, QString());
     }
 }
 
@@ -384,7 +384,7 @@ TEST(Series, StopAtTheEndOfTheCalendarKeepingWhatWasMade)
     EXPECT_EQ(run.made, 1);
     EXPECT_EQ(run.examined, 47);
     EXPECT_EQ(run.next, QDate(9999, 12, 31));
-    EXPECT_EQ(book.find(QStringLiteral("0000041"))->A1, QDate(9999, 12, 31));
+    EXPECT_EQ(book.find(QStringLiteral("0000041"))->day, QDate(9999, 12, 31));
     EXPECT_EQ(book.count(), 2);
 }
 

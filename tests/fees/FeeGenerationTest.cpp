@@ -170,7 +170,7 @@ struct Listings : ::testing::Test {
     static QStringList codes(const Listed& l)
     {
         QStringList out;
-        for (const auto& e : l.entries) out << e.codigo;
+        for (const auto& e : l.entries) out << e.code;
         return out;
     }
     TestFolder f;

@@ -224,13 +224,13 @@ TEST(LedgerSheet, CellsRefuseWhatTheirColumnCannotHold)
     TestFolder f;
     addEntry(f, "0000001", "ANA", "A", "80,00");
     const ReceivablesLedger ledger(f.data());
-    const qint64 controle = ledger.byCode(QStringLiteral("0000001"))->controle;
+    const qint64 controle = ledger.byCode(QStringLiteral("0000001"))->controlNumber;
     EXPECT_TRUE(ledger.setCells(controle, {{QStringLiteral("A5"), QStringLiteral("90,00")},
                                            {QStringLiteral("A1"), QStringLiteral("05/01/2027")}}));
-    EXPECT_EQ(ledger.byControle(controle)->amount, Money::fromCents(9000));
-    EXPECT_EQ(ledger.byControle(controle)->due, QDate(2027, 1, 5));
+    EXPECT_EQ(ledger.byControlNumber(controle)->amount, Money::fromCents(9000));
+    EXPECT_EQ(ledger.byControlNumber(controle)->due, QDate(2027, 1, 5));
     EXPECT_THROW((void)ledger.setCells(controle, {{QStringLiteral("A5"), QStringLiteral("abc")}}), DbError);
-    EXPECT_EQ(ledger.byControle(controle)->amount, Money::fromCents(9000));
+    EXPECT_EQ(ledger.byControlNumber(controle)->amount, Money::fromCents(9000));
     EXPECT_TRUE(ledger.deleteControle(controle));
     EXPECT_FALSE(ledger.setCells(controle, {{QStringLiteral("A5"), QStringLiteral("1,00")}}));
     EXPECT_FALSE(ledger.deleteControle(controle));

@@ -102,7 +102,7 @@ TEST(SelecionaInadimplentes, OpenEntriesWithinThePeriodInNameOrder)
                                                                       {QStringLiteral("A4"), QStringLiteral("A")}});
     const auto entries = SelecionaInadimplentes(f.data(), blockingPeriodStart(), QDate(2026, 12, 5));
     QStringList names;
-    for (const auto& e : entries) names << e.nome;
+    for (const auto& e : entries) names << e.memberName;
     EXPECT_EQ(names, (QStringList{QStringLiteral("ÁUREA"), QStringLiteral("ZECA")}));
     EXPECT_EQ(entries.first().amount->cents(), 8000);
     EXPECT_EQ(entries.first().due, QDate(2026, 12, 5));
@@ -184,7 +184,7 @@ TEST(StartupBlocking, BlocksWhomTheEntryByEntryBlockingBlocks)
         const QString tol = QString::fromLatin1(tolerance);
         QStringList names;
         for (const auto& e : SelecionaInadimplentes(byEntry.data(), blockingPeriodStart(), today.addDays(-leadingNumber(tol))))
-            names << e.nome;
+            names << e.memberName;
         BloqueiaInadimplentes(byEntry.data(), names);
         runStartupBlocking(byStatement.data(), today, tol);
         for (const Member& m : members) {

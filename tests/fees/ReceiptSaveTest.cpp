@@ -23,18 +23,18 @@ struct Receipts : ::testing::Test {
     Receipt anaPaysNovember() const
     {
         Receipt r = NovoRecibo({}, book, clock.today());
-        r.r1 = QStringLiteral("ANA SOUZA");
-        r.R2 = QStringLiteral("12.345.678-9");
-        r.R3 = QStringLiteral("MENSALIDADE");
-        r.R4 = QStringLiteral("MUSCULAÇÃO");
-        r.R5 = QStringLiteral("0001");
-        r.R10 = QStringLiteral("31");
-        r.R11 = QStringLiteral("NOVEMBRO");
-        r.A4 = QStringLiteral("DINHEIRO");
-        r.R12 = QStringLiteral("JOSE");
-        r.R7 = QStringLiteral("120,00");
-        r.N[0] = QStringLiteral("ACADEMIA MODELO");
-        r.CONTROLE = QStringLiteral("1");
+        r.payer = QStringLiteral("ANA SOUZA");
+        r.identityDocument = QStringLiteral("12.345.678-9");
+        r.refersTo = QStringLiteral("MENSALIDADE");
+        r.modality = QStringLiteral("MUSCULAÇÃO");
+        r.classGroup = QStringLiteral("0001");
+        r.dueDay = QStringLiteral("31");
+        r.referenceMonth = QStringLiteral("NOVEMBRO");
+        r.paymentForm = QStringLiteral("DINHEIRO");
+        r.receivedBy = QStringLiteral("JOSE");
+        r.amount = QStringLiteral("120,00");
+        r.gym[0] = QStringLiteral("ACADEMIA MODELO");
+        r.pickedEntry = QStringLiteral("1");
         return r;
     }
     ReceiptSaveOutcome save(Receipt& r, const std::function<void()>& reload = {})
@@ -81,16 +81,16 @@ TEST(ReceiptNumbers, StartAtOneAndGrowPastSixDigits)
 TEST_F(Receipts, NovoReciboClearsTheTabAndTakesTheNextNumber)
 {
     Receipt current = anaPaysNovember();
-    current.S2 = QStringLiteral("hidden");
+    current.hiddenTeacher = QStringLiteral("hidden");
     const Receipt r = NovoRecibo(current, book, clock.today());
-    EXPECT_EQ(r.NN, QStringLiteral("000124"));
-    EXPECT_EQ(r.R6, QStringLiteral("10/12/2026"));
-    EXPECT_EQ(r.R7, QStringLiteral("0,00"));
-    EXPECT_EQ(r.R11, QStringLiteral("DEZEMBRO"));
-    EXPECT_TRUE(r.r1.isEmpty() && r.R3.isEmpty() && r.R4.isEmpty() && r.A4.isEmpty() && r.CONTROLE.isEmpty() && r.PROF.isEmpty()
-                && r.R12.isEmpty() && r.R8.isEmpty());
-    EXPECT_EQ(r.S2, QStringLiteral("hidden"));
-    EXPECT_EQ(r.N[0], QStringLiteral("ACADEMIA MODELO"));
+    EXPECT_EQ(r.number, QStringLiteral("000124"));
+    EXPECT_EQ(r.receivedOn, QStringLiteral("10/12/2026"));
+    EXPECT_EQ(r.amount, QStringLiteral("0,00"));
+    EXPECT_EQ(r.referenceMonth, QStringLiteral("DEZEMBRO"));
+    EXPECT_TRUE(r.payer.isEmpty() && r.refersTo.isEmpty() && r.modality.isEmpty() && r.paymentForm.isEmpty() && r.pickedEntry.isEmpty() && r.teacher.isEmpty()
+                && r.receivedBy.isEmpty() && r.bankAndCheque.isEmpty());
+    EXPECT_EQ(r.hiddenTeacher, QStringLiteral("hidden"));
+    EXPECT_EQ(r.gym[0], QStringLiteral("ACADEMIA MODELO"));
 }
 
 TEST_F(Receipts, SavingAPickedFeeStoresSettlesCreditsAndActivates)
@@ -104,8 +104,8 @@ TEST_F(Receipts, SavingAPickedFeeStoresSettlesCreditsAndActivates)
     EXPECT_EQ(outcome.kind, ReceiptSaveOutcome::Kind::Stored);
     EXPECT_TRUE(reloaded);
     EXPECT_EQ(prompt.texts(), QStringList{"Operação realizada."});
-    EXPECT_EQ(r.NN, QStringLiteral("000124"));
-    EXPECT_EQ(r.PROF, QStringLiteral("CARLOS"));
+    EXPECT_EQ(r.number, QStringLiteral("000124"));
+    EXPECT_EQ(r.teacher, QStringLiteral("CARLOS"));
 
     EXPECT_EQ(value(kReceipts, "SELECT R1||'|'||R2||'|'||R3||'|'||R4||'|'||R5||'|'||R7||'|'||R10||'|'||R11||'|'||R12||'|'||N1 "
                                "FROM RECI WHERE CODIGO = '000124'"),
@@ -125,8 +125,8 @@ TEST_F(Receipts, SavingAPickedFeeStoresSettlesCreditsAndActivates)
     f.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("UPDATE alu SET m13 = 'BLOQUEADO' WHERE m1 = '0001'"));
     const QString before = snapshot();
     EXPECT_TRUE(r.saved);
-    for (const QString& number : {r.NN, QStringLiteral("000200")}) {
-        r.NN = number;
+    for (const QString& number : {r.number, QStringLiteral("000200")}) {
+        r.number = number;
         prompt.clear();
         EXPECT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Duplicate) << number.toStdString();
         ASSERT_EQ(prompt.shown().size(), 1);
@@ -171,26 +171,26 @@ TEST_F(Receipts, APickedEntryNoLongerOpenStoresNothing)
 TEST_F(Receipts, WithoutAPickedFeeAPaidCreditEntryIsAdded)
 {
     Receipt r = NovoRecibo({}, book, clock.today());
-    r.r1 = QStringLiteral("DIEGO ROCHA");
-    r.R3 = QStringLiteral("AVULSO");
-    r.R6 = QStringLiteral("09/12/2026");
-    r.R7 = QStringLiteral("50");
+    r.payer = QStringLiteral("DIEGO ROCHA");
+    r.refersTo = QStringLiteral("AVULSO");
+    r.receivedOn = QStringLiteral("09/12/2026");
+    r.amount = QStringLiteral("50");
     ASSERT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Stored);
     EXPECT_EQ(value(kLedger, "SELECT COUNT(*) FROM CADA"), QStringLiteral("2"));
     EXPECT_EQ(value(kLedger, "SELECT A1||'|'||A2||'|'||(A3 = CODIGO)||'|'||A4||'|'||A5||'|'||NOME||'|'||A6||'|'||A13||'|'||"
                              "ifnull(DP, 'no DP') FROM CADA WHERE CODIGO = '0000002'"),
               QStringLiteral("2026-12-10|Crédito|1|F|5000|DIEGO ROCHA|DIEGO ROCHA|KORVANEL|no DP"));
     EXPECT_EQ(value(kLedger, "SELECT A4 FROM CADA WHERE CONTROLE = 1"), QStringLiteral("A"));
-    EXPECT_EQ(value(kCash, "SELECT A1||'|'||A5 FROM CADA WHERE A3 = ?", {r.NN}), QStringLiteral("2026-12-09|5000"));
+    EXPECT_EQ(value(kCash, "SELECT A1||'|'||A5 FROM CADA WHERE A3 = ?", {r.number}), QStringLiteral("2026-12-09|5000"));
 }
 
 TEST_F(Receipts, ChecksRefuseBeforeAnyWrite)
 {
     struct Case {
-        const char* r1;
-        const char* R3;
-        const char* R6;
-        const char* R7;
+        const char* payer;
+        const char* refersTo;
+        const char* receivedOn;
+        const char* amount;
         const char* message;
         const char* focus;
     } cases[] = {
@@ -208,10 +208,10 @@ TEST_F(Receipts, ChecksRefuseBeforeAnyWrite)
     const QString before = snapshot();
     for (const Case& c : cases) {
         Receipt r = anaPaysNovember();
-        r.r1 = QString::fromUtf8(c.r1);
-        r.R3 = QString::fromUtf8(c.R3);
-        r.R6 = QString::fromUtf8(c.R6);
-        r.R7 = QString::fromUtf8(c.R7);
+        r.payer = QString::fromUtf8(c.payer);
+        r.refersTo = QString::fromUtf8(c.refersTo);
+        r.receivedOn = QString::fromUtf8(c.receivedOn);
+        r.amount = QString::fromUtf8(c.amount);
         prompt.clear();
         const auto outcome = save(r);
         EXPECT_EQ(outcome.kind, ReceiptSaveOutcome::Kind::Refused) << c.message;
@@ -253,11 +253,11 @@ TEST_F(Receipts, AFullDiskStoresNothingAndTheSaveWorksOnceSpaceIsFreed)
     QList<QByteArray> before;
     for (int i = 0; i < 1000 && outcome.kind != ReceiptSaveOutcome::Kind::Failed; ++i) {
         r = NovoRecibo({}, book, clock.today());
-        r.r1 = QStringLiteral("ANA SOUZA");
-        r.R3 = QStringLiteral("MENSALIDADE");
-        r.R4 = QStringLiteral("MUSCULAÇÃO");
-        r.R7 = QStringLiteral("35,00");
-        r.A4 = QStringLiteral("DINHEIRO");
+        r.payer = QStringLiteral("ANA SOUZA");
+        r.refersTo = QStringLiteral("MENSALIDADE");
+        r.modality = QStringLiteral("MUSCULAÇÃO");
+        r.amount = QStringLiteral("35,00");
+        r.paymentForm = QStringLiteral("DINHEIRO");
         before = files();
         prompt.clear();
         outcome = save(r);
@@ -275,10 +275,10 @@ TEST_F(Receipts, AFullDiskStoresNothingAndTheSaveWorksOnceSpaceIsFreed)
     EXPECT_EQ(files(), before);
     EXPECT_TRUE(QDir(f.path()).entryList({QStringLiteral("*-journal")}, QDir::Files).isEmpty());
 
-    const QString number = r.NN;
+    const QString number = r.number;
     prompt.clear();
     EXPECT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Stored);
-    EXPECT_EQ(r.NN, number);
+    EXPECT_EQ(r.number, number);
     EXPECT_EQ(value(kCash, "SELECT count(*) FROM CADA WHERE A2 = ? AND A3 = ?", {QStringLiteral("Crédito"), number}),
               QStringLiteral("1"));
     EXPECT_EQ(value(kReceipts, "SELECT R7 FROM RECI WHERE CODIGO = ?", {number}), QStringLiteral("35,00"));
@@ -288,25 +288,25 @@ TEST_F(Receipts, TheNumberIsTakenAfreshEvenWhenTheShownOneIsStored)
 {
     Receipt r = anaPaysNovember();
     f.exec(kReceipts, QStringLiteral("INSERT INTO RECI (CODIGO) VALUES ('000124')"));
-    r.NN = book.nextNumber();
-    EXPECT_EQ(r.NN, QStringLiteral("000125"));
+    r.number = book.nextNumber();
+    EXPECT_EQ(r.number, QStringLiteral("000125"));
     f.exec(kReceipts, QStringLiteral("DELETE FROM RECI WHERE CODIGO = '000124'"));
     ASSERT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Stored);
-    EXPECT_EQ(r.NN, QStringLiteral("000124"));
+    EXPECT_EQ(r.number, QStringLiteral("000124"));
 
     // A new receipt showing a number that is stored (another window took it,
     // or it was typed) is no duplicate: it takes the next number.
     for (const char* shown : {"000124", "000010"}) {
         Receipt other = NovoRecibo({}, book, clock.today());
-        other.r1 = QStringLiteral("DIEGO ROCHA");
-        other.R3 = QStringLiteral("AVULSO");
-        other.R7 = QStringLiteral("50,00");
-        other.NN = QString::fromLatin1(shown);
+        other.payer = QStringLiteral("DIEGO ROCHA");
+        other.refersTo = QStringLiteral("AVULSO");
+        other.amount = QStringLiteral("50,00");
+        other.number = QString::fromLatin1(shown);
         const QString expected = book.nextNumber();
         prompt.clear();
         ASSERT_EQ(save(other).kind, ReceiptSaveOutcome::Kind::Stored) << shown;
         EXPECT_EQ(prompt.texts(), QStringList{"Operação realizada."});
-        EXPECT_EQ(other.NN, expected);
+        EXPECT_EQ(other.number, expected);
         EXPECT_EQ(value(kReceipts, "SELECT R1 FROM RECI WHERE CODIGO = ?", {expected}), QStringLiteral("DIEGO ROCHA"));
         EXPECT_EQ(value(kReceipts, "SELECT R1 FROM RECI WHERE CODIGO = ?", {QString::fromLatin1(shown)}),
                   QString::fromLatin1(shown) == QLatin1String("000124") ? QStringLiteral("ANA SOUZA") : QStringLiteral("X"));
@@ -317,7 +317,7 @@ TEST_F(Receipts, PayerTextAndAmountForms)
 {
     // The payer in other letters still finds the member and the teacher.
     Receipt lower = anaPaysNovember();
-    lower.r1 = QStringLiteral("ana souza");
+    lower.payer = QStringLiteral("ana souza");
     ASSERT_EQ(save(lower).kind, ReceiptSaveOutcome::Kind::Stored);
     EXPECT_EQ(anaStatus(), QStringLiteral("ATIVO"));
     EXPECT_EQ(value(kLedger, "SELECT A100 FROM CADA WHERE CONTROLE = 1"), QStringLiteral("CARLOS"));
@@ -325,9 +325,9 @@ TEST_F(Receipts, PayerTextAndAmountForms)
     // A payer who is no member, with an apostrophe, and an amount typed bare.
     f.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("UPDATE alu SET m13 = 'BLOQUEADO' WHERE m1 = '0001'"));
     Receipt other = NovoRecibo({}, book, clock.today());
-    other.r1 = QStringLiteral("O'NEIL");
-    other.R3 = QStringLiteral("AVULSO");
-    other.R7 = QStringLiteral("1234,5");
+    other.payer = QStringLiteral("O'NEIL");
+    other.refersTo = QStringLiteral("AVULSO");
+    other.amount = QStringLiteral("1234,5");
     ASSERT_EQ(save(other).kind, ReceiptSaveOutcome::Kind::Stored);
     EXPECT_EQ(value(kReceipts, "SELECT R7 FROM RECI WHERE R1 = ?", {QStringLiteral("O'NEIL")}), QStringLiteral("1.234,50"));
     EXPECT_EQ(value(kLedger, "SELECT A5 FROM CADA WHERE NOME = ?", {QStringLiteral("O'NEIL")}), QStringLiteral("1.234,50"));
@@ -340,10 +340,10 @@ TEST_F(Receipts, PayerTextAndAmountForms)
 TEST_F(Receipts, TheLargestAmountIsStoredAndASurchargeBeyondItIsRefused)
 {
     Receipt most = anaPaysNovember();
-    most.R7 = QStringLiteral("99.999.999,99");
+    most.amount = QStringLiteral("99.999.999,99");
     ASSERT_EQ(save(most).kind, ReceiptSaveOutcome::Kind::Stored);
-    EXPECT_EQ(value(kReceipts, "SELECT R7 FROM RECI WHERE CODIGO = ?", {most.NN}), QStringLiteral("99.999.999,99"));
-    EXPECT_EQ(value(kCash, "SELECT A5 FROM CADA WHERE A3 = ?", {most.NN}), QStringLiteral("99.999.999,99"));
+    EXPECT_EQ(value(kReceipts, "SELECT R7 FROM RECI WHERE CODIGO = ?", {most.number}), QStringLiteral("99.999.999,99"));
+    EXPECT_EQ(value(kCash, "SELECT A5 FROM CADA WHERE A3 = ?", {most.number}), QStringLiteral("99.999.999,99"));
 
     struct Case {
         const char* base;
@@ -357,7 +357,7 @@ TEST_F(Receipts, TheLargestAmountIsStoredAndASurchargeBeyondItIsRefused)
         ASSERT_TRUE(charged) << c.base;
         EXPECT_EQ(*charged, QString::fromUtf8(c.charged)) << c.base;
         Receipt r = anaPaysNovember();
-        r.R7 = *charged;
+        r.amount = *charged;
         prompt.clear();
         const ReceiptSaveOutcome outcome = save(r);
         EXPECT_EQ(outcome.kind, ReceiptSaveOutcome::Kind::Refused) << c.base;

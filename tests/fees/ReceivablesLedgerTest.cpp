@@ -37,7 +37,7 @@ void add(const TestFolder& f, const Row& r)
 QStringList codes(const QList<ReceivablesLedger::Entry>& entries)
 {
     QStringList out;
-    for (const auto& e : entries) out << e.codigo;
+    for (const auto& e : entries) out << e.code;
     return out;
 }
 
@@ -137,14 +137,14 @@ TEST(ReceivablesLedger, FeesAreOpenAndFoundAgainByKeyNameAndModality)
 
     const auto e = ledger.byCode(QStringLiteral("0000001"));
     ASSERT_TRUE(e.has_value());
-    EXPECT_GT(e->controle, 0);
+    EXPECT_GT(e->controlNumber, 0);
     EXPECT_EQ(e->due, QDate(2026, 4, 30));
     EXPECT_EQ(e->dueKey, QStringLiteral("30042026"));
     EXPECT_EQ(e->reference, QStringLiteral("ABRIL"));
     EXPECT_TRUE(e->isOpen());
     EXPECT_EQ(e->amount, Money::fromCents(12000));
     EXPECT_EQ(e->purpose, QStringLiteral("D'ÁGUA"));
-    EXPECT_EQ(e->nome, QStringLiteral("ANA SOUZA"));
+    EXPECT_EQ(e->memberName, QStringLiteral("ANA SOUZA"));
     EXPECT_FALSE(e->paidOn.isValid());
     EXPECT_EQ(cell(f, QStringLiteral("SELECT typeof(A5) FROM CADA")), QStringLiteral("integer"));
 
@@ -208,7 +208,7 @@ TEST(ReceivablesLedger, AddingFeesTogetherStoresWhatOneByOneStores)
         UnitOfWork work(oneByOne.data(), QStringList{kLedger});
         const ReceivablesLedger ledger(work);
         for (const auto& f : fees)
-            if (!ledger.hasFee(f.dueKey, f.nome, f.modality))
+            if (!ledger.hasFee(f.dueKey, f.memberName, f.modality))
                 if (const auto code = ledger.addFee(f)) addedOneByOne << *code;
         work.commit();
     }
@@ -240,7 +240,7 @@ TEST(ReceivablesLedger, PaymentsWithoutAFeeAndInstalments)
     EXPECT_EQ(p->state, QStringLiteral("F"));
     EXPECT_EQ(p->amount, Money::fromCents(5000));
     EXPECT_EQ(p->purpose, QStringLiteral("DIEGO ROCHA"));
-    EXPECT_EQ(p->nome, QStringLiteral("DIEGO ROCHA"));
+    EXPECT_EQ(p->memberName, QStringLiteral("DIEGO ROCHA"));
     EXPECT_FALSE(p->paidOn.isValid());
     EXPECT_EQ(p->modality, QStringLiteral("MUSCULAÇÃO"));
     EXPECT_EQ(p->mark, QStringLiteral("KORVANEL"));
@@ -263,10 +263,10 @@ TEST(ReceivablesLedger, SettlingMarksThePickedRowPaid)
     add(f, {"0000001", "ANA", "30/11/2026", "A", "110,00"});
     add(f, {"0000002", "ANA", "30/12/2026", "A", "110,00"});
     ReceivablesLedger ledger(f.data());
-    const qint64 first = ledger.byCode(QStringLiteral("0000001"))->controle;
+    const qint64 first = ledger.byCode(QStringLiteral("0000001"))->controlNumber;
 
     EXPECT_TRUE(ledger.settle(first, QDate(2026, 12, 10), QStringLiteral("CARLOS")));
-    auto e = ledger.byControle(first);
+    auto e = ledger.byControlNumber(first);
     EXPECT_EQ(e->state, QStringLiteral("F"));
     EXPECT_EQ(e->paidOn, QDate(2026, 12, 10));
     EXPECT_EQ(e->teacher, QStringLiteral("CARLOS"));
@@ -275,12 +275,12 @@ TEST(ReceivablesLedger, SettlingMarksThePickedRowPaid)
     // Settled again (a second window that picked the same fee): it stays
     // as the first settlement left it.
     EXPECT_FALSE(ledger.settle(first, QDate(2026, 12, 11), QStringLiteral("JOSE")));
-    e = ledger.byControle(first);
+    e = ledger.byControlNumber(first);
     EXPECT_EQ(e->paidOn, QDate(2026, 12, 10));
     EXPECT_EQ(e->teacher, QStringLiteral("CARLOS"));
 
     EXPECT_FALSE(ledger.settle(999, QDate(2026, 12, 10), QStringLiteral("CARLOS")));
-    EXPECT_FALSE(ledger.byControle(999).has_value());
+    EXPECT_FALSE(ledger.byControlNumber(999).has_value());
 }
 
 TEST(ReceivablesLedger, Listings)
@@ -350,7 +350,7 @@ TEST(ReceivablesLedger, InsideACallersUnitOfWorkNothingIsKeptUntilItCommits)
         ReceivablesLedger ledger(work);
         EXPECT_EQ(ledger.addFee(fee), std::optional<QString>(QStringLiteral("0000002")));
         EXPECT_EQ(ledger.nextCode(), QStringLiteral("0000003"));
-        EXPECT_TRUE(ledger.settle(ledger.byCode(QStringLiteral("0000001"))->controle, QDate(2026, 12, 10), QString()));
+        EXPECT_TRUE(ledger.settle(ledger.byCode(QStringLiteral("0000001"))->controlNumber, QDate(2026, 12, 10), QString()));
         EXPECT_EQ(ledger.deleteMember(QStringLiteral("NOBODY")), 0);
         // Not committed: rolled back with the unit of work.
     }

@@ -71,26 +71,26 @@ int saveReceipts(const DataFolder& folder)
     say(QStringLiteral("ready"));
     for (;;) {
         Receipt r = NovoRecibo({}, book, clock.today());
-        const qint64 number = r.NN.toLongLong();
-        r.R7 = Money::fromCents(10000 + number).format();
-        r.A4 = QStringLiteral("DINHEIRO");
-        r.R12 = QStringLiteral("JOSE");
+        const qint64 number = r.number.toLongLong();
+        r.amount = Money::fromCents(10000 + number).format();
+        r.paymentForm = QStringLiteral("DINHEIRO");
+        r.receivedBy = QStringLiteral("JOSE");
         const QList<ReceivablesLedger::Entry> open = ledger.openDueBetween(QDate(2027, 1, 1), QDate(2099, 12, 31));
         if (number % 2 == 1 && !open.isEmpty()) {
             const ReceivablesLedger::Entry& fee = open.first();
-            r.r1 = fee.nome;
-            r.R4 = fee.purpose;
-            r.R3 = QStringLiteral("MENSALIDADE ") + fee.codigo;
-            r.R11 = fee.reference;
-            r.CONTROLE = QString::number(fee.controle);
+            r.payer = fee.memberName;
+            r.modality = fee.purpose;
+            r.refersTo = QStringLiteral("MENSALIDADE ") + fee.code;
+            r.referenceMonth = fee.reference;
+            r.pickedEntry = QString::number(fee.controlNumber);
         } else {
-            r.r1 = payers.at(number % payers.size());
-            r.R4 = QStringLiteral("MUSCULAÇÃO");
-            r.R3 = QStringLiteral("AVULSO");
+            r.payer = payers.at(number % payers.size());
+            r.modality = QStringLiteral("MUSCULAÇÃO");
+            r.refersTo = QStringLiteral("AVULSO");
         }
         const ReceiptSaveOutcome outcome = ReceiptSave(folder, clock, prompt).GravaRecibo(r);
         if (outcome.kind != ReceiptSaveOutcome::Kind::Stored) return fail(prompt.last);
-        say(QStringLiteral("receipt ") + r.NN);
+        say(QStringLiteral("receipt ") + r.number);
     }
 }
 

@@ -138,7 +138,7 @@ TEST(PayablesWindow, AmountKeysAndDateRule)
     due->setValue(QStringLiteral("120"));
     f.menu(w, "mnuGrava");
     EXPECT_EQ(f.stored("000001", "C2 || '|' || C5"), QStringLiteral("2026-03-10|150059"));
-    w->BUSCA();
+    w->loadBillOfCode();
     EXPECT_EQ(amount->text(), QStringLiteral("1.500,59"));
 }
 
@@ -162,7 +162,7 @@ TEST(PayablesWindow, RepeatedDocumentNumberOnlyWarns)
     f.menu(w, "mnuGrava");
     w->limpa();
     w->setText("CD", QStringLiteral("000002"));
-    w->BUSCA();
+    w->loadBillOfCode();
     EXPECT_EQ(w->text("C3"), QStringLiteral("D'Ávila-1"));
 }
 
@@ -178,7 +178,7 @@ TEST(PayablesWindow, RepeatCopiesTheNewestBillAMonthLater)
         f.bill("000002", c.due);
         PayablesWindow* w = f.open();
         w->setText("CD", QStringLiteral("000001"));
-        w->BUSCA();
+        w->loadBillOfCode();
         f.menu(w, "mnuRelanca");
         EXPECT_EQ(w->text("C2"), QString::fromLatin1(c.expected));
         EXPECT_TRUE(w->text("CD").isEmpty());
@@ -208,7 +208,7 @@ TEST(PayablesWindow, ALoadedPaidBillSavedAgainStaysPaid)
     f.folder.exec(ContasPagar::kFile, QStringLiteral("UPDATE CADA SET TP = 'B', EMPE = 'X'"));
     PayablesWindow* w = f.open();
     w->setText("CD", QStringLiteral("000001"));
-    w->BUSCA();
+    w->loadBillOfCode();
     EXPECT_EQ(w->text("C11"), QStringLiteral("05/01/2024"));
     f.menu(w, "mnuGrava");
     EXPECT_EQ(f.stored("000001", "TP || '|' || C11 || '|' || C12 || '|' || C14 || '|' || EMPE"),
@@ -221,7 +221,7 @@ TEST(PayablesWindow, DeleteAsksAndClears)
     f.bill("000001");
     PayablesWindow* w = f.open();
     w->setText("CD", QStringLiteral("000001"));
-    w->BUSCA();
+    w->loadBillOfCode();
     f.prompt.answerNo();
     f.menu(w, "mnuExclui");
     EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Deseja realmente apagar este registro?")});
