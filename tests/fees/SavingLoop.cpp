@@ -204,21 +204,21 @@ int payFees(const DataFolder& folder)
         const QVariant lowest = Connection::open(folder, QStringLiteral("CAIXA1.Mdb"))
                                     .scalar(QStringLiteral("SELECT CONTROLE FROM CADA WHERE A4 = 'A' ORDER BY CODIGO LIMIT 1"));
         if (!lowest.isValid()) return 0;
-        const std::optional<ReceivablesLedger::Entry> fee = ledger.byControle(lowest.toLongLong());
+        const std::optional<ReceivablesLedger::Entry> fee = ledger.byControlNumber(lowest.toLongLong());
         if (!fee) continue;
         Receipt r = NovoRecibo({}, book, clock.today());
-        r.r1 = fee->nome;
-        r.R4 = fee->purpose;
-        r.R3 = QStringLiteral("MENSALIDADE ") + fee->codigo;
-        r.R11 = fee->reference;
-        r.R7 = fee->amount.value_or(Money::fromCents(100)).format();
-        r.A4 = QStringLiteral("DINHEIRO");
-        r.R12 = QStringLiteral("JOSE");
-        r.CONTROLE = QString::number(fee->controle);
+        r.payer = fee->memberName;
+        r.modality = fee->purpose;
+        r.refersTo = QStringLiteral("MENSALIDADE ") + fee->code;
+        r.referenceMonth = fee->reference;
+        r.amount = fee->amount.value_or(Money::fromCents(100)).format();
+        r.paymentForm = QStringLiteral("DINHEIRO");
+        r.receivedBy = QStringLiteral("JOSE");
+        r.pickedEntry = QString::number(fee->controlNumber);
         const ReceiptSaveOutcome outcome = ReceiptSave(folder, clock, prompt).GravaRecibo(r);
         if (outcome.kind == ReceiptSaveOutcome::Kind::NotOpen) continue;
         if (outcome.kind != ReceiptSaveOutcome::Kind::Stored) return fail(prompt.last);
-        say(QStringLiteral("receipt %1 %2").arg(r.NN, r.CONTROLE));
+        say(QStringLiteral("receipt %1 %2").arg(r.number, r.pickedEntry));
     }
 }
 
