@@ -9,6 +9,7 @@
 #include "widgets/EntryFields.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/Printouts.h"
 #include "widgets/WindowParts.h"
 
 #include <QComboBox>
@@ -272,13 +273,8 @@ void PeriodReportWindow::print()
 
 void printDayReport(Services& services, const QDate& day)
 {
-    // The gym's name as the main window shows it; a main window not loaded
-    // in this run (the second layout) is loaded hidden first.
-    QWidget* main = services.windows->load(QStringLiteral("INI"));
-    const auto* nome = main ? main->findChild<QLabel*>(QStringLiteral("nome")) : nullptr;
-    const QString gymName = nome ? nome->text() : QString();
     const bool staged = runShowingDataErrors(*services.prompt, [&] {
-        stageDayReport(services.data, day, gymName, services.clock->now().time());
+        stageDayReport(services.data, day, gymNameForPrintout(services), services.clock->now().time());
     });
     if (!staged) return;
     ReportRequest request;

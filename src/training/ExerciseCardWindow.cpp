@@ -12,6 +12,7 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/Printouts.h"
 #include "widgets/WindowParts.h"
 
 #include <QApplication>
@@ -679,15 +680,6 @@ void ExerciseCardWindow::removeFollowUp(int row)
 
 // ---------------------------------------------------------------- printouts and the catalogue
 
-QString ExerciseCardWindow::gymName() const
-{
-    // The name the main window shows; where it is not open (the second
-    // layout) it is loaded hidden, once.
-    QWidget* main = services_.windows->load(QStringLiteral("INI"));
-    auto* name = main ? main->findChild<QLabel*>(QStringLiteral("nome")) : nullptr;
-    return name ? name->text() : QString();
-}
-
 bool ExerciseCardWindow::memberChosenForPrinting()
 {
     if (!m2_->currentText().isEmpty()) return true;
@@ -707,15 +699,15 @@ void ExerciseCardWindow::printAssessmentSheet()
 {
     QStringList names;
     for (QLineEdit* x : names_) names << x->text();
-    const QString gym = gymName();
-    if (guarded([&] { stageAssessmentSheet(services_.data, gym, shownCard(), names); })) runReport(assessmentSheetReport());
+    if (guarded([&] { stageAssessmentSheet(services_.data, gymNameForPrintout(services_), shownCard(), names); }))
+        runReport(assessmentSheetReport());
 }
 
 void ExerciseCardWindow::printExerciseSheet()
 {
     if (!memberChosenForPrinting()) return;
-    const QString gym = gymName();
-    if (guarded([&] { stageExerciseSheet(services_.data, gym, shownCard()); })) runReport(exerciseSheetReport());
+    if (guarded([&] { stageExerciseSheet(services_.data, gymNameForPrintout(services_), shownCard()); }))
+        runReport(exerciseSheetReport());
 }
 
 void ExerciseCardWindow::printCoupon()

@@ -86,7 +86,6 @@ private:
     bool guarded(const std::function<void()>& work);
     bool memberChosenForPrinting();
     void runReport(const ReportRequest& request);
-    QString gymName() const;
 
     Services& services_;
     CardStore store_;

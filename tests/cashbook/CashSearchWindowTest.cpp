@@ -1,6 +1,7 @@
 #include "cashbook/CashBookWindow.h"
 #include "cashbook/CashSearchWindow.h"
 #include "cashbook/Windows.h"
+#include "common/GymRecord.h"
 #include "platform/QtReportService.h"
 #include "platform/WindowService.h"
 #include "widgets/BoundGrid.h"
@@ -254,7 +255,7 @@ TEST(CashReportsWindows, DayReportFromTheCashBook)
     EXPECT_EQ(r.dataFile, QStringLiteral("Rela2cx.MDB"));
     EXPECT_EQ(r.destination, ReportDestination::Preview);
 
-    QtReportService real(f.services.data, &f.clock);
+    QtReportService real(f.services.data, &f.clock, [d = f.services.data] { return gymName(d); });
     ReportRequest pdf = r;
     pdf.destination = ReportDestination::Pdf;
     pdf.pdfPath = f.folder.file(QStringLiteral("dia.pdf"));
@@ -311,7 +312,7 @@ TEST(CashReportsWindows, PeriodReportOfAFirstDayAfterTheLastStagesNothingAndStil
     EXPECT_EQ(pdf.destination, ReportDestination::Preview);
 
     // The template prints an empty staging as a report without rows.
-    QtReportService real(f.services.data, &f.clock);
+    QtReportService real(f.services.data, &f.clock, [d = f.services.data] { return gymName(d); });
     pdf.destination = ReportDestination::Pdf;
     pdf.pdfPath = f.folder.file(QStringLiteral("vazio.pdf"));
     QString error;

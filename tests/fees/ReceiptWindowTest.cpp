@@ -1,5 +1,6 @@
 #include "fees/ReceiptWindow.h"
 #include "fees/Windows.h"
+#include "common/GymRecord.h"
 #include "platform/QtReportService.h"
 #include "platform/WindowService.h"
 #include "widgets/FlexGrid.h"
@@ -290,7 +291,7 @@ TEST(ReceiptWindow, SavePrintSearchAndDelete)
     ReportRequest pdf = request;
     pdf.destination = ReportDestination::Pdf;
     pdf.pdfPath = t.folder.file(QStringLiteral("recibo.pdf"));
-    QtReportService service(t.folder.data(), &t.clock);
+    QtReportService service(t.folder.data(), &t.clock, [d = t.folder.data()] { return gymName(d); });
     QString error;
     ASSERT_TRUE(service.run(pdf, &error)) << error.toStdString();
     const QString page = pdfText(pdf.pdfPath);
