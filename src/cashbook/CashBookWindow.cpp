@@ -282,11 +282,6 @@ void CashBookWindow::fillLists()
     fillFromList(combo1_, services_.data, ListaA1::CentrosCusto(), true);
 }
 
-bool CashBookWindow::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
-}
-
 QString CashBookWindow::balanceShown() const
 {
     return a9_->text();
@@ -336,7 +331,7 @@ void CashBookWindow::show(const QList<CashEntry>& entries)
 
 void CashBookWindow::carrega()
 {
-    guarded([this] { show(book_.entriesOf(services_.today())); });
+    runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(services_.today())); });
     setNormalPointer();
 }
 
@@ -344,7 +339,7 @@ void CashBookWindow::showChosenDay()
 {
     dateRule();
     clearView();
-    guarded([this] { show(book_.entriesOf(*dates::parse(a1_->value()))); });
+    runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(*dates::parse(a1_->value()))); });
 }
 
 void CashBookWindow::showAll()
@@ -355,7 +350,7 @@ void CashBookWindow::showAll()
     auto failed = std::make_shared<bool>(false);
     grid_->setRowFeed([this, pages, failed](int count) {
         QList<QStringList> rows;
-        *failed = !guarded([&] {
+        *failed = !runShowingDataErrors(*services_.prompt, [&] {
             for (const CashEntry& e : pages->next(count))
                 rows << QStringList{dates::show(e.date), e.kind, e.document, e.form, e.amount.formatList(),
                                     e.description, e.code, e.costCentre};
@@ -378,7 +373,7 @@ void CashBookWindow::showAll()
             setProperty("kvTotalsPending", false);
             if (!outcome.value) {
                 showTotals({});
-                guarded([&] { throw *outcome.failure; });
+                runShowingDataErrors(*services_.prompt, [&] { throw *outcome.failure; });
                 return;
             }
             showTotals(outcome.value->totals);
@@ -407,7 +402,7 @@ NewCashEntry CashBookWindow::entryFromFields() const
 
 void CashBookWindow::openingState()
 {
-    guarded([this] { fillLists(); });
+    runShowingDataErrors(*services_.prompt, [this] { fillLists(); });
     a1_->setValue(dates::show(services_.today()));
     carrega();
 }
@@ -429,7 +424,7 @@ void CashBookWindow::save()
         return;
     }
     QString code;
-    if (!guarded([&] { code = book_.add(entry); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = book_.add(entry); })) return;
     nn_->setText(code);
     combo1_->setEditText(QString());
     a3_->clear();
@@ -458,7 +453,7 @@ void CashBookWindow::remove()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este lançamento?"))) return;
     bool removed = false;
-    if (guarded([&] { removed = book_.remove(nn_->text()); }) && removed)
+    if (runShowingDataErrors(*services_.prompt, [&] { removed = book_.remove(nn_->text()); }) && removed)
         services_.prompt->message(QStringLiteral("Exclusão realizada com sucesso."));
     // The typed fields stay, so that a corrected entry can be saved again.
     const QString form = a4_->currentText();
@@ -479,7 +474,7 @@ void CashBookWindow::deleteCounterSale()
     nv_->setText(number);
     bool deleted = false;
     // The sale's own rule: its stock goes back with its rows and its entry.
-    if (!guarded([&] { deleted = sales::SaleStore(services_.data).removeCounterSale(number); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { deleted = sales::SaleStore(services_.data).removeCounterSale(number); })) return;
     services_.prompt->message(deleted ? QStringLiteral("Operação realizada.") : QStringLiteral("Venda não encontrada."));
     if (deleted) nv_->clear();
 }

@@ -760,7 +760,7 @@ void MemberWindow::showHistory(bool openOnly)
 {
     history_->clearRows();
     QList<Receivable> rows;
-    if (!guarded([&] { rows = receivablesOf(services_.data, name_->currentText(), openOnly); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { rows = receivablesOf(services_.data, name_->currentText(), openOnly); })) return;
     for (const Receivable& r : rows)
         history_->addItem(QStringList{r.due, r.amount.formatList(), r.modality, r.month, r.paidOn, r.code}.join(QLatin1Char('\t')));
     ListraGrade(history_);
@@ -772,7 +772,7 @@ void MemberWindow::historyDoubleClicked()
     const QString code = row >= history_->fixedRows() && row < history_->rows() ? history_->textMatrix(row, 5) : QString();
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
     // An entry deleted elsewhere meanwhile is gone all the same; the history below shows it.
-    if (!code.isEmpty() && !guarded([&] { (void)deleteReceivable(services_.data, code); })) return;
+    if (!code.isEmpty() && !runShowingDataErrors(*services_.prompt, [&] { (void)deleteReceivable(services_.data, code); })) return;
     showHistory(false);
 }
 
@@ -785,7 +785,7 @@ void MemberWindow::searchAttendance()
 {
     const QString name = attendanceName_->currentText();
     if (name.isEmpty()) return;
-    guarded([&] {
+    runShowingDataErrors(*services_.prompt, [&] {
         showAttendance(QStringLiteral("SELECT rowid AS kv_rowid, * FROM freque WHERE a2 LIKE ? ESCAPE '\\' ORDER BY a2"),
                        {prefixPattern(name)});
     });
@@ -794,7 +794,7 @@ void MemberWindow::searchAttendance()
 void MemberWindow::refreshAttendance()
 {
     presentToday_->setText(QStringLiteral("0"));
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] {
         presentToday_->setText(QString::number(presentOn(services_.data, services_.today())));
         showAttendance(QStringLiteral("SELECT rowid AS kv_rowid, * FROM freque ORDER BY data DESC"));
     });
@@ -803,7 +803,7 @@ void MemberWindow::refreshAttendance()
 void MemberWindow::deleteAllAttendance()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os dados registrados?"))) return;
-    if (guarded([this] { deleteAllPresences(services_.data); })) close();
+    if (runShowingDataErrors(*services_.prompt, [this] { deleteAllPresences(services_.data); })) close();
 }
 
 void MemberWindow::deleteMemberAttendance()
@@ -815,7 +815,7 @@ void MemberWindow::deleteMemberAttendance()
     }
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os registros deste aluno?"))) return;
     // None to delete is no failure: the search below shows the member has none.
-    if (guarded([&] { (void)deletePresencesOf(services_.data, name); })) searchAttendance();
+    if (runShowingDataErrors(*services_.prompt, [&] { (void)deletePresencesOf(services_.data, name); })) searchAttendance();
 }
 
 void MemberWindow::printAttendance()
@@ -903,7 +903,7 @@ void MemberWindow::chooseFile()
     // Never over another member's photo.
     QString name;
     const QString code = code_->text();
-    if (!guarded([&] {
+    if (!runShowingDataErrors(*services_.prompt, [&] {
             name = freePhotoName(QFileInfo(*path).fileName().trimmed(),
                                  [&](const QString& n) { return store_.photoNameTaken(n, code); });
         }))
@@ -951,7 +951,7 @@ void MemberWindow::MostraAluno(LookUp way, const QString& value)
                                                 : MemberKey::Phone;
     const bool wholeLine = way == LookUp::Code || way == LookUp::Name;
     std::optional<Member> found;
-    if (!guarded([&] { found = store_.find(key, value); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { found = store_.find(key, value); })) return;
     if (found) {
         if (wholeLine) {
             modality_->setEditText(found->value(QStringLiteral("P1")));
@@ -968,7 +968,7 @@ void MemberWindow::MostraAluno(LookUp way, const QString& value)
     }
 
     QList<StoredEnrolment> enrolments;
-    if (guarded([&] { enrolments = store_.enrolments(code_->text()); })) {
+    if (runShowingDataErrors(*services_.prompt, [&] { enrolments = store_.enrolments(code_->text()); })) {
         grid_->clearRows();
         for (const StoredEnrolment& e : enrolments) grid_->addItem(gridCells(e).join(QLatin1Char('\t')));
         ListraGrade(grid_);
@@ -991,7 +991,7 @@ void MemberWindow::findByPassword()
     const QString password = textOf(field(QStringLiteral("m21")));
     if (password.isEmpty()) return;
     std::optional<Member> found;
-    if (guarded([&] { found = store_.find(MemberKey::Password, password); }) && found) name_->setEditText(found->name());
+    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.find(MemberKey::Password, password); }) && found) name_->setEditText(found->name());
 }
 
 void MemberWindow::birthLeft()
@@ -1020,11 +1020,6 @@ QString MemberWindow::fieldText(const QString& column) const
 void MemberWindow::setFieldText(const QString& column, const QString& text)
 {
     if (QWidget* w = field(column)) setTextOf(w, text);
-}
-
-bool MemberWindow::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
 }
 
 bool MemberWindow::loading(const std::function<void()>& work)
@@ -1084,7 +1079,7 @@ QList<Enrolment> MemberWindow::enrolmentsShown() const
 
 void MemberWindow::limpa()
 {
-    guarded([this] { showTotals(); });
+    runShowingDataErrors(*services_.prompt, [this] { showTotals(); });
     showToday(planEnd_);
     showMonths({});
     value_->setValue(QStringLiteral("0,00"));
@@ -1101,7 +1096,7 @@ void MemberWindow::limpa()
     for (int i = 5; i <= 26; ++i)
         if (QWidget* w = field(QStringLiteral("m%1").arg(i)); w && i != 13) setTextOf(w, QString());
     status_->setEditText(kActive);
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] {
         code_->setText(store_.nextCode());
         refillNames();
     });
@@ -1131,7 +1126,7 @@ void MemberWindow::save()
         return;
     }
     QString code;
-    if (!guarded([&] { code = store_.save(memberShown(), enrolmentsShown(), services_.today()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.save(memberShown(), enrolmentsShown(), services_.today()); })) return;
     code_->setText(code);
     services_.prompt->message(QStringLiteral("Operação confirmada."));
 }
@@ -1139,14 +1134,14 @@ void MemberWindow::save()
 void MemberWindow::remove()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este registro?"))) return;
-    if (!guarded([this] { store_.remove(code_->text(), name_->currentText()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [this] { store_.remove(code_->text(), name_->currentText()); })) return;
     novo();
 }
 
 void MemberWindow::refreshStatusesAndClose()
 {
     setBusyPointer();
-    const bool done = guarded([this] { store_.refreshEnrolmentStatuses(); });
+    const bool done = runShowingDataErrors(*services_.prompt, [this] { store_.refreshEnrolmentStatuses(); });
     setNormalPointer();
     if (done) close();
 }
@@ -1169,7 +1164,7 @@ void MemberWindow::modalityLeft()
     if (modality_->currentText().isEmpty()) return;
     const QString typed = class_->currentText();
     class_->clear();
-    guarded([this] { class_->addItems(classes_.classesOf(modality_->currentText())); });
+    runShowingDataErrors(*services_.prompt, [this] { class_->addItems(classes_.classesOf(modality_->currentText())); });
     class_->setEditText(typed);
 }
 
@@ -1181,7 +1176,7 @@ void MemberWindow::classLeft()
     setBusyPointer();
     int count = 0;
     std::optional<ClassInfo> info;
-    const bool read = guarded([&] {
+    const bool read = runShowingDataErrors(*services_.prompt, [&] {
         count = store_.classEnrolmentCount(code);
         info = classes_.find(code);
     });

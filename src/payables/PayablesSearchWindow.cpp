@@ -199,7 +199,7 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     onFocusLost(cd_, [this] { lookUp(); });
 
     tl_->setText(QStringLiteral("0,00"));
-    run([this] { guarded([this] { show(ledger_.newestFirst()); }); });
+    run([this] { runShowingDataErrors(*services_.prompt, [this] { show(ledger_.newestFirst()); }); });
     a1_->setFocus();
 }
 
@@ -207,11 +207,6 @@ void PayablesSearchWindow::run(std::function<void()> search)
 {
     lastSearch_ = std::move(search);
     lastSearch_();
-}
-
-bool PayablesSearchWindow::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
 }
 
 ContasPagar::State PayablesSearchWindow::state() const
@@ -249,7 +244,7 @@ void PayablesSearchWindow::searchByState()
     const ContasPagar::State chosen = state();
     run([this, chosen] {
         tl_->setText(QStringLiteral("0,00"));
-        guarded([this, chosen] {
+        runShowingDataErrors(*services_.prompt, [this, chosen] {
             const auto found = ledger_.search(chosen);
             show(found.bills);
             showTotal(found.total);
@@ -271,7 +266,7 @@ void PayablesSearchWindow::searchByPeriod()
     const QDate to = *dates::parse(d2_->value());
     run([this, chosen, from, to] {
         tl_->setText(QStringLiteral("0,00"));
-        guarded([this, chosen, from, to] {
+        runShowingDataErrors(*services_.prompt, [this, chosen, from, to] {
             const auto found = ledger_.search(chosen, from, to);
             show(found.bills);
             showTotal(found.total);
@@ -291,7 +286,7 @@ void PayablesSearchWindow::lookUp()
 {
     const QString code = registers::formatCode(cd_->text().trimmed(), 6);
     cd_->setText(code);
-    guarded([&] {
+    runShowingDataErrors(*services_.prompt, [&] {
         const auto bill = code.isEmpty() ? std::nullopt : ledger_.find(code);
         if (!bill) return;
         q1_->setText(bill->value(QStringLiteral("C6")));
@@ -311,7 +306,7 @@ void PayablesSearchWindow::settle()
     if (q1_->text().isEmpty()) return;
     const QString code = cd_->text();
     bool paid = false;
-    if (!guarded([&] { paid = ledger_.isPaid(code); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { paid = ledger_.isPaid(code); })) return;
     if (paid) {
         services_.prompt->message(QStringLiteral("Esta conta já foi baixada."));
         return;

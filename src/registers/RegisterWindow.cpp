@@ -129,12 +129,6 @@ RegisterWindow::RegisterWindow(Services& services, RegisterSpec spec, Texts text
     setWindowTitle(texts_.caption);
 }
 
-bool RegisterWindow::guarded(const std::function<void()>& work)
-{
-    if (loaded_) return runShowingDataErrors(*services_.prompt, work);
-    return loadShowingDataErrors(this, *services_.prompt, work);
-}
-
 void RegisterWindow::buildCommands(const QList<Command>& commands, QWidget* buttonParent, int left, int top, int size)
 {
     using shell::ButtonPicture;
@@ -217,12 +211,11 @@ void RegisterWindow::bindGrid(FlexGrid* grid, const QStringList& columns, const 
 void RegisterWindow::finish()
 {
     prepareWindow(this);
-    guarded([this] {
+    loadShowingDataErrors(this, *services_.prompt, [this] {
         refillLists();
         showNextCode();
         fillGrid();
     });
-    loaded_ = true;
 }
 
 void RegisterWindow::showNextCode()
@@ -267,7 +260,7 @@ void RegisterWindow::lookUpCode()
 
 void RegisterWindow::showCode(const QString& code)
 {
-    guarded([this, code] {
+    runShowingDataErrors(*services_.prompt, [this, code] {
         if (const auto found = store_.findByCode(code)) showRecord(*found);
     });
 }
@@ -276,7 +269,7 @@ void RegisterWindow::lookUpName()
 {
     const QString name = fieldText(nameBox_);
     if (name.isEmpty()) return;
-    guarded([this, name] {
+    runShowingDataErrors(*services_.prompt, [this, name] {
         if (const auto found = store_.findByName(name)) showRecord(*found);
     });
 }
@@ -304,11 +297,11 @@ void RegisterWindow::save()
             return;
         }
     }
-    if (!guarded([this] { store_.save(recordToSave(), recordWhenAdded()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [this] { store_.save(recordToSave(), recordWhenAdded()); })) return;
     // The list shows the record just saved, not the file as it was before.
-    guarded([this] { refreshGrid(); });
+    runShowingDataErrors(*services_.prompt, [this] { refreshGrid(); });
     services_.prompt->message(texts_.savedMessage);
-    guarded([this] { afterSave(); });
+    runShowingDataErrors(*services_.prompt, [this] { afterSave(); });
 }
 
 void RegisterWindow::limpa()
@@ -320,7 +313,7 @@ void RegisterWindow::limpa()
     const QStringList kept = keptByLimpa();
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
         if (!kept.contains(it.key())) setFieldText(it.value(), QString());
-    guarded([this] {
+    loadShowingDataErrors(this, *services_.prompt, [this] {
         refillLists();
         showNextCode();
         fillGrid();
@@ -332,7 +325,7 @@ void RegisterWindow::remove()
     if (!services_.prompt->yesNo(texts_.deleteQuestion)) return;
     const QString code = fieldText(codeBox_);
     // Deleted from another computer meanwhile: gone all the same.
-    if (!guarded([this, code] { (void)store_.remove(code); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [this, code] { (void)store_.remove(code); })) return;
     limpa();
 }
 

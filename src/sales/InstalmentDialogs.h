@@ -50,7 +50,6 @@ private:
     void leaveCount();
     void leaveDays();
     Money total() const;
-    bool guarded(const std::function<void()>& work);
 
     Services& services_;
     Kind kind_;

@@ -67,7 +67,7 @@ ProductRegister::ProductRegister(Services& services, QWidget* parent)
     setTextOf(fields_.value(QStringLiteral("A8")), QStringLiteral("0,00"));
     setTextOf(fields_.value(QStringLiteral("A9")), QStringLiteral("0"));
     setTextOf(fields_.value(QStringLiteral("A6")), QStringLiteral("0"));
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] {
         fillFromList(group_, services_.data, ListaA1::GruposProduto());
         QStringList suppliers;
         for (const Record& r : registers::SupplierStore(services_.data).allByName()) suppliers << r.value(QStringLiteral("A2"));
@@ -75,7 +75,7 @@ ProductRegister::ProductRegister(Services& services, QWidget* parent)
         supplier_->setCurrentIndex(-1);
         supplier_->setEditText(QString());
     });
-    guarded([this] { fillList(); });
+    runShowingDataErrors(*services_.prompt, [this] { fillList(); });
     setTextOf(fields_.value(QStringLiteral("A11")), QStringLiteral("ATIVO"));
     showToday();
     showNextCode();
@@ -238,11 +238,6 @@ QString ProductRegister::totalValue() const
     return value_->text();
 }
 
-bool ProductRegister::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
-}
-
 void ProductRegister::showToday()
 {
     date_->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
@@ -250,7 +245,7 @@ void ProductRegister::showToday()
 
 void ProductRegister::showNextCode()
 {
-    guarded([this] { code_->setText(store_.nextCode()); });
+    runShowingDataErrors(*services_.prompt, [this] { code_->setText(store_.nextCode()); });
 }
 
 void ProductRegister::fillList()
@@ -281,7 +276,7 @@ void ProductRegister::limpa()
     showToday();
     showNextCode();
     description_->setEditText(QString());
-    guarded([this] { fillList(); });
+    runShowingDataErrors(*services_.prompt, [this] { fillList(); });
     description_->setFocus();
 }
 
@@ -304,12 +299,12 @@ void ProductRegister::save()
         return;
     }
     Record stored;
-    if (!guarded([&] { stored = store_.save(fieldsRecord()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { stored = store_.save(fieldsRecord()); })) return;
     // The fields show what was stored (a box emptied and saved from the menu
     // shows its "0" again).
     showProduct(stored);
     // The list, its totals and the descriptions show the product just saved.
-    guarded([this] { fillList(); });
+    runShowingDataErrors(*services_.prompt, [this] { fillList(); });
     services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
 }
 
@@ -318,7 +313,7 @@ void ProductRegister::remove()
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
     const QString code = code_->text();
     // Deleted from another computer meanwhile: gone all the same.
-    if (!guarded([&] { (void)store_.remove(code); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { (void)store_.remove(code); })) return;
     limpa();
 }
 
@@ -345,7 +340,7 @@ void ProductRegister::lookUpDescription()
 {
     const QString text = description_->currentText();
     std::optional<Record> found;
-    if (guarded([&] { found = store_.findByDescription(text); })) offerProduct(found);
+    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.findByDescription(text); })) offerProduct(found);
 }
 
 void ProductRegister::lookUpBarcode()
@@ -353,7 +348,7 @@ void ProductRegister::lookUpBarcode()
     const QString text = barcode_->text();
     if (text.isEmpty()) return;
     std::optional<Record> found;
-    if (guarded([&] { found = store_.findByBarcode(text); })) offerProduct(found);
+    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.findByBarcode(text); })) offerProduct(found);
 }
 
 void ProductRegister::takeRow(int row)
@@ -378,7 +373,7 @@ void ProductRegister::showGroup()
     }
     grid_->clearRows();
     value_->setText(QStringLiteral("0"));
-    guarded([&] {
+    runShowingDataErrors(*services_.prompt, [&] {
         const ProductList some = store_.list(group);
         for (const ProductLine& p : some.lines)
             grid_->addItem(QStringList{p.stock, p.code, p.description, p.price, p.stockValue}.join(QLatin1Char('\t')));

@@ -157,12 +157,12 @@ ExerciseCardWindow::ExerciseCardWindow(Services& services, QWidget* parent)
     grid1_->clearRows();
     grid10_->clearRows();
     fillFromCatalogue();
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] {
         const QStringList names = store_.measureNames();
         for (int k = 0; k < names_.size(); ++k) names_[k]->setText(names.value(k));
     });
-    guarded([this] { fillFromList(p1_, services_.data, ListaA1::TiposExercicio()); });
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] { fillFromList(p1_, services_.data, ListaA1::TiposExercicio()); });
+    runShowingDataErrors(*services_.prompt, [this] {
         const QSignalBlocker quiet(m2_);
         m2_->addItems(store_.memberNames());
         m2_->setCurrentIndex(-1);
@@ -400,11 +400,6 @@ void ExerciseCardWindow::setFocusOrder()
 
 // ---------------------------------------------------------------- helpers
 
-bool ExerciseCardWindow::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
-}
-
 void ExerciseCardWindow::showToday(MaskEdBox* box)
 {
     box->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
@@ -418,7 +413,7 @@ void ExerciseCardWindow::dateRule(MaskEdBox* box)
 void ExerciseCardWindow::fillFromCatalogue()
 {
     grid1_->clearRows();
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] {
         for (const QString& type : store_.catalogue()) addRow(grid1_, {type});
     });
     ListraGrade(grid1_);
@@ -466,7 +461,7 @@ void ExerciseCardWindow::lookUpMember()
     const QString name = m2_->currentText();
     if (name.isEmpty()) return;
     std::optional<QString> code;
-    if (!guarded([&] { code = store_.memberCode(name); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.memberCode(name); })) return;
     // A name that no member has gives no number, so the save refuses it
     // rather than storing the screen under a number shown before.
     m1_->setText(code.value_or(QString()));
@@ -476,7 +471,7 @@ void ExerciseCardWindow::lookUpMember()
     }
     std::optional<Card> card;
     QList<FollowUpLine> lines;
-    if (!guarded([&] {
+    if (!runShowingDataErrors(*services_.prompt, [&] {
             card = store_.card(*code);
             lines = card ? card->followUp : store_.followUp(*code);
         }))
@@ -512,14 +507,14 @@ void ExerciseCardWindow::save()
     // A name changed without leaving its box (a save from the menu) must not
     // give the card on screen to another member's number.
     std::optional<QString> code;
-    if (!guarded([&] { code = store_.memberCode(m2_->currentText()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.memberCode(m2_->currentText()); })) return;
     if (code != m1_->text()) {
         services_.prompt->message(QStringLiteral("Selecione o aluno antes (número)."));
         return;
     }
     dateRule(dt_);
     setBusyPointer();
-    if (!guarded([this] { store_.save(shownCard()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [this] { store_.save(shownCard()); })) return;
     storedCardOf_ = m1_->text();
     setNormalPointer();
     services_.prompt->message(QStringLiteral("Operação confirmada com sucesso."));
@@ -551,7 +546,7 @@ void ExerciseCardWindow::remove()
     }
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar a ficha do aluno selecionado?"))) return;
     const QString code = m1_->text();
-    if (!guarded([&] { store_.remove(code); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { store_.remove(code); })) return;
     limpa();
 }
 
@@ -648,7 +643,7 @@ void ExerciseCardWindow::saveMeasureNames()
     QStringList names;
     for (QLineEdit* x : names_) names << x->text();
     bool saved = true;
-    if (!guarded([&] { saved = store_.saveMeasureNames(names); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.saveMeasureNames(names); })) return;
     if (!saved)
         services_.prompt->message(QStringLiteral("Os nomes das medidas não foram gravados: o arquivo X1.mdb não tem o "
                                                  "registro dos nomes."),
@@ -699,14 +694,14 @@ void ExerciseCardWindow::printAssessmentSheet()
 {
     QStringList names;
     for (QLineEdit* x : names_) names << x->text();
-    if (guarded([&] { stageAssessmentSheet(services_.data, gymNameForPrintout(services_), shownCard(), names); }))
+    if (runShowingDataErrors(*services_.prompt, [&] { stageAssessmentSheet(services_.data, gymNameForPrintout(services_), shownCard(), names); }))
         runReport(assessmentSheetReport());
 }
 
 void ExerciseCardWindow::printExerciseSheet()
 {
     if (!memberChosenForPrinting()) return;
-    if (guarded([&] { stageExerciseSheet(services_.data, gymNameForPrintout(services_), shownCard()); }))
+    if (runShowingDataErrors(*services_.prompt, [&] { stageExerciseSheet(services_.data, gymNameForPrintout(services_), shownCard()); }))
         runReport(exerciseSheetReport());
 }
 
@@ -733,7 +728,7 @@ void ExerciseCardWindow::clearCatalogue()
         m2_->setFocus();
         return;
     }
-    if (!guarded([this] { store_.clearCatalogue(); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [this] { store_.clearCatalogue(); })) return;
     p1_->clear();
     p1_->clearEditText();
 }
