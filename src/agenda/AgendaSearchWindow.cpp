@@ -5,6 +5,7 @@
 #include "base/Twips.h"
 #include "common/ListaA1File.h"
 #include "platform/QtDataErrors.h"
+#include "platform/ReportRunner.h"
 #include "widgets/Cale.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
@@ -160,9 +161,7 @@ void AgendaSearchWindow::print()
     request.templateName = QStringLiteral("AGENDAk.rpt");
     request.dataFile = QStringLiteral("AGE5.MDB");
     request.destination = ReportDestination::Preview;
-    QString error;
-    if (!services_.reports->run(request, &error))
-        services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Critical);
+    runReport(services_, request);
 }
 
 void AgendaSearchWindow::purge()

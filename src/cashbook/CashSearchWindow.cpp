@@ -4,6 +4,7 @@
 #include "base/Twips.h"
 #include "platform/Database.h"
 #include "platform/QtDataErrors.h"
+#include "platform/ReportRunner.h"
 #include "platform/WindowService.h"
 #include "widgets/BoundGrid.h"
 #include "widgets/EntryFields.h"
@@ -48,12 +49,6 @@ MaskEdBox* sumBox(QWidget* parent, const QString& name, const QRect& geometry)
     box->setGeometry(geometry);
     box->setValue(QStringLiteral("0,00"));
     return box;
-}
-
-void showReport(Services& services, const ReportRequest& request)
-{
-    QString error;
-    if (!services.reports->run(request, &error)) services.prompt->message(error);
 }
 
 }  // namespace
@@ -268,7 +263,7 @@ void PeriodReportWindow::print()
     ReportRequest request;
     request.templateName = QStringLiteral("R5.rpt");
     request.dataFile = QStringLiteral("Rela2.MDB");
-    showReport(services_, request);
+    runReport(services_, request);
 }
 
 void printDayReport(Services& services, const QDate& day)
@@ -280,7 +275,7 @@ void printDayReport(Services& services, const QDate& day)
     ReportRequest request;
     request.templateName = QStringLiteral("cximpe.rpt");
     request.dataFile = QStringLiteral("Rela2cx.MDB");
-    showReport(services, request);
+    runReport(services, request);
 }
 
 }  // namespace kv::cashbook

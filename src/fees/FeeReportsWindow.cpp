@@ -4,6 +4,7 @@
 #include "base/Twips.h"
 #include "fees/FeeReports.h"
 #include "platform/QtDataErrors.h"
+#include "platform/ReportRunner.h"
 #include "widgets/EntryFields.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
@@ -127,9 +128,7 @@ void FeeReportsWindow::print()
         R12_->setFocus();
         return;
     }
-    QString error;
-    if (!services_.reports->run(feeReportRequest(report, *dates::parse(A2_->value()), last, teacher), &error))
-        services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Critical);
+    runReport(services_, feeReportRequest(report, *dates::parse(A2_->value()), last, teacher));
 }
 
 }  // namespace kv::fees

@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 #include "platform/QtDataErrors.h"
 #include "platform/QtPointer.h"
+#include "platform/ReportRunner.h"
 #include "platform/WindowService.h"
 #include "registers/RegisterStore.h"
 #include "widgets/EntryFields.h"
@@ -609,10 +610,7 @@ void ReceiptPrintWindow::printA4()
     request.templateName = QStringLiteral("RECIb.rpt");
     request.dataFile = QStringLiteral("RECI.MDB");
     request.filters = {{QStringLiteral("CODIGO"), ReportFilter::Op::Equal, shown.NN, {}}};
-    QString error;
-    if (!services_.reports->run(request, &error))
-        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir o recibo.") : error,
-                                  QStringLiteral("Verifique"), PromptIcon::Warning);
+    runReport(services_, request);
 }
 
 void ReceiptPrintWindow::printCoupon()

@@ -5,6 +5,7 @@
 #include "payables/PayablesWindow.h"
 #include "platform/Database.h"
 #include "platform/QtDataErrors.h"
+#include "platform/ReportRunner.h"
 #include "platform/WindowService.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
@@ -443,8 +444,7 @@ void PayablesReportsWindow::print()
                        {QStringLiteral("C2"), ReportFilter::Op::Between, from, to}};
     if (chosen == 0) request.formulas.insert(1, dates::show(from) + QStringLiteral(" ATE ") + dates::show(to));
     request.destination = answer == PromptAnswer::Yes ? ReportDestination::Preview : ReportDestination::Printer;
-    QString error;
-    if (!services_.reports->run(request, &error)) services_.prompt->message(error);
+    runReport(services_, request);
 }
 
 }  // namespace kv::payables

@@ -9,6 +9,7 @@
 #include "platform/QtDataErrors.h"
 #include "platform/Database.h"
 #include "platform/QtPointer.h"
+#include "platform/ReportRunner.h"
 #include "widgets/Pictures.h"
 
 #include <QComboBox>
@@ -336,10 +337,7 @@ void RegisterWindow::print()
     request.templateName = texts_.reportTemplate;
     request.dataFile = texts_.reportFile;
     request.filters = reportFilters();
-    QString error;
-    if (!services_.reports->run(request, &error))
-        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir.") : error,
-                                  Prompt::defaultCaption(), PromptIcon::Warning);
+    runReport(services_, request);
 }
 
 }  // namespace kv::registers

@@ -5,6 +5,7 @@
 #include "common/ListaA1File.h"
 #include "platform/Database.h"
 #include "platform/QtDataErrors.h"
+#include "platform/ReportRunner.h"
 #include "platform/WindowService.h"
 #include "registers/SupplierStore.h"
 #include "sales/SalesWindowParts.h"
@@ -394,10 +395,7 @@ void ProductRegister::printStock()
         if (!services_.prompt->yesNo(QStringLiteral("Confirma impressão de estoque do grupo: ") + group)) return;
         request.filters.append({QStringLiteral("A20"), ReportFilter::Op::Equal, group, {}});
     }
-    QString error;
-    if (!services_.reports->run(request, &error))
-        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir.") : error,
-                                  Prompt::defaultCaption(), PromptIcon::Warning);
+    runReport(services_, request);
 }
 
 }  // namespace kv::sales

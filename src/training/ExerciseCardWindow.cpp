@@ -6,6 +6,7 @@
 #include "common/TextRules.h"
 #include "platform/QtDataErrors.h"
 #include "platform/QtPointer.h"
+#include "platform/ReportRunner.h"
 #include "platform/WindowService.h"
 #include "training/CardPrintouts.h"
 #include "widgets/EntryFields.h"
@@ -682,27 +683,19 @@ bool ExerciseCardWindow::memberChosenForPrinting()
     return false;
 }
 
-void ExerciseCardWindow::runReport(const ReportRequest& request)
-{
-    QString error;
-    if (!services_.reports->run(request, &error))
-        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir.") : error,
-                                  Prompt::defaultCaption(), PromptIcon::Warning);
-}
-
 void ExerciseCardWindow::printAssessmentSheet()
 {
     QStringList names;
     for (QLineEdit* x : names_) names << x->text();
     if (runShowingDataErrors(*services_.prompt, [&] { stageAssessmentSheet(services_.data, gymNameForPrintout(services_), shownCard(), names); }))
-        runReport(assessmentSheetReport());
+        runReport(services_, assessmentSheetReport());
 }
 
 void ExerciseCardWindow::printExerciseSheet()
 {
     if (!memberChosenForPrinting()) return;
     if (runShowingDataErrors(*services_.prompt, [&] { stageExerciseSheet(services_.data, gymNameForPrintout(services_), shownCard()); }))
-        runReport(exerciseSheetReport());
+        runReport(services_, exerciseSheetReport());
 }
 
 void ExerciseCardWindow::printCoupon()

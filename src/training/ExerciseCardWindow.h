@@ -84,7 +84,6 @@ private:
     void dateRule(MaskEdBox* box);
     bool gridKey(QKeyEvent* e);
     bool memberChosenForPrinting();
-    void runReport(const ReportRequest& request);
 
     Services& services_;
     CardStore store_;
