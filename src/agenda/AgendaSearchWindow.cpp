@@ -125,12 +125,12 @@ AgendaSearchWindow::AgendaSearchWindow(Services& services, QWidget* parent)
 
 QDate AgendaSearchWindow::day(MaskEdBox* box) const
 {
-    return dates::parse(box->value()).value_or(services_.today());
+    return box->dateOrToday(services_.today());
 }
 
 void AgendaSearchWindow::dateCheck(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+    box->setTodayIfNoDate(services_.today());
 }
 
 void AgendaSearchWindow::search(bool byGroup)

@@ -325,12 +325,12 @@ QString AgendaWindow::code() const
 
 QDate AgendaWindow::dateShown() const
 {
-    return dates::parse(A1_->value()).value_or(services_.today());
+    return A1_->dateOrToday(services_.today());
 }
 
 void AgendaWindow::dateCheck()
 {
-    if (!dates::parse(A1_->value())) A1_->setValue(dates::show(services_.today()));
+    A1_->setTodayIfNoDate(services_.today());
 }
 
 void AgendaWindow::dateLeft()

@@ -105,12 +105,12 @@ RemindersWindow::RemindersWindow(Services& services, QWidget* parent)
 
 QDate RemindersWindow::dateShown() const
 {
-    return dates::parse(A4_->value()).value_or(services_.today());
+    return A4_->dateOrToday(services_.today());
 }
 
 void RemindersWindow::dateCheck()
 {
-    if (!dates::parse(A4_->value())) A4_->setValue(dates::show(services_.today()));
+    A4_->setTodayIfNoDate(services_.today());
 }
 
 void RemindersWindow::show(const QList<Reminder>& reminders)

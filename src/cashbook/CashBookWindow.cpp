@@ -169,7 +169,7 @@ void CashBookWindow::buildControls(int top)
     connect(pushButton(this, QStringLiteral("Command8"), QStringLiteral("03- IMPRIME CAIXA   "), at(9960, 240, 2175, 435, top)),
             &QPushButton::clicked, this, [this] {
                 dateRule();
-                printDayReport(services_, *dates::parse(a1_->value()));
+                printDayReport(services_, a1_->dateOrToday(services_.today()));
             });
 
     // The entry line, each field under its caption.
@@ -339,7 +339,7 @@ void CashBookWindow::showChosenDay()
 {
     dateRule();
     clearView();
-    runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(*dates::parse(a1_->value()))); });
+    runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(a1_->dateOrToday(services_.today()))); });
 }
 
 void CashBookWindow::showAll()
@@ -384,13 +384,13 @@ void CashBookWindow::showAll()
 
 void CashBookWindow::dateRule()
 {
-    if (!dates::parse(a1_->value())) a1_->setValue(dates::show(services_.today()));
+    a1_->setTodayIfNoDate(services_.today());
 }
 
 NewCashEntry CashBookWindow::entryFromFields() const
 {
     NewCashEntry e;
-    e.date = *dates::parse(a1_->value());
+    e.date = a1_->dateOrToday(services_.today());
     e.kind = a2_->currentText();
     e.document = a3_->text();
     e.form = a4_->currentText();

@@ -142,12 +142,12 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
 
 QDate CashSearchWindow::day(MaskEdBox* box) const
 {
-    return dates::parse(box->value()).value_or(services_.today());
+    return box->dateOrToday(services_.today());
 }
 
 void CashSearchWindow::dateRule(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+    box->setTodayIfNoDate(services_.today());
 }
 
 void CashSearchWindow::showList(const CashQuery& query)
@@ -247,7 +247,7 @@ PeriodReportWindow::PeriodReportWindow(Services& services, QWidget* parent) : QW
 
 void PeriodReportWindow::dateRule(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+    box->setTodayIfNoDate(services_.today());
 }
 
 void PeriodReportWindow::print()
@@ -257,7 +257,7 @@ void PeriodReportWindow::print()
     dateRule(a3_);
     const auto option = PeriodOption(combo1_->currentIndex());
     const bool staged = runShowingDataErrors(*services_.prompt, [&] {
-        stagePeriodReport(services_.data, *dates::parse(a2_->value()), *dates::parse(a3_->value()), option);
+        stagePeriodReport(services_.data, a2_->dateOrToday(services_.today()), a3_->dateOrToday(services_.today()), option);
     });
     if (!staged) return;
     ReportRequest request;

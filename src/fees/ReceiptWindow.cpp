@@ -497,7 +497,7 @@ void ReceiptWindow::applySurcharge()
 
 void ReceiptWindow::dateRule(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+    box->setTodayIfNoDate(services_.today());
 }
 
 void ReceiptWindow::lookUpReceipt()
@@ -522,7 +522,7 @@ void ReceiptWindow::searchReceipts()
 {
     dateRule(d1_);
     dateRule(d2_);
-    auto pages = std::make_shared<ReceiptPages>(services_.data, *dates::parse(d1_->value()), *dates::parse(d2_->value()));
+    auto pages = std::make_shared<ReceiptPages>(services_.data, d1_->dateOrToday(services_.today()), d2_->dateOrToday(services_.today()));
     grid2_->setRowFeed(showingDataErrors(*services_.prompt, [pages](int count) {
         QList<QStringList> rows;
         for (const Receipt& r : pages->next(count)) {

@@ -653,10 +653,10 @@ void MemberWindow::connectEntryLine()
 {
     onFocusGained(code_, [] { setNormalPointer(); });
     onFocusLost(planEnd_, [this] {
-        if (!dates::parse(planEnd_->value())) showToday(planEnd_);
+        planEnd_->setTodayIfNoDate(services_.today());
     });
     onFocusLost(firstDue_, [this] {
-        if (!dates::parse(firstDue_->value())) showToday(firstDue_);
+        firstDue_->setTodayIfNoDate(services_.today());
     });
     onFocusLost(modality_, [this] { modalityLeft(); });
     onFocusLost(class_, [this] { classLeft(); });

@@ -255,7 +255,7 @@ void PayablesSearchWindow::searchByState()
 
 void PayablesSearchWindow::dateRule(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+    box->setTodayIfNoDate(services_.today());
 }
 
 void PayablesSearchWindow::searchByPeriod()
@@ -263,8 +263,8 @@ void PayablesSearchWindow::searchByPeriod()
     dateRule(d1_);
     dateRule(d2_);
     const ContasPagar::State chosen = state();
-    const QDate from = *dates::parse(d1_->value());
-    const QDate to = *dates::parse(d2_->value());
+    const QDate from = d1_->dateOrToday(services_.today());
+    const QDate to = d2_->dateOrToday(services_.today());
     run([this, chosen, from, to] {
         tl_->setText(QStringLiteral("0,00"));
         runShowingDataErrors(*services_.prompt, [this, chosen, from, to] {
@@ -322,7 +322,7 @@ void PayablesSearchWindow::settle()
     const bool debit = services_.prompt->yesNo(QStringLiteral("Deseja debitar o caixa?"));
     ContasPagar::Settled settled = ContasPagar::Settled::NotFound;
     try {
-        settled = ledger_.settle(code, *dates::parse(q5_->value()), *amount, debit, services_.today());
+        settled = ledger_.settle(code, q5_->dateOrToday(services_.today()), *amount, debit, services_.today());
     } catch (const DbError& e) {
         services_.prompt->message(QStringLiteral("Erro ao baixar a conta.\n") + e.message());
         return;
@@ -412,7 +412,7 @@ PayablesReportsWindow::PayablesReportsWindow(Services& services, QWidget* parent
 
 void PayablesReportsWindow::dateRule(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+    box->setTodayIfNoDate(services_.today());
 }
 
 void PayablesReportsWindow::setUpPrinter()
@@ -435,8 +435,8 @@ void PayablesReportsWindow::print()
     const PromptAnswer answer = services_.prompt->ask(QStringLiteral("Deseja visualizar a impressão?"), Prompt::defaultCaption(),
                                                       PromptButtons::YesNoCancel, PromptIcon::Question);
     if (answer != PromptAnswer::Yes && answer != PromptAnswer::No) return;
-    const QDate from = *dates::parse(d1_->value());
-    const QDate to = *dates::parse(d2_->value());
+    const QDate from = d1_->dateOrToday(services_.today());
+    const QDate to = d2_->dateOrToday(services_.today());
     ReportRequest request;
     request.templateName = QString::fromLatin1(reports[chosen].templateName);
     request.dataFile = QStringLiteral("PAGAR.MDB");

@@ -265,7 +265,7 @@ void PayablesWindow::browse(Browse step)
 
 void PayablesWindow::dateRule(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+    box->setTodayIfNoDate(services_.today());
 }
 
 void PayablesWindow::documentLeft()

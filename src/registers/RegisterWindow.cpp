@@ -179,7 +179,7 @@ void RegisterWindow::bindDate(const QString& column, MaskEdBox* box)
     box->setPromptChar(QLatin1Char(' '));
     bind(column, box);
     onFocusLost(box, [this, box] {
-        if (!dates::parse(box->value())) box->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
+        box->setTodayIfNoDate(services_.today());
     });
 }
 

@@ -357,7 +357,7 @@ void SupplierRegister::showToday()
 
 void SupplierRegister::dateRule()
 {
-    if (!dates::parse(date_->value())) showToday();
+    date_->setTodayIfNoDate(services_.today());
 }
 
 void SupplierRegister::refillLists()

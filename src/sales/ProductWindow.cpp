@@ -205,7 +205,7 @@ void ProductRegister::buildFields(QWidget* page)
 
     onFocusLost(description_, [this] { lookUpDescription(); });
     onFocusLost(date_, [this] {
-        if (!dates::parse(date_->value())) showToday();
+        date_->setTodayIfNoDate(services_.today());
     });
     refillWhenEmpty(minimum, QStringLiteral("0"));
     refillWhenEmpty(stock, QStringLiteral("0"));

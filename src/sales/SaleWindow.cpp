@@ -414,7 +414,7 @@ void SaleWindow::buildSearchPage(QWidget* page)
         box->setMinimumWidth(tw(1400));
         box->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
         onFocusLost(box, [this, box] {
-            if (!dates::parse(box->value())) box->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
+            box->setTodayIfNoDate(services_.today());
         });
         return box;
     };
@@ -480,8 +480,8 @@ void SaleWindow::search()
 {
     foundTotal_->setText(QStringLiteral("0"));
     found_->clearRows();
-    const QDate from = dates::parse(from_->value()).value_or(services_.today());
-    const QDate to = dates::parse(to_->value()).value_or(services_.today());
+    const QDate from = from_->dateOrToday(services_.today());
+    const QDate to = to_->dateOrToday(services_.today());
     QList<SaleOfPeriod> sales;
     if (!runShowingDataErrors(*services_.prompt, [&] { sales = store_.ofPeriod(from, to); })) return;
     Money sum;

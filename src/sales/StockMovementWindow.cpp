@@ -217,7 +217,7 @@ void StockMovementWindow::leaveOperation()
 
 void StockMovementWindow::leaveDate()
 {
-    if (!dates::parse(date_->value())) showToday();
+    date_->setTodayIfNoDate(services_.today());
 }
 
 void StockMovementWindow::lookUpProduct()

@@ -408,7 +408,7 @@ void ExerciseCardWindow::showToday(MaskEdBox* box)
 
 void ExerciseCardWindow::dateRule(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) showToday(box);
+    box->setTodayIfNoDate(services_.today());
 }
 
 void ExerciseCardWindow::fillFromCatalogue()
