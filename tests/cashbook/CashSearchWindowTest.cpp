@@ -6,6 +6,7 @@
 #include "platform/WindowService.h"
 #include "widgets/BoundGrid.h"
 #include "widgets/MaskEdBox.h"
+#include "support/FileFaults.h"
 #include "support/PdfText.h"
 #include "support/TestServices.h"
 
@@ -28,10 +29,11 @@ struct Busca : TestServices {
     Busca() : TestServices(QDate(2026, 3, 10))
     {
         registerWindows(services);
-        // The main window shows the gym's name in its label "nome".
+        // The printouts' heading is the record's name, never the main window's label.
+        folder.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("UPDATE NOME SET N1 = 'ACADEMIA XYZ'"));
         windows.add(QStringLiteral("INI"), [] {
             auto* w = new QWidget;
-            auto* nome = new QLabel(QStringLiteral("ACADEMIA XYZ"), w);
+            auto* nome = new QLabel(QStringLiteral("NOME ANTIGO NA TELA"), w);
             nome->setObjectName(QStringLiteral("nome"));
             return w;
         });
@@ -236,6 +238,23 @@ TEST(CashSearchWindow, CellsEditedInPlaceAreChecked)
     EXPECT_FALSE(model->flags(model->index(0, 6)).testFlag(Qt::ItemIsEditable));
     edit(4, QStringLiteral("12,345"));
     EXPECT_EQ(f.folder.value(kCashFile, QStringLiteral("SELECT A5 FROM CADA")), QStringLiteral("12,35"));
+}
+
+// A gym record that cannot be read is told; the day report is neither staged
+// nor printed with no name at its head.
+TEST(CashReportsWindows, DayReportWithAnUnreadableGymRecordIsToldNotPrinted)
+{
+    Busca f;
+    f.add("0000001", "2026-03-10", "Crédito", 1000);
+    auto* w = qobject_cast<CashBookWindow*>(f.windows.open(QStringLiteral("CAIXA"), OpenMode::Modal));
+    w->showAll();
+    f.prompt.clear();
+    {
+        const kv::test::FaultOnFile on(f.folder, QStringLiteral("NOME.Mdb"), kv::test::FileFault::Damaged);
+        f.child<QPushButton>(w, "Command8")->click();
+    }
+    EXPECT_TRUE(f.reports.requests.isEmpty());
+    EXPECT_TRUE(f.prompt.lastText().startsWith(QStringLiteral("O arquivo NOME.Mdb está danificado"))) << f.prompt.lastText().toStdString();
 }
 
 TEST(CashReportsWindows, DayReportFromTheCashBook)

@@ -26,11 +26,12 @@ using namespace kv::test;
 
 namespace {
 
-// The main window's gym name, as the coupon heading reads it.
+// The main window, whose label may show a name the record no longer holds:
+// the coupon heading takes the record's.
 struct MainWindowStandIn : QWidget {
     MainWindowStandIn()
     {
-        auto* l = new QLabel(QStringLiteral("ACADEMIA MODELO"), this);
+        auto* l = new QLabel(QStringLiteral("NOME ANTIGO NA TELA"), this);
         l->setObjectName(QStringLiteral("nome"));
     }
 };
