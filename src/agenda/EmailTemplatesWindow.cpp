@@ -104,7 +104,9 @@ void EmailTemplatesWindow::save()
         return;
     }
     bool added = false;
-    if (!runShowingDataErrors(*services_.prompt, [&] { added = templates_.add(subject, A2_->toPlainText()); }) || !added) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { added = templates_.add(subject, A2_->toPlainText()); })
+        || !added)
+        return;
     services_.prompt->message(QStringLiteral("Inclusão realizada com sucesso."));
     {
         const QSignalBlocker quiet(A1_);
@@ -121,7 +123,10 @@ void EmailTemplatesWindow::novo()
 void EmailTemplatesWindow::change()
 {
     bool changed = false;
-    if (!runShowingDataErrors(*services_.prompt, [&] { changed = templates_.change(A1_->currentText(), A2_->toPlainText()); }) || !changed) return;
+    if (!runShowingDataErrors(*services_.prompt,
+                              [&] { changed = templates_.change(A1_->currentText(), A2_->toPlainText()); })
+        || !changed)
+        return;
     services_.prompt->message(QStringLiteral("Alteração realizada com sucesso."));
     clear();
 }
@@ -133,7 +138,8 @@ void EmailTemplatesWindow::remove()
         return;
     }
     bool removed = false;
-    if (!runShowingDataErrors(*services_.prompt, [&] { removed = templates_.remove(A1_->currentText()); }) || !removed) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { removed = templates_.remove(A1_->currentText()); }) || !removed)
+        return;
     services_.prompt->message(QStringLiteral("Excusão realizada com sucesso."));
     clear();
     fillSubjects();

@@ -474,7 +474,9 @@ void CashBookWindow::deleteCounterSale()
     nv_->setText(number);
     bool deleted = false;
     // The sale's own rule: its stock goes back with its rows and its entry.
-    if (!runShowingDataErrors(*services_.prompt, [&] { deleted = sales::SaleStore(services_.data).removeCounterSale(number); })) return;
+    if (!runShowingDataErrors(*services_.prompt,
+                              [&] { deleted = sales::SaleStore(services_.data).removeCounterSale(number); }))
+        return;
     services_.prompt->message(deleted ? QStringLiteral("Operação realizada.") : QStringLiteral("Venda não encontrada."));
     if (deleted) nv_->clear();
 }

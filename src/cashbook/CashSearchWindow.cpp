@@ -257,7 +257,8 @@ void PeriodReportWindow::print()
     dateRule(a3_);
     const auto option = PeriodOption(combo1_->currentIndex());
     const bool staged = runShowingDataErrors(*services_.prompt, [&] {
-        stagePeriodReport(services_.data, a2_->dateOrToday(services_.today()), a3_->dateOrToday(services_.today()), option);
+        stagePeriodReport(services_.data, a2_->dateOrToday(services_.today()), a3_->dateOrToday(services_.today()),
+                          option);
     });
     if (!staged) return;
     ReportRequest request;

@@ -31,7 +31,6 @@ public:
     FlexGrid* expenseGrid() const { return grid2_; }
 
 private:
-
     Services& services_;
     FixedExpenses expenses_;
     QTabWidget* tabs_ = nullptr;

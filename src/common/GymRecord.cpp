@@ -16,8 +16,9 @@ std::optional<GymRecord> loadGymRecord(const DataFolder& folder)
     // The record is the first row in name order; the file ships with exactly one.
     Rows rows = db.query(QStringLiteral("SELECT * FROM NOME ORDER BY N1, rowid LIMIT 1"));
     if (!rows.next()) return std::nullopt;
-    return GymRecord{rows.text(QStringLiteral("N1")), rows.text(QStringLiteral("N2")), rows.text(QStringLiteral("N3")),
-                     rows.text(QStringLiteral("N4")), rows.text(QStringLiteral("N5")), rows.text(QStringLiteral("x10"))};
+    return GymRecord{rows.text(QStringLiteral("N1")), rows.text(QStringLiteral("N2")),
+                     rows.text(QStringLiteral("N3")), rows.text(QStringLiteral("N4")),
+                     rows.text(QStringLiteral("N5")), rows.text(QStringLiteral("x10"))};
 }
 
 std::optional<GymRecord> gymRecordIfAny(const DataFolder& folder)

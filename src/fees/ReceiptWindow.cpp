@@ -522,7 +522,8 @@ void ReceiptWindow::searchReceipts()
 {
     dateRule(d1_);
     dateRule(d2_);
-    auto pages = std::make_shared<ReceiptPages>(services_.data, d1_->dateOrToday(services_.today()), d2_->dateOrToday(services_.today()));
+    auto pages = std::make_shared<ReceiptPages>(services_.data, d1_->dateOrToday(services_.today()),
+                                                d2_->dateOrToday(services_.today()));
     grid2_->setRowFeed(showingDataErrors(*services_.prompt, [pages](int count) {
         QList<QStringList> rows;
         for (const Receipt& r : pages->next(count)) {

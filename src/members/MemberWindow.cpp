@@ -652,12 +652,8 @@ void MemberWindow::setFocusOrder()
 void MemberWindow::connectEntryLine()
 {
     onFocusGained(code_, [] { setNormalPointer(); });
-    onFocusLost(planEnd_, [this] {
-        planEnd_->setTodayIfNoDate(services_.today());
-    });
-    onFocusLost(firstDue_, [this] {
-        firstDue_->setTodayIfNoDate(services_.today());
-    });
+    onFocusLost(planEnd_, [this] { planEnd_->setTodayIfNoDate(services_.today()); });
+    onFocusLost(firstDue_, [this] { firstDue_->setTodayIfNoDate(services_.today()); });
     onFocusLost(modality_, [this] { modalityLeft(); });
     onFocusLost(class_, [this] { classLeft(); });
     // A plan is chosen once: picked from the list, or typed and the box
@@ -760,7 +756,9 @@ void MemberWindow::showHistory(bool openOnly)
 {
     history_->clearRows();
     QList<Receivable> rows;
-    if (!runShowingDataErrors(*services_.prompt, [&] { rows = receivablesOf(services_.data, name_->currentText(), openOnly); })) return;
+    if (!runShowingDataErrors(*services_.prompt,
+                              [&] { rows = receivablesOf(services_.data, name_->currentText(), openOnly); }))
+        return;
     for (const Receivable& r : rows)
         history_->addItem(QStringList{r.due, r.amount.formatList(), r.modality, r.month, r.paidOn, r.code}.join(QLatin1Char('\t')));
     ListraGrade(history_);
@@ -772,7 +770,9 @@ void MemberWindow::historyDoubleClicked()
     const QString code = row >= history_->fixedRows() && row < history_->rows() ? history_->textMatrix(row, 5) : QString();
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
     // An entry deleted elsewhere meanwhile is gone all the same; the history below shows it.
-    if (!code.isEmpty() && !runShowingDataErrors(*services_.prompt, [&] { (void)deleteReceivable(services_.data, code); })) return;
+    if (!code.isEmpty()
+        && !runShowingDataErrors(*services_.prompt, [&] { (void)deleteReceivable(services_.data, code); }))
+        return;
     showHistory(false);
 }
 
@@ -815,7 +815,8 @@ void MemberWindow::deleteMemberAttendance()
     }
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os registros deste aluno?"))) return;
     // None to delete is no failure: the search below shows the member has none.
-    if (runShowingDataErrors(*services_.prompt, [&] { (void)deletePresencesOf(services_.data, name); })) searchAttendance();
+    if (runShowingDataErrors(*services_.prompt, [&] { (void)deletePresencesOf(services_.data, name); }))
+        searchAttendance();
 }
 
 void MemberWindow::printAttendance()
@@ -991,7 +992,8 @@ void MemberWindow::findByPassword()
     const QString password = textOf(field(QStringLiteral("m21")));
     if (password.isEmpty()) return;
     std::optional<Member> found;
-    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.find(MemberKey::Password, password); }) && found) name_->setEditText(found->name());
+    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.find(MemberKey::Password, password); }) && found)
+        name_->setEditText(found->name());
 }
 
 void MemberWindow::birthLeft()
@@ -1126,7 +1128,9 @@ void MemberWindow::save()
         return;
     }
     QString code;
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.save(memberShown(), enrolmentsShown(), services_.today()); })) return;
+    if (!runShowingDataErrors(*services_.prompt,
+                              [&] { code = store_.save(memberShown(), enrolmentsShown(), services_.today()); }))
+        return;
     code_->setText(code);
     services_.prompt->message(QStringLiteral("Operação confirmada."));
 }
@@ -1134,7 +1138,8 @@ void MemberWindow::save()
 void MemberWindow::remove()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este registro?"))) return;
-    if (!runShowingDataErrors(*services_.prompt, [this] { store_.remove(code_->text(), name_->currentText()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [this] { store_.remove(code_->text(), name_->currentText()); }))
+        return;
     novo();
 }
 

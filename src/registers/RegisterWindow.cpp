@@ -178,9 +178,7 @@ void RegisterWindow::bindDate(const QString& column, MaskEdBox* box)
     box->setEditMask(QStringLiteral("##/##/####"));
     box->setPromptChar(QLatin1Char(' '));
     bind(column, box);
-    onFocusLost(box, [this, box] {
-        box->setTodayIfNoDate(services_.today());
-    });
+    onFocusLost(box, [this, box] { box->setTodayIfNoDate(services_.today()); });
 }
 
 void RegisterWindow::bindCode(QWidget* box, bool digitsOnly)

@@ -456,14 +456,16 @@ void SupplierRegister::BUSCA()
 {
     setBusyPointer();
     std::optional<Record> found;
-    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.findByCode(code_->text()); })) PreencheFornecedor(found, false);
+    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.findByCode(code_->text()); }))
+        PreencheFornecedor(found, false);
     setNormalPointer();
 }
 
 void SupplierRegister::lookUpName()
 {
     std::optional<Record> found;
-    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.findByName(name_->currentText()); })) PreencheFornecedor(found, false);
+    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.findByName(name_->currentText()); }))
+        PreencheFornecedor(found, false);
 }
 
 void SupplierRegister::browse(Browse step)
@@ -512,7 +514,8 @@ void SupplierRegister::save()
     code_->setText(formatCode(code_->text(), SupplierStore::kCodeWidth));
     setBusyPointer();
     QString code;
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.save(recordFromFields(), contactsShown()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.save(recordFromFields(), contactsShown()); }))
+        return;
     code_->setText(code);
     setNormalPointer();
     services_.prompt->message(QStringLiteral(" Operação realizada com  sucesso."), kCaption, PromptIcon::Information);

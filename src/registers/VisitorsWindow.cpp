@@ -152,7 +152,8 @@ void VisitorsRegister::BUSCA()
 void VisitorsRegister::browse(Browse step)
 {
     std::optional<QString> code;
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.browse(step, fieldText(codeBox_)); }) || !code) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.browse(step, fieldText(codeBox_)); }) || !code)
+        return;
     setFieldText(codeBox_, *code);
     BUSCA();
 }

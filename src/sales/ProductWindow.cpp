@@ -71,7 +71,8 @@ ProductRegister::ProductRegister(Services& services, QWidget* parent)
     runShowingDataErrors(*services_.prompt, [this] {
         fillFromList(group_, services_.data, ListaA1::GruposProduto());
         QStringList suppliers;
-        for (const Record& r : registers::SupplierStore(services_.data).allByName()) suppliers << r.value(QStringLiteral("A2"));
+        for (const Record& r : registers::SupplierStore(services_.data).allByName())
+            suppliers << r.value(QStringLiteral("A2"));
         supplier_->addItems(suppliers);
         supplier_->setCurrentIndex(-1);
         supplier_->setEditText(QString());
@@ -204,9 +205,7 @@ void ProductRegister::buildFields(QWidget* page)
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     onFocusLost(description_, [this] { lookUpDescription(); });
-    onFocusLost(date_, [this] {
-        date_->setTodayIfNoDate(services_.today());
-    });
+    onFocusLost(date_, [this] { date_->setTodayIfNoDate(services_.today()); });
     refillWhenEmpty(minimum, QStringLiteral("0"));
     refillWhenEmpty(stock, QStringLiteral("0"));
     for (QWidget* amount : {static_cast<QWidget*>(price), static_cast<QWidget*>(second), static_cast<QWidget*>(discount)})

@@ -103,7 +103,8 @@ SaleWindow::SaleWindow(Services& services, QWidget* parent)
         member_->setCurrentIndex(-1);
         member_->setEditText(QString());
     });
-    runShowingDataErrors(*services_.prompt, [this] { fillFromList(paymentForm_, services_.data, ListaA1::FormasPagamento()); });
+    runShowingDataErrors(*services_.prompt,
+                         [this] { fillFromList(paymentForm_, services_.data, ListaA1::FormasPagamento()); });
     runShowingDataErrors(*services_.prompt, [this] {
         description_->addItems(products_.descriptions());
         description_->setCurrentIndex(-1);
@@ -248,7 +249,8 @@ void SaleWindow::lookUpBarcode()
     const QString code = barcode_->text();
     if (locked_ || code.isEmpty()) return;
     runShowingDataErrors(*services_.prompt, [&] {
-        if (const auto found = products_.findByBarcode(code)) description_->setEditText(found->value(QStringLiteral("A1")));
+        if (const auto found = products_.findByBarcode(code))
+            description_->setEditText(found->value(QStringLiteral("A1")));
     });
 }
 
@@ -375,7 +377,8 @@ void SaleWindow::openInstalments()
     }
     const QString number = number_->text();
     bool posted = false;
-    if (!runShowingDataErrors(*services_.prompt, [&] { posted = saleInstalmentsPosted(services_.data, number); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { posted = saleInstalmentsPosted(services_.data, number); }))
+        return;
     // Posting a sale twice would charge the member twice.
     if (posted && !services_.prompt->yesNo(
                       QStringLiteral("As parcelas desta venda já foram lançadas. Deseja lançar novamente?")))
@@ -413,9 +416,7 @@ void SaleWindow::buildSearchPage(QWidget* page)
         box->setMaxLength(10);
         box->setMinimumWidth(tw(1400));
         box->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
-        onFocusLost(box, [this, box] {
-            box->setTodayIfNoDate(services_.today());
-        });
+        onFocusLost(box, [this, box] { box->setTodayIfNoDate(services_.today()); });
         return box;
     };
     auto pictureButton = [&](const char* name, shell::ButtonPicture picture, const QString& tip) {

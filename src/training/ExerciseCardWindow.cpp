@@ -687,14 +687,17 @@ void ExerciseCardWindow::printAssessmentSheet()
 {
     QStringList names;
     for (QLineEdit* x : names_) names << x->text();
-    if (runShowingDataErrors(*services_.prompt, [&] { stageAssessmentSheet(services_.data, gymNameForPrintout(services_), shownCard(), names); }))
+    if (runShowingDataErrors(*services_.prompt, [&] {
+            stageAssessmentSheet(services_.data, gymNameForPrintout(services_), shownCard(), names);
+        }))
         runReport(services_, assessmentSheetReport());
 }
 
 void ExerciseCardWindow::printExerciseSheet()
 {
     if (!memberChosenForPrinting()) return;
-    if (runShowingDataErrors(*services_.prompt, [&] { stageExerciseSheet(services_.data, gymNameForPrintout(services_), shownCard()); }))
+    if (runShowingDataErrors(*services_.prompt,
+                             [&] { stageExerciseSheet(services_.data, gymNameForPrintout(services_), shownCard()); }))
         runReport(services_, exerciseSheetReport());
 }
 
