@@ -5,6 +5,7 @@
 #include "base/Twips.h"
 #include "common/ListaA1File.h"
 #include "platform/QtDataErrors.h"
+#include "platform/ReportRunner.h"
 #include "widgets/Cale.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
@@ -124,12 +125,12 @@ AgendaSearchWindow::AgendaSearchWindow(Services& services, QWidget* parent)
 
 QDate AgendaSearchWindow::day(MaskEdBox* box) const
 {
-    return dates::parse(box->value()).value_or(services_.today());
+    return box->dateOrToday(services_.today());
 }
 
 void AgendaSearchWindow::dateCheck(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+    box->setTodayIfNoDate(services_.today());
 }
 
 void AgendaSearchWindow::search(bool byGroup)
@@ -160,9 +161,7 @@ void AgendaSearchWindow::print()
     request.templateName = QStringLiteral("AGENDAk.rpt");
     request.dataFile = QStringLiteral("AGE5.MDB");
     request.destination = ReportDestination::Preview;
-    QString error;
-    if (!services_.reports->run(request, &error))
-        services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Critical);
+    runReport(services_, request);
 }
 
 void AgendaSearchWindow::purge()

@@ -159,8 +159,8 @@ AgendaWindow::AgendaWindow(Services& services, QWidget* parent)
     onFocusLost(A1_, [this] { dateLeft(); });
 
     // Loading.
-    guarded([this] { NR_->setText(QString::number(book_.count())); });
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] { NR_->setText(QString::number(book_.count())); });
+    runShowingDataErrors(*services_.prompt, [this] {
         fillFromList(A4_, services_.data, ListaA1::AgendaPosicoes());
         fillFromList(A3_, services_.data, ListaA1::AgendaGrupos());
         fillFromList(A5_, services_.data, ListaA1::AgendaEventos());
@@ -323,26 +323,21 @@ QString AgendaWindow::code() const
     return CODIGO_->text();
 }
 
-bool AgendaWindow::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
-}
-
 QDate AgendaWindow::dateShown() const
 {
-    return dates::parse(A1_->value()).value_or(services_.today());
+    return A1_->dateOrToday(services_.today());
 }
 
 void AgendaWindow::dateCheck()
 {
-    if (!dates::parse(A1_->value())) A1_->setValue(dates::show(services_.today()));
+    A1_->setTodayIfNoDate(services_.today());
 }
 
 void AgendaWindow::dateLeft()
 {
     dateCheck();
     std::optional<QString> holiday;
-    guarded([&] { holiday = Holidays(services_.data).on(A1_->value().left(4)); });
+    runShowingDataErrors(*services_.prompt, [&] { holiday = Holidays(services_.data).on(A1_->value().left(4)); });
     if (holiday) services_.prompt->message(*holiday);
     carregaDia();
 }
@@ -351,7 +346,7 @@ void AgendaWindow::carregaDia()
 {
     grid1_->clearRows();
     const QDate day = dateShown();
-    guarded([&] {
+    runShowingDataErrors(*services_.prompt, [&] {
         for (const Appointment& a : book_.ofDay(day)) grid1_->addItem(dayListRow(a));
     });
 }
@@ -359,7 +354,7 @@ void AgendaWindow::carregaDia()
 void AgendaWindow::showAll()
 {
     grid1_->clearRows();
-    guarded([&] {
+    runShowingDataErrors(*services_.prompt, [&] {
         for (const Appointment& a : book_.all()) grid1_->addItem(allListRow(a));
     });
 }
@@ -424,7 +419,7 @@ void AgendaWindow::save()
     if (!eventAndPositionGiven()) return;
     const Appointment a = fromFields();
     QString code;
-    if (!guarded([&] { code = book_.save(a); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = book_.save(a); })) return;
     CODIGO_->setText(code);
     services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
     if (dates::show(a.day) == data_->text()) carregaDia();
@@ -436,7 +431,7 @@ void AgendaWindow::remove()
     if (!eventAndPositionGiven()) return;
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este agendamento?"))) return;
     // Deleted from another window meanwhile: gone all the same; the day below shows it.
-    if (!guarded([&] { (void)book_.remove(CODIGO_->text()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { (void)book_.remove(CODIGO_->text()); })) return;
     A1_->setValue(dates::show(services_.today()));
     carregaDia();
     limpa();
@@ -460,7 +455,7 @@ void AgendaWindow::loadRow(int row)
     const QString code = grid1_->textMatrix(row, 3);
     CODIGO_->setText(code);
     std::optional<Appointment> found;
-    guarded([&] { found = book_.find(code); });
+    runShowingDataErrors(*services_.prompt, [&] { found = book_.find(code); });
     if (found) showAppointment(*found);
     A4_->setFocus();
 }
@@ -470,7 +465,7 @@ void AgendaWindow::browse(AppointmentBook::Step step)
     // The fields are set from the row as they stand: no date check, no
     // holiday, no day list, no focus.
     std::optional<Appointment> found;
-    guarded([&] {
+    runShowingDataErrors(*services_.prompt, [&] {
         if (const auto code = book_.step(step, CODIGO_->text())) found = book_.find(*code);
     });
     if (found) showAppointment(*found);

@@ -62,7 +62,6 @@ private:
     void showAppointment(const Appointment& a);
     Appointment fromFields() const;
     QDate dateShown() const;
-    bool guarded(const std::function<void()>& work);
 
     Services& services_;
     AppointmentBook book_;

@@ -63,15 +63,10 @@ EmailTemplatesWindow::EmailTemplatesWindow(Services& services, QWidget* parent)
     A1_->setFocus();
 }
 
-bool EmailTemplatesWindow::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
-}
-
 void EmailTemplatesWindow::fillSubjects()
 {
     QStringList subjects;
-    guarded([&] { subjects = templates_.subjects(); });
+    runShowingDataErrors(*services_.prompt, [&] { subjects = templates_.subjects(); });
     const QSignalBlocker quiet(A1_);
     const QString typed = A1_->currentText();
     A1_->clear();
@@ -97,7 +92,7 @@ void EmailTemplatesWindow::clear()
 void EmailTemplatesWindow::lookUp()
 {
     std::optional<QString> message;
-    guarded([&] { message = templates_.message(A1_->currentText()); });
+    runShowingDataErrors(*services_.prompt, [&] { message = templates_.message(A1_->currentText()); });
     if (message) A2_->setPlainText(*message);
 }
 
@@ -109,7 +104,9 @@ void EmailTemplatesWindow::save()
         return;
     }
     bool added = false;
-    if (!guarded([&] { added = templates_.add(subject, A2_->toPlainText()); }) || !added) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { added = templates_.add(subject, A2_->toPlainText()); })
+        || !added)
+        return;
     services_.prompt->message(QStringLiteral("Inclusão realizada com sucesso."));
     {
         const QSignalBlocker quiet(A1_);
@@ -126,7 +123,10 @@ void EmailTemplatesWindow::novo()
 void EmailTemplatesWindow::change()
 {
     bool changed = false;
-    if (!guarded([&] { changed = templates_.change(A1_->currentText(), A2_->toPlainText()); }) || !changed) return;
+    if (!runShowingDataErrors(*services_.prompt,
+                              [&] { changed = templates_.change(A1_->currentText(), A2_->toPlainText()); })
+        || !changed)
+        return;
     services_.prompt->message(QStringLiteral("Alteração realizada com sucesso."));
     clear();
 }
@@ -138,7 +138,8 @@ void EmailTemplatesWindow::remove()
         return;
     }
     bool removed = false;
-    if (!guarded([&] { removed = templates_.remove(A1_->currentText()); }) || !removed) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { removed = templates_.remove(A1_->currentText()); }) || !removed)
+        return;
     services_.prompt->message(QStringLiteral("Excusão realizada com sucesso."));
     clear();
     fillSubjects();

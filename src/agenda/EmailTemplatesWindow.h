@@ -30,7 +30,6 @@ public:
 private:
     void fillSubjects();
     void clear();
-    bool guarded(const std::function<void()>& work);
 
     Services& services_;
     EmailTemplates templates_;

@@ -138,7 +138,7 @@ RecurringWindow::RecurringWindow(Services& services, QWidget* parent)
 
 void RecurringWindow::dateCheck()
 {
-    if (!dates::parse(a1_->value())) a1_->setValue(dates::show(services_.today()));
+    a1_->setTodayIfNoDate(services_.today());
 }
 
 void RecurringWindow::runByWeekday()
@@ -202,7 +202,7 @@ void RecurringWindow::run(const Series& series, QLineEdit* countBox)
     SeriesRun done;
     QString failure;
     try {
-        done = makeSeries(book_, series, *dates::parse(a1_->value()), [this](int examined, const QDate&) {
+        done = makeSeries(book_, series, a1_->dateOrToday(services_.today()), [this](int examined, const QDate&) {
             CC_->setText(QString::number(examined));
             CC_->repaint();
         });

@@ -103,19 +103,14 @@ RemindersWindow::RemindersWindow(Services& services, QWidget* parent)
     A4_->setFocus();
 }
 
-bool RemindersWindow::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
-}
-
 QDate RemindersWindow::dateShown() const
 {
-    return dates::parse(A4_->value()).value_or(services_.today());
+    return A4_->dateOrToday(services_.today());
 }
 
 void RemindersWindow::dateCheck()
 {
-    if (!dates::parse(A4_->value())) A4_->setValue(dates::show(services_.today()));
+    A4_->setTodayIfNoDate(services_.today());
 }
 
 void RemindersWindow::show(const QList<Reminder>& reminders)
@@ -135,14 +130,14 @@ void RemindersWindow::show(const QList<Reminder>& reminders)
 void RemindersWindow::listAll()
 {
     QList<Reminder> all;
-    guarded([&] { all = reminders_.all(); });
+    runShowingDataErrors(*services_.prompt, [&] { all = reminders_.all(); });
     show(all);
 }
 
 void RemindersWindow::search()
 {
     QList<Reminder> found;
-    guarded([&] { found = reminders_.ofDay(dateShown()); });
+    runShowingDataErrors(*services_.prompt, [&] { found = reminders_.ofDay(dateShown()); });
     show(found);
 }
 
@@ -165,7 +160,7 @@ void RemindersWindow::save()
     }
     const QDate day = dateShown();
     bool found = true;
-    const bool saved = guarded([&] {
+    const bool saved = runShowingDataErrors(*services_.prompt, [&] {
         if (CD_->text().isEmpty())
             reminders_.add(day, text);
         else
@@ -201,7 +196,7 @@ void RemindersWindow::remove()
     // Nothing picked: nothing to delete.
     if (CD_->text().isEmpty()) return;
     // A reminder deleted from another window meanwhile is gone all the same.
-    if (!guarded([&] { (void)reminders_.remove(CD_->text().toLongLong()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { (void)reminders_.remove(CD_->text().toLongLong()); })) return;
     novo();
 }
 

@@ -36,7 +36,6 @@ private:
     void show(const QList<Reminder>& reminders);
     void dateCheck();
     QDate dateShown() const;
-    bool guarded(const std::function<void()>& work);
 
     Services& services_;
     Reminders reminders_;

@@ -1,4 +1,5 @@
 #include "app/EveryWindow.h"
+#include "common/GymRecord.h"
 #include "platform/Locale.h"
 #include "platform/QtPrompt.h"
 #include "platform/QtShell.h"
@@ -24,7 +25,7 @@ int main(int argc, char** argv)
     kv::CurlMailTransport mail;
     kv::Services services;
     services.data = kv::DataFolder(QCoreApplication::applicationDirPath());
-    kv::QtReportService reports(services.data, &clock);
+    kv::QtReportService reports(services.data, &clock, [&services] { return kv::gymName(services.data); });
     services.reports = &reports;
     services.clock = &clock;
     services.prompt = &prompt;

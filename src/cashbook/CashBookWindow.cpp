@@ -168,7 +168,7 @@ void CashBookWindow::buildControls(int top)
     connect(pushButton(this, QStringLiteral("Command8"), QStringLiteral("03- IMPRIME CAIXA   "), at(9960, 240, 2175, 435, top)),
             &QPushButton::clicked, this, [this] {
                 dateRule();
-                printDayReport(services_, *dates::parse(a1_->value()));
+                printDayReport(services_, a1_->dateOrToday(services_.today()));
             });
 
     // The entry line, each field under its caption.
@@ -281,11 +281,6 @@ void CashBookWindow::fillLists()
     fillFromList(combo1_, services_.data, ListaA1::CentrosCusto(), true);
 }
 
-bool CashBookWindow::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
-}
-
 QString CashBookWindow::balanceShown() const
 {
     return a9_->text();
@@ -335,7 +330,7 @@ void CashBookWindow::show(const QList<CashEntry>& entries)
 
 void CashBookWindow::carrega()
 {
-    guarded([this] { show(book_.entriesOf(services_.today())); });
+    runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(services_.today())); });
     setNormalPointer();
 }
 
@@ -343,7 +338,7 @@ void CashBookWindow::showChosenDay()
 {
     dateRule();
     clearView();
-    guarded([this] { show(book_.entriesOf(*dates::parse(a1_->value()))); });
+    runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(a1_->dateOrToday(services_.today()))); });
 }
 
 void CashBookWindow::showAll()
@@ -354,7 +349,7 @@ void CashBookWindow::showAll()
     auto failed = std::make_shared<bool>(false);
     grid_->setRowFeed([this, pages, failed](int count) {
         QList<QStringList> rows;
-        *failed = !guarded([&] {
+        *failed = !runShowingDataErrors(*services_.prompt, [&] {
             for (const CashEntry& e : pages->next(count))
                 rows << QStringList{dates::show(e.date), e.kind, e.document, e.form, e.amount.formatList(),
                                     e.description, e.code, e.costCentre};
@@ -377,7 +372,7 @@ void CashBookWindow::showAll()
             setProperty("kvTotalsPending", false);
             if (!outcome.value) {
                 showTotals({});
-                guarded([&] { throw *outcome.failure; });
+                runShowingDataErrors(*services_.prompt, [&] { throw *outcome.failure; });
                 return;
             }
             showTotals(outcome.value->totals);
@@ -388,13 +383,13 @@ void CashBookWindow::showAll()
 
 void CashBookWindow::dateRule()
 {
-    if (!dates::parse(a1_->value())) a1_->setValue(dates::show(services_.today()));
+    a1_->setTodayIfNoDate(services_.today());
 }
 
 NewCashEntry CashBookWindow::entryFromFields() const
 {
     NewCashEntry e;
-    e.date = *dates::parse(a1_->value());
+    e.date = a1_->dateOrToday(services_.today());
     e.kind = a2_->currentText();
     e.document = a3_->text();
     e.form = a4_->currentText();
@@ -406,7 +401,7 @@ NewCashEntry CashBookWindow::entryFromFields() const
 
 void CashBookWindow::openingState()
 {
-    guarded([this] { fillLists(); });
+    runShowingDataErrors(*services_.prompt, [this] { fillLists(); });
     a1_->setValue(dates::show(services_.today()));
     carrega();
 }
@@ -428,7 +423,7 @@ void CashBookWindow::save()
         return;
     }
     QString code;
-    if (!guarded([&] { code = book_.add(entry); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = book_.add(entry); })) return;
     nn_->setText(code);
     combo1_->setEditText(QString());
     a3_->clear();
@@ -457,7 +452,7 @@ void CashBookWindow::remove()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este lançamento?"))) return;
     bool removed = false;
-    if (guarded([&] { removed = book_.remove(nn_->text()); }) && removed)
+    if (runShowingDataErrors(*services_.prompt, [&] { removed = book_.remove(nn_->text()); }) && removed)
         services_.prompt->message(QStringLiteral("Exclusão realizada com sucesso."));
     // The typed fields stay, so that a corrected entry can be saved again.
     const QString form = a4_->currentText();
@@ -478,7 +473,7 @@ void CashBookWindow::deleteCounterSale()
     nv_->setText(number);
     bool deleted = false;
     // The sale's own rule, asked by name: its stock goes back with its rows and its entry.
-    if (!guarded([&] {
+    if (!runShowingDataErrors(*services_.prompt, [&] {
             deleted = services_.windows->runKeyedAction(QStringLiteral("removeCounterSale"), number).value_or(false);
         }))
         return;

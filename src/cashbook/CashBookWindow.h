@@ -53,7 +53,6 @@ private:
     void openingState();
     void dateRule();
     NewCashEntry entryFromFields() const;
-    bool guarded(const std::function<void()>& work);
 
     Services& services_;
     CashBook book_;

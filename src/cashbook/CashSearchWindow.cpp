@@ -4,11 +4,13 @@
 #include "base/Twips.h"
 #include "platform/Database.h"
 #include "platform/QtDataErrors.h"
+#include "platform/ReportRunner.h"
 #include "platform/WindowService.h"
 #include "widgets/BoundGrid.h"
 #include "widgets/EntryFields.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/Printouts.h"
 #include "widgets/WindowParts.h"
 
 #include <QComboBox>
@@ -47,12 +49,6 @@ MaskEdBox* sumBox(QWidget* parent, const QString& name, const QRect& geometry)
     box->setGeometry(geometry);
     box->setValue(QStringLiteral("0,00"));
     return box;
-}
-
-void showReport(Services& services, const ReportRequest& request)
-{
-    QString error;
-    if (!services.reports->run(request, &error)) services.prompt->message(error);
 }
 
 }  // namespace
@@ -146,12 +142,12 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
 
 QDate CashSearchWindow::day(MaskEdBox* box) const
 {
-    return dates::parse(box->value()).value_or(services_.today());
+    return box->dateOrToday(services_.today());
 }
 
 void CashSearchWindow::dateRule(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+    box->setTodayIfNoDate(services_.today());
 }
 
 void CashSearchWindow::showList(const CashQuery& query)
@@ -251,7 +247,7 @@ PeriodReportWindow::PeriodReportWindow(Services& services, QWidget* parent) : QW
 
 void PeriodReportWindow::dateRule(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+    box->setTodayIfNoDate(services_.today());
 }
 
 void PeriodReportWindow::print()
@@ -261,30 +257,26 @@ void PeriodReportWindow::print()
     dateRule(a3_);
     const auto option = PeriodOption(combo1_->currentIndex());
     const bool staged = runShowingDataErrors(*services_.prompt, [&] {
-        stagePeriodReport(services_.data, *dates::parse(a2_->value()), *dates::parse(a3_->value()), option);
+        stagePeriodReport(services_.data, a2_->dateOrToday(services_.today()), a3_->dateOrToday(services_.today()),
+                          option);
     });
     if (!staged) return;
     ReportRequest request;
     request.templateName = QStringLiteral("R5.rpt");
     request.dataFile = QStringLiteral("Rela2.MDB");
-    showReport(services_, request);
+    runReport(services_, request);
 }
 
 void printDayReport(Services& services, const QDate& day)
 {
-    // The gym's name as the main window shows it; a main window not loaded
-    // in this run (the second layout) is loaded hidden first.
-    QWidget* main = services.windows->load(QStringLiteral("INI"));
-    const auto* nome = main ? main->findChild<QLabel*>(QStringLiteral("nome")) : nullptr;
-    const QString gymName = nome ? nome->text() : QString();
     const bool staged = runShowingDataErrors(*services.prompt, [&] {
-        stageDayReport(services.data, day, gymName, services.clock->now().time());
+        stageDayReport(services.data, day, gymNameForPrintout(services), services.clock->now().time());
     });
     if (!staged) return;
     ReportRequest request;
     request.templateName = QStringLiteral("cximpe.rpt");
     request.dataFile = QStringLiteral("Rela2cx.MDB");
-    showReport(services, request);
+    runReport(services, request);
 }
 
 }  // namespace kv::cashbook

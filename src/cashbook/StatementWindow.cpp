@@ -118,16 +118,11 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
     tabs_->setCurrentIndex(0);
 }
 
-bool StatementWindow::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
-}
-
 void StatementWindow::showIncome()
 {
     grid1_->clearRows();
     tt_->setText(QStringLiteral("0"));
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] {
         const ExpectedIncome income = expectedIncome(services_.data);
         for (const IncomeLine& line : income.lines) {
             grid1_->addItem(QString());
@@ -146,7 +141,7 @@ void StatementWindow::showExpenses()
     grid2_->clearRows();
     shownIds_.clear();
     t1_->setText(QStringLiteral("0"));
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] {
         const QList<FixedExpense> all = expenses_.all();
         for (const FixedExpense& e : all) {
             grid2_->addItem(QString());
@@ -167,7 +162,7 @@ void StatementWindow::addExpense()
         return;
     }
     const QString value = dd3_->value().trimmed().isEmpty() ? QStringLiteral("0,00") : dd3_->value();
-    if (!guarded([&] { expenses_.add(dd2_->text(), value); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { expenses_.add(dd2_->text(), value); })) return;
     dd2_->clear();
     dd3_->setValue(QStringLiteral("0,00"));
     dd2_->setFocus();
@@ -180,7 +175,7 @@ void StatementWindow::deleteExpense(int row)
     if (index < 0 || index >= shownIds_.size()) return;
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
     bool deleted = false;
-    if (guarded([&] { deleted = expenses_.remove(shownIds_.at(index)); }) && deleted)
+    if (runShowingDataErrors(*services_.prompt, [&] { deleted = expenses_.remove(shownIds_.at(index)); }) && deleted)
         services_.prompt->message(QStringLiteral("Lançamento excluido."));
     showExpenses();
 }

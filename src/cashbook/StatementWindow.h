@@ -31,8 +31,6 @@ public:
     FlexGrid* expenseGrid() const { return grid2_; }
 
 private:
-    bool guarded(const std::function<void()>& work);
-
     Services& services_;
     FixedExpenses expenses_;
     QTabWidget* tabs_ = nullptr;

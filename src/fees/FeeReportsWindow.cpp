@@ -4,6 +4,7 @@
 #include "base/Twips.h"
 #include "fees/FeeReports.h"
 #include "platform/QtDataErrors.h"
+#include "platform/ReportRunner.h"
 #include "widgets/EntryFields.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
@@ -108,7 +109,7 @@ FeeReportsWindow::FeeReportsWindow(Services& services, QWidget* parent) : QWidge
 
 void FeeReportsWindow::dateCheck(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+    box->setTodayIfNoDate(services_.today());
 }
 
 void FeeReportsWindow::print()
@@ -119,7 +120,7 @@ void FeeReportsWindow::print()
     FeeReport report = FeeReport::Overdue;
     for (int i = 0; i < options_.size(); ++i)
         if (options_[i]->isChecked()) report = FeeReport(i + 1);
-    const QDate last = feeReportEnd(report, *dates::parse(A3_->value()), services_.today());
+    const QDate last = feeReportEnd(report, A3_->dateOrToday(services_.today()), services_.today());
     A3_->setValue(dates::show(last));
     const QString teacher = R12_->currentText();
     if (report == FeeReport::ReceivedByTeacher && teacher.isEmpty()) {
@@ -127,9 +128,7 @@ void FeeReportsWindow::print()
         R12_->setFocus();
         return;
     }
-    QString error;
-    if (!services_.reports->run(feeReportRequest(report, *dates::parse(A2_->value()), last, teacher), &error))
-        services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Critical);
+    runReport(services_, feeReportRequest(report, A2_->dateOrToday(services_.today()), last, teacher));
 }
 
 }  // namespace kv::fees

@@ -361,7 +361,7 @@ void FeeWindow::listActive()
 
 void FeeWindow::dateRule(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+    box->setTodayIfNoDate(services_.today());
 }
 
 void FeeWindow::listByDate()
@@ -390,8 +390,8 @@ void FeeWindow::list(int kind)
     dateRule(a2_);
     dateRule(a3_);
     t2_->setText(QStringLiteral("0"));
-    const ReceivableSearch search{ListingKind(kind), option1_->isChecked(), *dates::parse(a2_->value()),
-                                  *dates::parse(a3_->value()), m2_->currentText()};
+    const ReceivableSearch search{ListingKind(kind), option1_->isChecked(), a2_->dateOrToday(services_.today()),
+                                  a3_->dateOrToday(services_.today()), m2_->currentText()};
     const int listing = ++listing_;
     setBusyPointer();
     auto pages = std::make_shared<ReceivablePages>(services_.data, search);

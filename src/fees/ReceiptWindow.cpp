@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/Twips.h"
+#include "common/GymRecord.h"
 #include "fees/FeeGeneration.h"
 #include "fees/QtListGrids.h"
 #include "fees/ReceiptCoupon.h"
@@ -9,6 +10,7 @@
 #include "platform/Database.h"
 #include "platform/QtDataErrors.h"
 #include "platform/QtPointer.h"
+#include "platform/ReportRunner.h"
 #include "platform/WindowService.h"
 #include "registers/RegisterStore.h"
 #include "widgets/EntryFields.h"
@@ -16,6 +18,7 @@
 #include "widgets/LazyRows.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/Printouts.h"
 #include "widgets/WindowParts.h"
 
 #include <QComboBox>
@@ -317,10 +320,10 @@ void ReceiptWindow::load()
     r11_->setCurrentText(monthNames().at(today.month() - 1));
     r6_->setValue(dates::show(today));
     loadShowingDataErrors(this, prompt, [this] {
-        const Connection db = Connection::open(services_.data, QStringLiteral("NOME.Mdb"));
-        Rows rows = db.query(QStringLiteral("SELECT * FROM NOME ORDER BY N1, rowid LIMIT 1"));
-        if (rows.next())
-            for (int i = 0; i < 5; ++i) n_[i]->setText(rows.text(QStringLiteral("N%1").arg(i + 1)));
+        if (const auto gym = gymRecordIfAny(services_.data)) {
+            const QString shown[] = {gym->n1, gym->n2, gym->n3, gym->n4, gym->n5};
+            for (int i = 0; i < 5; ++i) n_[i]->setText(shown[i]);
+        }
     });
     loadShowingDataErrors(this, prompt, [this] {
         const Connection db = Connection::open(services_.data, QStringLiteral("MODA.Mdb"));
@@ -494,7 +497,7 @@ void ReceiptWindow::applySurcharge()
 
 void ReceiptWindow::dateRule(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+    box->setTodayIfNoDate(services_.today());
 }
 
 void ReceiptWindow::lookUpReceipt()
@@ -519,7 +522,8 @@ void ReceiptWindow::searchReceipts()
 {
     dateRule(d1_);
     dateRule(d2_);
-    auto pages = std::make_shared<ReceiptPages>(services_.data, *dates::parse(d1_->value()), *dates::parse(d2_->value()));
+    auto pages = std::make_shared<ReceiptPages>(services_.data, d1_->dateOrToday(services_.today()),
+                                                d2_->dateOrToday(services_.today()));
     grid2_->setRowFeed(showingDataErrors(*services_.prompt, [pages](int count) {
         QList<QStringList> rows;
         for (const Receipt& r : pages->next(count)) {
@@ -592,12 +596,11 @@ std::optional<Receipt> ReceiptPrintWindow::stored(const Receipt& tab) const
     return found;
 }
 
-QString ReceiptPrintWindow::gymName() const
+std::optional<QString> ReceiptPrintWindow::gymName() const
 {
-    // The name the main window shows; loaded hidden, once, where it is not open.
-    QWidget* main = services_.windows->load(QStringLiteral("INI"));
-    auto* name = main ? main->findChild<QLabel*>(QStringLiteral("nome")) : nullptr;
-    return name ? name->text() : QString();
+    QString name;
+    if (!runShowingDataErrors(*services_.prompt, [&] { name = gymNameForPrintout(services_); })) return std::nullopt;
+    return name;
 }
 
 void ReceiptPrintWindow::printA4()
@@ -608,10 +611,7 @@ void ReceiptPrintWindow::printA4()
     request.templateName = QStringLiteral("RECIb.rpt");
     request.dataFile = QStringLiteral("RECI.MDB");
     request.filters = {{QStringLiteral("CODIGO"), ReportFilter::Op::Equal, shown.number, {}}};
-    QString error;
-    if (!services_.reports->run(request, &error))
-        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir o recibo.") : error,
-                                  QStringLiteral("Verifique"), PromptIcon::Warning);
+    runReport(services_, request);
 }
 
 void ReceiptPrintWindow::printCoupon()
@@ -624,8 +624,10 @@ void ReceiptPrintWindow::printCoupon()
     font.family = QStringLiteral("ARIAL");
     font.bold = true;
     font.pointSize = 9;
+    const std::optional<QString> gym = gymName();
+    if (!gym) return;
     QString error;
-    if (!services_.coupons->print(CupomRecibo(*receipt, shown.paymentForm, gymName(), services_.clock->now()), font, &error))
+    if (!services_.coupons->print(CupomRecibo(*receipt, shown.paymentForm, *gym, services_.clock->now()), font, &error))
         services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir o cupom.") : error,
                                   QStringLiteral("Verifique"), PromptIcon::Warning);
 }

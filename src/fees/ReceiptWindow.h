@@ -95,7 +95,7 @@ private:
     std::optional<Receipt> tab() const;
     // The stored receipt of the tab's number, or the message and nothing.
     std::optional<Receipt> stored(const Receipt& tab) const;
-    QString gymName() const;
+    std::optional<QString> gymName() const;
 
     Services& services_;
 };

@@ -32,14 +32,6 @@ bool bornInMonth(const QString& birthDate, const QString& month)
 
 }  // namespace
 
-bool runReport(Services& services, const ReportRequest& request)
-{
-    QString error;
-    if (services.reports->run(request, &error)) return true;
-    services.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Warning);
-    return false;
-}
-
 // ---------------------------------------------------------------- birthdays
 
 QString nextBirthdayDay(const QString& day)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/DataFolder.h"
 #include "platform/Printing.h"
+#include "platform/ReportRunner.h"
 #include "platform/Services.h"
 
 #include <QList>
@@ -13,9 +14,6 @@ namespace kv::members {
 // The staging file of the member labels and lists: one row per label or
 // list line of the last such printout.
 inline const QString kStagingFile = QStringLiteral("Rela.Mdb");
-
-// Runs a report; a refused run shows its reason. Answers whether it ran.
-bool runReport(Services& services, const ReportRequest& request);
 
 // ---------------------------------------------------------------- birthdays
 

@@ -176,7 +176,7 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
     for (QComboBox* box : {name_, attendanceName_})
         CompletaCombo(box, [this](const QString& typed) {
             QStringList names;
-            guarded([&] { names = memberNamesFrom(services_.data, typed, kNamesListed); });
+            runShowingDataErrors(*services_.prompt, [&] { names = memberNamesFrom(services_.data, typed, kNamesListed); });
             return names;
         });
 
@@ -661,12 +661,8 @@ void MemberWindow::setFocusOrder()
 void MemberWindow::connectEntryLine()
 {
     onFocusGained(code_, [] { setNormalPointer(); });
-    onFocusLost(planEnd_, [this] {
-        if (!dates::parse(planEnd_->value())) showToday(planEnd_);
-    });
-    onFocusLost(firstDue_, [this] {
-        if (!dates::parse(firstDue_->value())) showToday(firstDue_);
-    });
+    onFocusLost(planEnd_, [this] { planEnd_->setTodayIfNoDate(services_.today()); });
+    onFocusLost(firstDue_, [this] { firstDue_->setTodayIfNoDate(services_.today()); });
     onFocusLost(modality_, [this] { modalityLeft(); });
     onFocusLost(class_, [this] { classLeft(); });
     // A plan is chosen once: picked from the list, or typed and the box
@@ -769,7 +765,9 @@ void MemberWindow::showHistory(bool openOnly)
 {
     history_->clearRows();
     QList<Receivable> rows;
-    if (!guarded([&] { rows = receivablesOf(services_.data, name_->currentText(), openOnly); })) return;
+    if (!runShowingDataErrors(*services_.prompt,
+                              [&] { rows = receivablesOf(services_.data, name_->currentText(), openOnly); }))
+        return;
     for (const Receivable& r : rows)
         history_->addItem(QStringList{r.due, r.amount.formatList(), r.modality, r.month, r.paidOn, r.code}.join(QLatin1Char('\t')));
     ListraGrade(history_);
@@ -781,7 +779,9 @@ void MemberWindow::historyDoubleClicked()
     const QString code = row >= history_->fixedRows() && row < history_->rows() ? history_->textMatrix(row, 5) : QString();
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
     // An entry deleted elsewhere meanwhile is gone all the same; the history below shows it.
-    if (!code.isEmpty() && !guarded([&] { (void)deleteReceivable(services_.data, code); })) return;
+    if (!code.isEmpty()
+        && !runShowingDataErrors(*services_.prompt, [&] { (void)deleteReceivable(services_.data, code); }))
+        return;
     showHistory(false);
 }
 
@@ -795,7 +795,7 @@ void MemberWindow::attendanceShown()
     if (attendanceChosen_) return;
     const QString name = name_->currentText();
     if (attendanceRead_ && attendanceFor_ == name) return;
-    attendanceRead_ = guarded([&] { showAttendance(name.isEmpty() ? presencesOn(services_.today()) : presencesOf(name)); });
+    attendanceRead_ = runShowingDataErrors(*services_.prompt, [&] { showAttendance(name.isEmpty() ? presencesOn(services_.today()) : presencesOf(name)); });
     attendanceFor_ = name;
 }
 
@@ -804,14 +804,14 @@ void MemberWindow::searchAttendance()
     const QString name = attendanceName_->currentText();
     if (name.isEmpty()) return;
     attendanceChosen_ = true;
-    guarded([&] { showAttendance(presencesBeginningWith(name)); });
+    runShowingDataErrors(*services_.prompt, [&] { showAttendance(presencesBeginningWith(name)); });
 }
 
 void MemberWindow::refreshAttendance()
 {
     presentToday_->setText(QStringLiteral("0"));
     attendanceChosen_ = true;
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] {
         presentToday_->setText(QString::number(presentOn(services_.data, services_.today())));
         showAttendance(presencesNewestFirst());
     });
@@ -820,7 +820,7 @@ void MemberWindow::refreshAttendance()
 void MemberWindow::deleteAllAttendance()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os dados registrados?"))) return;
-    if (guarded([this] {
+    if (runShowingDataErrors(*services_.prompt, [this] {
             BusyWork busy(this, QStringLiteral("Excluindo as presenças..."));
             deleteAllPresences(services_.data);
         }))
@@ -836,7 +836,8 @@ void MemberWindow::deleteMemberAttendance()
     }
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os registros deste aluno?"))) return;
     // None to delete is no failure: the search below shows the member has none.
-    if (guarded([&] { (void)deletePresencesOf(services_.data, name); })) searchAttendance();
+    if (runShowingDataErrors(*services_.prompt, [&] { (void)deletePresencesOf(services_.data, name); }))
+        searchAttendance();
 }
 
 void MemberWindow::printAttendance()
@@ -906,7 +907,7 @@ void MemberWindow::saveImage()
             return n.compare(own, Qt::CaseInsensitive) != 0 &&
                    (store_.photoNameTaken(n, QString()) || memberPhotoPath(services_.data, n));
         };
-        if (!guarded([&] { name = freePhotoName(name, taken); })) return;
+        if (!runShowingDataErrors(*services_.prompt, [&] { name = freePhotoName(name, taken); })) return;
     }
     const QString error = writePhoto(services_.data, picture, name);
     if (!error.isEmpty()) {
@@ -935,7 +936,7 @@ void MemberWindow::chooseFile()
     // Never over another member's photo.
     QString name;
     const QString code = code_->text();
-    if (!guarded([&] {
+    if (!runShowingDataErrors(*services_.prompt, [&] {
             name = freePhotoName(QFileInfo(*path).fileName().trimmed(),
                                  [&](const QString& n) { return store_.photoNameTaken(n, code); });
         }))
@@ -983,7 +984,7 @@ void MemberWindow::MostraAluno(LookUp way, const QString& value)
                                                 : MemberKey::Phone;
     const bool wholeLine = way == LookUp::Code || way == LookUp::Name;
     std::optional<Member> found;
-    if (!guarded([&] { found = store_.find(key, value); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { found = store_.find(key, value); })) return;
     // A typed code that no member holds is a new member's code.
     if (found) loadedCode_ = found->code();
     else if (way == LookUp::Code) loadedCode_.reset();
@@ -1003,7 +1004,7 @@ void MemberWindow::MostraAluno(LookUp way, const QString& value)
     }
 
     QList<StoredEnrolment> enrolments;
-    if (guarded([&] { enrolments = store_.enrolments(code_->text()); })) {
+    if (runShowingDataErrors(*services_.prompt, [&] { enrolments = store_.enrolments(code_->text()); })) {
         grid_->clearRows();
         for (const StoredEnrolment& e : enrolments) grid_->addItem(gridCells(e).join(QLatin1Char('\t')));
         ListraGrade(grid_);
@@ -1026,7 +1027,8 @@ void MemberWindow::findByPassword()
     const QString password = textOf(field(QStringLiteral("m21")));
     if (password.isEmpty()) return;
     std::optional<Member> found;
-    if (guarded([&] { found = store_.find(MemberKey::Password, password); }) && found) name_->setEditText(found->name());
+    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.find(MemberKey::Password, password); }) && found)
+        name_->setEditText(found->name());
 }
 
 void MemberWindow::birthLeft()
@@ -1055,11 +1057,6 @@ QString MemberWindow::fieldText(const QString& column) const
 void MemberWindow::setFieldText(const QString& column, const QString& text)
 {
     if (QWidget* w = field(column)) setTextOf(w, text);
-}
-
-bool MemberWindow::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
 }
 
 bool MemberWindow::loading(const std::function<void()>& work)
@@ -1120,7 +1117,7 @@ QList<Enrolment> MemberWindow::enrolmentsShown() const
 
 void MemberWindow::limpa()
 {
-    guarded([this] { showTotals(); });
+    runShowingDataErrors(*services_.prompt, [this] { showTotals(); });
     showToday(planEnd_);
     showMonths({});
     value_->setValue(QStringLiteral("0,00"));
@@ -1138,7 +1135,7 @@ void MemberWindow::limpa()
         if (QWidget* w = field(QStringLiteral("m%1").arg(i)); w && i != 13) setTextOf(w, QString());
     status_->setEditText(kActive);
     loadedCode_.reset();
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] {
         code_->setText(store_.nextCode());
         refillNames();
     });
@@ -1170,7 +1167,7 @@ void MemberWindow::save()
     // A code typed over a loaded member's makes a new member.
     const RecordOrigin origin = loadedCode_ && *loadedCode_ == code_->text() ? RecordOrigin::Loaded : RecordOrigin::Created;
     SavedRecord saved;
-    if (!guarded([&] { saved = store_.save(memberShown(), origin, enrolmentsShown(), services_.today()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(memberShown(), origin, enrolmentsShown(), services_.today()); })) return;
     code_->setText(saved.code);
     loadedCode_ = saved.code;
     QString told = QStringLiteral("Operação confirmada.");
@@ -1183,14 +1180,15 @@ void MemberWindow::save()
 void MemberWindow::remove()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este registro?"))) return;
-    if (!guarded([this] { store_.remove(code_->text(), name_->currentText()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [this] { store_.remove(code_->text(), name_->currentText()); }))
+        return;
     novo();
 }
 
 void MemberWindow::refreshStatusesAndClose()
 {
     setBusyPointer();
-    const bool done = guarded([this] { store_.refreshEnrolmentStatuses(); });
+    const bool done = runShowingDataErrors(*services_.prompt, [this] { store_.refreshEnrolmentStatuses(); });
     setNormalPointer();
     if (done) close();
 }
@@ -1213,7 +1211,7 @@ void MemberWindow::modalityLeft()
     if (modality_->currentText().isEmpty()) return;
     const QString typed = class_->currentText();
     class_->clear();
-    guarded([this] { class_->addItems(classes_.classesOf(modality_->currentText())); });
+    runShowingDataErrors(*services_.prompt, [this] { class_->addItems(classes_.classesOf(modality_->currentText())); });
     class_->setEditText(typed);
 }
 
@@ -1225,7 +1223,7 @@ void MemberWindow::classLeft()
     setBusyPointer();
     int count = 0;
     std::optional<ClassInfo> info;
-    const bool read = guarded([&] {
+    const bool read = runShowingDataErrors(*services_.prompt, [&] {
         count = store_.classEnrolmentCount(code);
         info = classes_.find(code);
     });

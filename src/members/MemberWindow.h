@@ -97,7 +97,6 @@ private:
     void setFocusOrder();
     void connectEntryLine();
 
-    bool guarded(const std::function<void()>& work);
     // The loading's data work: the first failure is told and the window does not open.
     bool loading(const std::function<void()>& work);
     void showTotals();

@@ -5,6 +5,7 @@
 #include "payables/PayablesWindow.h"
 #include "platform/Database.h"
 #include "platform/QtDataErrors.h"
+#include "platform/ReportRunner.h"
 #include "platform/WindowService.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
@@ -199,7 +200,7 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     onFocusLost(cd_, [this] { lookUp(); });
 
     tl_->setText(QStringLiteral("0,00"));
-    run([this] { guarded([this] { show(ledger_.newestFirst()); }); });
+    run([this] { runShowingDataErrors(*services_.prompt, [this] { show(ledger_.newestFirst()); }); });
     a1_->setFocus();
 }
 
@@ -207,11 +208,6 @@ void PayablesSearchWindow::run(std::function<void()> search)
 {
     lastSearch_ = std::move(search);
     lastSearch_();
-}
-
-bool PayablesSearchWindow::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
 }
 
 ContasPagar::State PayablesSearchWindow::state() const
@@ -249,7 +245,7 @@ void PayablesSearchWindow::searchByState()
     const ContasPagar::State chosen = state();
     run([this, chosen] {
         tl_->setText(QStringLiteral("0,00"));
-        guarded([this, chosen] {
+        runShowingDataErrors(*services_.prompt, [this, chosen] {
             const auto found = ledger_.search(chosen);
             show(found.bills);
             showTotal(found.total);
@@ -259,7 +255,7 @@ void PayablesSearchWindow::searchByState()
 
 void PayablesSearchWindow::dateRule(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+    box->setTodayIfNoDate(services_.today());
 }
 
 void PayablesSearchWindow::searchByPeriod()
@@ -267,11 +263,11 @@ void PayablesSearchWindow::searchByPeriod()
     dateRule(d1_);
     dateRule(d2_);
     const ContasPagar::State chosen = state();
-    const QDate from = *dates::parse(d1_->value());
-    const QDate to = *dates::parse(d2_->value());
+    const QDate from = d1_->dateOrToday(services_.today());
+    const QDate to = d2_->dateOrToday(services_.today());
     run([this, chosen, from, to] {
         tl_->setText(QStringLiteral("0,00"));
-        guarded([this, chosen, from, to] {
+        runShowingDataErrors(*services_.prompt, [this, chosen, from, to] {
             const auto found = ledger_.search(chosen, from, to);
             show(found.bills);
             showTotal(found.total);
@@ -291,7 +287,7 @@ void PayablesSearchWindow::lookUp()
 {
     const QString code = registers::formatCode(cd_->text().trimmed(), 6);
     cd_->setText(code);
-    guarded([&] {
+    runShowingDataErrors(*services_.prompt, [&] {
         const auto bill = code.isEmpty() ? std::nullopt : ledger_.find(code);
         if (!bill) return;
         q1_->setText(bill->value(QStringLiteral("C6")));
@@ -311,7 +307,7 @@ void PayablesSearchWindow::settle()
     if (q1_->text().isEmpty()) return;
     const QString code = cd_->text();
     bool paid = false;
-    if (!guarded([&] { paid = ledger_.isPaid(code); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { paid = ledger_.isPaid(code); })) return;
     if (paid) {
         services_.prompt->message(QStringLiteral("Esta conta já foi baixada."));
         return;
@@ -326,7 +322,7 @@ void PayablesSearchWindow::settle()
     const bool debit = services_.prompt->yesNo(QStringLiteral("Deseja debitar o caixa?"));
     ContasPagar::Settled settled = ContasPagar::Settled::NotFound;
     try {
-        settled = ledger_.settle(code, *dates::parse(q5_->value()), *amount, debit, services_.today());
+        settled = ledger_.settle(code, q5_->dateOrToday(services_.today()), *amount, debit, services_.today());
     } catch (const DbError& e) {
         services_.prompt->message(QStringLiteral("Erro ao baixar a conta.\n") + e.message());
         return;
@@ -416,7 +412,7 @@ PayablesReportsWindow::PayablesReportsWindow(Services& services, QWidget* parent
 
 void PayablesReportsWindow::dateRule(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+    box->setTodayIfNoDate(services_.today());
 }
 
 void PayablesReportsWindow::setUpPrinter()
@@ -439,8 +435,8 @@ void PayablesReportsWindow::print()
     const PromptAnswer answer = services_.prompt->ask(QStringLiteral("Deseja visualizar a impressão?"), Prompt::defaultCaption(),
                                                       PromptButtons::YesNoCancel, PromptIcon::Question);
     if (answer != PromptAnswer::Yes && answer != PromptAnswer::No) return;
-    const QDate from = *dates::parse(d1_->value());
-    const QDate to = *dates::parse(d2_->value());
+    const QDate from = d1_->dateOrToday(services_.today());
+    const QDate to = d2_->dateOrToday(services_.today());
     ReportRequest request;
     request.templateName = QString::fromLatin1(reports[chosen].templateName);
     request.dataFile = QStringLiteral("PAGAR.MDB");
@@ -448,8 +444,7 @@ void PayablesReportsWindow::print()
                        {QStringLiteral("C2"), ReportFilter::Op::Between, from, to}};
     if (chosen == 0) request.formulas.insert(1, dates::show(from) + QStringLiteral(" ATE ") + dates::show(to));
     request.destination = answer == PromptAnswer::Yes ? ReportDestination::Preview : ReportDestination::Printer;
-    QString error;
-    if (!services_.reports->run(request, &error)) services_.prompt->message(error);
+    runReport(services_, request);
 }
 
 }  // namespace kv::payables

@@ -37,7 +37,6 @@ private:
     void dateRule(MaskEdBox* box);
     void clearSettlement();
     ContasPagar::State state() const;
-    bool guarded(const std::function<void()>& work);
     // Runs a search and keeps it, so that a settlement can show its effect.
     void run(std::function<void()> search);
 

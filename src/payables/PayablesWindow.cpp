@@ -64,7 +64,7 @@ PayablesWindow::PayablesWindow(Services& services, QWidget* parent)
     buildControls(top);
     prepareWindow(this);
 
-    guarded([this] { fillLists(); });
+    runShowingDataErrors(*services_.prompt, [this] { fillLists(); });
     limpa();
 }
 
@@ -188,11 +188,6 @@ void PayablesWindow::fillLists()
     fillFromList(c4_, services_.data, ListaA1::FormasPagamento());
 }
 
-bool PayablesWindow::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
-}
-
 QString PayablesWindow::text(const QString& column) const
 {
     QWidget* w = fields_.value(column);
@@ -244,7 +239,7 @@ void PayablesWindow::fill(const Record& bill)
 
 void PayablesWindow::loadBillOfCode()
 {
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] {
         if (const auto bill = ledger_.find(cd_->text())) fill(*bill);
     });
     c1_->setFocus();
@@ -261,7 +256,7 @@ void PayablesWindow::MostraConta(const Record& bill)
 void PayablesWindow::browse(Browse step)
 {
     // Read first: a ledger that cannot be read leaves the window as it was.
-    guarded([&] {
+    runShowingDataErrors(*services_.prompt, [&] {
         const auto code = ledger_.browse(step, cd_->text());
         if (!code) return;
         if (const auto bill = ledger_.find(*code)) MostraConta(*bill);
@@ -270,7 +265,7 @@ void PayablesWindow::browse(Browse step)
 
 void PayablesWindow::dateRule(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) box->setValue(dates::show(services_.today()));
+    box->setTodayIfNoDate(services_.today());
 }
 
 void PayablesWindow::documentLeft()
@@ -278,7 +273,7 @@ void PayablesWindow::documentLeft()
     const QString number = c3_->text();
     if (number.isEmpty()) return;
     bool used = false;
-    if (guarded([&] { used = ledger_.documentUsed(number); }) && used)
+    if (runShowingDataErrors(*services_.prompt, [&] { used = ledger_.documentUsed(number); }) && used)
         services_.prompt->message(QStringLiteral("Já existe uma conta com este número de documento."));
 }
 
@@ -319,7 +314,7 @@ void PayablesWindow::save()
 void PayablesWindow::repeatNewestBill()
 {
     QString highest;
-    if (!guarded([&] { highest = ledger_.highestCode(); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { highest = ledger_.highestCode(); })) return;
     cd_->setText(highest);
     loadBillOfCode();
     if (const auto due = dates::parse(c2_->value())) setText(QStringLiteral("C2"), dates::show(due->addDays(30)));
@@ -335,7 +330,7 @@ void PayablesWindow::remove()
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este registro?"))) return;
     const QString code = cd_->text();
     // Deleted from another computer meanwhile: gone all the same.
-    if (!code.isEmpty() && !guarded([&] { (void)ledger_.remove(code); })) return;
+    if (!code.isEmpty() && !runShowingDataErrors(*services_.prompt, [&] { (void)ledger_.remove(code); })) return;
     limpa();
 }
 

@@ -52,7 +52,6 @@ private:
     // MostraConta: every field but C8 emptied, then the bill shown.
     void MostraConta(const Record& bill);
     void fill(const Record& bill);
-    bool guarded(const std::function<void()>& work);
 
     Services& services_;
     ContasPagar ledger_;

@@ -46,8 +46,8 @@ QWidget* dialogParent()
 
 }  // namespace
 
-QtReportService::QtReportService(DataFolder folder, const Clock* clock)
-    : folder_(std::move(folder)), clock_(clock), setUpPrinter_(runPrintDialog)
+QtReportService::QtReportService(DataFolder folder, const Clock* clock, GymName gymName)
+    : folder_(std::move(folder)), clock_(clock), gymName_(std::move(gymName)), setUpPrinter_(runPrintDialog)
 {
 }
 
@@ -98,7 +98,7 @@ bool QtReportService::run(const ReportRequest& request, QString* error)
     input.formulas = request.formulas;
     input.today = clock_ ? clock_->today() : QDate::currentDate();
     try {
-        input.gymName = reports::readGymName(folder_);
+        if (gymName_) input.gymName = gymName_();
     } catch (const DbError& e) {
         return fail(e.message());
     }

@@ -16,7 +16,10 @@ namespace kv {
 // caller, to the printer after the printer dialog, or to a PDF file.
 class QtReportService final : public ReportService {
 public:
-    explicit QtReportService(DataFolder folder, const Clock* clock = nullptr);
+    // The gym's name printed in the reports' headings; it throws DbError when
+    // the record cannot be read. None: the reports carry no name.
+    using GymName = std::function<QString()>;
+    explicit QtReportService(DataFolder folder, const Clock* clock = nullptr, GymName gymName = {});
 
     // A missing template, data file, table or column answers false with a
     // Portuguese reason; a printer dialog the user cancels answers true.
@@ -33,6 +36,7 @@ public:
 private:
     DataFolder folder_;
     const Clock* clock_;
+    GymName gymName_;
     PrinterChoice setUpPrinter_;
     // The printer set up last: its name, copies and output file.
     struct Chosen {

@@ -400,19 +400,6 @@ std::optional<ReportTemplate> loadTemplate(const DataFolder& folder, const QStri
     return parsed;
 }
 
-QString readGymName(const DataFolder& folder)
-{
-    try {
-        const Connection db = Connection::open(folder, QStringLiteral("NOME.Mdb"));
-        return db.scalar(QStringLiteral("SELECT N1 FROM NOME ORDER BY N1 LIMIT 1")).toString();
-    } catch (const DbError& e) {
-        // A gym without its record yet prints no name; a record that cannot
-        // be read is told, not printed as no name.
-        if (e.kind() == DataFailure::MissingFile) return QString();
-        throw;
-    }
-}
-
 std::optional<ReportContent> buildReport(const ReportTemplate& t, const ReportInput& input, QString* error)
 {
     try {

@@ -83,8 +83,4 @@ std::optional<ReportTemplate> loadTemplate(const DataFolder& folder, const QStri
 // a column named by the template or a filter is missing.
 std::optional<ReportContent> buildReport(const ReportTemplate& t, const ReportInput& input, QString* error = nullptr);
 
-// The gym's name as its record holds it; empty when there is none. A record
-// that cannot be read throws DbError.
-QString readGymName(const DataFolder& folder);
-
 }  // namespace kv::reports

@@ -5,6 +5,7 @@
 #include "widgets/StepBox.h"
 #include "base/Twips.h"
 #include "platform/Database.h"
+#include "platform/QtDataErrors.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -97,7 +98,7 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
     bindGrid(list, classesSpec().columns, QStringLiteral("m2"));
 
     // The teacher list is read once, when the window opens.
-    guarded([this, &services] {
+    loadShowingDataErrors(this, *services.prompt, [this, &services] {
         setList(teacher_, distinctValues(services.data, QStringLiteral("PRO.Mdb"), QStringLiteral("PRO"), QStringLiteral("p2")));
     });
     finish();
@@ -139,7 +140,7 @@ void ClassesRegister::showModality(const QString& modality)
 {
     filter_ = modality;
     grid_->clearRows();
-    guarded([this, &modality] {
+    runShowingDataErrors(*services_.prompt, [this, &modality] {
         // The window's own comparison: letter case included.
         for (const Record& r : store_.all(QStringLiteral("m1"))) {
             if (r.value(QStringLiteral("m2")) != modality) continue;

@@ -9,6 +9,7 @@
 #include "platform/QtDataErrors.h"
 #include "platform/Database.h"
 #include "platform/QtPointer.h"
+#include "platform/ReportRunner.h"
 #include "widgets/Pictures.h"
 
 #include <QComboBox>
@@ -129,12 +130,6 @@ RegisterWindow::RegisterWindow(Services& services, RegisterSpec spec, Texts text
     setWindowTitle(texts_.caption);
 }
 
-bool RegisterWindow::guarded(const std::function<void()>& work)
-{
-    if (loaded_) return runShowingDataErrors(*services_.prompt, work);
-    return loadShowingDataErrors(this, *services_.prompt, work);
-}
-
 void RegisterWindow::buildCommands(const QList<Command>& commands, QWidget* buttonParent, int left, int top, int size)
 {
     using shell::ButtonPicture;
@@ -183,9 +178,7 @@ void RegisterWindow::bindDate(const QString& column, MaskEdBox* box)
     box->setEditMask(QStringLiteral("##/##/####"));
     box->setPromptChar(QLatin1Char(' '));
     bind(column, box);
-    onFocusLost(box, [this, box] {
-        if (!dates::parse(box->value())) box->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
-    });
+    onFocusLost(box, [this, box] { box->setTodayIfNoDate(services_.today()); });
 }
 
 void RegisterWindow::bindCode(QWidget* box, bool digitsOnly)
@@ -217,12 +210,11 @@ void RegisterWindow::bindGrid(FlexGrid* grid, const QStringList& columns, const 
 void RegisterWindow::finish()
 {
     prepareWindow(this);
-    guarded([this] {
+    loadShowingDataErrors(this, *services_.prompt, [this] {
         refillLists();
         showNextCode();
         fillGrid();
     });
-    loaded_ = true;
 }
 
 void RegisterWindow::showNextCode()
@@ -272,7 +264,7 @@ void RegisterWindow::lookUpCode()
 
 void RegisterWindow::showCode(const QString& code)
 {
-    guarded([this, code] {
+    runShowingDataErrors(*services_.prompt, [this, code] {
         const auto found = store_.findByCode(code);
         if (found) showRecord(*found);
         // A code that no record holds is a new record's code.
@@ -284,7 +276,7 @@ void RegisterWindow::lookUpName()
 {
     const QString name = fieldText(nameBox_);
     if (name.isEmpty()) return;
-    guarded([this, name] {
+    runShowingDataErrors(*services_.prompt, [this, name] {
         if (const auto found = store_.findByName(name)) {
             showRecord(*found);
             loadedCode_ = found->value(store_.spec().codeColumn);
@@ -322,16 +314,16 @@ void RegisterWindow::save()
     const QString shown = fieldText(codeBox_);
     const RecordOrigin origin = loadedCode_ && *loadedCode_ == shown ? RecordOrigin::Loaded : RecordOrigin::Created;
     SavedRecord saved;
-    if (!guarded([&] { saved = store_.save(recordToSave(), origin, recordWhenAdded()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(recordToSave(), origin, recordWhenAdded()); })) return;
     showCodeWhole(saved.code);
     loadedCode_ = saved.code;
     // The list shows the record just saved, not the file as it was before.
-    guarded([this] { refreshGrid(); });
+    runShowingDataErrors(*services_.prompt, [this] { refreshGrid(); });
     QString told = texts_.savedMessage;
     if (!saved.shownCodeTaken.isEmpty())
         told += QLatin1Char(' ') + texts_.codeTakenMessage.arg(saved.shownCodeTaken, saved.code);
     services_.prompt->message(told);
-    guarded([this] { afterSave(); });
+    runShowingDataErrors(*services_.prompt, [this] { afterSave(); });
 }
 
 void RegisterWindow::limpa()
@@ -343,7 +335,7 @@ void RegisterWindow::limpa()
     const QStringList kept = keptByLimpa();
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
         if (!kept.contains(it.key())) setFieldText(it.value(), QString());
-    guarded([this] {
+    loadShowingDataErrors(this, *services_.prompt, [this] {
         refillLists();
         showNextCode();
         fillGrid();
@@ -355,7 +347,7 @@ void RegisterWindow::remove()
     if (!services_.prompt->yesNo(texts_.deleteQuestion)) return;
     const QString code = fieldText(codeBox_);
     // Deleted from another computer meanwhile: gone all the same.
-    if (!guarded([this, code] { (void)store_.remove(code); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [this, code] { (void)store_.remove(code); })) return;
     limpa();
 }
 
@@ -366,10 +358,7 @@ void RegisterWindow::print()
     request.templateName = texts_.reportTemplate;
     request.dataFile = texts_.reportFile;
     request.filters = reportFilters();
-    QString error;
-    if (!services_.reports->run(request, &error))
-        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir.") : error,
-                                  Prompt::defaultCaption(), PromptIcon::Warning);
+    runReport(services_, request);
 }
 
 }  // namespace kv::registers

@@ -125,11 +125,6 @@ protected:
     QString gridOrder_;
     QMenuBar* menuBar_ = nullptr;
     QList<QToolButton*> buttons_;
-
-    // Failures of the data files are shown, never thrown out of a handler;
-    // one while the window loads keeps it from opening.
-    bool guarded(const std::function<void()>& work);
-    bool loaded_ = false;
 };
 
 // The list of a combo box, its text left as it is.

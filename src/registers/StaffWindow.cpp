@@ -6,6 +6,7 @@
 #include "widgets/MaskEdBox.h"
 #include "base/Twips.h"
 #include "platform/Database.h"
+#include "platform/QtDataErrors.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -105,7 +106,7 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
              QStringLiteral("p2"));
 
     // The modality list is read once, when the window opens.
-    guarded([modality, &services] {
+    loadShowingDataErrors(this, *services.prompt, [modality, &services] {
         setList(modality, distinctValues(services.data, QStringLiteral("MODA.Mdb"), QStringLiteral("moda"), QStringLiteral("m2")));
     });
     QList<QWidget*> order = fields;

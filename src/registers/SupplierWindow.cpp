@@ -350,11 +350,6 @@ QWidget* SupplierRegister::field(const QString& column) const
     return nullptr;
 }
 
-bool SupplierRegister::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
-}
-
 void SupplierRegister::showToday()
 {
     date_->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
@@ -362,7 +357,7 @@ void SupplierRegister::showToday()
 
 void SupplierRegister::dateRule()
 {
-    if (!dates::parse(date_->value())) showToday();
+    date_->setTodayIfNoDate(services_.today());
 }
 
 void SupplierRegister::refillLists()
@@ -452,7 +447,7 @@ void SupplierRegister::PreencheFornecedor(const std::optional<Record>& found, bo
 void SupplierRegister::reloadContacts()
 {
     contacts_->clearRows();
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] {
         for (const Contact& c : store_.contacts(code_->text())) addRow(contacts_, {c.name, c.email, c.birthday});
     });
 }
@@ -461,20 +456,22 @@ void SupplierRegister::BUSCA()
 {
     setBusyPointer();
     std::optional<Record> found;
-    if (guarded([&] { found = store_.findByCode(code_->text()); })) PreencheFornecedor(found, false);
+    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.findByCode(code_->text()); }))
+        PreencheFornecedor(found, false);
     setNormalPointer();
 }
 
 void SupplierRegister::lookUpName()
 {
     std::optional<Record> found;
-    if (guarded([&] { found = store_.findByName(name_->currentText()); })) PreencheFornecedor(found, false);
+    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.findByName(name_->currentText()); }))
+        PreencheFornecedor(found, false);
 }
 
 void SupplierRegister::browse(Browse step)
 {
     SupplierStore::Step s;
-    if (!guarded([&] { s = store_.browse(step, code_->text()); }) || !s.changes) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { s = store_.browse(step, code_->text()); }) || !s.changes) return;
     PreencheFornecedor(s.record, true);
 }
 
@@ -517,7 +514,8 @@ void SupplierRegister::save()
     code_->setText(formatCode(code_->text(), SupplierStore::kCodeWidth));
     setBusyPointer();
     QString code;
-    if (!guarded([&] { code = store_.save(recordFromFields(), contactsShown()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.save(recordFromFields(), contactsShown()); }))
+        return;
     code_->setText(code);
     setNormalPointer();
     services_.prompt->message(QStringLiteral(" Operação realizada com  sucesso."), kCaption, PromptIcon::Information);
@@ -525,7 +523,7 @@ void SupplierRegister::save()
 
 void SupplierRegister::novo()
 {
-    guarded([this] { refillLists(); });
+    runShowingDataErrors(*services_.prompt, [this] { refillLists(); });
     contacts_->clearRows();
     showToday();
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
@@ -549,7 +547,7 @@ void SupplierRegister::remove()
     setBusyPointer();
     const QString code = code_->text();
     // Deleted from another computer meanwhile: gone all the same.
-    if (!guarded([&] { (void)store_.remove(code); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { (void)store_.remove(code); })) return;
     novo();
 }
 
@@ -576,7 +574,7 @@ void SupplierRegister::removeContact(int row)
 
 void SupplierRegister::loadCarriers()
 {
-    guarded([this] { setList(carrier_, store_.carriers()); });
+    runShowingDataErrors(*services_.prompt, [this] { setList(carrier_, store_.carriers()); });
 }
 
 void SupplierRegister::pickSupplier(int row)

@@ -72,7 +72,6 @@ private:
     bool taxNumberValid() const;
     void setTaxNumberMask(const QString& stored, bool keepOtherwise);
     Record recordFromFields() const;
-    bool guarded(const std::function<void()>& work);
 
     Services& services_;
     SupplierStore store_;

@@ -1,6 +1,7 @@
 #include "registers/VisitorsWindow.h"
 
 #include "base/Twips.h"
+#include "platform/QtDataErrors.h"
 #include "platform/WindowService.h"
 #include "widgets/EntryFields.h"
 #include "widgets/WindowParts.h"
@@ -152,7 +153,8 @@ void VisitorsRegister::BUSCA()
 void VisitorsRegister::browse(Browse step)
 {
     std::optional<QString> code;
-    if (!guarded([&] { code = store_.browse(step, fieldText(codeBox_)); }) || !code) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.browse(step, fieldText(codeBox_)); }) || !code)
+        return;
     setFieldText(codeBox_, *code);
     BUSCA();
 }

@@ -149,7 +149,7 @@ InstalmentDialog::InstalmentDialog(Services& services, Kind kind, QWidget* paren
         connect(f1, &QShortcut::activated, this, &InstalmentDialog::confirma);
         auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
         connect(f2, &QShortcut::activated, this, &QWidget::close);
-        guarded([this] {
+        runShowingDataErrors(*services_.prompt, [this] {
             plan_->addItems(registers::distinctValues(services_.data, QStringLiteral("grupo.mdb"), QStringLiteral("A1"),
                                                       QStringLiteral("A2")));
         });
@@ -214,11 +214,6 @@ QString InstalmentDialog::text(const QString& name) const
     return textOf(f);
 }
 
-bool InstalmentDialog::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
-}
-
 void InstalmentDialog::leaveCount()
 {
     count_->setText(countText(count_->text()));
@@ -281,7 +276,7 @@ void InstalmentDialog::removeLine(int row)
 void InstalmentDialog::confirma()
 {
     const QList<InstalmentLine>& lines = instalments_;
-    const bool posted = guarded([&] {
+    const bool posted = runShowingDataErrors(*services_.prompt, [&] {
         if (kind_ == Kind::Sale)
             postSaleInstalments(services_.data, {saleNumber_, member_->text(), lines}, services_.today());
         else

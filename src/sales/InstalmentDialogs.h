@@ -50,7 +50,6 @@ protected:
 private:
     void leaveCount();
     void leaveDays();
-    bool guarded(const std::function<void()>& work);
 
     Services& services_;
     Kind kind_;

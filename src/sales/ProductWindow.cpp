@@ -5,6 +5,7 @@
 #include "common/ListaA1File.h"
 #include "platform/Database.h"
 #include "platform/QtDataErrors.h"
+#include "platform/ReportRunner.h"
 #include "platform/WindowService.h"
 #include "registers/SupplierStore.h"
 #include "sales/SalesWindowParts.h"
@@ -67,15 +68,16 @@ ProductRegister::ProductRegister(Services& services, QWidget* parent)
     setTextOf(fields_.value(QStringLiteral("A8")), QStringLiteral("0,00"));
     setTextOf(fields_.value(QStringLiteral("A9")), QStringLiteral("0"));
     setTextOf(fields_.value(QStringLiteral("A6")), QStringLiteral("0"));
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] {
         fillFromList(group_, services_.data, ListaA1::GruposProduto());
         QStringList suppliers;
-        for (const Record& r : registers::SupplierStore(services_.data).allByName()) suppliers << r.value(QStringLiteral("A2"));
+        for (const Record& r : registers::SupplierStore(services_.data).allByName())
+            suppliers << r.value(QStringLiteral("A2"));
         supplier_->addItems(suppliers);
         supplier_->setCurrentIndex(-1);
         supplier_->setEditText(QString());
     });
-    guarded([this] { fillList(); });
+    runShowingDataErrors(*services_.prompt, [this] { fillList(); });
     setTextOf(fields_.value(QStringLiteral("A11")), QStringLiteral("ATIVO"));
     showToday();
     showNextCode();
@@ -203,9 +205,7 @@ void ProductRegister::buildFields(QWidget* page)
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     onFocusLost(description_, [this] { lookUpDescription(); });
-    onFocusLost(date_, [this] {
-        if (!dates::parse(date_->value())) showToday();
-    });
+    onFocusLost(date_, [this] { date_->setTodayIfNoDate(services_.today()); });
     refillWhenEmpty(minimum, QStringLiteral("0"));
     refillWhenEmpty(stock, QStringLiteral("0"));
     for (QWidget* amount : {static_cast<QWidget*>(price), static_cast<QWidget*>(second), static_cast<QWidget*>(discount)})
@@ -238,11 +238,6 @@ QString ProductRegister::totalValue() const
     return value_->text();
 }
 
-bool ProductRegister::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
-}
-
 void ProductRegister::showToday()
 {
     date_->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
@@ -251,7 +246,7 @@ void ProductRegister::showToday()
 void ProductRegister::showNextCode()
 {
     loadedCode_.reset();
-    guarded([this] { code_->setText(store_.nextCode()); });
+    runShowingDataErrors(*services_.prompt, [this] { code_->setText(store_.nextCode()); });
 }
 
 void ProductRegister::fillList()
@@ -282,7 +277,7 @@ void ProductRegister::limpa()
     showToday();
     showNextCode();
     description_->setEditText(QString());
-    guarded([this] { fillList(); });
+    runShowingDataErrors(*services_.prompt, [this] { fillList(); });
     description_->setFocus();
 }
 
@@ -312,12 +307,12 @@ void ProductRegister::save()
     Record record = fieldsRecord();
     if (barcodeIsCode) record.insert(QStringLiteral("A2"), QString());
     ProductStore::Saved saved;
-    if (!guarded([&] { saved = store_.save(record, origin); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(record, origin); })) return;
     // The fields show what was stored (a box emptied and saved from the menu
     // shows its "0" again).
     showProduct(saved.product);
     // The list, its totals and the descriptions show the product just saved.
-    guarded([this] { fillList(); });
+    runShowingDataErrors(*services_.prompt, [this] { fillList(); });
     QString told = QStringLiteral("Operação realizada com sucesso.");
     if (!saved.how.shownCodeTaken.isEmpty())
         told += QStringLiteral(" O código %1 já estava em uso: o produto foi gravado com o código %2.")
@@ -330,7 +325,7 @@ void ProductRegister::remove()
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
     const QString code = code_->text();
     // Deleted from another computer meanwhile: gone all the same.
-    if (!guarded([&] { (void)store_.remove(code); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { (void)store_.remove(code); })) return;
     limpa();
 }
 
@@ -358,7 +353,7 @@ void ProductRegister::lookUpDescription()
 {
     const QString text = description_->currentText();
     std::optional<Record> found;
-    if (guarded([&] { found = store_.findByDescription(text); })) offerProduct(found);
+    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.findByDescription(text); })) offerProduct(found);
 }
 
 void ProductRegister::lookUpBarcode()
@@ -366,7 +361,7 @@ void ProductRegister::lookUpBarcode()
     const QString text = barcode_->text();
     if (text.isEmpty()) return;
     std::optional<Record> found;
-    if (guarded([&] { found = store_.findByBarcode(text); })) offerProduct(found);
+    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.findByBarcode(text); })) offerProduct(found);
 }
 
 void ProductRegister::takeRow(int row)
@@ -391,7 +386,7 @@ void ProductRegister::showGroup()
     }
     grid_->clearRows();
     value_->setText(QStringLiteral("0"));
-    guarded([&] {
+    runShowingDataErrors(*services_.prompt, [&] {
         const ProductList some = store_.list(group);
         for (const ProductLine& p : some.lines)
             grid_->addItem(QStringList{p.stock, p.code, p.description, p.price, p.stockValue}.join(QLatin1Char('\t')));
@@ -412,10 +407,7 @@ void ProductRegister::printStock()
         if (!services_.prompt->yesNo(QStringLiteral("Confirma impressão de estoque do grupo: ") + group)) return;
         request.filters.append({QStringLiteral("A20"), ReportFilter::Op::Equal, group, {}});
     }
-    QString error;
-    if (!services_.reports->run(request, &error))
-        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir.") : error,
-                                  Prompt::defaultCaption(), PromptIcon::Warning);
+    runReport(services_, request);
 }
 
 }  // namespace kv::sales

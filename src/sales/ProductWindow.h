@@ -59,7 +59,6 @@ private:
     void showProduct(const Record& product);
     void takeRow(int row);
     Record fieldsRecord() const;
-    bool guarded(const std::function<void()>& work);
 
     Services& services_;
     ProductStore store_;

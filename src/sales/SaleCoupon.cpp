@@ -1,5 +1,6 @@
 #include "sales/SaleCoupon.h"
 
+#include "common/GymRecord.h"
 #include "common/TextRules.h"
 #include "platform/Database.h"
 
@@ -13,10 +14,9 @@ const QString kSeparator = QStringLiteral("         ==========================  
 
 std::optional<QString> gymNameForCoupon(const DataFolder& folder)
 {
-    const Connection db = Connection::open(folder, QStringLiteral("NOME.Mdb"));
-    Rows rows = db.query(QStringLiteral("SELECT N1 FROM NOME ORDER BY N1 LIMIT 1"));
-    if (!rows.next()) return std::nullopt;
-    return rows.text(0);
+    const auto record = gymRecordIfAny(folder);
+    if (!record) return std::nullopt;
+    return record->n1;
 }
 
 void placeAt(QStringList& finished, QString& line, int column, const QString& item)

@@ -20,7 +20,7 @@ struct CouponSale {
 };
 
 // The gym's name for the receipt: N1 of the first row of NOME in N1 order;
-// nothing when the table has no row. Throws DbError when it cannot be read.
+// nothing without a record yet. Throws DbError when it cannot be read.
 std::optional<QString> gymNameForCoupon(const DataFolder& folder);
 
 // Places an item at a print column (1 is the margin) of the line being

@@ -102,14 +102,15 @@ SaleWindow::SaleWindow(Services& services, QWidget* parent)
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
     prepareWindow(this);
 
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] {
         member_->addItems(registers::distinctValues(services_.data, QStringLiteral("ALU.Mdb"), QStringLiteral("ALU"),
                                                     QStringLiteral("m2")));
         member_->setCurrentIndex(-1);
         member_->setEditText(QString());
     });
-    guarded([this] { fillFromList(paymentForm_, services_.data, ListaA1::FormasPagamento()); });
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt,
+                         [this] { fillFromList(paymentForm_, services_.data, ListaA1::FormasPagamento()); });
+    runShowingDataErrors(*services_.prompt, [this] {
         description_->addItems(products_.descriptions());
         description_->setCurrentIndex(-1);
         description_->setEditText(QString());
@@ -229,11 +230,6 @@ bool SaleWindow::savingEnabled() const
     return saveEntry_->isEnabled();
 }
 
-bool SaleWindow::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
-}
-
 void SaleWindow::showLines(const QList<SaleLine>& lines)
 {
     saleLines_ = lines;
@@ -266,8 +262,9 @@ void SaleWindow::lookUpBarcode()
 {
     const QString code = barcode_->text();
     if (locked_ || code.isEmpty()) return;
-    guarded([&] {
-        if (const auto found = products_.findByBarcode(code)) description_->setEditText(found->value(QStringLiteral("A1")));
+    runShowingDataErrors(*services_.prompt, [&] {
+        if (const auto found = products_.findByBarcode(code))
+            description_->setEditText(found->value(QStringLiteral("A1")));
     });
 }
 
@@ -277,7 +274,7 @@ void SaleWindow::addLine()
     const QString description = description_->currentText();
     if (!description.isEmpty()) {
         std::optional<QString> price;
-        guarded([&] {
+        runShowingDataErrors(*services_.prompt, [&] {
             if (const auto found = products_.findByDescription(description)) {
                 barcode_->setText(found->value(QStringLiteral("A2")));
                 price = found->value(QStringLiteral("A7"));
@@ -364,7 +361,7 @@ void SaleWindow::save()
                     paid_->value()};
     QString number;
     try {
-        if (!guarded([&] { number = store_.save(sale, services_.today()); })) return;
+        if (!runShowingDataErrors(*services_.prompt, [&] { number = store_.save(sale, services_.today()); })) return;
     } catch (const SaleRefused& refused) {
         services_.prompt->message(refused.message());
         discount_->setFocus();
@@ -402,7 +399,8 @@ void SaleWindow::openInstalments()
     }
     const QString number = number_->text();
     bool posted = false;
-    if (!guarded([&] { posted = saleInstalmentsPosted(services_.data, number); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { posted = saleInstalmentsPosted(services_.data, number); }))
+        return;
     // Posting a sale twice would charge the member twice.
     if (posted && !services_.prompt->yesNo(
                       QStringLiteral("As parcelas desta venda já foram lançadas. Deseja lançar novamente?")))
@@ -421,7 +419,7 @@ void SaleWindow::print()
     }
     const CouponSale sale{number_->text(), saleLines_, member_->currentText(), QString(), shown_};
     std::optional<QString> gym;
-    if (!guarded([&] { gym = gymNameForCoupon(services_.data); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { gym = gymNameForCoupon(services_.data); })) return;
     QString error;
     if (!services_.coupons->printSized(saleCoupon(sale, gym, services_.clock->now()), saleCouponFont(), &error))
         services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir.") : error,
@@ -438,9 +436,7 @@ void SaleWindow::buildSearchPage(QWidget* page)
         box->setMaxLength(10);
         box->setMinimumWidth(tw(1400));
         box->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
-        onFocusLost(box, [this, box] {
-            if (!dates::parse(box->value())) box->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
-        });
+        onFocusLost(box, [this, box] { box->setTodayIfNoDate(services_.today()); });
         return box;
     };
     auto pictureButton = [&](const char* name, shell::ButtonPicture picture, const QString& tip) {
@@ -505,10 +501,10 @@ void SaleWindow::search()
 {
     foundTotal_->setText(QStringLiteral("0"));
     found_->clearRows();
-    const QDate from = dates::parse(from_->value()).value_or(services_.today());
-    const QDate to = dates::parse(to_->value()).value_or(services_.today());
+    const QDate from = from_->dateOrToday(services_.today());
+    const QDate to = to_->dateOrToday(services_.today());
     QList<SaleOfPeriod> sales;
-    if (!guarded([&] { sales = store_.ofPeriod(from, to); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { sales = store_.ofPeriod(from, to); })) return;
     Money sum;
     QStringList totals;
     for (const SaleOfPeriod& s : sales) {
@@ -526,7 +522,7 @@ void SaleWindow::reopen(int row)
     if (row < found_->fixedRows() || row >= found_->rows()) return;
     const QString number = found_->textMatrix(row, 1);
     std::optional<StoredSale> sale;
-    if (!guarded([&] { sale = store_.load(number); }) || !sale) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { sale = store_.load(number); }) || !sale) return;
     // Only the reopened sale is on the page, with the totals it was stored with.
     setLocked(false);
     showLines(sale->lines);

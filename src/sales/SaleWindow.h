@@ -66,7 +66,6 @@ private:
     void fitAmounts();
     void setLocked(bool locked);
     void setSavingEnabled(bool enabled);
-    bool guarded(const std::function<void()>& work);
 
     Services& services_;
     SaleStore store_;

@@ -69,7 +69,7 @@ StockMovementWindow::StockMovementWindow(Services& services, QWidget* parent)
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
     prepareWindow(this);
 
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] {
         fillRegistered();
         QStringList suppliers;
         for (const registers::Record& r : registers::SupplierStore(services_.data).allByName())
@@ -193,11 +193,6 @@ QString StockMovementWindow::number() const
     return number_->text();
 }
 
-bool StockMovementWindow::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
-}
-
 void StockMovementWindow::showToday()
 {
     date_->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
@@ -206,7 +201,7 @@ void StockMovementWindow::showToday()
 void StockMovementWindow::showNextNumber()
 {
     loadedNumber_.reset();
-    guarded([this] { number_->setText(store_.nextNumber()); });
+    runShowingDataErrors(*services_.prompt, [this] { number_->setText(store_.nextNumber()); });
 }
 
 void StockMovementWindow::fillRegistered()
@@ -223,7 +218,7 @@ void StockMovementWindow::leaveOperation()
 
 void StockMovementWindow::leaveDate()
 {
-    if (!dates::parse(date_->value())) showToday();
+    date_->setTodayIfNoDate(services_.today());
 }
 
 void StockMovementWindow::lookUpProduct()
@@ -232,7 +227,7 @@ void StockMovementWindow::lookUpProduct()
     stock_->clear();
     cost_->setValue(QStringLiteral("0,00"));
     const QString description = product_->currentText();
-    guarded([&] {
+    runShowingDataErrors(*services_.prompt, [&] {
         if (const auto found = products_.findByDescription(description)) {
             code_->setText(found->value(QStringLiteral("CD")));
             cost_->setValue(found->value(QStringLiteral("A7")));
@@ -308,7 +303,7 @@ void StockMovementWindow::save()
                         lines_->textMatrix(r, 3), lines_->textMatrix(r, 4)});
     const RecordOrigin origin = loadedNumber_ ? RecordOrigin::Loaded : RecordOrigin::Created;
     SavedRecord saved;
-    if (!guarded([&] { saved = store_.save(m, origin); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(m, origin); })) return;
     number_->setText(saved.code);
     loadedNumber_ = saved.code;
     QString told = QStringLiteral("Movimentação gravada com sucesso.");
@@ -332,7 +327,7 @@ void StockMovementWindow::resetHeader()
 
 void StockMovementWindow::novo()
 {
-    guarded([this] { fillRegistered(); });
+    runShowingDataErrors(*services_.prompt, [this] { fillRegistered(); });
     showNextNumber();
     resetHeader();
     operation_->setFocus();
@@ -346,7 +341,7 @@ void StockMovementWindow::remove()
         return;
     }
     const QString number = number_->text();
-    if (!guarded([&] { store_.remove(number); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { store_.remove(number); })) return;
     novo();
 }
 
@@ -355,7 +350,7 @@ void StockMovementWindow::reload(int row)
     if (row < registered_->fixedRows() || row >= registered_->rows()) return;
     const QString number = registered_->textMatrix(row, 5);
     std::optional<Movement> m;
-    if (!guarded([&] { m = store_.load(number); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { m = store_.load(number); })) return;
     number_->setText(number);
     lines_->clearRows();
     // Deleted meanwhile: what is typed now makes a new movement.

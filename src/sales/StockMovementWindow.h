@@ -52,7 +52,6 @@ private:
     void leaveOperation();
     void leaveDate();
     void leaveCost();
-    bool guarded(const std::function<void()>& work);
 
     Services& services_;
     MovementStore store_;

@@ -1,6 +1,7 @@
 #include "shell/GymHeader.h"
 
 #include "base/TextFiles.h"
+#include "common/GymRecord.h"
 #include "platform/Database.h"
 
 namespace kv::shell {
@@ -37,26 +38,19 @@ GymHeader readGymHeader(const DataFolder& folder)
     const QString firstLine = site ? readFirstAnsiLine(*site).value_or(QString()).section(QLatin1Char('\r'), 0, 0) : QString();
     facts.caption = QStringLiteral("Korvanel - ") + firstLine;
 
-    if (lacksColumn(folder, QStringLiteral("NOME.Mdb"), QStringLiteral("NOME"),
-                    {QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("x10")})) {
+    if (gymRecordOfAnotherVersion(folder)) {
         facts.filesOfAnotherVersion = true;
         return facts;
     }
     try {
-        const Connection db = Connection::open(folder, QStringLiteral("NOME.Mdb"));
-        Rows rows = db.query(QStringLiteral("SELECT * FROM NOME ORDER BY N1"));
-        if (rows.next()) {
-            facts.gymName = rows.text(QStringLiteral("N1"));
-            facts.phoneLabel = rows.text(QStringLiteral("N2"));
-            facts.tolerance = rows.text(QStringLiteral("x10"));
+        if (const auto record = gymRecordIfAny(folder)) {
+            facts.gymName = record->n1;
+            facts.phoneLabel = record->n2;
+            facts.tolerance = record->x10;
         }
     } catch (const DbError& e) {
-        // A file that is there but cannot be read is told, not shown as an
-        // empty name; without the file the gym simply has no record yet.
-        if (e.kind() != DataFailure::MissingFile) {
-            facts.failure = e.message();
-            return facts;
-        }
+        facts.failure = e.message();
+        return facts;
     }
     facts.phoneLabel.prepend(QStringLiteral("Tel: "));
 

@@ -13,8 +13,8 @@ namespace kv::shell {
 namespace {
 
 const QString file = QStringLiteral("NOME.Mdb");
-// The record is the first row in name order; the file ships with exactly one.
-const QString firstRow = QStringLiteral("SELECT rowid AS kv_row, * FROM NOME ORDER BY N1 LIMIT 1");
+// The row the record is written to: the first in name order, as it is read.
+const QString firstRow = QStringLiteral("SELECT rowid AS kv_row, * FROM NOME ORDER BY N1, rowid LIMIT 1");
 
 const QString siteFile = QStringLiteral("site.txt");
 
@@ -72,15 +72,6 @@ void writeSite(const DataFolder& folder, const QStringList& lines)
 }
 
 }  // namespace
-
-std::optional<GymRecord> loadGymRecord(const DataFolder& folder)
-{
-    const Connection db = Connection::open(folder, file);
-    Rows rows = db.query(firstRow);
-    if (!rows.next()) return std::nullopt;
-    return GymRecord{rows.text(QStringLiteral("N1")), rows.text(QStringLiteral("N2")), rows.text(QStringLiteral("N3")),
-                     rows.text(QStringLiteral("N4")), rows.text(QStringLiteral("N5")), rows.text(QStringLiteral("x10"))};
-}
 
 bool saveGymRecord(const DataFolder& folder, const GymRecord& record)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/GymRecord.h"
 #include "platform/DataFolder.h"
 
 #include <QList>
@@ -7,18 +8,8 @@
 
 namespace kv::shell {
 
-// The gym's own record: the one row of NOME in "NOME.Mdb".
-struct GymRecord {
-    QString n1;   // name
-    QString n2;   // phone
-    QString n3;   // address, first line
-    QString n4;   // address, second line
-    QString n5;   // CNPJ or CPF
-    QString x10;  // days after which members with an open fee are blocked; empty: never
-};
-
-// The record; nothing when the file holds no row. Throws DbError.
-std::optional<GymRecord> loadGymRecord(const DataFolder& folder);
+using kv::GymRecord;
+using kv::loadGymRecord;
 
 // Writes the record over the row; false when there is no row to write to.
 // Throws DbError.

@@ -1,6 +1,7 @@
 #include "shell/ListMenuWindows.h"
 
 #include "base/Twips.h"
+#include "common/GymRecord.h"
 #include "platform/Database.h"
 #include "platform/WindowService.h"
 #include "shell/StartupRules.h"
@@ -266,17 +267,11 @@ SecondMainWindow::SecondMainWindow(Services& services, QWidget* parent) : QMainW
     nome->setFont(f);
     nome->move(7 * size + tw(240), size / 3);
     try {
-        const Connection db = Connection::open(services.data, QStringLiteral("NOME.Mdb"));
-        Rows rows = db.query(QStringLiteral("SELECT * FROM NOME ORDER BY N1"));
-        if (rows.next()) nome->setText(rows.text(QStringLiteral("N1")));
+        nome->setText(gymName(services.data));
     } catch (const DbError& e) {
-        // A file that is there but cannot be read is told, not shown as an
-        // empty name, and the program ends as the first main window's
-        // loading does; without the file the label stays empty.
-        if (e.kind() != DataFailure::MissingFile) {
-            services.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
-            services.windows->endProgram();
-        }
+        // The program ends as the first main window's loading does.
+        services.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
+        services.windows->endProgram();
     }
     nome->adjustSize();
 }

@@ -78,10 +78,4 @@ void openHelp(Services& services)
     if (const auto help = services.data.find(QStringLiteral("Ajuda.html"))) services.shell->openDocument(*help);
 }
 
-QString gymNameForPrintouts(Services& services)
-{
-    auto* main = qobject_cast<MainWindow*>(services.windows->load(QStringLiteral("INI")));
-    return main ? main->gymName() : QString();
-}
-
 }  // namespace kv::shell

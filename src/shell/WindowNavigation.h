@@ -29,9 +29,4 @@ QUrl webAddress(const DataFolder& folder, WebPage page);
 void openWebPage(Services& services, WebPage page);
 void openHelp(Services& services);
 
-// The gym's name as the main window shows it (INI.nome). Where the main
-// window has not been loaded in this run, it is loaded hidden first, which
-// runs its loading once, the start-up blocking included.
-QString gymNameForPrintouts(Services& services);
-
 }  // namespace kv::shell

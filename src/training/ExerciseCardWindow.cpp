@@ -6,12 +6,14 @@
 #include "common/TextRules.h"
 #include "platform/QtDataErrors.h"
 #include "platform/QtPointer.h"
+#include "platform/ReportRunner.h"
 #include "platform/WindowService.h"
 #include "training/CardPrintouts.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/Printouts.h"
 #include "widgets/WindowParts.h"
 
 #include <QApplication>
@@ -156,12 +158,12 @@ ExerciseCardWindow::ExerciseCardWindow(Services& services, QWidget* parent)
     grid1_->clearRows();
     grid10_->clearRows();
     fillFromCatalogue();
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] {
         const QStringList names = store_.measureNames();
         for (int k = 0; k < names_.size(); ++k) names_[k]->setText(names.value(k));
     });
-    guarded([this] { fillFromList(p1_, services_.data, ListaA1::TiposExercicio()); });
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] { fillFromList(p1_, services_.data, ListaA1::TiposExercicio()); });
+    runShowingDataErrors(*services_.prompt, [this] {
         const QSignalBlocker quiet(m2_);
         m2_->addItems(store_.memberNames());
         m2_->setCurrentIndex(-1);
@@ -399,11 +401,6 @@ void ExerciseCardWindow::setFocusOrder()
 
 // ---------------------------------------------------------------- helpers
 
-bool ExerciseCardWindow::guarded(const std::function<void()>& work)
-{
-    return runShowingDataErrors(*services_.prompt, work);
-}
-
 void ExerciseCardWindow::showToday(MaskEdBox* box)
 {
     box->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
@@ -411,13 +408,13 @@ void ExerciseCardWindow::showToday(MaskEdBox* box)
 
 void ExerciseCardWindow::dateRule(MaskEdBox* box)
 {
-    if (!dates::parse(box->value())) showToday(box);
+    box->setTodayIfNoDate(services_.today());
 }
 
 void ExerciseCardWindow::fillFromCatalogue()
 {
     grid1_->clearRows();
-    guarded([this] {
+    runShowingDataErrors(*services_.prompt, [this] {
         for (const QString& type : store_.catalogue()) addRow(grid1_, {type});
     });
     ListraGrade(grid1_);
@@ -465,7 +462,7 @@ void ExerciseCardWindow::lookUpMember()
     const QString name = m2_->currentText();
     if (name.isEmpty()) return;
     std::optional<QString> code;
-    if (!guarded([&] { code = store_.memberCode(name); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.memberCode(name); })) return;
     // A name that no member has gives no number, so the save refuses it
     // rather than storing the screen under a number shown before.
     m1_->setText(code.value_or(QString()));
@@ -475,7 +472,7 @@ void ExerciseCardWindow::lookUpMember()
     }
     std::optional<Card> card;
     QList<FollowUpLine> lines;
-    if (!guarded([&] {
+    if (!runShowingDataErrors(*services_.prompt, [&] {
             card = store_.card(*code);
             lines = card ? card->followUp : store_.followUp(*code);
         }))
@@ -511,14 +508,14 @@ void ExerciseCardWindow::save()
     // A name changed without leaving its box (a save from the menu) must not
     // give the card on screen to another member's number.
     std::optional<QString> code;
-    if (!guarded([&] { code = store_.memberCode(m2_->currentText()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.memberCode(m2_->currentText()); })) return;
     if (code != m1_->text()) {
         services_.prompt->message(QStringLiteral("Selecione o aluno antes (número)."));
         return;
     }
     dateRule(dt_);
     setBusyPointer();
-    if (!guarded([this] { store_.save(shownCard()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [this] { store_.save(shownCard()); })) return;
     storedCardOf_ = m1_->text();
     setNormalPointer();
     services_.prompt->message(QStringLiteral("Operação confirmada com sucesso."));
@@ -550,7 +547,7 @@ void ExerciseCardWindow::remove()
     }
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar a ficha do aluno selecionado?"))) return;
     const QString code = m1_->text();
-    if (!guarded([&] { store_.remove(code); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { store_.remove(code); })) return;
     limpa();
 }
 
@@ -647,7 +644,7 @@ void ExerciseCardWindow::saveMeasureNames()
     QStringList names;
     for (QLineEdit* x : names_) names << x->text();
     bool saved = true;
-    if (!guarded([&] { saved = store_.saveMeasureNames(names); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.saveMeasureNames(names); })) return;
     if (!saved)
         services_.prompt->message(QStringLiteral("Os nomes das medidas não foram gravados: o arquivo X1.mdb não tem o "
                                                  "registro dos nomes."),
@@ -679,15 +676,6 @@ void ExerciseCardWindow::removeFollowUp(int row)
 
 // ---------------------------------------------------------------- printouts and the catalogue
 
-QString ExerciseCardWindow::gymName() const
-{
-    // The name the main window shows; where it is not open (the second
-    // layout) it is loaded hidden, once.
-    QWidget* main = services_.windows->load(QStringLiteral("INI"));
-    auto* name = main ? main->findChild<QLabel*>(QStringLiteral("nome")) : nullptr;
-    return name ? name->text() : QString();
-}
-
 bool ExerciseCardWindow::memberChosenForPrinting()
 {
     if (!m2_->currentText().isEmpty()) return true;
@@ -695,27 +683,22 @@ bool ExerciseCardWindow::memberChosenForPrinting()
     return false;
 }
 
-void ExerciseCardWindow::runReport(const ReportRequest& request)
-{
-    QString error;
-    if (!services_.reports->run(request, &error))
-        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir.") : error,
-                                  Prompt::defaultCaption(), PromptIcon::Warning);
-}
-
 void ExerciseCardWindow::printAssessmentSheet()
 {
     QStringList names;
     for (QLineEdit* x : names_) names << x->text();
-    const QString gym = gymName();
-    if (guarded([&] { stageAssessmentSheet(services_.data, gym, shownCard(), names); })) runReport(assessmentSheetReport());
+    if (runShowingDataErrors(*services_.prompt, [&] {
+            stageAssessmentSheet(services_.data, gymNameForPrintout(services_), shownCard(), names);
+        }))
+        runReport(services_, assessmentSheetReport());
 }
 
 void ExerciseCardWindow::printExerciseSheet()
 {
     if (!memberChosenForPrinting()) return;
-    const QString gym = gymName();
-    if (guarded([&] { stageExerciseSheet(services_.data, gym, shownCard()); })) runReport(exerciseSheetReport());
+    if (runShowingDataErrors(*services_.prompt,
+                             [&] { stageExerciseSheet(services_.data, gymNameForPrintout(services_), shownCard()); }))
+        runReport(services_, exerciseSheetReport());
 }
 
 void ExerciseCardWindow::printCoupon()
@@ -741,7 +724,7 @@ void ExerciseCardWindow::clearCatalogue()
         m2_->setFocus();
         return;
     }
-    if (!guarded([this] { store_.clearCatalogue(); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [this] { store_.clearCatalogue(); })) return;
     p1_->clear();
     p1_->clearEditText();
 }

@@ -83,10 +83,7 @@ private:
     void showToday(MaskEdBox* box);
     void dateRule(MaskEdBox* box);
     bool gridKey(QKeyEvent* e);
-    bool guarded(const std::function<void()>& work);
     bool memberChosenForPrinting();
-    void runReport(const ReportRequest& request);
-    QString gymName() const;
 
     Services& services_;
     CardStore store_;

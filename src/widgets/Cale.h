@@ -18,7 +18,7 @@ struct Services;
 // close box answer false and leave the date as it was.
 //
 //     kv::Cale cale(services, this);
-//     QDate d = dates::parse(A1->value()).value_or(services.today());
+//     QDate d = A1->dateOrToday(services.today());
 //     if (cale.GetDate(d, {}, A1)) A1->setValue(dates::show(d));
 class Cale : public QDialog {
     Q_OBJECT

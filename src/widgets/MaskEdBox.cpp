@@ -1,5 +1,7 @@
 #include "widgets/MaskEdBox.h"
 
+#include "base/Dates.h"
+
 #include "common/TextRules.h"
 
 #include <QApplication>
@@ -77,6 +79,19 @@ void MaskEdBox::setValue(const QString& value)
         plain_ = value;
         showPlain();
     }
+}
+
+QDate MaskEdBox::dateOrToday(const QDate& today) const
+{
+    return dates::parse(value()).value_or(today);
+}
+
+QDate MaskEdBox::setTodayIfNoDate(const QDate& today)
+{
+    const QDate shown = dateOrToday(today);
+    // Set only when it was no date: an untouched box sends no change.
+    if (!dates::parse(value())) setValue(dates::show(shown));
+    return shown;
 }
 
 void MaskEdBox::setShown(const QString& text)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QLineEdit>
 
 namespace kv {
@@ -37,6 +38,12 @@ public:
     void setText(const QString& value) { setValue(value); }
     // The number of digit places of the mask (0 without a mask).
     int places() const;
+
+    // A date box's date; today where the box holds no date. Every window
+    // reads a date box through this, so a bad date always becomes today.
+    QDate dateOrToday(const QDate& today) const;
+    // The same, and a box that holds no date is set to show today.
+    QDate setTodayIfNoDate(const QDate& today);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

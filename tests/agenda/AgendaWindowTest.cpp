@@ -5,6 +5,7 @@
 #include "agenda/AgendaTestSupport.h"
 #include "shell/StartupWindows.h"
 #include "shell/WindowNavigation.h"
+#include "common/GymRecord.h"
 #include "platform/QtReportService.h"
 #include "support/PdfText.h"
 #include "widgets/Cale.h"
@@ -636,7 +637,7 @@ TEST(AgendaSearchWindow, PrintsEveryLineOnceALineIsClickedWithThePeriodAndTheGro
     // The template shows the period, the group and every line.
     request.destination = ReportDestination::Pdf;
     request.pdfPath = a.folder.file(QStringLiteral("agenda.pdf"));
-    QtReportService engine(a.folder.data(), &a.clock);
+    QtReportService engine(a.folder.data(), &a.clock, [d = a.folder.data()] { return gymName(d); });
     QString error;
     ASSERT_TRUE(engine.run(request, &error)) << error.toStdString();
     const QString printed = kv::test::pdfText(request.pdfPath);

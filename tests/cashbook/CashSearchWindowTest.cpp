@@ -1,10 +1,12 @@
 #include "cashbook/CashBookWindow.h"
 #include "cashbook/CashSearchWindow.h"
 #include "cashbook/Windows.h"
+#include "common/GymRecord.h"
 #include "platform/QtReportService.h"
 #include "platform/WindowService.h"
 #include "widgets/BoundGrid.h"
 #include "widgets/MaskEdBox.h"
+#include "support/FileFaults.h"
 #include "support/PdfText.h"
 #include "support/TestServices.h"
 
@@ -27,10 +29,11 @@ struct Busca : TestServices {
     Busca() : TestServices(QDate(2026, 3, 10))
     {
         registerWindows(services);
-        // The main window shows the gym's name in its label "nome".
+        // The printouts' heading is the record's name, never the main window's label.
+        folder.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("UPDATE NOME SET N1 = 'ACADEMIA XYZ'"));
         windows.add(QStringLiteral("INI"), [] {
             auto* w = new QWidget;
-            auto* nome = new QLabel(QStringLiteral("ACADEMIA XYZ"), w);
+            auto* nome = new QLabel(QStringLiteral("NOME ANTIGO NA TELA"), w);
             nome->setObjectName(QStringLiteral("nome"));
             return w;
         });
@@ -237,6 +240,23 @@ TEST(CashSearchWindow, CellsEditedInPlaceAreChecked)
     EXPECT_EQ(f.folder.value(kCashFile, QStringLiteral("SELECT A5 FROM CADA")), QStringLiteral("12,35"));
 }
 
+// A gym record that cannot be read is told; the day report is neither staged
+// nor printed with no name at its head.
+TEST(CashReportsWindows, DayReportWithAnUnreadableGymRecordIsToldNotPrinted)
+{
+    Busca f;
+    f.add("0000001", "2026-03-10", "Crédito", 1000);
+    auto* w = qobject_cast<CashBookWindow*>(f.windows.open(QStringLiteral("CAIXA"), OpenMode::Modal));
+    w->showAll();
+    f.prompt.clear();
+    {
+        const kv::test::FaultOnFile on(f.folder, QStringLiteral("NOME.Mdb"), kv::test::FileFault::Damaged);
+        f.child<QPushButton>(w, "Command8")->click();
+    }
+    EXPECT_TRUE(f.reports.requests.isEmpty());
+    EXPECT_TRUE(f.prompt.lastText().startsWith(QStringLiteral("O arquivo NOME.Mdb está danificado"))) << f.prompt.lastText().toStdString();
+}
+
 TEST(CashReportsWindows, DayReportFromTheCashBook)
 {
     Busca f;
@@ -254,7 +274,7 @@ TEST(CashReportsWindows, DayReportFromTheCashBook)
     EXPECT_EQ(r.dataFile, QStringLiteral("Rela2cx.MDB"));
     EXPECT_EQ(r.destination, ReportDestination::Preview);
 
-    QtReportService real(f.services.data, &f.clock);
+    QtReportService real(f.services.data, &f.clock, [d = f.services.data] { return gymName(d); });
     ReportRequest pdf = r;
     pdf.destination = ReportDestination::Pdf;
     pdf.pdfPath = f.folder.file(QStringLiteral("dia.pdf"));
@@ -311,7 +331,7 @@ TEST(CashReportsWindows, PeriodReportOfAFirstDayAfterTheLastStagesNothingAndStil
     EXPECT_EQ(pdf.destination, ReportDestination::Preview);
 
     // The template prints an empty staging as a report without rows.
-    QtReportService real(f.services.data, &f.clock);
+    QtReportService real(f.services.data, &f.clock, [d = f.services.data] { return gymName(d); });
     pdf.destination = ReportDestination::Pdf;
     pdf.pdfPath = f.folder.file(QStringLiteral("vazio.pdf"));
     QString error;

@@ -3,6 +3,7 @@
 #include "GymMonth.h"
 
 #include "common/DataSchema.h"
+#include "common/GymRecord.h"
 #include "platform/QtReportService.h"
 #include "support/PdfText.h"
 #include "widgets/BoundGrid.h"
@@ -399,7 +400,7 @@ void step03FeesAndPayment(GymMonth& g)
     a4.destination = ReportDestination::Pdf;
     QTemporaryDir out;
     a4.pdfPath = out.filePath(QStringLiteral("recibo.pdf"));
-    QtReportService paper(g.services.data, &g.clock);
+    QtReportService paper(g.services.data, &g.clock, [d = g.services.data] { return gymName(d); });
     QString error;
     ASSERT_TRUE(paper.run(a4, &error)) << error.toStdString();
     const QString page = kv::test::pdfText(a4.pdfPath);

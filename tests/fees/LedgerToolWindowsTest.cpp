@@ -3,6 +3,7 @@
 #include "fees/ReadjustmentWindows.h"
 #include "fees/ReceivablesLedger.h"
 #include "fees/Windows.h"
+#include "common/GymRecord.h"
 #include "platform/QtReportService.h"
 #include "support/Clicks.h"
 #include "support/PdfText.h"
@@ -239,7 +240,7 @@ TEST(FeeReportsWindow, ReceivedReportListsPaymentsDatedInThePeriod)
     ReportRequest r = feeReportRequest(FeeReport::Received, QDate(2026, 3, 5), QDate(2026, 12, 10), QString());
     r.destination = ReportDestination::Pdf;
     r.pdfPath = f.folder.file(QStringLiteral("re3.pdf"));
-    QtReportService service(f.folder.data(), &f.clock);
+    QtReportService service(f.folder.data(), &f.clock, [d = f.folder.data()] { return gymName(d); });
     QString error;
     ASSERT_TRUE(service.run(r, &error)) << error.toStdString();
     const QString text = test::pdfText(r.pdfPath);

@@ -1,5 +1,6 @@
 #include "fees/ReceiptWindow.h"
 #include "fees/Windows.h"
+#include "common/GymRecord.h"
 #include "platform/QtReportService.h"
 #include "platform/WindowService.h"
 #include "widgets/FlexGrid.h"
@@ -25,11 +26,12 @@ using namespace kv::test;
 
 namespace {
 
-// The main window's gym name, as the coupon heading reads it.
+// The main window, whose label may show a name the record no longer holds:
+// the coupon heading takes the record's.
 struct MainWindowStandIn : QWidget {
     MainWindowStandIn()
     {
-        auto* l = new QLabel(QStringLiteral("ACADEMIA MODELO"), this);
+        auto* l = new QLabel(QStringLiteral("NOME ANTIGO NA TELA"), this);
         l->setObjectName(QStringLiteral("nome"));
     }
 };
@@ -290,7 +292,7 @@ TEST(ReceiptWindow, SavePrintSearchAndDelete)
     ReportRequest pdf = request;
     pdf.destination = ReportDestination::Pdf;
     pdf.pdfPath = t.folder.file(QStringLiteral("recibo.pdf"));
-    QtReportService service(t.folder.data(), &t.clock);
+    QtReportService service(t.folder.data(), &t.clock, [d = t.folder.data()] { return gymName(d); });
     QString error;
     ASSERT_TRUE(service.run(pdf, &error)) << error.toStdString();
     const QString page = pdfText(pdf.pdfPath);

@@ -2,6 +2,7 @@
 #include "members/MemberLists.h"
 #include "members/MemberPrintoutWindows.h"
 #include "members/MemberPrintouts.h"
+#include "common/GymRecord.h"
 #include "platform/QtReportService.h"
 #include "support/PdfText.h"
 #include "widgets/EntryFields.h"
@@ -66,7 +67,7 @@ struct Printouts : Aluno {
         r.destination = ReportDestination::Pdf;
         r.pdfPath = folder.file(QStringLiteral("out.pdf"));
         QFile::remove(r.pdfPath);
-        QtReportService service(folder.data(), &clock);
+        QtReportService service(folder.data(), &clock, [d = folder.data()] { return gymName(d); });
         QString error;
         EXPECT_TRUE(service.run(r, &error)) << error.toStdString();
         return kv::test::pdfText(r.pdfPath);

@@ -1,6 +1,7 @@
 #include "payables/PayablesSearchWindow.h"
 #include "payables/PayablesWindow.h"
 #include "payables/Windows.h"
+#include "common/GymRecord.h"
 #include "platform/QtReportService.h"
 #include "platform/WindowService.h"
 #include "widgets/FlexGrid.h"
@@ -344,7 +345,7 @@ struct Reports : Search {
     // The captured request run to a PDF, as a person reads it.
     QString printed(ReportRequest request)
     {
-        QtReportService real(services.data, &clock);
+        QtReportService real(services.data, &clock, [d = services.data] { return gymName(d); });
         request.destination = ReportDestination::Pdf;
         request.pdfPath = folder.file(QStringLiteral("relatorio.pdf"));
         QString error;

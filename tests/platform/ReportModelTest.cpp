@@ -298,9 +298,6 @@ TEST_F(ReportModelTest, TemplatesAreReadFromTheDataFolderInAnyLetterCase)
     EXPECT_TRUE(loadTemplate(folder.data(), QStringLiteral("lista.rpt"), &error)) << error.toStdString();
     EXPECT_FALSE(loadTemplate(folder.data(), QStringLiteral("outra.rpt"), &error));
     EXPECT_EQ(error, QStringLiteral("Modelo de relatório não encontrado: outra.rpt"));
-    EXPECT_EQ(readGymName(folder.data()), schema::GymDetails().name);
-    QFile::remove(folder.file(QStringLiteral("NOME.Mdb")));
-    EXPECT_EQ(readGymName(folder.data()), QString());
 }
 
 }  // namespace

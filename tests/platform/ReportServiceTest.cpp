@@ -2,6 +2,7 @@
 #include "common/ReportTemplates.h"
 #include "platform/Database.h"
 #include "platform/ReportTemplate.h"
+#include "common/GymRecord.h"
 #include "platform/QtReportService.h"
 #include "support/FileFaults.h"
 #include "support/PdfText.h"
@@ -80,7 +81,7 @@ ReportFilter between(const QString& column, const QVariant& from, const QVariant
 
 class ReportServiceTest : public ::testing::Test {
 protected:
-    ReportServiceTest() : folder(gym()), clock(QDate(2026, 12, 10)), service(folder.data(), &clock) {}
+    ReportServiceTest() : folder(gym()), clock(QDate(2026, 12, 10)), service(folder.data(), &clock, [this] { return gymName(folder.data()); }) {}
 
     QString pdfPath(const QString& name) const { return out.filePath(name + QStringLiteral(".pdf")); }
 

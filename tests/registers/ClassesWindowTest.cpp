@@ -4,6 +4,7 @@
 #include "widgets/FlexGrid.h"
 #include "registers/ClassesWindow.h"
 #include "registers/Windows.h"
+#include "common/GymRecord.h"
 #include "platform/QtReportService.h"
 #include "support/PdfText.h"
 #include "support/TestServices.h"
@@ -319,7 +320,7 @@ TEST(ClassesRegister, PrintedListHoldsEveryClassWithItsTeacher)
     ReportRequest request = c.reports.requests.first();
     request.destination = ReportDestination::Pdf;
     request.pdfPath = c.folder.file(QStringLiteral("turmas.pdf"));
-    QtReportService engine(c.folder.data(), &c.clock);
+    QtReportService engine(c.folder.data(), &c.clock, [d = c.folder.data()] { return gymName(d); });
     QString error;
     ASSERT_TRUE(engine.run(request, &error)) << error.toStdString();
     const QString text = kv::test::pdfText(request.pdfPath);

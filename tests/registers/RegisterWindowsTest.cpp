@@ -9,6 +9,7 @@
 #include "shell/StartupWindows.h"
 #include "support/TestServices.h"
 #include "support/PdfText.h"
+#include "common/GymRecord.h"
 #include "platform/QtReportService.h"
 
 #include <QAction>
@@ -291,7 +292,7 @@ TEST(RegisterWindows, PrintedListsKeepPhonesTimesAndDaysOnOneLine)
         ReportRequest request = r.reports.requests.takeLast();
         request.destination = ReportDestination::Pdf;
         request.pdfPath = r.folder.file(QString::fromLatin1(c.window) + QStringLiteral(".pdf"));
-        QtReportService engine(r.folder.data(), &r.clock);
+        QtReportService engine(r.folder.data(), &r.clock, [d = r.folder.data()] { return gymName(d); });
         QString error;
         ASSERT_TRUE(engine.run(request, &error)) << error.toStdString();
         const QString text = kv::test::pdfText(request.pdfPath);

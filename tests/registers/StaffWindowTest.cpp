@@ -1,6 +1,7 @@
 #include "platform/WindowService.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
+#include "common/GymRecord.h"
 #include "platform/QtReportService.h"
 #include "registers/StaffWindow.h"
 #include "registers/Windows.h"
@@ -294,7 +295,7 @@ TEST(StaffRegister, PrintedListHoldsEverybody)
     EXPECT_TRUE(request.filters.isEmpty());
     request.destination = ReportDestination::Pdf;
     request.pdfPath = s.folder.file(QStringLiteral("pro.pdf"));
-    QtReportService engine(s.folder.data(), &s.clock);
+    QtReportService engine(s.folder.data(), &s.clock, [d = s.folder.data()] { return gymName(d); });
     QString error;
     ASSERT_TRUE(engine.run(request, &error)) << error.toStdString();
     const QString text = kv::test::pdfText(request.pdfPath);

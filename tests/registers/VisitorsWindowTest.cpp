@@ -1,5 +1,6 @@
 #include "platform/WindowService.h"
 #include "widgets/EntryFields.h"
+#include "common/GymRecord.h"
 #include "platform/QtReportService.h"
 #include "registers/VisitorsWindow.h"
 #include "registers/Windows.h"
@@ -57,7 +58,7 @@ struct Visitors : TestServices {
         ReportRequest request = captured;
         request.destination = ReportDestination::Pdf;
         request.pdfPath = folder.file(QStringLiteral("visi.pdf"));
-        QtReportService engine(folder.data(), &clock);
+        QtReportService engine(folder.data(), &clock, [d = folder.data()] { return gymName(d); });
         QString error;
         EXPECT_TRUE(engine.run(request, &error)) << error.toStdString();
         return kv::test::pdfText(request.pdfPath);

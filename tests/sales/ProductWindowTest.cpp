@@ -1,3 +1,4 @@
+#include "common/GymRecord.h"
 #include "platform/QtReportService.h"
 #include "platform/WindowService.h"
 #include "sales/ProductWindow.h"
@@ -420,7 +421,7 @@ TEST(ProductWindow, StockPrintoutOfEveryProductOrOfOneGroup)
     // The group printout holds that group's products only.
     request.destination = ReportDestination::Pdf;
     request.pdfPath = p.folder.file(QStringLiteral("estoque.pdf"));
-    QtReportService engine(p.folder.data(), &p.clock);
+    QtReportService engine(p.folder.data(), &p.clock, [d = p.folder.data()] { return gymName(d); });
     QString error;
     ASSERT_TRUE(engine.run(request, &error)) << error.toStdString();
     const QString text = kv::test::pdfText(request.pdfPath);

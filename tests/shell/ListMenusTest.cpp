@@ -1,6 +1,7 @@
 #include "shell/ListMenuWindows.h"
 #include "shell/WindowNavigation.h"
 #include "shell/StartupWindows.h"
+#include "widgets/Printouts.h"
 #include "support/TestServices.h"
 
 #include <QAction>
@@ -68,11 +69,11 @@ TEST(SecondMainWindow, FirstReadingOfTheGymNameBlocksOnce)
     s.folder.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("UPDATE NOME SET N1 = 'ACADEMIA X', x10 = '0'"));
     s.overdueMember();
     ASSERT_TRUE(start(s.services));
-    EXPECT_EQ(gymNameForPrintouts(s.services), QStringLiteral("ACADEMIA X"));
+    EXPECT_EQ(gymNameForPrintout(s.services), QStringLiteral("ACADEMIA X"));
     EXPECT_EQ(s.status(), QStringLiteral("BLOQUEADO"));
     EXPECT_FALSE(s.windows.find(QStringLiteral("INI"))->isVisible());
     s.folder.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("UPDATE alu SET m13 = 'ATIVO'"));
-    EXPECT_EQ(gymNameForPrintouts(s.services), QStringLiteral("ACADEMIA X"));
+    EXPECT_EQ(gymNameForPrintout(s.services), QStringLiteral("ACADEMIA X"));
     EXPECT_EQ(s.status(), QStringLiteral("ATIVO"));
 }
 

@@ -1,4 +1,5 @@
 #include "CardWindowFixture.h"
+#include "common/GymRecord.h"
 #include "platform/QtReportService.h"
 #include "shell/StartupWindows.h"
 #include "support/PdfText.h"
@@ -76,7 +77,7 @@ TEST(CardPrintoutWindow, TheExerciseSheetStagesTheRowsWithASeries)
     r.destination = ReportDestination::Pdf;
     r.pdfPath = out.filePath(QStringLiteral("ficha.pdf"));
     QString error;
-    ASSERT_TRUE(QtReportService(p.services.data, &p.clock).run(r, &error)) << error.toStdString();
+    ASSERT_TRUE(QtReportService(p.services.data, &p.clock, [d = p.services.data] { return gymName(d); }).run(r, &error)) << error.toStdString();
     const QString text = test::pdfText(r.pdfPath);
     EXPECT_TRUE(text.contains(QStringLiteral("SUPINO")));
     EXPECT_TRUE(text.contains(QStringLiteral("3x12")));

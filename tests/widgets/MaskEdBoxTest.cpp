@@ -119,4 +119,34 @@ TEST(MaskEdBox, AnAmountShowsItsDisplayFormatWhileNotInUse)
     EXPECT_EQ(s.box->value(), QStringLiteral("7,5"));
 }
 
+// The date a person typed, or today where the box holds no date; only the
+// setting reading puts today into the box, and a good date is left as typed.
+TEST(MaskEdBox, ABadDateBecomesToday)
+{
+    const QDate today(2026, 12, 10);
+    struct Case {
+        const char* typed;
+        QDate read;
+        const char* shownAfterSetting;
+    };
+    const Case cases[] = {
+        {"12032026", QDate(2026, 3, 12), "12/03/2026"},
+        {"31022026", today, "10/12/2026"},  // a day that does not exist
+        {"1203", today, "10/12/2026"},      // half typed
+        {"", today, "10/12/2026"},
+    };
+    for (const Case& c : cases) {
+        Shown s;
+        s.box->setEditMask(QStringLiteral("##/##/####"));
+        s.enter();
+        QTest::keyClicks(s.box, QString::fromLatin1(c.typed));
+        s.leave();
+        const QString typed = s.box->text();
+        EXPECT_EQ(s.box->dateOrToday(today), c.read) << c.typed;
+        EXPECT_EQ(s.box->text(), typed) << c.typed;
+        EXPECT_EQ(s.box->setTodayIfNoDate(today), c.read) << c.typed;
+        EXPECT_EQ(s.box->text(), QString::fromLatin1(c.shownAfterSetting)) << c.typed;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,54 @@
+#include "common/GymRecord.h"
+
+#include "platform/Database.h"
+
+namespace kv {
+
+namespace {
+
+const QString file = QStringLiteral("NOME.Mdb");
+
+}  // namespace
+
+std::optional<GymRecord> loadGymRecord(const DataFolder& folder)
+{
+    const Connection db = Connection::open(folder, file);
+    // The record is the first row in name order; the file ships with exactly one.
+    Rows rows = db.query(QStringLiteral("SELECT * FROM NOME ORDER BY N1, rowid LIMIT 1"));
+    if (!rows.next()) return std::nullopt;
+    return GymRecord{rows.text(QStringLiteral("N1")), rows.text(QStringLiteral("N2")),
+                     rows.text(QStringLiteral("N3")), rows.text(QStringLiteral("N4")),
+                     rows.text(QStringLiteral("N5")), rows.text(QStringLiteral("x10"))};
+}
+
+std::optional<GymRecord> gymRecordIfAny(const DataFolder& folder)
+{
+    try {
+        return loadGymRecord(folder);
+    } catch (const DbError& e) {
+        // A record that is there but cannot be read is told, never shown as no name.
+        if (e.kind() == DataFailure::MissingFile) return std::nullopt;
+        throw;
+    }
+}
+
+QString gymName(const DataFolder& folder)
+{
+    const auto record = gymRecordIfAny(folder);
+    return record ? record->n1 : QString();
+}
+
+bool gymRecordOfAnotherVersion(const DataFolder& folder)
+{
+    try {
+        const Connection db = Connection::open(folder, file);
+        if (!db.hasTable(QStringLiteral("NOME"))) return false;
+        for (const char* c : {"N1", "N2", "x10"})
+            if (!db.hasColumn(QStringLiteral("NOME"), QString::fromLatin1(c))) return true;
+    } catch (const DbError&) {
+        // A file that cannot be opened is told by the reading that follows.
+    }
+    return false;
+}
+
+}  // namespace kv

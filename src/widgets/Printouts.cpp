@@ -1,0 +1,14 @@
+#include "widgets/Printouts.h"
+
+#include "common/GymRecord.h"
+#include "platform/WindowService.h"
+
+namespace kv {
+
+QString gymNameForPrintout(Services& services)
+{
+    services.windows->load(QStringLiteral("INI"));
+    return gymName(services.data);
+}
+
+}  // namespace kv
