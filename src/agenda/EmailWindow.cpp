@@ -283,12 +283,12 @@ void EmailWindow::load()
     grid_->clearRows();
     runShowingDataErrors(*services_.prompt, [this] {
         const MailSettings s = loadMailSettings(services_.data);
-        De_->setText(s.De);
-        SMTP_->setText(s.SMTP);
-        User_->setText(s.User);
-        PWR_->setText(s.PWR);
-        nn_->setText(s.nn);
-        tt_->setCurrentIndex(tt_->findText(s.tt));
+        De_->setText(s.sender);
+        SMTP_->setText(s.server);
+        User_->setText(s.user);
+        PWR_->setText(s.password);
+        nn_->setText(s.stopEvery);
+        tt_->setCurrentIndex(tt_->findText(s.businessKind));
     });
     runShowingDataErrors(*services_.prompt, [this] {
         Assunto_->addItems(EmailTemplates(services_.data).subjects());
@@ -301,9 +301,9 @@ MailForm EmailWindow::form() const
 {
     MailForm f;
     f.settings = {De_->text(), SMTP_->text(), User_->text(), PWR_->text(), nn_->text(), tt_->currentText()};
-    f.Para = Para_->text();
-    f.Assunto = Assunto_->currentText();
-    f.Mensagem = Mensagem_->toPlainText();
+    f.to = Para_->text();
+    f.subject = Assunto_->currentText();
+    f.body = Mensagem_->toPlainText();
     return f;
 }
 

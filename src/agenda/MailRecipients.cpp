@@ -48,7 +48,7 @@ MassSending sendToEveryone(MailTransport& transport, const MailForm& form, QList
         }
         if (watch.starting) watch.starting(i, ++number);
         MailForm one = form;
-        one.Para = r.address;
+        one.to = r.address;
         const MailResult result = sendMail(transport, one, now);
         r.mark = result.delivered ? kDelivered : kFailed;
         ++(result.delivered ? done.delivered : done.failed);

@@ -16,12 +16,12 @@ MailSettings loadMailSettings(const DataFolder& folder)
     Rows rows = db.query(QStringLiteral("SELECT A1, A2, A3, A4, A5, A6 FROM ema1"));
     MailSettings s;
     if (!rows.next()) throw DbError(QStringLiteral("O arquivo ema1.MDB não tem a linha das configurações de e-mail."));
-    s.De = rows.text(0);
-    s.SMTP = rows.text(1);
-    s.User = rows.text(2);
-    s.PWR = rows.text(3);
-    s.nn = rows.text(4);
-    s.tt = rows.text(5);
+    s.sender = rows.text(0);
+    s.server = rows.text(1);
+    s.user = rows.text(2);
+    s.password = rows.text(3);
+    s.stopEvery = rows.text(4);
+    s.businessKind = rows.text(5);
     return s;
 }
 
@@ -30,25 +30,25 @@ void saveMailSettings(const DataFolder& folder, const MailSettings& s)
     const Connection db = Connection::open(folder, kFile);
     // The file ships with its one row and never gets another.
     const int changed = db.exec(QStringLiteral("UPDATE ema1 SET A1 = ?, A2 = ?, A3 = ?, A4 = ?, A5 = ?, A6 = ?"),
-                                {s.De, s.SMTP, s.User, s.PWR, s.nn, s.tt});
+                                {s.sender, s.server, s.user, s.password, s.stopEvery, s.businessKind});
     if (changed == 0) throw DbError(QStringLiteral("O arquivo ema1.MDB não tem a linha das configurações de e-mail."));
 }
 
 QString missingForSending(const MailForm& form)
 {
-    if (form.Assunto.isEmpty()) return QStringLiteral("Digite o assunto.");
-    if (form.Mensagem.isEmpty()) return QStringLiteral("Digite a mensagem.");
+    if (form.subject.isEmpty()) return QStringLiteral("Digite o assunto.");
+    if (form.body.isEmpty()) return QStringLiteral("Digite a mensagem.");
     return {};
 }
 
 MailResult sendMail(MailTransport& transport, const MailForm& form, const QDateTime& now)
 {
-    MailAccount account{form.settings.SMTP, form.settings.User, form.settings.PWR};
+    MailAccount account{form.settings.server, form.settings.user, form.settings.password};
     MailMessage message;
-    message.from = form.settings.De;
-    message.to = form.Para;
-    message.subject = form.Assunto;
-    message.body = form.Mensagem;
+    message.from = form.settings.sender;
+    message.to = form.to;
+    message.subject = form.subject;
+    message.body = form.body;
     message.date = now;
     return transport.send(account, message);
 }

@@ -9,12 +9,12 @@ namespace kv::agenda {
 
 // The gym's SMTP account, the one row of `ema1` ("ema1.MDB"), as typed.
 struct MailSettings {
-    QString De;    // A1: the sender's address
-    QString SMTP;  // A2: the server, "host" or "host:port"
-    QString User;  // A3
-    QString PWR;   // A4: kept and sent exactly as typed
-    QString nn;    // A5: the stop-every count, only kept and shown
-    QString tt;    // A6: the business kind
+    QString sender;        // A1: the sender's address
+    QString server;        // A2: "host" or "host:port"
+    QString user;          // A3
+    QString password;      // A4: kept and sent exactly as typed
+    QString stopEvery;     // A5: the stop-every count, only kept and shown
+    QString businessKind;  // A6
 };
 
 // The business kind that the member lists go with.
@@ -28,9 +28,9 @@ void saveMailSettings(const DataFolder& folder, const MailSettings& settings);
 // What the e-mail window sends: its fields as they stand, not the stored row.
 struct MailForm {
     MailSettings settings;
-    QString Para;
-    QString Assunto;
-    QString Mensagem;
+    QString to;       // Para
+    QString subject;  // Assunto
+    QString body;     // Mensagem
 };
 
 // The check of both sendings: "Digite o assunto." or "Digite a mensagem.",

@@ -16,9 +16,9 @@ std::optional<GymRecord> loadGymRecord(const DataFolder& folder)
     // The record is the first row in name order; the file ships with exactly one.
     Rows rows = db.query(QStringLiteral("SELECT * FROM NOME ORDER BY N1, rowid LIMIT 1"));
     if (!rows.next()) return std::nullopt;
-    return GymRecord{rows.text(QStringLiteral("N1")), rows.text(QStringLiteral("N2")),
-                     rows.text(QStringLiteral("N3")), rows.text(QStringLiteral("N4")),
-                     rows.text(QStringLiteral("N5")), rows.text(QStringLiteral("x10"))};
+    GymRecord record;
+    for (const GymRecordColumn& c : kGymRecordColumns) record.*c.field = rows.text(QString::fromLatin1(c.column));
+    return record;
 }
 
 std::optional<GymRecord> gymRecordIfAny(const DataFolder& folder)
@@ -35,7 +35,7 @@ std::optional<GymRecord> gymRecordIfAny(const DataFolder& folder)
 QString gymName(const DataFolder& folder)
 {
     const auto record = gymRecordIfAny(folder);
-    return record ? record->n1 : QString();
+    return record ? record->name : QString();
 }
 
 bool gymRecordOfAnotherVersion(const DataFolder& folder)

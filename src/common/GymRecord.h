@@ -9,13 +9,31 @@ namespace kv {
 // The gym's own record: the one row of NOME in "NOME.Mdb". Every reader of
 // the record goes through here; printouts never take it from a window.
 struct GymRecord {
-    QString n1;   // name
-    QString n2;   // phone
-    QString n3;   // address, first line
-    QString n4;   // address, second line
-    QString n5;   // CNPJ or CPF
-    QString x10;  // days after which members with an open fee are blocked; empty: never
+    QString name;
+    QString phone;
+    QString address1;
+    QString address2;
+    QString taxNumber;          // CNPJ or CPF
+    QString blockingTolerance;  // days after which members with an open fee are blocked; empty: never
 };
+
+// Where each field is kept in NOME; the reader and the writer both go by it.
+struct GymRecordColumn {
+    const char* column;
+    QString GymRecord::*field;
+};
+inline constexpr GymRecordColumn kGymRecordColumns[] = {
+    {"N1", &GymRecord::name},      {"N2", &GymRecord::phone},     {"N3", &GymRecord::address1},
+    {"N4", &GymRecord::address2},  {"N5", &GymRecord::taxNumber}, {"x10", &GymRecord::blockingTolerance},
+};
+
+// The column that keeps the field.
+inline QString gymRecordColumn(QString GymRecord::*field)
+{
+    for (const GymRecordColumn& c : kGymRecordColumns)
+        if (c.field == field) return QString::fromLatin1(c.column);
+    return {};
+}
 
 // The record; nothing when the file holds no row. Throws DbError, also
 // when the file is missing.

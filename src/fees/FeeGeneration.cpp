@@ -1,5 +1,6 @@
 #include "fees/FeeGeneration.h"
 
+#include "common/EnrolmentValue.h"
 #include "fees/ReceivablesLedger.h"
 #include "platform/Database.h"
 
@@ -24,8 +25,9 @@ bool flagIsOne(const QString& text)
 // The columns of an enrolment line, read by position: the lists read tens of
 // thousands of them.
 const QString kLineColumns = QStringLiteral(
-    "a.m2, a.m13, MOALU.P1, MOALU.P2, MOALU.P3, MOALU.P5, MOALU.PL, MOALU.mm1, MOALU.mm2, MOALU.mm3, MOALU.mm4, "
-    "MOALU.mm5, MOALU.mm6, MOALU.mm7, MOALU.mm8, MOALU.mm9, MOALU.mm10, MOALU.mm11, MOALU.mm12");
+    "a.m2, a.m13, MOALU.P1, MOALU.P2, MOALU.P3, MOALU.%1, MOALU.PL, MOALU.mm1, MOALU.mm2, MOALU.mm3, MOALU.mm4, "
+    "MOALU.mm5, MOALU.mm6, MOALU.mm7, MOALU.mm8, MOALU.mm9, MOALU.mm10, MOALU.mm11, MOALU.mm12")
+                                   .arg(enrolmentValueColumn());
 constexpr int kFirstMonthColumn = 7;
 
 EnrolmentLine lineOf(const Rows& r)
@@ -37,7 +39,7 @@ EnrolmentLine lineOf(const Rows& r)
     l.classCode = r.text(3);
     l.dueDay = r.text(4);
     l.valueText = r.text(5);
-    l.value = Money::parse(l.valueText.trimmed());
+    l.value = enrolmentValue(l.valueText);
     l.plan = r.text(6);
     for (int m = 0; m < 12; ++m) l.billed[m] = flagIsOne(r.text(kFirstMonthColumn + m));
     return l;
@@ -99,9 +101,8 @@ GenerationResult FeeGeneration::generate(int month, const QString& year, const P
         }
         if (!l.billed[month - 1]) continue;
         if (!l.value)
-            throw GenerationRefused(QStringLiteral("O valor da mensalidade de %1 em %2 (\"%3\") não é um valor válido. "
-                                                   "Corrija a matrícula antes de gerar as mensalidades.")
-                                        .arg(l.name, l.modality, l.valueText));
+            throw GenerationRefused(enrolmentValueRefusal(l.name, l.modality, l.valueText)
+                                    + QStringLiteral(" Corrija a matrícula antes de gerar as mensalidades."));
         const auto due = CalculaVencimento(l.dueDay, month, year);
         if (!due)
             throw GenerationRefused(QStringLiteral("O dia de vencimento de %1 em %2 (\"%3\") não é um dia válido. "

@@ -321,7 +321,7 @@ void ReceiptWindow::load()
     r6_->setValue(dates::show(today));
     loadShowingDataErrors(this, prompt, [this] {
         if (const auto gym = gymRecordIfAny(services_.data)) {
-            const QString shown[] = {gym->n1, gym->n2, gym->n3, gym->n4, gym->n5};
+            const QString shown[] = {gym->name, gym->phone, gym->address1, gym->address2, gym->taxNumber};
             for (int i = 0; i < 5; ++i) n_[i]->setText(shown[i]);
         }
     });

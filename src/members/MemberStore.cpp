@@ -1,6 +1,7 @@
 #include "members/MemberStore.h"
 
 #include "base/Dates.h"
+#include "common/EnrolmentValue.h"
 #include "platform/Database.h"
 
 namespace kv::members {
@@ -69,7 +70,11 @@ StoredEnrolment readEnrolment(const Rows& rows)
     e.classCode = rows.text(QStringLiteral("P2"));
     e.dueDay = rows.text(QStringLiteral("P3"));
     e.firstDue = rows.text(QStringLiteral("P4"));
-    e.value = Money::parseOrZero(rows.text(QStringLiteral("P5")));
+    const QString value = rows.text(enrolmentValueColumn());
+    const std::optional<Money> amount = enrolmentValue(value);
+    // Read as zero, it would reach the statement and the receipt terms as if agreed.
+    if (!amount) throw DbError(enrolmentValueRefusal(e.name, e.modality, value) + QStringLiteral(" Corrija a matrícula."));
+    e.value = *amount;
     e.teacher = rows.text(QStringLiteral("P6"));
     e.teacherValue = Money::parseOrZero(rows.text(QStringLiteral("P7")));
     e.plan = rows.text(QStringLiteral("PL"));
@@ -218,7 +223,7 @@ SavedRecord MemberStore::save(const Member& member, RecordOrigin origin, const Q
                    {QStringLiteral("P2"), e.classCode},
                    {QStringLiteral("P3"), e.dueDay},
                    {QStringLiteral("P4"), e.firstDue},
-                   {QStringLiteral("P5"), e.value.format()},
+                   {enrolmentValueColumn(), e.value.format()},
                    {QStringLiteral("P6"), e.teacher},
                    {QStringLiteral("P7"), e.teacherValue.format()},
                    {QStringLiteral("PL"), e.plan}};

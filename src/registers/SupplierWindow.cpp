@@ -301,7 +301,7 @@ void SupplierRegister::buildRecordTab(QWidget* page)
 
     onFocusLost(code_, [this] {
         code_->setText(formatCode(code_->text(), SupplierStore::kCodeWidth));
-        BUSCA();
+        lookUpCode();
     });
     onFocusGained(name_, [] { setNormalPointer(); });
     onFocusLost(name_, [this] { lookUpName(); });
@@ -452,7 +452,7 @@ void SupplierRegister::reloadContacts()
     });
 }
 
-void SupplierRegister::BUSCA()
+void SupplierRegister::lookUpCode()
 {
     setBusyPointer();
     std::optional<Record> found;

@@ -28,8 +28,8 @@ class SupplierRegister : public QWidget {
 public:
     explicit SupplierRegister(Services& services, QWidget* parent = nullptr);
 
-    // Loads the supplier whose code the code box holds, with its contacts.
-    void BUSCA();
+    // Loads the supplier whose code the code box holds, with its contacts (BUSCA).
+    void lookUpCode();
     // Loads the first supplier whose company name is the name box's text.
     void lookUpName();
 

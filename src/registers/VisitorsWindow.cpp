@@ -144,7 +144,7 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     code->setFocus();
 }
 
-void VisitorsRegister::BUSCA()
+void VisitorsRegister::showCodeInBox()
 {
     const QString code = fieldText(codeBox_);
     if (!code.isEmpty()) showCode(code);
@@ -156,7 +156,7 @@ void VisitorsRegister::browse(Browse step)
     if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.browse(step, fieldText(codeBox_)); }) || !code)
         return;
     setFieldText(codeBox_, *code);
-    BUSCA();
+    showCodeInBox();
 }
 
 void VisitorsRegister::openEmail()

@@ -12,8 +12,8 @@ class VisitorsRegister : public RegisterWindow {
 public:
     explicit VisitorsRegister(Services& services, QWidget* parent = nullptr);
 
-    // Loads the visitor whose code the code box holds; nothing when none.
-    void BUSCA();
+    // Loads the visitor whose code the code box holds; nothing when none (BUSCA).
+    void showCodeInBox();
     // The browsing buttons, each from the code the code box holds.
     void browse(Browse step);
     void openEmail();

@@ -16,7 +16,7 @@ std::optional<QString> gymNameForCoupon(const DataFolder& folder)
 {
     const auto record = gymRecordIfAny(folder);
     if (!record) return std::nullopt;
-    return record->n1;
+    return record->name;
 }
 
 void placeAt(QStringList& finished, QString& line, int column, const QString& item)

@@ -44,9 +44,9 @@ GymHeader readGymHeader(const DataFolder& folder)
     }
     try {
         if (const auto record = gymRecordIfAny(folder)) {
-            facts.gymName = record->n1;
-            facts.phoneLabel = record->n2;
-            facts.tolerance = record->x10;
+            facts.gymName = record->name;
+            facts.phoneLabel = record->phone;
+            facts.tolerance = record->blockingTolerance;
         }
     } catch (const DbError& e) {
         facts.failure = e.message();

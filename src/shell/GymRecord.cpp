@@ -79,9 +79,14 @@ bool saveGymRecord(const DataFolder& folder, const GymRecord& record)
     const QVariant row = db.scalar(firstRow);
     if (!row.isValid()) return false;
     // An empty box stores an empty text, never NULL (the data layer binds it so).
-    return db.exec(QStringLiteral("UPDATE NOME SET N1 = ?, N2 = ?, N3 = ?, N4 = ?, N5 = ?, x10 = ? WHERE rowid = ?"),
-                   {record.n1, record.n2, record.n3, record.n4, record.n5, record.x10, row})
-        == 1;
+    QStringList sets;
+    QVariantList values;
+    for (const GymRecordColumn& c : kGymRecordColumns) {
+        sets << QString::fromLatin1(c.column) + QStringLiteral(" = ?");
+        values << record.*c.field;
+    }
+    values << row;
+    return db.exec(QStringLiteral("UPDATE NOME SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))), values) == 1;
 }
 
 QString gymDetailsProblem(const GymDetailsChange& change)
@@ -103,20 +108,21 @@ QList<GymDetailWritten> writeGymDetails(const DataFolder& folder, const GymDetai
         if (!rows.next())
             throw DbError(QStringLiteral("O arquivo %1 não tem o registro da academia; nada foi alterado.").arg(file));
         row = rows.value(QStringLiteral("kv_row"));
-        for (const char* c : {"N1", "N2", "N3", "N4", "N5"}) stored.insert(QString::fromLatin1(c), rows.text(QString::fromLatin1(c)));
+        for (const GymRecordColumn& c : kGymRecordColumns)
+            stored.insert(QString::fromLatin1(c.column), rows.text(QString::fromLatin1(c.column)));
     }
 
     QList<GymDetailWritten> written;
-    const std::pair<const std::optional<QString>*, std::pair<const char*, const char*>> fields[] = {
-        {&change.name, {"N1", "nome"}},
-        {&change.phone, {"N2", "telefone"}},
-        {&change.address1, {"N3", "endereço (linha 1)"}},
-        {&change.address2, {"N4", "endereço (linha 2)"}},
-        {&change.taxNumber, {"N5", "CNPJ ou CPF"}},
+    const std::pair<const std::optional<QString>*, std::pair<QString GymRecord::*, const char*>> fields[] = {
+        {&change.name, {&GymRecord::name, "nome"}},
+        {&change.phone, {&GymRecord::phone, "telefone"}},
+        {&change.address1, {&GymRecord::address1, "endereço (linha 1)"}},
+        {&change.address2, {&GymRecord::address2, "endereço (linha 2)"}},
+        {&change.taxNumber, {&GymRecord::taxNumber, "CNPJ ou CPF"}},
     };
     for (const auto& [given, names] : fields) {
         if (!*given) continue;
-        const QString column = QString::fromLatin1(names.first);
+        const QString column = gymRecordColumn(names.first);
         const QString value = (*given)->trimmed();
         const bool changed = stored.value(column) != value;
         if (changed) db.exec(QStringLiteral("UPDATE NOME SET %1 = ? WHERE rowid = ?").arg(column), {value, row});

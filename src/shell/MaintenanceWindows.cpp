@@ -114,12 +114,12 @@ void GymRecordWindow::load()
         services_.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
     }
     if (!record) return;
-    n1_->setText(record->n1);
-    n2_->setText(record->n2);
-    n3_->setText(record->n3);
-    n4_->setText(record->n4);
-    n5_->setText(record->n5);
-    cor_->setText(record->x10);
+    n1_->setText(record->name);
+    n2_->setText(record->phone);
+    n3_->setText(record->address1);
+    n4_->setText(record->address2);
+    n5_->setText(record->taxNumber);
+    cor_->setText(record->blockingTolerance);
 }
 
 void GymRecordWindow::save()

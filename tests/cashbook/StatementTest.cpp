@@ -80,7 +80,6 @@ TEST(FinancialStatement, ExpectedIncomeOfActiveMembersOnly)
     f.enrolment("0002", "MUSCULAÇÃO", "1.250,00");
     f.enrolment("0002", "PILATES", "80,00");
     f.enrolment("0001", "DIÁRIA", "106,9893", "DIÁRIO");
-    f.enrolment("0001", "NATAÇÃO", ",");
     f.enrolment("0003", "PILATES", "90,00");
     f.enrolment("0004", "PILATES", "90,00");
     f.enrolment("0005", "PILATES", "90,00");
@@ -88,9 +87,18 @@ TEST(FinancialStatement, ExpectedIncomeOfActiveMembersOnly)
     const ExpectedIncome income = expectedIncome(f.folder.data());
     QStringList lines;
     for (const IncomeLine& l : income.lines) lines << l.member + QLatin1Char('|') + l.modality + QLatin1Char('|') + l.value.format();
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("ANA|DIÁRIA|106,99"), QStringLiteral("ANA|NATAÇÃO|0,00"),
-                                  QStringLiteral("BRUNO|MUSCULAÇÃO|1.250,00"), QStringLiteral("BRUNO|PILATES|80,00")}));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("ANA|DIÁRIA|106,99"), QStringLiteral("BRUNO|MUSCULAÇÃO|1.250,00"),
+                                  QStringLiteral("BRUNO|PILATES|80,00")}));
     EXPECT_EQ(income.total.format(), QStringLiteral("1.436,99"));
+
+    // A value that is no amount is told, never summed as zero.
+    f.enrolment("0001", "NATAÇÃO", ",");
+    try {
+        (void)expectedIncome(f.folder.data());
+        ADD_FAILURE() << "a lone comma was summed";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NATAÇÃO (\",\") não é um valor válido"))) << e.message().toStdString();
+    }
 }
 
 TEST(FinancialStatement, FixedExpensesKeepWhatWasTypedAndDeleteByKey)

@@ -3,6 +3,7 @@
 #include "support/FileFaults.h"
 #include "support/TestFolder.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -182,7 +183,7 @@ TEST(MemberStore, AFailedSaveChangesNoFile)
 TEST(MemberStore, StoredAmountsAreReadInEveryFormTheirWritersLeave)
 {
     const std::pair<const char*, qint64> cases[] = {
-        {"1.250,00", 125000}, {"150,5", 15050}, {"150", 15000}, {"106,9893", 10699}, {"", 0}, {",", 0}};
+        {"1.250,00", 125000}, {"150,5", 15050}, {"150", 15000}, {"106,9893", 10699}};
     TestFolder f;
     for (const auto& [text, cents] : cases) {
         f.exec(kEnrolmentsFile, QStringLiteral("DELETE FROM MOALU"));
@@ -190,6 +191,29 @@ TEST(MemberStore, StoredAmountsAreReadInEveryFormTheirWritersLeave)
         const QList<StoredEnrolment> rows = MemberStore(f.data()).enrolments(QStringLiteral("0001"));
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0].value.cents(), cents) << text;
+    }
+}
+
+TEST(MemberStore, AnEnrolmentValueThatIsNoAmountIsToldNeverReadAsZero)
+{
+    // The statement and the receipt terms take the value from here: a zero
+    // would reach them as if it had been agreed.
+    const char* cases[] = {"", ",", "abc"};
+    TestFolder f;
+    for (const char* text : cases) {
+        f.exec(kEnrolmentsFile, QStringLiteral("DELETE FROM MOALU"));
+        addEnrolment(f, "0001", "ATIVO", text);
+        const MemberStore store(f.data());
+        for (const auto& read : {std::function<void()>([&] { (void)store.enrolments(QStringLiteral("0001")); }),
+                                 std::function<void()>([&] { (void)store.allEnrolments(); })}) {
+            try {
+                read();
+                ADD_FAILURE() << "read without a word: " << text;
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("(\"%1\") não é um valor válido").arg(QString::fromUtf8(text))))
+                    << e.message().toStdString();
+            }
+        }
     }
 }
 

@@ -59,18 +59,18 @@ TEST(GymRecord, ReadsAndWritesTheOneRow)
 
     auto record = loadGymRecord(f.data());
     ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(record->n1, gym.name);
-    EXPECT_EQ(record->n5, gym.taxNumber);
-    EXPECT_EQ(record->x10, QString());
+    EXPECT_EQ(record->name, gym.name);
+    EXPECT_EQ(record->taxNumber, gym.taxNumber);
+    EXPECT_EQ(record->blockingTolerance, QString());
 
-    record->n3 = QStringLiteral("RUA DAS FLORES, 10");
-    record->x10 = QStringLiteral("12");
+    record->address1 = QStringLiteral("RUA DAS FLORES, 10");
+    record->blockingTolerance = QStringLiteral("12");
     EXPECT_TRUE(saveGymRecord(f.data(), *record));
     EXPECT_EQ(f.value(QStringLiteral("NOME.Mdb"), QStringLiteral("SELECT N3 || '|' || x10 || '|' || N2 FROM NOME")),
               QStringLiteral("RUA DAS FLORES, 10|12|(11) 5555-0000"));
 
     // Emptying the days turns the start-up blocking off: an empty text, not NULL.
-    record->x10 = QString();
+    record->blockingTolerance = QString();
     EXPECT_TRUE(saveGymRecord(f.data(), *record));
     EXPECT_EQ(f.value(QStringLiteral("NOME.Mdb"), QStringLiteral("SELECT x10 FROM NOME")), QString());
     EXPECT_EQ(f.value(QStringLiteral("NOME.Mdb"), QStringLiteral("SELECT count(*) FROM NOME")), QStringLiteral("1"));
