@@ -1004,11 +1004,12 @@ void MemberWindow::MostraAluno(LookUp way, const QString& value)
     }
 
     QList<StoredEnrolment> enrolments;
-    if (runShowingDataErrors(*services_.prompt, [&] { enrolments = store_.enrolments(code_->text()); })) {
-        grid_->clearRows();
-        for (const StoredEnrolment& e : enrolments) grid_->addItem(gridCells(e).join(QLatin1Char('\t')));
-        ListraGrade(grid_);
-    }
+    // Enrolments that could not be read never show another member's rows,
+    // and a save would replace the stored ones with what the grid holds.
+    grid_->clearRows();
+    enrolmentsUnread_ = !runShowingDataErrors(*services_.prompt, [&] { enrolments = store_.enrolments(code_->text()); });
+    for (const StoredEnrolment& e : enrolments) grid_->addItem(gridCells(e).join(QLatin1Char('\t')));
+    ListraGrade(grid_);
     showPhoto(way);
 }
 
@@ -1135,6 +1136,7 @@ void MemberWindow::limpa()
         if (QWidget* w = field(QStringLiteral("m%1").arg(i)); w && i != 13) setTextOf(w, QString());
     status_->setEditText(kActive);
     loadedCode_.reset();
+    enrolmentsUnread_ = false;
     runShowingDataErrors(*services_.prompt, [this] {
         code_->setText(store_.nextCode());
         refillNames();
@@ -1162,6 +1164,12 @@ void MemberWindow::save()
     if (name_->currentText().isEmpty()) {
         services_.prompt->message(QStringLiteral("O campo [Nome], não pode ficar em branco."));
         name_->setFocus();
+        return;
+    }
+    if (enrolmentsUnread_ && loadedCode_ && *loadedCode_ == code_->text()) {
+        services_.prompt->message(QStringLiteral("As matrículas deste aluno não puderam ser lidas: nada foi gravado, "
+                                                 "para não apagá-las. Corrija a matrícula e abra o aluno de novo."),
+                                  Prompt::defaultCaption(), PromptIcon::Warning);
         return;
     }
     // A code typed over a loaded member's makes a new member.

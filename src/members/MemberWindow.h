@@ -129,6 +129,8 @@ private:
     // The code of the stored member the window shows; none while it shows a
     // member of its own making, whose code is only proposed.
     std::optional<QString> loadedCode_;
+    // The loaded member's enrolments failed to read: a save would lose them.
+    bool enrolmentsUnread_ = false;
 
     QMap<QString, QWidget*> fields_;
     QMenuBar* menuBar_ = nullptr;

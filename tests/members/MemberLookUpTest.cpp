@@ -374,3 +374,31 @@ TEST(MemberWindowOpening, ADataFileThatCannotBeReadKeepsTheWindowShut)
             EXPECT_FALSE(top->isVisible() && top->objectName() == QLatin1String("ALUNO"));
     }
 }
+
+// Enrolments that cannot be read (a monthly value that is no amount) are
+// told; the grid never keeps the member shown before, and a save is refused
+// rather than replacing the stored enrolments with an empty grid.
+TEST(MemberLookUp, EnrolmentsThatCannotBeReadAreNeitherShownFromAnotherMemberNorOverwritten)
+{
+    Aluno a;
+    addFull(a, "0001", "UM", "", "", "", "15/06/2000");
+    addEnrolment(a, "0001", "NATAÇÃO");
+    addFull(a, "0002", "DOIS", "", "", "", "15/06/2000");
+    a.folder.exec(kEnrolmentsFile, QStringLiteral("INSERT INTO MOALU (NUMERO, P1, P5, mm1) VALUES ('0002', 'MUSCULAÇÃO', 'abc', '1')"));
+    MemberWindow* w = a.open();
+    a.typeAndLeave(w, "M1", QStringLiteral("1"));
+    EXPECT_EQ(gridModalities(w), QStringList{QStringLiteral("NATAÇÃO")});
+
+    a.prompt.clear();
+    a.typeAndLeave(w, "M1", QStringLiteral("2"));
+    ASSERT_FALSE(a.prompt.shown().isEmpty());
+    EXPECT_TRUE(a.prompt.lastText().contains(QStringLiteral("abc"))) << a.prompt.lastText().toStdString();
+    EXPECT_TRUE(gridModalities(w).isEmpty());
+
+    a.prompt.clear();
+    w->save();
+    EXPECT_TRUE(a.prompt.lastText().contains(QStringLiteral("nada foi gravado"))) << a.prompt.lastText().toStdString();
+    EXPECT_EQ(a.stored(kEnrolmentsFile, "SELECT group_concat(P1 || '=' || P5) FROM MOALU WHERE NUMERO = '0002'"),
+              QStringLiteral("MUSCULAÇÃO=abc"));
+    EXPECT_EQ(a.stored(kEnrolmentsFile, "SELECT group_concat(P1) FROM MOALU WHERE NUMERO = '0001'"), QStringLiteral("NATAÇÃO"));
+}
