@@ -3,6 +3,7 @@
 #include "base/Twips.h"
 #include "platform/QtDataErrors.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
@@ -84,10 +85,8 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
     dd2_->setObjectName(QStringLiteral("DD2"));
     dd2_->setGeometry(at(120, 360, 4800, 315));
     shell::label(costs, QStringLiteral("VALOR:"), at(5040, 120, 1300, 240));
-    dd3_ = new MaskEdBox(costs);
-    dd3_->setObjectName(QStringLiteral("DD3"));
-    dd3_->setDisplayFormat(QStringLiteral("#,##0.00"));
-    dd3_->setGeometry(at(5040, 360, 1300, 315));
+    dd3_ = placedAt(amountBox(costs, QStringLiteral("DD3"), {.rightAligned = false, .zeroWhenLeftEmpty = true}),
+                    at(5040, 360, 1300, 315));
     auto* add = button(costs, QStringLiteral("Command1"), QStringLiteral("< Lança"), at(6480, 300, 1200, 435));
     auto* view = button(costs, QStringLiteral("Command2"), QStringLiteral("> Ver  "), at(7800, 300, 1200, 435));
     connect(add, &QPushButton::clicked, this, &StatementWindow::addExpense);
@@ -110,10 +109,6 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
         g->clearRows();
     }
     prepareWindow(this);
-    FiltraDecimal(dd3_);
-    onFocusLost(dd3_, [this] {
-        if (dd3_->value().trimmed().isEmpty()) dd3_->setValue(QStringLiteral("0,00"));
-    });
     dd3_->setValue(QStringLiteral("0,00"));
     tabs_->setCurrentIndex(0);
 }
