@@ -23,25 +23,6 @@ QRect at(int left, int top, int width, int height)
     return QRect(tw(left), tw(top), tw(width), tw(height));
 }
 
-QLabel* totalLabel(QWidget* parent, const QString& name, const QRect& geometry)
-{
-    auto* l = new QLabel(QStringLiteral("0"), parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    p.setColor(QPalette::WindowText, vbColor(0x000000FF));
-    l->setPalette(p);
-    l->setAutoFillBackground(true);
-    return l;
-}
-
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
 {
     auto* b = new QPushButton(caption, parent);
@@ -76,7 +57,7 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
     grid1_->setColWidth(2, 1400);
     grid1_->setColAlignment(2, Qt::AlignRight);
     shell::label(income, QStringLiteral("Total:"), at(5160, 5800, 1200, 360))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    tt_ = totalLabel(income, QStringLiteral("TT"), at(6480, 5760, 2400, 435));
+    tt_ = placedAt(shell::totalLabel(income, QStringLiteral("TT"), QStringLiteral("0")), at(6480, 5760, 2400, 435));
     tabs_->addTab(income, QStringLiteral("01- Previsão de receita"));
 
     auto* costs = new QWidget(tabs_);
@@ -101,7 +82,7 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
     connect(grid2_, &FlexGrid::rowDoubleClicked, this, &StatementWindow::deleteExpense);
     shell::label(costs, QStringLiteral("PARA EXCLUIR UM LANÇAMENTO DE UM DUPLO CLIQUE SOBRE O MESMO."), at(120, 5460, 9000, 240));
     shell::label(costs, QStringLiteral("Total:"), at(5160, 5800, 1200, 360))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    t1_ = totalLabel(costs, QStringLiteral("T1"), at(6480, 5760, 2400, 435));
+    t1_ = placedAt(shell::totalLabel(costs, QStringLiteral("T1"), QStringLiteral("0")), at(6480, 5760, 2400, 435));
     tabs_->addTab(costs, QStringLiteral("02- Previsão de despesas"));
 
     for (FlexGrid* g : {grid1_, grid2_}) {
