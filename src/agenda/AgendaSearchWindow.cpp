@@ -8,6 +8,7 @@
 #include "platform/ReportRunner.h"
 #include "widgets/Cale.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
@@ -25,15 +26,6 @@ namespace kv::agenda {
 
 namespace {
 
-MaskEdBox* dateBox(QWidget* parent, const char* name)
-{
-    auto* box = new MaskEdBox(QStringLiteral("##/##/####"), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setPromptChar(QLatin1Char(' '));
-    box->setFixedWidth(tw(1400));
-    return box;
-}
-
 }  // namespace
 
 AgendaSearchWindow::AgendaSearchWindow(Services& services, QWidget* parent)
@@ -44,8 +36,10 @@ AgendaSearchWindow::AgendaSearchWindow(Services& services, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QGridLayout;
-    a1_ = dateBox(this, "a1");
-    A2_ = dateBox(this, "A2");
+    a1_ = dateBox(this, QStringLiteral("a1"));
+    a1_->setFixedWidth(tw(1400));
+    A2_ = dateBox(this, QStringLiteral("A2"));
+    A2_->setFixedWidth(tw(1400));
     const auto calendarFor = [this](MaskEdBox* box, const char* name) {
         auto* b = shell::commandButton(this, QString::fromLatin1(name), QStringLiteral("Calendário"),
                                        QIcon(shell::buttonPicture(shell::ButtonPicture::Calendar, 48)), tw(330));

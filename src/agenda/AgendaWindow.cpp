@@ -9,6 +9,7 @@
 #include "platform/WindowService.h"
 #include "widgets/Cale.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
@@ -32,15 +33,6 @@ namespace kv::agenda {
 namespace {
 
 const QString kOpen = QStringLiteral("ABERTA");
-
-QComboBox* listBox(QWidget* parent, const char* name)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    CompletaCombo(box);
-    return box;
-}
 
 QString blanks(int n)
 {
@@ -243,20 +235,18 @@ void AgendaWindow::buildEntry(QWidget* frame)
     auto* grid = new QGridLayout(frame);
     grid->setVerticalSpacing(0);
     grid->setContentsMargins(tw(120), tw(60), tw(120), tw(60));
-    A4_ = listBox(frame, "A4");
-    A1_ = new MaskEdBox(QStringLiteral("##/##/####"), frame);
-    A1_->setObjectName(QStringLiteral("A1"));
-    A1_->setPromptChar(QLatin1Char(' '));
+    A4_ = listBox(frame, QStringLiteral("A4"));
+    A1_ = dateBox(frame, QStringLiteral("A1"));
     A1_->setMaxLength(10);
-    A2_ = listBox(frame, "A2");
+    A2_ = listBox(frame, QStringLiteral("A2"));
     A2_->addItems(quarterHours());
     A2_->setCurrentIndex(-1);
-    A3_ = listBox(frame, "A3");
+    A3_ = listBox(frame, QStringLiteral("A3"));
     X1_ = new QLineEdit(frame);
     X1_->setObjectName(QStringLiteral("X1"));
     X2_ = new QLineEdit(frame);
     X2_->setObjectName(QStringLiteral("X2"));
-    A5_ = listBox(frame, "A5");
+    A5_ = listBox(frame, QStringLiteral("A5"));
     ob_ = new QPlainTextEdit(frame);
     ob_->setObjectName(QStringLiteral("ob"));
     ob_->setTabChangesFocus(true);

@@ -7,6 +7,7 @@
 #include "platform/WindowService.h"
 #include "agenda/EmailTemplatesWindow.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/WindowParts.h"
 
@@ -70,13 +71,6 @@ private:
     std::atomic<bool> stop_ = false;
     MassSending done_;
 };
-
-QLineEdit* lineField(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
 
 QPushButton* commandButton(QWidget* parent, const char* name, const QString& caption)
 {
@@ -154,7 +148,7 @@ QWidget* EmailWindow::buildSendingTab()
 
     auto* frame = new QGroupBox(page);
     auto* grid = new QGridLayout(frame);
-    Para_ = lineField(frame, "Para");
+    Para_ = textBox(frame, QStringLiteral("Para"));
     Assunto_ = new QComboBox(frame);
     Assunto_->setObjectName(QStringLiteral("Assunto"));
     Assunto_->setEditable(true);
@@ -241,14 +235,14 @@ QWidget* EmailWindow::buildSettingsTab()
 
     auto* frame = new QGroupBox(QStringLiteral("Configuração "), page);
     auto* form = new QFormLayout(frame);
-    De_ = lineField(frame, "De");
-    SMTP_ = lineField(frame, "SMTP");
-    User_ = lineField(frame, "User");
-    PWR_ = lineField(frame, "PWR");
+    De_ = textBox(frame, QStringLiteral("De"));
+    SMTP_ = textBox(frame, QStringLiteral("SMTP"));
+    User_ = textBox(frame, QStringLiteral("User"));
+    PWR_ = textBox(frame, QStringLiteral("PWR"));
     PWR_->setEchoMode(QLineEdit::Password);
     // A "*" for every character, as the users know it.
     PWR_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    nn_ = lineField(frame, "nn");
+    nn_ = textBox(frame, QStringLiteral("nn"));
     tt_ = new QComboBox(frame);
     tt_->setObjectName(QStringLiteral("tt"));
     tt_->addItem(kBusinessKind);

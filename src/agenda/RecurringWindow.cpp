@@ -8,6 +8,7 @@
 #include "platform/QtDataErrors.h"
 #include "platform/QtPointer.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
 
@@ -21,22 +22,6 @@
 #include <QVBoxLayout>
 
 namespace kv::agenda {
-
-namespace {
-
-QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entries)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->addItems(entries);
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
-    CompletaCombo(box);
-    return box;
-}
-
-}  // namespace
 
 RecurringWindow::RecurringWindow(Services& services, QWidget* parent)
     : QWidget(parent), services_(services), book_(services.data)
@@ -53,9 +38,7 @@ RecurringWindow::RecurringWindow(Services& services, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    a1_ = new MaskEdBox(QStringLiteral("##/##/####"), this);
-    a1_->setObjectName(QStringLiteral("a1"));
-    a1_->setPromptChar(QLatin1Char(' '));
+    a1_ = dateBox(this, QStringLiteral("a1"));
     a1_->setFixedWidth(tw(1400));
     // The base day keeps its colour.
     a1_->setProperty("kvPlainField", true);

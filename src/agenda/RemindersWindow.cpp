@@ -5,6 +5,7 @@
 #include "platform/QtDataErrors.h"
 #include "widgets/Cale.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
@@ -44,9 +45,7 @@ RemindersWindow::RemindersWindow(Services& services, QWidget* parent)
 
     using shell::ButtonPicture;
     auto* fields = new QGridLayout;
-    A4_ = new MaskEdBox(QStringLiteral("##/##/####"), this);
-    A4_->setObjectName(QStringLiteral("A4"));
-    A4_->setPromptChar(QLatin1Char(' '));
+    A4_ = dateBox(this, QStringLiteral("A4"));
     A4_->setFixedWidth(tw(1400));
     auto* calendar = shell::pictureButton(this, QStringLiteral("Command5"), ButtonPicture::Calendar, QString(),
                                           QRect(0, 0, tw(330), tw(330)));

@@ -8,6 +8,7 @@
 #include "platform/QtPointer.h"
 #include "platform/WindowService.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
@@ -84,22 +85,6 @@ void showTotal(QLabel* box, const Money& total)
     while (f.pointSize() > 5 && QFontMetrics(f).horizontalAdvance(text) > room) f.setPointSize(f.pointSize() - 1);
     box->setFont(f);
     box->setText(text);
-}
-
-// The amount box of the cash book: free text, shown "#,##0.00" when left,
-// digits and one comma only, "0,00" when left empty.
-MaskEdBox* newAmountBox(QWidget* parent, const QString& name, const QRect& geometry)
-{
-    auto* box = new MaskEdBox(parent);
-    box->setObjectName(name);
-    box->setDisplayFormat(QStringLiteral("#,##0.00"));
-    box->setGeometry(geometry);
-    box->setValue(QStringLiteral("0,00"));
-    FiltraDecimal(box);
-    onFocusLost(box, [box] {
-        if (box->value().trimmed().isEmpty()) box->setValue(QStringLiteral("0,00"));
-    });
-    return box;
 }
 
 }  // namespace
@@ -189,7 +174,8 @@ void CashBookWindow::buildControls(int top)
                                        QStringLiteral("Formas de pagamento"), at(4080, fieldTop, 375, 315, top));
     connect(forms, &QToolButton::clicked, this, &CashBookWindow::editPaymentForms);
     caption("VALOR:", 4560, 1095);
-    a5_ = newAmountBox(this, QStringLiteral("A5"), at(4560, fieldTop, 1095, 315, top));
+    a5_ = placedAt(amountBox(this, QStringLiteral("A5"), {.rightAligned = false, .startsAtZero = true, .zeroWhenLeftEmpty = true}),
+                   at(4560, fieldTop, 1095, 315, top));
     caption("DESCRITIVO:", 5760, 3615);
     a6_ = comboBox(this, QStringLiteral("A6"), true, at(5760, fieldTop, 3615, 315, top));
     caption("CENTRO DE CUSTOS:", 9480, 2295);
@@ -237,8 +223,7 @@ void CashBookWindow::buildControls(int top)
     auto* search = new QGroupBox(QStringLiteral("PESQUISA CAIXA"), this);
     search->setGeometry(at(120, 7080, 2880, 1500, top));
     shell::label(this, QStringLiteral("DATA:"), at(240, 7680, 1095, 240, top));
-    a1_ = new MaskEdBox(QStringLiteral("##/##/####"), this);
-    a1_->setObjectName(QStringLiteral("A1"));
+    a1_ = dateBox(this, QStringLiteral("A1"));
     a1_->setGeometry(at(240, 7920, 1095, 315, top));
     onFocusLost(a1_, [this] { dateRule(); });
     connect(pushButton(this, QStringLiteral("Command3"), QStringLiteral(">POR DATA"), at(1440, 7680, 1335, 315, top)),
@@ -522,7 +507,8 @@ TillDialog::TillDialog(Services& services, Till till, QWidget* parent)
     instruction->setFont(bold);
     shell::label(this, opening ? QStringLiteral("VALOR DE ABERTURA:") : QStringLiteral("VALOR DE RETIRADA:"),
                  at(120, 600, 2000, 300));
-    amount_ = newAmountBox(this, QStringLiteral("A1"), at(2160, 570, 1455, 360));
+    amount_ = placedAt(kv::amountBox(this, QStringLiteral("A1"), {.rightAligned = false, .startsAtZero = true, .zeroWhenLeftEmpty = true}),
+                       at(2160, 570, 1455, 360));
     auto* confirmButton = pushButton(this, QStringLiteral("Command28"), QStringLiteral("01- CONFIRMA"),
                                      at(2160, 1140, 1455, 435));
     connect(confirmButton, &QPushButton::clicked, this, &TillDialog::confirm);

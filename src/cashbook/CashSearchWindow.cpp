@@ -8,6 +8,7 @@
 #include "platform/WindowService.h"
 #include "widgets/BoundGrid.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/Printouts.h"
@@ -32,25 +33,6 @@ QRect at(int left, int top, int width, int height)
     return QRect(tw(left), tw(top), tw(width), tw(height));
 }
 
-MaskEdBox* dateBox(QWidget* parent, const QString& name, const QRect& geometry)
-{
-    auto* box = new MaskEdBox(QStringLiteral("##/##/####"), parent);
-    box->setObjectName(name);
-    box->setGeometry(geometry);
-    return box;
-}
-
-MaskEdBox* sumBox(QWidget* parent, const QString& name, const QRect& geometry)
-{
-    auto* box = new MaskEdBox(parent);
-    box->setObjectName(name);
-    box->setDisplayFormat(QStringLiteral("#,##0.00"));
-    box->setAlignment(Qt::AlignRight);
-    box->setGeometry(geometry);
-    box->setValue(QStringLiteral("0,00"));
-    return box;
-}
-
 }  // namespace
 
 CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
@@ -59,9 +41,9 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
     shell::greyFixedWindow(this, QStringLiteral("Busca - Caixa"), 12600, 8400);
 
     shell::label(this, QStringLiteral("DATA INICIAL:"), at(120, 120, 1300, 240));
-    a2_ = dateBox(this, QStringLiteral("A2"), at(120, 360, 1300, 315));
+    a2_ = placedAt(dateBox(this, QStringLiteral("A2")), at(120, 360, 1300, 315));
     shell::label(this, QStringLiteral("DATA FINAL:"), at(1560, 120, 1300, 240));
-    a3_ = dateBox(this, QStringLiteral("A3"), at(1560, 360, 1300, 315));
+    a3_ = placedAt(dateBox(this, QStringLiteral("A3")), at(1560, 360, 1300, 315));
     auto* byPeriod = shell::pictureButton(this, QStringLiteral("Command6"), shell::ButtonPicture::Search,
                                           QStringLiteral("Pesquisa por período"), at(3000, 240, 600, 480));
     shell::label(this, QStringLiteral("CENTRO DE CUSTOS:"), at(3840, 120, 2600, 240));
@@ -107,11 +89,11 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
     connect(grid_, &BoundGrid::dataError, this, [this](const QString& m) { services_.prompt->message(m); });
 
     shell::label(this, QStringLiteral("DEBITO:"), at(5400, 6840, 2200, 240));
-    a7_ = sumBox(this, QStringLiteral("A7"), at(5400, 7080, 2200, 315));
+    a7_ = placedAt(amountBox(this, QStringLiteral("A7"), {.typed = false, .startsAtZero = true}), at(5400, 7080, 2200, 315));
     shell::label(this, QStringLiteral("CRÉDITO:"), at(7740, 6840, 2200, 240));
-    a8_ = sumBox(this, QStringLiteral("A8"), at(7740, 7080, 2200, 315));
+    a8_ = placedAt(amountBox(this, QStringLiteral("A8"), {.typed = false, .startsAtZero = true}), at(7740, 7080, 2200, 315));
     shell::label(this, QStringLiteral("TOTAL:"), at(10080, 6840, 2200, 240));
-    a9_ = sumBox(this, QStringLiteral("A9"), at(10080, 7080, 2200, 315));
+    a9_ = placedAt(amountBox(this, QStringLiteral("A9"), {.typed = false, .startsAtZero = true}), at(10080, 7080, 2200, 315));
 
     setTabOrder(a2_, a3_);
     setTabOrder(a3_, combo1_);
@@ -214,9 +196,9 @@ PeriodReportWindow::PeriodReportWindow(Services& services, QWidget* parent) : QW
     grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
     title->setPalette(grey);
     shell::label(this, QStringLiteral("DATA INICIAL"), at(240, 780, 1400, 240));
-    a2_ = dateBox(this, QStringLiteral("A2"), at(240, 1020, 1400, 315));
+    a2_ = placedAt(dateBox(this, QStringLiteral("A2")), at(240, 1020, 1400, 315));
     shell::label(this, QStringLiteral("DATA FINAL:"), at(1800, 780, 1400, 240));
-    a3_ = dateBox(this, QStringLiteral("A3"), at(1800, 1020, 1400, 315));
+    a3_ = placedAt(dateBox(this, QStringLiteral("A3")), at(1800, 1020, 1400, 315));
     shell::label(this, QStringLiteral("OPÇÃO DE RELATÓRIO:"), at(240, 1500, 3000, 240));
     combo1_ = new QComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));

@@ -3,6 +3,7 @@
 #include "base/Twips.h"
 #include "platform/QtDataErrors.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
@@ -20,25 +21,6 @@ namespace {
 QRect at(int left, int top, int width, int height)
 {
     return QRect(tw(left), tw(top), tw(width), tw(height));
-}
-
-QLabel* totalLabel(QWidget* parent, const QString& name, const QRect& geometry)
-{
-    auto* l = new QLabel(QStringLiteral("0"), parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    p.setColor(QPalette::WindowText, vbColor(0x000000FF));
-    l->setPalette(p);
-    l->setAutoFillBackground(true);
-    return l;
 }
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
@@ -75,7 +57,7 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
     grid1_->setColWidth(2, 1400);
     grid1_->setColAlignment(2, Qt::AlignRight);
     shell::label(income, QStringLiteral("Total:"), at(5160, 5800, 1200, 360))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    tt_ = totalLabel(income, QStringLiteral("TT"), at(6480, 5760, 2400, 435));
+    tt_ = placedAt(shell::totalLabel(income, QStringLiteral("TT"), QStringLiteral("0")), at(6480, 5760, 2400, 435));
     tabs_->addTab(income, QStringLiteral("01- Previsão de receita"));
 
     auto* costs = new QWidget(tabs_);
@@ -84,10 +66,8 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
     dd2_->setObjectName(QStringLiteral("DD2"));
     dd2_->setGeometry(at(120, 360, 4800, 315));
     shell::label(costs, QStringLiteral("VALOR:"), at(5040, 120, 1300, 240));
-    dd3_ = new MaskEdBox(costs);
-    dd3_->setObjectName(QStringLiteral("DD3"));
-    dd3_->setDisplayFormat(QStringLiteral("#,##0.00"));
-    dd3_->setGeometry(at(5040, 360, 1300, 315));
+    dd3_ = placedAt(amountBox(costs, QStringLiteral("DD3"), {.rightAligned = false, .zeroWhenLeftEmpty = true}),
+                    at(5040, 360, 1300, 315));
     auto* add = button(costs, QStringLiteral("Command1"), QStringLiteral("< Lança"), at(6480, 300, 1200, 435));
     auto* view = button(costs, QStringLiteral("Command2"), QStringLiteral("> Ver  "), at(7800, 300, 1200, 435));
     connect(add, &QPushButton::clicked, this, &StatementWindow::addExpense);
@@ -102,7 +82,7 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
     connect(grid2_, &FlexGrid::rowDoubleClicked, this, &StatementWindow::deleteExpense);
     shell::label(costs, QStringLiteral("PARA EXCLUIR UM LANÇAMENTO DE UM DUPLO CLIQUE SOBRE O MESMO."), at(120, 5460, 9000, 240));
     shell::label(costs, QStringLiteral("Total:"), at(5160, 5800, 1200, 360))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    t1_ = totalLabel(costs, QStringLiteral("T1"), at(6480, 5760, 2400, 435));
+    t1_ = placedAt(shell::totalLabel(costs, QStringLiteral("T1"), QStringLiteral("0")), at(6480, 5760, 2400, 435));
     tabs_->addTab(costs, QStringLiteral("02- Previsão de despesas"));
 
     for (FlexGrid* g : {grid1_, grid2_}) {
@@ -110,10 +90,6 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
         g->clearRows();
     }
     prepareWindow(this);
-    FiltraDecimal(dd3_);
-    onFocusLost(dd3_, [this] {
-        if (dd3_->value().trimmed().isEmpty()) dd3_->setValue(QStringLiteral("0,00"));
-    });
     dd3_->setValue(QStringLiteral("0,00"));
     tabs_->setCurrentIndex(0);
 }

@@ -9,6 +9,7 @@
 #include "platform/QtDataErrors.h"
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/Pictures.h"
@@ -64,15 +65,6 @@ void takeLineOff(FlexGrid* grid, int row)
         grid->removeItem(row);
 }
 
-// The period boxes the lists keep out of sight.
-MaskEdBox* hiddenDateBox(QWidget* parent, const char* name)
-{
-    auto* box = new MaskEdBox(QStringLiteral("##/##/####"), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->hide();
-    return box;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);
@@ -122,8 +114,10 @@ BlockingWindow::BlockingWindow(Services& services, QWidget* parent) : QWidget(pa
     bottom->addWidget(back);
     layout->addLayout(bottom);
 
-    A2_ = hiddenDateBox(this, "A2");
-    A3_ = hiddenDateBox(this, "A3");
+    A2_ = dateBox(this, QStringLiteral("A2"));
+    A2_->hide();
+    A3_ = dateBox(this, QStringLiteral("A3"));
+    A3_->hide();
 
     prepareWindow(this);
     connect(again, &QPushButton::clicked, this, &BlockingWindow::search);
@@ -240,8 +234,10 @@ BlockByNameWindow::BlockByNameWindow(Services& services, QWidget* parent) : QWid
     Text1_ = new QLineEdit(this);
     Text1_->setObjectName(QStringLiteral("Text1"));
     Text1_->hide();
-    A2_ = hiddenDateBox(this, "A2");
-    A3_ = hiddenDateBox(this, "A3");
+    A2_ = dateBox(this, QStringLiteral("A2"));
+    A2_->hide();
+    A3_ = dateBox(this, QStringLiteral("A3"));
+    A3_->hide();
 
     prepareWindow(this);
     connect(find, &QToolButton::clicked, this, &BlockByNameWindow::search);

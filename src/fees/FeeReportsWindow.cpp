@@ -6,6 +6,7 @@
 #include "platform/QtDataErrors.h"
 #include "platform/ReportRunner.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
 
@@ -37,15 +38,13 @@ FeeReportsWindow::FeeReportsWindow(Services& services, QWidget* parent) : QWidge
     layout->addWidget(heading);
 
     auto* dates = new QHBoxLayout;
-    const auto dateBox = [this](const char* name) {
-        auto* box = new MaskEdBox(QStringLiteral("##/##/####"), this);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setPromptChar(QLatin1Char(' '));
+    const auto periodBox = [this](const char* name) {
+        auto* box = dateBox(this, QString::fromLatin1(name));
         box->setFixedWidth(tw(1400));
         return box;
     };
-    A2_ = dateBox("A2");
-    A3_ = dateBox("A3");
+    A2_ = periodBox("A2");
+    A3_ = periodBox("A3");
     dates->addWidget(new QLabel(QStringLiteral("Data Inicial:"), this));
     dates->addWidget(A2_);
     dates->addSpacing(tw(300));

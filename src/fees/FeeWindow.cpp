@@ -14,6 +14,7 @@
 #include "platform/WindowService.h"
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
@@ -189,15 +190,14 @@ QWidget* FeeWindow::buildSearchTab()
     top->addWidget(new QLabel(QStringLiteral("DATA INICIAL:"), page), 0, 0);
     top->addWidget(new QLabel(QStringLiteral("DATA FINAL:"), page), 0, 1);
     top->addWidget(new QLabel(QStringLiteral("NOME DO ALUNO(A):"), page), 0, 2);
-    const auto dateBox = [&](const QString& name) {
-        auto* box = new MaskEdBox(QStringLiteral("##/##/####"), page);
-        box->setObjectName(name);
+    const auto periodBox = [&](const QString& name) {
+        auto* box = dateBox(page, name);
         box->setMaxLength(10);
         box->setFixedWidth(tw(1300));
         return box;
     };
-    a2_ = dateBox(QStringLiteral("A2"));
-    a3_ = dateBox(QStringLiteral("A3"));
+    a2_ = periodBox(QStringLiteral("A2"));
+    a3_ = periodBox(QStringLiteral("A3"));
     top->addWidget(a2_, 1, 0);
     top->addWidget(a3_, 1, 1);
     m2_ = new QComboBox(page);

@@ -14,6 +14,7 @@
 #include "platform/WindowService.h"
 #include "registers/RegisterStore.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/LazyRows.h"
 #include "widgets/ListaA1Box.h"
@@ -43,39 +44,6 @@ const QString kGrid1Format = QStringLiteral(
 const QString kGrid2Format = QStringLiteral(
     "Data                | Valor           | Aluno                                                              | Modalidade    "
     "               | Número  ");
-
-QComboBox* listBox(QWidget* parent, const QString& name)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setCompleter(nullptr);
-    return box;
-}
-
-QLineEdit* textBox(QWidget* parent, const QString& name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
-}
-
-MaskEdBox* amountBox(QWidget* parent, const QString& name)
-{
-    auto* box = new MaskEdBox(parent);
-    box->setObjectName(name);
-    box->setDisplayFormat(QStringLiteral("#,##0.00"));
-    box->setPromptChar(QLatin1Char('_'));
-    return box;
-}
-
-MaskEdBox* dateBox(QWidget* parent, const QString& name)
-{
-    auto* box = new MaskEdBox(QStringLiteral("##/##/####"), parent);
-    box->setObjectName(name);
-    return box;
-}
 
 // A caption over its field, for the grid layout of the receipt tab.
 void place(QGridLayout* layout, QWidget* parent, const QString& caption, QWidget* field, int row, int col, int span = 1)
@@ -126,17 +94,12 @@ ReceiptWindow::ReceiptWindow(Services& services, QWidget* parent) : QWidget(pare
         w->setProperty("kvPlainField", true);
     prepareWindow(this);
     for (QComboBox* box : {r1_, r3_, r12_, r4_}) CompletaCombo(box);
-    for (MaskEdBox* box : {r7_, rr8_}) FiltraDecimal(box);
-    FiltraDecimal(rr7_);
     for (MaskEdBox* box : {d1_, d2_}) {
         EnterComoTab(box);
         onFocusGained(box, [box] { box->selectAll(); });
     }
     onFocusGained(r1_, [] { setNormalPointer(); });
     onFocusLost(r4_, [this] { lookUpEnrolment(); });
-    onFocusLost(r7_, [this] {
-        if (r7_->value().trimmed().isEmpty()) r7_->setValue(QStringLiteral("0,00"));
-    });
     onFocusLost(rr8_, [this] {
         if (rr8_->value().trimmed().isEmpty()) rr8_->setValue(QStringLiteral("0"));
         applySurcharge();
@@ -173,7 +136,8 @@ QWidget* ReceiptWindow::buildReceiptTab()
     top->addLayout(fields, 1);
     outer->addLayout(top);
 
-    r1_ = listBox(page, QStringLiteral("r1"));
+    r1_ = listBox(page, QStringLiteral("r1"), {}, ListTyping::Free);
+    r1_->setCompleter(nullptr);
     r1_->setMinimumWidth(tw(4200));
     place(fields, page, QStringLiteral("RECEBEMOS DE (NOME DO ALUNO):"), r1_, 0, 0, 2);
     auto* busca = new QPushButton(QStringLiteral("< Busca parcelas"), page);
@@ -188,7 +152,8 @@ QWidget* ReceiptWindow::buildReceiptTab()
     tt_ = textBox(page, QStringLiteral("tt"));
     place(fields, page, QStringLiteral("NÚMERO:"), tt_, 0, 4);
 
-    r4_ = listBox(page, QStringLiteral("R4"));
+    r4_ = listBox(page, QStringLiteral("R4"), {}, ListTyping::Free);
+    r4_->setCompleter(nullptr);
     place(fields, page, QStringLiteral("MODALIDADE:"), r4_, 1, 0, 2);
     r5_ = textBox(page, QStringLiteral("R5"));
     place(fields, page, QStringLiteral("TURMA:"), r5_, 1, 2);
@@ -196,7 +161,8 @@ QWidget* ReceiptWindow::buildReceiptTab()
     r10_->setMaxLength(2);
     place(fields, page, QStringLiteral("DIA VENC.:"), r10_, 1, 3);
 
-    r3_ = listBox(page, QStringLiteral("R3"));
+    r3_ = listBox(page, QStringLiteral("R3"), {}, ListTyping::Free);
+    r3_->setCompleter(nullptr);
     place(fields, page, QStringLiteral("REFERENTE:"), r3_, 2, 0, 2);
     auto* editor = shell::pictureButton(page, QStringLiteral("Command2"), shell::ButtonPicture::New,
                                         QStringLiteral("Referentes"), QRect(0, 0, tw(375), tw(315)));
@@ -207,15 +173,18 @@ QWidget* ReceiptWindow::buildReceiptTab()
 
     r6_ = dateBox(page, QStringLiteral("R6"));
     place(fields, page, QStringLiteral("DATA RECEBIMENTO:"), r6_, 3, 0);
-    r11_ = listBox(page, QStringLiteral("R11"));
+    r11_ = listBox(page, QStringLiteral("R11"), {}, ListTyping::Free);
+    r11_->setCompleter(nullptr);
     place(fields, page, QStringLiteral("REFERÊNCIA:"), r11_, 3, 1);
-    a4_ = listBox(page, QStringLiteral("A4"));
+    a4_ = listBox(page, QStringLiteral("A4"), {}, ListTyping::Free);
+    a4_->setCompleter(nullptr);
     place(fields, page, QStringLiteral("FORMA PAGAMENTO:"), a4_, 3, 2, 2);
     controle_ = new QLabel(page);
     controle_->setObjectName(QStringLiteral("CONTROLE"));
     controle_->hide();
 
-    r12_ = listBox(page, QStringLiteral("R12"));
+    r12_ = listBox(page, QStringLiteral("R12"), {}, ListTyping::Free);
+    r12_->setCompleter(nullptr);
     place(fields, page, QStringLiteral("RECEBIDO POR:"), r12_, 4, 0, 2);
     r8_ = textBox(page, QStringLiteral("R8"));
     place(fields, page, QStringLiteral("BANCO / CHEQUE:"), r8_, 4, 2, 2);
@@ -224,9 +193,9 @@ QWidget* ReceiptWindow::buildReceiptTab()
     shape->setObjectName(QStringLiteral("Shape1"));
     shape->setFrameShape(QFrame::Box);
     auto* amounts = new QGridLayout(shape);
-    rr7_ = amountBox(shape, QStringLiteral("RR7"));
-    rr8_ = amountBox(shape, QStringLiteral("RR8"));
-    r7_ = amountBox(shape, QStringLiteral("R7"));
+    rr7_ = amountBox(shape, QStringLiteral("RR7"), {.rightAligned = false});
+    rr8_ = amountBox(shape, QStringLiteral("RR8"), {.rightAligned = false});
+    r7_ = amountBox(shape, QStringLiteral("R7"), {.rightAligned = false, .zeroWhenLeftEmpty = true});
     amounts->addWidget(new QLabel(QStringLiteral("VALOR"), shape), 0, 0);
     amounts->addWidget(rr7_, 1, 0);
     amounts->addWidget(new QLabel(QStringLiteral("ACRÉSCIMO"), shape), 2, 0);

@@ -16,6 +16,7 @@
 #include "widgets/BoundGrid.h"
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
@@ -74,14 +75,6 @@ void setTextOf(QWidget* w, const QString& text)
     else if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(text == QLatin1String("1"));
 }
 
-QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (maxLength > 0) e->setMaxLength(maxLength);
-    return e;
-}
-
 QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entries = {})
 {
     auto* c = new QComboBox(parent);
@@ -90,24 +83,6 @@ QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entr
     c->addItems(entries);
     c->setEditText(QString());
     return c;
-}
-
-MaskEdBox* dateBox(QWidget* parent, const QString& name)
-{
-    auto* m = new MaskEdBox(kDateMask, parent);
-    m->setObjectName(name);
-    m->setPromptChar(QLatin1Char(' '));
-    return m;
-}
-
-MaskEdBox* amountBox(QWidget* parent, const QString& name)
-{
-    auto* m = new MaskEdBox(parent);
-    m->setObjectName(name);
-    m->setDisplayFormat(QStringLiteral("#,##0.00"));
-    m->setAlignment(Qt::AlignRight);
-    FiltraDecimal(m);
-    return m;
 }
 
 // A page laid as a grid of twelve columns, each field under its caption.

@@ -8,6 +8,7 @@
 #include "platform/ReportRunner.h"
 #include "platform/WindowService.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
@@ -62,14 +63,6 @@ QLabel* whiteLabel(QWidget* parent, const QString& name, const QColor& text, Qt:
     return l;
 }
 
-MaskEdBox* dateBox(QWidget* parent, const QString& name, const QRect& geometry)
-{
-    auto* box = new MaskEdBox(QStringLiteral("##/##/####"), parent);
-    box->setObjectName(name);
-    box->setGeometry(geometry);
-    return box;
-}
-
 // An amount as the currency shows it ("R$ 1.500,50"); nothing for no amount.
 QString currency(const QString& shown)
 {
@@ -118,9 +111,9 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     a1_->addItems({QStringLiteral("BUSCA A PAGAR"), QStringLiteral("BUSCA PAGAS")});
     a1_->setGeometry(at(1680, 300, 2400, 315, top));
     shell::label(this, QStringLiteral("DT.INICIAL:"), at(4320, 60, 1335, 240, top));
-    d1_ = dateBox(this, QStringLiteral("D1"), at(4320, 300, 1335, 315, top));
+    d1_ = placedAt(dateBox(this, QStringLiteral("D1")), at(4320, 300, 1335, 315, top));
     shell::label(this, QStringLiteral("DT.FINAL:"), at(5880, 60, 1335, 240, top));
-    d2_ = dateBox(this, QStringLiteral("D2"), at(5880, 300, 1335, 315, top));
+    d2_ = placedAt(dateBox(this, QStringLiteral("D2")), at(5880, 300, 1335, 315, top));
 
     grid_ = new FlexGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
@@ -165,12 +158,10 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     caption("VENCIMENTO:", 7620, 1380);
     q4_ = whiteLabel(this, QStringLiteral("Q4"), red, Qt::AlignLeft, at(7620, fieldTop, 1380, 315, top));
     caption("DT.PAGAMENTO:", 9120, 1560);
-    q5_ = dateBox(this, QStringLiteral("Q5"), at(9120, fieldTop, 1560, 315, top));
+    q5_ = placedAt(dateBox(this, QStringLiteral("Q5")), at(9120, fieldTop, 1560, 315, top));
     caption("VALOR PAGO:", 10800, 1560);
-    q6_ = new MaskEdBox(this);
-    q6_->setObjectName(QStringLiteral("Q6"));
-    q6_->setDisplayFormat(QStringLiteral("#,##0.00"));
-    q6_->setGeometry(at(10800, fieldTop, 1560, 315, top));
+    q6_ = placedAt(amountBox(this, QStringLiteral("Q6"), {.rightAligned = false, .zeroWhenLeftEmpty = true}),
+                   at(10800, fieldTop, 1560, 315, top));
     auto* baixar = new QPushButton(QStringLiteral("< BAIXAR"), this);
     baixar->setObjectName(QStringLiteral("Command3"));
     baixar->setGeometry(at(10800, fieldTop + 420, 1560, 400, top));
@@ -188,14 +179,10 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     setTabOrder(q6_, baixar);
 
     prepareWindow(this);
-    FiltraDecimal(q6_);
     onFocusLost(a1_, [this] { searchByState(); });
     onFocusLost(d1_, [this] { dateRule(d1_); });
     onFocusLost(d2_, [this] { searchByPeriod(); });
     onFocusLost(q5_, [this] { dateRule(q5_); });
-    onFocusLost(q6_, [this] {
-        if (q6_->value().trimmed().isEmpty()) q6_->setValue(QStringLiteral("0,00"));
-    });
     onFocusGained(cd_, [this] { clearSettlement(); });
     onFocusLost(cd_, [this] { lookUp(); });
 
@@ -373,9 +360,9 @@ PayablesReportsWindow::PayablesReportsWindow(Services& services, QWidget* parent
     auto* frame = new QGroupBox(QStringLiteral("SELECIONE O PERÍODO"), this);
     frame->setGeometry(at(1380, 2040, 6840, 1920));
     shell::label(this, QStringLiteral("DT.INICIAL:"), at(1620, 2400, 1335, 240));
-    d1_ = dateBox(this, QStringLiteral("D1"), at(1620, 2640, 1335, 315));
+    d1_ = placedAt(dateBox(this, QStringLiteral("D1")), at(1620, 2640, 1335, 315));
     shell::label(this, QStringLiteral("DT.FINAL:"), at(3180, 2400, 1335, 240));
-    d2_ = dateBox(this, QStringLiteral("D2"), at(3180, 2640, 1335, 315));
+    d2_ = placedAt(dateBox(this, QStringLiteral("D2")), at(3180, 2640, 1335, 315));
     QFont bold(QStringLiteral("Arial"));
     bold.setBold(true);
     auto* choose = new QPushButton(QStringLiteral("> &SELECIONAR"), this);

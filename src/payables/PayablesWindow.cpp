@@ -6,6 +6,7 @@
 #include "platform/QtDataErrors.h"
 #include "platform/WindowService.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
@@ -27,14 +28,6 @@ const QString kSupplierFile = QStringLiteral("FORNEx.MDB");
 QRect at(int left, int top, int width, int height, int offset)
 {
     return QRect(tw(left), tw(top) + offset, tw(width), tw(height));
-}
-
-MaskEdBox* amountField(QWidget* parent)
-{
-    auto* box = new MaskEdBox(parent);
-    box->setDisplayFormat(QStringLiteral("#,##0.00"));
-    box->setValue(QStringLiteral("0,00"));
-    return box;
 }
 
 QString withCrLf(QString text)
@@ -121,16 +114,16 @@ void PayablesWindow::buildControls(int top)
         l->setFont(small);
         fields_.insert(column, w);
     };
-    c1_ = new MaskEdBox(QStringLiteral("##/##/####"), this);
+    c1_ = dateBox(this, QStringLiteral("C1"));
     place(QStringLiteral("C1"), c1_, "DATA EMISSÃO:", 240, 1080, 1215);
-    c2_ = new MaskEdBox(QStringLiteral("##/##/####"), this);
+    c2_ = dateBox(this, QStringLiteral("C2"));
     place(QStringLiteral("C2"), c2_, "DATA VENCIMENTO:", 2280, 1080, 1215);
     c3_ = new QLineEdit(this);
     place(QStringLiteral("C3"), c3_, "Nº DOCUMENTO:", 4320, 1080, 2175);
     c4_ = new QComboBox(this);
     c4_->setEditable(true);
     place(QStringLiteral("C4"), c4_, "TIPO:", 7080, 1080, 2055);
-    auto* c5 = amountField(this);
+    auto* c5 = amountBox(this, QStringLiteral("C5"), {.rightAligned = false, .startsAtZero = true, .zeroWhenLeftEmpty = true});
     place(QStringLiteral("C5"), c5, "VALOR:", 9360, 1080, 1095);
     c6_ = new QComboBox(this);
     c6_->setEditable(true);
@@ -161,8 +154,8 @@ void PayablesWindow::buildControls(int top)
     cd_ = new QLineEdit(this);
     cd_->setEnabled(false);
     hidden(QStringLiteral("CD"), cd_);
-    hidden(QStringLiteral("C11"), new MaskEdBox(QStringLiteral("##/##/####"), this));
-    for (const char* c : {"C12", "C13", "C14"}) hidden(QString::fromLatin1(c), amountField(this));
+    hidden(QStringLiteral("C11"), dateBox(this, QStringLiteral("C11")));
+    for (const char* c : {"C12", "C13", "C14"}) hidden(QString::fromLatin1(c), amountBox(this, QString::fromLatin1(c), {.typed = false, .rightAligned = false, .startsAtZero = true}));
     for (const char* c : {"C20", "C21", "C7", "C22"}) hidden(QString::fromLatin1(c), new QLineEdit(this));
 
     QWidget* order[] = {c1_, c2_, c3_, c4_, c5, c6_, c8_, c9_, c10_, c15};
@@ -170,10 +163,6 @@ void PayablesWindow::buildControls(int top)
 
     CompletaCombo(c6_);
     CompletaCombo(c10_);
-    FiltraDecimal(c5);
-    onFocusLost(c5, [c5] {
-        if (c5->value().trimmed().isEmpty()) c5->setValue(QStringLiteral("0,00"));
-    });
     onFocusLost(c1_, [this] { dateRule(c1_); });
     onFocusLost(c2_, [this] { dateRule(c2_); });
     onFocusLost(c3_, [this] { documentLeft(); });

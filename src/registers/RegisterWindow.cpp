@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/StepBox.h"
@@ -67,26 +68,6 @@ void setList(QComboBox* box, const QStringList& entries)
     box->addItems(entries);
     box->setCurrentIndex(-1);
     box->setEditText(text);
-}
-
-QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    if (maxLength > 0) box->setMaxLength(maxLength);
-    return box;
-}
-
-QComboBox* editableList(QWidget* parent, const QString& name, const QStringList& entries)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(entries);
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
-    return box;
 }
 
 StepBox* stepList(QWidget* parent, const QString& name, const QStringList& entries)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Services.h"
 #include "registers/RegisterStore.h"
+#include "widgets/FieldBoxes.h"
 
 #include <QMap>
 #include <QWidget>
@@ -131,8 +132,10 @@ protected:
 void setList(QComboBox* box, const QStringList& entries);
 
 // The fields of the registers, named as the columns they show.
-QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength = 0);
-QComboBox* editableList(QWidget* parent, const QString& name, const QStringList& entries = {});
+inline QComboBox* editableList(QWidget* parent, const QString& name, const QStringList& entries = {})
+{
+    return listBox(parent, name, entries, ListTyping::Free);
+}
 StepBox* stepList(QWidget* parent, const QString& name, const QStringList& entries);
 
 // A window of fixed size without minimize and maximize buttons (twips).

@@ -8,6 +8,7 @@
 #include "registers/RegisterStore.h"
 #include "sales/SalesWindowParts.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 
@@ -75,9 +76,7 @@ InstalmentDialog::InstalmentDialog(Services& services, Kind kind, QWidget* paren
         place(0, 2, QStringLiteral("TOTAL:"), total_);
         place(2, 4, QStringLiteral("CLIENTE:"), member_);
     } else {
-        date_ = new MaskEdBox(QStringLiteral("##/##/####"), this);
-        date_->setObjectName(QStringLiteral("C1"));
-        date_->setPromptChar(QLatin1Char(' '));
+        date_ = dateBox(this, QStringLiteral("C1"));
         place(0, 2, QStringLiteral("DATA:"), date_);
         row += 2;
         client_ = textBox(this, QStringLiteral("C2"));
@@ -93,9 +92,7 @@ InstalmentDialog::InstalmentDialog(Services& services, Kind kind, QWidget* paren
     destination_->setObjectName(QStringLiteral("C6"));
     destination_->addItems({kToCash, kToAccounts});
     days_ = digitsBox(this, "C8", 3);
-    due_ = new MaskEdBox(QStringLiteral("##/##/####"), this);
-    due_->setObjectName(QStringLiteral("C7"));
-    due_->setPromptChar(QLatin1Char(' '));
+    due_ = dateBox(this, QStringLiteral("C7"));
     due_->setMaxLength(10);
     due_->setMinimumWidth(tw(1200));
     launch_ = new QPushButton(QStringLiteral("< LANÇA"), this);

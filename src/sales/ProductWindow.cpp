@@ -10,6 +10,7 @@
 #include "registers/SupplierStore.h"
 #include "sales/SalesWindowParts.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
@@ -113,9 +114,7 @@ void ProductRegister::buildFields(QWidget* page)
     auto* barcodeRow = new QHBoxLayout;
     barcodeRow->addWidget(barcode_, 1);
     barcodeRow->addWidget(plus);
-    date_ = new MaskEdBox(QStringLiteral("##/##/####"), page);
-    date_->setObjectName(QStringLiteral("A3"));
-    date_->setPromptChar(QLatin1Char(' '));
+    date_ = dateBox(page, QStringLiteral("A3"));
     place(0, 2, QStringLiteral("CÓDIGO:"), code_);
     place(2, 5, QStringLiteral("DESCRIÇÃO DO PRODUTO:"), description_);
     place(7, 3, QStringLiteral("CÓDIGO DE BARRA:"), nullptr, barcodeRow);

@@ -12,6 +12,7 @@
 #include "sales/SalesWindowParts.h"
 #include "widgets/Cale.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
@@ -429,10 +430,8 @@ void SaleWindow::print()
 void SaleWindow::buildSearchPage(QWidget* page)
 {
     auto* grid = new QGridLayout(page);
-    auto dateBox = [&](const char* name) {
-        auto* box = new MaskEdBox(QStringLiteral("##/##/####"), page);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setPromptChar(QLatin1Char(' '));
+    auto periodBox = [&](const char* name) {
+        auto* box = dateBox(page, QString::fromLatin1(name));
         box->setMaxLength(10);
         box->setMinimumWidth(tw(1400));
         box->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
@@ -446,8 +445,8 @@ void SaleWindow::buildSearchPage(QWidget* page)
         b->setToolTip(tip);
         return b;
     };
-    from_ = dateBox("PP1");
-    to_ = dateBox("PP2");
+    from_ = periodBox("PP1");
+    to_ = periodBox("PP2");
     QToolButton* fromCalendar = pictureButton("Command17", shell::ButtonPicture::Calendar, QStringLiteral("Calendário"));
     QToolButton* toCalendar = pictureButton("Command1", shell::ButtonPicture::Calendar, QStringLiteral("Calendário"));
     QToolButton* find = pictureButton("Command41", shell::ButtonPicture::Search, QStringLiteral("Pesquisa"));

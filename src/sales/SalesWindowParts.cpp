@@ -5,6 +5,7 @@
 #include "base/Twips.h"
 #include "platform/Prompt.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/MaskEdBox.h"
 
 #include <QBoxLayout>
@@ -80,36 +81,6 @@ QLabel* valueLabel(QWidget* parent, const QString& name, const QColor& colour, i
     l->setFont(f);
     if (minWidthTwips > 0) l->setMinimumWidth(tw(minWidthTwips));
     return l;
-}
-
-QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entries)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(entries);
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
-    CompletaCombo(box);
-    return box;
-}
-
-QLineEdit* textBox(QWidget* parent, const QString& name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
-}
-
-MaskEdBox* amountBox(QWidget* parent, const QString& name)
-{
-    auto* box = new MaskEdBox(parent);
-    box->setObjectName(name);
-    box->setDisplayFormat(QStringLiteral("#,##0.00"));
-    box->setAlignment(Qt::AlignRight);
-    FiltraDecimal(box);
-    return box;
 }
 
 void refillWhenEmpty(QWidget* field, const QString& text)

@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/FieldBoxes.h"
 #include "widgets/Pictures.h"
 
 #include <QList>
@@ -48,11 +49,6 @@ QLabel* caption(QWidget* parent, const QString& text);
 // A label that shows a value: white, framed on every side, centred, in the given colour.
 QLabel* valueLabel(QWidget* parent, const QString& name, const QColor& colour, int minWidthTwips = 0);
 
-// An editable list box with type-ahead; its text starts empty.
-QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entries = {});
-QLineEdit* textBox(QWidget* parent, const QString& name);
-// An amount box: one decimal comma, shown "#,##0.00" while it has no focus.
-MaskEdBox* amountBox(QWidget* parent, const QString& name);
 // A field given a text again when it is left empty.
 void refillWhenEmpty(QWidget* field, const QString& text);
 // A quantity or an amount box refuses a number beyond the limits when it is

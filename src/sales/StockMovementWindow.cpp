@@ -7,6 +7,7 @@
 #include "registers/SupplierStore.h"
 #include "sales/SalesWindowParts.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 
@@ -104,9 +105,7 @@ void StockMovementWindow::buildFields(QWidget* page)
     };
 
     operation_ = listBox(page, QStringLiteral("A1"), {kEntrada, kSaida});
-    date_ = new MaskEdBox(QStringLiteral("##/##/####"), page);
-    date_->setObjectName(QStringLiteral("a2"));
-    date_->setPromptChar(QLatin1Char(' '));
+    date_ = dateBox(page, QStringLiteral("a2"));
     number_ = valueLabel(page, QStringLiteral("a3"), kRed);
     document_ = textBox(page, QStringLiteral("a4"));
     supplier_ = listBox(page, QStringLiteral("A5"));

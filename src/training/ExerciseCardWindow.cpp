@@ -10,6 +10,7 @@
 #include "platform/WindowService.h"
 #include "training/CardPrintouts.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
@@ -54,38 +55,11 @@ QLabel* caption(QWidget* parent, const QString& text, int x, int y, int width)
     return l;
 }
 
-QLineEdit* lineBox(QWidget* parent, const QString& name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
-}
-
 void darkBlueText(QWidget* w)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Text, kDarkBlue);
     w->setPalette(p);
-}
-
-QComboBox* listBox(QWidget* parent, const QString& name)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setMaxVisibleItems(20);
-    CompletaCombo(box);
-    return box;
-}
-
-MaskEdBox* dateBox(QWidget* parent, const QString& name)
-{
-    auto* box = new MaskEdBox(kDateMask, parent);
-    box->setObjectName(name);
-    box->setPromptChar(QLatin1Char(' '));
-    box->setMaxLength(10);
-    return box;
 }
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& text)
@@ -233,11 +207,13 @@ void ExerciseCardWindow::buildHeader(QWidget* body)
     caption(body, QStringLiteral("NÚMERO:"), 5160, 780, 1200);
     caption(body, QStringLiteral("DATA:"), 6600, 780, 1200);
     m2_ = listBox(body, QStringLiteral("M2"));
+    m2_->setMaxVisibleItems(20);
     place(m2_, 120, 1020, 4920, 345);
-    m1_ = lineBox(body, QStringLiteral("M1"));
+    m1_ = textBox(body, QStringLiteral("M1"));
     m1_->setEnabled(false);
     place(m1_, 5160, 1020, 1320, 345);
     dt_ = dateBox(body, QStringLiteral("DT"));
+    dt_->setMaxLength(10);
     place(dt_, 6600, 1020, 1455, 345);
 
     onFocusLost(m2_, [this] { lookUpMember(); });
@@ -250,13 +226,14 @@ void ExerciseCardWindow::buildExercisePage(QWidget* page, int height)
     caption(page, QStringLiteral("SÉRIE:"), 4680, 120, 1500);
     caption(page, QStringLiteral("PESO KG:"), 6480, 120, 1500);
     p1_ = listBox(page, QStringLiteral("P1"));
+    p1_->setMaxVisibleItems(20);
     place(p1_, 120, 360, 4080, 345);
     command2_ = shell::pictureButton(page, QStringLiteral("Command2"), shell::ButtonPicture::New,
                                      QStringLiteral("Inclui ou exclui um tipo"), QRect(tw(4260), tw(360), tw(345), tw(345)));
     command2_->setFocusPolicy(Qt::StrongFocus);
-    p2_ = lineBox(page, QStringLiteral("P2"));
+    p2_ = textBox(page, QStringLiteral("P2"));
     place(p2_, 4680, 360, 1680, 345);
-    p3_ = lineBox(page, QStringLiteral("P3"));
+    p3_ = textBox(page, QStringLiteral("P3"));
     place(p3_, 6480, 360, 1680, 345);
 
     grid1_ = new FlexGrid(page);
@@ -299,7 +276,7 @@ void ExerciseCardWindow::buildAssessmentPage(QWidget* page, int height)
     // The line of measure k, in pixels of the frame.
     auto lineTop = [&](int k) { return tw(firstTop) + (k - 1) * tw(step); };
     for (int k = 1; k <= kMeasureNameCount; ++k) {
-        QLineEdit* box = lineBox(frame, QStringLiteral("X%1").arg(k));
+        QLineEdit* box = textBox(frame, QStringLiteral("X%1").arg(k));
         box->setFont(plain);
         darkBlueText(box);
         box->setGeometry(tw(120), lineTop(k), tw(4095), tw(315));
@@ -330,7 +307,7 @@ void ExerciseCardWindow::buildAssessmentPage(QWidget* page, int height)
         const int pageTop = tw(pagesTop) + assessmentPages_->frameWidth();
         caption(sheet, QStringLiteral("MEDIDA:"), 120, firstTop - pagesTop - 240, 1500)->setFont(small);
         for (int k = 1; k <= kMeasureNameCount; ++k) {
-            QLineEdit* box = lineBox(sheet, QStringLiteral("E%1").arg(j * 10 + k));
+            QLineEdit* box = textBox(sheet, QStringLiteral("E%1").arg(j * 10 + k));
             box->setGeometry(tw(120), lineTop(k) - pageTop, tw(2175), tw(315));
             measures_ << box;
         }
@@ -362,11 +339,12 @@ void ExerciseCardWindow::buildFollowUpPage(QWidget* page, int height)
     caption(page, QStringLiteral("TIPO:"), 1455, 120, 1200);
     caption(page, QStringLiteral("MEDIDA:"), 4350, 120, 1200);
     dd1_ = dateBox(page, QStringLiteral("DD1"));
+    dd1_->setMaxLength(10);
     place(dd1_, 120, 360, 1215, 345);
-    dd2_ = lineBox(page, QStringLiteral("DD2"));
+    dd2_ = textBox(page, QStringLiteral("DD2"));
     darkBlueText(dd2_);
     place(dd2_, 1455, 360, 2775, 345);
-    dd3_ = lineBox(page, QStringLiteral("DD3"));
+    dd3_ = textBox(page, QStringLiteral("DD3"));
     place(dd3_, 4350, 360, 2175, 345);
     command1_ = button(page, QStringLiteral("Command1"), QStringLiteral("< Lança"));
     QPalette yellow = command1_->palette();

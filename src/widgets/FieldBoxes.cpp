@@ -1,0 +1,57 @@
+#include "widgets/FieldBoxes.h"
+
+#include "widgets/EntryFields.h"
+#include "widgets/MaskEdBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace kv {
+
+MaskEdBox* dateBox(QWidget* parent, const QString& name)
+{
+    auto* box = new MaskEdBox(QStringLiteral("##/##/####"), parent);
+    box->setObjectName(name);
+    box->setPromptChar(QLatin1Char(' '));
+    return box;
+}
+
+MaskEdBox* amountBox(QWidget* parent, const QString& name, AmountLook look)
+{
+    auto* box = new MaskEdBox(parent);
+    box->setObjectName(name);
+    box->setDisplayFormat(QStringLiteral("#,##0.00"));
+    if (look.rightAligned) box->setAlignment(Qt::AlignRight);
+    if (look.startsAtZero) box->setValue(QStringLiteral("0,00"));
+    if (look.typed) FiltraDecimal(box);
+    if (look.zeroWhenLeftEmpty)
+        onFocusLost(box, [box] {
+            if (box->value().trimmed().isEmpty()) box->setValue(QStringLiteral("0,00"));
+        });
+    return box;
+}
+
+QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    if (maxLength > 0) box->setMaxLength(maxLength);
+    return box;
+}
+
+QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entries, ListTyping typing)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    if (!entries.isEmpty()) {
+        box->addItems(entries);
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+    }
+    if (typing == ListTyping::Completes) CompletaCombo(box);
+    return box;
+}
+
+}  // namespace kv

@@ -1,0 +1,49 @@
+#pragma once
+#include <QRect>
+#include <QStringList>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace kv {
+
+class MaskEdBox;
+
+// The entry boxes of the windows, one builder for each kind of column they
+// show, so that a date or an amount types and shows the same everywhere.
+// Sizes, places and the work done on leaving stay with the window.
+
+// A day typed under "##/##/####" (blank places).
+MaskEdBox* dateBox(QWidget* parent, const QString& name);
+
+// An amount: free text shown "#,##0.00" while the box has no focus.
+struct AmountLook {
+    bool typed = true;           // digits and one decimal comma only
+    bool rightAligned = true;
+    bool startsAtZero = false;        // shows "0,00" until something is set
+    bool zeroWhenLeftEmpty = false;   // left empty, it shows "0,00" again
+};
+MaskEdBox* amountBox(QWidget* parent, const QString& name, AmountLook look = {});
+
+// Plain text; maxLength 0 leaves Qt's own limit.
+QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength = 0);
+
+// An editable list box whose typed texts never join its entries. Given
+// entries, none is chosen and the text starts empty.
+enum class ListTyping {
+    Completes,  // type-ahead over the entries
+    Free,       // Qt's own completion
+};
+QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entries = {},
+                   ListTyping typing = ListTyping::Completes);
+
+// The box at its place in a window laid out by coordinates.
+template <class Box>
+Box* placedAt(Box* box, const QRect& geometry)
+{
+    box->setGeometry(geometry);
+    return box;
+}
+
+}  // namespace kv
