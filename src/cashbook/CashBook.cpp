@@ -73,6 +73,13 @@ bool CashBook::remove(const QString& code) const
     return db.exec(QStringLiteral("DELETE FROM CADA WHERE codigo = ?"), {code}) > 0;
 }
 
+bool CashBook::changeField(qint64 rowId, const QString& field, const QVariant& value) const
+{
+    const Connection db = Connection::open(folder_, kCashFile);
+    return db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(kCashTable, sqlName(field)), {value, rowId})
+           > 0;
+}
+
 int CashBook::removeEntries(const UnitOfWork& work, const QString& document, const QString& description)
 {
     return work.db().exec(QStringLiteral("DELETE FROM %1 WHERE A3 = ? AND A6 = ?").arg(work.table(kCashFile, kCashTable)),

@@ -71,6 +71,10 @@ public:
 
     // Deletes the entry with the code; answers whether there was one.
     [[nodiscard]] bool remove(const QString& code) const;
+    // Stores one field of the entry with the row id (as the search list
+    // reads it), the value already checked by checkCellEdit; answers whether
+    // there was such an entry.
+    [[nodiscard]] bool changeField(qint64 rowId, const QString& field, const QVariant& value) const;
     // Deletes, inside the caller's unit of work (which must hold kCashFile),
     // the entries with the document number and the description; answers how
     // many there were.

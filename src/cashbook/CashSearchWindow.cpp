@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/Twips.h"
+#include "cashbook/CashBook.h"
 #include "platform/Database.h"
 #include "platform/QtDataErrors.h"
 #include "platform/ReportRunner.h"
@@ -79,11 +80,14 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
     // Whatever the list holds, and after a cell changed in place.
     connect(grid_->model(), &QAbstractItemModel::modelReset, this, &CashSearchWindow::fitAmounts);
     connect(grid_->model(), &QAbstractItemModel::dataChanged, this, &CashSearchWindow::fitAmounts);
-    grid_->setEditable(kCashTable, {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("A4"),
+    grid_->setEditable({QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("A4"),
                                     QStringLiteral("A5"), QStringLiteral("A6"), QStringLiteral("NOME")},
                        [](const QString& field, const QString& typed) {
                            const CellEdit e = checkCellEdit(field, typed);
                            return BoundGrid::Edit{e.value, e.error};
+                       },
+                       [this](qint64 rowId, const QString& field, const QVariant& value) {
+                           return CashBook(services_.data).changeField(rowId, field, value);
                        });
     connect(grid_, &BoundGrid::editRefused, this, [this](const QString& m) { services_.prompt->message(m); });
     connect(grid_, &BoundGrid::dataError, this, [this](const QString& m) { services_.prompt->message(m); });

@@ -582,8 +582,8 @@ void createFile(const DataFolder& folder, const DataFile& file, const GymDetails
             throw DbError(QStringLiteral("Não foi possível criar %1: %2").arg(path, f.errorString()));
     }
     try {
-        const Connection db = Connection::open(folder, file.name);
-        db.begin();
+        UnitOfWork work(folder, QStringList{file.name});
+        const Connection& db = work.db();
         completeTables(db, file);
         if (gym) {
             for (const Table& t : file.tables)
@@ -594,7 +594,7 @@ void createFile(const DataFolder& folder, const DataFile& file, const GymDetails
                     db.insert(t.name, fields);
                 }
         }
-        db.commit();
+        work.commit();
         // A file that was to have a password is never left without one.
         if (!file.password.isEmpty()) setFilePassword(folder, file.name, file.password);
     } catch (...) {
@@ -688,10 +688,9 @@ LayResult layDataFolder(const QString& folderPath, const GymDetails& gym)
     try {
         for (const DataFile& file : dataFiles()) {
             if (folder.find(file.name)) {
-                const Connection db = Connection::open(folder, file.name, file.password);
-                db.begin();
-                if (completeTables(db, file)) result.completed << file.name;
-                db.commit();
+                UnitOfWork work(folder, QList<UnitOfWork::File>{{file.name, file.password}});
+                if (completeTables(work.db(), file)) result.completed << file.name;
+                work.commit();
             } else {
                 createFile(folder, file, &gym);
                 result.created << file.name;

@@ -126,6 +126,8 @@ void runStartupBlocking(const DataFolder& folder, const QDate& today, const QStr
         Connection db = Connection::open(folder, QStringLiteral("ALU.Mdb"), {}, FileReads::FewRows);
         // The member file's write lock is tried alone first: one held by
         // another program is then named itself, the receivables being only read.
+        // A probe that writes nothing, so a bare begin and rollback rather
+        // than a unit of work; the update below is one statement.
         db.begin();
         db.rollback();
         db.attach(folder, QStringLiteral("CAIXA1.Mdb"), QStringLiteral("f1"));

@@ -64,17 +64,14 @@ template <typename F>
 auto ReceivablesLedger::run(bool writes, F work) const
 {
     if (work_) return work(work_->db(), work_->table(fileName(), kTable));
-    const Connection db = Connection::open(folder_, fileName());
-    if (!writes) return work(db, kTable);
-    db.begin();
-    try {
-        auto result = work(db, kTable);
-        db.commit();
-        return result;
-    } catch (...) {
-        db.rollback();
-        throw;
+    if (!writes) {
+        const Connection db = Connection::open(folder_, fileName());
+        return work(db, kTable);
     }
+    UnitOfWork own(folder_, QStringList{fileName()});
+    auto result = work(own.db(), kTable);
+    own.commit();
+    return result;
 }
 
 ReceivablesLedger::Entry ReceivablesLedger::entryOf(const Rows& r)

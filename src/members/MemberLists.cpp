@@ -182,22 +182,26 @@ void deleteAllPresences(const DataFolder& folder)
 
 int deletePresencesOf(const DataFolder& folder, const QString& name)
 {
-    const Connection db = Connection::open(folder, kAttendanceFile);
+    UnitOfWork work(folder, QStringList{kAttendanceFile});
+    const Connection& db = work.db();
     QList<qint64> ids;
     {
         Rows rows = db.query(QStringLiteral("SELECT rowid AS rid, a2 FROM freque WHERE a2 = ?"), {name});
         while (rows.next())
             if (rows.text(1) == name) ids << rows.integer(QStringLiteral("rid"));
     }
-    db.begin();
-    try {
-        for (qint64 id : ids) db.exec(QStringLiteral("DELETE FROM freque WHERE rowid = ?"), {id});
-        db.commit();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    for (qint64 id : ids) db.exec(QStringLiteral("DELETE FROM freque WHERE rowid = ?"), {id});
+    work.commit();
     return int(ids.size());
+}
+
+int deletePresences(const DataFolder& folder, const QList<qint64>& rowIds)
+{
+    UnitOfWork work(folder, QStringList{kAttendanceFile});
+    int gone = 0;
+    for (qint64 id : rowIds) gone += work.db().exec(QStringLiteral("DELETE FROM freque WHERE rowid = ?"), {id});
+    work.commit();
+    return gone;
 }
 
 KeyedPages::Listing namePickQuery(const QString& text, bool nameCodeIndex)

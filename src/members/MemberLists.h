@@ -76,6 +76,9 @@ int presentOn(const DataFolder& folder, const QDate& day);
 void deleteAllPresences(const DataFolder& folder);
 // Deletes the presences named exactly so (letter case counting); answers how many.
 [[nodiscard]] int deletePresencesOf(const DataFolder& folder, const QString& name);
+// Deletes the presences with the row ids (as the lists above give them), all
+// or none; answers how many there were.
+[[nodiscard]] int deletePresences(const DataFolder& folder, const QList<qint64>& rowIds);
 
 // A LIKE pattern for the names that begin with the text, every character
 // taken literally; used with ESCAPE '\'.

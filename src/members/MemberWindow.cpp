@@ -555,7 +555,7 @@ QWidget* MemberWindow::buildAttendancePage()
                              {QStringLiteral("Nome"), QStringLiteral("a2")},
                              {QStringLiteral("Data"), QStringLiteral("data")},
                              {QStringLiteral("Hora"), QStringLiteral("a3")}});
-    attendance_->setDeletableFrom(QStringLiteral("freque"));
+    attendance_->setDeletable([this](const QList<qint64>& rowIds) { return deletePresences(services_.data, rowIds); });
     // The name takes the width that the code, the day and the time leave;
     // every new reading lays the columns out anew.
     auto fitColumns = [grid = attendance_] {

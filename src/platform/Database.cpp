@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -627,8 +628,8 @@ Rows::Rows(std::shared_ptr<detail::ConnectionHandle> handle, std::unique_ptr<QSq
     sqlite3_stmt* stmt = h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0
         ? *static_cast<sqlite3_stmt* const*>(h.constData())
         : nullptr;
-    columns_ = query_->record();
-    const int n = columns_.count();
+    columns_ = std::make_unique<QSqlRecord>(query_->record());
+    const int n = columns_->count();
     kinds_ = QList<ColumnKind>(n, ColumnKind::Text);
     for (int i = 0; stmt && i < n; ++i)
         kinds_[i] = columnKindOf(QString::fromUtf8(sqlite3_column_decltype(stmt, i)));
@@ -704,7 +705,7 @@ int Rows::indexOf(const QString& column) const
 {
     for (const auto& [name, index] : lookedUp_)
         if (name == column) return index;
-    const int i = columns_.indexOf(column);
+    const int i = columns_->indexOf(column);
     if (i < 0) throw DbError(QStringLiteral("%1: o campo %2 não existe.").arg(files_, column));
     lookedUp_.append({column, i});
     return i;
@@ -713,7 +714,7 @@ int Rows::indexOf(const QString& column) const
 void Rows::requireColumn(int index) const
 {
     requireRow();
-    if (index < 0 || index >= columns_.count())
+    if (index < 0 || index >= columns_->count())
         throw DbError(QStringLiteral("%1: coluna %2 fora do resultado.").arg(files_).arg(index));
 }
 
@@ -779,12 +780,12 @@ qint64 Rows::integer(const QString& column) const
 
 int Rows::columnCount() const
 {
-    return columns_.count();
+    return columns_->count();
 }
 
 QString Rows::columnName(int index) const
 {
-    return columns_.fieldName(index);
+    return columns_->fieldName(index);
 }
 
 // ---------------------------------------------------------------- Connection
@@ -1296,11 +1297,6 @@ bool Connection::inTransaction() const
 QString Connection::fileName() const
 {
     return handle_->fileName;
-}
-
-QSqlDatabase Connection::sqlDatabase() const
-{
-    return handle_->db();
 }
 
 // ---------------------------------------------------------------- UnitOfWork

@@ -7,8 +7,6 @@
 #include <QList>
 #include <QMetaType>
 #include <QPair>
-#include <QSqlDatabase>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +16,7 @@
 #include <stdexcept>
 
 class QSqlQuery;
+class QSqlRecord;
 struct sqlite3_stmt;
 
 Q_DECLARE_METATYPE(kv::Money)
@@ -155,7 +154,7 @@ private:
     QList<ColumnKind> kinds_;
     // The result's columns, taken once: QSqlQuery::record() copies every
     // value of the row each time it is asked.
-    QSqlRecord columns_;
+    std::unique_ptr<QSqlRecord> columns_;
     // Names already looked up, as the caller wrote them: a list reads the same
     // names on every row, and the record's search ignores letter case.
     mutable QList<std::pair<QString, int>> lookedUp_;
@@ -252,8 +251,6 @@ public:
     bool inTransaction() const;
 
     QString fileName() const;
-    // The underlying connection, for widgets that bind to a query (read only).
-    QSqlDatabase sqlDatabase() const;
 
 private:
     explicit Connection(std::shared_ptr<detail::ConnectionHandle> handle);

@@ -116,7 +116,6 @@ void BoundGrid::setSource(const DataFolder& folder, const QString& file, const Q
 void BoundGrid::setSource(const DataFolder& folder, const KeyedPages::Listing& listing)
 {
     Q_ASSERT(pages_);
-    // Del deletes from the file listed.
     folder_ = folder;
     file_ = listing.fileName;
     listing_ = listing;
@@ -196,16 +195,16 @@ void BoundGrid::refresh()
     if (!fields_.isEmpty()) selectRow(0);
 }
 
-void BoundGrid::setDeletableFrom(const QString& table)
+void BoundGrid::setDeletable(DeleteRows deleteRows)
 {
-    deletableTable_ = table;
+    deleteRows_ = std::move(deleteRows);
 }
 
-void BoundGrid::setEditable(const QString& table, const QStringList& fields, EditCheck check)
+void BoundGrid::setEditable(const QStringList& fields, EditCheck check, WriteCell write)
 {
-    editableTable_ = table;
     editableFields_ = fields;
     check_ = std::move(check);
+    writeCell_ = std::move(write);
     setEditTriggers(fields.isEmpty() ? QAbstractItemView::NoEditTriggers
                                      : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                            | QAbstractItemView::AnyKeyPressed);
@@ -222,10 +221,10 @@ void BoundGrid::cellChanged(int row, int column, const QString& typed)
         emit editRefused(edit.error);
         return;
     }
+    if (!writeCell_) return;
     try {
-        const Connection db = Connection::open(folder_, file_);
-        db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(sqlName(editableTable_), sqlName(field)),
-                {edit.value, rowIds_[row]});
+        // Whether or not a row changed, the list shows what the file holds.
+        (void)writeCell_(rowIds_[row], field, edit.value);
     } catch (const DbError& e) {
         emit dataError(e.message());
         return;
@@ -255,7 +254,7 @@ QString BoundGrid::text(int row, const QString& field) const
 
 void BoundGrid::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Delete && !deletableTable_.isEmpty()) {
+    if (event->key() == Qt::Key_Delete && deleteRows_) {
         deleteSelected();
         return;
     }
@@ -271,16 +270,7 @@ void BoundGrid::deleteSelected()
     }
     if (ids.isEmpty()) return;
     try {
-        const Connection db = Connection::open(folder_, file_);
-        db.begin();
-        try {
-            for (qint64 id : ids)
-                db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sqlName(deletableTable_)), {id});
-            db.commit();
-        } catch (...) {
-            db.rollback();
-            throw;
-        }
+        (void)deleteRows_(ids);
         refresh();
     } catch (const DbError& e) {
         emit dataError(e.message());

@@ -16,8 +16,8 @@ namespace kv {
 // the file go (a statement left open would block writers of that file), or,
 // over a ledger, a page at a time as it is scrolled (KeyedPages read into
 // LazyRows).
-// Read-only by default; with deletable rows, Del removes the selected rows
-// from the file by their row id and reads the query again.
+// Read-only by default. It writes nothing itself: Del and edited cells go to
+// the rule of the subsystem that owns the file, given by the window.
 class BoundGrid : public QTableView {
     Q_OBJECT
 public:
@@ -39,21 +39,25 @@ public:
     // read; a later page that cannot is told through dataError and ends the list.
     void setSource(const DataFolder& folder, const KeyedPages::Listing& listing);
     void refresh();
-    // Del deletes the selected rows of the table; the query must give each
-    // row's id as "kv_rowid".
-    void setDeletableFrom(const QString& table);
+    // Del hands the ids of the selected rows to the rule, all at once, and
+    // reads the list again; the query must give each row's id as
+    // "kv_rowid". The rule answers how many rows went and throws DbError.
+    using DeleteRows = std::function<int(const QList<qint64>& rowIds)>;
+    void setDeletable(DeleteRows deleteRows);
     // Cells of the given fields may be edited in place: each change goes
     // through the check (the value to store, or why it is refused) and is
-    // stored into the table by the row's id; a refused or failed change
-    // stores nothing, is reported through editRefused or dataError, and the
-    // cell shows the stored value again. The query must give "kv_rowid".
-    // Only a grid read whole is edited.
+    // handed to the rule that stores it by the row's id; a refused or failed
+    // change stores nothing, is reported through editRefused or dataError,
+    // and the cell shows the stored value again. The query must give
+    // "kv_rowid". Only a grid read whole is edited.
     struct Edit {
         QVariant value;  // a QDate, a kv::Money or a text
         QString error;   // not empty: refused
     };
     using EditCheck = std::function<Edit(const QString& field, const QString& typed)>;
-    void setEditable(const QString& table, const QStringList& fields, EditCheck check);
+    // Answers whether a row was changed; throws DbError.
+    using WriteCell = std::function<bool(qint64 rowId, const QString& field, const QVariant& value)>;
+    void setEditable(const QStringList& fields, EditCheck check, WriteCell write);
 
     // The rows read so far (in pages: until the list is scrolled further).
     int rowCount() const;
@@ -90,10 +94,10 @@ private:
     KeyedPages::Listing listing_;
     QString sql_;
     QVariantList params_;
-    QString deletableTable_;
-    QString editableTable_;
+    DeleteRows deleteRows_;
     QStringList editableFields_;
     EditCheck check_;
+    WriteCell writeCell_;
     QList<qint64> rowIds_;
     QList<QStringList> fields_;  // the shown cells of every row, by the fields in columns_; the model reads them
 };

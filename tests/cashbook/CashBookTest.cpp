@@ -181,4 +181,22 @@ TEST(CashBookReading, RemoveByCodeOnly)
     EXPECT_EQ(codes(book.allEntries()), QStringList{QStringLiteral("0000002")});
 }
 
+TEST(CashBookWriters, AFieldChangedInPlaceByRowIdKeepsItsKind)
+{
+    TestFolder f;
+    addRow(f, QStringLiteral("0000001"), QStringLiteral("10/03/2026"), kCredit, QStringLiteral("1,00"));
+    addRow(f, QStringLiteral("0000002"), QStringLiteral("10/03/2026"), kCredit, QStringLiteral("1,00"));
+    const CashBook book(f.data());
+    const qint64 second = f.open(kCashFile).scalar(QStringLiteral("SELECT rowid FROM CADA WHERE codigo = '0000002'")).toLongLong();
+    EXPECT_TRUE(book.changeField(second, QStringLiteral("A5"), QVariant::fromValue(Money::fromCents(123456))));
+    EXPECT_TRUE(book.changeField(second, QStringLiteral("A1"), QDate(2026, 4, 1)));
+    EXPECT_FALSE(book.changeField(second + 100, QStringLiteral("A6"), QStringLiteral("nenhum")));
+    EXPECT_THROW((void)book.changeField(second, QStringLiteral("A6 = 'x', A5"), 0), DbError);
+    const auto changed = book.find(QStringLiteral("0000002"));
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->amount, Money::fromCents(123456));
+    EXPECT_EQ(changed->date, QDate(2026, 4, 1));
+    EXPECT_EQ(book.find(QStringLiteral("0000001"))->amount, Money::fromCents(100));
+}
+
 }  // namespace

@@ -150,6 +150,10 @@ TEST(FeeHistoryAndAttendance, ReadAndDelete)
     EXPECT_EQ(presentOn(f.data(), QDate(2026, 3, 10)), 2);
     EXPECT_EQ(deletePresencesOf(f.data(), QStringLiteral("ANA")), 3);
     EXPECT_EQ(f.value(kAttendanceFile, QStringLiteral("SELECT count(*) FROM freque")), QStringLiteral("3"));
+    // By the row ids a list gave: an id already gone counts for nothing.
+    const qint64 pedro = f.value(kAttendanceFile, QStringLiteral("SELECT rowid FROM freque WHERE a2 = 'PEDRO'")).toLongLong();
+    EXPECT_EQ(deletePresences(f.data(), {pedro, pedro + 100}), 1);
+    EXPECT_EQ(f.value(kAttendanceFile, QStringLiteral("SELECT group_concat(a2) FROM (SELECT a2 FROM freque ORDER BY rowid)")), QStringLiteral("ANA PAULA,ana"));
     deleteAllPresences(f.data());
     EXPECT_EQ(f.value(kAttendanceFile, QStringLiteral("SELECT count(*) FROM freque")), QStringLiteral("0"));
 }

@@ -101,7 +101,12 @@ TEST(BoundGridPages, CellsAndCaptionsAreTheProgramsTextsAndDelDeletesTheRowShown
     const kv::test::SmallPages pages(3);
     PagedGrid grid;
     grid.setColumns({{QStringLiteral("Nome"), QStringLiteral("a2")}, {QStringLiteral("Data"), QStringLiteral("data")}});
-    grid.setDeletableFrom(QStringLiteral("freque"));
+    QList<qint64> handed;
+    grid.setDeletable([&](const QList<qint64>& rowIds) {
+        handed << rowIds;
+        for (qint64 id : rowIds) l.folder.exec(kFile, QStringLiteral("DELETE FROM freque WHERE rowid = ?"), {id});
+        return int(rowIds.size());
+    });
     grid.setSource(l.folder.data(), presences({{QStringLiteral("rowid")}}));
     QAbstractItemModel* m = grid.model();
     EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Data"));
@@ -116,6 +121,7 @@ TEST(BoundGridPages, CellsAndCaptionsAreTheProgramsTextsAndDelDeletesTheRowShown
                   .scalar(QStringLiteral("SELECT group_concat(a1) FROM (SELECT a1 FROM freque ORDER BY rowid)"))
                   .toString(),
               QStringLiteral("1,2,3,4,6,7,8,9,10,11,12"));
+    EXPECT_EQ(handed, QList<qint64>{5});
     // The list is read again from its first page.
     EXPECT_EQ(grid.rowCount(), 3);
     while (m->canFetchMore({})) m->fetchMore({});

@@ -49,9 +49,21 @@ TEST(BoundGrid, OnlyChosenFieldsOfRowsWithTheirIdAreEditedAndARefusalShowsTheSto
     Bound b;
     b.grid.setSource(b.folder.data(), QStringLiteral("MODA.Mdb"),
                      QStringLiteral("SELECT rowid AS kv_rowid, * FROM moda ORDER BY m1"));
-    b.grid.setEditable(QStringLiteral("moda"), {QStringLiteral("m2")}, [](const QString&, const QString& typed) {
-        return typed.isEmpty() ? BoundGrid::Edit{{}, QStringLiteral("Digite o nome.")} : BoundGrid::Edit{typed, {}};
-    });
+    // The owner's rule stands here for the window's: it stores by the row id
+    // handed over, and refuses one row as a busy file would.
+    QList<qint64> written;
+    b.grid.setEditable(
+        {QStringLiteral("m2")},
+        [](const QString&, const QString& typed) {
+            return typed.isEmpty() ? BoundGrid::Edit{{}, QStringLiteral("Digite o nome.")} : BoundGrid::Edit{typed, {}};
+        },
+        [&](qint64 rowId, const QString& field, const QVariant& value) {
+            written << rowId;
+            if (value.toString() == QLatin1String("OCUPADO")) throw DbError(DataFailure::Busy, QStringLiteral("MODA.Mdb"));
+            b.folder.exec(QStringLiteral("MODA.Mdb"), QStringLiteral("UPDATE moda SET %1 = ? WHERE rowid = ?").arg(field),
+                          {value, rowId});
+            return true;
+        });
     EXPECT_TRUE(b.model()->flags(b.model()->index(0, 1)).testFlag(Qt::ItemIsEditable));
     EXPECT_FALSE(b.model()->flags(b.model()->index(0, 0)).testFlag(Qt::ItemIsEditable));
 
@@ -59,12 +71,20 @@ TEST(BoundGrid, OnlyChosenFieldsOfRowsWithTheirIdAreEditedAndARefusalShowsTheSto
     b.model()->setData(b.model()->index(0, 1), QString());
     EXPECT_EQ(refused.size(), 1);
     EXPECT_EQ(b.shown(0, 1), QStringLiteral("MUSCULAÇÃO"));
+    EXPECT_TRUE(written.isEmpty());
+
+    QSignalSpy failed(&b.grid, &BoundGrid::dataError);
+    b.model()->setData(b.model()->index(0, 1), QStringLiteral("OCUPADO"));
+    QApplication::processEvents();
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_EQ(b.shown(0, 1), QStringLiteral("MUSCULAÇÃO"));
 
     b.model()->setData(b.model()->index(1, 1), QStringLiteral("PILATES"));
     QApplication::processEvents();
     EXPECT_EQ(b.folder.value(QStringLiteral("MODA.Mdb"), QStringLiteral("SELECT m2 FROM moda WHERE m1 = '0002'")),
               QStringLiteral("PILATES"));
     EXPECT_EQ(b.shown(1, 1), QStringLiteral("PILATES"));
+    EXPECT_EQ(written, (QList<qint64>{1, 2}));
 
     // Without the row ids nothing can be stored back, so nothing is editable.
     b.grid.setSource(b.folder.data(), QStringLiteral("MODA.Mdb"), QStringLiteral("SELECT * FROM moda"));
