@@ -68,3 +68,49 @@ private:
         return st;
     }
 };
+
+// when they do not fit.
+inline std::string widenRaw(const unsigned char* code, size_t width)
+{
+    std::string digits;
+    const char* c = code ? reinterpret_cast<const char*>(code) : "";
+    while (*c == ' ') ++c;
+    while (*c == '0') ++c;
+    while (*c >= '0' && *c <= '9') digits += *c++;
+    if (digits.size() > width) return {};
+    return std::string(width - digits.size(), '0') + digits;
+}
+
+// The generic turnstile list rebuilt from every member not blocked, in name
+// order, into the list file attached under the schema; the caller holds the
+// write and commits it.
+inline void rawRebuildAccessList(sqlite3* db, const std::string& listSchema)
+{
+    struct Admitted {
+        std::string name, code;
+    };
+    std::vector<Admitted> admitted;
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(db, "SELECT m1, m2, m13 FROM main.alu ORDER BY m2, rowid", -1, &read, nullptr);
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        const auto* status = sqlite3_column_text(read, 2);
+        if (!status || std::string(reinterpret_cast<const char*>(status)) == "BLOQUEADO") continue;
+        const auto* name = sqlite3_column_text(read, 1);
+        admitted.push_back({name ? reinterpret_cast<const char*>(name) : "", widenRaw(sqlite3_column_text(read, 0), 20)});
+    }
+    sqlite3_finalize(read);
+    sqlite3_exec(db, ("DELETE FROM " + listSchema + ".listaacesso").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       ("INSERT INTO " + listSchema
+                        + ".listaacesso (nome, matricula, codhorario, codempresa) VALUES (?, ?, '1', '0')")
+                           .c_str(),
+                       -1, &st, nullptr);
+    for (const Admitted& a : admitted) {
+        sqlite3_bind_text(st, 1, a.name.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, a.code.c_str(), -1, SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}

@@ -261,18 +261,6 @@ void BM_TurnstileAccessControls_Layer(benchmark::State& s) { turnstile(s, &kv::a
 // through the C APIs of sqlite3, stdio and shapelib.
 
 // A code's leading digits without their zeros, widened to the width; empty
-// when they do not fit.
-std::string widenRaw(const unsigned char* code, size_t width)
-{
-    std::string digits;
-    const char* c = code ? reinterpret_cast<const char*>(code) : "";
-    while (*c == ' ') ++c;
-    while (*c == '0') ++c;
-    while (*c >= '0' && *c <= '9') digits += *c++;
-    if (digits.size() > width) return {};
-    return std::string(width - digits.size(), '0') + digits;
-}
-
 // UTF-8 to Windows-1252 for the Latin letters, "?" for the rest.
 std::string ansiRaw(const unsigned char* text)
 {
@@ -379,31 +367,8 @@ void BM_TurnstileGenericList_Raw(benchmark::State& state)
     timedAfterOneRun(state, [&] {
         Raw alu("ALU.Mdb");
         alu.attach("catraca.MDB", "c");
-        sqlite3_stmt* st = nullptr;
         alu.exec("BEGIN IMMEDIATE");
-        sqlite3_stmt* read = nullptr;
-        sqlite3_prepare_v2(alu.db, "SELECT m1, m2, m13 FROM main.alu ORDER BY m2, rowid", -1, &read, nullptr);
-        struct Admitted {
-            std::string name, code;
-        };
-        std::vector<Admitted> admitted;
-        while (sqlite3_step(read) == SQLITE_ROW) {
-            const auto* status = sqlite3_column_text(read, 2);
-            if (!status || std::string(reinterpret_cast<const char*>(status)) == "BLOQUEADO") continue;
-            const auto* name = sqlite3_column_text(read, 1);
-            admitted.push_back({name ? reinterpret_cast<const char*>(name) : "", widenRaw(sqlite3_column_text(read, 0), 20)});
-        }
-        sqlite3_finalize(read);
-        alu.exec("DELETE FROM c.listaacesso");
-        sqlite3_prepare_v2(alu.db, "INSERT INTO c.listaacesso (nome, matricula, codhorario, codempresa) VALUES (?, ?, '1', '0')",
-                           -1, &st, nullptr);
-        for (const Admitted& a : admitted) {
-            sqlite3_bind_text(st, 1, a.name.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 2, a.code.c_str(), -1, SQLITE_STATIC);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
+        rawRebuildAccessList(alu.db, "c");
         alu.exec("COMMIT");
         alu.exec("DETACH c");
     });

@@ -261,32 +261,7 @@ void rawBlocking(const QString& folder, const QStringList& names)
     sqlite3_bind_text(st, 1, lines.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_step(st);
     sqlite3_finalize(st);
-    struct Admitted {
-        std::string name, code;
-    };
-    std::vector<Admitted> admitted;
-    sqlite3_prepare_v2(alu.db, "SELECT m1, m2, m13 FROM main.alu ORDER BY m2, rowid", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const auto* status = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-        if (!status || std::strcmp(status, "BLOQUEADO") == 0) continue;
-        const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        std::string digits;
-        for (const char* c = code ? code : ""; *c >= '0' && *c <= '9'; ++c)
-            if (!digits.empty() || *c != '0') digits += *c;
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        admitted.push_back({name ? name : "", std::string(20 - std::min<size_t>(20, digits.size()), '0') + digits});
-    }
-    sqlite3_finalize(st);
-    alu.exec("DELETE FROM f1.listaacesso");
-    sqlite3_prepare_v2(alu.db, "INSERT INTO f1.listaacesso (nome, matricula, codhorario, codempresa) VALUES (?, ?, '1', '0')",
-                       -1, &st, nullptr);
-    for (const Admitted& a : admitted) {
-        sqlite3_bind_text(st, 1, a.name.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, a.code.c_str(), -1, SQLITE_STATIC);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
+    rawRebuildAccessList(alu.db, "f1");
     alu.exec("COMMIT");
     if (std::count(found.begin(), found.end(), true) == 0) std::fprintf(stderr, "the floor found nobody\n");
 }
