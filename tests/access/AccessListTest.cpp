@@ -2,29 +2,17 @@
 
 #include "platform/Database.h"
 #include "support/TestFolder.h"
+#include "support/TurnstileRows.h"
 
 #include <gtest/gtest.h>
 
 using namespace kv;
 using namespace kv::access;
 using kv::test::TestFolder;
+using kv::test::accessList;
+using kv::test::addMember;
 
 namespace {
-
-void addMember(const TestFolder& f, const QString& code, const QString& name, const QVariant& status)
-{
-    f.open(QStringLiteral("ALU.Mdb"))
-        .insert(QStringLiteral("alu"),
-                {{QStringLiteral("m1"), code}, {QStringLiteral("m2"), name}, {QStringLiteral("m13"), status}});
-}
-
-QStringList accessList(const TestFolder& f)
-{
-    QStringList out;
-    Rows rows = f.open(QStringLiteral("catraca.MDB")).query(QStringLiteral("SELECT nome, matricula FROM listaacesso ORDER BY rowid"));
-    while (rows.next()) out << rows.text(0) + QLatin1Char(' ') + rows.text(1);
-    return out;
-}
 
 TEST(AccessList, AdmitsEveryStatusButExactlyBlockedAndNoneInNameOrder)
 {

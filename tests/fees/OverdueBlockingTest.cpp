@@ -2,20 +2,16 @@
 #include "fees/OverdueBlocking.h"
 #include "support/FileFaults.h"
 #include "support/TestFolder.h"
+#include "support/TurnstileRows.h"
 
 #include <gtest/gtest.h>
 
 using namespace kv;
 using kv::test::TestFolder;
+using kv::test::accessList;
+using kv::test::addMember;
 
 namespace {
-
-void addMember(const TestFolder& f, const QString& code, const QString& name, const QVariant& status)
-{
-    f.open(QStringLiteral("ALU.Mdb"))
-        .insert(QStringLiteral("alu"),
-                {{QStringLiteral("m1"), code}, {QStringLiteral("m2"), name}, {QStringLiteral("m13"), status}});
-}
 
 void addEntry(const TestFolder& f, const QString& name, const QString& due, const QString& state = QStringLiteral("A"))
 {
@@ -197,14 +193,6 @@ TEST(StartupBlocking, BlocksWhomTheEntryByEntryBlockingBlocks)
 }  // namespace
 
 namespace {
-
-QStringList accessList(const TestFolder& f)
-{
-    QStringList out;
-    Rows rows = f.open(QStringLiteral("catraca.MDB")).query(QStringLiteral("SELECT nome, matricula FROM listaacesso ORDER BY rowid"));
-    while (rows.next()) out << rows.text(0) + QLatin1Char(' ') + rows.text(1);
-    return out;
-}
 
 TEST(ConfirmBlocking, AllOrNothingOverStatusesAndTheList)
 {
