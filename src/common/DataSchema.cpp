@@ -21,6 +21,7 @@ namespace {
 //   table NAME: COL COL:kind  its table and columns (kinds: date money int auto; text by default)
 //   index COL[,COL]           an index of the table above
 //   unique COL[,COL]          an index that no two rows may share
+//   retired COL[,COL]         an index laid before and no longer read: dropped
 //   numbered COL              codes given as the highest plus one: indexed for that
 //   row COL=VALUE|COL=VALUE   a row that ships with the file ({…} from the set-up options)
 const char* const kDefinition = R"(
@@ -62,8 +63,11 @@ file MOALU.MDB
 table MOALU: NUMERO m2 m1 PL1:date P1 P2 P3 P4 P5 P6 P7 PL mm1 mm2 mm3 mm4 mm5 mm6 mm7 mm8 mm9 mm10 mm11 mm12
 index NUMERO
 index P2
-index m2
+# A receipt finds the teacher of the member's modality: by name and modality
+# together, not through every enrolment of a busy modality.
+index m2,P1
 index P1
+retired m2
 
 file MODA.Mdb
 # m6 (capacity) is a number kept as typed.
@@ -114,11 +118,14 @@ index A4,A1,NOME
 index A4,NOME,A1
 index NOME
 # The fee searches read a page at a time in the order they list: open entries
-# by state and due day, paid ones by payment day, a member's by name and
-# payment day (the row number closes each of these indexes).
+# by state and due day, paid ones by payment day (the row number closes each
+# of these indexes); a member's few entries come by name.
 index A4,A1
 index DP
-index NOME,DP
+# Each month's fees land at every name of an index that leads with the name,
+# among all the entries ever paid: the generation rewrote such an index
+# throughout, for reads the index by name serves.
+retired NOME,DP
 
 file Caixa.Mdb
 table CADA: codigo A1:date A2 A3 A4 A5:money A6 NOME A10 A11 A13 A100 PLANO
@@ -377,6 +384,8 @@ QList<DataFile> parseDefinition()
             files.last().tables.last().indexes.append(rest.split(QLatin1Char(',')));
         } else if (word == QLatin1String("numbered")) {
             files.last().tables.last().numberedColumns.append(rest);
+        } else if (word == QLatin1String("retired")) {
+            files.last().tables.last().retiredIndexes.append(rest.split(QLatin1Char(',')));
         } else if (word == QLatin1String("unique")) {
             files.last().tables.last().uniqueIndexes.append(rest.split(QLatin1Char(',')));
         } else if (word == QLatin1String("row")) {
@@ -556,6 +565,12 @@ bool completeTables(const Connection& db, const DataFile& file)
             changed = true;
         }
         for (const QStringList& idx : t.uniqueIndexes) changed = addUniqueIndex(db, t, idx) || changed;
+        for (const QStringList& idx : t.retiredIndexes) {
+            const QString name = indexName(t, idx);
+            if (!hasIndex(db, name)) continue;
+            db.exec(QStringLiteral("DROP INDEX %1").arg(name));
+            changed = true;
+        }
         for (const QString& col : t.numberedColumns)
             changed = db.addNumberingIndex(QStringLiteral("nx_%1_%2").arg(t.name, col).toLower(), t.name, col) || changed;
     }

@@ -19,6 +19,7 @@ struct Table {
     QList<Column> columns;
     QList<QStringList> indexes;
     QList<QStringList> uniqueIndexes;  // no two rows share the value
+    QList<QStringList> retiredIndexes; // laid by earlier set-ups, dropped from existing files
     QStringList numberedColumns;       // codes handed out as the highest plus one
     QList<QMap<QString, QString>> shippedRows;  // values may hold {placeholders}
 };

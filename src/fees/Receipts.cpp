@@ -133,7 +133,8 @@ ReceiptSaveOutcome ReceiptSave::GravaRecibo(Receipt& receipt, const std::functio
     QString failure;
     try {
         UnitOfWork work(folder_, QStringList{kMembersFile, ReceiptBook::fileName(), ReceivablesLedger::fileName(),
-                                             kEnrolmentsFile, cashbook::kCashFile});
+                                             kEnrolmentsFile, cashbook::kCashFile},
+                        FileReads::FewRows);
         const Connection& db = work.db();
         const QString reci = work.table(ReceiptBook::fileName(), kTable);
         // The number shown may have been taken by another window since: the
@@ -143,11 +144,15 @@ ReceiptSaveOutcome ReceiptSave::GravaRecibo(Receipt& receipt, const std::functio
         stored.amount = amount->format();
         db.insert(reci, fieldsOf(stored, *received));
 
-        // The payer is active again: the first member of that name.
+        // The payer is active again: the first member of that name. A member
+        // already marked so is left unwritten, which spares the member file
+        // its own journal and synchronised writes in the commit.
         const QString alu = work.table(kMembersFile, QStringLiteral("alu"));
-        db.exec(QStringLiteral("UPDATE %1 SET m13 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE m2 = ? ORDER BY rowid LIMIT 1)")
+        const QString active = QStringLiteral("ATIVO");
+        db.exec(QStringLiteral("UPDATE %1 SET m13 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE m2 = ? ORDER BY rowid LIMIT 1) "
+                               "AND m13 IS NOT ? COLLATE BINARY")
                     .arg(alu),
-                {QStringLiteral("ATIVO"), stored.payer});
+                {active, stored.payer, active});
 
         const ReceivablesLedger ledger(work);
         if (stored.pickedEntry.trimmed().isEmpty()) {

@@ -1310,20 +1310,21 @@ QList<UnitOfWork::File> withoutPasswords(const QStringList& files)
     return out;
 }
 
-Connection openFirst(const DataFolder& folder, const QList<UnitOfWork::File>& files)
+Connection openFirst(const DataFolder& folder, const QList<UnitOfWork::File>& files, FileReads reads)
 {
     if (files.isEmpty()) throw DbError(QStringLiteral("Nenhum arquivo de dados informado."));
-    return Connection::open(folder, files.first().name, files.first().password);
+    return Connection::open(folder, files.first().name, files.first().password, reads);
 }
 
 }  // namespace
 
-UnitOfWork::UnitOfWork(const DataFolder& folder, const QStringList& files)
-    : UnitOfWork(folder, withoutPasswords(files))
+UnitOfWork::UnitOfWork(const DataFolder& folder, const QStringList& files, FileReads reads)
+    : UnitOfWork(folder, withoutPasswords(files), reads)
 {
 }
 
-UnitOfWork::UnitOfWork(const DataFolder& folder, const QList<File>& files) : db_(openFirst(folder, files))
+UnitOfWork::UnitOfWork(const DataFolder& folder, const QList<File>& files, FileReads reads)
+    : db_(openFirst(folder, files, reads))
 {
     for (const File& f : files) files_ << f.name.toLower();
     for (int i = 1; i < files.size(); ++i) db_.attach(folder, files[i].name, QStringLiteral("f%1").arg(i), files[i].password);

@@ -268,8 +268,10 @@ public:
         QString name;
         QString password;
     };
-    UnitOfWork(const DataFolder& folder, const QList<File>& files);
-    UnitOfWork(const DataFolder& folder, const QStringList& files);
+    // A save of a record or two touches a handful of pages of large files:
+    // FewRows spares it mapping each file and tearing the mapping down.
+    UnitOfWork(const DataFolder& folder, const QList<File>& files, FileReads reads = FileReads::Wide);
+    UnitOfWork(const DataFolder& folder, const QStringList& files, FileReads reads = FileReads::Wide);
     ~UnitOfWork();
     UnitOfWork(const UnitOfWork&) = delete;
     UnitOfWork& operator=(const UnitOfWork&) = delete;

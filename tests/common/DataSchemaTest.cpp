@@ -295,4 +295,39 @@ TEST(DataSchema, CodesThatNameOneRowGetAUniqueIndex)
     }
 }
 
+// A folder laid before holds indexes that cost every write and serve no read
+// any more: the set-up drops them, keeps the rows, and leaves the rest alone.
+TEST(DataSchema, IndexesNoLongerReadAreDroppedFromAFolderLaidBefore)
+{
+    TestFolder f;
+    const struct {
+        const char* file;
+        const char* create;
+        const char* dropped;
+        const char* kept;
+    } cases[] = {
+        {"CAIXA1.Mdb", "CREATE INDEX ix_cada_nome_dp ON CADA (NOME, DP)", "ix_cada_nome_dp", "ix_cada_nome"},
+        {"MOALU.MDB", "CREATE INDEX ix_moalu_m2 ON MOALU (m2)", "ix_moalu_m2", "ix_moalu_m2_p1"},
+    };
+    for (const auto& c : cases) {
+        const Connection db = f.open(QString::fromLatin1(c.file));
+        db.exec(QString::fromLatin1(c.create));
+    }
+    f.open(QStringLiteral("CAIXA1.Mdb")).exec(QStringLiteral("INSERT INTO CADA (CODIGO, NOME) VALUES ('0000001', 'ANA')"));
+    const auto result = schema::layDataFolder(f.path());
+    ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    for (const auto& c : cases) {
+        const Connection db = f.open(QString::fromLatin1(c.file));
+        const auto has = [&](const char* index) {
+            return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {QString::fromLatin1(index)}).toInt() == 1;
+        };
+        EXPECT_TRUE(result.completed.contains(QString::fromLatin1(c.file))) << c.file;
+        EXPECT_FALSE(has(c.dropped)) << c.dropped;
+        EXPECT_TRUE(has(c.kept)) << c.kept;
+    }
+    EXPECT_EQ(f.value(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("SELECT NOME FROM CADA WHERE CODIGO = '0000001'")),
+              QStringLiteral("ANA"));
+    EXPECT_TRUE(schema::layDataFolder(f.path()).completed.isEmpty());
+}
+
 }  // namespace

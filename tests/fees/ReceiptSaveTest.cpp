@@ -335,6 +335,22 @@ TEST_F(Receipts, PayerTextAndAmountForms)
     EXPECT_EQ(value(QStringLiteral("ALU.Mdb"), "SELECT group_concat(m13) FROM (SELECT m13 FROM alu ORDER BY rowid)"), QStringLiteral("BLOQUEADO,ATIVO,ATIVO"));
 }
 
+// A payer is left marked "ATIVO" whatever the mark before: one already so is
+// not written again, one in other letters or without a mark is.
+TEST_F(Receipts, ThePayerIsMarkedActiveWhateverTheMarkBefore)
+{
+    for (const char* before : std::initializer_list<const char*>{"BLOQUEADO", "ativo", "ATIVO", nullptr}) {
+        f.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("UPDATE alu SET m13 = ? WHERE m1 = '0001'"),
+               {before ? QVariant(QString::fromLatin1(before)) : QVariant()});
+        Receipt r = NovoRecibo({}, book, clock.today());
+        r.payer = QStringLiteral("ANA SOUZA");
+        r.refersTo = QStringLiteral("AVULSO");
+        r.amount = QStringLiteral("10,00");
+        ASSERT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Stored) << (before ? before : "(none)");
+        EXPECT_EQ(anaStatus(), QStringLiteral("ATIVO")) << (before ? before : "(none)");
+    }
+}
+
 // The largest amount is stored and credited to the cent; a surcharge that
 // takes an amount past it is refused, never stored as what 64 bits wrapped to.
 TEST_F(Receipts, TheLargestAmountIsStoredAndASurchargeBeyondItIsRefused)
