@@ -12,6 +12,7 @@
 // per case with --case and prints one line per case.
 #include "bench/BenchGym.h"
 #include "bench/BenchProgram.h"
+#include "bench/GenerationFloor.h"
 #include "bench/RatioReporter.h"
 #include "bench/RawFile.h"
 #include "platform/Prompt.h"
@@ -39,6 +40,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "widgets/MaskEdBox.h"
 
@@ -163,35 +166,39 @@ Sample sample()
 
 // ---------------------------------------------------------------- the blocking's floor
 
-// A copy of the blocking gym: every file once, and the two files the
-// confirmation writes copied again before each run.
-class BlockingCopy {
+// A writable copy of a gym: every file once, and the files a case writes
+// copied again before each run.
+class FolderCopy {
 public:
+    explicit FolderCopy(const QString& source) : source_(source) {}
     QString path() { return ensure().path(); }
-    void refresh()
+    void refresh(std::initializer_list<const char*> files)
     {
         ensure();
-        for (const char* f : {"ALU.Mdb", "catraca.MDB"}) {
+        for (const char* f : files) {
             const QString to = dir_->filePath(QLatin1String(f));
             QFile::remove(to);
-            QFile::copy(gBlockingFolder + QLatin1Char('/') + QLatin1String(f), to);
+            QFile::copy(source_ + QLatin1Char('/') + QLatin1String(f), to);
             QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         }
     }
-    QStringList names;  // the lines listed, for the floor
+    QStringList names;  // the lines the blocking lists, for its floor
 
 private:
     QTemporaryDir& ensure()
     {
         if (!dir_) {
             dir_ = std::make_unique<QTemporaryDir>();
-            for (const QString& f : QDir(gBlockingFolder).entryList(QDir::Files)) {
-                QFile::copy(gBlockingFolder + QLatin1Char('/') + f, dir_->filePath(f));
+            for (const QString& f : QDir(source_).entryList(QDir::Files)) {
+                QFile::copy(source_ + QLatin1Char('/') + f, dir_->filePath(f));
                 QFile(dir_->filePath(f)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
             }
+            // A copy still being written back to the disk would slow the first run.
+            ::sync();
         }
         return *dir_;
     }
+    QString source_;
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
@@ -503,12 +510,45 @@ std::vector<Case> cases(const Sample& s)
                                                 {"%"});
                    }});
 
+    {
+        // January 2027 generated on a copy of the gym, from the fee window's
+        // button to its lists of the billed and the inactive filled; the
+        // month is taken out again before each run, untimed.
+        auto copy = std::make_shared<FolderCopy>(gFolder);
+        static const std::string what =
+            "monthly generation, " + kv::bench::thousands(kv::bench::membersOf(gFolder)).toStdString() + " members";
+        all.push_back({"generation", what.c_str(), 5000,
+                       [copy](P& p, DeskPrompt&) {
+                           return Run{[&p] {
+                                          QWidget* w = p.windows.find(QStringLiteral("CONTAS"));
+                                          click(w, "Command4");
+                                          paintLists(w);
+                                          return w;
+                                      },
+                                      [&p, copy] {
+                                          kv::bench::generation::removeGeneratedMonth(copy->path());
+                                          if (!p.windows.find(QStringLiteral("CONTAS"))) {
+                                              p.services.data = kv::DataFolder(copy->path());
+                                              openWindow(p, "CONTAS");
+                                          }
+                                          QWidget* w = p.windows.find(QStringLiteral("CONTAS"));
+                                          if (auto* month = control<QComboBox>(w, "MES")) month->setCurrentIndex(0);
+                                          if (auto* year = control<QLineEdit>(w, "ANO")) year->setText(QString::fromLatin1(kv::bench::generation::kYear));
+                                      }};
+                       },
+                       [copy] {
+                           if (kv::bench::generation::rawGeneration(copy->path()) == 0)
+                               std::fprintf(stderr, "the floor added no fee\n");
+                       },
+                       [copy] { kv::bench::generation::removeGeneratedMonth(copy->path()); }});
+    }
+
     if (!gBlockingFolder.isEmpty()) {
         // One day of tolerance lists every fee open by yesterday: 12,900 lines
         // on a fill of 20,000 members (0 and 2 days list the same). Each run
         // blocks them on a copy of the smaller gym whose written files are
         // copied afresh; the floor does the same on its own copy.
-        auto copy = std::make_shared<BlockingCopy>();
+        auto copy = std::make_shared<FolderCopy>(gBlockingFolder);
         all.push_back({"blocking-confirm", "blocking window, confirm 1 day's lines", 1000,
                        [copy](P& p, DeskPrompt&) {
                            return Run{[&p] {
@@ -519,7 +559,7 @@ std::vector<Case> cases(const Sample& s)
                                       },
                                       [&p, copy] {
                                           closeWindow(p.windows.find(QStringLiteral("bloque")));
-                                          copy->refresh();
+                                          copy->refresh({"ALU.Mdb", "catraca.MDB"});
                                           p.services.data = kv::DataFolder(copy->path());
                                           QWidget* w = openWindow(p, "bloque");
                                           if (auto* days = control<QLineEdit>(w, "DIA")) days->setText(QStringLiteral("1"));
@@ -531,7 +571,7 @@ std::vector<Case> cases(const Sample& s)
                        },
                        [copy] { rawBlocking(copy->path(), copy->names); },
                        [copy] {
-                           copy->refresh();
+                           copy->refresh({"ALU.Mdb", "catraca.MDB"});
                            if (copy->names.isEmpty()) copy->names = overdueNames(copy->path(), kToday.addDays(-1));
                        }});
     }

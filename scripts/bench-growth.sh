@@ -22,6 +22,7 @@ build=${BUILD:-$here/build-rel}
 benches=${BENCHES:-window generation scale startup receipt}
 runs=${RUNS:-3}
 out=${OUT:-$(mktemp -d -t bench-growth.XXXXXX)}
+mkdir -p "$out"
 if [ $# -gt 0 ]; then fills=("$@"); else fills=(/work/fills/g10k /work/fills/g50k /work/fills/g100k); fi
 
 for f in "${fills[@]}"; do

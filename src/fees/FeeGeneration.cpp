@@ -113,8 +113,10 @@ GenerationResult FeeGeneration::generate(int month, const QString& year, const P
         fees.append({due->date, due->key, monthName, *l.value, l.modality, l.name});
     }
 
-    // One write: the month's fees are all stored or none.
-    UnitOfWork work(folder_, QStringList{ReceivablesLedger::fileName()});
+    // One write: the month's fees are all stored or none. The ledger is not
+    // mapped: the pages a month's fees touch in its indexes would all stay in
+    // the program's memory as long as the file is open.
+    UnitOfWork work(folder_, QStringList{ReceivablesLedger::fileName()}, FileReads::FewRows);
     result.added = ReceivablesLedger(work).addFees(fees, progress);
     work.commit();
     return result;
