@@ -1,6 +1,7 @@
 #include "access/AttendanceWindow.h"
 
 #include "access/AttendanceRecord.h"
+#include "common/Presences.h"
 #include "base/Twips.h"
 #include "platform/QtDataErrors.h"
 #include "widgets/BoundGrid.h"
@@ -60,7 +61,7 @@ AttendanceWindow::AttendanceWindow(Services& services, QWidget* parent) : QWidge
 void AttendanceWindow::deleteNamed()
 {
     // How many went does not matter: none named so is no failure.
-    if (runShowingDataErrors(*services_.prompt, [this] { (void)deletePresencesOfName(services_.data, text1_->text()); }))
+    if (runShowingDataErrors(*services_.prompt, [this] { (void)presences::deleteNamed(services_.data, text1_->text()); }))
         close();
 }
 
@@ -71,7 +72,7 @@ void AttendanceWindow::deleteAll()
     // An empty record emptied is no failure.
     if (runShowingDataErrors(*services_.prompt, [this] {
             BusyWork busy(this, QStringLiteral("Excluindo as presenças..."));
-            (void)deleteAllPresences(services_.data);
+            (void)presences::deleteAll(services_.data);
         }))
         close();
 }

@@ -3,6 +3,7 @@
 #include "base/TextFold.h"
 
 #include "base/TextFiles.h"
+#include "common/Presences.h"
 #include "members/MemberStore.h"
 #include "platform/Database.h"
 
@@ -137,7 +138,7 @@ namespace {
 
 KeyedPages::Listing presences(const QString& where, const QVariantList& params, const QList<KeyedPages::Key>& order)
 {
-    return {kAttendanceFile, QStringLiteral("freque"), QStringLiteral("rowid AS kv_rowid, a1, a2, data, a3"), where, params,
+    return {presences::kFile, QStringLiteral("freque"), QStringLiteral("rowid AS kv_rowid, a1, a2, data, a3"), where, params,
             order};
 }
 
@@ -170,38 +171,9 @@ KeyedPages::Listing presencesNewestFirst()
 
 int presentOn(const DataFolder& folder, const QDate& day)
 {
-    return Connection::open(folder, kAttendanceFile)
+    return Connection::open(folder, presences::kFile)
         .scalar(QStringLiteral("SELECT count(*) FROM (SELECT a2 FROM freque WHERE data = ? GROUP BY a2)"), {day})
         .toInt();
-}
-
-void deleteAllPresences(const DataFolder& folder)
-{
-    Connection::open(folder, kAttendanceFile).exec(QStringLiteral("DELETE FROM freque"));
-}
-
-int deletePresencesOf(const DataFolder& folder, const QString& name)
-{
-    UnitOfWork work(folder, QStringList{kAttendanceFile});
-    const Connection& db = work.db();
-    QList<qint64> ids;
-    {
-        Rows rows = db.query(QStringLiteral("SELECT rowid AS rid, a2 FROM freque WHERE a2 = ?"), {name});
-        while (rows.next())
-            if (rows.text(1) == name) ids << rows.integer(QStringLiteral("rid"));
-    }
-    for (qint64 id : ids) db.exec(QStringLiteral("DELETE FROM freque WHERE rowid = ?"), {id});
-    work.commit();
-    return int(ids.size());
-}
-
-int deletePresences(const DataFolder& folder, const QList<qint64>& rowIds)
-{
-    UnitOfWork work(folder, QStringList{kAttendanceFile});
-    int gone = 0;
-    for (qint64 id : rowIds) gone += work.db().exec(QStringLiteral("DELETE FROM freque WHERE rowid = ?"), {id});
-    work.commit();
-    return gone;
 }
 
 KeyedPages::Listing namePickQuery(const QString& text, bool nameCodeIndex)

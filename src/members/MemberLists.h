@@ -12,7 +12,6 @@
 namespace kv::members {
 
 inline const QString kEmailFile = QStringLiteral("EMAIL.txt");
-inline const QString kAttendanceFile = QStringLiteral("freque.Mdb");
 
 // Writes EMAIL.txt in the data folder: the non-empty addresses exactly as
 // given, one a line, Windows-1252, CR LF, no header; the old file goes
@@ -73,12 +72,6 @@ KeyedPages::Listing presencesNewestFirst();
 
 // The number of distinct names with a presence on the day.
 int presentOn(const DataFolder& folder, const QDate& day);
-void deleteAllPresences(const DataFolder& folder);
-// Deletes the presences named exactly so (letter case counting); answers how many.
-[[nodiscard]] int deletePresencesOf(const DataFolder& folder, const QString& name);
-// Deletes the presences with the row ids (as the lists above give them), all
-// or none; answers how many there were.
-[[nodiscard]] int deletePresences(const DataFolder& folder, const QList<qint64>& rowIds);
 
 // A LIKE pattern for the names that begin with the text, every character
 // taken literally; used with ESCAPE '\'.

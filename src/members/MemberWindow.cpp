@@ -1,5 +1,6 @@
 #include "members/MemberWindow.h"
 
+#include "common/Presences.h"
 #include "members/MemberFields.h"
 #include "members/MemberLists.h"
 #include "members/MemberPhoto.h"
@@ -555,7 +556,7 @@ QWidget* MemberWindow::buildAttendancePage()
                              {QStringLiteral("Nome"), QStringLiteral("a2")},
                              {QStringLiteral("Data"), QStringLiteral("data")},
                              {QStringLiteral("Hora"), QStringLiteral("a3")}});
-    attendance_->setDeletable([this](const QList<qint64>& rowIds) { return deletePresences(services_.data, rowIds); });
+    attendance_->setDeletable([this](const QList<qint64>& rowIds) { return presences::deleteRows(services_.data, rowIds); });
     // The name takes the width that the code, the day and the time leave;
     // every new reading lays the columns out anew.
     auto fitColumns = [grid = attendance_] {
@@ -797,7 +798,8 @@ void MemberWindow::deleteAllAttendance()
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os dados registrados?"))) return;
     if (runShowingDataErrors(*services_.prompt, [this] {
             BusyWork busy(this, QStringLiteral("Excluindo as presenças..."));
-            deleteAllPresences(services_.data);
+            // An empty record emptied is no failure.
+            (void)presences::deleteAll(services_.data);
         }))
         close();
 }
@@ -811,7 +813,7 @@ void MemberWindow::deleteMemberAttendance()
     }
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os registros deste aluno?"))) return;
     // None to delete is no failure: the search below shows the member has none.
-    if (runShowingDataErrors(*services_.prompt, [&] { (void)deletePresencesOf(services_.data, name); }))
+    if (runShowingDataErrors(*services_.prompt, [&] { (void)presences::deleteNamed(services_.data, name); }))
         searchAttendance();
 }
 

@@ -1,5 +1,6 @@
 #include "members/MemberLists.h"
 #include "members/MemberStore.h"
+#include "common/Presences.h"
 #include "platform/Database.h"
 #include "support/TestFolder.h"
 
@@ -144,16 +145,8 @@ TEST(FeeHistoryAndAttendance, ReadAndDelete)
     EXPECT_FALSE(deleteReceivable(f.data(), QStringLiteral("0000003")));
     EXPECT_EQ(receivablesOf(f.data(), QStringLiteral("ANA"), false).size(), 2);
 
-    f.exec(kAttendanceFile, QStringLiteral("INSERT INTO freque (a1, a2, data) VALUES ('1', 'ANA', '2026-03-10'), "
+    f.exec(presences::kFile, QStringLiteral("INSERT INTO freque (a1, a2, data) VALUES ('1', 'ANA', '2026-03-10'), "
                                            "('1', 'ANA', '2026-03-10'), ('2', 'PEDRO', '2026-03-10'), ('1', 'ANA', '2026-03-09'), "
                                            "('3', 'ANA PAULA', '2026-03-08'), ('1', 'ana', '2026-03-08')"));
     EXPECT_EQ(presentOn(f.data(), QDate(2026, 3, 10)), 2);
-    EXPECT_EQ(deletePresencesOf(f.data(), QStringLiteral("ANA")), 3);
-    EXPECT_EQ(f.value(kAttendanceFile, QStringLiteral("SELECT count(*) FROM freque")), QStringLiteral("3"));
-    // By the row ids a list gave: an id already gone counts for nothing.
-    const qint64 pedro = f.value(kAttendanceFile, QStringLiteral("SELECT rowid FROM freque WHERE a2 = 'PEDRO'")).toLongLong();
-    EXPECT_EQ(deletePresences(f.data(), {pedro, pedro + 100}), 1);
-    EXPECT_EQ(f.value(kAttendanceFile, QStringLiteral("SELECT group_concat(a2) FROM (SELECT a2 FROM freque ORDER BY rowid)")), QStringLiteral("ANA PAULA,ana"));
-    deleteAllPresences(f.data());
-    EXPECT_EQ(f.value(kAttendanceFile, QStringLiteral("SELECT count(*) FROM freque")), QStringLiteral("0"));
 }

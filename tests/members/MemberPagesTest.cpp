@@ -1,5 +1,6 @@
 #include "MemberWindowFixture.h"
 #include "members/MemberListWindow.h"
+#include "common/Presences.h"
 #include "support/SmallPages.h"
 #include "widgets/BoundGrid.h"
 
@@ -38,7 +39,7 @@ QStringList column(BoundGrid* g, int c)
 
 void addPresences(Aluno& a)
 {
-    a.folder.exec(kAttendanceFile, QStringLiteral("INSERT INTO freque (a1, a2, data, a3) VALUES ('1', 'ANA', '2026-03-10', '08:00'), "
+    a.folder.exec(presences::kFile, QStringLiteral("INSERT INTO freque (a1, a2, data, a3) VALUES ('1', 'ANA', '2026-03-10', '08:00'), "
                                                  "('1', 'ANA', '2026-03-10', '18:00'), ('2', 'PEDRO', '2026-03-10', '09:00'), "
                                                  "('1', 'ANA', '2026-03-09', '08:00'), ('3', 'ANA PAULA', '2026-03-08', '07:00')"));
 }
@@ -109,11 +110,11 @@ TEST(MemberPages, AttendanceSearchCountDeleteAndReport)
     a.prompt.answerYes();
     press(w, "Command12");
     EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Confirma exclusão de todos os registros deste aluno?"));
-    EXPECT_EQ(a.stored(kAttendanceFile, "SELECT count(*) FROM freque"), QStringLiteral("5"));
+    EXPECT_EQ(a.stored(presences::kFile, "SELECT count(*) FROM freque"), QStringLiteral("5"));
     a.set(w, "Text1", QStringLiteral("ANA"));
     a.prompt.answerYes();
     press(w, "Command12");
-    EXPECT_EQ(a.stored(kAttendanceFile, "SELECT group_concat(a2) FROM (SELECT a2 FROM freque ORDER BY rowid)"), QStringLiteral("PEDRO,ANA PAULA"));
+    EXPECT_EQ(a.stored(presences::kFile, "SELECT group_concat(a2) FROM (SELECT a2 FROM freque ORDER BY rowid)"), QStringLiteral("PEDRO,ANA PAULA"));
     EXPECT_EQ(column(g, 1), QStringList{QStringLiteral("ANA PAULA")});
 
     press(w, "Command13");
@@ -131,7 +132,7 @@ TEST(MemberPages, ThePresenceListGivesALongNameItsWidth)
 {
     Aluno a;
     const QString longName = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA");
-    a.folder.exec(kAttendanceFile, QStringLiteral("INSERT INTO freque (a1, a2, data, a3) VALUES ('0001', ?, '2026-03-10', '08:00')"),
+    a.folder.exec(presences::kFile, QStringLiteral("INSERT INTO freque (a1, a2, data, a3) VALUES ('0001', ?, '2026-03-10', '08:00')"),
                   {longName});
     MemberWindow* w = a.open();
     QTabBar* bar = w->tabs()->tabBar();
@@ -162,7 +163,7 @@ TEST(MemberPages, DelRemovesTheSelectedPresence)
     g->setFocus();
     g->selectRow(2);  // today's presences by name: PEDRO is last
     QTest::keyClick(g, Qt::Key_Delete);
-    EXPECT_EQ(a.stored(kAttendanceFile, "SELECT count(*) FROM freque WHERE a2 = 'PEDRO'"), QStringLiteral("0"));
+    EXPECT_EQ(a.stored(presences::kFile, "SELECT count(*) FROM freque WHERE a2 = 'PEDRO'"), QStringLiteral("0"));
     EXPECT_EQ(g->rowCount(), 2);
 }
 
@@ -174,11 +175,11 @@ TEST(MemberPages, EmptyingTheLogClosesTheMemberWindow)
     a.prompt.answerNo();
     press(w, "Command11");
     EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Confirma exclusão de todos os dados registrados?"));
-    EXPECT_EQ(a.stored(kAttendanceFile, "SELECT count(*) FROM freque"), QStringLiteral("5"));
+    EXPECT_EQ(a.stored(presences::kFile, "SELECT count(*) FROM freque"), QStringLiteral("5"));
     a.prompt.answerYes();
     press(w, "Command11");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(a.stored(kAttendanceFile, "SELECT count(*) FROM freque"), QStringLiteral("0"));
+    EXPECT_EQ(a.stored(presences::kFile, "SELECT count(*) FROM freque"), QStringLiteral("0"));
     EXPECT_TRUE(w.isNull() || !w->isVisible());
 }
 
@@ -269,7 +270,7 @@ TEST(NamePick, NarrowsByPrefixAndHandsTheCodeOver)
     QApplication::processEvents();
     EXPECT_EQ(box->text(), QStringLiteral("0042"));
     EXPECT_TRUE(box->hasFocus() || QApplication::focusWidget() == box || box == holder.focusWidget());
-    EXPECT_EQ(a.stored(kAttendanceFile, "SELECT count(*) FROM freque"), QStringLiteral("0"));
+    EXPECT_EQ(a.stored(presences::kFile, "SELECT count(*) FROM freque"), QStringLiteral("0"));
 }
 
 TEST(NamePick, EnterTakesTheHighlightedMemberAsTheDoubleClickDoes)
@@ -344,7 +345,7 @@ QStringList shownLines(BoundGrid* g)
 // month and of a year. Today is 10/03/2026.
 void addEdgePresences(Aluno& a)
 {
-    a.folder.exec(kAttendanceFile,
+    a.folder.exec(presences::kFile,
                   QStringLiteral("INSERT INTO freque (a1, a2, data, a3) VALUES "
                                  "('0001', 'ANA', '2026-03-10', '18:00'), ('0001', 'ANA', '2026-03-10', '08:00'), "
                                  "('0002', 'ana', '2026-03-10', '09:00'), ('0001', 'ANA', '2025-12-31', '07:00'), "
