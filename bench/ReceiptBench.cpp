@@ -214,7 +214,7 @@ void rawSave(benchmark::State& state, bool picked)
         one("INSERT INTO f1.RECI (CODIGO, R1, R3, R4, R6, R7) VALUES (?, ?, 'MENSALIDADE', ?, '2026-12-10', '120,00')",
             {nn, payer, modality});
         one("UPDATE main.alu SET m13 = ? WHERE rowid = (SELECT rowid FROM main.alu WHERE m2 = ? ORDER BY rowid LIMIT 1) "
-            "AND m13 IS NOT ? COLLATE BINARY", {QByteArray("ATIVO"), payer, QByteArray("ATIVO")});
+            "AND m13 COLLATE BINARY IS NOT ?", {QByteArray("ATIVO"), payer, QByteArray("ATIVO")});
         if (picked) {
             const QByteArray teacher = one("SELECT p6 FROM f3.MOALU WHERE m2 = ? AND P1 = ? ORDER BY rowid LIMIT 1", {payer, modality});
             one("UPDATE f2.CADA SET A4 = 'F', DP = '2026-12-10', A100 = ? WHERE CONTROLE = ?", {teacher, r.pickedEntry.toUtf8()});

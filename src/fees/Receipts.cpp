@@ -150,8 +150,8 @@ ReceiptSaveOutcome ReceiptSave::GravaRecibo(Receipt& receipt, const std::functio
         const QString alu = work.table(kMembersFile, QStringLiteral("alu"));
         const QString active = QStringLiteral("ATIVO");
         db.exec(QStringLiteral("UPDATE %1 SET m13 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE m2 = ? ORDER BY rowid LIMIT 1) "
-                               "AND m13 IS NOT ? COLLATE BINARY")
-                    .arg(alu),
+                               "AND %2 IS NOT ?")
+                    .arg(alu, caseExact(QStringLiteral("m13"))),
                 {active, stored.payer, active});
 
         const ReceivablesLedger ledger(work);
