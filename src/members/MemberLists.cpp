@@ -136,7 +136,7 @@ bool deleteReceivable(const DataFolder& folder, const QString& code)
 
 namespace {
 
-KeyedPages::Listing presences(const QString& where, const QVariantList& params, const QList<KeyedPages::Key>& order)
+KeyedPages::Listing presenceListing(const QString& where, const QVariantList& params, const QList<KeyedPages::Key>& order)
 {
     return {presences::kFile, QStringLiteral("freque"), QStringLiteral("rowid AS kv_rowid, a1, a2, data, a3"), where, params,
             order};
@@ -146,12 +146,12 @@ KeyedPages::Listing presences(const QString& where, const QVariantList& params, 
 
 KeyedPages::Listing presencesOf(const QString& name)
 {
-    return presences(QStringLiteral("a2 = ?"), {name}, {{QStringLiteral("data")}, {QStringLiteral("rowid")}});
+    return presenceListing(QStringLiteral("a2 = ?"), {name}, {{QStringLiteral("data")}, {QStringLiteral("rowid")}});
 }
 
 KeyedPages::Listing presencesOn(const QDate& day)
 {
-    return presences(QStringLiteral("data = ?"), {day}, {{QStringLiteral("a2")}, {QStringLiteral("rowid")}});
+    return presenceListing(QStringLiteral("data = ?"), {day}, {{QStringLiteral("a2")}, {QStringLiteral("rowid")}});
 }
 
 KeyedPages::Listing presencesBeginningWith(const QString& text)
@@ -159,14 +159,14 @@ KeyedPages::Listing presencesBeginningWith(const QString& text)
     const QList<KeyedPages::Key> byName{{QStringLiteral("a2")}, {QStringLiteral("rowid")}};
     // The range of the name index narrows what the LIKE decides.
     if (const auto end = prefixRangeEnd(text))
-        return presences(QStringLiteral("a2 >= ? AND a2 < ? AND a2 LIKE ? ESCAPE '\\'"), {text, *end, prefixPattern(text)},
-                         byName);
-    return presences(QStringLiteral("a2 LIKE ? ESCAPE '\\'"), {prefixPattern(text)}, byName);
+        return presenceListing(QStringLiteral("a2 >= ? AND a2 < ? AND a2 LIKE ? ESCAPE '\\'"),
+                               {text, *end, prefixPattern(text)}, byName);
+    return presenceListing(QStringLiteral("a2 LIKE ? ESCAPE '\\'"), {prefixPattern(text)}, byName);
 }
 
 KeyedPages::Listing presencesNewestFirst()
 {
-    return presences({}, {}, {{QStringLiteral("data"), true}, {QStringLiteral("rowid"), true}});
+    return presenceListing({}, {}, {{QStringLiteral("data"), true}, {QStringLiteral("rowid"), true}});
 }
 
 int presentOn(const DataFolder& folder, const QDate& day)
