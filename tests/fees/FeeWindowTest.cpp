@@ -5,6 +5,7 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "FeeFixture.h"
+#include "FeeWindowFixture.h"
 #include "support/TestServices.h"
 
 #include <QApplication>
@@ -24,29 +25,9 @@ namespace {
 
 const QString kLedger = QStringLiteral("CAIXA1.Mdb");
 
-struct Contas : TestServices {
-    Contas()
-    {
-        fees::registerWindows(services);
-        seedFeeFixture(folder);
-    }
-    QWidget* open()
-    {
-        w = windows.open(QStringLiteral("CONTAS"), OpenMode::Modal);
-        EXPECT_TRUE(w);
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
-    }
-    template <typename T = QWidget>
-    T* child(const char* name) const
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_TRUE(c) << name;
-        return c;
-    }
-    QString label(const char* name) const { return child<QLabel>(name)->text(); }
-    void click(const char* name) const { child<QAbstractButton>(name)->click(); }
+struct Contas : FeeWindows {
+    Contas() { seedFeeFixture(folder); }
+    QWidget* open() { return FeeWindows::open("CONTAS"); }
     // A search's total is summed aside: its label is read once the sum is in.
     QString total() const
     {
@@ -79,7 +60,6 @@ struct Contas : TestServices {
         QTest::keyClick(field, Qt::Key_Tab);
         QApplication::processEvents();
     }
-    QWidget* w = nullptr;
 };
 
 TEST(FeeWindow, OpensOnTheGenerationTabWithTodayAndTheNames)

@@ -6,7 +6,7 @@
 #include "platform/WindowService.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
-#include "support/TestServices.h"
+#include "FeeWindowFixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -54,26 +54,7 @@ void settle(QWidget* w)
     }, 10000));
 }
 
-struct Ledger : TestServices {
-    Ledger() { fees::registerWindows(services); }
-
-    QWidget* open(const char* name)
-    {
-        w = windows.open(QString::fromLatin1(name), OpenMode::Modal);
-        EXPECT_TRUE(w);
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
-    }
-    template <typename T = QWidget>
-    T* child(const char* name) const
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_TRUE(c) << name;
-        return c;
-    }
-    QString label(const char* name) const { return child<QLabel>(name)->text(); }
-    void click(const char* name) const { child<QAbstractButton>(name)->click(); }
+struct Ledger : FeeWindows {
     QStringList rows(const char* view) const { return allRows(child<QAbstractItemView>(view)); }
 
     // CONTROLE follows the order of the calls.
@@ -86,7 +67,6 @@ struct Ledger : TestServices {
                      QString::fromUtf8(purpose), paidOn});
     }
 
-    QWidget* w = nullptr;
 };
 
 const QVariant kNull;
