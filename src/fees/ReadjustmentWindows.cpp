@@ -217,7 +217,15 @@ void LedgerBrowserWindow::load(bool filtered)
     }
     columns_ = pages->columns();
     rows_->setHeader(columns_);
-    rows_->setFeed(showingDataErrors(*services_.prompt, [pages](int count) { return pages->next(count); }));
+    qint64 count = 0;
+    if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) {
+        rows_->clear();
+        loading_ = false;
+        return;
+    }
+    RowSource source = showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) { return pages->at(first, rows); });
+    source.removed = [pages](int row) { pages->removed(row); };
+    rows_->setSource(std::move(source));
     grid_->resizeColumnsToContents();
     loading_ = false;
 }
