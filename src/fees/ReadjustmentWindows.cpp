@@ -146,6 +146,8 @@ LedgerBrowserWindow::LedgerBrowserWindow(Services& services, QWidget* parent) : 
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->verticalHeader()->setMinimumWidth(tw(300));
+    // Columns fit the first page's texts: fitting every row would read the whole ledger.
+    grid_->horizontalHeader()->setResizeContentsPrecision(LazyRows::kPage);
     grid_->installEventFilter(this);
     layout->addWidget(grid_, 1);
 
