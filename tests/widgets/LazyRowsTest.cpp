@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace kv;
 
 namespace {
