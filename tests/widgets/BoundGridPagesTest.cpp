@@ -139,7 +139,7 @@ TEST(BoundGridPages, CellsAndCaptionsAreTheProgramsTextsAndDelDeletesTheRowShown
     EXPECT_EQ(handed, QList<qint64>{5});
     // The list is read and counted again.
     EXPECT_EQ(grid.rowCount(), 11);
-    EXPECT_EQ(grid.text(4, 0), QStringLiteral("6"));
+    EXPECT_EQ(grid.text(4, QStringLiteral("data")), QStringLiteral("10/03/2026"));  // the row after the deleted one
 }
 
 TEST(BoundGridPages, AListLeftOpenHoldsNoWriterBack)

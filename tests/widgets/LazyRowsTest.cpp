@@ -83,7 +83,8 @@ TEST(LazyRows, TheScrollBarCoversEveryRowAndTheEndShowsAtOnce)
     EXPECT_LE(numbers.asked, 4 * LazyRows::kPage);
 
     bar->setValue(0);
-    v.view.setFocus();
+    QApplication::processEvents();
+    QTest::mouseClick(v.view.viewport(), Qt::LeftButton, {}, v.view.visualRect(rows.index(0, 0)).center());
     QTest::keyClick(&v.view, Qt::Key_End, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(v.view.currentIndex().row(), total - 1);
