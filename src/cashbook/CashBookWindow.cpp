@@ -13,11 +13,13 @@
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStyle>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -176,8 +178,12 @@ void CashBookWindow::buildControls(int top)
     caption("VALOR:", 4560, 1095);
     a5_ = placedAt(amountBox(this, QStringLiteral("A5"), {.rightAligned = false, .startsAtZero = true, .zeroWhenLeftEmpty = true}),
                    at(4560, fieldTop, 1095, 315, top));
-    caption("DESCRITIVO:", 5760, 3615);
-    a6_ = comboBox(this, QStringLiteral("A6"), true, at(5760, fieldTop, 3615, 315, top));
+    // The amount box shows the largest amount whole; the description beside
+    // it gives up what that takes.
+    const int wider = qMax(0, widthToShow(a5_, widestAmount()) - a5_->width());
+    a5_->resize(a5_->width() + wider, a5_->height());
+    shell::label(this, QStringLiteral("DESCRITIVO:"), at(5760, captionTop, 3615, 240, top).adjusted(wider, 0, 0, 0));
+    a6_ = comboBox(this, QStringLiteral("A6"), true, at(5760, fieldTop, 3615, 315, top).adjusted(wider, 0, 0, 0));
     caption("CENTRO DE CUSTOS:", 9480, 2295);
     combo1_ = comboBox(this, QStringLiteral("Combo1"), true, at(9480, fieldTop, 2295, 315, top));
     auto* centres = shell::pictureButton(this, QStringLiteral("Command1"), ButtonPicture::New,
@@ -201,13 +207,17 @@ void CashBookWindow::buildControls(int top)
     // Wide enough for a whole date and code; the last column takes what is left.
     const int widths[] = {1150, 1000, 1000, 1100, 1000, 3200, 1250, 2400};
     for (int c = 0; c < 8; ++c) grid_->setColWidth(c, widths[c]);
-    // A day's usual amounts fit without the column changing; a larger one
-    // widens it when shown (see show()).
-    grid_->fitColumn(kAmountColumn, {QStringLiteral("999.999,99")});
+    // Any amount the book takes fits without the column changing.
+    setColumnShows(grid_, kAmountColumn, Widest::Amount);
     amountWidth_ = grid_->columnWidth(kAmountColumn);
     // The description gives up what the amount took, so the usual list
     // needs no sideways scrolling.
     grid_->setColumnWidth(5, grid_->columnWidth(5) - (amountWidth_ - tw(widths[kAmountColumn])));
+    // The cost centre, last, shows whole beside a vertical scroll bar too.
+    int columns = 0;
+    for (int c = 0; c < 8; ++c) columns += grid_->columnWidth(c);
+    const int room = grid_->width() - 2 * grid_->frameWidth() - grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
+    if (columns > room) grid_->setColumnWidth(5, grid_->columnWidth(5) - (columns - room));
     grid_->setMinRowHeight(500);
     grid_->setFocusPolicy(Qt::NoFocus);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &CashBookWindow::selectRow);

@@ -9,6 +9,7 @@
 #include "widgets/EntryFields.h"
 #include "widgets/LazyRows.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -57,7 +58,7 @@ ReadjustmentWindow::ReadjustmentWindow(Services& services, QWidget* parent) : QW
     P5_ = new QLineEdit(this);
     P5_->setObjectName(QStringLiteral("P5"));
     P5_->setAlignment(Qt::AlignRight);
-    P5_->setFixedWidth(tw(1400));
+    P5_->setFixedWidth(qMax(tw(1400), widthToShow(P5_, widestAmount())));
     FiltraDecimal(P5_);
     fields->addWidget(new QLabel(QStringLiteral("MODALIDADE:"), this), 0, 0);
     fields->addWidget(P1_, 0, 1);
@@ -160,6 +161,7 @@ LedgerBrowserWindow::LedgerBrowserWindow(Services& services, QWidget* parent) : 
     // The percentage keeps its colours.
     A5_->setProperty("kvPlainField", true);
     FiltraDecimal(A5_);
+    setShows(A5_, Widest::Figure);  // a percentage
     EnterComoTab(A5_);
     bottom->addWidget(A5_);
     bottom->addWidget(new QLabel(QStringLiteral("%"), this));
