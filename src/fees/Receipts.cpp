@@ -71,7 +71,7 @@ std::optional<Receipt> ReceiptBook::find(const QString& number) const
 
 ReceiptPages::ReceiptPages(const DataFolder& folder, const QDate& first, const QDate& last)
     : pages_(folder, {ReceiptBook::fileName(), kTable, QStringLiteral("*"), QStringLiteral("R6 BETWEEN ? AND ?"), {first, last},
-                      {{QStringLiteral("R6"), true}, {QStringLiteral("CODIGO"), true}, {QStringLiteral("rowid"), true}}})
+                      {{QStringLiteral("R6"), true}, {QStringLiteral("CODIGO"), true}, {QStringLiteral("rowid"), true}}, {}})
 {
 }
 
