@@ -424,7 +424,8 @@ void CashBookWindow::save()
         return;
     }
     QString code;
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = book_.add(entry); })) return;
+    const FieldCaptions captions{{QStringLiteral("A1"), QStringLiteral("DATA:")}, {QStringLiteral("A5"), QStringLiteral("VALOR:")}};
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = book_.add(entry); }, captions)) return;
     nn_->setText(code);
     combo1_->setEditText(QString());
     a3_->clear();
@@ -545,7 +546,9 @@ void TillDialog::confirm()
 {
     const NewCashEntry entry = tillEntry(till_, amount_->value(), services_.clock->now());
     QString code;
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = CashBook(services_.data).add(entry); })) return;
+    const FieldCaptions captions{{QStringLiteral("A5"), till_ == Till::Opening ? QStringLiteral("VALOR DE ABERTURA:")
+                                                                               : QStringLiteral("VALOR DE RETIRADA:")}};
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = CashBook(services_.data).add(entry); }, captions)) return;
     nn_->setText(code);
     close();
     if (auto* book = qobject_cast<CashBookWindow*>(services_.windows->find(QStringLiteral("CAIXA")))) book->carrega();

@@ -113,6 +113,7 @@ void PayablesWindow::buildControls(int top)
         auto* l = shell::label(this, QString::fromUtf8(caption), at(left, fieldTop - 220, std::max(width, 1900), 210, top));
         l->setFont(small);
         fields_.insert(column, w);
+        captions_.add(column, QString::fromUtf8(caption));
     };
     c1_ = dateBox(this, QStringLiteral("C1"));
     place(QStringLiteral("C1"), c1_, "DATA EMISSÃO:", 240, 1080, 1215);
@@ -294,7 +295,7 @@ void PayablesWindow::save()
         const QString code = ledger_.save(recordFromFields());
         cd_->setText(code);
     } catch (const DbError& e) {
-        services_.prompt->message(QStringLiteral("Erro ao gravar a conta.\n") + e.message());
+        services_.prompt->message(QStringLiteral("Erro ao gravar a conta.\n") + e.messageNaming(captions_));
         return;
     }
     services_.prompt->message(QStringLiteral("Operação gravada com sucesso."));
