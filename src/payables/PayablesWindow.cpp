@@ -172,7 +172,8 @@ void PayablesWindow::buildControls(int top)
 void PayablesWindow::fillLists()
 {
     c6_->clear();
-    c6_->addItems(registers::distinctValues(services_.data, kSupplierFile, QStringLiteral("CLI"), QStringLiteral("A2")));
+    // Two suppliers of one name are two entries: each is a row of the register.
+    c6_->addItems(registers::valuesOfEveryRow(services_.data, kSupplierFile, QStringLiteral("CLI"), QStringLiteral("A2")));
     c6_->setEditText(QString());
     fillFromList(c10_, services_.data, ListaA1::CentrosCusto());
     fillFromList(c4_, services_.data, ListaA1::FormasPagamento());

@@ -65,6 +65,7 @@ TEST(PayablesWindow, OpensForANewBill)
     Pagar f;
     f.supplier("000001", "BETA");
     f.supplier("000002", "ALFA");
+    f.supplier("000003", "BETA");  // another supplier of the same name: a row of its own
     PayablesWindow* w = f.open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Contas a Pagar"));
     EXPECT_TRUE(w->isModal());
@@ -77,8 +78,9 @@ TEST(PayablesWindow, OpensForANewBill)
     EXPECT_EQ(w->text("C8"), QStringLiteral("SIM"));
     EXPECT_TRUE(w->text("CD").isEmpty());
     auto* suppliers = qobject_cast<QComboBox*>(w->field("C6"));
-    ASSERT_EQ(suppliers->count(), 2);
-    EXPECT_EQ(suppliers->itemText(0), QStringLiteral("ALFA"));
+    QStringList listed;
+    for (int i = 0; i < suppliers->count(); ++i) listed << suppliers->itemText(i);
+    EXPECT_EQ(listed, (QStringList{"ALFA", "BETA", "BETA"}));
     EXPECT_EQ(qobject_cast<QComboBox*>(w->field("C4"))->count(), 6);
     EXPECT_EQ(qobject_cast<QComboBox*>(w->field("C10"))->count(), 3);
     EXPECT_TRUE(w->field("C1")->hasFocus());
