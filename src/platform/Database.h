@@ -36,12 +36,12 @@ enum class DataFailure {
     Refused,             // the engine refused the statement (a table or column missing, a rule broken)
 };
 
+class FieldCaptions;
+
 // Any failure of the data layer: a missing file, a wrong password, a statement
 // that the engine refuses, a column that does not exist, an invalid date.
 // message() is what the user reads: Portuguese, naming the file and the next
 // step; the engine's own words, when there are any, only on a last line.
-class FieldCaptions;
-
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message);
