@@ -1,5 +1,6 @@
 #pragma once
 #include "payables/ContasPagar.h"
+#include "platform/Database.h"
 #include "platform/Services.h"
 
 #include <QMap>
