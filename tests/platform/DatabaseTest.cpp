@@ -97,7 +97,9 @@ TEST(Database, NamesPutIntoStatementsAreLettersDigitsAndOneSchema)
     };
     for (const auto& c : cases) {
         const QString name = QString::fromUtf8(c.name);
-        if (c.ok) EXPECT_NO_THROW(sqlName(name)) << c.name;
+        if (c.ok) {
+            EXPECT_NO_THROW(sqlName(name)) << c.name;
+        }
         else EXPECT_THROW(sqlName(name), DbError) << c.name;
     }
 }
