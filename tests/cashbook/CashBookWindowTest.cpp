@@ -446,6 +446,26 @@ TEST(CashBookWindow, AnAmountBoxLeftWithoutAnAmountIsRefusedAndATypedZeroIsStore
     }
 }
 
+// An amount past the limit is told by the caption of its box, never by the
+// column the book keeps it in, and nothing is stored.
+TEST(CashBookWindow, AnAmountPastTheLimitIsToldByItsCaption)
+{
+    Caixa f;
+    CashBookWindow* w = f.open();
+    test::clickInto(f.child(w, "A6"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("TAXA"));
+    auto* amount = f.child<MaskEdBox>(w, "A5");
+    test::clickInto(amount);
+    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(amount, QStringLiteral("100000000"));
+    QTest::mouseClick(f.child<QAbstractButton>(w, "Command16"), Qt::LeftButton);
+    ASSERT_EQ(f.prompt.shown().size(), 1);
+    EXPECT_TRUE(f.prompt.lastText().startsWith(QStringLiteral("O campo [VALOR] tem um valor acima do limite de 99.999.999,99")))
+        << f.prompt.lastText().toStdString();
+    EXPECT_FALSE(f.prompt.lastText().contains(QStringLiteral("A5")));
+    EXPECT_EQ(f.stored("SELECT count(*) FROM CADA"), QStringLiteral("0"));
+}
+
 // A cash book, or one of its lists, that cannot be read is told once and the
 // window does not open over an empty day.
 TEST(CashBookWindow, ADataFileThatCannotBeReadKeepsTheWindowShut)

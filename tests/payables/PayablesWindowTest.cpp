@@ -2,6 +2,7 @@
 #include "payables/Windows.h"
 #include "platform/WindowService.h"
 #include "widgets/MaskEdBox.h"
+#include "support/Clicks.h"
 #include "support/TestServices.h"
 
 #include <QAction>
@@ -303,6 +304,27 @@ TEST(PayablesWindow, AFailedSaveLeavesTheNewBillNew)
     ASSERT_EQ(f.prompt.shown().size(), 1);
     EXPECT_TRUE(f.prompt.lastText().startsWith(QStringLiteral("Erro ao gravar a conta.\n")));
     EXPECT_TRUE(w->text("CD").isEmpty());
+}
+
+// An amount past the limit, typed into "VALOR:", is told by that caption,
+// never by the column the register keeps it in.
+TEST(PayablesWindow, AnAmountRefusedOnSaveIsToldByItsCaption)
+{
+    Pagar f;
+    PayablesWindow* w = f.open();
+    w->setText("C6", QStringLiteral("ALFA"));
+    w->setText("C9", QStringLiteral("Luz"));
+    auto* amount = qobject_cast<MaskEdBox*>(w->field("C5"));
+    test::clickInto(amount);
+    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(amount, QStringLiteral("100000000"));
+    f.menu(w, "mnuGrava");
+    ASSERT_EQ(f.prompt.shown().size(), 1);
+    EXPECT_TRUE(f.prompt.lastText().startsWith(
+        QStringLiteral("Erro ao gravar a conta.\nO campo [VALOR] tem um valor acima do limite de 99.999.999,99")))
+        << f.prompt.lastText().toStdString();
+    EXPECT_FALSE(f.prompt.lastText().contains(QStringLiteral("C5")));
+    EXPECT_EQ(f.count(), QStringLiteral("0"));
 }
 
 }  // namespace
