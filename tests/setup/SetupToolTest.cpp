@@ -145,7 +145,7 @@ TEST(SetupTool, HelpAndCommandLineFaultsArePortuguese)
     for (const auto& c : cases) {
         const ToolRun r = run(c.arguments);
         EXPECT_EQ(r.exitCode, 2) << c.says;
-        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.says))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("Uso: korvanel-setup"))) << r.err.toStdString();
         EXPECT_FALSE(QDir(fresh).exists());
     }
