@@ -118,7 +118,7 @@ CashBook::BookTotals CashBook::allTotals() const
 CashPages::CashPages(const DataFolder& folder)
     : pages_(folder, {kCashFile, kCashTable, QStringLiteral("*"), {}, {},
                       {{QStringLiteral("A1")}, {QStringLiteral("length(codigo)")}, {QStringLiteral("codigo")},
-                       {QStringLiteral("rowid")}}})
+                       {QStringLiteral("rowid")}}, {}})
 {
 }
 

@@ -109,9 +109,10 @@ CashBookWindow::CashBookWindow(Services& services, QWidget* parent)
     prepareWindow(this);
 
     a1_->setValue(dates::show(services_.today()));
+    shownDay_ = services_.today();
     loadShowingDataErrors(this, *services_.prompt, [this] {
         fillLists();
-        show(book_.entriesOf(services_.today()));
+        show(book_.entriesOf(*shownDay_));
     });
     a2_->setFocus();
     setNormalPointer();
@@ -325,7 +326,8 @@ void CashBookWindow::show(const QList<CashEntry>& entries)
 
 void CashBookWindow::carrega()
 {
-    runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(services_.today())); });
+    shownDay_ = services_.today();
+    runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(*shownDay_)); });
     setNormalPointer();
 }
 
@@ -333,12 +335,26 @@ void CashBookWindow::showChosenDay()
 {
     dateRule();
     clearView();
-    runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(a1_->dateOrToday(services_.today()))); });
+    shownDay_ = a1_->dateOrToday(services_.today());
+    runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(*shownDay_)); });
+}
+
+void CashBookWindow::showAgain()
+{
+    if (shownDay_) {
+        runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(*shownDay_)); });
+        return;
+    }
+    // An amount being typed for the next entry stays.
+    const QString typed = a5_->value();
+    showAll();
+    a5_->setValue(typed);
 }
 
 void CashBookWindow::showAll()
 {
     clearView();
+    shownDay_.reset();
     const int view = view_;
     auto pages = std::make_shared<CashPages>(services_.data);
     qint64 count = 0;
@@ -416,7 +432,8 @@ void CashBookWindow::save()
         return;
     }
     QString code;
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = book_.add(entry); })) return;
+    const FieldCaptions captions{{QStringLiteral("A1"), QStringLiteral("DATA:")}, {QStringLiteral("A5"), QStringLiteral("VALOR:")}};
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = book_.add(entry); }, captions)) return;
     nn_->setText(code);
     combo1_->setEditText(QString());
     a3_->clear();
@@ -470,8 +487,14 @@ void CashBookWindow::deleteCounterSale()
             deleted = services_.windows->runKeyedAction(QStringLiteral("removeCounterSale"), number).value_or(false);
         }))
         return;
-    services_.prompt->message(deleted ? QStringLiteral("Operação realizada.") : QStringLiteral("Venda não encontrada."));
-    if (deleted) nv_->clear();
+    if (!deleted) {
+        services_.prompt->message(QStringLiteral("Venda não encontrada."));
+        return;
+    }
+    // The sale's entry leaves the list and its totals at once.
+    showAgain();
+    services_.prompt->message(QStringLiteral("Operação realizada."));
+    nv_->clear();
 }
 
 void CashBookWindow::openTill()
@@ -531,7 +554,9 @@ void TillDialog::confirm()
 {
     const NewCashEntry entry = tillEntry(till_, amount_->value(), services_.clock->now());
     QString code;
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = CashBook(services_.data).add(entry); })) return;
+    const FieldCaptions captions{{QStringLiteral("A5"), till_ == Till::Opening ? QStringLiteral("VALOR DE ABERTURA:")
+                                                                               : QStringLiteral("VALOR DE RETIRADA:")}};
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = CashBook(services_.data).add(entry); }, captions)) return;
     nn_->setText(code);
     close();
     if (auto* book = qobject_cast<CashBookWindow*>(services_.windows->find(QStringLiteral("CAIXA")))) book->carrega();

@@ -36,7 +36,9 @@ struct Receipt {
     QString paymentForm;       // not stored in the receipt; goes to the cash book
     QString pickedEntry;       // the ledger entry's control number; empty: none
     QString teacher;           // the teacher credited with the settled entry
-    std::array<QString, 5> gym;  // the gym's name, phone, address lines and tax number
+    // The gym's name, phone, address lines and tax number; the save stores
+    // them from the gym's record, whatever the tab held.
+    std::array<QString, 5> gym;
     // The tab shows the receipt its own save stored (until "Novo"): saving
     // it again would take the payment twice.
     bool saved = false;

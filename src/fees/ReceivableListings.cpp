@@ -52,7 +52,7 @@ Selection selectionOf(const ReceivableSearch& s)
 ReceivablePages::ReceivablePages(const DataFolder& folder, const ReceivableSearch& search)
     : pages_(folder, [&] {
           const Selection s = selectionOf(search);
-          return KeyedPages::Listing{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), s.where, s.params, s.keys};
+          return KeyedPages::Listing{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), s.where, s.params, s.keys, {}};
       }())
 {
 }

@@ -330,7 +330,7 @@ namespace {
 
 KeyedPages::Listing sheetListing(const std::optional<QString>& prefix)
 {
-    KeyedPages::Listing l{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), {}, {}, {{QStringLiteral("CONTROLE")}}};
+    KeyedPages::Listing l{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), {}, {}, {{QStringLiteral("CONTROLE")}}, {}};
     if (!prefix) return l;
     // The range only narrows what the LIKE then decides; a prefix whose end
     // of range is uncertain is read through the whole name index.

@@ -74,7 +74,7 @@ struct PagedGrid : BoundGrid {
 
 KeyedPages::Listing presences(QList<KeyedPages::Key> keys, const QString& where = {}, const QVariantList& params = {})
 {
-    return {kFile, QStringLiteral("freque"), QStringLiteral("rowid AS kv_rowid, a1, a2, data, a3"), where, params, keys};
+    return {kFile, QStringLiteral("freque"), QStringLiteral("rowid AS kv_rowid, a1, a2, data, a3"), where, params, keys, {}};
 }
 
 }  // namespace
