@@ -73,7 +73,7 @@ StoredEnrolment readEnrolment(const Rows& rows)
     const QString value = rows.text(enrolmentValueColumn());
     const std::optional<Money> amount = enrolmentValue(value);
     // Read as zero, it would reach the statement and the receipt terms as if agreed.
-    if (!amount) throw DbError(enrolmentValueRefusal(e.name, e.modality, value) + QStringLiteral(" Corrija a matrícula."));
+    if (!amount) throw DbError(enrolmentValueRefusal(e.code, e.name, e.modality, value) + QStringLiteral(" Corrija a matrícula."));
     e.value = *amount;
     e.teacher = rows.text(QStringLiteral("P6"));
     e.teacherValue = Money::parseOrZero(rows.text(QStringLiteral("P7")));

@@ -113,6 +113,7 @@ void PayablesWindow::buildControls(int top)
         auto* l = shell::label(this, QString::fromUtf8(caption), at(left, fieldTop - 220, std::max(width, 1900), 210, top));
         l->setFont(small);
         fields_.insert(column, w);
+        captions_.add(column, QString::fromUtf8(caption));
     };
     c1_ = dateBox(this, QStringLiteral("C1"));
     place(QStringLiteral("C1"), c1_, "DATA EMISSÃO:", 240, 1080, 1215);
@@ -171,7 +172,8 @@ void PayablesWindow::buildControls(int top)
 void PayablesWindow::fillLists()
 {
     c6_->clear();
-    c6_->addItems(registers::distinctValues(services_.data, kSupplierFile, QStringLiteral("CLI"), QStringLiteral("A2")));
+    // Two suppliers of one name are two entries: each is a row of the register.
+    c6_->addItems(registers::valuesOfEveryRow(services_.data, kSupplierFile, QStringLiteral("CLI"), QStringLiteral("A2")));
     c6_->setEditText(QString());
     fillFromList(c10_, services_.data, ListaA1::CentrosCusto());
     fillFromList(c4_, services_.data, ListaA1::FormasPagamento());
@@ -299,7 +301,7 @@ void PayablesWindow::save()
     try {
         saved = ledger_.save(recordFromFields(), loaded_);
     } catch (const DbError& e) {
-        services_.prompt->message(QStringLiteral("Erro ao gravar a conta.\n") + e.message());
+        services_.prompt->message(QStringLiteral("Erro ao gravar a conta.\n") + e.messageNaming(captions_));
         return;
     }
     if (!savedOrTold(*services_.prompt, saved.outcome)) {

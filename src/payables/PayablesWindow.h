@@ -1,5 +1,6 @@
 #pragma once
 #include "payables/ContasPagar.h"
+#include "platform/Database.h"
 #include "platform/Services.h"
 
 #include <QMap>
@@ -56,6 +57,8 @@ private:
     Services& services_;
     ContasPagar ledger_;
     QMap<QString, QWidget*> fields_;
+    // The caption over each box, by its column, for the messages about what was typed.
+    FieldCaptions captions_;
     QMenuBar* menuBar_ = nullptr;
     MaskEdBox* c1_ = nullptr;
     MaskEdBox* c2_ = nullptr;

@@ -181,6 +181,15 @@ QStringList distinctValues(const DataFolder& folder, const QString& file, const 
     return out;
 }
 
+QStringList valuesOfEveryRow(const DataFolder& folder, const QString& file, const QString& table, const QString& column)
+{
+    QStringList out;
+    const Connection db = Connection::open(folder, file);
+    Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> '' ORDER BY %1, rowid").arg(sqlName(column), sqlName(table)));
+    while (rows.next()) out << rows.text(0);
+    return out;
+}
+
 QStringList RegisterStore::distinct(const QString& column) const
 {
     return distinctValues(folder_, spec_.file, spec_.table, column);

@@ -246,21 +246,36 @@ TEST(MemberStore, StoredAmountsAreReadInEveryFormTheirWritersLeave)
 TEST(MemberStore, AnEnrolmentValueThatIsNoAmountIsToldNeverReadAsZero)
 {
     // The statement and the receipt terms take the value from here: a zero
-    // would reach them as if it had been agreed.
-    const char* cases[] = {"", ",", "abc"};
+    // would reach them as if it had been agreed. The enrolment is told as a
+    // person knows it, whatever of it is missing: never an empty gap.
+    const struct {
+        const char* name;
+        const char* modality;
+        const char* value;
+        const char* told;
+    } cases[] = {
+        {"ANA", "PILATES", "", "O valor da mensalidade de ANA em PILATES está em branco. Corrija a matrícula."},
+        {"ANA", "PILATES", ",", "O valor da mensalidade de ANA em PILATES (\",\") não é um valor válido. Corrija a matrícula."},
+        {"ANA", "", "abc", "O valor da mensalidade de ANA numa matrícula sem modalidade (\"abc\") não é um valor válido. "
+                           "Corrija a matrícula."},
+        {"", "", "", "O valor da mensalidade do aluno de código 0001 (sem nome) numa matrícula sem modalidade está em branco. "
+                     "Corrija a matrícula."},
+    };
     TestFolder f;
-    for (const char* text : cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
         f.exec(kEnrolmentsFile, QStringLiteral("DELETE FROM MOALU"));
-        addEnrolment(f, "0001", "ATIVO", text);
+        addEnrolment(f, "0001", "ATIVO", c.value);
+        f.exec(kEnrolmentsFile, QStringLiteral("UPDATE MOALU SET m2 = ?, P1 = ?"),
+               {QString::fromUtf8(c.name), QString::fromUtf8(c.modality)});
         const MemberStore store(f.data());
         for (const auto& read : {std::function<void()>([&] { (void)store.enrolments(QStringLiteral("0001")); }),
                                  std::function<void()>([&] { (void)store.allEnrolments(); })}) {
             try {
                 read();
-                ADD_FAILURE() << "read without a word: " << text;
+                ADD_FAILURE() << "read without a word: " << c.value;
             } catch (const DbError& e) {
-                EXPECT_TRUE(e.message().contains(QStringLiteral("(\"%1\") não é um valor válido").arg(QString::fromUtf8(text))))
-                    << e.message().toStdString();
+                EXPECT_EQ(e.message(), QString::fromUtf8(c.told));
             }
         }
     }

@@ -263,7 +263,9 @@ TEST(PayablesSearchWindow, CaptionsAndBoxesDoNotRunTogether)
     for (int i = 0; i < 7; ++i) {
         const QRect box = f.child(w, boxes[i])->geometry();
         EXPECT_TRUE(w->rect().contains(box)) << boxes[i];
-        if (i + 1 < 7) EXPECT_LT(box.right(), f.child(w, boxes[i + 1])->x() - 1) << boxes[i];
+        if (i + 1 < 7) {
+            EXPECT_LT(box.right(), f.child(w, boxes[i + 1])->x() - 1) << boxes[i];
+        }
     }
     EXPECT_TRUE(w->rect().contains(f.child(w, "TL")->geometry()));
 }

@@ -149,7 +149,9 @@ TEST(RegisterStore, BrowsingStepsFromTheCodeOnScreen)
     };
     for (const auto& [step, from, expected] : cases) {
         const auto got = store.browse(step, QString::fromLatin1(from));
-        if (expected) EXPECT_EQ(got.value_or(QStringLiteral("<none>")), QString::fromLatin1(expected)) << int(step) << " " << from;
+        if (expected) {
+            EXPECT_EQ(got.value_or(QStringLiteral("<none>")), QString::fromLatin1(expected)) << int(step) << " " << from;
+        }
         else EXPECT_FALSE(got) << int(step) << " " << from << " gave " << got->toStdString();
     }
 }
