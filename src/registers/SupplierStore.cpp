@@ -22,11 +22,36 @@ Record readRecord(const Rows& rows)
     return r;
 }
 
-std::optional<Record> firstRow(const Connection& db, const QString& sql, const QVariantList& params = {})
+// The first supplier whose column holds the value, with its row. The row is
+// keyed by the supplier's code; a code that no supplier holds reads a row
+// that holds none, and a name none has reads no row at all.
+Loaded<std::optional<Record>> loadFirst(const Connection& db, const QString& column, const QString& value)
 {
-    Rows rows = db.query(sql, params);
-    if (!rows.next()) return std::nullopt;
-    return readRecord(rows);
+    Rows rows = db.query(QStringLiteral("SELECT * FROM CLI WHERE %1 = ? ORDER BY rowid LIMIT 1").arg(sqlName(column)), {value});
+    Loaded<std::optional<Record>> loaded;
+    if (!rows.next()) {
+        if (column == QStringLiteral("A1"))
+            loaded.row = LoadedRow(QStringLiteral("CLI"), QStringLiteral("A1"), value, SupplierStore::columns());
+        return loaded;
+    }
+    loaded.record = readRecord(rows);
+    loaded.row = LoadedRow(QStringLiteral("CLI"), QStringLiteral("A1"), rows.text(QStringLiteral("A1")), SupplierStore::columns());
+    loaded.row.take(rows);
+    return loaded;
+}
+
+Loaded<QList<Contact>> loadContactsOf(const Connection& db, const QString& code)
+{
+    Loaded<QList<Contact>> loaded{{},
+                                  LoadedRow(QStringLiteral("CLI"), QStringLiteral("CD"), code,
+                                            {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")},
+                                            LoadedRow::Extent::AllRows)};
+    Rows rows = db.query(QStringLiteral("SELECT A1, A2, A3 FROM CLI WHERE CD = ? ORDER BY rowid"), {code});
+    while (rows.next()) {
+        loaded.record.append({rows.text(0), rows.text(1), rows.text(2)});
+        loaded.row.take(rows);
+    }
+    return loaded;
 }
 
 }  // namespace
@@ -66,23 +91,32 @@ QString SupplierStore::nextCode() const
 
 std::optional<Record> SupplierStore::findByCode(const QString& code) const
 {
-    return firstRow(Connection::open(folder_, kSupplierFile),
-                    QStringLiteral("SELECT * FROM CLI WHERE A1 = ? ORDER BY rowid LIMIT 1"), {code});
+    return loadByCode(code).record;
 }
 
 std::optional<Record> SupplierStore::findByName(const QString& name) const
 {
-    return firstRow(Connection::open(folder_, kSupplierFile),
-                    QStringLiteral("SELECT * FROM CLI WHERE A2 = ? ORDER BY rowid LIMIT 1"), {name});
+    return loadByName(name).record;
 }
 
 QList<Contact> SupplierStore::contacts(const QString& code) const
 {
-    QList<Contact> out;
-    const Connection db = Connection::open(folder_, kContactFile);
-    Rows rows = db.query(QStringLiteral("SELECT A1, A2, A3 FROM CLI WHERE CD = ? ORDER BY rowid"), {code});
-    while (rows.next()) out.append({rows.text(0), rows.text(1), rows.text(2)});
-    return out;
+    return loadContacts(code).record;
+}
+
+Loaded<std::optional<Record>> SupplierStore::loadByCode(const QString& code) const
+{
+    return loadFirst(Connection::open(folder_, kSupplierFile), QStringLiteral("A1"), code);
+}
+
+Loaded<std::optional<Record>> SupplierStore::loadByName(const QString& name) const
+{
+    return loadFirst(Connection::open(folder_, kSupplierFile), QStringLiteral("A2"), name);
+}
+
+Loaded<QList<Contact>> SupplierStore::loadContacts(const QString& code) const
+{
+    return loadContactsOf(Connection::open(folder_, kContactFile), code);
 }
 
 QList<Record> SupplierStore::allByName() const
@@ -103,7 +137,8 @@ QStringList SupplierStore::carriers() const
     return out;
 }
 
-QString SupplierStore::save(Record record, const QList<Contact>& contacts) const
+SavedRecord SupplierStore::save(Record record, const QList<Contact>& contacts, const LoadedRow& loaded,
+                                 const LoadedRow& loadedContacts) const
 {
     UnitOfWork work(folder_, {kSupplierFile, kContactFile});
     const Connection& db = work.db();
@@ -119,10 +154,17 @@ QString SupplierStore::save(Record record, const QList<Contact>& contacts) const
             code = QStringLiteral("%1").arg(code.toLongLong() + 1, kCodeWidth, 10, QLatin1Char('0'));
         record.insert(QStringLiteral("A1"), code);
     }
+    SavedRecord saved{code, {}, false};
+    // What was read under another code (a code typed over) says nothing of this one.
+    if (loaded.isLoaded() && loaded.key().toString() == code) saved.outcome = loaded.recheck(db, suppliers);
+    if (saved.written() && loadedContacts.isLoaded() && loadedContacts.key().toString() == code &&
+        loadedContacts.recheck(db, people) != SaveOutcome::Saved)
+        saved.outcome = SaveOutcome::ChangedElsewhere;
+    if (!saved.written()) return saved;
 
     Fields fields;
     for (const QString& c : columns()) fields.append({c, record.value(c)});
-    db.save(suppliers, QStringLiteral("A1"), code, fields);
+    saved.added = db.save(suppliers, QStringLiteral("A1"), code, fields);
 
     db.exec(QStringLiteral("DELETE FROM %1 WHERE CD = ?").arg(people), {code});
     for (const Contact& c : contacts)
@@ -131,7 +173,7 @@ QString SupplierStore::save(Record record, const QList<Contact>& contacts) const
                            {QStringLiteral("A2"), c.email},
                            {QStringLiteral("A3"), c.birthday}});
     work.commit();
-    return code;
+    return saved;
 }
 
 bool SupplierStore::remove(const QString& code) const
@@ -157,10 +199,19 @@ QStringList SupplierStore::codesInOrder() const
     return out;
 }
 
+SupplierStore::Step SupplierStore::stepTo(const QString& code) const
+{
+    Loaded<std::optional<Record>> loaded = loadByCode(code);
+    return {true, std::move(loaded.record), std::move(loaded.row)};
+}
+
 SupplierStore::Step SupplierStore::end(bool last) const
 {
-    return {true, firstRow(Connection::open(folder_, kSupplierFile),
-                           QStringLiteral("SELECT * FROM CLI ORDER BY %1 LIMIT 1").arg(last ? kCodeOrderBack : kCodeOrder))};
+    const QVariant code = Connection::open(folder_, kSupplierFile)
+                              .scalar(QStringLiteral("SELECT A1 FROM CLI ORDER BY %1 LIMIT 1").arg(last ? kCodeOrderBack : kCodeOrder));
+    // The record shown is the code's first row, the one its save writes.
+    if (!code.isValid()) return {true, std::nullopt, {}};
+    return stepTo(code.toString());
 }
 
 SupplierStore::Step SupplierStore::browse(Browse step, const QString& code) const
@@ -172,13 +223,14 @@ SupplierStore::Step SupplierStore::browse(Browse step, const QString& code) cons
     if (step == Browse::Previous) {
         if (at == 0) return {};
         // A code that no supplier has: the window keeps its fields.
-        return {true, findByCode(at > 0 ? codes[at - 1] : code)};
+        if (at < 0) return {true, std::nullopt, {}};
+        return stepTo(codes[at - 1]);
     }
     if (at < 0) return end(false);
     // Rows that share the code are one step, or the step would never leave them.
     while (at < codes.size() && codes[at] == code) ++at;
     if (at == codes.size()) return {};
-    return {true, findByCode(codes[at])};
+    return stepTo(codes[at]);
 }
 
 }  // namespace kv::registers

@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/DataFolder.h"
+#include "platform/LoadedRow.h"
+#include "platform/SavedRecord.h"
 #include "registers/RegisterStore.h"
 
 #include <QList>
@@ -47,14 +49,27 @@ public:
     // The first supplier whose company name equals the text (letter case disregarded).
     std::optional<Record> findByName(const QString& name) const;
     QList<Contact> contacts(const QString& code) const;
+
+    // The same for the window, with the rows its save rechecks. The supplier
+    // of a code (none when no supplier holds it: a save then adds it only if
+    // no one has meanwhile); by name, a name no supplier has reads no row.
+    Loaded<std::optional<Record>> loadByCode(const QString& code) const;
+    Loaded<std::optional<Record>> loadByName(const QString& name) const;
+    // The contacts of a code, every row of it.
+    Loaded<QList<Contact>> loadContacts(const QString& code) const;
     // Every supplier in company-name order (name list and supplier list).
     QList<Record> allByName() const;
     QStringList carriers() const;
 
     // Writes the supplier under its code (the next code when it has none)
     // and then replaces its contacts, all in one transaction; answers the
-    // code. On a failure nothing has changed and DbError is thrown.
-    QString save(Record record, const QList<Contact>& contacts) const;
+    // code. A supplier or contacts loaded under that code are written only
+    // over the rows they were read from: changed or deleted meanwhile,
+    // nothing is written and the outcome says so (a change of the contacts
+    // alone is a change of the supplier). On a failure nothing has changed
+    // and DbError is thrown.
+    [[nodiscard]] SavedRecord save(Record record, const QList<Contact>& contacts, const LoadedRow& loaded = {},
+                                   const LoadedRow& loadedContacts = {}) const;
     // Deletes the first supplier with the code and, with it, its contacts,
     // in one transaction. Answers false (and deletes nothing) when no
     // supplier has the code.
@@ -66,6 +81,7 @@ public:
     struct Step {
         bool changes = false;
         std::optional<Record> record;
+        LoadedRow row;  // the row the record was read from
     };
     // From the code on screen, in the order of the codes' numbers. One back
     // or forward needs a code. Forward from a code that is not stored goes to
@@ -74,6 +90,7 @@ public:
 
 private:
     QStringList codesInOrder() const;
+    Step stepTo(const QString& code) const;
     Step end(bool last) const;
 
     DataFolder folder_;

@@ -432,9 +432,10 @@ void SupplierRegister::setTaxNumberMask(const QString& stored, bool keepOtherwis
 
 // ---------------------------------------------------------------- showing a supplier
 
-void SupplierRegister::PreencheFornecedor(const std::optional<Record>& found, bool browsing)
+void SupplierRegister::PreencheFornecedor(const Loaded<std::optional<Record>>& loaded, bool browsing)
 {
-    if (found) {
+    if (loaded.row.isLoaded()) loaded_ = loaded.row;
+    if (const std::optional<Record>& found = loaded.record) {
         if (browsing) {
             for (auto it = fields_.begin(); it != fields_.end(); ++it)
                 if (it.value() != date_) setFieldText(it.value(), QString());
@@ -449,24 +450,27 @@ void SupplierRegister::PreencheFornecedor(const std::optional<Record>& found, bo
 void SupplierRegister::reloadContacts()
 {
     contacts_->clearRows();
+    loadedContacts_ = {};
     runShowingDataErrors(*services_.prompt, [this] {
-        for (const Contact& c : store_.contacts(code_->text())) addRow(contacts_, {c.name, c.email, c.birthday});
+        const Loaded<QList<Contact>> loaded = store_.loadContacts(code_->text());
+        for (const Contact& c : loaded.record) addRow(contacts_, {c.name, c.email, c.birthday});
+        loadedContacts_ = loaded.row;
     });
 }
 
 void SupplierRegister::lookUpCode()
 {
     setBusyPointer();
-    std::optional<Record> found;
-    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.findByCode(code_->text()); }))
+    Loaded<std::optional<Record>> found;
+    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.loadByCode(code_->text()); }))
         PreencheFornecedor(found, false);
     setNormalPointer();
 }
 
 void SupplierRegister::lookUpName()
 {
-    std::optional<Record> found;
-    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.findByName(name_->currentText()); }))
+    Loaded<std::optional<Record>> found;
+    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.loadByName(name_->currentText()); }))
         PreencheFornecedor(found, false);
 }
 
@@ -474,7 +478,7 @@ void SupplierRegister::browse(Browse step)
 {
     SupplierStore::Step s;
     if (!runShowingDataErrors(*services_.prompt, [&] { s = store_.browse(step, code_->text()); }) || !s.changes) return;
-    PreencheFornecedor(s.record, true);
+    PreencheFornecedor({s.record, s.row}, true);
 }
 
 // ---------------------------------------------------------------- save, new, delete
@@ -515,11 +519,18 @@ void SupplierRegister::save()
     }
     code_->setText(formatCode(code_->text(), SupplierStore::kCodeWidth));
     setBusyPointer();
-    QString code;
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.save(recordFromFields(), contactsShown()); }))
+    SavedRecord saved;
+    if (!runShowingDataErrors(*services_.prompt,
+                              [&] { saved = store_.save(recordFromFields(), contactsShown(), loaded_, loadedContacts_); }))
         return;
-    code_->setText(code);
     setNormalPointer();
+    if (!savedOrTold(*services_.prompt, saved.outcome)) {
+        if (saved.outcome == SaveOutcome::ChangedElsewhere) lookUpCode();
+        return;
+    }
+    code_->setText(saved.code);
+    // The window shows the supplier as stored, and a next save starts from it.
+    lookUpCode();
     services_.prompt->message(QStringLiteral(" Operação realizada com  sucesso."), kCaption, PromptIcon::Information);
 }
 
@@ -527,6 +538,8 @@ void SupplierRegister::novo()
 {
     runShowingDataErrors(*services_.prompt, [this] { refillLists(); });
     contacts_->clearRows();
+    loaded_ = {};
+    loadedContacts_ = {};
     showToday();
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
         if (it.value() != date_) setFieldText(it.value(), QString());

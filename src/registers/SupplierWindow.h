@@ -62,7 +62,9 @@ private:
 
     // The supplier fill: a found record fills every field (browsing empties
     // them first); found or not, the contacts of the code shown are reloaded.
-    void PreencheFornecedor(const std::optional<Record>& found, bool browsing);
+    // A row read replaces the one the window's save rechecks (a name no
+    // supplier has reads none, and leaves the record on screen as it was read).
+    void PreencheFornecedor(const Loaded<std::optional<Record>>& found, bool browsing);
     void reloadContacts();
     void refillLists();
     void showToday();
@@ -75,6 +77,10 @@ private:
 
     Services& services_;
     SupplierStore store_;
+    // The supplier and the contacts on screen as they were read, for the save
+    // to write only over them; none for a new supplier.
+    LoadedRow loaded_;
+    LoadedRow loadedContacts_;
     QMap<QString, QWidget*> fields_;
     QLineEdit* code_ = nullptr;
     QComboBox* name_ = nullptr;

@@ -199,7 +199,7 @@ void StockMovementWindow::showToday()
 
 void StockMovementWindow::showNextNumber()
 {
-    loadedNumber_.reset();
+    loaded_ = {};
     runShowingDataErrors(*services_.prompt, [this] { number_->setText(store_.nextNumber()); });
 }
 
@@ -300,11 +300,14 @@ void StockMovementWindow::save()
     for (int r = lines_->fixedRows(); r < lines_->rows(); ++r)
         m.lines.append({lines_->textMatrix(r, 0), lines_->textMatrix(r, 1), lines_->textMatrix(r, 2),
                         lines_->textMatrix(r, 3), lines_->textMatrix(r, 4)});
-    const RecordOrigin origin = loadedNumber_ ? RecordOrigin::Loaded : RecordOrigin::Created;
     SavedRecord saved;
-    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(m, origin); })) return;
-    number_->setText(saved.code);
-    loadedNumber_ = saved.code;
+    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(m, loaded_); })) return;
+    if (!savedOrTold(*services_.prompt, saved.outcome)) {
+        if (saved.outcome == SaveOutcome::ChangedElsewhere) showMovement(m.number);
+        return;
+    }
+    // The window shows the movement as stored, and a next save starts from it.
+    showMovement(saved.code);
     QString told = QStringLiteral("Movimentação gravada com sucesso.");
     if (!saved.shownCodeTaken.isEmpty())
         told += QStringLiteral(" O controle %1 já estava em uso: a movimentação foi gravada com o controle %2.")
@@ -347,23 +350,27 @@ void StockMovementWindow::remove()
 void StockMovementWindow::reload(int row)
 {
     if (row < registered_->fixedRows() || row >= registered_->rows()) return;
-    const QString number = registered_->textMatrix(row, 5);
-    std::optional<Movement> m;
-    if (!runShowingDataErrors(*services_.prompt, [&] { m = store_.load(number); })) return;
+    showMovement(registered_->textMatrix(row, 5));
+}
+
+void StockMovementWindow::showMovement(const QString& number)
+{
+    std::optional<Loaded<Movement>> loaded;
+    if (!runShowingDataErrors(*services_.prompt, [&] { loaded = store_.load(number); })) return;
     number_->setText(number);
     lines_->clearRows();
-    // Deleted meanwhile: what is typed now makes a new movement.
-    if (!m) {
-        loadedNumber_.reset();
+    if (!loaded) {
+        loaded_ = {};
         return;
     }
-    loadedNumber_ = number;
-    operation_->setEditText(m->operation);
-    setTextOf(date_, m->date);
-    document_->setText(m->document);
-    supplier_->setEditText(m->supplier);
-    total_->setValue(m->total);
-    for (const MovementLine& l : m->lines) addCells(lines_, {l.description, l.code, l.quantity, l.cost, l.subtotal});
+    loaded_ = loaded->row;
+    const Movement& m = loaded->record;
+    operation_->setEditText(m.operation);
+    setTextOf(date_, m.date);
+    document_->setText(m.document);
+    supplier_->setEditText(m.supplier);
+    total_->setValue(m.total);
+    for (const MovementLine& l : m.lines) addCells(lines_, {l.description, l.code, l.quantity, l.cost, l.subtotal});
 }
 
 }  // namespace kv::sales

@@ -47,6 +47,9 @@ private:
     void buildFields(QWidget* page);
     void fillRegistered();
     void showNextNumber();
+    // The movement stored under the number, on screen; a number no movement
+    // holds any more shows no lines, and what is typed then makes a new one.
+    void showMovement(const QString& number);
     void resetHeader();
     void showToday();
     void leaveOperation();
@@ -59,9 +62,9 @@ private:
     QComboBox* operation_ = nullptr;
     MaskEdBox* date_ = nullptr;
     QLabel* number_ = nullptr;
-    // The number of the stored movement the window shows; none while it
-    // shows a movement of its own making, whose number is only proposed.
-    std::optional<QString> loadedNumber_;
+    // The stored movement the window shows, as read; none while it shows a
+    // movement of its own making, whose number is only proposed.
+    LoadedRow loaded_;
     QLineEdit* document_ = nullptr;
     QComboBox* supplier_ = nullptr;
     MaskEdBox* total_ = nullptr;

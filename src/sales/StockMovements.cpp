@@ -9,6 +9,15 @@ namespace {
 
 const QString kFile = QStringLiteral("movi.MDB");
 
+// The columns a save writes on every row of its number.
+const QStringList& savedColumns()
+{
+    static const QStringList columns{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a4"), QStringLiteral("a5"),
+                                     QStringLiteral("a6"), QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"),
+                                     QStringLiteral("p4"), QStringLiteral("p5")};
+    return columns;
+}
+
 // The stock change of one stored or new line: + for an entry, − for an exit,
 // nothing for any other operation text.
 Quantity effectOf(const QString& operation, const QString& quantity)
@@ -76,23 +85,26 @@ QList<MovementEntry> MovementStore::registered() const
     return out;
 }
 
-std::optional<Movement> MovementStore::load(const QString& number) const
+std::optional<Loaded<Movement>> MovementStore::load(const QString& number) const
 {
     const Connection db = Connection::open(folder_, kFile);
     Rows rows = db.query(QStringLiteral("SELECT * FROM movi WHERE cd = ? ORDER BY rowid"), {number});
-    std::optional<Movement> m;
+    std::optional<Loaded<Movement>> loaded;
     while (rows.next()) {
-        if (!m)
-            m = Movement{rows.text(QStringLiteral("cd")), rows.text(QStringLiteral("a1")), rows.text(QStringLiteral("a2")),
-                         rows.text(QStringLiteral("a4")), rows.text(QStringLiteral("a5")), rows.text(QStringLiteral("a6")), {}};
-        m->lines.append({rows.text(QStringLiteral("p1")), rows.text(QStringLiteral("p2")), rows.text(QStringLiteral("p3")),
-                         Money::parseOrZero(rows.text(QStringLiteral("p4"))).format(),
-                         Money::parseOrZero(rows.text(QStringLiteral("p5"))).format()});
+        if (!loaded)
+            loaded = Loaded<Movement>{
+                Movement{rows.text(QStringLiteral("cd")), rows.text(QStringLiteral("a1")), rows.text(QStringLiteral("a2")),
+                         rows.text(QStringLiteral("a4")), rows.text(QStringLiteral("a5")), rows.text(QStringLiteral("a6")), {}},
+                LoadedRow(QStringLiteral("movi"), QStringLiteral("cd"), number, savedColumns(), LoadedRow::Extent::AllRows)};
+        loaded->row.take(rows);
+        loaded->record.lines.append({rows.text(QStringLiteral("p1")), rows.text(QStringLiteral("p2")),
+                                     rows.text(QStringLiteral("p3")), Money::parseOrZero(rows.text(QStringLiteral("p4"))).format(),
+                                     Money::parseOrZero(rows.text(QStringLiteral("p5"))).format()});
     }
-    return m;
+    return loaded;
 }
 
-SavedRecord MovementStore::save(const Movement& movement, RecordOrigin origin) const
+SavedRecord MovementStore::save(const Movement& movement, const LoadedRow& loaded) const
 {
     // The window refuses these at the boxes; nothing beyond them is stored.
     if (Money::isTooLarge(movement.total)) throw DbError(Money::tooLargeMessage());
@@ -102,7 +114,10 @@ SavedRecord MovementStore::save(const Movement& movement, RecordOrigin origin) c
     }
     UnitOfWork work(folder_, QStringList{kFile, Products::kFile});
     SavedRecord saved{movement.number, {}, false};
-    if (origin == RecordOrigin::Loaded) {
+    if (loaded.isLoaded()) {
+        // Rows another desk changed or deleted are neither undone nor written over.
+        saved.outcome = loaded.recheck(work.db());
+        if (!saved.written()) return saved;
         saved.added = !undo(work, movement.number);
     } else {
         saved = work.db().takeCode(QStringLiteral("movi"), QStringLiteral("cd"), movement.number, kNumberWidth);

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Money.h"
 #include "platform/DataFolder.h"
+#include "platform/LoadedRow.h"
 #include "platform/SavedRecord.h"
 
 #include <QList>
@@ -67,18 +68,20 @@ public:
     QString nextNumber() const;
     // One entry per movement, the newest day first (then the highest number).
     QList<MovementEntry> registered() const;
-    // The movement stored under the number, its lines in stored order.
-    std::optional<Movement> load(const QString& number) const;
+    // The movement stored under the number, its lines in stored order, with
+    // the rows its save rechecks (every row of the number).
+    std::optional<Loaded<Movement>> load(const QString& number) const;
 
     // Stores the movement's lines and moves the stock: each line adds
     // ("ENTRADA") or takes ("SAÍDA") its quantity on the product with its
     // code; a code no product has moves nothing. A movement the window
-    // created takes its number inside the save (the number shown while it is
-    // free); a loaded one replaces the rows of its own number, taking back
-    // first what they had moved. One transaction over both files. A
-    // quantity, an amount or a stock beyond the limits throws DbError, with
-    // nothing stored.
-    [[nodiscard]] SavedRecord save(const Movement& movement, RecordOrigin origin) const;
+    // created (a default loaded) takes its number inside the save (the number
+    // shown while it is free); a loaded one replaces the rows of its own
+    // number, taking back first what they had moved, only when they are as
+    // they were loaded: changed or deleted meanwhile, nothing is written and
+    // the outcome says so. One transaction over both files. A quantity, an
+    // amount or a stock beyond the limits throws DbError, with nothing stored.
+    [[nodiscard]] SavedRecord save(const Movement& movement, const LoadedRow& loaded = {}) const;
     // Deletes the movement's rows and takes back what they had moved.
     void remove(const QString& number) const;
 

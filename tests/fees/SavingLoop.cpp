@@ -297,7 +297,7 @@ int moveStockAndSettle(const DataFolder& folder)
                                     dates::show(clock.today()), {}, {}, QStringLiteral("2,00"),
                                     {{moved->value(QStringLiteral("A1")), moved->value(QStringLiteral("CD")), QStringLiteral("2"),
                                       QStringLiteral("1,00"), QStringLiteral("2,00")}}};
-            if (!movements.save(m, RecordOrigin::Created).written()) return fail(QStringLiteral("movimento não gravado"));
+            if (!movements.save(m).written()) return fail(QStringLiteral("movimento não gravado"));
             say(QStringLiteral("moved ") + m.lines.first().code);
 
             const auto sold = products.findByCode(codes.at((n + 1) % codes.size()));

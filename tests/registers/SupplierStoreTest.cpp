@@ -67,7 +67,7 @@ TEST(SupplierStore, FirstSaveGivesTheFirstCodeAndStoresTheContactsUnderIt)
     r.insert(QStringLiteral("A8"), QStringLiteral("11222333000181"));
     const QList<Contact> people{{QStringLiteral("JOÃO"), QString(), QStringLiteral("05/12")},
                                 {QStringLiteral("ANA"), QStringLiteral("ana@acme.com"), QString()}};
-    EXPECT_EQ(s.store.save(r, people), QStringLiteral("000001"));
+    EXPECT_EQ(s.store.save(r, people).code, QStringLiteral("000001"));
     EXPECT_EQ(s.store.contacts(QStringLiteral("000001")), people);
 
     const auto found = s.store.findByCode(QStringLiteral("000001"));
@@ -91,7 +91,7 @@ TEST(SupplierStore, NextCodeIsNumericAndNeverLandsOnAStoredSupplier)
     for (const auto& [stored, expected] : cases) {
         Suppliers s;
         for (const QString& code : stored) s.add(code, QStringLiteral("OLD ") + code);
-        EXPECT_EQ(s.store.save(Suppliers::record(QString(), QStringLiteral("NEW")), {}), QString::fromLatin1(expected));
+        EXPECT_EQ(s.store.save(Suppliers::record(QString(), QStringLiteral("NEW")), {}).code, QString::fromLatin1(expected));
         EXPECT_EQ(s.suppliers(), stored.size() + 1) << expected;
         for (const QString& code : stored)
             EXPECT_EQ(s.store.findByCode(code)->value(QStringLiteral("A2")), QStringLiteral("OLD ") + code);
@@ -103,17 +103,17 @@ TEST(SupplierStore, TheCodeDecidesBetweenOverwritingAndAdding)
     Suppliers s;
     s.add(QStringLiteral("000003"), QStringLiteral("ACME"));
     s.addContact(QStringLiteral("000003"), QStringLiteral("JOÃO"));
-    s.store.save(Suppliers::record(QStringLiteral("000003"), QStringLiteral("ACME NOVA")), {{QStringLiteral("ANA"), {}, {}}});
+    (void)s.store.save(Suppliers::record(QStringLiteral("000003"), QStringLiteral("ACME NOVA")), {{QStringLiteral("ANA"), {}, {}}});
     EXPECT_EQ(s.suppliers(), 1);
     EXPECT_EQ(s.store.findByCode(QStringLiteral("000003"))->value(QStringLiteral("A2")), QStringLiteral("ACME NOVA"));
     EXPECT_EQ(s.contactNames(QStringLiteral("000003")), QStringList{QStringLiteral("ANA")});
 
-    s.store.save(Suppliers::record(QStringLiteral("000042"), QStringLiteral("BETA")), {});
+    (void)s.store.save(Suppliers::record(QStringLiteral("000042"), QStringLiteral("BETA")), {});
     EXPECT_EQ(s.suppliers(), 2);
     EXPECT_EQ(s.store.findByCode(QStringLiteral("000042"))->value(QStringLiteral("A2")), QStringLiteral("BETA"));
 
     // An empty contact list leaves no contact rows.
-    s.store.save(Suppliers::record(QStringLiteral("000003"), QStringLiteral("ACME NOVA")), {});
+    (void)s.store.save(Suppliers::record(QStringLiteral("000003"), QStringLiteral("ACME NOVA")), {});
     EXPECT_TRUE(s.store.contacts(QStringLiteral("000003")).isEmpty());
 }
 
@@ -139,10 +139,10 @@ TEST(SupplierStore, AFailedSaveLeavesTheOldSupplierAndContacts)
         s.add(QStringLiteral("000001"), QStringLiteral("ACME"));
         s.addContact(QStringLiteral("000001"), QStringLiteral("JOÃO"));
         breakIt(s.folder);
-        EXPECT_THROW(s.store.save(Suppliers::record(QStringLiteral("000001"), QStringLiteral("CHANGED")),
+        EXPECT_THROW((void)s.store.save(Suppliers::record(QStringLiteral("000001"), QStringLiteral("CHANGED")),
                                   {{QStringLiteral("ANA"), {}, {}}}),
                      DbError);
-        EXPECT_THROW(s.store.save(Suppliers::record(QString(), QStringLiteral("NEW")), {{QStringLiteral("ANA"), {}, {}}}),
+        EXPECT_THROW((void)s.store.save(Suppliers::record(QString(), QStringLiteral("NEW")), {{QStringLiteral("ANA"), {}, {}}}),
                      DbError);
         EXPECT_EQ(s.suppliers(), 1);
         EXPECT_EQ(s.store.findByCode(QStringLiteral("000001"))->value(QStringLiteral("A2")), QStringLiteral("ACME"));

@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace kv;
 using namespace kv::registers;
@@ -316,6 +317,83 @@ TEST(SupplierWindow, DeleteAsksAndTakesTheContactsWithTheSupplier)
     EXPECT_EQ(f.text(w, "a2"), QString());
     EXPECT_EQ(w->contactList()->rows(), 1);
     EXPECT_TRUE(f.child(w, "a2")->hasFocus());
+}
+
+// Two windows show the same supplier; one saves it changed (its contacts
+// too), or deletes it, before the other saves its own change: nothing is
+// written over the supplier, the person is told, a changed supplier is shown
+// as stored, and a deleted one is not added again with its contacts.
+TEST(SupplierWindow, ASaveWritesNothingOverASupplierChangedOrDeletedInAnotherWindow)
+{
+    const QString changed = QStringLiteral("Este registro foi alterado em outra tela desde que foi aberto. Ele foi carregado "
+                                           "de novo: refaça a alteração e grave.");
+    const QString deleted = QStringLiteral("Este registro foi apagado em outra tela desde que foi aberto. Nada foi gravado.");
+    struct Case {
+        const char* name;
+        std::function<void(Forne&, SupplierRegister*)> meanwhile;
+        QString told;
+        const char* stored;    // A3|A5 of 000001; "<none>" when gone
+        const char* contacts;  // of 000001
+        const char* shown;   // A3|A5 in the first window after its save
+    };
+    const Case cases[] = {
+        {"nothing", [](Forne&, SupplierRegister*) {}, QStringLiteral(" Operação realizada com  sucesso."), "NOVA|(11)111-2222", "JOÃO",
+         "NOVA|(11)111-2222"},
+        {"supplier saved changed",
+         [](Forne& f, SupplierRegister* other) {
+             f.typeAndLeave(other, "A5", QStringLiteral("1133334444"));
+             QTest::mouseClick(f.child(other, "Command16"), Qt::LeftButton);
+         },
+         changed, "|(11)3333-4444", "JOÃO", "|(11)3333-4444"},
+        {"contacts saved changed",
+         [](Forne& f, SupplierRegister* other) {
+             f.typeAndLeave(other, "A31", QStringLiteral("ANA"));
+             QTest::mouseClick(f.child(other, "Command1"), Qt::LeftButton);
+             QTest::mouseClick(f.child(other, "Command16"), Qt::LeftButton);
+         },
+         changed, "|(11)111-2222", "JOÃO,ANA", "|(11)111-2222"},
+        {"deleted",
+         [](Forne& f, SupplierRegister* other) {
+             f.prompt.answerYes();
+             QTest::mouseClick(f.child(other, "Command2"), Qt::LeftButton);
+         },
+         deleted, "<none>", "", "NOVA|(11)111-2222"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Forne f;
+        f.add("000001", "ACME", "(11)111-2222");
+        f.addContact("000001", "JOÃO");
+        SupplierRegister first(f.services);
+        SupplierRegister second(f.services);
+        for (SupplierRegister* w : {&first, &second}) {
+            w->show();
+            QApplication::setActiveWindow(w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            f.typeAndLeave(w, "A1", QStringLiteral("1"));
+            ASSERT_EQ(f.text(w, "a2"), QStringLiteral("ACME"));
+        }
+        QApplication::setActiveWindow(&first);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+        auto* trade = f.child<QLineEdit>(&first, "A3");
+        QTest::mouseClick(trade, Qt::LeftButton);
+        QTest::keyClicks(trade, QStringLiteral("NOVA"));
+        QApplication::setActiveWindow(&second);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+        c.meanwhile(f, &second);
+
+        f.prompt.clear();
+        QApplication::setActiveWindow(&first);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+        QTest::mouseClick(f.child(&first, "Command16"), Qt::LeftButton);
+        EXPECT_EQ(f.prompt.texts(), QStringList{c.told});
+        EXPECT_EQ(f.stored(kSuppliers, "SELECT coalesce(A3, '') || '|' || A5 FROM CLI WHERE A1 = '000001'"),
+                  QString::fromUtf8(c.stored));
+        EXPECT_EQ(f.stored(kContacts, "SELECT coalesce(group_concat(A1), '') FROM CLI WHERE CD = '000001'"),
+                  QString::fromUtf8(c.contacts));
+        EXPECT_EQ(f.stored(kSuppliers, "SELECT count(*) FROM CLI WHERE A1 <> '000001'"), QStringLiteral("0"));
+        EXPECT_EQ(f.text(&first, "A3") + QLatin1Char('|') + f.text(&first, "A5"), QString::fromUtf8(c.shown));
+    }
 }
 
 TEST(SupplierWindow, PhonesDateAndStateWhenLeft)

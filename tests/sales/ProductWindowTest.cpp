@@ -261,7 +261,7 @@ TEST(ProductWindow, ASaveKeepsTheStockMovedMeanwhileAndTellsAProductChangedOrDel
              Movement m{QStringLiteral("000001"), kEntrada, QStringLiteral("10/03/2025"), {}, {}, QStringLiteral("3"),
                         {{QStringLiteral("SUCO"), QStringLiteral("00001"), QStringLiteral("3"), QStringLiteral("1,00"),
                           QStringLiteral("3,00")}}};
-             ASSERT_TRUE(MovementStore(p.services.data).save(m, RecordOrigin::Created).written());
+             ASSERT_TRUE(MovementStore(p.services.data).save(m).written());
          },
          QStringLiteral("Operação realizada com sucesso."), "9,90|8", "9,90|8"},
         {"price changed", [](Produ& p) { p.folder.exec(kProducts, QStringLiteral("UPDATE Cliente SET A7 = '3,00'")); },

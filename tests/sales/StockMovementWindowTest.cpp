@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace kv;
 using namespace kv::sales;
@@ -245,6 +246,80 @@ TEST(StockMovements, TwoWindowsSavingAtOnceKeepBothMovements)
     first.save();
     EXPECT_EQ(m.stock(), QStringLiteral("20"));
     EXPECT_EQ(m.folder.value(kMovi, movements), QStringLiteral("000001 5,000002 3"));
+}
+
+// Two windows show the same stored movement; one saves it changed, or
+// deletes it, before the other saves its own change: nothing is written over
+// the movement, the person is told, a changed movement is shown as stored,
+// and the stock stays what the stored movements make it.
+TEST(StockMovements, ASaveWritesNothingOverAMovementChangedOrDeletedInAnotherWindow)
+{
+    const QString changed = QStringLiteral("Este registro foi alterado em outra tela desde que foi aberto. Ele foi carregado "
+                                           "de novo: refaça a alteração e grave.");
+    const QString deleted = QStringLiteral("Este registro foi apagado em outra tela desde que foi aberto. Nada foi gravado.");
+    struct Case {
+        const char* name;
+        std::function<void(Movi&, StockMovementWindow&)> meanwhile;
+        QString told;
+        const char* stored;  // quantities of 000001, "" when gone
+        const char* stock;
+        const char* shown;  // quantities on the first window's lines after its save
+    };
+    const Case cases[] = {
+        {"nothing", [](Movi&, StockMovementWindow&) {}, QStringLiteral("Movimentação gravada com sucesso."), "3", "15", "3"},
+        {"saved changed",
+         [](Movi& m, StockMovementWindow& other) {
+             emit other.lines()->rowDoubleClicked(1);
+             m.line(&other, "ÁGUA MINERAL", "8");
+             other.findChild<QAction*>(QStringLiteral("dfgdf"))->trigger();
+             EXPECT_EQ(m.prompt.lastText(), QStringLiteral("Movimentação gravada com sucesso."));
+         },
+         changed, "8", "20", "8"},
+        {"deleted",
+         [](Movi& m, StockMovementWindow& other) {
+             m.prompt.answerYes();
+             other.findChild<QAction*>(QStringLiteral("sdfsdf"))->trigger();
+         },
+         deleted, "", "12", "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Movi m;
+        const Movement stored{QStringLiteral("000001"), kEntrada, QStringLiteral("10/03/2025"), {}, QStringLiteral("BETA LTDA"),
+                              QStringLiteral("0,00"),
+                              {{QStringLiteral("ÁGUA MINERAL"), QStringLiteral("00001"), QStringLiteral("5"),
+                                QStringLiteral("2,50"), QStringLiteral("12,50")}}};
+        ASSERT_TRUE(MovementStore(m.services.data).save(stored).written());
+        ASSERT_EQ(m.stock(), QStringLiteral("17"));
+        StockMovementWindow first(m.services);
+        StockMovementWindow second(m.services);
+        for (StockMovementWindow* w : {&first, &second}) {
+            w->show();
+            QApplication::setActiveWindow(w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            ASSERT_EQ(w->registeredList()->rows(), 2);
+            emit w->registeredList()->rowDoubleClicked(1);
+            ASSERT_EQ(w->number(), QStringLiteral("000001"));
+        }
+        QApplication::setActiveWindow(&first);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+        emit first.lines()->rowDoubleClicked(1);
+        m.line(&first, "ÁGUA MINERAL", "3");
+        QApplication::setActiveWindow(&second);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+        c.meanwhile(m, second);
+
+        m.prompt.clear();
+        first.findChild<QAction*>(QStringLiteral("dfgdf"))->trigger();
+        EXPECT_EQ(m.prompt.texts(), QStringList{c.told});
+        EXPECT_EQ(m.folder.value(kMovi, QStringLiteral("SELECT coalesce(group_concat(p3, ','), '') FROM movi WHERE cd = '000001'")),
+                  QString::fromLatin1(c.stored));
+        EXPECT_EQ(m.rows("cd <> '000001'"), QStringLiteral("0"));
+        EXPECT_EQ(m.stock(), QString::fromLatin1(c.stock));
+        QStringList shown;
+        for (int r = first.lines()->fixedRows(); r < first.lines()->rows(); ++r) shown << first.lines()->textMatrix(r, 2);
+        EXPECT_EQ(shown.join(QLatin1Char(',')), QString::fromLatin1(c.shown));
+    }
 }
 
 // A barcode scanned into the quantity box, or an amount past the limit typed

@@ -44,20 +44,20 @@ TEST(MovementRules, LinesMoveTheStockOfTheirCodeOnceWhateverTheSaves)
                   {QStringLiteral("A"), QStringLiteral("00001"), QStringLiteral("3"), QStringLiteral("1,00"), QStringLiteral("3,00")},
                   {QStringLiteral("B"), QStringLiteral("00002"), QStringLiteral("1"), QStringLiteral("1,00"), QStringLiteral("1,00")},
                   {QStringLiteral("GONE"), QStringLiteral("00009"), QStringLiteral("4"), QStringLiteral("1,00"), QStringLiteral("4,00")}}};
-    (void)store.save(out, RecordOrigin::Created);
+    (void)store.save(out);
     EXPECT_EQ(stock("00001"), QStringLiteral("7"));  // both lines of the same product
     EXPECT_EQ(stock("00002"), QStringLiteral("-1"));
-    (void)store.save(out, RecordOrigin::Loaded);
+    (void)store.save(out, store.load(QStringLiteral("000001"))->row);
     EXPECT_EQ(stock("00001"), QStringLiteral("7"));
     const auto loaded = store.load(QStringLiteral("000001"));
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->lines, out.lines);
-    EXPECT_EQ(loaded->date, QStringLiteral("10/03/2025"));
+    EXPECT_EQ(loaded->record.lines, out.lines);
+    EXPECT_EQ(loaded->record.date, QStringLiteral("10/03/2025"));
     EXPECT_FALSE(store.load(QStringLiteral("000002")));
 
     out.operation = kEntrada;
     out.lines.removeLast();
-    (void)store.save(out, RecordOrigin::Loaded);
+    (void)store.save(out, store.load(QStringLiteral("000001"))->row);
     EXPECT_EQ(stock("00001"), QStringLiteral("17"));
     EXPECT_EQ(stock("00002"), QStringLiteral("1"));
     store.remove(QStringLiteral("000001"));
@@ -120,7 +120,7 @@ TEST_F(MovementFixture, AMovementBeyondTheLimitsStoresNothing)
     };
     for (const Case& c : cases) {
         try {
-            (void)store.save(c.movement, RecordOrigin::Created);
+            (void)store.save(c.movement);
             ADD_FAILURE() << c.refused.toStdString() << ": stored";
         } catch (const DbError& e) {
             EXPECT_EQ(e.message(), c.refused);
@@ -128,7 +128,7 @@ TEST_F(MovementFixture, AMovementBeyondTheLimitsStoresNothing)
         EXPECT_EQ(stock(), QStringLiteral("999990"));
         EXPECT_EQ(rows(), QStringLiteral("0"));
     }
-    (void)store.save(entry("9"), RecordOrigin::Created);
+    (void)store.save(entry("9"));
     EXPECT_EQ(stock(), QStringLiteral("999999"));
 }
 
@@ -138,7 +138,7 @@ TEST_F(MovementFixture, AFailingFileIsNamedWhicheverFileOfTheSaveItIs)
 {
     kv::test::expectEachFaultNamesItsFile(folder, {{QStringLiteral("movi.MDB")}, {QStringLiteral("PRODU.MDB")}}, [&] {
         try {
-            (void)store.save(entry("1"), RecordOrigin::Created);
+            (void)store.save(entry("1"));
             return QStringLiteral("stored");
         } catch (const DbError& e) {
             return e.message();

@@ -62,8 +62,7 @@ void seedProducts(const TestFolder& f)
             if (qstrcmp(p.code, m.code) == 0) description = QString::fromUtf8(p.description);
         (void)movements.save({movements.nextNumber(), QString::fromUtf8(m.operation), QStringLiteral("01/12/2026"), {}, {}, {},
                               {{description, QString::fromUtf8(m.code), QString::fromUtf8(m.quantity), QStringLiteral("1,00"),
-                                QStringLiteral("1,00")}}},
-                             RecordOrigin::Created);
+                                QStringLiteral("1,00")}}});
     }
 }
 
