@@ -381,6 +381,7 @@ void AgendaWindow::limpa()
         box->setEditText(QString());
     }
     CODIGO_->clear();
+    loaded_ = {};
     A4_->setFocus();
 }
 
@@ -408,9 +409,22 @@ void AgendaWindow::save()
     dateCheck();
     if (!eventAndPositionGiven()) return;
     const Appointment a = fromFields();
-    QString code;
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = book_.save(a); })) return;
-    CODIGO_->setText(code);
+    SavedRecord saved;
+    if (!runShowingDataErrors(*services_.prompt, [&] { saved = book_.save(a, loaded_); })) return;
+    if (!savedOrTold(*services_.prompt, saved.outcome)) {
+        if (saved.outcome == SaveOutcome::ChangedElsewhere) {
+            // Shown as it is stored now; the change is made again on it.
+            std::optional<Loaded<Appointment>> found;
+            runShowingDataErrors(*services_.prompt, [&] { found = book_.load(a.code); });
+            if (found) showAppointment(*found);
+        } else {
+            // Deleted: what is on screen is a new appointment for the next "Grava".
+            CODIGO_->clear();
+            loaded_ = {};
+        }
+        return;
+    }
+    CODIGO_->setText(saved.code);
     services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
     if (dates::show(a.day) == data_->text()) carregaDia();
     limpa();
@@ -427,8 +441,9 @@ void AgendaWindow::remove()
     limpa();
 }
 
-void AgendaWindow::showAppointment(const Appointment& a)
+void AgendaWindow::showAppointment(const Loaded<Appointment>& loaded)
 {
+    const Appointment& a = loaded.record;
     CODIGO_->setText(a.code);
     A1_->setValue(dates::show(a.day));
     A2_->setEditText(a.time);
@@ -438,14 +453,17 @@ void AgendaWindow::showAppointment(const Appointment& a)
     X1_->setText(a.start);
     X2_->setText(a.end);
     ob_->setPlainText(a.comments);
+    loaded_ = loaded.row;
 }
 
 void AgendaWindow::loadRow(int row)
 {
     const QString code = grid1_->textMatrix(row, 3);
     CODIGO_->setText(code);
-    std::optional<Appointment> found;
-    runShowingDataErrors(*services_.prompt, [&] { found = book_.find(code); });
+    std::optional<Loaded<Appointment>> found;
+    runShowingDataErrors(*services_.prompt, [&] { found = book_.load(code); });
+    // A code no row holds any more: what the next save writes is new.
+    loaded_ = found ? found->row : LoadedRow();
     if (found) showAppointment(*found);
     A4_->setFocus();
 }
@@ -454,9 +472,9 @@ void AgendaWindow::browse(AppointmentBook::Step step)
 {
     // The fields are set from the row as they stand: no date check, no
     // holiday, no day list, no focus.
-    std::optional<Appointment> found;
+    std::optional<Loaded<Appointment>> found;
     runShowingDataErrors(*services_.prompt, [&] {
-        if (const auto code = book_.step(step, CODIGO_->text())) found = book_.find(*code);
+        if (const auto code = book_.step(step, CODIGO_->text())) found = book_.load(*code);
     });
     if (found) showAppointment(*found);
 }

@@ -59,7 +59,7 @@ private:
     void dateLeft();
     // The save and the delete need an event, then a position.
     bool eventAndPositionGiven();
-    void showAppointment(const Appointment& a);
+    void showAppointment(const Loaded<Appointment>& loaded);
     Appointment fromFields() const;
     QDate dateShown() const;
 
@@ -80,6 +80,9 @@ private:
     QLabel* clock_ = nullptr;
     FlexGrid* grid1_ = nullptr;
     FlexGrid* previews_[3] = {};
+    // The row of the appointment shown (the code in CODIGO_) as it was read;
+    // none for a new appointment.
+    LoadedRow loaded_;
 };
 
 // The 96 times of the time lists, "01:00" to "24:45" every quarter hour.

@@ -20,13 +20,13 @@ const TextColumn kTextColumns[] = {{"CODIGO", &Appointment::code},   {"A2", &App
                                    {"X1", &Appointment::start},      {"X2", &Appointment::end}};
 const QString kDayColumn = QStringLiteral("A1");
 
-QString columnList()
+QStringList columnNames()
 {
     QStringList names{kDayColumn};
     for (const TextColumn& c : kTextColumns) names << QString::fromLatin1(c.name);
-    return names.join(QStringLiteral(", "));
+    return names;
 }
-const QString kColumns = columnList();
+const QString kColumns = columnNames().join(QStringLiteral(", "));
 
 Appointment read(const Rows& r)
 {
@@ -65,6 +65,17 @@ std::optional<Appointment> AppointmentBook::find(const QString& code) const
     Rows rows = db.query(QStringLiteral("SELECT %1 FROM AGENDA WHERE CODIGO = ?").arg(kColumns), {code});
     if (!rows.next()) return std::nullopt;
     return read(rows);
+}
+
+std::optional<Loaded<Appointment>> AppointmentBook::load(const QString& code) const
+{
+    const Connection db = Connection::open(folder_, kFile);
+    // The first row of the code, as the save writes it.
+    Rows rows = db.query(QStringLiteral("SELECT %1 FROM AGENDA WHERE CODIGO = ? ORDER BY rowid LIMIT 1").arg(kColumns), {code});
+    if (!rows.next()) return std::nullopt;
+    Loaded<Appointment> loaded{read(rows), LoadedRow(QStringLiteral("AGENDA"), QStringLiteral("CODIGO"), code, columnNames())};
+    loaded.row.take(rows);
+    return loaded;
 }
 
 QList<Appointment> AppointmentBook::ofDay(const QDate& day) const
@@ -107,13 +118,16 @@ int AppointmentBook::count() const
     return Connection::open(folder_, kFile).scalar(QStringLiteral("SELECT count(*) FROM AGENDA")).toInt();
 }
 
-QString AppointmentBook::save(const Appointment& a) const
+SavedRecord AppointmentBook::save(const Appointment& a, const LoadedRow& loaded) const
 {
-    if (a.code.isEmpty()) return add(a);
+    if (a.code.isEmpty()) return SavedRecord{add(a), {}, true};
     UnitOfWork work(folder_, QStringList{kFile});
-    work.db().save(QStringLiteral("AGENDA"), QStringLiteral("CODIGO"), a.code, fieldsOf(a, a.code));
+    SavedRecord saved{a.code, {}, false};
+    saved.outcome = loaded.recheck(work.db());
+    if (!saved.written()) return saved;
+    saved.added = work.db().save(QStringLiteral("AGENDA"), QStringLiteral("CODIGO"), a.code, fieldsOf(a, a.code));
     work.commit();
-    return a.code;
+    return saved;
 }
 
 QString AppointmentBook::add(const Appointment& a) const

@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/DataFolder.h"
+#include "platform/LoadedRow.h"
+#include "platform/SavedRecord.h"
 #include "registers/RegisterStore.h"
 
 #include <QDate>
@@ -36,6 +38,8 @@ public:
     // for an empty book); codes compare as numbers.
     QString nextCode() const;
     std::optional<Appointment> find(const QString& code) const;
+    // The appointment for the window that changes it, with what its save rechecks.
+    std::optional<Loaded<Appointment>> load(const QString& code) const;
     // The appointments of a day, by the text of their time.
     QList<Appointment> ofDay(const QDate& day) const;
     // The appointments of a period, both days included: by time text, or by
@@ -55,8 +59,10 @@ public:
     int count() const;
 
     // Changes the appointment stored under its code, or adds it; one without
-    // a code takes the next one as it is written. Answers the code.
-    QString save(const Appointment& appointment) const;
+    // a code takes the next one as it is written. An appointment the window
+    // loaded (loaded) is written only over its row as it was read: changed
+    // or deleted meanwhile, nothing is written and the outcome says so.
+    [[nodiscard]] SavedRecord save(const Appointment& appointment, const LoadedRow& loaded = {}) const;
     // Adds the appointment under the next code; answers the code.
     QString add(const Appointment& appointment) const;
     // Adds the appointments under consecutive next codes, all or none;

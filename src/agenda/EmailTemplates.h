@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/DataFolder.h"
+#include "platform/LoadedRow.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,9 +23,13 @@ public:
     std::optional<QString> message(const QString& subject) const;
     // Adds a template when none has the subject; answers whether it did.
     [[nodiscard]] bool add(const QString& subject, const QString& message) const;
+    // The message as message() finds it, with what a change rechecks.
+    std::optional<Loaded<QString>> load(const QString& subject) const;
     // Rewrites the subject (as now typed) and the message of the template
-    // found by the subject; answers whether one was found.
-    [[nodiscard]] bool change(const QString& subject, const QString& message) const;
+    // found by the subject: DeletedElsewhere when none has it. With the
+    // template as the window read it (loaded), nothing is written over one
+    // changed meanwhile (ChangedElsewhere).
+    [[nodiscard]] SaveOutcome change(const QString& subject, const QString& message, const LoadedRow& loaded = {}) const;
     // Deletes the template found by the subject; answers whether one was.
     [[nodiscard]] bool remove(const QString& subject) const;
 

@@ -91,9 +91,10 @@ void EmailTemplatesWindow::clear()
 
 void EmailTemplatesWindow::lookUp()
 {
-    std::optional<QString> message;
-    runShowingDataErrors(*services_.prompt, [&] { message = templates_.message(A1_->currentText()); });
-    if (message) A2_->setPlainText(*message);
+    std::optional<Loaded<QString>> found;
+    runShowingDataErrors(*services_.prompt, [&] { found = templates_.load(A1_->currentText()); });
+    loaded_ = found ? found->row : LoadedRow();
+    if (found) A2_->setPlainText(found->record);
 }
 
 void EmailTemplatesWindow::save()
@@ -122,11 +123,21 @@ void EmailTemplatesWindow::novo()
 
 void EmailTemplatesWindow::change()
 {
-    bool changed = false;
-    if (!runShowingDataErrors(*services_.prompt,
-                              [&] { changed = templates_.change(A1_->currentText(), A2_->toPlainText()); })
-        || !changed)
+    const QString subject = A1_->currentText();
+    // A message typed for a subject whose stored one was never brought up
+    // overwrites nothing the person read: it is written as typed.
+    const bool read = loaded_.isLoaded() && loaded_.key().toString().compare(subject, Qt::CaseInsensitive) == 0;
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (!runShowingDataErrors(*services_.prompt, [&] {
+            outcome = templates_.change(subject, A2_->toPlainText(), read ? loaded_ : LoadedRow());
+        }))
         return;
+    // A subject no template has: nothing to change.
+    if (outcome == SaveOutcome::DeletedElsewhere && !read) return;
+    if (!savedOrTold(*services_.prompt, outcome)) {
+        if (outcome == SaveOutcome::ChangedElsewhere) lookUp();
+        return;
+    }
     services_.prompt->message(QStringLiteral("Alteração realizada com sucesso."));
     clear();
 }

@@ -33,6 +33,9 @@ private:
 
     Services& services_;
     EmailTemplates templates_;
+    // The template of the subject last brought up, as read; none when the
+    // subject had none.
+    LoadedRow loaded_;
     QComboBox* A1_ = nullptr;
     QPlainTextEdit* A2_ = nullptr;
 };

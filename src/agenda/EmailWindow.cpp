@@ -275,19 +275,26 @@ QWidget* EmailWindow::buildSettingsTab()
 void EmailWindow::load()
 {
     grid_->clearRows();
+    loadSettings();
     runShowingDataErrors(*services_.prompt, [this] {
-        const MailSettings s = loadMailSettings(services_.data);
+        Assunto_->addItems(EmailTemplates(services_.data).subjects());
+        Assunto_->setCurrentIndex(-1);
+        Assunto_->setEditText(QString());
+    });
+}
+
+void EmailWindow::loadSettings()
+{
+    runShowingDataErrors(*services_.prompt, [this] {
+        const Loaded<MailSettings> loaded = loadMailSettingsToEdit(services_.data);
+        const MailSettings& s = loaded.record;
         De_->setText(s.sender);
         SMTP_->setText(s.server);
         User_->setText(s.user);
         PWR_->setText(s.password);
         nn_->setText(s.stopEvery);
         tt_->setCurrentIndex(tt_->findText(s.businessKind));
-    });
-    runShowingDataErrors(*services_.prompt, [this] {
-        Assunto_->addItems(EmailTemplates(services_.data).subjects());
-        Assunto_->setCurrentIndex(-1);
-        Assunto_->setEditText(QString());
+        settingsRow_ = loaded.row;
     });
 }
 
@@ -323,8 +330,13 @@ void EmailWindow::EnvioDeEmail()
 void EmailWindow::saveSettings()
 {
     const MailSettings s{De_->text(), SMTP_->text(), User_->text(), PWR_->text(), nn_->text(), tt_->currentText()};
-    if (runShowingDataErrors(*services_.prompt, [&] { saveMailSettings(services_.data, s); }))
-        services_.prompt->message(QStringLiteral("Operação realizada."));
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = saveMailSettings(services_.data, s, settingsRow_); })) return;
+    if (!savedOrTold(*services_.prompt, outcome)) {
+        loadSettings();
+        return;
+    }
+    services_.prompt->message(QStringLiteral("Operação realizada."));
 }
 
 void EmailWindow::showRecipients(const QList<Recipient>& rows)

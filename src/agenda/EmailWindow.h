@@ -66,6 +66,8 @@ private:
     QWidget* buildSendingTab();
     QWidget* buildSettingsTab();
     void load();
+    // The stored settings into their boxes.
+    void loadSettings();
     MailForm form() const;
     void showRecipients(const QList<Recipient>& rows);
     QList<Recipient> rowsShown() const;
@@ -80,6 +82,8 @@ private:
     QLineEdit* PWR_ = nullptr;
     QLineEdit* nn_ = nullptr;
     QComboBox* tt_ = nullptr;
+    // The settings' row as the window read it.
+    LoadedRow settingsRow_;
     QLineEdit* Para_ = nullptr;
     QComboBox* Assunto_ = nullptr;
     QPlainTextEdit* Mensagem_ = nullptr;

@@ -7,31 +7,47 @@ namespace kv::agenda {
 namespace {
 
 const QString kFile = QStringLiteral("ema1.MDB");
+const QString kMissingRow = QStringLiteral("O arquivo ema1.MDB não tem a linha das configurações de e-mail.");
+const QStringList kColumns{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"),
+                           QStringLiteral("A4"), QStringLiteral("A5"), QStringLiteral("A6")};
+// The one row; were there more, the first.
+const QString kRow = QStringLiteral("SELECT rowid AS kv_row, A1, A2, A3, A4, A5, A6 FROM ema1 ORDER BY rowid LIMIT 1");
 
 }  // namespace
 
-MailSettings loadMailSettings(const DataFolder& folder)
+Loaded<MailSettings> loadMailSettingsToEdit(const DataFolder& folder)
 {
     const Connection db = Connection::open(folder, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT A1, A2, A3, A4, A5, A6 FROM ema1"));
-    MailSettings s;
-    if (!rows.next()) throw DbError(QStringLiteral("O arquivo ema1.MDB não tem a linha das configurações de e-mail."));
-    s.sender = rows.text(0);
-    s.server = rows.text(1);
-    s.user = rows.text(2);
-    s.password = rows.text(3);
-    s.stopEvery = rows.text(4);
-    s.businessKind = rows.text(5);
-    return s;
+    Rows rows = db.query(kRow);
+    if (!rows.next()) throw DbError(kMissingRow);
+    Loaded<MailSettings> loaded{{rows.text(QStringLiteral("A1")), rows.text(QStringLiteral("A2")), rows.text(QStringLiteral("A3")),
+                                 rows.text(QStringLiteral("A4")), rows.text(QStringLiteral("A5")), rows.text(QStringLiteral("A6"))},
+                                LoadedRow(QStringLiteral("ema1"), QStringLiteral("rowid"), rows.value(QStringLiteral("kv_row")),
+                                          kColumns)};
+    loaded.row.take(rows);
+    return loaded;
 }
 
-void saveMailSettings(const DataFolder& folder, const MailSettings& s)
+MailSettings loadMailSettings(const DataFolder& folder)
 {
-    const Connection db = Connection::open(folder, kFile);
-    // The file ships with its one row and never gets another.
-    const int changed = db.exec(QStringLiteral("UPDATE ema1 SET A1 = ?, A2 = ?, A3 = ?, A4 = ?, A5 = ?, A6 = ?"),
-                                {s.sender, s.server, s.user, s.password, s.stopEvery, s.businessKind});
-    if (changed == 0) throw DbError(QStringLiteral("O arquivo ema1.MDB não tem a linha das configurações de e-mail."));
+    return loadMailSettingsToEdit(folder).record;
+}
+
+SaveOutcome saveMailSettings(const DataFolder& folder, const MailSettings& s, LoadedRow& loaded)
+{
+    UnitOfWork work(folder, QStringList{kFile});
+    const Connection& db = work.db();
+    const QVariant row = db.scalar(kRow);
+    if (!row.isValid()) throw DbError(kMissingRow);
+    if (const SaveOutcome o = loaded.recheck(db); o != SaveOutcome::Saved) return o;
+    db.exec(QStringLiteral("UPDATE ema1 SET A1 = ?, A2 = ?, A3 = ?, A4 = ?, A5 = ?, A6 = ? WHERE rowid = ?"),
+            {s.sender, s.server, s.user, s.password, s.stopEvery, s.businessKind, row});
+    LoadedRow written(QStringLiteral("ema1"), QStringLiteral("rowid"), row, kColumns);
+    Rows rows = db.query(kRow);
+    if (rows.next()) written.take(rows);
+    work.commit();
+    loaded = written;
+    return SaveOutcome::Saved;
 }
 
 QString missingForSending(const MailForm& form)

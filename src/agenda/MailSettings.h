@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/DataFolder.h"
+#include "platform/LoadedRow.h"
 #include "platform/Mail.h"
 
 #include <QDateTime>
@@ -23,7 +24,12 @@ inline const QString kBusinessKind = QStringLiteral("KORVANEL");
 // Reads and rewrites the shipped row; the file never gets a second row.
 // Throws DbError when the file or its row cannot be read or written.
 MailSettings loadMailSettings(const DataFolder& folder);
-void saveMailSettings(const DataFolder& folder, const MailSettings& settings);
+// The settings for the window that edits them, with what its save rechecks.
+Loaded<MailSettings> loadMailSettingsToEdit(const DataFolder& folder);
+// Rewrites the row as the window read it (loaded) only: changed meanwhile,
+// nothing is written and the outcome says so; once written, loaded holds
+// the row as written.
+[[nodiscard]] SaveOutcome saveMailSettings(const DataFolder& folder, const MailSettings& settings, LoadedRow& loaded);
 
 // What the e-mail window sends: its fields as they stand, not the stored row.
 struct MailForm {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/DataFolder.h"
+#include "platform/LoadedRow.h"
 
 #include <QDate>
 #include <QList>
@@ -21,13 +22,16 @@ class Reminders {
 public:
     explicit Reminders(DataFolder folder) : folder_(std::move(folder)) {}
 
-    // Every reminder, the earliest day first.
-    QList<Reminder> all() const;
-    QList<Reminder> ofDay(const QDate& day) const;
+    // Every reminder, the earliest day first, each with the row it was read from.
+    QList<Loaded<Reminder>> all() const;
+    QList<Loaded<Reminder>> ofDay(const QDate& day) const;
     // Adds a reminder; answers its number.
     qint64 add(const QDate& day, const QString& text) const;
-    // Rewrites the day and the text of a reminder; answers whether there was one.
-    [[nodiscard]] bool change(qint64 cd, const QDate& day, const QString& text) const;
+    // Rewrites the day and the text of the reminder listed as loaded, over
+    // the row as it was listed only: changed or deleted meanwhile, nothing is
+    // written and the outcome says so. Once saved, loaded holds the row as
+    // written.
+    [[nodiscard]] SaveOutcome change(LoadedRow& loaded, const QDate& day, const QString& text) const;
     // Deletes a reminder; answers whether there was one.
     [[nodiscard]] bool remove(qint64 cd) const;
 

@@ -112,30 +112,32 @@ void RemindersWindow::dateCheck()
     A4_->setTodayIfNoDate(services_.today());
 }
 
-void RemindersWindow::show(const QList<Reminder>& reminders)
+void RemindersWindow::show(const QList<Loaded<Reminder>>& reminders)
 {
     grid_->clearRows();
-    for (const Reminder& r : reminders) {
+    listed_.clear();
+    for (const auto& [r, row] : reminders) {
         // Cell by cell: a tab inside a reminder's text stays in its cell.
         grid_->addItem(QString());
-        const int row = grid_->rows() - 1;
-        grid_->setTextMatrix(row, 0, dates::show(r.day));
-        grid_->setTextMatrix(row, 1, r.text);
-        grid_->setTextMatrix(row, 2, QString::number(r.number));
+        const int at = grid_->rows() - 1;
+        grid_->setTextMatrix(at, 0, dates::show(r.day));
+        grid_->setTextMatrix(at, 1, r.text);
+        grid_->setTextMatrix(at, 2, QString::number(r.number));
+        listed_.insert(r.number, row);
     }
     ListraGrade(grid_);
 }
 
 void RemindersWindow::listAll()
 {
-    QList<Reminder> all;
+    QList<Loaded<Reminder>> all;
     runShowingDataErrors(*services_.prompt, [&] { all = reminders_.all(); });
     show(all);
 }
 
 void RemindersWindow::search()
 {
-    QList<Reminder> found;
+    QList<Loaded<Reminder>> found;
     runShowingDataErrors(*services_.prompt, [&] { found = reminders_.ofDay(dateShown()); });
     show(found);
 }
@@ -145,6 +147,15 @@ void RemindersWindow::pick(int row)
     A4_->setValue(grid_->textMatrix(row, 0));
     A13_->setPlainText(grid_->textMatrix(row, 1));
     CD_->setText(grid_->textMatrix(row, 2));
+    picked_ = listed_.value(grid_->textMatrix(row, 2).toLongLong());
+}
+
+void RemindersWindow::showPicked(const Loaded<Reminder>& reminder)
+{
+    A4_->setValue(dates::show(reminder.record.day));
+    A13_->setPlainText(reminder.record.text);
+    CD_->setText(QString::number(reminder.record.number));
+    picked_ = reminder.row;
 }
 
 void RemindersWindow::save()
@@ -158,21 +169,31 @@ void RemindersWindow::save()
         return;
     }
     const QDate day = dateShown();
-    bool found = true;
-    const bool saved = runShowingDataErrors(*services_.prompt, [&] {
+    SaveOutcome outcome = SaveOutcome::Saved;
+    const bool ran = runShowingDataErrors(*services_.prompt, [&] {
         if (CD_->text().isEmpty())
             reminders_.add(day, text);
         else
-            found = reminders_.change(CD_->text().toLongLong(), day, text);
+            outcome = reminders_.change(picked_, day, text);
     });
-    if (!saved) return;
-    if (!found) {
-        // Deleted from another window meanwhile. The text stays on screen, and
-        // as a new reminder the next "Grava" keeps it.
+    if (!ran) return;
+    if (outcome == SaveOutcome::DeletedElsewhere) {
+        // The text stays on screen, and as a new reminder the next "Grava" keeps it.
         CD_->clear();
+        picked_ = {};
         services_.prompt->message(QStringLiteral("Este lembrete foi excluído em outra janela ou computador; nada foi gravado. "
                                                  "Clique em Grava para incluí-lo como novo lembrete."),
                                   QStringLiteral("Verifique"), PromptIcon::Warning);
+        return;
+    }
+    if (!savedOrTold(*services_.prompt, outcome)) {
+        // The list and the boxes show the reminder as it is stored now.
+        const qint64 number = picked_.key().toLongLong();
+        QList<Loaded<Reminder>> all;
+        runShowingDataErrors(*services_.prompt, [&] { all = reminders_.all(); });
+        show(all);
+        for (const Loaded<Reminder>& r : all)
+            if (r.record.number == number) showPicked(r);
         return;
     }
     services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
@@ -183,6 +204,7 @@ void RemindersWindow::save()
 void RemindersWindow::novo()
 {
     CD_->clear();
+    picked_ = {};
     A4_->setValue(dates::show(services_.today()));
     A13_->clear();
     listAll();

@@ -2,6 +2,7 @@
 #include "agenda/Reminders.h"
 #include "platform/Services.h"
 
+#include <QHash>
 #include <QWidget>
 #include <functional>
 
@@ -33,7 +34,9 @@ public:
 
 private:
     void listAll();
-    void show(const QList<Reminder>& reminders);
+    void show(const QList<Loaded<Reminder>>& reminders);
+    // The reminder's stored day and text in the boxes, picked.
+    void showPicked(const Loaded<Reminder>& reminder);
     void dateCheck();
     QDate dateShown() const;
 
@@ -43,6 +46,10 @@ private:
     QPlainTextEdit* A13_ = nullptr;
     QLabel* CD_ = nullptr;
     FlexGrid* grid_ = nullptr;
+    // The rows of the reminders listed, by number, as they were read.
+    QHash<qint64, LoadedRow> listed_;
+    // The row of the picked reminder (the number in CD_) as read or written.
+    LoadedRow picked_;
 };
 
 }  // namespace kv::agenda

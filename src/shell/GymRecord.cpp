@@ -18,6 +18,16 @@ const QString firstRow = QStringLiteral("SELECT rowid AS kv_row, * FROM NOME ORD
 
 const QString siteFile = QStringLiteral("site.txt");
 
+// The fields the gym record window edits; the rest come from the set-up tool.
+constexpr QString GymRecord::*kEditedFields[] = {&GymRecord::address1, &GymRecord::address2, &GymRecord::blockingTolerance};
+
+QStringList editedColumns()
+{
+    QStringList columns;
+    for (const auto field : kEditedFields) columns << gymRecordColumn(field);
+    return columns;
+}
+
 QString taxNumberProblem(const QString& typed)
 {
     QString digits;
@@ -73,20 +83,39 @@ void writeSite(const DataFolder& folder, const QStringList& lines)
 
 }  // namespace
 
-bool saveGymRecord(const DataFolder& folder, const GymRecord& record)
+std::optional<Loaded<GymRecord>> loadGymRecordToEdit(const DataFolder& folder)
 {
     const Connection db = Connection::open(folder, file);
+    Rows rows = db.query(firstRow);
+    if (!rows.next()) return std::nullopt;
+    Loaded<GymRecord> loaded{{}, LoadedRow(QStringLiteral("NOME"), QStringLiteral("rowid"), rows.value(QStringLiteral("kv_row")),
+                                           editedColumns())};
+    for (const GymRecordColumn& c : kGymRecordColumns) loaded.record.*c.field = rows.text(QString::fromLatin1(c.column));
+    loaded.row.take(rows);
+    return loaded;
+}
+
+SaveOutcome saveGymRecord(const DataFolder& folder, const GymRecord& record, const LoadedRow& loaded)
+{
+    UnitOfWork work(folder, QStringList{file});
+    const Connection& db = work.db();
     const QVariant row = db.scalar(firstRow);
-    if (!row.isValid()) return false;
+    // A window that found no record has nothing to write over.
+    if (!loaded.isLoaded() || !row.isValid()) return SaveOutcome::DeletedElsewhere;
+    // The row the window read is still the record's first row, as it was.
+    if (loaded.key().toLongLong() != row.toLongLong()) return SaveOutcome::ChangedElsewhere;
+    if (const SaveOutcome o = loaded.recheck(db); o != SaveOutcome::Saved) return o;
     // An empty box stores an empty text, never NULL (the data layer binds it so).
     QStringList sets;
     QVariantList values;
-    for (const GymRecordColumn& c : kGymRecordColumns) {
-        sets << QString::fromLatin1(c.column) + QStringLiteral(" = ?");
-        values << record.*c.field;
+    for (const auto field : kEditedFields) {
+        sets << gymRecordColumn(field) + QStringLiteral(" = ?");
+        values << record.*field;
     }
     values << row;
-    return db.exec(QStringLiteral("UPDATE NOME SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))), values) == 1;
+    db.exec(QStringLiteral("UPDATE NOME SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))), values);
+    work.commit();
+    return SaveOutcome::Saved;
 }
 
 QString gymDetailsProblem(const GymDetailsChange& change)

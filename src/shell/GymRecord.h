@@ -1,6 +1,7 @@
 #pragma once
 #include "common/GymRecord.h"
 #include "platform/DataFolder.h"
+#include "platform/LoadedRow.h"
 
 #include <QList>
 #include <QString>
@@ -11,9 +12,16 @@ namespace kv::shell {
 using kv::GymRecord;
 using kv::loadGymRecord;
 
-// Writes the record over the row; false when there is no row to write to.
-// Throws DbError.
-[[nodiscard]] bool saveGymRecord(const DataFolder& folder, const GymRecord& record);
+// The record for the window that edits it, with what its save rechecks;
+// nothing when the file holds no row. Throws DbError.
+std::optional<Loaded<GymRecord>> loadGymRecordToEdit(const DataFolder& folder);
+
+// Writes what the window edits (the address and the blocking tolerance)
+// over the row it was loaded from; the name, phone and CNPJ belong to the
+// set-up tool and are never written here. Nothing is written when the row
+// changed meanwhile (ChangedElsewhere), or when the file holds no row or
+// none was loaded (DeletedElsewhere). Throws DbError.
+[[nodiscard]] SaveOutcome saveGymRecord(const DataFolder& folder, const GymRecord& record, const LoadedRow& loaded);
 
 // The details the set-up tool is given for a gym that already has its
 // record; a detail left out keeps what is stored.

@@ -107,33 +107,50 @@ QLineEdit* GymRecordWindow::box(const QString& name, const QRect& geometry)
 
 void GymRecordWindow::load()
 {
-    std::optional<GymRecord> record;
+    std::optional<Loaded<GymRecord>> loaded;
     try {
-        record = loadGymRecord(services_.data);
+        loaded = loadGymRecordToEdit(services_.data);
     } catch (const DbError& e) {
         services_.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
     }
-    if (!record) return;
-    n1_->setText(record->name);
-    n2_->setText(record->phone);
-    n3_->setText(record->address1);
-    n4_->setText(record->address2);
-    n5_->setText(record->taxNumber);
-    cor_->setText(record->blockingTolerance);
+    loaded_ = loaded ? loaded->row : LoadedRow();
+    if (!loaded) return;
+    const GymRecord& record = loaded->record;
+    n1_->setText(record.name);
+    n2_->setText(record.phone);
+    n3_->setText(record.address1);
+    n4_->setText(record.address2);
+    n5_->setText(record.taxNumber);
+    cor_->setText(record.blockingTolerance);
 }
 
 void GymRecordWindow::save()
 {
-    const GymRecord record{n1_->text(), n2_->text(), n3_->text(), n4_->text(), n5_->text(), cor_->text()};
+    GymRecord record;
+    record.address1 = n3_->text();
+    record.address2 = n4_->text();
+    record.blockingTolerance = cor_->text();
+    SaveOutcome outcome = SaveOutcome::Saved;
     try {
-        if (saveGymRecord(services_.data, record))
-            services_.prompt->message(QStringLiteral("Operação realizada."));
-        else
-            services_.prompt->message(
-                QStringLiteral("O cadastro da academia não existe no arquivo NOME.Mdb: nada foi gravado."),
-                Prompt::defaultCaption(), PromptIcon::Critical);
+        outcome = saveGymRecord(services_.data, record, loaded_);
     } catch (const DbError& e) {
         services_.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
+        return;
+    }
+    switch (outcome) {
+    case SaveOutcome::Saved:
+        // What the set-up tool changed meanwhile (the name, the CNPJ) shows too.
+        load();
+        services_.prompt->message(QStringLiteral("Operação realizada."));
+        break;
+    case SaveOutcome::ChangedElsewhere:
+        (void)savedOrTold(*services_.prompt, outcome);
+        load();
+        break;
+    case SaveOutcome::DeletedElsewhere:
+        services_.prompt->message(QStringLiteral("O cadastro da academia não existe no arquivo NOME.Mdb: nada foi gravado."),
+                                  Prompt::defaultCaption(), PromptIcon::Critical);
+        break;
     }
 }
 

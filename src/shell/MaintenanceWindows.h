@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/LoadedRow.h"
 #include "platform/Services.h"
 
 #include <QWidget>
@@ -32,6 +33,8 @@ private:
     QLineEdit* n4_;
     QLineEdit* n5_;
     QLineEdit* cor_;
+    // The record's row as the window read it.
+    LoadedRow loaded_;
 };
 
 // AUTO, "Backup": the copy of the program folder into the folder of the day.

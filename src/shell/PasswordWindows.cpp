@@ -260,7 +260,7 @@ void PasswordEditor::ok()
 {
     QLineEdit* a1 = boxes_.value(QStringLiteral("A1"));
     if (a1->text().isEmpty()) return;
-    std::optional<QMap<QString, QString>> record;
+    std::optional<Loaded<QMap<QString, QString>>> record;
     try {
         record = readPasswordRecord(services_.data);
     } catch (const DbError& e) {
@@ -268,18 +268,25 @@ void PasswordEditor::ok()
         return;
     }
     if (!record) return;
-    // Typed exactly as stored: the main password is not upper-cased here.
-    if (a1->text() != record->value(QStringLiteral("A1"))) {
+    if (!showRecord(*record)) {
         services_.prompt->message(QStringLiteral("Senha não cadastrada."));
         a1->clear();
         a1->setFocus();
         return;
     }
-    text1_->setText(QStringLiteral("OK"));
-    for (const QString& f : passwordFields())
-        if (f != QLatin1String("A1")) boxes_.value(f)->setText(record->value(f));
     services_.prompt->message(QStringLiteral("Senha OK."));
     boxes_.value(QStringLiteral("A2"))->setFocus();
+}
+
+bool PasswordEditor::showRecord(const Loaded<QMap<QString, QString>>& record)
+{
+    // Typed exactly as stored: the main password is not upper-cased here.
+    if (boxes_.value(QStringLiteral("A1"))->text() != record.record.value(QStringLiteral("A1"))) return false;
+    text1_->setText(QStringLiteral("OK"));
+    for (const QString& f : passwordFields())
+        if (f != QLatin1String("A1")) boxes_.value(f)->setText(record.record.value(f));
+    loaded_ = record.row;
+    return true;
 }
 
 void PasswordEditor::save()
@@ -293,7 +300,16 @@ void PasswordEditor::save()
         }
         QMap<QString, QString> fields;
         for (const QString& f : passwordFields()) fields.insert(f, boxes_.value(f)->text());
-        if (!writePasswordRecord(services_.data, fields)) return;
+        const SaveOutcome outcome = writePasswordRecord(services_.data, fields, loaded_);
+        if (!savedOrTold(*services_.prompt, outcome)) {
+            // Shown as stored now; a main password changed meanwhile locks the editor again.
+            if (const auto record = readPasswordRecord(services_.data); !record || !showRecord(*record)) {
+                text1_->clear();
+                loaded_ = {};
+                boxes_.value(QStringLiteral("A1"))->clear();
+            }
+            return;
+        }
     } catch (const DbError& e) {
         services_.prompt->message(QStringLiteral("As senhas não foram gravadas: ") + e.message(), Prompt::defaultCaption(),
                                   PromptIcon::Critical);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/LoadedRow.h"
 #include "platform/Services.h"
 
 #include <QWidget>
@@ -57,9 +58,15 @@ public:
     bool unlocked() const;
 
 private:
+    // The record in the boxes and unlocked, when the main password typed is
+    // the stored one; otherwise nothing changes.
+    bool showRecord(const Loaded<QMap<QString, QString>>& record);
+
     Services& services_;
     QMap<QString, QLineEdit*> boxes_;
     QLineEdit* text1_;
+    // The record's row as the editor read it when unlocked.
+    LoadedRow loaded_;
 };
 
 // VERI: the start-up window, seen only when no main window can open.

@@ -51,24 +51,33 @@ const QStringList& passwordFields()
     return fields;
 }
 
-std::optional<QMap<QString, QString>> readPasswordRecord(const DataFolder& folder)
+std::optional<Loaded<QMap<QString, QString>>> readPasswordRecord(const DataFolder& folder)
 {
     const Connection db = openRecord(folder);
     Rows rows = db.query(kRecordQuery);
     if (!rows.next()) return std::nullopt;
-    QMap<QString, QString> record;
-    for (const QString& f : passwordFields()) record.insert(f, rows.text(f));
-    return record;
+    Loaded<QMap<QString, QString>> loaded{{}, LoadedRow(QStringLiteral("CDSEN"), QStringLiteral("CODIGO"), QStringLiteral("1"),
+                                                        passwordFields())};
+    for (const QString& f : passwordFields()) loaded.record.insert(f, rows.text(f));
+    loaded.row.take(rows);
+    return loaded;
 }
 
-bool writePasswordRecord(const DataFolder& folder, const QMap<QString, QString>& fields)
+SaveOutcome writePasswordRecord(const DataFolder& folder, const QMap<QString, QString>& fields, LoadedRow& loaded)
 {
-    const Connection db = openRecord(folder);
-    if (!db.scalar(QStringLiteral("SELECT count(*) FROM CDSEN WHERE CODIGO = '1'")).toInt()) return false;
+    UnitOfWork work(folder, {UnitOfWork::File{QStringLiteral("CDSE.Mdb"), schema::passwordsFilePassword()}});
+    const Connection& db = work.db();
+    if (!db.scalar(QStringLiteral("SELECT count(*) FROM CDSEN WHERE CODIGO = '1'")).toInt()) return SaveOutcome::DeletedElsewhere;
+    if (const SaveOutcome o = loaded.recheck(db); o != SaveOutcome::Saved) return o;
     Fields values;
     for (const QString& f : passwordFields()) values.append({f, fields.value(f).toUpper()});
     db.save(QStringLiteral("CDSEN"), QStringLiteral("CODIGO"), QStringLiteral("1"), values);
-    return true;
+    LoadedRow written(QStringLiteral("CDSEN"), QStringLiteral("CODIGO"), QStringLiteral("1"), passwordFields());
+    Rows rows = db.query(kRecordQuery);
+    if (rows.next()) written.take(rows);
+    work.commit();
+    loaded = written;
+    return SaveOutcome::Saved;
 }
 
 }  // namespace kv::shell

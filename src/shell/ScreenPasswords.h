@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/DataFolder.h"
+#include "platform/LoadedRow.h"
 
 #include <QMap>
 #include <QString>
@@ -39,12 +40,16 @@ bool passwordMatches(const QString& typed, const QString& stored);
 const QStringList& passwordFields();
 
 // The whole record as the editor shows it (a field without value reads as
-// empty); nothing when there is no row "1".
-std::optional<QMap<QString, QString>> readPasswordRecord(const DataFolder& folder);
+// empty), with what the editor's save rechecks; nothing when there is no
+// row "1".
+std::optional<Loaded<QMap<QString, QString>>> readPasswordRecord(const DataFolder& folder);
 
-// Writes every field upper-cased into row "1"; answers false when there is no
-// such row. Throws DbError when the write fails.
-[[nodiscard]] bool writePasswordRecord(const DataFolder& folder, const QMap<QString, QString>& fields);
+// Writes every field upper-cased into row "1", over the row as the editor
+// read it (loaded) only: changed meanwhile, or no row "1", nothing is
+// written and the outcome says so; once written, loaded holds the row as
+// written. Throws DbError when the write fails.
+[[nodiscard]] SaveOutcome writePasswordRecord(const DataFolder& folder, const QMap<QString, QString>& fields,
+                                              LoadedRow& loaded);
 
 }  // namespace kv::shell
 

@@ -4,6 +4,8 @@
 #include "platform/Database.h"
 #include "members/MemberStore.h"
 
+#include <QMap>
+
 namespace kv::training {
 
 namespace {
@@ -20,6 +22,67 @@ QString measureColumn(int n)
 QString nameColumn(int k)
 {
     return QStringLiteral("X%1").arg(k);
+}
+
+const QString kCardTable = QStringLiteral("ficha");
+const QString kFollowUpTable = QStringLiteral("aco2");
+
+const QStringList& cardColumns()
+{
+    static const QStringList columns = [] {
+        QStringList c{QStringLiteral("codigo"), QStringLiteral("m2"), QStringLiteral("OB"), QStringLiteral("dt")};
+        for (int n = 1; n <= kMeasureCount; ++n) c << measureColumn(n);
+        c << QStringLiteral("P1") << QStringLiteral("P2") << QStringLiteral("P3") << QStringLiteral("PP");
+        return c;
+    }();
+    return columns;
+}
+
+const QStringList followUpColumns{QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("DATA"),
+                                  QStringLiteral("DD1"), QStringLiteral("DD2"), QStringLiteral("DD3")};
+
+// The member's card rows from the table (a file's alias inside a unit of
+// work), remembered in stored order while the card takes them by type.
+std::optional<Card> readCard(const Connection& db, const QString& table, const QString& code, LoadedRow* loaded)
+{
+    *loaded = LoadedRow(kCardTable, QStringLiteral("codigo"), code, cardColumns(), LoadedRow::Extent::AllRows);
+    // One statement, so that the order by type and the stored order are of the same rows.
+    Rows rows = db.query(QStringLiteral("SELECT *, row_number() OVER (ORDER BY P1, rowid) AS kv_place FROM %1 "
+                                        "WHERE codigo = ? ORDER BY rowid")
+                             .arg(sqlName(table)),
+                         {code});
+    std::optional<Card> out;
+    QMap<qint64, ExerciseRow> byType;
+    while (rows.next()) {
+        loaded->take(rows);
+        if (!out) {
+            out.emplace();
+            out->code = code;
+        }
+        if (rows.integer(QStringLiteral("kv_place")) == 1) {
+            out->name = rows.text(QStringLiteral("m2"));
+            out->notes = rows.text(QStringLiteral("OB"));
+            out->date = rows.text(QStringLiteral("dt"));
+            for (int n = 1; n <= kMeasureCount; ++n) out->measures << rows.text(measureColumn(n));
+        }
+        byType.insert(rows.integer(QStringLiteral("kv_place")),
+                      {rows.text(QStringLiteral("P1")), rows.text(QStringLiteral("P2")), rows.text(QStringLiteral("P3")),
+                       rows.text(QStringLiteral("PP"))});
+    }
+    if (out) out->rows = byType.values();
+    return out;
+}
+
+QList<FollowUpLine> readFollowUp(const Connection& db, const QString& table, const QString& code, LoadedRow* loaded)
+{
+    *loaded = LoadedRow(kFollowUpTable, QStringLiteral("M1"), code, followUpColumns, LoadedRow::Extent::AllRows);
+    QList<FollowUpLine> out;
+    Rows rows = db.query(QStringLiteral("SELECT * FROM %1 WHERE M1 = ? ORDER BY rowid").arg(sqlName(table)), {code});
+    while (rows.next()) {
+        loaded->take(rows);
+        out.append({rows.text(QStringLiteral("DD1")), rows.text(QStringLiteral("DD2")), rows.text(QStringLiteral("DD3"))});
+    }
+    return out;
 }
 
 }  // namespace
@@ -47,34 +110,23 @@ std::optional<CardHolder> CardStore::holderByPassword(const QString& password) c
 
 std::optional<Card> CardStore::card(const QString& code) const
 {
-    std::optional<Card> out;
-    {
-        // Rows of one type keep the order they were stored in.
-        Rows rows = Connection::open(folder_, kCards)
-                        .query(QStringLiteral("SELECT * FROM ficha WHERE codigo = ? ORDER BY P1, rowid"), {code});
-        while (rows.next()) {
-            if (!out) {
-                out.emplace();
-                out->code = code;
-                out->name = rows.text(QStringLiteral("m2"));
-                out->notes = rows.text(QStringLiteral("OB"));
-                out->date = rows.text(QStringLiteral("dt"));
-                for (int n = 1; n <= kMeasureCount; ++n) out->measures << rows.text(measureColumn(n));
-            }
-            out->rows.append({rows.text(QStringLiteral("P1")), rows.text(QStringLiteral("P2")),
-                              rows.text(QStringLiteral("P3")), rows.text(QStringLiteral("PP"))});
-        }
-    }
-    if (out) out->followUp = followUp(code);
-    return out;
+    LoadedCard loaded = load(code);
+    if (loaded.card) loaded.card->followUp = loaded.followUp;
+    return loaded.card;
 }
 
 QList<FollowUpLine> CardStore::followUp(const QString& code) const
 {
-    QList<FollowUpLine> out;
-    Rows rows = Connection::open(folder_, kFollowUp)
-                    .query(QStringLiteral("SELECT DD1, DD2, DD3 FROM aco2 WHERE M1 = ? ORDER BY rowid"), {code});
-    while (rows.next()) out.append({rows.text(0), rows.text(1), rows.text(2)});
+    LoadedRow unused;
+    return readFollowUp(Connection::open(folder_, kFollowUp), kFollowUpTable, code, &unused);
+}
+
+LoadedCard CardStore::load(const QString& code) const
+{
+    LoadedCard out;
+    out.card = readCard(Connection::open(folder_, kCards), kCardTable, code, &out.rows.card);
+    out.followUp = readFollowUp(Connection::open(folder_, kFollowUp), kFollowUpTable, code, &out.rows.followUp);
+    if (out.card) out.card->followUp = out.followUp;
     return out;
 }
 
@@ -88,15 +140,24 @@ QList<ExerciseRow> CardStore::prescribedRows(const QString& code) const
     return out;
 }
 
-void CardStore::save(const Card& card) const
+SaveOutcome CardStore::save(const Card& card) const
+{
+    CardRows none;
+    return save(card, none);
+}
+
+SaveOutcome CardStore::save(const Card& card, CardRows& loaded) const
 {
     UnitOfWork work(folder_, QStringList{kCards, kFollowUp});
     const Connection& db = work.db();
-    const QString cards = work.table(kCards, QStringLiteral("ficha"));
-    const QString lines = work.table(kFollowUp, QStringLiteral("aco2"));
+    const QString cards = work.table(kCards, kCardTable);
+    const QString lines = work.table(kFollowUp, kFollowUpTable);
+    // The card decides whether it is gone; its lines alone changed are a change.
+    if (const SaveOutcome o = loaded.card.recheck(db, cards); o != SaveOutcome::Saved) return o;
+    if (loaded.followUp.recheck(db, lines) != SaveOutcome::Saved) return SaveOutcome::ChangedElsewhere;
+
     db.exec(QStringLiteral("DELETE FROM %1 WHERE codigo = ?").arg(cards), {card.code});
     db.exec(QStringLiteral("DELETE FROM %1 WHERE M1 = ?").arg(lines), {card.code});
-
     Fields common{{QStringLiteral("codigo"), card.code},
                   {QStringLiteral("m2"), card.name},
                   {QStringLiteral("OB"), card.notes},
@@ -116,7 +177,12 @@ void CardStore::save(const Card& card) const
                           {QStringLiteral("DD1"), l.date},
                           {QStringLiteral("DD2"), l.what},
                           {QStringLiteral("DD3"), l.value}});
+    CardRows written;
+    (void)readCard(db, cards, card.code, &written.card);
+    (void)readFollowUp(db, lines, card.code, &written.followUp);
     work.commit();
+    loaded = written;
+    return SaveOutcome::Saved;
 }
 
 void CardStore::remove(const QString& code) const

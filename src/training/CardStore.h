@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/DataFolder.h"
+#include "platform/LoadedRow.h"
 
 #include <QList>
 #include <QString>
@@ -42,6 +43,20 @@ struct Card {
     QList<FollowUpLine> followUp;
 };
 
+// The stored rows a member's card was shown from: its exercise rows and its
+// follow-up lines, as read (none read for a member without a card).
+struct CardRows {
+    LoadedRow card;
+    LoadedRow followUp;
+};
+
+// A member's card as the card window loads it, with what its save rechecks.
+struct LoadedCard {
+    std::optional<Card> card;      // nothing when the member has no card row
+    QList<FollowUpLine> followUp;  // the member's lines, with or without a card
+    CardRows rows;
+};
+
 // The member the card look-up finds by the member's own password.
 struct CardHolder {
     QString code;
@@ -70,13 +85,20 @@ public:
     // member has no card row.
     std::optional<Card> card(const QString& code) const;
     QList<FollowUpLine> followUp(const QString& code) const;
+    // The card and follow-up lines of the member for the card window.
+    LoadedCard load(const QString& code) const;
     // The rows of the member's card that have a series, in the order stored.
     QList<ExerciseRow> prescribedRows(const QString& code) const;
 
     // Replaces the member's card and follow-up lines, both files together.
     // A card without exercise rows is kept as one empty row, so that its
-    // date, notes and measures are not lost.
-    void save(const Card& card) const;
+    // date, notes and measures are not lost. With the rows the window loaded
+    // (loaded), nothing is written when another window changed, added or
+    // deleted the member's card or lines meanwhile; once saved, loaded holds
+    // the rows as written. With none (a default CardRows), whatever is
+    // stored is replaced.
+    [[nodiscard]] SaveOutcome save(const Card& card, CardRows& loaded) const;
+    [[nodiscard]] SaveOutcome save(const Card& card) const;
     // Deletes the member's card and follow-up lines, both files together.
     void remove(const QString& code) const;
 

@@ -444,17 +444,16 @@ void ExerciseCardWindow::lookUpMember()
     // A name that no member has gives no number, so the save refuses it
     // rather than storing the screen under a number shown before.
     m1_->setText(code.value_or(QString()));
+    loaded_ = {};
     if (!code) {
         grid10_->clearRows();
         return;
     }
-    std::optional<Card> card;
-    QList<FollowUpLine> lines;
-    if (!runShowingDataErrors(*services_.prompt, [&] {
-            card = store_.card(*code);
-            lines = card ? card->followUp : store_.followUp(*code);
-        }))
-        return;
+    LoadedCard loaded;
+    if (!runShowingDataErrors(*services_.prompt, [&] { loaded = store_.load(*code); })) return;
+    loaded_ = loaded.rows;
+    const std::optional<Card>& card = loaded.card;
+    const QList<FollowUpLine>& lines = loaded.followUp;
     if (card) {
         showCard(*card);
         storedCardOf_ = *code;
@@ -491,17 +490,32 @@ void ExerciseCardWindow::save()
         services_.prompt->message(QStringLiteral("Selecione o aluno antes (número)."));
         return;
     }
+    // The rows read for this member (none after a failed look-up): the save
+    // writes over nothing it did not read.
+    if (!loaded_.card.isLoaded() || loaded_.card.key() != *code) {
+        services_.prompt->message(QStringLiteral("Selecione o aluno antes (número)."));
+        return;
+    }
     dateRule(dt_);
+    SaveOutcome outcome = SaveOutcome::Saved;
     setBusyPointer();
-    if (!runShowingDataErrors(*services_.prompt, [this] { store_.save(shownCard()); })) return;
-    storedCardOf_ = m1_->text();
+    const bool ran = runShowingDataErrors(*services_.prompt, [&] { outcome = store_.save(shownCard(), loaded_); });
     setNormalPointer();
+    if (!ran) return;
+    if (!savedOrTold(*services_.prompt, outcome)) {
+        // Changed meanwhile: the stored card is shown. Deleted: the screen
+        // stays, and a next "Grava" stores it as a new card.
+        lookUpMember();
+        return;
+    }
+    storedCardOf_ = m1_->text();
     services_.prompt->message(QStringLiteral("Operação confirmada com sucesso."));
 }
 
 void ExerciseCardWindow::limpa()
 {
     storedCardOf_.clear();
+    loaded_ = {};
     grid10_->clearRows();
     fillFromCatalogue();
     showToday(dd1_);

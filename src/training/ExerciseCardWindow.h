@@ -114,6 +114,9 @@ private:
     // The member whose stored card the screen shows (read or just saved);
     // empty for a new card.
     QString storedCardOf_;
+    // The stored rows of the card of the member in m1_, as read or written;
+    // a save writes over nothing else.
+    CardRows loaded_;
 };
 
 }  // namespace kv::training

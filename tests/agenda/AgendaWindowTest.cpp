@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <functional>
 
 using namespace kv;
 using namespace kv::agenda;
@@ -266,6 +267,65 @@ TEST(AgendaWindow, ADoubleClickLoadsAnAppointmentThatTheNextSaveChangesOrTheDele
     a.menu(w, "mnuApaga");
     EXPECT_EQ(a.count(), 1);
     EXPECT_EQ(a.text(w, "A5"), QString());
+}
+
+// Another window changes or deletes appointments between this window's
+// loading of 0000002 and its "Grava".
+struct AppointmentMeanwhile {
+    const char* name;
+    std::function<void(Agenda&)> meanwhile;
+    const char* told;    // the first words of the message
+    const char* stored;  // X1 of 0000002 afterwards, "-" when there is none
+    const char* shown;   // X1 in the window afterwards
+    const char* code;    // the code the window shows afterwards
+};
+
+TEST(AgendaWindow, ASaveNeverWritesOverAnAppointmentChangedOrDeletedMeanwhile)
+{
+    const auto otherWindowSets = [](int row, const char* start) {
+        return [=](Agenda& a) {
+            AgendaWindow other(a.services);
+            emit other.dayList()->rowDoubleClicked(row);
+            a.set(&other, "X1", QString::fromLatin1(start));
+            a.press(&other, "Command1");
+        };
+    };
+    const AppointmentMeanwhile cases[] = {
+        {"another appointment changed", otherWindowSets(1, "07:00"), "Operação realizada", "09:30", "", ""},
+        {"this one changed", otherWindowSets(2, "10:00"), "Este registro foi alterado", "10:00", "10:00", "0000002"},
+        {"this one deleted",
+         [](Agenda& a) { (void)AppointmentBook(a.services.data).remove(QStringLiteral("0000002")); },
+         "Este registro foi apagado", "-", "09:30", ""},
+    };
+    for (const AppointmentMeanwhile& c : cases) {
+        SCOPED_TRACE(c.name);
+        Agenda a;
+        a.add("0000001", "2025-12-10", "08:00", "Aula", "CONFIRMADA");
+        a.add("0000002", "2025-12-10", "09:00", "Avaliação");
+        AgendaWindow* w = a.open();
+        emit w->dayList()->rowDoubleClicked(2);
+        ASSERT_EQ(w->code(), QStringLiteral("0000002"));
+        a.set(w, "X1", QStringLiteral("09:30"));
+
+        c.meanwhile(a);
+        a.prompt.clear();
+        a.press(w, "Command1");
+
+        ASSERT_EQ(a.prompt.shown().size(), 1) << a.prompt.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(a.prompt.lastText().startsWith(QString::fromUtf8(c.told))) << a.prompt.lastText().toStdString();
+        const QString stored = a.column("0000002", "X1");
+        EXPECT_EQ(a.count() == 2 ? stored : QStringLiteral("-"), QString::fromUtf8(c.stored));
+        EXPECT_EQ(a.text(w, "X1"), QString::fromUtf8(c.shown));
+        EXPECT_EQ(w->code(), QString::fromUtf8(c.code));
+        if (c.code[0] == 0 && a.count() == 2) continue;
+        // What is shown now is saved by the next "Grava", changed or added.
+        a.set(w, "X1", QStringLiteral("11:00"));
+        a.prompt.clear();
+        a.press(w, "Command1");
+        EXPECT_EQ(a.prompt.texts(), QStringList{QStringLiteral("Operação realizada com sucesso.")});
+        EXPECT_EQ(a.count(), 2);
+        EXPECT_EQ(a.column("0000002", "X1"), QStringLiteral("11:00"));
+    }
 }
 
 TEST(AgendaWindow, TheListEditorsAddAsTypedAndOfferToDeleteInAnyLetterCase)

@@ -77,12 +77,12 @@ TEST(AppointmentBook, SavesAddsFindsAndDeletes)
     const AppointmentBook book(f.data());
     Appointment a{QString(), QDate(2025, 12, 10), QStringLiteral("08:00"), QStringLiteral("Musculação"), QStringLiteral("ABERTA"),
                   QStringLiteral("Avaliação d'Ana"), QStringLiteral("linha 1\r\nlinha 2"), QStringLiteral("8h"), QString()};
-    EXPECT_EQ(book.save(a), QStringLiteral("0000001"));
-    EXPECT_EQ(book.save(a), QStringLiteral("0000002"));
+    EXPECT_EQ(book.save(a).code, QStringLiteral("0000001"));
+    EXPECT_EQ(book.save(a).code, QStringLiteral("0000002"));
     a.code = QStringLiteral("0000001");
     a.start = QStringLiteral("08:15");
     a.day = QDate(2025, 12, 11);
-    EXPECT_EQ(book.save(a), QStringLiteral("0000001"));
+    EXPECT_EQ(book.save(a).code, QStringLiteral("0000001"));
     EXPECT_EQ(book.count(), 2);
     const auto found = book.find(QStringLiteral("0000001"));
     ASSERT_TRUE(found.has_value());
@@ -95,7 +95,7 @@ TEST(AppointmentBook, SavesAddsFindsAndDeletes)
 
     // A code no row holds any more is stored as a new row under that code.
     a.code = QStringLiteral("0000005");
-    EXPECT_EQ(book.save(a), QStringLiteral("0000005"));
+    EXPECT_EQ(book.save(a).code, QStringLiteral("0000005"));
     EXPECT_EQ(book.codes(), (QStringList{QStringLiteral("0000001"), QStringLiteral("0000002"), QStringLiteral("0000005")}));
 
     EXPECT_TRUE(book.remove(QStringLiteral("0000005")));

@@ -154,6 +154,36 @@ TEST(EmailTemplatesWindow, AddsOnlyNewSubjectsChangesAndDeletesWithoutAQuestion)
     EXPECT_EQ(l.items(subject), QStringList{QStringLiteral("Reajuste")});
 }
 
+// The message brought up is changed by another desk before "Altera": the
+// change writes nothing, says so and brings the stored message up again.
+TEST(EmailTemplatesWindow, AlteraNeverWritesOverAMessageChangedElsewhereMeanwhile)
+{
+    Lists l;
+    l.storeTemplate("Reajuste", "Novos valores");
+    EmailTemplatesWindow* w = l.editor();
+    auto* subject = child<QComboBox>(w, "A1");
+    auto* message = child<QPlainTextEdit>(w, "A2");
+    subject->setFocus();
+    subject->setEditText(QStringLiteral("Reajuste"));
+    message->setFocus();
+    ASSERT_EQ(message->toPlainText(), QStringLiteral("Novos valores"));
+    message->setPlainText(QStringLiteral("Valores de janeiro"));
+    l.folder.exec(QStringLiteral("EMAIL.Mdb"), QStringLiteral("UPDATE EMAIL SET A2 = 'Valores de fevereiro'"));
+
+    child<QAction>(w, "mnuAltera")->trigger();
+    ASSERT_EQ(l.prompt.shown().size(), 1);
+    EXPECT_TRUE(l.prompt.lastText().startsWith(QStringLiteral("Este registro foi alterado em outra tela")))
+        << l.prompt.lastText().toStdString();
+    EXPECT_EQ(l.templates(), QStringList{QStringLiteral("Reajuste|Valores de fevereiro")});
+    EXPECT_EQ(message->toPlainText(), QStringLiteral("Valores de fevereiro"));
+
+    message->setPlainText(QStringLiteral("Valores de março"));
+    l.prompt.clear();
+    child<QAction>(w, "mnuAltera")->trigger();
+    EXPECT_EQ(l.prompt.texts(), QStringList{QStringLiteral("Alteração realizada com sucesso.")});
+    EXPECT_EQ(l.templates(), QStringList{QStringLiteral("Reajuste|Valores de março")});
+}
+
 TEST(EmailWindow, MemberListsFollowTheBusinessKindAndTheBirthdays)
 {
     Lists l;  // 05/03/2025

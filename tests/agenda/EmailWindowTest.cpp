@@ -136,6 +136,31 @@ TEST(EmailWindow, GravaStoresTheSettingsAsTyped)
     EXPECT_EQ(e.text(w, "tt"), QString());
 }
 
+// Another desk stored the settings after this window read them: its "Grava"
+// writes nothing, says so and shows them as stored; the next one saves.
+TEST(EmailWindow, GravaNeverWritesOverSettingsStoredElsewhereMeanwhile)
+{
+    Email e;
+    EmailWindow* w = e.open();
+    e.set(w, "SMTP", QStringLiteral("smtp.daqui.org"));
+    e.storeSettings({QStringLiteral("outra@example.org"), QStringLiteral("smtp.dali.org"), QStringLiteral("outra"),
+                     QStringLiteral("x"), QStringLiteral("10"), QStringLiteral("KORVANEL")});
+    e.prompt.clear();
+    e.press(w, "Grava", 1);
+    ASSERT_EQ(e.prompt.shown().size(), 1);
+    EXPECT_TRUE(e.prompt.lastText().startsWith(QStringLiteral("Este registro foi alterado em outra tela")))
+        << e.prompt.lastText().toStdString();
+    EXPECT_EQ(e.stored("A2"), QStringLiteral("smtp.dali.org"));
+    EXPECT_EQ(e.text(w, "SMTP"), QStringLiteral("smtp.dali.org"));
+    EXPECT_EQ(e.text(w, "De"), QStringLiteral("outra@example.org"));
+
+    e.set(w, "SMTP", QStringLiteral("smtp.daqui.org"));
+    e.prompt.clear();
+    e.press(w, "Grava", 1);
+    EXPECT_EQ(e.prompt.texts(), QStringList{QStringLiteral("Operação realizada.")});
+    EXPECT_EQ(e.stored("A2") + QLatin1Char('|') + e.stored("A1"), QStringLiteral("smtp.daqui.org|outra@example.org"));
+}
+
 TEST(EmailWindow, SendingOneNeedsASubjectThenAMessage)
 {
     const struct {

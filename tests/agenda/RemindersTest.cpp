@@ -209,6 +209,74 @@ TEST(RemindersWindow, AChangeToAReminderDeletedElsewhereSavesNothingAndSaysSo)
     EXPECT_EQ(r.stored(), (QStringList{QStringLiteral("11/12/2025 Ligar contador"), QStringLiteral("10/12/2025 Pagar luz e água")}));
 }
 
+// Another window changes a reminder between this window's listing and its
+// "Grava": the picked reminder changed is not written over; another one is
+// no matter.
+struct ReminderMeanwhile {
+    const char* name;
+    int otherPicks;       // the row the other window picks
+    const char* otherDate;  // digits typed in its date box, empty to keep
+    const char* otherText;
+    bool saved;
+    QStringList stored;   // afterwards, in number order
+    const char* shown;    // the text this window shows afterwards
+};
+
+TEST(RemindersWindow, AChangeToAReminderChangedElsewhereSavesNothingAndShowsItAsStored)
+{
+    const ReminderMeanwhile cases[] = {
+        {"another reminder changed", 2, "", "Ligar contador amanhã", true,
+         {QStringLiteral("10/12/2025 Pagar luz e água"), QStringLiteral("11/12/2025 Ligar contador amanhã")},
+         "Pagar luz e água"},
+        {"its text changed", 1, "", "Pagar luz hoje", false,
+         {QStringLiteral("10/12/2025 Pagar luz hoje"), QStringLiteral("11/12/2025 Ligar contador")}, "Pagar luz hoje"},
+        {"its day moved", 1, "12122025", "Pagar luz", false,
+         {QStringLiteral("12/12/2025 Pagar luz"), QStringLiteral("11/12/2025 Ligar contador")}, "Pagar luz"},
+    };
+    for (const ReminderMeanwhile& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemindersFixture r;
+        r.add("2025-12-10", "Pagar luz");
+        r.add("2025-12-11", "Ligar contador");
+        RemindersWindow* w = r.open();
+        const auto pick = [](RemindersWindow* in, int row) {
+            FlexGrid* g = in->list();
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, 0).center());
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, 0).center());
+        };
+        pick(w, 1);
+        ASSERT_EQ(r.picked(w), QStringLiteral("1"));
+
+        RemindersWindow other(r.services);
+        other.QWidget::show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+        pick(&other, c.otherPicks);
+        if (*c.otherDate) r.setDate(&other, QString::fromLatin1(c.otherDate));
+        r.setText(&other, QString::fromUtf8(c.otherText));
+        r.press(&other, "Command1");
+
+        r.setText(w, QStringLiteral("Pagar luz e água"));
+        r.prompt.clear();
+        r.press(w, "Command1");
+        ASSERT_EQ(r.prompt.shown().size(), 1);
+        if (c.saved)
+            EXPECT_EQ(r.prompt.lastText(), QStringLiteral("Operação realizada com sucesso."));
+        else
+            EXPECT_TRUE(r.prompt.lastText().startsWith(QStringLiteral("Este registro foi alterado em outra tela")))
+                << r.prompt.lastText().toStdString();
+        EXPECT_EQ(r.stored(), c.stored);
+        EXPECT_EQ(r.text(w), QString::fromUtf8(c.shown));
+        if (c.saved) continue;
+        // Shown as stored, it is changed by the next "Grava".
+        EXPECT_EQ(r.picked(w), QStringLiteral("1"));
+        r.setText(w, QStringLiteral("Pagar luz e água"));
+        r.prompt.clear();
+        r.press(w, "Command1");
+        EXPECT_EQ(r.prompt.texts(), QStringList{QStringLiteral("Operação realizada com sucesso.")});
+        EXPECT_EQ(r.stored().value(0).section(QLatin1Char(' '), 1), QStringLiteral("Pagar luz e água"));
+    }
+}
+
 TEST(RemindersWindow, TheDateBoxTakesTodayForAnImpossibleDayAndTheCalendarFillsIt)
 {
     RemindersFixture r;

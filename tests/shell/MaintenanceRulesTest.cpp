@@ -57,21 +57,26 @@ TEST(GymRecord, ReadsAndWritesTheOneRow)
     gym.taxNumber = QStringLiteral("12.345.678/0001-90");
     TestFolder f(gym);
 
-    auto record = loadGymRecord(f.data());
-    ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(record->name, gym.name);
-    EXPECT_EQ(record->taxNumber, gym.taxNumber);
-    EXPECT_EQ(record->blockingTolerance, QString());
+    auto loaded = loadGymRecordToEdit(f.data());
+    ASSERT_TRUE(loaded.has_value());
+    GymRecord& record = loaded->record;
+    EXPECT_EQ(record.name, gym.name);
+    EXPECT_EQ(record.taxNumber, gym.taxNumber);
+    EXPECT_EQ(record.blockingTolerance, QString());
 
-    record->address1 = QStringLiteral("RUA DAS FLORES, 10");
-    record->blockingTolerance = QStringLiteral("12");
-    EXPECT_TRUE(saveGymRecord(f.data(), *record));
-    EXPECT_EQ(f.value(QStringLiteral("NOME.Mdb"), QStringLiteral("SELECT N3 || '|' || x10 || '|' || N2 FROM NOME")),
-              QStringLiteral("RUA DAS FLORES, 10|12|(11) 5555-0000"));
+    record.address1 = QStringLiteral("RUA DAS FLORES, 10");
+    record.blockingTolerance = QStringLiteral("12");
+    // The set-up tool's details are not the window's to write, even changed on it.
+    record.name = QStringLiteral("OUTRA");
+    record.phone.clear();
+    EXPECT_EQ(saveGymRecord(f.data(), record, loaded->row), SaveOutcome::Saved);
+    EXPECT_EQ(f.value(QStringLiteral("NOME.Mdb"), QStringLiteral("SELECT N3 || '|' || x10 || '|' || N2 || '|' || N1 FROM NOME")),
+              QStringLiteral("RUA DAS FLORES, 10|12|(11) 5555-0000|ACADEMIA FORÇA"));
 
     // Emptying the days turns the start-up blocking off: an empty text, not NULL.
-    record->blockingTolerance = QString();
-    EXPECT_TRUE(saveGymRecord(f.data(), *record));
+    loaded = loadGymRecordToEdit(f.data());
+    loaded->record.blockingTolerance = QString();
+    EXPECT_EQ(saveGymRecord(f.data(), loaded->record, loaded->row), SaveOutcome::Saved);
     EXPECT_EQ(f.value(QStringLiteral("NOME.Mdb"), QStringLiteral("SELECT x10 FROM NOME")), QString());
     EXPECT_EQ(f.value(QStringLiteral("NOME.Mdb"), QStringLiteral("SELECT count(*) FROM NOME")), QStringLiteral("1"));
 }
@@ -79,9 +84,14 @@ TEST(GymRecord, ReadsAndWritesTheOneRow)
 TEST(GymRecord, WithoutTheRowNothingIsReadOrWritten)
 {
     TestFolder f;
+    const auto loaded = loadGymRecordToEdit(f.data());
+    ASSERT_TRUE(loaded.has_value());
     f.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("DELETE FROM NOME"));
     EXPECT_FALSE(loadGymRecord(f.data()).has_value());
-    EXPECT_FALSE(saveGymRecord(f.data(), GymRecord{QStringLiteral("A"), {}, {}, {}, {}, QStringLiteral("5")}));
+    EXPECT_FALSE(loadGymRecordToEdit(f.data()).has_value());
+    const GymRecord record{QStringLiteral("A"), {}, {}, {}, {}, QStringLiteral("5")};
+    EXPECT_EQ(saveGymRecord(f.data(), record, loaded->row), SaveOutcome::DeletedElsewhere);
+    EXPECT_EQ(saveGymRecord(f.data(), record, LoadedRow()), SaveOutcome::DeletedElsewhere);
     EXPECT_EQ(f.value(QStringLiteral("NOME.Mdb"), QStringLiteral("SELECT count(*) FROM NOME")), QStringLiteral("0"));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/QtPointer.h"
 #include "shell/DataBackup.h"
+#include "shell/GymRecord.h"
 #include "shell/MaintenanceWindows.h"
 #include "shell/StartupWindows.h"
 #include "support/TestServices.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace kv;
 using namespace kv::shell;
@@ -138,6 +140,72 @@ TEST(GymRecordWindow, SaveWithoutTheRowReportsTheFailure)
     EXPECT_TRUE(s.last().text.contains(QStringLiteral("NOME.Mdb")));
     EXPECT_EQ(s.last().icon, PromptIcon::Critical);
     EXPECT_EQ(s.folder.value(QStringLiteral("NOME.Mdb"), QStringLiteral("SELECT count(*) FROM NOME")), QStringLiteral("0"));
+}
+
+// What happens to the record between the window's loading and its "Grava":
+// the window's own change (the address typed) is written only over the row
+// as it read it, and never carries back the details it only shows.
+struct GymRecordMeanwhile {
+    const char* name;
+    std::function<void(Windows&)> meanwhile;
+    const char* told;        // the message after "Grava"
+    const char* stored;      // N1|N2|N3|x10 afterwards ("<none>" without the row)
+    const char* shown;       // N1|N3|COR in the window afterwards
+};
+
+TEST(GymRecordWindow, ASaveWritesOnlyItsBoxesAndNeverOverARecordChangedMeanwhile)
+{
+    const auto setUpTool = [](std::optional<QString> name, std::optional<QString> address) {
+        return [=](Windows& s) {
+            GymDetailsChange change;
+            change.name = name;
+            change.phone = name ? std::optional<QString>(QStringLiteral("9999")) : std::nullopt;
+            change.address1 = address;
+            (void)writeGymDetails(s.services.data, change);
+        };
+    };
+    const GymRecordMeanwhile cases[] = {
+        {"nothing", [](Windows&) {}, "Operação realizada.", "ACADEMIA X|5555|RUA NOVA, 1|7", "ACADEMIA X|RUA NOVA, 1|7"},
+        {"the set-up tool renamed the gym", setUpTool(QStringLiteral("ACADEMIA Y"), std::nullopt), "Operação realizada.",
+         "ACADEMIA Y|9999|RUA NOVA, 1|7", "ACADEMIA Y|RUA NOVA, 1|7"},
+        {"the set-up tool changed the address", setUpTool(std::nullopt, QStringLiteral("AV. SUL, 2")),
+         "Este registro foi alterado", "ACADEMIA X|5555|AV. SUL, 2|", "ACADEMIA X|AV. SUL, 2|"},
+        {"another window saved the tolerance",
+         [](Windows& s) {
+             GymRecordWindow other(s.services);
+             QTest::keyClicks(other.findChild<QLineEdit*>(QStringLiteral("COR")), QStringLiteral("30"));
+             other.save();
+             s.prompt.clear();
+         },
+         "Este registro foi alterado", "ACADEMIA X|5555|RUA VELHA|30", "ACADEMIA X|RUA VELHA|30"},
+        {"the record was deleted",
+         [](Windows& s) { s.folder.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("DELETE FROM NOME")); },
+         "O cadastro da academia não existe no arquivo NOME.Mdb", "<none>", "ACADEMIA X|RUA NOVA, 1|7"},
+    };
+    for (const GymRecordMeanwhile& c : cases) {
+        SCOPED_TRACE(c.name);
+        Windows s;
+        s.folder.exec(QStringLiteral("NOME.Mdb"),
+                      QStringLiteral("UPDATE NOME SET N1 = 'ACADEMIA X', N2 = '5555', N3 = 'RUA VELHA', x10 = ''"));
+        s.open(QStringLiteral("EMPE"));
+        auto* n3 = s.child<QLineEdit>(QStringLiteral("EMPE"), QStringLiteral("N3"));
+        auto* cor = s.child<QLineEdit>(QStringLiteral("EMPE"), QStringLiteral("COR"));
+        n3->selectAll();
+        QTest::keyClicks(n3, QStringLiteral("RUA NOVA, 1"));
+        QTest::keyClicks(cor, QStringLiteral("7"));
+
+        c.meanwhile(s);
+        QTest::mouseClick(s.child<QWidget>(QStringLiteral("EMPE"), QStringLiteral("Command1")), Qt::LeftButton);
+
+        ASSERT_EQ(s.prompt.shown().size(), 1) << s.prompt.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(s.last().text.startsWith(QString::fromUtf8(c.told))) << s.last().text.toStdString();
+        EXPECT_EQ(s.folder.value(QStringLiteral("NOME.Mdb"),
+                                 QStringLiteral("SELECT N1 || '|' || N2 || '|' || N3 || '|' || x10 FROM NOME")),
+                  QString::fromUtf8(c.stored));
+        EXPECT_EQ(s.child<QLineEdit>(QStringLiteral("EMPE"), QStringLiteral("N1"))->text() + QLatin1Char('|') + n3->text()
+                      + QLatin1Char('|') + cor->text(),
+                  QString::fromUtf8(c.shown));
+    }
 }
 
 // ------------------------------------------------------------------ AUTO

@@ -35,15 +35,20 @@ TEST(ScreenPasswords, RecordIsWrittenUpperCasedWithItsHiddenFields)
     f.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("UPDATE CDSEN SET A4 = 'x', A21 = NULL"));
     auto record = readPasswordRecord(f.data());
     ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(record->value(QStringLiteral("A21")), QString());
-    (*record)[QStringLiteral("A3")] = QStringLiteral("fin");
-    ASSERT_TRUE(writePasswordRecord(f.data(), *record));
-    const auto again = readPasswordRecord(f.data());
-    EXPECT_EQ(again->value(QStringLiteral("A3")), QStringLiteral("FIN"));
-    EXPECT_EQ(again->value(QStringLiteral("A4")), QStringLiteral("X"));
+    EXPECT_EQ(record->record.value(QStringLiteral("A21")), QString());
+    record->record[QStringLiteral("A3")] = QStringLiteral("fin");
+    const LoadedRow before = record->row;
+    ASSERT_EQ(writePasswordRecord(f.data(), record->record, record->row), SaveOutcome::Saved);
+    auto again = readPasswordRecord(f.data());
+    EXPECT_EQ(again->record.value(QStringLiteral("A3")), QStringLiteral("FIN"));
+    EXPECT_EQ(again->record.value(QStringLiteral("A4")), QStringLiteral("X"));
+    // The writer goes on from the row it wrote; one that read before it finds the row changed.
+    EXPECT_EQ(writePasswordRecord(f.data(), record->record, record->row), SaveOutcome::Saved);
+    LoadedRow stale = before;
+    EXPECT_EQ(writePasswordRecord(f.data(), record->record, stale), SaveOutcome::ChangedElsewhere);
     f.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("DELETE FROM CDSEN"));
     EXPECT_FALSE(readPasswordRecord(f.data()).has_value());
-    EXPECT_FALSE(writePasswordRecord(f.data(), *record));
+    EXPECT_EQ(writePasswordRecord(f.data(), again->record, again->row), SaveOutcome::DeletedElsewhere);
 }
 
 }  // namespace

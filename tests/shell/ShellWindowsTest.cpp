@@ -825,6 +825,57 @@ TEST(PasswordEditor, UnlockEditAndSave)
     EXPECT_TRUE(s.prompt.shown().isEmpty());
 }
 
+// Two desks edit the passwords at once: the later save does not write its
+// screen over what the other stored after it was unlocked.
+TEST(PasswordEditor, ASaveNeverWritesOverPasswordsChangedMeanwhile)
+{
+    struct Case {
+        const char* name;
+        const char* otherMain;  // the main password the other editor stores
+        bool stillUnlocked;     // this editor afterwards
+    };
+    const Case cases[] = {{"a screen password changed", "MESTRE", true}, {"the main password changed", "CHEFE", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell s;
+        s.setPassword(QStringLiteral("A1"), QStringLiteral("MESTRE"));
+        auto* editor = qobject_cast<PasswordEditor*>(s.windows.open(QStringLiteral("CADSENHA"), OpenMode::Modeless));
+        ASSERT_TRUE(editor);
+        PasswordEditor other(s.services);
+        const auto unlock = [](PasswordEditor* e) {
+            e->findChild<QLineEdit*>(QStringLiteral("A1"))->setText(QStringLiteral("MESTRE"));
+            e->ok();
+            ASSERT_TRUE(e->unlocked());
+        };
+        const auto box = [](PasswordEditor* e, const char* name) { return e->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+        unlock(editor);
+        unlock(&other);
+
+        box(&other, "A3")->setText(QStringLiteral("CONTAS"));
+        box(&other, "A1")->setText(QString::fromLatin1(c.otherMain));
+        other.save();
+        box(editor, "A5")->setText(QStringLiteral("FORN"));
+        s.prompt.clear();
+        editor->save();
+
+        ASSERT_EQ(s.prompt.shown().size(), 1);
+        EXPECT_TRUE(s.prompt.lastText().startsWith(QStringLiteral("Este registro foi alterado em outra tela")))
+            << s.prompt.lastText().toStdString();
+        EXPECT_EQ(s.folder.value(QStringLiteral("CDSE.Mdb"), QStringLiteral("SELECT A1 || '|' || A3 || '|' || A5 FROM CDSEN")),
+                  QString::fromLatin1(c.otherMain) + QStringLiteral("|CONTAS|"));
+        EXPECT_EQ(editor->unlocked(), c.stillUnlocked);
+        EXPECT_EQ(box(editor, "A3")->text(), c.stillUnlocked ? QStringLiteral("CONTAS") : QString());
+        if (!c.stillUnlocked) continue;
+        // Shown as stored, the change made again is saved.
+        box(editor, "A5")->setText(QStringLiteral("FORN"));
+        s.prompt.clear();
+        editor->save();
+        EXPECT_EQ(s.prompt.texts(), QStringList{QStringLiteral("Operação confirmada com sucesso.")});
+        EXPECT_EQ(s.folder.value(QStringLiteral("CDSE.Mdb"), QStringLiteral("SELECT A3 || '|' || A5 FROM CDSEN")),
+                  QStringLiteral("CONTAS|FORN"));
+    }
+}
+
 TEST(PasswordEditor, EnterInTheMainPasswordBoxPressesOK)
 {
     struct Case {

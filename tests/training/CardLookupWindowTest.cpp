@@ -28,7 +28,7 @@ struct Lookup : TestServices {
         c.rows = {{QStringLiteral("LEG PRESS"), QStringLiteral("4x10"), QString(), QString()},
                   {QStringLiteral("ROSCA"), QString(), QStringLiteral("10"), QString()},
                   {QStringLiteral("SUPINO"), QStringLiteral("3x12"), QStringLiteral("40"), QStringLiteral("1")}};
-        CardStore(folder.data()).save(c);
+        EXPECT_EQ(CardStore(folder.data()).save(c), SaveOutcome::Saved);
         w = qobject_cast<CardLookupWindow*>(windows.open(QStringLiteral("FICHAver"), OpenMode::Modeless));
         QApplication::setActiveWindow(w);
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));

@@ -30,7 +30,7 @@ struct Printing : Ficha {
         c.rows = {{QStringLiteral("SUPINO"), QStringLiteral("3x12"), QStringLiteral("40"), QString()},
                   {QStringLiteral("ROSCA"), QString(), QString(), QString()},
                   {QStringLiteral("LEG PRESS"), QStringLiteral("4x10"), QString(), QString()}};
-        CardStore(folder.data()).save(c);
+        EXPECT_EQ(CardStore(folder.data()).save(c), SaveOutcome::Saved);
         open();
     }
     QComboBox* m2() const { return list("M2"); }

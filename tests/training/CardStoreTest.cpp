@@ -76,11 +76,11 @@ TEST(CardStore, SaveReplacesTheCardAndItsLinesAndLoadsThemBackByType)
     Card other = anaCard();
     other.code = QStringLiteral("0002");
     other.name = QStringLiteral("BRUNO LIMA");
-    s.store.save(other);
+    ASSERT_EQ(s.store.save(other), SaveOutcome::Saved);
     Card first = anaCard();
     first.rows = {{QStringLiteral("OLD"), QStringLiteral("1x1"), QString(), QString()}};
-    s.store.save(first);
-    s.store.save(anaCard());
+    ASSERT_EQ(s.store.save(first), SaveOutcome::Saved);
+    ASSERT_EQ(s.store.save(anaCard()), SaveOutcome::Saved);
 
     EXPECT_EQ(s.count(kCards, "SELECT count(*) FROM ficha WHERE codigo = '0001'"), 4);
     EXPECT_EQ(s.count(kCards, "SELECT count(*) FROM ficha WHERE codigo = '0002'"), 4);
@@ -126,7 +126,7 @@ TEST(CardStore, ACardWithoutExerciseRowsKeepsItsDateNotesAndMeasures)
     Card c = anaCard();
     c.rows.clear();
     c.followUp.clear();
-    s.store.save(c);
+    ASSERT_EQ(s.store.save(c), SaveOutcome::Saved);
     EXPECT_EQ(s.count(kCards, "SELECT count(*) FROM ficha WHERE codigo = '0001'"), 1);
     EXPECT_EQ(s.count(kFollowUp, "SELECT count(*) FROM aco2"), 0);
     const auto card = s.store.card(QStringLiteral("0001"));
@@ -140,11 +140,11 @@ TEST(CardStore, ACardWithoutExerciseRowsKeepsItsDateNotesAndMeasures)
 TEST(CardStore, AFailedWriteLeavesBothFilesAsTheyWere)
 {
     Store s;
-    s.store.save(anaCard());
+    ASSERT_EQ(s.store.save(anaCard()), SaveOutcome::Saved);
     s.folder.exec(kFollowUp, QStringLiteral("ALTER TABLE aco2 DROP COLUMN DD3"));
     Card changed = anaCard();
     changed.rows.removeLast();
-    EXPECT_THROW(s.store.save(changed), DbError);
+    EXPECT_THROW((void)s.store.save(changed), DbError);
     EXPECT_EQ(s.count(kCards, "SELECT count(*) FROM ficha WHERE codigo = '0001'"), 4);
     EXPECT_EQ(s.count(kFollowUp, "SELECT count(*) FROM aco2 WHERE M1 = '0001'"), 2);
 }
@@ -152,10 +152,10 @@ TEST(CardStore, AFailedWriteLeavesBothFilesAsTheyWere)
 TEST(CardStore, RemoveDeletesOnlyThatMembersCardAndLines)
 {
     Store s;
-    s.store.save(anaCard());
+    ASSERT_EQ(s.store.save(anaCard()), SaveOutcome::Saved);
     Card other = anaCard();
     other.code = QStringLiteral("0002");
-    s.store.save(other);
+    ASSERT_EQ(s.store.save(other), SaveOutcome::Saved);
     s.store.remove(QStringLiteral("0001"));
     EXPECT_FALSE(s.store.card(QStringLiteral("0001")));
     EXPECT_TRUE(s.store.followUp(QStringLiteral("0001")).isEmpty());

@@ -3,6 +3,7 @@
 
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <functional>
 
 using namespace kv;
 using namespace kv::training;
@@ -385,6 +386,98 @@ TEST(ExerciseCardWindow, AFailedSaveShowsTheErrorAndKeepsBothFiles)
     EXPECT_EQ(f.prompt.shown()[0].icon, PromptIcon::Critical);
     EXPECT_EQ(f.stored(kCards, "SELECT count(*) FROM ficha WHERE codigo = '0001'"), QStringLiteral("3"));
     EXPECT_EQ(f.stored(kFollowUp, "SELECT count(*) FROM aco2 WHERE M1 = '0001'"), QStringLiteral("1"));
+}
+
+// What happens to the stored cards between the card window's loading of a
+// member's card and its "Grava", and what the save then does.
+struct CardMeanwhile {
+    const char* name;
+    const char* member;
+    std::function<void(Ficha&)> meanwhile;
+    const char* told;    // the first words of the message after "Grava"
+    const char* stored;  // the member's notes stored afterwards, "-" for no card
+    const char* shown;   // the notes the window shows afterwards
+};
+
+Card storedCard(const char* code, const char* name, const char* notes)
+{
+    Card c;
+    c.code = QString::fromLatin1(code);
+    c.name = QString::fromUtf8(name);
+    c.notes = QString::fromUtf8(notes);
+    c.date = QStringLiteral("01/03/2025");
+    c.rows = {{QStringLiteral("SUPINO"), QStringLiteral("3X10"), QStringLiteral("20"), QString()}};
+    return c;
+}
+
+TEST(ExerciseCardWindow, ASaveNeverWritesOverACardChangedOrDeletedMeanwhile)
+{
+    const auto store = [](Ficha& f) { return CardStore(f.folder.data()); };
+    const CardMeanwhile cases[] = {
+        {"nothing", "ANA SOUZA", [](Ficha&) {}, "Operação confirmada", "ANTES AQUI", "ANTES AQUI"},
+        {"another member's card saved", "ANA SOUZA",
+         [&](Ficha& f) { (void)store(f).save(storedCard("0002", "BRUNO LIMA", "DELE")); }, "Operação confirmada",
+         "ANTES AQUI", "ANTES AQUI"},
+        {"another window saved the card", "ANA SOUZA",
+         [](Ficha& f) {
+             ExerciseCardWindow* mine = f.w;
+             ExerciseCardWindow other(f.services);
+             other.show();
+             QApplication::setActiveWindow(&other);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+             f.w = &other;
+             f.choose("ANA SOUZA");
+             f.child<QPlainTextEdit>("OB")->moveCursor(QTextCursor::End);
+             QTest::keyClicks(f.child<QPlainTextEdit>("OB"), QStringLiteral(" OUTRA"));
+             f.press("SSCommand1");
+             f.w = mine;
+             other.close();
+             QApplication::setActiveWindow(mine);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(mine));
+             f.prompt.clear();
+         },
+         "Este registro foi alterado", "ANTES OUTRA", "ANTES OUTRA"},
+        {"a follow-up line added elsewhere", "ANA SOUZA",
+         [&](Ficha& f) {
+             Card c = *store(f).card(QStringLiteral("0001"));
+             c.followUp.append({QStringLiteral("01/03/2025"), QStringLiteral("PESO"), QStringLiteral("61")});
+             (void)store(f).save(c);
+         },
+         "Este registro foi alterado", "ANTES", "ANTES"},
+        {"the card deleted elsewhere", "ANA SOUZA", [&](Ficha& f) { store(f).remove(QStringLiteral("0001")); },
+         "Este registro foi apagado", "-", "ANTES AQUI"},
+        {"a card saved elsewhere for a member who had none", "BRUNO LIMA",
+         [&](Ficha& f) { (void)store(f).save(storedCard("0002", "BRUNO LIMA", "DELE")); }, "Este registro foi alterado",
+         "DELE", "DELE"},
+    };
+    for (const CardMeanwhile& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ficha f;
+        ASSERT_EQ(CardStore(f.folder.data()).save(storedCard("0001", "ANA SOUZA", "ANTES")), SaveOutcome::Saved);
+        f.open();
+        f.choose(c.member);
+        auto* notes = f.child<QPlainTextEdit>("OB");
+        notes->moveCursor(QTextCursor::End);
+        QTest::keyClicks(notes, QStringLiteral(" AQUI"));
+        const QString code = f.box("M1")->text();
+
+        c.meanwhile(f);
+        f.prompt.clear();
+        f.press("SSCommand1");
+
+        ASSERT_EQ(f.prompt.shown().size(), 1) << f.prompt.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(f.prompt.lastText().startsWith(QString::fromUtf8(c.told))) << f.prompt.lastText().toStdString();
+        const QString stored =
+            f.folder.value(kCards, QStringLiteral("SELECT coalesce(max(OB), '-') FROM ficha WHERE codigo = ?"), {code});
+        EXPECT_EQ(stored, QString::fromUtf8(c.stored));
+        EXPECT_EQ(notes->toPlainText(), QString::fromUtf8(c.shown));
+        // The card shown now is saved by the next "Grava", over what is stored.
+        f.prompt.clear();
+        f.press("SSCommand1");
+        EXPECT_EQ(f.prompt.texts(), QStringList{kSaved});
+        EXPECT_EQ(f.folder.value(kCards, QStringLiteral("SELECT max(OB) FROM ficha WHERE codigo = ?"), {code}),
+                  QString::fromUtf8(c.shown));
+    }
 }
 
 }  // namespace
