@@ -6,6 +6,7 @@
 #include "support/TestServices.h"
 #include "widgets/BoxRules.h"
 #include "widgets/EntryFields.h"
+#include "widgets/MaskEdBox.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace {
 
@@ -67,7 +70,9 @@ QWidget* fieldOf(QLineEdit* box)
 
 bool takesAnyText(QLineEdit* box)
 {
-    return !box->validator() && box->inputMask().isEmpty() && !hasKeyFilter(fieldOf(box)) && fieldOf(box) == box;
+    const auto* masked = qobject_cast<MaskEdBox*>(box);
+    return !box->validator() && box->inputMask().isEmpty() && !(masked && !masked->editMask().isEmpty())
+        && !hasKeyFilter(fieldOf(box)) && fieldOf(box) == box;
 }
 
 bool excepted(const QWidget* window, const QLineEdit* box)
@@ -99,6 +104,7 @@ TEST(EveryBox, APasteKeepsToOneLineWithoutControlCharacters)
     ASSERT_GT(names.size(), 30);
 
     int swept = 0;
+    int opened = 0;
     QStringList failures;
     for (const QString& name : names) {
         auto windows = std::make_unique<WindowService>();
@@ -109,6 +115,7 @@ TEST(EveryBox, APasteKeepsToOneLineWithoutControlCharacters)
         QWidget* window = windows->open(name, OpenMode::Modeless);
         settle();
         if (window) {
+            ++opened;
             window->activateWindow();
             QList<QPointer<QLineEdit>> boxes;
             for (QLineEdit* box : window->findChildren<QLineEdit*>()) boxes << box;
@@ -139,6 +146,8 @@ TEST(EveryBox, APasteKeepsToOneLineWithoutControlCharacters)
         settle();
     }
     EXPECT_GT(swept, 100);
+    EXPECT_GT(opened, names.size() * 3 / 4);
+    std::cout << opened << " de " << names.size() << " janelas, " << swept << " caixas\n";
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " caixas:\n" << failures.join(QLatin1Char('\n')).toStdString();
 }
 
