@@ -40,10 +40,11 @@ void keepOnOneLine(QLineEdit* box)
 void adoptOneLine(QLineEdit* box)
 {
     if (keepsControlCharacters(box)) return;
-    // Whatever way the text came in (a drop, the menu's paste, the middle
-    // button, an input method, a window filling the box), it ends on one line.
-    QObject::connect(box, &QLineEdit::textChanged, box, [box] { keepOnOneLine(box); });
-    keepOnOneLine(box);
+    // Whatever way a person's text came in (a drop, the menu's paste, the
+    // middle button, an input method), it ends on one line. Text a window
+    // shows from its data stays as stored, so that a record brought from
+    // another program with a tab in it is still found by its own text.
+    QObject::connect(box, &QLineEdit::textEdited, box, [box] { keepOnOneLine(box); });
 }
 
 bool oneLineEvent(QObject* target, QLineEdit* box, QEvent* e)

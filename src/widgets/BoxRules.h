@@ -13,11 +13,13 @@ namespace kv {
 // A rule for every box is one more entry of the table of rules in
 // BoxRules.cpp: what it does to a box seen for the first time, and what it
 // does with the box's events. The rules today:
-// - One line: a single-line box (a line edit, also the one inside a spin
-//   box, an editable list box, a masked box or a date box) never holds a
-//   line break, a NUL or another control character. A paste keeps the text
-//   on one line as a person sees it: line breaks and tabs become one space,
-//   other control characters go. Boxes with the kit's key filter (amounts,
+// - One line: a person never puts a line break, a NUL or another control
+//   character into a single-line box (a line edit, also the one inside a
+//   spin box, an editable list box, a masked box or a date box). A paste
+//   keeps the text on one line as a person sees it: line breaks and tabs
+//   become one space, other control characters go. What a window shows from
+//   its data is shown as stored; the files other programs read refuse such
+//   text by themselves (kv::whyUnfitForFile). Boxes with the kit's key filter (amounts,
 //   digits) refuse such a paste whole, as they refuse any other wrong text.
 //   Multi-line note boxes are not single-line and are left alone.
 void installEditableBoxRules(QCoreApplication& app);

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -76,12 +78,19 @@ TEST(BoxRules, EveryBoxKeepsAPasteOnOneLineWhereverItWasMade)
         }
     }
 
-    // Text put in by other ways than the paste keys ends on one line too.
-    late->setText(QStringLiteral("A\nB"));
-    EXPECT_EQ(late->text(), QStringLiteral("A B"));
+    // A person's text put in by other ways than the paste keys (here the
+    // drop of a text) ends on one line too; a window's own text stays as stored.
     late->clear();
-    late->insert(QStringLiteral("C\r\nD\x1b"));
+    QMimeData dragged;
+    dragged.setText(QStringLiteral("C\r\nD\x1b"));
+    const QPoint at = late->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(late, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(late, &drop);
     EXPECT_EQ(late->text(), QStringLiteral("C D"));
+    late->setText(QStringLiteral("CAMISETA\tG"));
+    EXPECT_EQ(late->text(), QStringLiteral("CAMISETA\tG"));
 
     QTest::mouseClick(notes->viewport(), Qt::LeftButton);
     QApplication::clipboard()->setText(QStringLiteral("linha 1\nlinha 2"));
