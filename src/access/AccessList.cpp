@@ -5,8 +5,9 @@
 
 namespace kv::access {
 
-void rebuildAccessList(const UnitOfWork& work, const Progress& progress)
+QList<LeftOut> rebuildAccessList(const UnitOfWork& work, const Progress& progress)
 {
+    QList<LeftOut> leftOut;
     const QString alu = work.table(QStringLiteral("ALU.Mdb"), QStringLiteral("alu"));
     const QString list = work.table(accessListFile(), QStringLiteral("listaacesso"));
     struct Admitted {
@@ -22,7 +23,12 @@ void rebuildAccessList(const UnitOfWork& work, const Progress& progress)
             continue;
         // A code longer than the column is written whole rather than cut.
         const QString code = rows.text(QStringLiteral("m1"));
-        admitted.append({rows.text(QStringLiteral("m2")), widenCode(code, 20).value_or(code.trimmed())});
+        const QString name = rows.text(QStringLiteral("m2"));
+        if (auto why = unfitField({{"o nome", name}, {"o código", code}})) {
+            leftOut.append({memberWho({code, name, {}, {}, {}}), *why});
+            continue;
+        }
+        admitted.append({name, widenCode(code, 20).value_or(code.trimmed())});
     }
     work.db().exec(QStringLiteral("DELETE FROM %1").arg(list));
     RowInserter add = work.db().inserter(list, {QStringLiteral("nome"), QStringLiteral("matricula"),
@@ -34,13 +40,15 @@ void rebuildAccessList(const UnitOfWork& work, const Progress& progress)
         add.add({a.name, a.code, schedule, company});
         tell(progress, ++done, total);
     }
+    return leftOut;
 }
 
-void rebuildAccessList(const DataFolder& folder)
+QList<LeftOut> rebuildAccessList(const DataFolder& folder)
 {
     UnitOfWork work(folder, QStringList{QStringLiteral("ALU.Mdb"), accessListFile()});
-    rebuildAccessList(work);
+    QList<LeftOut> leftOut = rebuildAccessList(work);
     work.commit();
+    return leftOut;
 }
 
 }  // namespace kv::access

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Progress.h"
+#include "access/TurnstileFeeds.h"
 #include "platform/DataFolder.h"
 
 #include <QString>
@@ -22,9 +23,10 @@ inline QString accessListFile()
 // read as a number and widened to 20 digits, codhorario "1" and codempresa
 // "0". The members are read before the list is emptied. Inside the caller's unit of work, which
 // must hold "ALU.Mdb" and "catraca.MDB"; a failure throws DbError. The rows
-// written are told to progress. (Once AtualizaListaAcesso.)
-void rebuildAccessList(const UnitOfWork& work, const Progress& progress = {});
+// written are told to progress. A member whose name holds a line break or a
+// control character is kept out, and answered. (Once AtualizaListaAcesso.)
+QList<LeftOut> rebuildAccessList(const UnitOfWork& work, const Progress& progress = {});
 // The same in a unit of work of its own: all or nothing.
-void rebuildAccessList(const DataFolder& folder);
+QList<LeftOut> rebuildAccessList(const DataFolder& folder);
 
 }  // namespace kv::access

@@ -229,8 +229,9 @@ void CheckInWindow::openNamePick()
 
 void CheckInWindow::rebuildAccessList()
 {
-    if (runShowingDataErrors(*services_.prompt, [this] { access::rebuildAccessList(services_.data); }))
-        services_.prompt->message(QStringLiteral("Arquivo para catraca atualizado com sucesso."));
+    QList<LeftOut> leftOut;
+    if (runShowingDataErrors(*services_.prompt, [&] { leftOut = access::rebuildAccessList(services_.data); }))
+        services_.prompt->message(QStringLiteral("Arquivo para catraca atualizado com sucesso.") + leftOutText(leftOut));
 }
 
 void CheckInWindow::biometricsDisabled()

@@ -10,10 +10,15 @@ namespace kv::access {
 void updateLocalTurnstileList(const DataFolder& folder, Prompt& prompt)
 {
     if (!prompt.yesNo(QStringLiteral("Confirma atualização do banco de dados da catraca?"))) return;
+    QList<LeftOut> leftOut;
     try {
-        const QList<FeedMember> members = readActiveMembersAnyCase(folder);
+        QList<FeedMember> members;
         QStringList cards;
-        for (const FeedMember& m : members) {
+        for (const FeedMember& m : readActiveMembersAnyCase(folder)) {
+            if (auto why = unfitField({{"o nome", m.name}})) {
+                leftOut.append({memberWho(m), *why});
+                continue;
+            }
             const auto card = widenCode(m.code, 12);
             if (!card) {
                 prompt.message(QStringLiteral("O código \"%1\" do aluno %2 tem mais de 12 dígitos e não cabe na lista "
@@ -23,6 +28,7 @@ void updateLocalTurnstileList(const DataFolder& folder, Prompt& prompt)
                 return;
             }
             cards << *card;
+            members << m;
         }
         UnitOfWork work(folder, QList<UnitOfWork::File>{{QStringLiteral("inner5.Mdb"),
                                                          schema::localTurnstileFilePassword()}});
@@ -41,7 +47,7 @@ void updateLocalTurnstileList(const DataFolder& folder, Prompt& prompt)
                        Prompt::defaultCaption(), PromptIcon::Critical);
         return;
     }
-    prompt.message(QStringLiteral("Operação realizada."));
+    prompt.message(QStringLiteral("Operação realizada.") + leftOutText(leftOut));
 }
 
 }  // namespace kv::access

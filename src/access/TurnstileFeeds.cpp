@@ -1,5 +1,6 @@
 #include "access/TurnstileFeeds.h"
 
+#include "base/OneLine.h"
 #include "base/TextFiles.h"
 #include "platform/Database.h"
 #include "platform/DbaseExport.h"
@@ -38,11 +39,6 @@ QString widened(const QString& code, int width, Who who)
     throw FeedFailure{QStringLiteral("O código \"%1\" de %2 tem mais de %3 dígitos e não cabe no arquivo da catraca.")
                           .arg(code, who())
                           .arg(width)};
-}
-
-QString memberWho(const FeedMember& m)
-{
-    return QStringLiteral("o aluno %1").arg(m.name);
 }
 
 bool isActive(const FeedMember& m)
@@ -185,7 +181,38 @@ void writeLines(const QString& path, const AnsiLines& lines)
         throw FeedFailure{QStringLiteral("Não foi possível gravar %1: %2").arg(QDir::toNativeSeparators(path), error)};
 }
 
+// The separator of the fields of "Cartoes.txt"; the fixed-width lines of
+// "Catraca.txt" are read by their vendor's software in the same way.
+const QString kFeedSeparator = QStringLiteral(";");
+
 }  // namespace
+
+QString memberWho(const FeedMember& m)
+{
+    return QStringLiteral("o aluno %1 - %2").arg(oneLine(m.code).trimmed(), oneLine(m.name).trimmed());
+}
+
+std::optional<QString> unfitField(std::initializer_list<std::pair<const char*, QString>> fields,
+                                  const QString& separators)
+{
+    for (const auto& [label, text] : fields)
+        if (auto why = whyUnfitForFile(text, separators)) return QString::fromUtf8(label) + *why;
+    return std::nullopt;
+}
+
+QString leftOutText(const QList<LeftOut>& leftOut)
+{
+    if (leftOut.isEmpty()) return {};
+    // A screenful at most; the rest only counted.
+    constexpr int kShown = 15;
+    QString text = leftOut.size() == 1
+        ? QStringLiteral("\n\n1 cadastro ficou fora da lista da catraca:")
+        : QStringLiteral("\n\n%1 cadastros ficaram fora da lista da catraca:").arg(leftOut.size());
+    for (int i = 0; i < leftOut.size() && i < kShown; ++i)
+        text += QStringLiteral("\n- %1: %2.").arg(leftOut[i].who, leftOut[i].reason);
+    if (leftOut.size() > kShown) text += QStringLiteral("\n- e mais %1.").arg(leftOut.size() - kShown);
+    return text + QStringLiteral("\nCorrija esses cadastros e gere o arquivo de novo.");
+}
 
 std::optional<QString> widenCode(const QString& code, int width)
 {
@@ -249,11 +276,13 @@ FeedOutcome TurnstileExport::run() const
 
 namespace {
 
-FeedOutcome written(const QString& folder, const QString& file, const QString& label, int counter)
+FeedOutcome written(const QString& folder, const QString& file, const QString& label, int counter,
+                    const QList<LeftOut>& leftOut)
 {
     const QString path = QDir::toNativeSeparators(folder + QLatin1Char('/') + file);
     return {FeedOutcome::Kind::Written,
-            QStringLiteral("Arquivo gerado com sucesso, diretório:  ") + path + label + QString::number(counter),
+            QStringLiteral("Arquivo gerado com sucesso, diretório:  ") + path + label + QString::number(counter)
+                + leftOutText(leftOut),
             QDir::toNativeSeparators(folder)};
 }
 
@@ -276,11 +305,17 @@ FeedOutcome TurnstileExport::madis() const
     return guarded([this] {
         FreshFolder out(folder_);
         AnsiLines lines;
+        QList<LeftOut> leftOut;
         forEachFeedMember(folder_, [&](const FeedMember& m) {
+            QString name = padName(m.name, 30);
+            if (auto why = unfitField({{"o nome", name}, {"a senha", m.password}}, kFeedSeparator)) {
+                leftOut.append({memberWho(m), *why});
+                return;
+            }
             QString line = widened(m.code, 20, [&] { return memberWho(m); });
             line.reserve(64 + m.password.size());
             line += QLatin1Char(';');
-            line += padName(m.name, 30);
+            line += name;
             line += isActive(m) ? QLatin1String(";0;000;1;00;") : QLatin1String(";1;000;1;00;");
             line += m.password;
             lines.add(line);
@@ -288,7 +323,8 @@ FeedOutcome TurnstileExport::madis() const
         writeLines(out.path() + QStringLiteral("/Cartoes.txt"), lines);
         out.install();
         out.finish();
-        return written(out.target(), QStringLiteral("Cartoes.txt"), QStringLiteral(" - Alunos = "), lines.count());
+        return written(out.target(), QStringLiteral("Cartoes.txt"), QStringLiteral(" - Alunos = "), lines.count(),
+                       leftOut);
     });
 }
 
@@ -298,11 +334,17 @@ FeedOutcome TurnstileExport::topData() const
         FreshFolder out(folder_);
         AnsiLines lines;
         int active = 0;
+        QList<LeftOut> leftOut;
         forEachFeedMember(folder_, [&](const FeedMember& m) {
             if (!isActive(m)) return;
+            QString name = padName(m.name, 40);
+            if (auto why = unfitField({{"o nome", name}}, kFeedSeparator)) {
+                leftOut.append({memberWho(m), *why});
+                return;
+            }
             QString line = widened(m.code, 16, [&] { return memberWho(m); });
             line.reserve(61);
-            line += padName(m.name, 40);
+            line += name;
             line += QLatin1String("00100");
             lines.add(line);
             ++active;
@@ -311,13 +353,19 @@ FeedOutcome TurnstileExport::topData() const
         Rows staff = pro.query(QStringLiteral("SELECT p1, p2 FROM PRO ORDER BY p2"));
         while (staff.next()) {
             const QString name = staff.text(1);
-            lines.add(QLatin1Char('1') + widened(staff.text(0), 15, [&] { return QStringLiteral("o funcionário %1").arg(name); })
-                      + padName(name, 40) + QStringLiteral("00100"));
+            const auto who = [&] { return QStringLiteral("o funcionário %1 - %2").arg(oneLine(staff.text(0)).trimmed(), oneLine(name).trimmed()); };
+            const QString padded = padName(name, 40);
+            if (auto why = unfitField({{"o nome", padded}}, kFeedSeparator)) {
+                leftOut.append({who(), *why});
+                continue;
+            }
+            lines.add(QLatin1Char('1') + widened(staff.text(0), 15, who) + padded + QStringLiteral("00100"));
         }
         writeLines(out.path() + QStringLiteral("/Catraca.txt"), lines);
         out.install();
         out.finish();
-        return written(out.target(), QStringLiteral("Catraca.txt"), QStringLiteral(" - Alunos ativos = "), active);
+        return written(out.target(), QStringLiteral("Catraca.txt"), QStringLiteral(" - Alunos ativos = "), active,
+                       leftOut);
     });
 }
 
@@ -336,7 +384,12 @@ FeedOutcome TurnstileExport::accessControls() const
                                         QStringLiteral("LIMENSAG"), QStringLiteral("LIBLOQUEIO")});
         const QString one = QStringLiteral("1"), from = QStringLiteral("00:00"), to = QStringLiteral("24:00");
         const QString free = QStringLiteral("N"), blocked = QStringLiteral("S");
+        QList<LeftOut> leftOut;
         for (const FeedMember& m : members) {
+            if (auto why = unfitField({{"o nome", m.name}, {"a mensagem", m.message}})) {
+                leftOut.append({memberWho(m), *why});
+                continue;
+            }
             if (isActive(m)) ++active;
             list.add({widened(m.code, 14, [&] { return memberWho(m); }), m.name, one, from, to, m.message, isActive(m) ? free : blocked});
         }
@@ -344,7 +397,8 @@ FeedOutcome TurnstileExport::accessControls() const
         out.install();
         work.commit();
         out.finish();
-        return written(out.target(), QStringLiteral("lista.dbf"), QStringLiteral(" - Alunos ativos = "), active);
+        return written(out.target(), QStringLiteral("lista.dbf"), QStringLiteral(" - Alunos ativos = "), active,
+                       leftOut);
     });
 }
 

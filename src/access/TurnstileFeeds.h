@@ -6,7 +6,9 @@
 #include <functional>
 #include <QList>
 #include <QString>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace kv::access {
 
@@ -35,6 +37,21 @@ void forEachFeedMember(const DataFolder& folder, const std::function<void(const 
 // The members whose status is "ATIVO", letter case disregarded as the data
 // files compare, in code order; throws DbError.
 QList<FeedMember> readActiveMembersAnyCase(const DataFolder& folder);
+
+// A member (or a staff row) kept out of a feed: a field of theirs would
+// break the lines or fields of the file that another program reads.
+struct LeftOut {
+    QString who;     // "o aluno 0042 - ANA", on one line
+    QString reason;  // "o nome tem uma quebra de linha"
+};
+// The first field unfit for the file, in the order given ({"o nome", name}),
+// as the reason; nothing when every field is fit.
+std::optional<QString> unfitField(std::initializer_list<std::pair<const char*, QString>> fields,
+                                  const QString& separators = {});
+QString memberWho(const FeedMember& member);
+// The closing words of an export that kept someone out: who and why, and
+// what to do; empty when nobody was kept out.
+QString leftOutText(const QList<LeftOut>& leftOut);
 
 // What the export did, for the window that ran it to show.
 struct FeedOutcome {

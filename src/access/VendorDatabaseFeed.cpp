@@ -180,10 +180,16 @@ VendorUpdateResult updateVendorDatabase(const DataFolder& folder, const QString&
                                         const VendorFeedSettings& settings)
 {
     QList<FeedMember> members;
+    QList<LeftOut> leftOut;
     try {
-        members = readActiveMembersAnyCase(folder);
+        for (const FeedMember& m : readActiveMembersAnyCase(folder)) {
+            if (auto why = unfitField({{"o código", m.code}, {"o nome", m.name}}))
+                leftOut.append({memberWho(m), *why});
+            else
+                members.append(m);
+        }
     } catch (const DbError& e) {
-        return {false, vendorErrorText(VendorFailure::MemberFile, driver, settings, e.message())};
+        return {false, vendorErrorText(VendorFailure::MemberFile, driver, settings, e.message()), {}};
     }
     const QString connection = QStringLiteral("DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;CHARSET=utf8mb4")
                                    .arg(driver, odbcValue(settings.server))
@@ -201,9 +207,9 @@ VendorUpdateResult updateVendorDatabase(const DataFolder& folder, const QString&
         for (const FeedMember& m : members) insert->run({TrocaApostrofo(m.code), TrocaApostrofo(m.name)});
         db.commit();
     } catch (const OdbcError& e) {
-        return {false, vendorErrorText(vendorFailureOf(e, !connected), driver, settings, driverWords(e))};
+        return {false, vendorErrorText(vendorFailureOf(e, !connected), driver, settings, driverWords(e)), {}};
     }
-    return {true, {}};
+    return {true, {}, leftOut};
 }
 
 QString errorMailBody(const QString& errorText, const QDateTime& now)

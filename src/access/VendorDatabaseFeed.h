@@ -1,5 +1,6 @@
 #pragma once
 #include "access/OdbcConnection.h"
+#include "access/TurnstileFeeds.h"
 #include "platform/DataFolder.h"
 
 #include <QDateTime>
@@ -60,11 +61,13 @@ QString vendorErrorText(VendorFailure kind, const QString& driver, const VendorF
 struct VendorUpdateResult {
     bool ok = false;
     QString errorText;  // the failure, as vendorErrorText gives it
+    QList<LeftOut> leftOut;
 };
 
 // Replaces the vendor's user list (HE02 of henry7x) with the active members,
 // through the ODBC driver named: all of it in one transaction, so a failure
-// leaves the list as it was.
+// leaves the list as it was. A member whose code or name holds a line break
+// or a control character is kept out, and answered.
 VendorUpdateResult updateVendorDatabase(const DataFolder& folder, const QString& driver,
                                         const VendorFeedSettings& settings);
 

@@ -53,7 +53,7 @@ void runVendorDatabaseFeed(Services& services, const QString& driver)
     }
     const VendorUpdateResult result = updateVendorDatabase(services.data, driver, settings);
     if (result.ok) {
-        services.prompt->message(QStringLiteral("Base de dados atualizada com sucesso."));
+        services.prompt->message(QStringLiteral("Base de dados atualizada com sucesso.") + leftOutText(result.leftOut));
         return;
     }
     services.prompt->message(result.errorText, Prompt::defaultCaption(), PromptIcon::Critical);

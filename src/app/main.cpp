@@ -9,6 +9,7 @@
 #include "platform/WindowService.h"
 #include "platform/QtReportService.h"
 #include "shell/StartupWindows.h"
+#include "widgets/BoxRules.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     kv::usePortuguese(app);
+    kv::installEditableBoxRules(app);
 
     kv::SystemClock clock;
     kv::QtPrompt prompt;

@@ -160,11 +160,13 @@ void BlockingWindow::confirm()
 {
     const QStringList names = namesListed(grid_);
     QList<bool> found;
+    QList<access::LeftOut> leftOut;
     bool done = false;
     {
         BusyWork busy(this, QStringLiteral("Bloqueando os alunos e refazendo a lista da catraca..."));
-        done = runShowingDataErrors(*services_.prompt,
-                                    [&] { found = confirmBlocking(services_.data, names, true, busy.progress()); });
+        done = runShowingDataErrors(*services_.prompt, [&] {
+            found = confirmBlocking(services_.data, names, true, busy.progress(), &leftOut);
+        });
     }
     // Nothing was blocked: the count stays at the lines listed.
     if (!done) return;
@@ -180,7 +182,7 @@ void BlockingWindow::confirm()
         services_.prompt->message(QStringLiteral("Aluno não localizado no cadastrado: ") + names[line]);
     }
     NX_->setText(QString::number(count));
-    services_.prompt->message(kDone);
+    services_.prompt->message(kDone + access::leftOutText(leftOut));
     close();
 }
 

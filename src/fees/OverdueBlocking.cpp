@@ -79,7 +79,7 @@ QList<bool> BloqueiaInadimplentes(const DataFolder& folder, const QStringList& n
 }
 
 QList<bool> confirmBlocking(const DataFolder& folder, const QStringList& names, bool rebuildAccessList,
-                            const Progress& progress)
+                            const Progress& progress, QList<access::LeftOut>* leftOut)
 {
     QStringList files{QStringLiteral("ALU.Mdb")};
     if (rebuildAccessList) files << access::accessListFile();
@@ -88,8 +88,11 @@ QList<bool> confirmBlocking(const DataFolder& folder, const QStringList& names, 
     UnitOfWork work(folder, files);
     const QList<bool> found = BloqueiaInadimplentes(work, names);
     tell(progress, 30, 100);
-    if (rebuildAccessList)
-        access::rebuildAccessList(work, [&](qint64 done, qint64 total) { tell(progress, 30 + done * 60 / std::max<qint64>(total, 1), 100); });
+    if (rebuildAccessList) {
+        QList<access::LeftOut> out = access::rebuildAccessList(
+            work, [&](qint64 done, qint64 total) { tell(progress, 30 + done * 60 / std::max<qint64>(total, 1), 100); });
+        if (leftOut) *leftOut = std::move(out);
+    }
     tell(progress, 90, 100);
     work.commit();
     tell(progress, 100, 100);

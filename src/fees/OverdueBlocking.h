@@ -1,4 +1,5 @@
 #pragma once
+#include "access/TurnstileFeeds.h"
 #include "base/Money.h"
 #include "base/Progress.h"
 #include "platform/DataFolder.h"
@@ -40,9 +41,10 @@ QList<bool> BloqueiaInadimplentes(const UnitOfWork& work, const QStringList& nam
 // The confirmation of the blocking windows: blocks the names of the lines
 // and, when asked, rebuilds the turnstile list, all as one unit of work over
 // the member file and the turnstile list; answers, per line, whether a member
-// of its name was found. A failure throws DbError and changes nothing.
+// of its name was found. A failure throws DbError and changes nothing. The
+// members the rebuilt list keeps out go to leftOut, when given.
 QList<bool> confirmBlocking(const DataFolder& folder, const QStringList& names, bool rebuildAccessList,
-                            const Progress& progress = {});
+                            const Progress& progress = {}, QList<access::LeftOut>* leftOut = nullptr);
 
 // The first day of every blocking period.
 QDate blockingPeriodStart();

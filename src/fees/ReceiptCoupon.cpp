@@ -33,7 +33,7 @@ QStringList CupomRecibo(const Receipt& r, const QString& paymentForm, const QStr
           << QStringLiteral("    ") + QString(23, QLatin1Char('-')) << QStringLiteral(" Recebido por: ") + r.receivedBy;
     for (int i = 0; i < 10; ++i) lines << QStringLiteral(" ");
     lines << couponCut();
-    return lines;
+    return couponLines(lines);
 }
 
 }  // namespace kv

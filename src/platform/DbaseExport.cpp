@@ -1,6 +1,7 @@
 #include "platform/DbaseExport.h"
 
 #include "base/Dates.h"
+#include "base/OneLine.h"
 #include "platform/Database.h"
 
 #include <QDir>
@@ -67,7 +68,9 @@ QByteArray cellBytes(const Rows& rows, int index, const Field& f, QStringEncoder
     }
     case ColumnKind::Text: break;
     }
-    QByteArray bytes = ansi.encode(rows.text(index));
+    // Rows worth refusing are refused by whoever fills the table; what still
+    // holds a control character reaches the other program on one line.
+    QByteArray bytes = ansi.encode(oneLine(rows.text(index)));
     bytes.truncate(maxTextWidth);
     return bytes;
 }

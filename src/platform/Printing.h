@@ -60,6 +60,11 @@ inline QString couponCut()
     return QStringLiteral("\x1bi");
 }
 
+// The lines of a coupon as the printer takes them: a line break or control
+// character that came with a field would start a line of its own or steer
+// the printer, so each line but the paper cut is kept to one line.
+QStringList couponLines(QStringList lines);
+
 // A run of lines of one coupon job in one size; the font's name and weight
 // stay those of the job.
 struct CouponPart {

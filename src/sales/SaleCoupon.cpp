@@ -67,7 +67,7 @@ QList<CouponPart> saleCoupon(const CouponSale& sale, const std::optional<QString
                              QStringLiteral(" Total R$: ") + t.total.format(),
                              QStringLiteral(" Valor Pago R$: ") + t.paid.format(),
                              QStringLiteral(" Troco R$: ") + t.change.value_or(Money()).format()};
-    return {{9, body}, {14, totals}, {9, {kSeparator}}};
+    return {{9, couponLines(body)}, {14, couponLines(totals)}, {9, {kSeparator}}};
 }
 
 }  // namespace kv::sales

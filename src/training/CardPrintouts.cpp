@@ -1,6 +1,7 @@
 #include "training/CardPrintouts.h"
 
 #include "platform/Database.h"
+#include "platform/Printing.h"
 
 namespace kv::training {
 
@@ -79,7 +80,7 @@ QStringList exerciseCoupon(const Card& card)
         if (!r.series.isEmpty()) lines << blank + r.type + QStringLiteral("  ") + r.series + QStringLiteral("  ") + r.weight;
     for (int i = 0; i < 6; ++i) lines << blank;
     lines << couponCut();
-    return lines;
+    return couponLines(lines);
 }
 
 }  // namespace kv::training

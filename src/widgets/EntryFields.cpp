@@ -489,6 +489,12 @@ void SomenteDigitos(QWidget* field)
     f->watchEditor();
 }
 
+bool hasKeyFilter(const QWidget* field)
+{
+    const auto* f = field->findChild<QObject*>(QStringLiteral("kvEntryField"), Qt::FindDirectChildrenOnly);
+    return f && static_cast<const EntryField*>(f)->filter != KeyFilter::None;
+}
+
 void focusColours(QWidget* field, bool selectAll)
 {
     EntryField* f = EntryField::of(field);

@@ -58,6 +58,9 @@ void FiltraDecimal(QWidget* field);
 // Digit-only fields: digits and Backspace, editing keys and pastes as above.
 void SomenteDigitos(QWidget* field);
 
+// Whether the field was given one of the two key filters above.
+bool hasKeyFilter(const QWidget* field);
+
 // Light yellow with the whole text selected while the field has the focus,
 // white when it is left. A click that enters the field leaves the whole text
 // selected too (a selection dragged on entry is kept); a click into the
@@ -83,7 +86,9 @@ inline const QString kAsteriskPasswords = QStringLiteral(" QLineEdit { lineedit-
 // MaskEdBox) Enter as Tab and the focus colours; multi-line boxes get the
 // colours only, so that Enter starts a new line in them. A field with the
 // property "kvPlainField" set to true is left as Qt makes it. Enter on a
-// focused button presses it and shows a mark.
+// focused button presses it and shows a mark. What every editable box of the
+// program gets wherever it was made, prepared here or not, is in
+// widgets/BoxRules.h.
 void prepareWindow(QWidget* window);
 
 // The mark of a button that has the focus (Enter presses it), painted over

@@ -38,6 +38,19 @@ TEST(AccessList, AdmitsEveryStatusButExactlyBlockedAndNoneInNameOrder)
               QStringLiteral("5"));
 }
 
+TEST(AccessList, ANameThatWouldForgeARowKeepsItsMemberOutAndIsAnswered)
+{
+    TestFolder f;
+    addMember(f, QStringLiteral("0001"), QStringLiteral("ANA"), QStringLiteral("ATIVO"));
+    f.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("INSERT INTO alu (m1, m2, m13) VALUES ('0009', ?, 'ATIVO')"),
+           {QStringLiteral("MALU\n00000000000000000777")});
+    const QList<LeftOut> leftOut = rebuildAccessList(f.data());
+    EXPECT_EQ(accessList(f), QStringList{QStringLiteral("ANA 00000000000000000001")});
+    ASSERT_EQ(leftOut.size(), 1);
+    EXPECT_EQ(leftOut[0].who, QStringLiteral("o aluno 0009 - MALU 00000000000000000777"));
+    EXPECT_EQ(leftOut[0].reason, QStringLiteral("o nome tem uma quebra de linha"));
+}
+
 TEST(AccessList, UnreadableMembersLeaveTheOldList)
 {
     TestFolder f;

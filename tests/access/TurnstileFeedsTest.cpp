@@ -205,15 +205,15 @@ TEST(TurnstileFeeds, NamesAndStatusAsEachVendorReadsThem)
     ASSERT_EQ(longName.size(), 45);
     s.addMember({"0003", "JOÃO", "OUTROS", "", ""});
     s.addMember({"0004", longName, "ATIVO", "", ""});
-    s.addMember({"0005", "PEDRO", "ativo", "a;b", ""});
+    s.addMember({"0005", "PEDRO", "ativo", "a-b", ""});
     s.addMember({"10000", "LIA", "ATIVO", "", ""});
 
     ASSERT_EQ(s.exporter().madis().kind, FeedOutcome::Kind::Written);
     const QList<QByteArray> madis = s.feed(QStringLiteral("Cartoes.txt")).split('\n');
     EXPECT_EQ(madis[0], "00000000000000000003;JO\xC3O" + QByteArray(26, ' ') + ";1;000;1;00;\r");
     EXPECT_EQ(madis[1], "00000000000000000004;" + longName.left(30).toLatin1() + ";0;000;1;00;\r");
-    // Not active: the status is compared exactly; a ";" of a password is written as it is.
-    EXPECT_EQ(madis[2], "00000000000000000005;PEDRO" + QByteArray(25, ' ') + ";1;000;1;00;a;b\r");
+    // Not active: the status is compared exactly.
+    EXPECT_EQ(madis[2], "00000000000000000005;PEDRO" + QByteArray(25, ' ') + ";1;000;1;00;a-b\r");
     EXPECT_EQ(madis[3], "00000000000000010000;LIA" + QByteArray(27, ' ') + ";0;000;1;00;\r");
 
     ASSERT_EQ(s.exporter().topData().kind, FeedOutcome::Kind::Written);
@@ -227,6 +227,69 @@ TEST(TurnstileFeeds, NamesAndStatusAsEachVendorReadsThem)
     ASSERT_EQ(lista.size(), 4);
     EXPECT_TRUE(lista[2].startsWith(QStringLiteral("00000000000005|PEDRO|"))) << lista[2].toStdString();
     EXPECT_TRUE(lista[2].endsWith(QStringLiteral("|S")));
+}
+
+// A member whose name, password or message, written around the program,
+// would forge a line or shift a field of a feed is kept out of it and named
+// in the export's message; the file is the one the other members make.
+TEST(TurnstileFeeds, AFieldThatWouldForgeALineKeepsItsMemberOutByName)
+{
+    using Feed = FeedOutcome (TurnstileExport::*)() const;
+    const QString forged = QStringLiteral("1234\r\n00000000000000000777;INTRUSO;0;000;1;00;");
+    const struct {
+        const char* feed;
+        Feed run;
+        const char* file;
+        Member poisoned;
+        const char* why;
+    } cases[] = {
+        {"MADIS", &TurnstileExport::madis, "Cartoes.txt", {"0009", "MALU", "ATIVO", forged, ""}, "a senha tem uma quebra de linha"},
+        {"MADIS", &TurnstileExport::madis, "Cartoes.txt", {"0009", "MALU\nINTRUSO", "BLOQUEADO", "", ""}, "o nome tem uma quebra de linha"},
+        {"MADIS", &TurnstileExport::madis, "Cartoes.txt", {"0009", "MALU;0", "ATIVO", "", ""}, "o nome tem o caractere \";\""},
+        {"MADIS", &TurnstileExport::madis, "Cartoes.txt", {"0009", "MALU", "ATIVO", "12;34", ""}, "a senha tem o caractere \";\""},
+        {"TOP DATA", &TurnstileExport::topData, "Catraca.txt", {"0009", "MALU\r\n0000000000000777INTRUSO", "ATIVO", "", ""}, "o nome tem uma quebra de linha"},
+        {"TOP DATA", &TurnstileExport::topData, "Catraca.txt", {"0009", QString::fromUtf16(u"MA\u0000LU", 5), "ATIVO", "", ""}, "o nome tem um caractere de controle"},
+        {"TOP DATA", &TurnstileExport::topData, "Catraca.txt", {"0009", "MALU;1", "ATIVO", "", ""}, "o nome tem o caractere \";\""},
+        {"ACCESS CONTROLS", &TurnstileExport::accessControls, "lista.dbf", {"0009", "MALU\nINTRUSO", "ATIVO", "", ""}, "o nome tem uma quebra de linha"},
+        {"ACCESS CONTROLS", &TurnstileExport::accessControls, "lista.dbf", {"0009", "MALU", "ATIVO", "", "OI\x01"}, "a mensagem tem um caractere de controle"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.feed) + ": " + c.why);
+        Feeds clean;
+        const FeedOutcome expected = (clean.exporter().*c.run)();
+        ASSERT_EQ(expected.kind, FeedOutcome::Kind::Written);
+
+        Feeds s;
+        s.folder.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("INSERT INTO alu (m1, m2, m13, m21, m28) VALUES (?, ?, ?, ?, ?)"),
+                      {c.poisoned.code, c.poisoned.name, c.poisoned.status, c.poisoned.password, c.poisoned.message});
+        const FeedOutcome out = (s.exporter().*c.run)();
+        ASSERT_EQ(out.kind, FeedOutcome::Kind::Written) << out.message.toStdString();
+        const QString file = QString::fromLatin1(c.file);
+        if (file.endsWith(QLatin1String(".txt"))) {
+            EXPECT_EQ(s.feed(file), clean.feed(file));
+        } else {
+            EXPECT_EQ(s.listaRows(), clean.listaRows());
+            EXPECT_EQ(s.feed(file).size(), clean.feed(file).size());
+        }
+        // The export's own message, the same counter, then who was kept out and why.
+        const QString said = QString(expected.message).replace(nativePath(clean.feedFolder()), nativePath(s.feedFolder()));
+        EXPECT_TRUE(out.message.startsWith(said + QStringLiteral("\n\n1 cadastro ficou fora"))) << out.message.toStdString();
+        EXPECT_TRUE(out.message.contains(QStringLiteral("- o aluno 0009 - MALU"))) << out.message.toStdString();
+        EXPECT_TRUE(out.message.contains(QString::fromUtf8(c.why))) << out.message.toStdString();
+    }
+}
+
+// Staff go into the TOP DATA feed too, under the same rule.
+TEST(TurnstileFeeds, AStaffNameThatWouldForgeALineKeepsItOutByName)
+{
+    Feeds s;
+    s.addStaff("0008", "ZECA\n1000000000000777INTRUSO");
+    const FeedOutcome out = s.exporter().topData();
+    ASSERT_EQ(out.kind, FeedOutcome::Kind::Written) << out.message.toStdString();
+    EXPECT_EQ(s.feed(QStringLiteral("Catraca.txt")).count('\n'), 3);
+    EXPECT_FALSE(s.feed(QStringLiteral("Catraca.txt")).contains("INTRUSO"));
+    EXPECT_TRUE(out.message.contains(QStringLiteral("- o funcionário 0008 - ZECA 1000000000000777INTRUSO: o nome tem uma quebra de linha.")))
+        << out.message.toStdString();
 }
 
 TEST(TurnstileFeeds, NoMemberLeavesTheFolderEmpty)
@@ -403,6 +466,23 @@ TEST(LocalTurnstileList, ReplacesUsersAndSchedulesAfterTheQuestion)
     // The file opens only with its password.
     EXPECT_THROW(Connection::open(s.folder.data(), QStringLiteral("inner5.Mdb")), DbError);
     EXPECT_THROW(Connection::open(s.folder.data(), QStringLiteral("inner5.Mdb"), QStringLiteral("errada")), DbError);
+}
+
+TEST(LocalTurnstileList, ANameThatWouldForgeARowKeepsItsMemberOutByName)
+{
+    Feeds s;
+    s.folder.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("INSERT INTO alu (m1, m2, m13) VALUES ('0009', ?, 'ATIVO')"),
+                  {QStringLiteral("MALU\r\nINTRUSO")});
+    ScriptedPrompt prompt;
+    prompt.answerYes();
+    updateLocalTurnstileList(s.folder.data(), prompt);
+    EXPECT_TRUE(prompt.lastText().startsWith(QStringLiteral("Operação realizada.\n\n1 cadastro ficou fora")))
+        << prompt.lastText().toStdString();
+    EXPECT_TRUE(prompt.lastText().contains(QStringLiteral("- o aluno 0009 - MALU INTRUSO: o nome tem uma quebra de linha.")));
+    EXPECT_EQ(s.folder.value(QStringLiteral("inner5.Mdb"), QStringLiteral("SELECT group_concat(cartao || '|' || nome) FROM usuarios")),
+              QStringLiteral("000000000001|ANA SOUZA"));
+    EXPECT_EQ(s.folder.value(QStringLiteral("inner5.Mdb"), QStringLiteral("SELECT group_concat(cartao) FROM lista01")),
+              QStringLiteral("000000000001"));
 }
 
 TEST(LocalTurnstileList, AFailureIsShownAndChangesNothing)

@@ -228,6 +228,28 @@ TEST(VendorDatabaseFeed, RefillsTheVendorListWithTheActiveMembers)
     EXPECT_EQ(s.prompt.texts(), QStringList{QStringLiteral("Base de dados atualizada com sucesso.")});
 }
 
+// A member whose code or name, written around the program, holds a line
+// break or a control character is kept out of the vendor's list and named;
+// the others go in.
+TEST(VendorDatabaseFeed, AFieldThatWouldForgeALineKeepsItsMemberOutByName)
+{
+    VendorFeed s;
+    if (!s.ready()) GTEST_SKIP() << "no MariaDB test server (./test.sh starts one)";
+    s.folder.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("INSERT INTO alu (m1, m2, m13) VALUES (?, ?, 'ATIVO')"),
+                  {QStringLiteral("0008"), QStringLiteral("MALU\r\n0777")});
+    s.folder.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("INSERT INTO alu (m1, m2, m13) VALUES (?, ?, 'ATIVO')"),
+                  {QString::fromUtf16(u"00\u000009", 5), QStringLiteral("NINA")});
+    s.exportNow();
+    EXPECT_EQ(s.vendor.rows(), (QStringList{QStringLiteral("0001|ANA SOUZA|1"), QStringLiteral("0003|JOÃO D´ÁVILA|1"),
+                                            QStringLiteral("0006|BARRA\\|1"), QStringLiteral("0007|LUIZA|1")}));
+    ASSERT_EQ(s.prompt.shown().size(), 1);
+    const QString said = s.prompt.shown()[0].text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Base de dados atualizada com sucesso.\n\n2 cadastros ficaram fora")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("- o aluno 0008 - MALU 0777: o nome tem uma quebra de linha."))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("- o aluno 0009 - NINA: o código tem um caractere de controle (código 0)."))) << said.toStdString();
+}
+
 TEST(VendorDatabaseFeed, AServerThatDoesNotAnswerIsShownAndMailedAndTheNextExportWorks)
 {
     VendorFeed s;

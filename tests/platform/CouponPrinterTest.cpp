@@ -28,7 +28,8 @@ TEST(RawCouponPrinter, WithoutThePrintSystemItSaysSo)
 // standard error and ends with the exit code, as CUPS's lp does.
 class FakeLp {
 public:
-    FakeLp(const QByteArray& words, int exitCode) : path_(qgetenv("PATH"))
+    // keepJob: where the job's bytes are copied, to read what the printer got.
+    FakeLp(const QByteArray& words, int exitCode, const QString& keepJob = {}) : path_(qgetenv("PATH"))
     {
         QFile said(dir_.filePath(QStringLiteral("said")));
         said.open(QIODevice::WriteOnly);
@@ -36,7 +37,9 @@ public:
         said.close();
         QFile lp(dir_.filePath(QStringLiteral("lp")));
         lp.open(QIODevice::WriteOnly);
-        lp.write("#!/bin/sh\ncat '" + said.fileName().toLocal8Bit() + "' >&2\nexit " + QByteArray::number(exitCode) + "\n");
+        QByteArray script = "#!/bin/sh\ncat '" + said.fileName().toLocal8Bit() + "' >&2\n";
+        if (!keepJob.isEmpty()) script += "for job; do :; done\ncp \"$job\" '" + keepJob.toLocal8Bit() + "'\n";
+        lp.write(script + "exit " + QByteArray::number(exitCode) + "\n");
         lp.close();
         lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", dir_.path().toLocal8Bit() + ':' + path_);
@@ -89,6 +92,24 @@ TEST(RawCouponPrinter, AFailureOfLpIsToldInPortugueseWithItsWordsOnlyOnTheLastLi
     QString error;
     EXPECT_TRUE(printer.print({QStringLiteral(" Nr......: 000124")}, {}, &error));
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+}
+
+// A field's line break or control character never reaches the printer: the
+// coupon keeps its lines, and only the paper cut steers the printer.
+TEST(RawCouponPrinter, AFieldNeverAddsALineOrAControlCodeToTheJob)
+{
+    QTemporaryDir dir;
+    const QString job = dir.filePath(QStringLiteral("job"));
+    const FakeLp accepting("", 0, job);
+    kv::RawCouponPrinter printer;
+    QString error;
+    ASSERT_TRUE(printer.print({QStringLiteral(" Recebemos de: ANA\r\nR$ 9.999,00\x1b"), QStringLiteral(" Valor\tR$ 1,00"),
+                               kv::couponCut()},
+                              {}, &error))
+        << error.toStdString();
+    QFile got(job);
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    EXPECT_EQ(got.readAll(), QByteArray(" Recebemos de: ANA R$ 9.999,00\r\n Valor R$ 1,00\r\n\x1bi\r\n"));
 }
 
 }  // namespace

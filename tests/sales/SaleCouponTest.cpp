@@ -50,6 +50,20 @@ TEST(SaleCoupon, CounterSaleInItsThreeSizes)
     for (const CouponPart& p : parts) EXPECT_FALSE(p.lines.join(QString()).contains(couponCut()));
 }
 
+// A member's name or a product's description stored with a line break or a
+// control character keeps to its own line of the coupon.
+TEST(SaleCoupon, AFieldKeepsToItsLine)
+{
+    CouponSale sale = counterSale();
+    sale.member = QStringLiteral("ANA\r\nSOUZA\x1b");
+    sale.lines = {saleLine("2", QStringLiteral("AGUA\nGELADA"), QStringLiteral("2,50"), QStringLiteral("789100"))};
+    const QStringList body = saleCoupon(sale, std::nullopt, kNow)[0].lines;
+    EXPECT_EQ(body.size(), saleCoupon(counterSale(), std::nullopt, kNow)[0].lines.size() + 11);
+    EXPECT_TRUE(body.contains(QStringLiteral(" NOME:ANA SOUZA"))) << body.join('|').toStdString();
+    for (const QString& line : body)
+        for (const QChar c : line) EXPECT_GE(c.unicode(), 0x20) << line.toStdString();
+}
+
 TEST(SaleCoupon, MemberBlockAndNoGymName)
 {
     CouponSale sale = counterSale();

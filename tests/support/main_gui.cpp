@@ -1,4 +1,5 @@
 #include "platform/Locale.h"
+#include "widgets/BoxRules.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     kv::usePortuguese(app);
+    kv::installEditableBoxRules(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
