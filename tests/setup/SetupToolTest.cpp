@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -181,10 +182,13 @@ QStringList namesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// How many data files are in the folder, found in one listing.
 int laidCount(const QString& folder)
 {
+    QSet<QString> names;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) names.insert(name.toLower());
     int laid = 0;
-    for (const schema::DataFile& file : schema::dataFiles()) laid += DataFolder(folder).find(file.name) ? 1 : 0;
+    for (const schema::DataFile& file : schema::dataFiles()) laid += names.contains(file.name.toLower()) ? 1 : 0;
     return laid;
 }
 
@@ -206,53 +210,43 @@ TEST(SetupTool, KilledAtAnyMomentThenRunAgainLeavesEveryFileWhole)
     ASSERT_TRUE(root.isValid());
     const QStringList options{QStringLiteral("--nome"), QStringLiteral("ACADEMIA FORÇA")};
     const QString reference = root.filePath(QStringLiteral("inteira"));
-    // A run watched: when its first and its last data file appear.
     QElapsedTimer clock;
-    qint64 firstFile = -1;
-    qint64 lastFile = -1;
-    {
-        QProcess p;
-        clock.start();
-        p.start(QStringLiteral(KV_SETUP_TOOL), QStringList{reference} + options);
-        ASSERT_TRUE(p.waitForStarted());
-        while (!p.waitForFinished(1)) {
-            const int laid = laidCount(reference);
-            if (laid > 0 && firstFile < 0) firstFile = clock.elapsed();
-            if (laid == schema::dataFiles().size() && lastFile < 0) lastFile = clock.elapsed();
-        }
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    }
+    clock.start();
+    ASSERT_EQ(setup(reference, options).exitCode, 0);
     const qint64 wholeRun = clock.elapsed();
-    if (firstFile < 0) firstFile = 0;
-    if (lastFile < 0) lastFile = wholeRun;
     const QStringList laidNames = namesIn(reference);
     ASSERT_TRUE(faultsOf(reference, true).isEmpty()) << listed(faultsOf(reference, true));
+    const int fileCount = int(schema::dataFiles().size());
 
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
-    constexpr int kKills = 40;
+    constexpr int kKills = 32;
     int brokenMidway = 0;  // kills that left the folder with some data files but not all
     clock.restart();
     int kills = 0;
-    for (; kills < kKills && clock.elapsed() < 40000; ++kills) {
+    for (; kills < kKills && clock.elapsed() < 35000; ++kills) {
         const int i = kills;
         const QString folder = root.filePath(QStringLiteral("pasta%1").arg(i));
-        // Delays over the whole run, its start-up included, and a little past
-        // it; every other one while the data files are being laid.
-        const int delay = i % 2 == 0 ? int(random.bounded(quint32(wholeRun * 11 / 10 + 1)))
-                                     : int(firstFile + random.bounded(quint32(lastFile - firstFile + 1)));
-        const std::string where = "kill " + std::to_string(i) + " after " + std::to_string(delay) + " ms (seed "
-            + std::to_string(seed) + ")";
+        // Half the kills after a delay over the whole run, its start-up
+        // included, and a little past it; half a few milliseconds after a
+        // chosen data file appears, as a run's start takes more or less time.
+        const bool byTime = i % 2 == 0;
+        const int delay = int(random.bounded(quint32(byTime ? wholeRun * 11 / 10 + 1 : 6)));
+        const int afterFiles = 1 + int(random.bounded(quint32(fileCount - 1)));
+        const std::string where = "kill " + std::to_string(i) + " after " + std::to_string(delay) + " ms"
+            + (byTime ? std::string() : " from data file " + std::to_string(afterFiles)) + " (seed " + std::to_string(seed) + ")";
         QProcess p;
         p.start(QStringLiteral(KV_SETUP_TOOL), QStringList{folder} + options);
         ASSERT_TRUE(p.waitForStarted()) << where;
+        if (!byTime)
+            while (laidCount(folder) < afterFiles && p.state() == QProcess::Running) QThread::usleep(200);
         QThread::msleep(delay);
         p.kill();
         p.waitForFinished();
 
         EXPECT_TRUE(faultsOf(folder, false).isEmpty()) << where << "\n" << listed(faultsOf(folder, false));
         const int laid = laidCount(folder);
-        if (laid > 0 && laid < schema::dataFiles().size()) ++brokenMidway;
+        if (laid > 0 && laid < fileCount) ++brokenMidway;
 
         const ToolRun again = setup(folder, options);
         ASSERT_EQ(again.exitCode, 0) << where << "\n" << again.err.toStdString();
@@ -267,10 +261,9 @@ TEST(SetupTool, KilledAtAnyMomentThenRunAgainLeavesEveryFileWhole)
         QDir(folder).removeRecursively();
     }
     // The loop reached into the laying itself, not only before or after it.
-    EXPECT_GE(brokenMidway, kills / 8) << "a whole run takes " << wholeRun << " ms, its data files laid from "
-                                       << firstFile << " to " << lastFile << " ms";
-    std::printf("%d kills in %lld ms, %d amid the data files; a whole run %lld ms, its data files %lld to %lld ms\n", kills,
-                clock.elapsed(), brokenMidway, wholeRun, firstFile, lastFile);
+    EXPECT_GE(brokenMidway, kills / 4) << "a whole run takes " << wholeRun << " ms";
+    std::printf("%d kills in %lld ms, %d amid the data files; a whole run %lld ms\n", kills, clock.elapsed(), brokenMidway,
+                wholeRun);
 }
 
 // A folder an older set-up left broken (a file with its tables but not its
