@@ -588,17 +588,22 @@ QString substitute(QString value, const GymDetails& gym)
     return value;
 }
 
-// The name a data file is built under before it is put in place, and the
-// journal the engine keeps beside it while it is written.
+// The name a data file is built under before it is put in place.
 QString partialName(const QString& name)
 {
     return name + QStringLiteral(".parcial");
 }
 
-void removePartial(const DataFolder& folder, const QString& name)
+// A file being built, and the journal the engine keeps beside it while writing.
+QStringList partialPaths(const DataFolder& folder, const QString& name)
 {
     const QString partial = folder.path() + QLatin1Char('/') + partialName(name);
-    for (const QString& path : {partial, partial + QStringLiteral("-journal")})
+    return {partial, partial + QStringLiteral("-journal")};
+}
+
+void removePartial(const DataFolder& folder, const QString& name)
+{
+    for (const QString& path : partialPaths(folder, name))
         if (QFileInfo::exists(path) && !QFile::remove(path))
             throw DbError(QStringLiteral("Não foi possível apagar %1, que sobrou de uma instalação interrompida.").arg(path));
 }
@@ -651,7 +656,7 @@ void createFile(const DataFolder& folder, const DataFile& file, const GymDetails
         if (!failure.isEmpty())
             throw DbError(QStringLiteral("Não foi possível pôr %1 na pasta: %2").arg(file.name, failure));
     } catch (...) {
-        QFile::remove(path);
+        for (const QString& left : partialPaths(folder, file.name)) QFile::remove(left);
         throw;
     }
 }
