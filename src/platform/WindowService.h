@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -22,6 +23,8 @@ public:
 
     void add(const QString& name, Factory factory);
     bool has(const QString& name) const;
+    // The names of every window that can be opened, in capitals, sorted.
+    QStringList names() const;
 
     // The window, or nullptr when no window of that name exists in this
     // build. Modal: returns when the window has closed (unless modal windows

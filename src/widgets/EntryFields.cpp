@@ -5,6 +5,7 @@
 
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/TextFit.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -478,6 +479,7 @@ void FiltraDecimal(QWidget* field)
     EntryField* f = EntryField::of(field);
     f->filter = KeyFilter::Decimal;
     f->watchEditor();
+    if (shows(field) == Widest::Any) setShows(field, Widest::Amount);
 }
 
 void SomenteDigitos(QWidget* field)
@@ -588,6 +590,7 @@ namespace {
 void prepareWindow(QWidget* window)
 {
     CentralizaForm(window);
+    fitTextsWhenShown(window);
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->focusPolicy() == Qt::NoFocus || w->property("kvPlainField").toBool()) continue;
         if (auto* button = qobject_cast<QAbstractButton*>(w)) {
