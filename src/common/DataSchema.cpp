@@ -588,32 +588,75 @@ QString substitute(QString value, const GymDetails& gym)
     return value;
 }
 
+// The name a data file is built under before it is put in place.
+QString partialName(const QString& name)
+{
+    return name + QStringLiteral(".parcial");
+}
+
+// A file being built, and the journal the engine keeps beside it while writing.
+QStringList partialPaths(const DataFolder& folder, const QString& name)
+{
+    const QString partial = folder.path() + QLatin1Char('/') + partialName(name);
+    return {partial, partial + QStringLiteral("-journal")};
+}
+
+void removePartial(const DataFolder& folder, const QString& name)
+{
+    for (const QString& path : partialPaths(folder, name))
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            throw DbError(QStringLiteral("Não foi possível apagar %1, que sobrou de uma instalação interrompida.").arg(path));
+}
+
+// Fills the tables of a file that has none of the rows the file ships with;
+// a table holding rows is the gym's, its changes and deletions stand.
+bool layMissingRows(const Connection& db, const DataFile& file, const GymDetails& gym)
+{
+    bool laid = false;
+    for (const Table& t : file.tables) {
+        if (t.shippedRows.isEmpty() || db.scalar(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(sqlName(t.name))).isValid())
+            continue;
+        for (const auto& row : t.shippedRows) {
+            Fields fields;
+            for (auto it = row.begin(); it != row.end(); ++it) fields.append({it.key(), substitute(it.value(), gym)});
+            db.insert(t.name, fields);
+        }
+        laid = true;
+    }
+    return laid;
+}
+
+bool hasPassword(const Connection& db)
+{
+    return db.hasTable(QStringLiteral("kv_meta"))
+        && db.scalar(QStringLiteral("SELECT 1 FROM kv_meta WHERE k = 'pwd'")).isValid();
+}
+
+// Built whole under another name and put in place only then: a set-up killed
+// half-way never leaves a file without its tables, rows or password.
 void createFile(const DataFolder& folder, const DataFile& file, const GymDetails* gym)
 {
-    const QString path = folder.path() + QLatin1Char('/') + file.name;
+    removePartial(folder, file.name);
+    const QString partial = partialName(file.name);
+    const QString path = folder.path() + QLatin1Char('/') + partial;
     {
         QFile f(path);
         if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly))
             throw DbError(QStringLiteral("Não foi possível criar %1: %2").arg(path, f.errorString()));
     }
     try {
-        UnitOfWork work(folder, QStringList{file.name});
-        const Connection& db = work.db();
-        completeTables(db, file);
-        if (gym) {
-            for (const Table& t : file.tables)
-                for (const auto& row : t.shippedRows) {
-                    Fields fields;
-                    for (auto it = row.begin(); it != row.end(); ++it)
-                        fields.append({it.key(), substitute(it.value(), *gym)});
-                    db.insert(t.name, fields);
-                }
+        {
+            UnitOfWork work(folder, QStringList{partial});
+            completeTables(work.db(), file);
+            if (gym) layMissingRows(work.db(), file, *gym);
+            work.commit();
         }
-        work.commit();
-        // A file that was to have a password is never left without one.
-        if (!file.password.isEmpty()) setFilePassword(folder, file.name, file.password);
+        if (!file.password.isEmpty()) setFilePassword(folder, partial, file.password);
+        const QString failure = placeWhole(path, folder.path() + QLatin1Char('/') + file.name);
+        if (!failure.isEmpty())
+            throw DbError(QStringLiteral("Não foi possível pôr %1 na pasta: %2").arg(file.name, failure));
     } catch (...) {
-        QFile::remove(path);
+        for (const QString& left : partialPaths(folder, file.name)) QFile::remove(left);
         throw;
     }
 }
@@ -703,9 +746,19 @@ LayResult layDataFolder(const QString& folderPath, const GymDetails& gym)
     try {
         for (const DataFile& file : dataFiles()) {
             if (folder.find(file.name)) {
-                UnitOfWork work(folder, QList<UnitOfWork::File>{{file.name, file.password}});
-                if (completeTables(work.db(), file)) result.completed << file.name;
-                work.commit();
+                removePartial(folder, file.name);
+                bool changed = false;
+                bool passwordLacking = false;
+                {
+                    UnitOfWork work(folder, QList<UnitOfWork::File>{{file.name, file.password}});
+                    changed = completeTables(work.db(), file);
+                    // A file an earlier set-up left empty, or without its password.
+                    changed = layMissingRows(work.db(), file, gym) || changed;
+                    passwordLacking = !file.password.isEmpty() && !hasPassword(work.db());
+                    work.commit();
+                }
+                if (passwordLacking) setFilePassword(folder, file.name, file.password);
+                if (changed || passwordLacking) result.completed << file.name;
             } else {
                 createFile(folder, file, &gym);
                 result.created << file.name;

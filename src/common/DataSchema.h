@@ -54,17 +54,22 @@ QString initialEditorPassword();
 struct LayResult {
     QStringList created;   // files laid anew
     QStringList completed; // existing files given missing tables, columns or indexes,
-                           // or tables rebuilt where a column's kind changed, and
-                           // report templates an earlier set-up laid, given the shipped text
+                           // tables rebuilt where a column's kind changed, the shipped
+                           // rows of an empty table or a missing password, and report
+                           // templates an earlier set-up laid, given the shipped text
     QString error;         // empty on success
 };
 
 // Lays a ready data folder: every missing data file with its tables, indexes
 // and shipped rows, "site.txt" and the report templates. An existing file is
 // never overwritten, but for a report template still as an earlier set-up laid
-// it; a data file only gets the tables, columns and indexes it lacks. A table whose column holds another kind than the definition says
-// (a day kept as text, say) is rebuilt in one transaction with every row
-// kept, its values converted to the new kind where they read as one.
+// it; a data file only gets the tables, columns and indexes it lacks, the
+// shipped rows of a table left without any row, and its password. A table
+// whose column holds another kind than the definition says (a day kept as
+// text, say) is rebuilt in one transaction with every row kept, its values
+// converted to the new kind where they read as one. A new data file is built
+// whole under another name and put in place only then; what a killed run left
+// under that name is removed.
 LayResult layDataFolder(const QString& folder, const GymDetails& gym = {});
 
 // Lays one data file (which must not exist yet) without its shipped rows.

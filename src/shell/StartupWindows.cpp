@@ -38,6 +38,10 @@ bool start(Services& services)
     WindowService& w = *services.windows;
     switch (route) {
     case StartupRoute::EndSilently: return false;
+    case StartupRoute::LayoutRowMissing:
+    case StartupRoute::PasswordRecordMissing:
+        services.prompt->message(startupProblem(route, services.data), Prompt::defaultCaption(), PromptIcon::Critical);
+        return false;
     case StartupRoute::StayOnStartWindow: return w.open(QStringLiteral("VERI"), OpenMode::Modeless);
     case StartupRoute::SecondMainWindow: return w.open(QStringLiteral("ini2"), OpenMode::Modeless);
     case StartupRoute::EntryPassword:

@@ -1,6 +1,7 @@
 #include "widgets/Pictures.h"
 
 #include <QDir>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
@@ -223,7 +224,11 @@ QStringList layMenuPictures(const QString& folder)
             const auto which = MenuPicture(i);
             const QString path = QDir(folder).filePath(menuPictureFile(which, highlighted));
             if (QFileInfo::exists(path)) continue;
-            if (drawMenuPicture(which, highlighted, 130).save(path, "JPG", 90)) written << menuPictureFile(which, highlighted);
+            // Written aside and renamed: a killed set-up leaves no cut picture behind.
+            QSaveFile file(path);
+            if (file.open(QIODevice::WriteOnly) && drawMenuPicture(which, highlighted, 130).save(&file, "JPG", 90)
+                && file.commit())
+                written << menuPictureFile(which, highlighted);
         }
     }
     return written;

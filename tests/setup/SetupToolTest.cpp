@@ -1,12 +1,23 @@
 #include "base/TextFiles.h"
+#include "shell/GymHeader.h"
+#include "shell/StartupRules.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace kv;
 using kv::test::bytesOf;
+using kv::test::randomBytes;
 using kv::test::TestFolder;
 
 namespace {
@@ -120,6 +131,205 @@ TEST(SetupTool, DetailsThatCannotBeStoredAreRefusedAndNothingIsWritten)
     const QString fresh = empty.file(QStringLiteral("nova"));
     EXPECT_EQ(setup(fresh, {QStringLiteral("--cnpj"), QStringLiteral("123")}).exitCode, 1);
     EXPECT_FALSE(QDir(fresh).exists());
+}
+
+// What keeps a data folder from being whole: each data file that is there
+// opens as the program opens it, guards itself with its password, and holds
+// its tables, their columns and its shipped rows (a value the set-up fills in
+// from its options is not compared). With `complete`, every data file is there.
+QStringList faultsOf(const QString& folderPath, bool complete)
+{
+    const DataFolder folder(folderPath);
+    QStringList faults;
+    for (const schema::DataFile& file : schema::dataFiles()) {
+        if (!folder.find(file.name)) {
+            if (complete) faults << file.name + QStringLiteral(": missing");
+            continue;
+        }
+        try {
+            const Connection db = Connection::open(folder, file.name, file.password);
+            if (!file.password.isEmpty()) {
+                try {
+                    Connection::open(folder, file.name, QStringLiteral("errada"));
+                    faults << file.name + QStringLiteral(": opens without its password");
+                } catch (const DbError&) {
+                }
+            }
+            for (const schema::Table& t : file.tables) {
+                if (!db.hasTable(t.name)) {
+                    faults << file.name + QStringLiteral(": no table ") + t.name;
+                    continue;
+                }
+                for (const schema::Column& c : t.columns)
+                    if (!db.hasColumn(t.name, c.name)) faults << file.name + QStringLiteral(": no column ") + c.name;
+                for (const auto& row : t.shippedRows) {
+                    QStringList where{QStringLiteral("1")};
+                    QVariantList values;
+                    for (auto it = row.begin(); it != row.end(); ++it) {
+                        if (it.value().contains(QLatin1Char('{'))) continue;
+                        where << QStringLiteral("coalesce(%1, '') = ?").arg(it.key());
+                        values << it.value();
+                    }
+                    const QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(t.name, where.join(QStringLiteral(" AND ")));
+                    if (db.scalar(sql, values).toInt() == 0)
+                        faults << file.name + QStringLiteral(": no shipped row ") + row.values().join(QLatin1Char('|'));
+                }
+            }
+        } catch (const DbError& e) {
+            faults << file.name + QStringLiteral(": ") + e.message();
+        }
+    }
+    return faults;
+}
+
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// How many data files are in the folder, found in one listing.
+int laidCount(const QString& folder)
+{
+    QSet<QString> names;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) names.insert(name.toLower());
+    int laid = 0;
+    for (const schema::DataFile& file : schema::dataFiles()) laid += names.contains(file.name.toLower()) ? 1 : 0;
+    return laid;
+}
+
+std::string listed(const QStringList& lines)
+{
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// The set-up killed at random moments of laying a new folder (the power cut,
+// the closed terminal) leaves each data file whole or absent; run again, it
+// completes the folder as a run never killed lays it, and the program starts
+// on it.
+TEST(SetupTool, KilledAtAnyMomentThenRunAgainLeavesEveryFileWhole)
+{
+    // A kill is no power cut: nothing need reach the disk, so the folders are
+    // laid in memory where the system offers it, and the loop kills more runs.
+    const QString memory = QStringLiteral("/dev/shm");
+    QTemporaryDir root((QFileInfo(memory).isWritable() ? memory : QDir::tempPath()) + QStringLiteral("/kv-setup-XXXXXX"));
+    ASSERT_TRUE(root.isValid());
+    const QStringList options{QStringLiteral("--nome"), QStringLiteral("ACADEMIA FORÇA")};
+    const QString reference = root.filePath(QStringLiteral("inteira"));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(setup(reference, options).exitCode, 0);
+    const qint64 wholeRun = clock.elapsed();
+    const QStringList laidNames = namesIn(reference);
+    ASSERT_TRUE(faultsOf(reference, true).isEmpty()) << listed(faultsOf(reference, true));
+    const int fileCount = int(schema::dataFiles().size());
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    constexpr int kKills = 32;
+    int brokenMidway = 0;  // kills that left the folder with some data files but not all
+    clock.restart();
+    int kills = 0;
+    for (; kills < kKills && clock.elapsed() < 35000; ++kills) {
+        const int i = kills;
+        const QString folder = root.filePath(QStringLiteral("pasta%1").arg(i));
+        // Half the kills after a delay over the whole run, its start-up
+        // included, and a little past it; half a few milliseconds after a
+        // chosen data file appears, as a run's start takes more or less time.
+        const bool byTime = i % 2 == 0;
+        const int delay = int(random.bounded(quint32(byTime ? wholeRun * 11 / 10 + 1 : 6)));
+        const int afterFiles = 1 + int(random.bounded(quint32(fileCount - 1)));
+        const std::string where = "kill " + std::to_string(i) + " after " + std::to_string(delay) + " ms"
+            + (byTime ? std::string() : " from data file " + std::to_string(afterFiles)) + " (seed " + std::to_string(seed) + ")";
+        QProcess p;
+        p.start(QStringLiteral(KV_SETUP_TOOL), QStringList{folder} + options);
+        ASSERT_TRUE(p.waitForStarted()) << where;
+        if (!byTime)
+            while (laidCount(folder) < afterFiles && p.state() == QProcess::Running) QThread::usleep(200);
+        QThread::msleep(delay);
+        p.kill();
+        p.waitForFinished();
+
+        EXPECT_TRUE(faultsOf(folder, false).isEmpty()) << where << "\n" << listed(faultsOf(folder, false));
+        const int laid = laidCount(folder);
+        if (laid > 0 && laid < fileCount) ++brokenMidway;
+
+        const ToolRun again = setup(folder, options);
+        ASSERT_EQ(again.exitCode, 0) << where << "\n" << again.err.toStdString();
+        EXPECT_TRUE(faultsOf(folder, true).isEmpty()) << where << "\n" << listed(faultsOf(folder, true));
+        EXPECT_EQ(listed(namesIn(folder)), listed(laidNames)) << where;
+        EXPECT_EQ(shell::decideStartup(DataFolder(folder)), shell::StartupRoute::MainWindow) << where;
+        const shell::GymHeader header = shell::readGymHeader(DataFolder(folder));
+        EXPECT_TRUE(header.failure.isEmpty()) << where << " " << header.failure.toStdString();
+        EXPECT_FALSE(header.filesOfAnotherVersion) << where;
+        EXPECT_EQ(header.gymName, QStringLiteral("ACADEMIA FORÇA")) << where;
+        EXPECT_EQ(header.caption, QStringLiteral("Korvanel - ACADEMIA FORÇA")) << where;
+        QDir(folder).removeRecursively();
+    }
+    // The loop reached into the laying itself, not only before or after it.
+    EXPECT_GE(brokenMidway, kills / 4) << "a whole run takes " << wholeRun << " ms";
+    std::printf("%d kills in %lld ms, %d amid the data files; a whole run %lld ms\n", kills, clock.elapsed(), brokenMidway,
+                wholeRun);
+}
+
+// A folder an older set-up left broken (a file with its tables but not its
+// rows, an empty file, a file without its password, a file built in part) is
+// mended by the next run; what the gym changed in its rows stays.
+TEST(SetupTool, AFolderLackingShippedRowsIsMendedAndTheGymsRowsStay)
+{
+    LaidFolder f;
+    for (const char* file : {"lay.Mdb", "NOME.Mdb", "CC1.Mdb", "TP.Mdb"}) {
+        const schema::DataFile* def = schema::findDataFile(QString::fromLatin1(file));
+        f.exec(def->name, QStringLiteral("DELETE FROM %1").arg(def->tables.first().name));
+    }
+    f.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("DELETE FROM CDSEN"));
+    f.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("DROP TABLE kv_meta"));
+    f.writeText(QStringLiteral("AGE1.mdb"), QByteArray());
+    QFile::remove(f.file(QStringLiteral("MODA.Mdb")));
+    f.writeText(QStringLiteral("MODA.Mdb.parcial"), randomBytes(3000));
+    f.writeText(QStringLiteral("MODA.Mdb.parcial-journal"), randomBytes(600));
+    // The gym's own changes: a payment list pruned and added to, a label renamed.
+    f.exec(QStringLiteral("c1.mdb"), QStringLiteral("DELETE FROM A1 WHERE A1 = 'AVALIAÇÃO FÍSICA'"));
+    f.exec(QStringLiteral("c1.mdb"), QStringLiteral("INSERT INTO A1 (A1) VALUES ('PERSONAL')"));
+    f.exec(QStringLiteral("X1.mdb"), QStringLiteral("UPDATE X1 SET X1 = 'PESO (KG)'"));
+    f.exec(QStringLiteral("ema1.MDB"), QStringLiteral("UPDATE ema1 SET A6 = 'OUTRA'"));
+    EXPECT_EQ(shell::decideStartup(f.data()), shell::StartupRoute::LayoutRowMissing);
+
+    const ToolRun run = setup(f.path(), {});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const char* file : {"lay.Mdb", "NOME.Mdb", "CC1.Mdb", "TP.Mdb", "CDSE.Mdb", "AGE1.mdb"})
+        EXPECT_TRUE(run.out.contains(QStringLiteral("completado: %1\n").arg(QString::fromLatin1(file)))) << file << "\n"
+                                                                                                       << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("criado: MODA.Mdb\n"))) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("c1.mdb"))) << run.out.toStdString();
+    EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("MODA.Mdb.parcial"))));
+    EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("MODA.Mdb.parcial-journal"))));
+
+    const QStringList faults = faultsOf(f.path(), true);
+    const QStringList expected{QStringLiteral("c1.mdb: no shipped row AVALIAÇÃO FÍSICA"),
+                               QStringLiteral("ema1.MDB: no shipped row |||||KORVANEL"),
+                               QStringLiteral("X1.mdb: no shipped row PESO|PANTURRILHA|ALTURA|TÓRAX|CINTURA|ABDÔMEN|QUADRIL|BRAÇO|ANTEBRAÇO|COXA")};
+    EXPECT_EQ(listed(faults), listed(expected));
+    EXPECT_EQ(f.value(QStringLiteral("c1.mdb"), QStringLiteral("SELECT group_concat(A1, ',') FROM (SELECT A1 FROM A1 ORDER BY rowid)")),
+              QStringLiteral("MENSALIDADE,MATRÍCULA,PERSONAL"));
+    EXPECT_EQ(f.value(QStringLiteral("X1.mdb"), QStringLiteral("SELECT count(*) || X1 FROM X1")), QStringLiteral("1PESO (KG)"));
+    EXPECT_EQ(f.value(QStringLiteral("CC1.Mdb"), QStringLiteral("SELECT count(*) FROM A1")), QStringLiteral("6"));
+    EXPECT_EQ(f.value(QStringLiteral("CDSE.Mdb"), QStringLiteral("SELECT A1 FROM CDSEN WHERE CODIGO = '1'")),
+              QStringLiteral("KORVANEL"));
+    EXPECT_EQ(shell::decideStartup(f.data()), shell::StartupRoute::MainWindow);
+    EXPECT_EQ(record(f, "N1"), QStringLiteral("ACADEMIA"));
+
+    // The gym's record is there again to take the details.
+    const ToolRun named = setup(f.path(), {QStringLiteral("--nome"), QStringLiteral("ACADEMIA XYZ")});
+    ASSERT_EQ(named.exitCode, 0) << named.err.toStdString();
+    EXPECT_EQ(record(f, "N1"), QStringLiteral("ACADEMIA XYZ"));
+    EXPECT_EQ(f.value(QStringLiteral("NOME.Mdb"), QStringLiteral("SELECT count(*) FROM NOME")), QStringLiteral("1"));
+
+    // A run on a whole folder changes none of its files.
+    const QByteArray cards = bytesOf(f.file(QStringLiteral("CC1.Mdb")));
+    const ToolRun idle = setup(f.path(), {});
+    ASSERT_EQ(idle.exitCode, 0) << idle.err.toStdString();
+    EXPECT_FALSE(idle.out.contains(QStringLiteral("completado"))) << idle.out.toStdString();
+    EXPECT_EQ(bytesOf(f.file(QStringLiteral("CC1.Mdb"))), cards);
 }
 
 // The tool speaks Portuguese, as the program does: its help, and its words

@@ -169,7 +169,7 @@ TEST(Startup, FirstWindowByLayoutAndEntryPassword)
 TEST(Startup, TheStartWindowShowsNoCaption)
 {
     Shell s;
-    s.folder.exec(QStringLiteral("lay.Mdb"), QStringLiteral("DELETE FROM lay"));
+    s.folder.exec(QStringLiteral("lay.Mdb"), QStringLiteral("UPDATE lay SET lay = '3'"));
     ASSERT_TRUE(start(s.services));
     QWidget* veri = s.windows.find(QStringLiteral("VERI"));
     ASSERT_TRUE(veri && veri->isVisible());
@@ -261,13 +261,22 @@ TEST(Startup, ADamagedGymRecordIsReportedAndEndsTheProgram)
     }
 }
 
-TEST(Startup, NoPasswordRowEndsSilently)
+TEST(Startup, AFileWithoutItsRowIsToldAndNoWindowOpens)
 {
-    Shell s;
-    s.folder.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("DELETE FROM CDSEN"));
-    EXPECT_FALSE(start(s.services));
-    EXPECT_TRUE(s.visibleWindows().isEmpty());
-    EXPECT_TRUE(s.prompt.shown().isEmpty());
+    const std::pair<const char*, const char*> cases[] = {
+        {"CDSE.Mdb", "DELETE FROM CDSEN"},
+        {"lay.Mdb", "DELETE FROM lay"},
+    };
+    for (const auto& [file, emptying] : cases) {
+        Shell s;
+        s.folder.exec(QString::fromLatin1(file), QString::fromLatin1(emptying));
+        EXPECT_FALSE(start(s.services)) << file;
+        EXPECT_TRUE(s.visibleWindows().isEmpty()) << file;
+        ASSERT_EQ(s.prompt.shown().size(), 1) << file;
+        EXPECT_TRUE(s.prompt.lastText().contains(QStringLiteral("o arquivo %1 não tem o registro").arg(QString::fromLatin1(file))))
+            << s.prompt.lastText().toStdString();
+        EXPECT_TRUE(s.prompt.lastText().contains(QStringLiteral("korvanel-setup"))) << s.prompt.lastText().toStdString();
+    }
 }
 
 TEST(Startup, EntryPasswordComesBeforeLoadingAndBlocking)

@@ -25,12 +25,14 @@ TEST(StartupRules, RouteFollowsLayoutAndEntryPassword)
         {"layout 1 password", QStringLiteral("1"), QStringLiteral("SEGREDO"), StartupRoute::EntryPassword},
         {"layout 1 blanks count as set", QStringLiteral("1"), QStringLiteral("  "), StartupRoute::EntryPassword},
         {"layout 1 no value", QStringLiteral("1"), QVariant(), StartupRoute::EndSilently},
-        {"layout 1 no row", QStringLiteral("1"), noRow, StartupRoute::EndSilently},
+        {"layout 1 no row", QStringLiteral("1"), noRow, StartupRoute::PasswordRecordMissing},
         {"layout 2 ignores password", QStringLiteral("2"), QStringLiteral("SEGREDO"), StartupRoute::SecondMainWindow},
         {"empty layout", QStringLiteral(""), QStringLiteral(""), StartupRoute::StayOnStartWindow},
         {"blank before 1", QStringLiteral(" 1"), QStringLiteral(""), StartupRoute::StayOnStartWindow},
         {"leading zero", QStringLiteral("01"), QStringLiteral(""), StartupRoute::StayOnStartWindow},
-        {"no layout row", QVariant(), QStringLiteral(""), StartupRoute::StayOnStartWindow},
+        {"no layout row", QVariant(), QStringLiteral(""), StartupRoute::LayoutRowMissing},
+        {"no layout row, no password row", QVariant(), noRow, StartupRoute::LayoutRowMissing},
+        {"layout 2 without a password row", QStringLiteral("2"), noRow, StartupRoute::SecondMainWindow},
     };
     for (const auto& c : cases) {
         TestFolder f;
@@ -43,6 +45,27 @@ TEST(StartupRules, RouteFollowsLayoutAndEntryPassword)
         else
             f.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("UPDATE CDSEN SET A20 = ?"), {c.a20});
         EXPECT_EQ(shell::decideStartup(f.data()), c.expected) << c.name;
+    }
+}
+
+// A folder a killed set-up left with a file but not its row: the start tells
+// which file lacks what and the command that completes the folder.
+TEST(StartupRules, AFileWithoutItsRowIsToldByName)
+{
+    TestFolder f;
+    for (StartupRoute route : {StartupRoute::MainWindow, StartupRoute::EntryPassword, StartupRoute::SecondMainWindow,
+                               StartupRoute::StayOnStartWindow, StartupRoute::EndSilently})
+        EXPECT_TRUE(shell::startupProblem(route, f.data()).isEmpty()) << int(route);
+
+    const std::pair<StartupRoute, const char*> told[] = {
+        {StartupRoute::LayoutRowMissing, "o arquivo lay.Mdb não tem o registro do layout"},
+        {StartupRoute::PasswordRecordMissing, "o arquivo CDSE.Mdb não tem o registro das senhas"},
+    };
+    for (const auto& [route, lacking] : told) {
+        const QString text = shell::startupProblem(route, f.data());
+        EXPECT_TRUE(text.startsWith(QStringLiteral("O Korvanel não pode começar: ") + QString::fromUtf8(lacking)))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("korvanel-setup \"%1\"").arg(f.path()))) << text.toStdString();
     }
 }
 
