@@ -1,21 +1,13 @@
 #include "sales/SalesWindowParts.h"
 
-#include "base/Dates.h"
-#include "base/Money.h"
 #include "base/Twips.h"
-#include "platform/Prompt.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
-#include "widgets/MaskEdBox.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
-#include <QComboBox>
-#include <QPlainTextEdit>
-#include <QTimer>
 #include <QToolButton>
 
 namespace kv::sales {
