@@ -122,6 +122,11 @@ CashPages::CashPages(const DataFolder& folder)
 {
 }
 
+QList<CashEntry> CashPages::at(qint64 first, int count)
+{
+    return pages_.rowsAt<CashEntry>(first, count, [](const Rows& rows) { return entryOf(rows); });
+}
+
 QList<CashEntry> CashPages::next(int count)
 {
     QList<CashEntry> out;

@@ -331,21 +331,19 @@ void CashBookWindow::showAll()
     clearView();
     const int view = view_;
     auto pages = std::make_shared<CashPages>(services_.data);
-    auto failed = std::make_shared<bool>(false);
-    grid_->setRowFeed([this, pages, failed](int count) {
-        QList<QStringList> rows;
-        *failed = !runShowingDataErrors(*services_.prompt, [&] {
-            for (const CashEntry& e : pages->next(count))
-                rows << QStringList{dates::show(e.date), e.kind, e.document, e.form, e.amount.formatList(),
-                                    e.description, e.code, e.costCentre};
-        });
-        return rows;
-    });
+    qint64 count = 0;
+    if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) return;
+    grid_->setRowSource(showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) {
+        QList<QStringList> cells;
+        for (const CashEntry& e : pages->at(first, rows))
+            cells << QStringList{dates::show(e.date), e.kind, e.document, e.form, e.amount.formatList(),
+                                 e.description, e.code, e.costCentre};
+        return cells;
+    }));
     grid_->setColumnWidth(kAmountColumn, amountWidth_);
     ListraGrade(grid_);
     grid_->scrollToTop();
     grid_->horizontalScrollBar()->setValue(0);
-    if (*failed) return;
     // The whole book takes a while to sum: its first rows show meanwhile.
     for (QLabel* l : {a7_, a8_, a9_}) l->setText(QStringLiteral("…"));
     setProperty("kvTotalsPending", true);

@@ -395,17 +395,18 @@ void FeeWindow::list(int kind)
     const int listing = ++listing_;
     setBusyPointer();
     auto pages = std::make_shared<ReceivablePages>(services_.data, search);
-    auto failed = std::make_shared<bool>(false);
-    grid2_->setRowFeed([this, pages, failed](int count) {
+    qint64 count = 0;
+    if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) {
+        setNormalPointer();
+        return;
+    }
+    grid2_->setRowSource(showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) {
         QList<QStringList> cells;
-        *failed = !runShowingDataErrors(*services_.prompt, [&] {
-            for (const auto& e : pages->next(count)) cells << receivableCells(e);
-        });
+        for (const auto& e : pages->at(first, rows)) cells << receivableCells(e);
         return cells;
-    });
+    }));
     stripe(grid2_);
     setNormalPointer();
-    if (*failed) return;
     // A whole ledger takes a while to sum: the rows show meanwhile.
     t2_->setText(QStringLiteral("…"));
     setProperty("kvTotalsPending", true);

@@ -146,6 +146,8 @@ LedgerBrowserWindow::LedgerBrowserWindow(Services& services, QWidget* parent) : 
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->verticalHeader()->setMinimumWidth(tw(300));
+    // Columns fit the first page's texts: fitting every row would read the whole ledger.
+    grid_->horizontalHeader()->setResizeContentsPrecision(LazyRows::kPage);
     grid_->installEventFilter(this);
     layout->addWidget(grid_, 1);
 
@@ -217,7 +219,15 @@ void LedgerBrowserWindow::load(bool filtered)
     }
     columns_ = pages->columns();
     rows_->setHeader(columns_);
-    rows_->setFeed(showingDataErrors(*services_.prompt, [pages](int count) { return pages->next(count); }));
+    qint64 count = 0;
+    if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) {
+        rows_->clear();
+        loading_ = false;
+        return;
+    }
+    RowSource source = showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) { return pages->at(first, rows); });
+    source.removed = [pages](int row) { pages->removed(row); };
+    rows_->setSource(std::move(source));
     grid_->resizeColumnsToContents();
     loading_ = false;
 }

@@ -82,6 +82,11 @@ QList<Receipt> ReceiptPages::next(int count)
     return out;
 }
 
+QList<Receipt> ReceiptPages::at(qint64 first, int count)
+{
+    return pages_.rowsAt<Receipt>(first, count, [](const Rows& rows) { return receiptOf(rows); });
+}
+
 bool ReceiptBook::remove(const QString& number) const
 {
     const Connection db = Connection::open(folder_, fileName());

@@ -70,6 +70,10 @@ public:
     ReceiptPages(const DataFolder& folder, const QDate& first, const QDate& last);
     // Up to count further receipts; fewer once the period has ended. Throws DbError.
     QList<Receipt> next(int count);
+    // How many receipts the period has, and up to count of them from the
+    // position first on, as a scroll bar reaches them. Throw DbError.
+    qint64 count() { return pages_.count(); }
+    QList<Receipt> at(qint64 first, int count);
 
 private:
     KeyedPages pages_;

@@ -64,6 +64,11 @@ QList<ReceivablesLedger::Entry> ReceivablePages::next(int count)
     return out;
 }
 
+QList<ReceivablesLedger::Entry> ReceivablePages::at(qint64 first, int count)
+{
+    return pages_.rowsAt<ReceivablesLedger::Entry>(first, count, [](const Rows& rows) { return ReceivablesLedger::entryOf(rows); });
+}
+
 ReceivableTotal receivablesTotal(const DataFolder& folder, const ReceivableSearch& search)
 {
     const Selection s = selectionOf(search);

@@ -366,6 +366,16 @@ QList<QStringList> ReceivablesLedger::SheetPages::next(int count)
     return out;
 }
 
+QList<QStringList> ReceivablesLedger::SheetPages::at(qint64 first, int count)
+{
+    return pages_.rowsAt<QStringList>(first, count, [this](const Rows& rows) {
+        QStringList cells;
+        const int own = pages_.ownColumns(rows);
+        for (int c = 0; c < own; ++c) cells << rows.text(c);
+        return cells;
+    });
+}
+
 std::optional<QString> ReceivablesLedger::cellProblem(const QString& column, const QString& text)
 {
     const QString c = column.toUpper();

@@ -213,9 +213,6 @@ void NamePickWindow::narrow(const QString& text)
 
 void NamePickWindow::nameEntered()
 {
-    // One member listed, not the first of a page: a second one would show.
-    LazyRows* rows = grid_->pages();
-    while (rows->rowCount() < 2 && rows->canFetchMore({})) rows->fetchMore({});
     if (grid_->rowCount() == 1) {
         handOver(0);
         return;

@@ -50,7 +50,7 @@ private:
     void documentLeft();
     Record recordFromFields() const;
     // MostraConta: every field but C8 emptied, then the bill shown.
-    void MostraConta(const Record& bill);
+    void MostraConta(const Loaded<Record>& loaded);
     void fill(const Record& bill);
 
     Services& services_;
@@ -66,6 +66,8 @@ private:
     QComboBox* c10_ = nullptr;
     QComboBox* c4_ = nullptr;
     QLineEdit* cd_ = nullptr;
+    // The stored bill the window shows, as it was read; none for a new bill.
+    LoadedRow loaded_;
 };
 
 }  // namespace kv::payables

@@ -215,6 +215,46 @@ TEST(PayablesWindow, ALoadedPaidBillSavedAgainStaysPaid)
               QStringLiteral("B|2024-01-05|100|9990|X"));
 }
 
+// Another desk changes or deletes the bill the register shows: its save
+// writes nothing and says why; a changed bill is shown again as stored.
+TEST(PayablesWindow, ASaveOverABillChangedOrDeletedElsewhereWritesNothing)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;
+        QString told;
+        const char* stored;  // C9|C15 after the save
+        const char* shown;   // C9 in the window after the save
+    };
+    const Case cases[] = {
+        {"changed", "UPDATE CADA SET C9 = 'LUZ' WHERE CODIGO = '000001'",
+         QStringLiteral("Este registro foi alterado em outra tela desde que foi aberto. Ele foi carregado de novo: refaça a "
+                        "alteração e grave."),
+         "LUZ|", "LUZ"},
+        {"deleted", "DELETE FROM CADA WHERE CODIGO = '000001'",
+         QStringLiteral("Este registro foi apagado em outra tela desde que foi aberto. Nada foi gravado."), "<none>",
+         "CONTA 000001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pagar f;
+        f.bill("000001");
+        PayablesWindow* w = f.open();
+        w->setText("CD", QStringLiteral("000001"));
+        w->loadBillOfCode();
+        ASSERT_EQ(w->text("C9"), QStringLiteral("CONTA 000001"));
+        f.folder.exec(ContasPagar::kFile, QString::fromLatin1(c.meanwhile));
+        auto* notes = w->field("C15");
+        QTest::mouseClick(notes, Qt::LeftButton);
+        QTest::keyClicks(notes, QStringLiteral("minha nota"));
+        f.click(w, "Command1");
+        EXPECT_EQ(f.prompt.texts(), QStringList{c.told});
+        EXPECT_EQ(f.stored("000001", "C9 || '|' || coalesce(C15, '')"), QString::fromLatin1(c.stored));
+        EXPECT_EQ(f.count(), QString::fromLatin1(*c.stored == '<' ? "0" : "1"));
+        EXPECT_EQ(w->text("C9"), QString::fromLatin1(c.shown));
+    }
+}
+
 TEST(PayablesWindow, DeleteAsksAndClears)
 {
     Pagar f;
