@@ -264,7 +264,13 @@ QString TurnstileExport::feedFolder() const
 
 FeedOutcome TurnstileExport::run() const
 {
-    switch (turnstileModelOf(readTurnstileModel(folder_))) {
+    QString model;
+    try {
+        model = turnstileModelToFeed(folder_);
+    } catch (const DbError& e) {
+        return {FeedOutcome::Kind::Failed, failureText(e.message()), {}};
+    }
+    switch (turnstileModelOf(model)) {
     case TurnstileModel::Henry: return {FeedOutcome::Kind::VendorDatabase, {}, {}};
     case TurnstileModel::Madis: return madis();
     case TurnstileModel::AccessControls: return accessControls();

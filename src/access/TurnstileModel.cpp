@@ -26,12 +26,18 @@ TurnstileModel turnstileModelOf(const QString& stored)
 QString readTurnstileModel(const DataFolder& folder)
 {
     try {
-        const Connection db = Connection::open(folder, kFile);
-        Rows rows = db.query(QStringLiteral("SELECT TP FROM TP ORDER BY rowid LIMIT 1"));
-        return rows.next() ? rows.text(0) : QString();
+        return turnstileModelToFeed(folder);
     } catch (const DbError&) {
         return {};
     }
+}
+
+QString turnstileModelToFeed(const DataFolder& folder)
+{
+    if (!folder.find(kFile)) return {};
+    const Connection db = Connection::open(folder, kFile);
+    Rows rows = db.query(QStringLiteral("SELECT TP FROM TP ORDER BY rowid LIMIT 1"));
+    return rows.next() ? rows.text(0) : QString();
 }
 
 bool saveTurnstileModel(const DataFolder& folder, const QString& model)

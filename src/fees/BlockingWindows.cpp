@@ -32,6 +32,12 @@ namespace {
 
 const QString kDone = QStringLiteral("Operação realizada");
 
+// A listed name that no member bears: nobody was blocked for it.
+QString notFound(const QString& name)
+{
+    return QStringLiteral("Aluno não localizado no cadastrado: ") + name;
+}
+
 // The header of both lists after the due date: the lengths of the captions
 // set the columns' widths.
 QString nameAndAmountHeader()
@@ -179,7 +185,7 @@ void BlockingWindow::confirm()
             continue;
         }
         NX_->setText(QString::number(count));
-        services_.prompt->message(QStringLiteral("Aluno não localizado no cadastrado: ") + names[line]);
+        services_.prompt->message(notFound(names[line]));
     }
     NX_->setText(QString::number(count));
     services_.prompt->message(kDone + access::leftOutText(leftOut));
@@ -288,13 +294,21 @@ void BlockByNameWindow::takeOff(int row)
 void BlockByNameWindow::confirm()
 {
     const QStringList names = namesListed(grid_);
+    QList<bool> found;
     bool done = false;
     {
         BusyWork busy(this, QStringLiteral("Bloqueando os alunos..."));
         done = runShowingDataErrors(*services_.prompt,
-                                    [&] { (void)confirmBlocking(services_.data, names, false, busy.progress()); });
+                                    [&] { found = confirmBlocking(services_.data, names, false, busy.progress()); });
     }
     if (!done) return;
+    // Each name once: a search lists one member's every open fee.
+    QStringList told;
+    for (qsizetype line = 0; line < found.size(); ++line) {
+        if (found[line] || told.contains(names[line])) continue;
+        told << names[line];
+        services_.prompt->message(notFound(names[line]));
+    }
     services_.prompt->message(kDone);
     close();
 }

@@ -15,6 +15,7 @@
 #include "registers/RegisterStore.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
+#include "widgets/FieldText.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/LazyRows.h"
 #include "widgets/ListaA1Box.h"
@@ -99,6 +100,9 @@ ReceiptWindow::ReceiptWindow(Services& services, QWidget* parent) : QWidget(pare
         onFocusGained(box, [box] { box->selectAll(); });
     }
     onFocusGained(r1_, [] { setNormalPointer(); });
+    // An amount past the limit is told where it was typed, as every amount box tells it.
+    refuseBeyondLimit(rr7_, BoxNumber::Amount, *services_.prompt, QString());
+    refuseBeyondLimit(r7_, BoxNumber::Amount, *services_.prompt, QStringLiteral("0,00"));
     onFocusLost(r4_, [this] { lookUpEnrolment(); });
     onFocusLost(rr8_, [this] {
         if (rr8_->value().trimmed().isEmpty()) rr8_->setValue(QStringLiteral("0"));

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include "base/Dates.h"
+#include "platform/BusyBudget.h"
 #include "platform/FailureText.h"
 #include "platform/SqliteCollation.h"
 #include "base/TextFold.h"
@@ -19,7 +20,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <atomic>
+#include <chrono>
 #include <sqlite3.h>
+#include <thread>
 #include <utility>
 
 namespace kv {
@@ -169,6 +172,44 @@ int busyWait()
 
 namespace {
 
+// When this thread's busy budget ends, on the steady clock; 0: no budget.
+thread_local qint64 budgetEndMs = 0;
+
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The engine's busy handler of every connection: the busy wait from the
+// first refusal of a lock, cut short by the thread's budget.
+int waitWhileBusy(void* busySince, int tries)
+{
+    qint64& since = *static_cast<qint64*>(busySince);
+    const qint64 now = steadyMs();
+    if (tries == 0) since = now;
+    qint64 end = since + busyWaitMs;
+    if (budgetEndMs != 0) end = std::min(end, budgetEndMs);
+    if (now >= end) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(std::min(tries + 1, 10), end - now)));
+    return 1;
+}
+
+}  // namespace
+
+BusyBudget::BusyBudget(int milliseconds) : outer_(budgetEndMs)
+{
+    const qint64 end = steadyMs() + qMax(0, milliseconds);
+    budgetEndMs = outer_ != 0 ? std::min(outer_, end) : end;
+}
+
+BusyBudget::~BusyBudget()
+{
+    budgetEndMs = outer_;
+}
+
+namespace {
+
 // The most pages each limited file may hold, by its full path.
 QHash<QString, qint64> pageLimits;
 
@@ -207,6 +248,8 @@ struct ConnectionHandle {
     // The schema of each file: "main", then the aliases in the order attached.
     QStringList schemas{QStringLiteral("main")};
     FileReads reads = FileReads::Wide;
+    // When the engine first found the lock it waits for refused.
+    qint64 busySince = 0;
     bool inTransaction = false;
     // The schemas written since the transaction began: a commit that fails
     // names their files.
@@ -287,6 +330,34 @@ QStringList schemasNamedIn(const ConnectionHandle& h, const QString& sql)
     return out;
 }
 
+bool isDamage(int code)
+{
+    return dataFailureOf(code) == DataFailure::Damaged;
+}
+
+// The one file among the schemas whose pages the engine's check finds
+// damaged; empty when none or several are. A statement over several files
+// that meets a damaged page does not tell whose page it was, and the person
+// told "one of them" may restore a sound file from an older backup.
+QString damagedAmong(const ConnectionHandle& h, const QStringList& schemas)
+{
+    QString found;
+    QStringList checked;
+    for (const QString& schema : schemas) {
+        // A statement that reads and writes a file lists it twice.
+        if (checked.contains(schema, Qt::CaseInsensitive)) continue;
+        checked << schema;
+        QSqlQuery check(h.db());
+        check.setForwardOnly(true);
+        const bool sound = check.exec(QStringLiteral("PRAGMA %1.quick_check(1)").arg(schema)) && check.next()
+                           && check.value(0).toString() == QLatin1String("ok");
+        if (sound) continue;
+        if (!found.isEmpty()) return {};
+        found = h.fileOfSchema(schema);
+    }
+    return found;
+}
+
 // A failure of a statement of the connection, on the files it touched. A full
 // disk during a write over attached files names every file of the write; a
 // file that cannot be written is sought among those the statement writes.
@@ -297,6 +368,8 @@ DbError engineFailure(const ConnectionHandle& h, const QSqlError& error, const T
     QStringList schemas = touched.read + touched.written;
     if (primary == SQLITE_READONLY && !touched.written.isEmpty()) schemas = touched.written;
     if (schemas.isEmpty()) schemas = schemasNamedIn(h, sql);
+    if (isDamage(error.nativeErrorCode().toInt()) && schemas.size() > 1)
+        if (const QString damaged = damagedAmong(h, schemas); !damaged.isEmpty()) return engineFailure(damaged, error);
     return engineFailure(filesOf(h, schemas), error);
 }
 
@@ -724,7 +797,11 @@ bool Rows::next()
         if (!onRow_ && rc != SQLITE_DONE) {
             done_ = true;
             sqlite3* native = sqlite3_db_handle(stmt_);
-            throw DbError(dataFailureOf(rc), files_, QString::fromUtf8(sqlite3_errmsg(native)), rc);
+            const QString text = QString::fromUtf8(sqlite3_errmsg(native));
+            QString files = files_;
+            if (isDamage(rc) && handle_->schemas.size() > 1)
+                if (const QString damaged = damagedAmong(*handle_, handle_->schemas); !damaged.isEmpty()) files = damaged;
+            throw DbError(dataFailureOf(rc), files, text, rc);
         }
     }
     if (!onRow_) done_ = true;
@@ -851,6 +928,7 @@ Connection Connection::open(const DataFolder& folder, const QString& fileName, c
             throw DbError(QStringLiteral("Não foi possível preparar %1.").arg(h->fileName));
         // Set once: setting it again would make the engine prepare every statement anew.
         sqlite3_set_authorizer(native, noteTouched, h.get());
+        sqlite3_busy_handler(native, waitWhileBusy, &h->busySince);
     }
     prepareConnection(*h, QStringLiteral("main"), *path);
     checkPassword(*h, QStringLiteral("main"), h->fileName, password);

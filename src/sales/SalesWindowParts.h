@@ -1,5 +1,6 @@
 #pragma once
 #include "widgets/FieldBoxes.h"
+#include "widgets/FieldText.h"
 #include "widgets/Pictures.h"
 
 #include <QList>
@@ -51,15 +52,10 @@ QLabel* valueLabel(QWidget* parent, const QString& name, const QColor& colour, i
 
 // A field given a text again when it is left empty.
 void refillWhenEmpty(QWidget* field, const QString& text);
-// A quantity or an amount box refuses a number beyond the limits when it is
-// left: the limit is told, the box takes the emptied text and the focus
-// again. Set before the box's other leaving work, which then reads no such number.
-enum class BoxNumber { Quantity, Amount };
-void refuseBeyondLimit(QWidget* field, BoxNumber kind, Prompt& prompt, const QString& emptied);
-
-// The text of an entry field of any kind (a masked box: its value, a date
-// box "dd/mm/yyyy" when complete, else ""), and the field set from a text.
-QString textOf(const QWidget* field);
-void setTextOf(QWidget* field, const QString& text);
+// The kit's field helpers, reached here as before.
+using kv::BoxNumber;
+using kv::refuseBeyondLimit;
+using kv::setTextOf;
+using kv::textOf;
 
 }  // namespace kv::sales

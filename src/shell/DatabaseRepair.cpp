@@ -13,6 +13,16 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
+// The wording every window gives a file that cannot be written, split into
+// what is wrong (after the file's name) and what to do.
+QStringList readOnlyWording(const QString& file)
+{
+    QStringList lines = DbError(DataFailure::DiskFullOrReadOnly, file).message().split(QLatin1Char('\n'));
+    const QString named = QStringLiteral("O arquivo %1 ").arg(file);
+    if (lines.value(0).startsWith(named)) lines[0] = lines[0].mid(named.size());
+    return lines;
+}
+
 QString withoutFilePrefix(const QString& message, const QString& file)
 {
     const QString prefix = file + QStringLiteral(": ");
@@ -58,11 +68,26 @@ bool DatabaseRepair::removeStaleTemporary(QString* why) const
     return true;
 }
 
+bool DatabaseRepair::folderTakesNewFiles() const
+{
+    QFile probe(QDir(programFolder_).filePath(temporaryName()));
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    probe.close();
+    probe.remove();
+    return true;
+}
+
 DatabaseRepair::Outcome DatabaseRepair::repair(const QString& fileName) const
 {
     Outcome out;
     out.file = fileName;
     if (!removeStaleTemporary(&out.error)) return out;
+    // Told as a read-only folder, not as the engine's failure to open the copy.
+    if (!folderTakesNewFiles()) {
+        out.readOnlyFolder = true;
+        out.error = readOnlyWording(fileName).value(0);
+        return out;
+    }
     try {
         repairAndCompactDatabase(QDir(programFolder_).filePath(fileName),
                                  QDir(programFolder_).filePath(temporaryName()));
@@ -83,20 +108,28 @@ QList<DatabaseRepair::Outcome> DatabaseRepair::repairAll(const QStringList& file
 QString DatabaseRepair::summary(const QList<Outcome>& outcomes)
 {
     QStringList failed;
-    for (const Outcome& o : outcomes)
+    bool readOnly = false;
+    for (const Outcome& o : outcomes) {
         if (!o.ok) failed << QStringLiteral("%1: %2").arg(o.file, o.error);
+        readOnly = readOnly || o.readOnlyFolder;
+    }
     if (failed.isEmpty()) return QStringLiteral("Operação realizada com sucesso.");
-    return QStringLiteral("Não foi possível reparar %1 de %2 Bancos de Dados, que foram mantidos como estavam:")
-               .arg(failed.size())
-               .arg(outcomes.size())
+    QString text = QStringLiteral("Não foi possível reparar %1 de %2 Bancos de Dados, que foram mantidos como estavam:")
+                       .arg(failed.size())
+                       .arg(outcomes.size())
         + crlf + failed.join(crlf);
+    // What to do is said once, after the list.
+    if (readOnly) text += crlf + readOnlyWording(QString()).value(1);
+    return text;
 }
 
 QString DatabaseRepair::singleMessage(const Outcome& outcome)
 {
     if (outcome.ok) return QStringLiteral("Banco de Dados reparado com sucesso.");
-    return QStringLiteral("Não foi possível reparar o Banco de Dados %1, que foi mantido como estava:").arg(outcome.file)
+    QString text = QStringLiteral("Não foi possível reparar o Banco de Dados %1, que foi mantido como estava:").arg(outcome.file)
         + crlf + outcome.error;
+    if (outcome.readOnlyFolder) text += crlf + readOnlyWording(outcome.file).value(1);
+    return text;
 }
 
 }  // namespace kv::shell

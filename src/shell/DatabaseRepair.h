@@ -19,6 +19,8 @@ public:
         QString file;
         bool ok = false;
         QString error;
+        // The folder takes no new file (the compacted copy): read-only.
+        bool readOnlyFolder = false;
     };
 
     DatabaseRepair(QString programFolder, QDate today);
@@ -43,6 +45,7 @@ public:
 
 private:
     bool removeStaleTemporary(QString* why) const;
+    bool folderTakesNewFiles() const;
 
     QString programFolder_;
     QDate today_;

@@ -1,5 +1,6 @@
 #include "shell/StartupWindows.h"
 
+#include "platform/BusyBudget.h"
 #include "platform/Database.h"
 #include "platform/QtPointer.h"
 #include "platform/WindowService.h"
@@ -28,6 +29,10 @@ void registerWindows(Services& services)
 
 bool start(Services& services)
 {
+    // Files another program holds are waited for a few seconds in all, then
+    // named: a wait per statement would leave the desk before an empty
+    // screen for half a minute.
+    const BusyBudget budget(startupBusyBudget());
     StartupRoute route;
     try {
         route = decideStartup(services.data);

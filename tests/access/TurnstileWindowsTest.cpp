@@ -3,12 +3,14 @@
 #include "platform/Database.h"
 #include "platform/WindowService.h"
 #include "shell/StartupWindows.h"
+#include "support/FileFaults.h"
 #include "support/TestServices.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -113,6 +115,29 @@ TEST(TurnstileExportAction, ShowsWhatWasWrittenAndOpensTheFolder)
     s.windows.runAction(QStringLiteral("turnstileExport"));
     EXPECT_TRUE(s.prompt.shown().isEmpty());
     EXPECT_TRUE(s.shell.folders.isEmpty());
+}
+
+// The model file damaged or held by another program: the export says so, and
+// that the turnstile was not fed; no feed is written and no folder opened.
+TEST(TurnstileExportAction, AModelFileThatCannotBeReadIsToldAndFeedsNothing)
+{
+    using kv::test::FileFault;
+    Access s;
+    s.folder.exec(QStringLiteral("TP.Mdb"), QStringLiteral("UPDATE TP SET TP = 'MADIS'"));
+    kv::test::expectEachFaultNamesItsFile(
+        s.folder, {{QStringLiteral("TP.Mdb"), {FileFault::Damaged, FileFault::DamagedPages, FileFault::Locked}}}, [&] {
+            s.prompt.clear();
+            s.shell.folders.clear();
+            s.windows.runAction(QStringLiteral("turnstileExport"));
+            EXPECT_EQ(s.prompt.shown().size(), 1);
+            if (s.prompt.shown().isEmpty()) return QString();
+            EXPECT_EQ(s.prompt.shown()[0].icon, PromptIcon::Critical);
+            EXPECT_TRUE(s.prompt.lastText().startsWith(QStringLiteral("O arquivo para a catraca não foi gerado.\n")))
+                << s.prompt.lastText().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(s.folder.file(QStringLiteral("Catraca"))));
+            EXPECT_TRUE(s.shell.folders.isEmpty());
+            return s.prompt.lastText();
+        });
 }
 
 TEST(TurnstileExportAction, TheMainWindowButtonRunsItWithoutAQuestion)

@@ -372,12 +372,15 @@ TEST(BlockByNameWindow, ConfirmingBlocksWithoutRebuildingTheAccessList)
     EXPECT_EQ(f.accessList(), QStringList{QStringLiteral("ANTIGO   ")});
 }
 
-TEST(BlockByNameWindow, UnknownNamesPassSilentlyAndEmptiedListsBlockNobody)
+// A listed name that no member bears is told, as the blocking window tells
+// it, once however many of its fees are listed; an emptied list blocks nobody.
+TEST(BlockByNameWindow, UnknownNamesAreToldAndEmptiedListsBlockNobody)
 {
     BlockingFixture f;
     auto* w = f.open<BlockByNameWindow>("bloque1", OpenMode::Modeless);
     f.press(w, "Command1");  // ANA, BRUNO, CARLA and FULANO
-    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Operação realizada")});
+    EXPECT_EQ(f.prompt.texts(), (QStringList{QStringLiteral("Aluno não localizado no cadastrado: FULANO INEXISTENTE"),
+                                             QStringLiteral("Operação realizada")}));
     EXPECT_EQ(f.statuses(), (QStringList{QStringLiteral("BLOQUEADO"), QStringLiteral("BLOQUEADO"),
                                          QStringLiteral("DESISTENTE"), QStringLiteral("ATIVO"), QStringLiteral("<null>")}));
 
@@ -386,6 +389,26 @@ TEST(BlockByNameWindow, UnknownNamesPassSilentlyAndEmptiedListsBlockNobody)
     while (w->list()->dataRows() > 0) emit w->list()->rowDoubleClicked(1);
     g.press(w, "Command1");
     EXPECT_EQ(g.status("0001"), QStringLiteral("ATIVO"));
+}
+
+// A name typed and searched that no member bears: its fees are listed, and
+// the confirmation says it blocked nobody by that name.
+TEST(BlockByNameWindow, ASearchedNameWithoutAMemberIsToldAtTheConfirmation)
+{
+    BlockingFixture f;
+    f.entry("FULANO INEXISTENTE", "01/11/2026", "10,00");
+    auto* w = f.open<BlockByNameWindow>("bloque1", OpenMode::Modeless);
+    auto* name = f.child<QComboBox>(w, "M2");
+    QTest::mouseClick(name->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(name->lineEdit(), QStringLiteral("FULANO INEXISTENTE"));
+    ASSERT_EQ(name->currentText(), QStringLiteral("FULANO INEXISTENTE"));
+    f.press(w, "Command9");
+    ASSERT_EQ(w->list()->dataRows(), 2);
+    f.press(w, "Command1");
+    EXPECT_EQ(f.prompt.texts(), (QStringList{QStringLiteral("Aluno não localizado no cadastrado: FULANO INEXISTENTE"),
+                                             QStringLiteral("Operação realizada")}));
+    EXPECT_EQ(f.statuses(), (QStringList{QStringLiteral("ATIVO"), QStringLiteral("BLOQUEADO"), QStringLiteral("DESISTENTE"),
+                                         QStringLiteral("ATIVO"), QStringLiteral("<null>")}));
 }
 
 TEST(BlockByNameWindow, UnreadableMemberFileShowsAnErrorAndAnEmptyList)

@@ -492,6 +492,37 @@ TEST(ReceiptWindow, TheReferenceListEditor)
     EXPECT_EQ(t.items("R3"), QStringList{"AVULSO"});
 }
 
+// An amount past the limit is told when its box is left, not only at "Grava":
+// the box takes the focus again, emptied, and what is typed next replaces it.
+TEST(ReceiptWindow, AnAmountPastTheLimitIsToldWhenItsBoxIsLeft)
+{
+    Recibo t;
+    t.open();
+    const struct {
+        const char* box;
+        const char* left;
+    } cases[] = {{"R7", "0,00"}, {"RR7", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto* box = t.child<MaskEdBox>(c.box);
+        t.prompt.clear();
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box->hasFocus());
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("123456789012"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        // A person's next key comes after the event loop has had its turn.
+        QTest::qWait(20);
+        EXPECT_EQ(t.prompt.texts(), QStringList{QStringLiteral("Valor acima do limite de 99.999.999,99.")});
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->value(), QString::fromLatin1(c.left));
+        QTest::keyClicks(box, QStringLiteral("50"));
+        EXPECT_EQ(box->value(), QStringLiteral("50"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(t.prompt.texts().size(), 1);
+    }
+}
+
 TEST(ReceiptWindow, AnInvalidDateBecomesTodayWhenLeft)
 {
     Recibo t;

@@ -2,10 +2,12 @@
 #include "common/DataSchema.h"
 #include "platform/Database.h"
 #include "platform/QtPointer.h"
+#include "platform/QtPrompt.h"
 #include "shell/DataBackup.h"
 #include "shell/GymRecord.h"
 #include "shell/MaintenanceWindows.h"
 #include "shell/StartupWindows.h"
+#include "support/FileFaults.h"
 #include "support/TestServices.h"
 
 #include <QAction>
@@ -15,7 +17,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QDialogButtonBox>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
@@ -355,6 +363,69 @@ TEST(MaintenanceWindow, DamagedFileIsNamedAndKeptWhileTheOthersAreRepaired)
     EXPECT_FALSE(s.last().text.contains(QStringLiteral("sucesso")));
     EXPECT_EQ(s.last().icon, PromptIcon::Critical);
     EXPECT_EQ(s.a2(), QStringLiteral("20/12/2026"));
+}
+
+// A folder that takes no new file: each file is told as the other windows
+// tell a file that cannot be written, in Portuguese, with what to do once;
+// on the screen the long list scrolls inside a box that keeps to the screen.
+TEST(MaintenanceWindow, AReadOnlyFolderIsToldAsSuchInABoxThatFitsTheScreen)
+{
+    RepairWindowTest s;
+    schema::createEmptyDataFile(s.services.data, QStringLiteral("MODA.Mdb"));
+    QStringList files{QStringLiteral("MODA.Mdb")};
+    for (int i = 1; i < 49; ++i) {
+        files << QStringLiteral("F%1.Mdb").arg(i, 2, 10, QLatin1Char('0'));
+        ASSERT_TRUE(QFile::copy(s.path(QStringLiteral("MODA.Mdb")), s.path(files.last())));
+    }
+    files.sort(Qt::CaseInsensitive);
+    const QByteArray moda = bytesOf(s.path(QStringLiteral("MODA.Mdb")));
+    s.start();
+    kv::test::ReadOnlyFolder readOnly(s.services.data.path());
+    if (!readOnly.made()) GTEST_SKIP() << "no read-only folder can be made here";
+
+    s.prompt.answerYes();
+    s.clickRepair();
+    const QStringList lines = s.last().text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 51) << s.last().text.toStdString();
+    EXPECT_EQ(lines.first(), QStringLiteral("Não foi possível reparar 49 de 49 Bancos de Dados, que foram mantidos como estavam:"));
+    for (int i = 0; i < 49; ++i)
+        EXPECT_EQ(lines[i + 1], files[i] + QStringLiteral(": não pode ser alterado: ele ou a pasta do programa é somente leitura."));
+    EXPECT_EQ(lines.last(), QStringLiteral("Verifique as permissões da pasta do programa e tente de novo."));
+    EXPECT_EQ(s.last().icon, PromptIcon::Critical);
+    EXPECT_EQ(s.list1()->count(), 0);
+    EXPECT_EQ(bytesOf(s.path(QStringLiteral("MODA.Mdb"))), moda);
+
+    // The same run with the boxes on the screen.
+    QtPrompt screen;
+    s.services.prompt = &screen;
+    QRect shown;
+    int scrollRange = -1;
+    bool answered = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        if (auto* question = qobject_cast<QMessageBox*>(box)) {
+            question->button(QMessageBox::Yes)->click();
+            return;
+        }
+        if (auto* text = box->findChild<QScrollArea*>(QStringLiteral("kvMessageText"))) {
+            shown = box->frameGeometry();
+            scrollRange = text->verticalScrollBar()->maximum();
+        }
+        if (auto* buttons = box->findChild<QDialogButtonBox*>()) buttons->buttons().value(0)->click();
+        answered = true;
+    });
+    watch.start(50);
+    s.clickRepair();
+    watch.stop();
+    ASSERT_TRUE(answered);
+    ASSERT_GE(scrollRange, 0) << "the long list is not in a box that scrolls";
+    EXPECT_GT(scrollRange, 0);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(shown.height(), area.height());
+    EXPECT_LE(shown.width(), area.width());
+    s.services.prompt = &s.prompt;
 }
 
 TEST(MaintenanceWindow, DoubleClickRepairsTheChosenFileAlone)

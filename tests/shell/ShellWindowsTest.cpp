@@ -24,6 +24,7 @@
 #include <QHash>
 #include <cmath>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QWindow>
 #include <QToolButton>
@@ -103,6 +104,9 @@ TEST(MainWindowLoading, ABlockingThatCannotRunIsToldOnceAndTheStartGoesOn)
         const char* told;
     } cases[] = {{"CAIXA1.Mdb", FileFault::Damaged, "O arquivo CAIXA1.Mdb está danificado"},
                  {"ALU.Mdb", FileFault::Damaged, "O arquivo ALU.Mdb está danificado"},
+                 // The header sound: the one statement over both files meets the damage.
+                 {"CAIXA1.Mdb", FileFault::DamagedPages, "O arquivo CAIXA1.Mdb está danificado"},
+                 {"ALU.Mdb", FileFault::DamagedPages, "O arquivo ALU.Mdb está danificado"},
                  {"ALU.Mdb", FileFault::WriteLocked, "O arquivo ALU.Mdb está em uso"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file + std::string(" ") + kv::test::nameOf(c.fault));
@@ -122,8 +126,45 @@ TEST(MainWindowLoading, ABlockingThatCannotRunIsToldOnceAndTheStartGoesOn)
         EXPECT_TRUE(s.prompt.lastText().startsWith(QStringLiteral("Os alunos com mensalidades em atraso não foram bloqueados.\n")
                                                    + QString::fromUtf8(c.told)))
             << s.prompt.lastText().toStdString();
+        // The sound file is not named: restoring it would lose its newer rows.
+        const QString other = QString::fromLatin1(c.file) == QLatin1String("ALU.Mdb") ? QStringLiteral("CAIXA1.Mdb")
+                                                                                      : QStringLiteral("ALU.Mdb");
+        EXPECT_FALSE(s.prompt.lastText().contains(other)) << s.prompt.lastText().toStdString();
         EXPECT_EQ(s.prompt.shown()[0].icon, PromptIcon::Critical);
         EXPECT_EQ(s.folder.value(QStringLiteral("ALU.Mdb"), QStringLiteral("SELECT m13 FROM alu")), QStringLiteral("ATIVO"));
+    }
+}
+
+// A file of the start held by another program: the start waits a few
+// seconds in all, not the busy wait once per statement, and names the file.
+TEST(Startup, AFileHeldByAnotherProgramIsNamedWithinAFewSeconds)
+{
+    using kv::test::FileFault;
+    const struct {
+        const char* file;
+        FileFault fault;
+        bool mainWindowShown;
+    } cases[] = {{"lay.Mdb", FileFault::Locked, false},
+                 {"CDSE.Mdb", FileFault::Locked, false},
+                 {"NOME.Mdb", FileFault::Locked, false},
+                 {"ALU.Mdb", FileFault::Locked, true},
+                 {"ALU.Mdb", FileFault::WriteLocked, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + std::string(" ") + kv::test::nameOf(c.fault));
+        Shell s;
+        s.folder.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("UPDATE NOME SET x10 = '5'"));
+        s.folder.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("INSERT INTO alu (m1, m2, m13) VALUES ('0001', 'MARIA', 'ATIVO')"));
+        kv::test::FaultOnFile fault(s.folder, QString::fromLatin1(c.file), c.fault);
+        setBusyWait(5000);  // the wait of the program, not the short one of the tests
+        QElapsedTimer clock;
+        clock.start();
+        start(s.services);
+        const qint64 waited = clock.elapsed();
+        EXPECT_LT(waited, startupBusyBudget() + 1500);
+        ASSERT_FALSE(s.prompt.shown().isEmpty());
+        EXPECT_TRUE(s.prompt.lastText().contains(QStringLiteral("O arquivo %1 está em uso").arg(QString::fromLatin1(c.file))))
+            << s.prompt.lastText().toStdString();
+        EXPECT_EQ(s.main() && s.main()->isVisible(), c.mainWindowShown);
     }
 }
 

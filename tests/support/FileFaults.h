@@ -10,6 +10,7 @@ namespace kv::test {
 // What can be wrong with one data file when an operation reaches it.
 enum class FileFault {
     Damaged,      // its header overwritten with noise
+    DamagedPages, // every page but the first overwritten: it opens and lists its tables, its rows cannot be read
     WriteLocked,  // another connection holds its write lock (BEGIN IMMEDIATE)
     Locked,       // another connection holds it whole (BEGIN EXCLUSIVE): not even read
 };
@@ -36,6 +37,24 @@ private:
     QString path_;
     QByteArray bytes_;
     std::optional<Connection> holder_;
+};
+
+// The folder takes no new file and loses none while it lives, even for the
+// superuser, who writes into any folder whatever its permissions (the
+// file system's immutable mark): a folder on a read-only disk, as the
+// engine meets it when it would lay a journal or a copy there. made() is
+// false where the mark cannot be set; the test is then skipped.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    bool made() const { return made_; }
+
+private:
+    QString path_;
+    bool made_ = false;
 };
 
 // The file's name as it lies in the folder, as the messages write it.
