@@ -7,7 +7,7 @@ namespace kv::access {
 KeyedPages::Listing presencesByName()
 {
     return {presences::kFile, QStringLiteral("freque"), QStringLiteral("a1, a2, data, a3"), {}, {},
-            {{QStringLiteral("a2")}, {QStringLiteral("data")}, {QStringLiteral("rowid")}}};
+            {{QStringLiteral("a2")}, {QStringLiteral("data")}, {QStringLiteral("rowid")}}, {}};
 }
 
 }  // namespace kv::access

@@ -10,6 +10,7 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/Pictures.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -70,6 +71,7 @@ CheckInWindow::CheckInWindow(Services& services, QWidget* parent)
 
     shell::label(this, QStringLiteral("Nome"), twips(240, 900, 5600, 240));
     n1_ = valueLabel(this, QStringLiteral("N1"), twips(240, 1140, 5600, 360));
+    setShows(n1_, Widest::Name);
     shell::label(this, QStringLiteral("Validade"), twips(240, 1620, 2600, 240));
     n2_ = valueLabel(this, QStringLiteral("N2"), twips(240, 1860, 2600, 360));
     shell::label(this, QStringLiteral("Situação:"), twips(3240, 1620, 2600, 240));
@@ -83,7 +85,11 @@ CheckInWindow::CheckInWindow(Services& services, QWidget* parent)
     frame->setFrameShape(QFrame::Panel);
     frame->setFrameShadow(QFrame::Sunken);
     frame->setAutoFillBackground(true);
-    frame->setGeometry(twips(6240, 180, 4200, 3480));
+    // The name shows whole, a 45-letter one too; the photo gives up what that takes.
+    n1_->resize(qMax(n1_->width(), widthToShow(n1_, longestName())), n1_->height());
+    QRect photo = twips(6240, 180, 4200, 3480);
+    photo.setLeft(qMax(photo.left(), n1_->geometry().right() + 1 + tw(240)));
+    frame->setGeometry(photo);
     img1_ = new shell::PhotoFrame(frame);
     img1_->setObjectName(QStringLiteral("IMG1"));
     img1_->setGeometry(frame->contentsRect());
@@ -111,6 +117,7 @@ CheckInWindow::CheckInWindow(Services& services, QWidget* parent)
     grid_->setGeometry(twips(240, 3840, 10200, 2880));
     // The name takes what the time and the day leave of the width.
     grid_->setColWidth(2, 10200 - grid_->colWidth(0) - grid_->colWidth(1) - 420);
+    setColumnShows(grid_, 2, Widest::Name);
     grid_->clearRows();
 
     // Enter in the number box leaves it for the list, not for a button that

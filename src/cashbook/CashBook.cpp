@@ -118,8 +118,13 @@ CashBook::BookTotals CashBook::allTotals() const
 CashPages::CashPages(const DataFolder& folder)
     : pages_(folder, {kCashFile, kCashTable, QStringLiteral("*"), {}, {},
                       {{QStringLiteral("A1")}, {QStringLiteral("length(codigo)")}, {QStringLiteral("codigo")},
-                       {QStringLiteral("rowid")}}})
+                       {QStringLiteral("rowid")}}, {}})
 {
+}
+
+QList<CashEntry> CashPages::at(qint64 first, int count)
+{
+    return pages_.rowsAt<CashEntry>(first, count, [](const Rows& rows) { return entryOf(rows); });
 }
 
 QList<CashEntry> CashPages::next(int count)

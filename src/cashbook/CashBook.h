@@ -111,6 +111,10 @@ public:
     explicit CashPages(const DataFolder& folder);
     // Up to count further entries; fewer once the book has ended. Throws DbError.
     QList<CashEntry> next(int count);
+    // How many entries the book has, and up to count of them from the
+    // position first on, as a scroll bar reaches them. Throw DbError.
+    qint64 count() { return pages_.count(); }
+    QList<CashEntry> at(qint64 first, int count);
 
 private:
     KeyedPages pages_;

@@ -13,11 +13,13 @@
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStyle>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -107,9 +109,10 @@ CashBookWindow::CashBookWindow(Services& services, QWidget* parent)
     prepareWindow(this);
 
     a1_->setValue(dates::show(services_.today()));
+    shownDay_ = services_.today();
     loadShowingDataErrors(this, *services_.prompt, [this] {
         fillLists();
-        show(book_.entriesOf(services_.today()));
+        show(book_.entriesOf(*shownDay_));
     });
     a2_->setFocus();
     setNormalPointer();
@@ -176,8 +179,12 @@ void CashBookWindow::buildControls(int top)
     caption("VALOR:", 4560, 1095);
     a5_ = placedAt(amountBox(this, QStringLiteral("A5"), {.rightAligned = false, .startsAtZero = true, .zeroWhenLeftEmpty = true}),
                    at(4560, fieldTop, 1095, 315, top));
-    caption("DESCRITIVO:", 5760, 3615);
-    a6_ = comboBox(this, QStringLiteral("A6"), true, at(5760, fieldTop, 3615, 315, top));
+    // The amount box shows the largest amount whole; the description beside
+    // it gives up what that takes.
+    const int wider = qMax(0, widthToShow(a5_, widestAmount()) - a5_->width());
+    a5_->resize(a5_->width() + wider, a5_->height());
+    shell::label(this, QStringLiteral("DESCRITIVO:"), at(5760, captionTop, 3615, 240, top).adjusted(wider, 0, 0, 0));
+    a6_ = comboBox(this, QStringLiteral("A6"), true, at(5760, fieldTop, 3615, 315, top).adjusted(wider, 0, 0, 0));
     caption("CENTRO DE CUSTOS:", 9480, 2295);
     combo1_ = comboBox(this, QStringLiteral("Combo1"), true, at(9480, fieldTop, 2295, 315, top));
     auto* centres = shell::pictureButton(this, QStringLiteral("Command1"), ButtonPicture::New,
@@ -201,13 +208,17 @@ void CashBookWindow::buildControls(int top)
     // Wide enough for a whole date and code; the last column takes what is left.
     const int widths[] = {1150, 1000, 1000, 1100, 1000, 3200, 1250, 2400};
     for (int c = 0; c < 8; ++c) grid_->setColWidth(c, widths[c]);
-    // A day's usual amounts fit without the column changing; a larger one
-    // widens it when shown (see show()).
-    grid_->fitColumn(kAmountColumn, {QStringLiteral("999.999,99")});
+    // Any amount the book takes fits without the column changing.
+    setColumnShows(grid_, kAmountColumn, Widest::Amount);
     amountWidth_ = grid_->columnWidth(kAmountColumn);
     // The description gives up what the amount took, so the usual list
     // needs no sideways scrolling.
     grid_->setColumnWidth(5, grid_->columnWidth(5) - (amountWidth_ - tw(widths[kAmountColumn])));
+    // The cost centre, last, shows whole beside a vertical scroll bar too.
+    int columns = 0;
+    for (int c = 0; c < 8; ++c) columns += grid_->columnWidth(c);
+    const int room = grid_->width() - 2 * grid_->frameWidth() - grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
+    if (columns > room) grid_->setColumnWidth(5, grid_->columnWidth(5) - (columns - room));
     grid_->setMinRowHeight(500);
     grid_->setFocusPolicy(Qt::NoFocus);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &CashBookWindow::selectRow);
@@ -315,7 +326,8 @@ void CashBookWindow::show(const QList<CashEntry>& entries)
 
 void CashBookWindow::carrega()
 {
-    runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(services_.today())); });
+    shownDay_ = services_.today();
+    runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(*shownDay_)); });
     setNormalPointer();
 }
 
@@ -323,29 +335,41 @@ void CashBookWindow::showChosenDay()
 {
     dateRule();
     clearView();
-    runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(a1_->dateOrToday(services_.today()))); });
+    shownDay_ = a1_->dateOrToday(services_.today());
+    runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(*shownDay_)); });
+}
+
+void CashBookWindow::showAgain()
+{
+    if (shownDay_) {
+        runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(*shownDay_)); });
+        return;
+    }
+    // An amount being typed for the next entry stays.
+    const QString typed = a5_->value();
+    showAll();
+    a5_->setValue(typed);
 }
 
 void CashBookWindow::showAll()
 {
     clearView();
+    shownDay_.reset();
     const int view = view_;
     auto pages = std::make_shared<CashPages>(services_.data);
-    auto failed = std::make_shared<bool>(false);
-    grid_->setRowFeed([this, pages, failed](int count) {
-        QList<QStringList> rows;
-        *failed = !runShowingDataErrors(*services_.prompt, [&] {
-            for (const CashEntry& e : pages->next(count))
-                rows << QStringList{dates::show(e.date), e.kind, e.document, e.form, e.amount.formatList(),
-                                    e.description, e.code, e.costCentre};
-        });
-        return rows;
-    });
+    qint64 count = 0;
+    if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) return;
+    grid_->setRowSource(showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) {
+        QList<QStringList> cells;
+        for (const CashEntry& e : pages->at(first, rows))
+            cells << QStringList{dates::show(e.date), e.kind, e.document, e.form, e.amount.formatList(),
+                                 e.description, e.code, e.costCentre};
+        return cells;
+    }));
     grid_->setColumnWidth(kAmountColumn, amountWidth_);
     ListraGrade(grid_);
     grid_->scrollToTop();
     grid_->horizontalScrollBar()->setValue(0);
-    if (*failed) return;
     // The whole book takes a while to sum: its first rows show meanwhile.
     for (QLabel* l : {a7_, a8_, a9_}) l->setText(QStringLiteral("…"));
     setProperty("kvTotalsPending", true);
@@ -408,7 +432,8 @@ void CashBookWindow::save()
         return;
     }
     QString code;
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = book_.add(entry); })) return;
+    const FieldCaptions captions{{QStringLiteral("A1"), QStringLiteral("DATA:")}, {QStringLiteral("A5"), QStringLiteral("VALOR:")}};
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = book_.add(entry); }, captions)) return;
     nn_->setText(code);
     combo1_->setEditText(QString());
     a3_->clear();
@@ -462,8 +487,14 @@ void CashBookWindow::deleteCounterSale()
             deleted = services_.windows->runKeyedAction(QStringLiteral("removeCounterSale"), number).value_or(false);
         }))
         return;
-    services_.prompt->message(deleted ? QStringLiteral("Operação realizada.") : QStringLiteral("Venda não encontrada."));
-    if (deleted) nv_->clear();
+    if (!deleted) {
+        services_.prompt->message(QStringLiteral("Venda não encontrada."));
+        return;
+    }
+    // The sale's entry leaves the list and its totals at once.
+    showAgain();
+    services_.prompt->message(QStringLiteral("Operação realizada."));
+    nv_->clear();
 }
 
 void CashBookWindow::openTill()
@@ -523,7 +554,9 @@ void TillDialog::confirm()
 {
     const NewCashEntry entry = tillEntry(till_, amount_->value(), services_.clock->now());
     QString code;
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = CashBook(services_.data).add(entry); })) return;
+    const FieldCaptions captions{{QStringLiteral("A5"), till_ == Till::Opening ? QStringLiteral("VALOR DE ABERTURA:")
+                                                                               : QStringLiteral("VALOR DE RETIRADA:")}};
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = CashBook(services_.data).add(entry); }, captions)) return;
     nn_->setText(code);
     close();
     if (auto* book = qobject_cast<CashBookWindow*>(services_.windows->find(QStringLiteral("CAIXA")))) book->carrega();

@@ -2,7 +2,10 @@
 #include "cashbook/CashDesk.h"
 #include "platform/Services.h"
 
+#include <QDate>
 #include <QWidget>
+
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -51,6 +54,9 @@ private:
     void clearView();
     void showTotals(const CashTotals& totals);
     void openingState();
+    // The view on screen read again (a day's or every entry), after a write
+    // made elsewhere changed what it lists.
+    void showAgain();
     void dateRule();
     NewCashEntry entryFromFields() const;
 
@@ -58,6 +64,8 @@ private:
     CashBook book_;
     // The view on screen: sums worked out aside for an earlier one are dropped.
     int view_ = 0;
+    // The day listed, or nothing when every entry is.
+    std::optional<QDate> shownDay_;
     QMenuBar* menuBar_ = nullptr;
     QComboBox* a2_ = nullptr;
     QLineEdit* a3_ = nullptr;

@@ -20,10 +20,29 @@ inline std::optional<Money> enrolmentValue(const QString& stored)
     return Money::parse(stored.trimmed());
 }
 
-// The words that tell an enrolment whose value is no amount.
-inline QString enrolmentValueRefusal(const QString& member, const QString& modality, const QString& stored)
+// An enrolment as a person knows it: by the member's name and the modality.
+// A missing one is said so, and a member without a name is told by the
+// code, never by an empty gap.
+inline QString enrolmentKnownAs(const QString& code, const QString& member, const QString& modality)
 {
-    return QStringLiteral("O valor da mensalidade de %1 em %2 (\"%3\") não é um valor válido.").arg(member, modality, stored);
+    QString who;
+    if (!member.trimmed().isEmpty())
+        who = QStringLiteral("de %1").arg(member.trimmed());
+    else if (!code.trimmed().isEmpty())
+        who = QStringLiteral("do aluno de código %1 (sem nome)").arg(code.trimmed());
+    else
+        who = QStringLiteral("de um aluno sem nome nem código");
+    const QString where = modality.trimmed().isEmpty() ? QStringLiteral("numa matrícula sem modalidade")
+                                                       : QStringLiteral("em %1").arg(modality.trimmed());
+    return who + QLatin1Char(' ') + where;
+}
+
+// The words that tell an enrolment whose value is no amount.
+inline QString enrolmentValueRefusal(const QString& code, const QString& member, const QString& modality, const QString& stored)
+{
+    const QString what = stored.trimmed().isEmpty() ? QStringLiteral("está em branco")
+                                                    : QStringLiteral("(\"%1\") não é um valor válido").arg(stored);
+    return QStringLiteral("O valor da mensalidade %1 %2.").arg(enrolmentKnownAs(code, member, modality), what);
 }
 
 }  // namespace kv

@@ -26,7 +26,7 @@ bool flagIsOne(const QString& text)
 // thousands of them.
 const QString kLineColumns = QStringLiteral(
     "a.m2, a.m13, MOALU.P1, MOALU.P2, MOALU.P3, MOALU.%1, MOALU.PL, MOALU.mm1, MOALU.mm2, MOALU.mm3, MOALU.mm4, "
-    "MOALU.mm5, MOALU.mm6, MOALU.mm7, MOALU.mm8, MOALU.mm9, MOALU.mm10, MOALU.mm11, MOALU.mm12")
+    "MOALU.mm5, MOALU.mm6, MOALU.mm7, MOALU.mm8, MOALU.mm9, MOALU.mm10, MOALU.mm11, MOALU.mm12, MOALU.NUMERO")
                                    .arg(enrolmentValueColumn());
 constexpr int kFirstMonthColumn = 7;
 
@@ -42,6 +42,7 @@ EnrolmentLine lineOf(const Rows& r)
     l.value = enrolmentValue(l.valueText);
     l.plan = r.text(6);
     for (int m = 0; m < 12; ++m) l.billed[m] = flagIsOne(r.text(kFirstMonthColumn + m));
+    l.code = r.text(kFirstMonthColumn + 12);
     return l;
 }
 
@@ -101,13 +102,13 @@ GenerationResult FeeGeneration::generate(int month, const QString& year, const P
         }
         if (!l.billed[month - 1]) continue;
         if (!l.value)
-            throw GenerationRefused(enrolmentValueRefusal(l.name, l.modality, l.valueText)
+            throw GenerationRefused(enrolmentValueRefusal(l.code, l.name, l.modality, l.valueText)
                                     + QStringLiteral(" Corrija a matrícula antes de gerar as mensalidades."));
         const auto due = CalculaVencimento(l.dueDay, month, year);
         if (!due)
-            throw GenerationRefused(QStringLiteral("O dia de vencimento de %1 em %2 (\"%3\") não é um dia válido. "
+            throw GenerationRefused(QStringLiteral("O dia de vencimento %1 (\"%2\") não é um dia válido. "
                                                    "Corrija a matrícula antes de gerar as mensalidades.")
-                                        .arg(l.name, l.modality, l.dueDay));
+                                        .arg(enrolmentKnownAs(l.code, l.name, l.modality), l.dueDay));
         result.billed.append(l);
         result.total += *l.value;
         fees.append({due->date, due->key, monthName, *l.value, l.modality, l.name});

@@ -17,6 +17,7 @@ const QStringList& monthNames();
 
 // One enrolment as the fee lists show it.
 struct EnrolmentLine {
+    QString code;       // the member's code (MOALU.NUMERO)
     QString name;       // the member's name (alu.m2)
     QString status;     // the member's status (alu.m13)
     QString modality;   // P1

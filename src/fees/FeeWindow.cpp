@@ -18,6 +18,7 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QComboBox>
 #include <optional>
@@ -46,8 +47,9 @@ QString padded(const QString& text, int width)
 // Grid1 and Grid20.
 QString enrolmentHeader()
 {
-    return QStringList{padded(QStringLiteral("ALUNO"), 93), padded(QStringLiteral("MODALIDADE"), 59), QStringLiteral(" TURMA"),
-                       QStringLiteral(" DIA PG "), padded(QStringLiteral("  VALOR"), 14), padded(QStringLiteral(" PLANO"), 27)}
+    // The name and the value are as wide as they can run (see showsNamesAndAmounts).
+    return QStringList{QStringLiteral("ALUNO"), padded(QStringLiteral("MODALIDADE"), 24), QStringLiteral(" TURMA"),
+                       QStringLiteral(" DIA PG "), QStringLiteral("  VALOR"), padded(QStringLiteral(" PLANO"), 16)}
         .join(QLatin1Char('|'));
 }
 
@@ -63,6 +65,13 @@ QString searchHeader()
                        QStringLiteral("   "),
                        QStringLiteral(" DT.PGTO. ")}
         .join(QLatin1Char('|'));
+}
+
+// The member's name comes first and the value fifth in each list.
+void showsNamesAndAmounts(FlexGrid* grid)
+{
+    setColumnShows(grid, 0, Widest::Name);
+    setColumnShows(grid, 4, Widest::Amount);
 }
 
 QLabel* totalLabel(QWidget* parent, const QString& name, const QString& text)
@@ -161,6 +170,7 @@ QWidget* FeeWindow::buildGenerationTab()
 
     layout->addWidget(new QLabel(QStringLiteral("ALUNOS ATIVOS CADASTRADOS:"), page), 2, 0, 1, 6);
     grid1_ = listGrid(page, QStringLiteral("Grid1"), enrolmentHeader());
+    showsNamesAndAmounts(grid1_);
     layout->addWidget(grid1_, 3, 0, 1, 6);
     layout->setRowStretch(3, 1);
 
@@ -177,6 +187,7 @@ QWidget* FeeWindow::buildGenerationTab()
     bottom->addWidget(tt2_);
     bottom->addWidget(new QLabel(QStringLiteral("VALOR TOTAL:"), page));
     t1_ = totalLabel(page, QStringLiteral("T1"), QStringLiteral("0,00"));
+    setShows(t1_, Widest::Amount);
     bottom->addWidget(t1_);
     layout->addLayout(bottom, 4, 0, 1, 6);
     return page;
@@ -235,6 +246,7 @@ QWidget* FeeWindow::buildSearchTab()
 
     layout->addWidget(new QLabel(QStringLiteral("PARA APAGAR UM REGISTRO DE UM DUPLO CLIQUE SOBRE O MESMO."), page));
     grid2_ = listGrid(page, QStringLiteral("Grid2"), searchHeader());
+    showsNamesAndAmounts(grid2_);
     connect(grid2_, &FlexGrid::rowDoubleClicked, this, &FeeWindow::deleteLine);
     layout->addWidget(grid2_, 1);
 
@@ -246,6 +258,7 @@ QWidget* FeeWindow::buildSearchTab()
     bottom->addStretch(1);
     bottom->addWidget(new QLabel(QStringLiteral("VALOR TOTAL:"), page));
     t2_ = totalLabel(page, QStringLiteral("T2"), QStringLiteral("0,00"));
+    setShows(t2_, Widest::Amount);
     bottom->addWidget(t2_);
     layout->addLayout(bottom);
     return page;
@@ -257,6 +270,7 @@ QWidget* FeeWindow::buildInactiveTab()
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("ALUNOS QUE NÃO FORAM GERADAS MENSALIDADES:"), page));
     grid20_ = listGrid(page, QStringLiteral("Grid20"), enrolmentHeader());
+    showsNamesAndAmounts(grid20_);
     layout->addWidget(grid20_, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -395,17 +409,18 @@ void FeeWindow::list(int kind)
     const int listing = ++listing_;
     setBusyPointer();
     auto pages = std::make_shared<ReceivablePages>(services_.data, search);
-    auto failed = std::make_shared<bool>(false);
-    grid2_->setRowFeed([this, pages, failed](int count) {
+    qint64 count = 0;
+    if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) {
+        setNormalPointer();
+        return;
+    }
+    grid2_->setRowSource(showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) {
         QList<QStringList> cells;
-        *failed = !runShowingDataErrors(*services_.prompt, [&] {
-            for (const auto& e : pages->next(count)) cells << receivableCells(e);
-        });
+        for (const auto& e : pages->at(first, rows)) cells << receivableCells(e);
         return cells;
-    });
+    }));
     stripe(grid2_);
     setNormalPointer();
-    if (*failed) return;
     // A whole ledger takes a while to sum: the rows show meanwhile.
     t2_->setText(QStringLiteral("…"));
     setProperty("kvTotalsPending", true);

@@ -9,6 +9,7 @@
 #include "widgets/EntryFields.h"
 #include "widgets/LazyRows.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -57,7 +58,7 @@ ReadjustmentWindow::ReadjustmentWindow(Services& services, QWidget* parent) : QW
     P5_ = new QLineEdit(this);
     P5_->setObjectName(QStringLiteral("P5"));
     P5_->setAlignment(Qt::AlignRight);
-    P5_->setFixedWidth(tw(1400));
+    P5_->setFixedWidth(qMax(tw(1400), widthToShow(P5_, widestAmount())));
     FiltraDecimal(P5_);
     fields->addWidget(new QLabel(QStringLiteral("MODALIDADE:"), this), 0, 0);
     fields->addWidget(P1_, 0, 1);
@@ -146,6 +147,8 @@ LedgerBrowserWindow::LedgerBrowserWindow(Services& services, QWidget* parent) : 
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->verticalHeader()->setMinimumWidth(tw(300));
+    // Columns fit the first page's texts: fitting every row would read the whole ledger.
+    grid_->horizontalHeader()->setResizeContentsPrecision(LazyRows::kPage);
     grid_->installEventFilter(this);
     layout->addWidget(grid_, 1);
 
@@ -158,6 +161,7 @@ LedgerBrowserWindow::LedgerBrowserWindow(Services& services, QWidget* parent) : 
     // The percentage keeps its colours.
     A5_->setProperty("kvPlainField", true);
     FiltraDecimal(A5_);
+    setShows(A5_, Widest::Figure);  // a percentage
     EnterComoTab(A5_);
     bottom->addWidget(A5_);
     bottom->addWidget(new QLabel(QStringLiteral("%"), this));
@@ -217,7 +221,15 @@ void LedgerBrowserWindow::load(bool filtered)
     }
     columns_ = pages->columns();
     rows_->setHeader(columns_);
-    rows_->setFeed(showingDataErrors(*services_.prompt, [pages](int count) { return pages->next(count); }));
+    qint64 count = 0;
+    if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) {
+        rows_->clear();
+        loading_ = false;
+        return;
+    }
+    RowSource source = showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) { return pages->at(first, rows); });
+    source.removed = [pages](int row) { pages->removed(row); };
+    rows_->setSource(std::move(source));
     grid_->resizeColumnsToContents();
     loading_ = false;
 }

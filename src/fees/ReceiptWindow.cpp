@@ -493,13 +493,18 @@ void ReceiptWindow::searchReceipts()
     dateRule(d2_);
     auto pages = std::make_shared<ReceiptPages>(services_.data, d1_->dateOrToday(services_.today()),
                                                 d2_->dateOrToday(services_.today()));
-    grid2_->setRowFeed(showingDataErrors(*services_.prompt, [pages](int count) {
-        QList<QStringList> rows;
-        for (const Receipt& r : pages->next(count)) {
+    qint64 count = 0;
+    if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) {
+        grid2_->clearRows();
+        return;
+    }
+    grid2_->setRowSource(showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) {
+        QList<QStringList> cells;
+        for (const Receipt& r : pages->at(first, rows)) {
             const auto amount = Money::parse(r.amount.trimmed());
-            rows << QStringList{r.receivedOn, amount ? amount->format() : r.amount, r.payer, r.modality, r.number};
+            cells << QStringList{r.receivedOn, amount ? amount->format() : r.amount, r.payer, r.modality, r.number};
         }
-        return rows;
+        return cells;
     }));
     stripe(grid2_);
 }

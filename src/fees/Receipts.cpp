@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "cashbook/CashBook.h"
+#include "common/GymRecord.h"
 #include "fees/FeeGeneration.h"
 #include "fees/ReceivablesLedger.h"
 #include "platform/Clock.h"
@@ -71,7 +72,7 @@ std::optional<Receipt> ReceiptBook::find(const QString& number) const
 
 ReceiptPages::ReceiptPages(const DataFolder& folder, const QDate& first, const QDate& last)
     : pages_(folder, {ReceiptBook::fileName(), kTable, QStringLiteral("*"), QStringLiteral("R6 BETWEEN ? AND ?"), {first, last},
-                      {{QStringLiteral("R6"), true}, {QStringLiteral("CODIGO"), true}, {QStringLiteral("rowid"), true}}})
+                      {{QStringLiteral("R6"), true}, {QStringLiteral("CODIGO"), true}, {QStringLiteral("rowid"), true}}, {}})
 {
 }
 
@@ -80,6 +81,11 @@ QList<Receipt> ReceiptPages::next(int count)
     QList<Receipt> out;
     pages_.next(count, [&](const Rows& rows) { out.append(receiptOf(rows)); });
     return out;
+}
+
+QList<Receipt> ReceiptPages::at(qint64 first, int count)
+{
+    return pages_.rowsAt<Receipt>(first, count, [](const Rows& rows) { return receiptOf(rows); });
 }
 
 bool ReceiptBook::remove(const QString& number) const
@@ -132,6 +138,11 @@ ReceiptSaveOutcome ReceiptSave::GravaRecibo(Receipt& receipt, const std::functio
     QString notOpen;
     QString failure;
     try {
+        // The gym's details as they stand now: a window opened before the
+        // record changed still holds the old ones.
+        const std::optional<GymRecord> gym = gymRecordIfAny(folder_);
+        stored.gym = gym ? std::array<QString, 5>{gym->name, gym->phone, gym->address1, gym->address2, gym->taxNumber}
+                         : std::array<QString, 5>{};
         UnitOfWork work(folder_, QStringList{kMembersFile, ReceiptBook::fileName(), ReceivablesLedger::fileName(),
                                              kEnrolmentsFile, cashbook::kCashFile},
                         FileReads::FewRows);

@@ -36,7 +36,9 @@ struct Receipt {
     QString paymentForm;       // not stored in the receipt; goes to the cash book
     QString pickedEntry;       // the ledger entry's control number; empty: none
     QString teacher;           // the teacher credited with the settled entry
-    std::array<QString, 5> gym;  // the gym's name, phone, address lines and tax number
+    // The gym's name, phone, address lines and tax number; the save stores
+    // them from the gym's record, whatever the tab held.
+    std::array<QString, 5> gym;
     // The tab shows the receipt its own save stored (until "Novo"): saving
     // it again would take the payment twice.
     bool saved = false;
@@ -70,6 +72,10 @@ public:
     ReceiptPages(const DataFolder& folder, const QDate& first, const QDate& last);
     // Up to count further receipts; fewer once the period has ended. Throws DbError.
     QList<Receipt> next(int count);
+    // How many receipts the period has, and up to count of them from the
+    // position first on, as a scroll bar reaches them. Throw DbError.
+    qint64 count() { return pages_.count(); }
+    QList<Receipt> at(qint64 first, int count);
 
 private:
     KeyedPages pages_;

@@ -52,7 +52,7 @@ Selection selectionOf(const ReceivableSearch& s)
 ReceivablePages::ReceivablePages(const DataFolder& folder, const ReceivableSearch& search)
     : pages_(folder, [&] {
           const Selection s = selectionOf(search);
-          return KeyedPages::Listing{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), s.where, s.params, s.keys};
+          return KeyedPages::Listing{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), s.where, s.params, s.keys, {}};
       }())
 {
 }
@@ -62,6 +62,11 @@ QList<ReceivablesLedger::Entry> ReceivablePages::next(int count)
     QList<ReceivablesLedger::Entry> out;
     pages_.next(count, [&](const Rows& rows) { out.append(ReceivablesLedger::entryOf(rows)); });
     return out;
+}
+
+QList<ReceivablesLedger::Entry> ReceivablePages::at(qint64 first, int count)
+{
+    return pages_.rowsAt<ReceivablesLedger::Entry>(first, count, [](const Rows& rows) { return ReceivablesLedger::entryOf(rows); });
 }
 
 ReceivableTotal receivablesTotal(const DataFolder& folder, const ReceivableSearch& search)

@@ -32,6 +32,10 @@ public:
     ReceivablePages(const DataFolder& folder, const ReceivableSearch& search);
     // Up to count further entries; fewer once the listing has ended. Throws DbError.
     QList<ReceivablesLedger::Entry> next(int count);
+    // How many entries the listing has, and up to count of them from the
+    // position first on, as a scroll bar reaches them. Throw DbError.
+    qint64 count() { return pages_.count(); }
+    QList<ReceivablesLedger::Entry> at(qint64 first, int count);
 
 private:
     KeyedPages pages_;

@@ -330,7 +330,7 @@ namespace {
 
 KeyedPages::Listing sheetListing(const std::optional<QString>& prefix)
 {
-    KeyedPages::Listing l{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), {}, {}, {{QStringLiteral("CONTROLE")}}};
+    KeyedPages::Listing l{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), {}, {}, {{QStringLiteral("CONTROLE")}}, {}};
     if (!prefix) return l;
     // The range only narrows what the LIKE then decides; a prefix whose end
     // of range is uncertain is read through the whole name index.
@@ -364,6 +364,16 @@ QList<QStringList> ReceivablesLedger::SheetPages::next(int count)
         out << cells;
     });
     return out;
+}
+
+QList<QStringList> ReceivablesLedger::SheetPages::at(qint64 first, int count)
+{
+    return pages_.rowsAt<QStringList>(first, count, [this](const Rows& rows) {
+        QStringList cells;
+        const int own = pages_.ownColumns(rows);
+        for (int c = 0; c < own; ++c) cells << rows.text(c);
+        return cells;
+    });
 }
 
 std::optional<QString> ReceivablesLedger::cellProblem(const QString& column, const QString& text)

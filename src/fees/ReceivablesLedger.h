@@ -148,6 +148,12 @@ public:
         QStringList columns() const { return columns_; }
         // Up to count further rows; fewer once the listing has ended. Throws DbError.
         QList<QStringList> next(int count);
+        // How many rows the listing has, and up to count of them from the
+        // position first on, as a scroll bar reaches them. Throw DbError.
+        qint64 count() { return pages_.count(); }
+        QList<QStringList> at(qint64 first, int count);
+        // The row at the position was deleted.
+        void removed(qint64 position) { pages_.removed(position); }
 
     private:
         QStringList columns_;

@@ -9,6 +9,7 @@
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -181,6 +182,7 @@ NamePickWindow::NamePickWindow(Services& services, QWidget* parent) : QWidget(pa
     grid_ = new BoundGrid(this, BoundGrid::Reading::InPages);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setColumns({{QStringLiteral("Código"), QStringLiteral("m1")}, {QStringLiteral("Nome"), QStringLiteral("m2")}});
+    setColumnShows(grid_, 1, Widest::Name);
     layout->addWidget(grid_, 1);
     layout->addWidget(new QLabel(QStringLiteral("De um duplo clique sobre o nome do aluno desejado."), this));
 
@@ -213,9 +215,6 @@ void NamePickWindow::narrow(const QString& text)
 
 void NamePickWindow::nameEntered()
 {
-    // One member listed, not the first of a page: a second one would show.
-    LazyRows* rows = grid_->pages();
-    while (rows->rowCount() < 2 && rows->canFetchMore({})) rows->fetchMore({});
     if (grid_->rowCount() == 1) {
         handOver(0);
         return;

@@ -139,7 +139,7 @@ namespace {
 KeyedPages::Listing presenceListing(const QString& where, const QVariantList& params, const QList<KeyedPages::Key>& order)
 {
     return {presences::kFile, QStringLiteral("freque"), QStringLiteral("rowid AS kv_rowid, a1, a2, data, a3"), where, params,
-            order};
+            order, {}};
 }
 
 }  // namespace

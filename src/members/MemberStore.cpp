@@ -73,7 +73,7 @@ StoredEnrolment readEnrolment(const Rows& rows)
     const QString value = rows.text(enrolmentValueColumn());
     const std::optional<Money> amount = enrolmentValue(value);
     // Read as zero, it would reach the statement and the receipt terms as if agreed.
-    if (!amount) throw DbError(enrolmentValueRefusal(e.name, e.modality, value) + QStringLiteral(" Corrija a matrícula."));
+    if (!amount) throw DbError(enrolmentValueRefusal(e.code, e.name, e.modality, value) + QStringLiteral(" Corrija a matrícula."));
     e.value = *amount;
     e.teacher = rows.text(QStringLiteral("P6"));
     e.teacherValue = Money::parseOrZero(rows.text(QStringLiteral("P7")));
@@ -152,6 +152,18 @@ std::optional<Member> MemberStore::find(MemberKey key, const QString& value) con
     return readMember(rows);
 }
 
+std::optional<Loaded<Member>> MemberStore::load(MemberKey key, const QString& value) const
+{
+    if (value.isEmpty()) return std::nullopt;
+    Rows rows = Connection::open(folder_, kMembersFile)
+                    .query(QStringLiteral("SELECT * FROM alu WHERE %1 = ? ORDER BY rowid LIMIT 1").arg(keyColumn(key)),
+                           {value});
+    if (!rows.next()) return std::nullopt;
+    Loaded<Member> loaded{readMember(rows), LoadedRow(kAlu, QStringLiteral("m1"), rows.text(QStringLiteral("m1")), Member::columns())};
+    loaded.row.take(rows);
+    return loaded;
+}
+
 QList<Member> MemberStore::allByName() const
 {
     QList<Member> out;
@@ -187,7 +199,7 @@ int MemberStore::classEnrolmentCount(const QString& classCode) const
     return n;
 }
 
-SavedRecord MemberStore::save(const Member& member, RecordOrigin origin, const QList<Enrolment>& enrolments,
+SavedRecord MemberStore::save(const Member& member, const LoadedRow& loaded, const QList<Enrolment>& enrolments,
                               const QDate& today) const
 {
     UnitOfWork work(folder_, {kMembersFile, kEnrolmentsFile});
@@ -195,9 +207,11 @@ SavedRecord MemberStore::save(const Member& member, RecordOrigin origin, const Q
     const QString alu = work.table(kMembersFile, kAlu);
     const QString moalu = work.table(kEnrolmentsFile, kMoalu);
 
-    // A member is never stored under an empty key.
     SavedRecord saved{member.code(), {}, false};
-    if (origin == RecordOrigin::Created || saved.code.isEmpty()) saved = db.takeCode(alu, QStringLiteral("m1"), member.code(), 4);
+    saved.outcome = loaded.recheck(db, alu);
+    if (!saved.written()) return saved;
+    // A member is never stored under an empty key.
+    if (!loaded.isLoaded() || saved.code.isEmpty()) saved = db.takeCode(alu, QStringLiteral("m1"), member.code(), 4);
     const QString code = saved.code;
     const bool adding =
         !db.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE m1 = ? LIMIT 1").arg(alu), {code}).isValid();

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Money.h"
 #include "platform/DataFolder.h"
+#include "platform/LoadedRow.h"
 #include "platform/SavedRecord.h"
 
 #include <QDate>
@@ -103,6 +104,10 @@ public:
     std::optional<Member> find(MemberKey key, const QString& value) const;
     std::optional<Member> findByCode(const QString& code) const { return find(MemberKey::Code, code); }
     std::optional<Member> findByName(const QString& name) const { return find(MemberKey::Name, name); }
+    // The member for the member window, with the row its save rechecks
+    // (every column the save writes, the status included: a member blocked,
+    // or let in by a receipt, while on screen is not saved over).
+    std::optional<Loaded<Member>> load(MemberKey key, const QString& value) const;
 
     // The enrolments whose NUMERO is exactly the code, in stored order.
     QList<StoredEnrolment> enrolments(const QString& code) const;
@@ -113,11 +118,13 @@ public:
 
     // Writes the member row and replaces the member's enrolments, stamped
     // with today, the name and the status; all or nothing. A member the
-    // window created is added under a code taken inside the save (the code
-    // shown while it is free); a loaded one is rewritten under its own code
-    // (empty date columns keep their stored dates), or added again when it
-    // was deleted meanwhile. A member without a code takes the next code.
-    [[nodiscard]] SavedRecord save(const Member& member, RecordOrigin origin, const QList<Enrolment>& enrolments,
+    // window created (a default loaded) is added under a code taken inside
+    // the save (the code shown while it is free); a loaded one is rewritten
+    // under its own code (empty date columns keep their stored dates), only
+    // over the row it was loaded from: changed or deleted meanwhile, nothing
+    // is written and the outcome says so. A member without a code takes the
+    // next code.
+    [[nodiscard]] SavedRecord save(const Member& member, const LoadedRow& loaded, const QList<Enrolment>& enrolments,
                      const QDate& today) const;
 
     // Removes the member with the code, its enrolments and the receivables

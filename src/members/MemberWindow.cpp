@@ -877,7 +877,7 @@ void MemberWindow::saveImage()
     // A new member's code is only proposed: another window may show it too
     // and have kept its photo under it. Only the window's own photo, or a
     // loaded member's, is replaced.
-    if (!(loadedCode_ && *loadedCode_ == code_->text())) {
+    if (!showsLoaded()) {
         const QString own = photoName_->text();
         const auto taken = [&](const QString& n) {
             return n.compare(own, Qt::CaseInsensitive) != 0 &&
@@ -959,11 +959,12 @@ void MemberWindow::MostraAluno(LookUp way, const QString& value)
                           : way == LookUp::Cpf  ? MemberKey::Cpf
                                                 : MemberKey::Phone;
     const bool wholeLine = way == LookUp::Code || way == LookUp::Name;
-    std::optional<Member> found;
-    if (!runShowingDataErrors(*services_.prompt, [&] { found = store_.find(key, value); })) return;
+    std::optional<Loaded<Member>> loaded;
+    if (!runShowingDataErrors(*services_.prompt, [&] { loaded = store_.load(key, value); })) return;
     // A typed code that no member holds is a new member's code.
-    if (found) loadedCode_ = found->code();
-    else if (way == LookUp::Code) loadedCode_.reset();
+    if (loaded) loaded_ = loaded->row;
+    else if (way == LookUp::Code) loaded_ = {};
+    const Member* found = loaded ? &loaded->record : nullptr;
     if (found) {
         if (wholeLine) {
             modality_->setEditText(found->value(QStringLiteral("P1")));
@@ -1111,7 +1112,7 @@ void MemberWindow::limpa()
     for (int i = 5; i <= 26; ++i)
         if (QWidget* w = field(QStringLiteral("m%1").arg(i)); w && i != 13) setTextOf(w, QString());
     status_->setEditText(kActive);
-    loadedCode_.reset();
+    loaded_ = {};
     enrolmentsUnread_ = false;
     runShowingDataErrors(*services_.prompt, [this] {
         code_->setText(store_.nextCode());
@@ -1142,23 +1143,36 @@ void MemberWindow::save()
         name_->setFocus();
         return;
     }
-    if (enrolmentsUnread_ && loadedCode_ && *loadedCode_ == code_->text()) {
+    if (enrolmentsUnread_ && showsLoaded()) {
         services_.prompt->message(QStringLiteral("As matrículas deste aluno não puderam ser lidas: nada foi gravado, "
                                                  "para não apagá-las. Corrija a matrícula e abra o aluno de novo."),
                                   Prompt::defaultCaption(), PromptIcon::Warning);
         return;
     }
     // A code typed over a loaded member's makes a new member.
-    const RecordOrigin origin = loadedCode_ && *loadedCode_ == code_->text() ? RecordOrigin::Loaded : RecordOrigin::Created;
+    const LoadedRow created;
+    const LoadedRow& loaded = showsLoaded() ? loaded_ : created;
     SavedRecord saved;
-    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(memberShown(), origin, enrolmentsShown(), services_.today()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(memberShown(), loaded, enrolmentsShown(), services_.today()); })) return;
+    if (!savedOrTold(*services_.prompt, saved.outcome)) {
+        if (saved.outcome == SaveOutcome::ChangedElsewhere) MostraAluno(LookUp::Code, code_->text());
+        return;
+    }
     code_->setText(saved.code);
-    loadedCode_ = saved.code;
+    // A next save starts from the member as stored.
+    std::optional<Loaded<Member>> stored;
+    if (runShowingDataErrors(*services_.prompt, [&] { stored = store_.load(MemberKey::Code, saved.code); }))
+        loaded_ = stored ? stored->row : LoadedRow();
     QString told = QStringLiteral("Operação confirmada.");
     if (!saved.shownCodeTaken.isEmpty())
         told += QStringLiteral(" O código %1 já estava em uso: o aluno foi gravado com o código %2.")
                     .arg(saved.shownCodeTaken, saved.code);
     services_.prompt->message(told);
+}
+
+bool MemberWindow::showsLoaded() const
+{
+    return loaded_.isLoaded() && loaded_.key().toString() == code_->text();
 }
 
 void MemberWindow::remove()

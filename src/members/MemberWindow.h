@@ -126,9 +126,11 @@ private:
     Services& services_;
     MemberStore store_;
     ClassList classes_;
-    // The code of the stored member the window shows; none while it shows a
+    // The stored member the window shows, as read; none while it shows a
     // member of its own making, whose code is only proposed.
-    std::optional<QString> loadedCode_;
+    LoadedRow loaded_;
+    // Whether the member on screen is the stored one loaded (not a code typed over it).
+    bool showsLoaded() const;
     // The loaded member's enrolments failed to read: a save would lose them.
     bool enrolmentsUnread_ = false;
 

@@ -41,6 +41,12 @@ const QStringList& ContasPagar::columns()
     return c;
 }
 
+const QStringList& ContasPagar::registerColumns()
+{
+    static const QStringList c{"C1", "C2", "C3", "C4", "C5", "C6", "C8", "C9", "C10", "C15"};
+    return c;
+}
+
 ContasPagar::ContasPagar(DataFolder folder) : folder_(folder), store_(std::move(folder), spec()) {}
 
 QString ContasPagar::highestCode() const
@@ -62,25 +68,41 @@ std::optional<Record> ContasPagar::find(const QString& code) const
     return store_.findByCode(code);
 }
 
-QString ContasPagar::save(Record bill) const
+std::optional<Loaded<Record>> ContasPagar::load(const QString& code) const
 {
-    const bool paid = !bill.value(QStringLiteral("C11")).trimmed().isEmpty();
-    if (!paid) bill.remove(QStringLiteral("C11"));
+    const Connection db = Connection::open(folder_, kFile);
+    Rows rows = db.query(QStringLiteral("SELECT * FROM CADA WHERE CODIGO = ? ORDER BY rowid LIMIT 1"), {code});
+    if (!rows.next()) return std::nullopt;
+    Loaded<Record> loaded{recordOf(rows), LoadedRow(kTable, QStringLiteral("CODIGO"), code, registerColumns())};
+    loaded.row.take(rows);
+    return loaded;
+}
+
+SavedRecord ContasPagar::save(Record bill, const LoadedRow& loaded) const
+{
     UnitOfWork work(folder_, QStringList{kFile});
     const Connection& db = work.db();
-    QString code = bill.value(QStringLiteral("CODIGO"));
-    if (code.isEmpty()) code = db.nextCode(kTable, QStringLiteral("CODIGO"), 6);
-    const bool adding =
-        !db.scalar(QStringLiteral("SELECT rowid FROM CADA WHERE CODIGO = ? LIMIT 1"), {code}).isValid();
-    Fields fields{{QStringLiteral("TP"), paid ? QStringLiteral("B") : QStringLiteral("A")}};
-    for (const QString& c : columns()) {
+    SavedRecord saved{bill.value(QStringLiteral("CODIGO")), {}, false};
+    saved.outcome = loaded.recheck(db);
+    if (!saved.written()) return saved;
+    if (saved.code.isEmpty()) saved.code = db.nextCode(kTable, QStringLiteral("CODIGO"), 6);
+    saved.added =
+        !db.scalar(QStringLiteral("SELECT rowid FROM CADA WHERE CODIGO = ? LIMIT 1"), {saved.code}).isValid();
+    Fields fields;
+    if (saved.added) {
+        const bool paid = !bill.value(QStringLiteral("C11")).trimmed().isEmpty();
+        if (!paid) bill.remove(QStringLiteral("C11"));
+        fields.append({QStringLiteral("TP"), paid ? QStringLiteral("B") : QStringLiteral("A")});
+    }
+    const QStringList& written = saved.added ? columns() : registerColumns();
+    for (const QString& c : written) {
         if (c == QLatin1String("CODIGO") || !bill.contains(c)) continue;
         fields.append({c, bill.value(c)});
     }
-    if (adding) fields += Fields{{QStringLiteral("EMPE"), QString()}, {QStringLiteral("USU"), QString()}};
-    db.save(kTable, QStringLiteral("CODIGO"), code, fields);
+    if (saved.added) fields += Fields{{QStringLiteral("EMPE"), QString()}, {QStringLiteral("USU"), QString()}};
+    db.save(kTable, QStringLiteral("CODIGO"), saved.code, fields);
     work.commit();
-    return code;
+    return saved;
 }
 
 bool ContasPagar::remove(const QString& code) const

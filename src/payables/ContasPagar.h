@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Money.h"
+#include "platform/LoadedRow.h"
 #include "registers/RegisterStore.h"
 
 #include <QDate>
@@ -18,8 +19,12 @@ class ContasPagar {
 public:
     static const QString kFile;
     static const QString kTable;
-    // The columns the register shows and writes back (code included).
+    // The columns the register shows and reads (code included).
     static const QStringList& columns();
+    // The columns a save of a stored bill writes: the boxes the register
+    // shows. The state and the settlement's columns (TP, C11 to C14) belong
+    // to the settlement; the carried ones (C7, C20 to C22) no window fills.
+    static const QStringList& registerColumns();
 
     explicit ContasPagar(DataFolder folder);
 
@@ -27,11 +32,15 @@ public:
     QString highestCode() const;
     QString nextCode() const;
     std::optional<Record> find(const QString& code) const;
+    // The bill for the register window, with what its save rechecks.
+    std::optional<Loaded<Record>> load(const QString& code) const;
     // Stores the bill: under its CODIGO, or under the next code, taken in
-    // the same transaction, when it has none. TP is "A", or "B" when C11
-    // holds a date; an empty C11 leaves the stored one; EMPE and USU are
-    // written (empty) only when the row is added. Answers the code.
-    QString save(Record bill) const;
+    // the same transaction, when it has none. A bill loaded (loaded) is
+    // written only over the row it was read from: changed or deleted
+    // meanwhile, nothing is written and the outcome says so. Over a stored
+    // row only registerColumns() are written. A row added takes every
+    // column: TP "A", or "B" when C11 holds a date; EMPE and USU empty.
+    [[nodiscard]] SavedRecord save(Record bill, const LoadedRow& loaded = {}) const;
     [[nodiscard]] bool remove(const QString& code) const;
     // Whether any bill has the document number (letter case aside).
     bool documentUsed(const QString& number) const;

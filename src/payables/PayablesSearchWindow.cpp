@@ -12,6 +12,7 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -124,6 +125,8 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
                       QStringLiteral("Entregue"), QStringLiteral("Tipo"), QStringLiteral("Plano"), QStringLiteral("Controle")});
     const int widths[] = {900, 1150, 1150, 1100, kAmountWidth, 2400, 2400, 1150, kAmountWidth, 900, 1300, 1500, 900};
     for (int c = 0; c < 13; ++c) grid_->setColWidth(c, widths[c]);
+    for (int c : {4, 8}) setColumnShows(grid_, c, Widest::Amount);
+    setColumnShows(grid_, 5, Widest::Name);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::MultiSelection);
     grid_->setFocusPolicy(Qt::NoFocus);

@@ -113,6 +113,7 @@ void PayablesWindow::buildControls(int top)
         auto* l = shell::label(this, QString::fromUtf8(caption), at(left, fieldTop - 220, std::max(width, 1900), 210, top));
         l->setFont(small);
         fields_.insert(column, w);
+        captions_.add(column, QString::fromUtf8(caption));
     };
     c1_ = dateBox(this, QStringLiteral("C1"));
     place(QStringLiteral("C1"), c1_, "DATA EMISSÃO:", 240, 1080, 1215);
@@ -171,7 +172,8 @@ void PayablesWindow::buildControls(int top)
 void PayablesWindow::fillLists()
 {
     c6_->clear();
-    c6_->addItems(registers::distinctValues(services_.data, kSupplierFile, QStringLiteral("CLI"), QStringLiteral("A2")));
+    // Two suppliers of one name are two entries: each is a row of the register.
+    c6_->addItems(registers::valuesOfEveryRow(services_.data, kSupplierFile, QStringLiteral("CLI"), QStringLiteral("A2")));
     c6_->setEditText(QString());
     fillFromList(c10_, services_.data, ListaA1::CentrosCusto());
     fillFromList(c4_, services_.data, ListaA1::FormasPagamento());
@@ -217,6 +219,7 @@ void PayablesWindow::limpa()
     setText(QStringLiteral("C1"), today);
     setText(QStringLiteral("C2"), today);
     setText(QStringLiteral("C8"), QStringLiteral("SIM"));
+    loaded_ = {};
     c1_->setFocus();
 }
 
@@ -229,17 +232,21 @@ void PayablesWindow::fill(const Record& bill)
 void PayablesWindow::loadBillOfCode()
 {
     runShowingDataErrors(*services_.prompt, [this] {
-        if (const auto bill = ledger_.find(cd_->text())) fill(*bill);
+        const auto bill = ledger_.load(cd_->text());
+        loaded_ = bill ? bill->row : LoadedRow();
+        if (bill) fill(bill->record);
     });
     c1_->setFocus();
 }
 
-void PayablesWindow::MostraConta(const Record& bill)
+void PayablesWindow::MostraConta(const Loaded<Record>& loaded)
 {
+    const Record& bill = loaded.record;
     for (const QString& c : ContasPagar::columns())
         if (c != QLatin1String("C8")) setText(c == QLatin1String("CODIGO") ? QStringLiteral("CD") : c, QString());
     cd_->setText(bill.value(QStringLiteral("CODIGO")));
     fill(bill);
+    loaded_ = loaded.row;
 }
 
 void PayablesWindow::browse(Browse step)
@@ -248,7 +255,7 @@ void PayablesWindow::browse(Browse step)
     runShowingDataErrors(*services_.prompt, [&] {
         const auto code = ledger_.browse(step, cd_->text());
         if (!code) return;
-        if (const auto bill = ledger_.find(*code)) MostraConta(*bill);
+        if (const auto bill = ledger_.load(*code)) MostraConta(*bill);
     });
 }
 
@@ -290,13 +297,20 @@ void PayablesWindow::save()
     dateRule(c1_);
     dateRule(c2_);
     if (text(QStringLiteral("C5")).trimmed().isEmpty()) setText(QStringLiteral("C5"), QStringLiteral("0,00"));
+    SavedRecord saved;
     try {
-        const QString code = ledger_.save(recordFromFields());
-        cd_->setText(code);
+        saved = ledger_.save(recordFromFields(), loaded_);
     } catch (const DbError& e) {
-        services_.prompt->message(QStringLiteral("Erro ao gravar a conta.\n") + e.message());
+        services_.prompt->message(QStringLiteral("Erro ao gravar a conta.\n") + e.messageNaming(captions_));
         return;
     }
+    if (!savedOrTold(*services_.prompt, saved.outcome)) {
+        if (saved.outcome == SaveOutcome::ChangedElsewhere) loadBillOfCode();
+        return;
+    }
+    // The window shows the bill as stored: paid meanwhile, it shows it paid.
+    cd_->setText(saved.code);
+    loadBillOfCode();
     services_.prompt->message(QStringLiteral("Operação gravada com sucesso."));
 }
 
@@ -311,6 +325,7 @@ void PayablesWindow::repeatNewestBill()
     setText(QStringLiteral("C11"), QString());
     for (const char* c : {"C12", "C13", "C14"}) setText(QString::fromLatin1(c), QStringLiteral("0,00"));
     cd_->clear();
+    loaded_ = {};
     c2_->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "payables/ContasPagar.h"
+#include "platform/Database.h"
 #include "platform/Services.h"
 
 #include <QMap>
@@ -50,12 +51,14 @@ private:
     void documentLeft();
     Record recordFromFields() const;
     // MostraConta: every field but C8 emptied, then the bill shown.
-    void MostraConta(const Record& bill);
+    void MostraConta(const Loaded<Record>& loaded);
     void fill(const Record& bill);
 
     Services& services_;
     ContasPagar ledger_;
     QMap<QString, QWidget*> fields_;
+    // The caption over each box, by its column, for the messages about what was typed.
+    FieldCaptions captions_;
     QMenuBar* menuBar_ = nullptr;
     MaskEdBox* c1_ = nullptr;
     MaskEdBox* c2_ = nullptr;
@@ -66,6 +69,8 @@ private:
     QComboBox* c10_ = nullptr;
     QComboBox* c4_ = nullptr;
     QLineEdit* cd_ = nullptr;
+    // The stored bill the window shows, as it was read; none for a new bill.
+    LoadedRow loaded_;
 };
 
 }  // namespace kv::payables

@@ -26,6 +26,41 @@ namespace kv {
 
 DbError::DbError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
 
+DbError DbError::refusedValue(const QString& column, const QString& plainly, const QString& problem, const QString& value)
+{
+    const QString quoted = value.isEmpty() ? QString() : QStringLiteral(": \"%1\"").arg(value);
+    DbError e(plainly + quoted + QLatin1Char('.'));
+    e.refusedColumn_ = column;
+    e.problem_ = problem;
+    e.value_ = quoted;
+    return e;
+}
+
+QString DbError::messageNaming(const FieldCaptions& captions) const
+{
+    if (refusedColumn_.isEmpty()) return message_;
+    const QString caption = captions.of(refusedColumn_);
+    if (caption.isEmpty()) return message_;
+    return QStringLiteral("O campo [%1] %2%3.").arg(caption, problem_, value_);
+}
+
+FieldCaptions::FieldCaptions(std::initializer_list<std::pair<QString, QString>> captions)
+{
+    for (const auto& [column, caption] : captions) add(column, caption);
+}
+
+void FieldCaptions::add(const QString& column, const QString& caption)
+{
+    QString shown = caption.trimmed();
+    while (shown.endsWith(QLatin1Char(':'))) shown = shown.chopped(1).trimmed();
+    byColumn_.insert(column.toUpper(), shown);
+}
+
+QString FieldCaptions::of(const QString& column) const
+{
+    return byColumn_.value(column.toUpper());
+}
+
 namespace {
 
 const QString kRepairOrBackup =
@@ -910,17 +945,18 @@ QVariant convertedFor(ColumnKind kind, const QString& table, const QString& colu
         const QString s = value.toString().trimmed();
         if (s.isEmpty()) return QVariant();
         if (const auto d = dates::parse(s)) return dates::toIso(*d);
-        throw DbError(QStringLiteral("Data inválida no campo %1: \"%2\".").arg(column, s));
+        throw DbError::refusedValue(column, QStringLiteral("Data inválida"), QStringLiteral("tem uma data inválida"), s);
     }
     case ColumnKind::Money: {
         if (isMoney) return bindable(value);
-        if (!isText) throw DbError(QStringLiteral("Valor inválido no campo %1.").arg(column));
+        if (!isText) throw DbError::refusedValue(column, QStringLiteral("Valor inválido"), QStringLiteral("tem um valor inválido"));
         const QString s = value.toString().trimmed();
         if (s.isEmpty()) return QVariant();
         if (const auto m = Money::parse(s)) return qlonglong(m->cents());
         if (Money::isTooLarge(s))
-            throw DbError(QStringLiteral("Valor acima do limite de %1 no campo %2: \"%3\".").arg(Money::max().format(), column, s));
-        throw DbError(QStringLiteral("Valor inválido no campo %1: \"%2\".").arg(column, s));
+            throw DbError::refusedValue(column, QStringLiteral("Valor acima do limite de %1").arg(Money::max().format()),
+                                        QStringLiteral("tem um valor acima do limite de %1").arg(Money::max().format()), s);
+        throw DbError::refusedValue(column, QStringLiteral("Valor inválido"), QStringLiteral("tem um valor inválido"), s);
     }
     case ColumnKind::Integer: {
         if (!isText) return value;
@@ -928,7 +964,7 @@ QVariant convertedFor(ColumnKind kind, const QString& table, const QString& colu
         if (s.isEmpty()) return QVariant();
         bool ok = false;
         const qlonglong n = s.toLongLong(&ok);
-        if (!ok) throw DbError(QStringLiteral("Número inválido no campo %1: \"%2\".").arg(column, s));
+        if (!ok) throw DbError::refusedValue(column, QStringLiteral("Número inválido"), QStringLiteral("tem um número inválido"), s);
         return n;
     }
     case ColumnKind::Text:

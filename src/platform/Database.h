@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QPair>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,8 @@ enum class DataFailure {
     Refused,             // the engine refused the statement (a table or column missing, a rule broken)
 };
 
+class FieldCaptions;
+
 // Any failure of the data layer: a missing file, a wrong password, a statement
 // that the engine refuses, a column that does not exist, an invalid date.
 // message() is what the user reads: Portuguese, naming the file and the next
@@ -43,17 +46,45 @@ class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message);
     DbError(DataFailure kind, const QString& fileName, const QString& engineText = {}, int engineCode = 0);
+    // A value that a column cannot hold. message() says what is wrong with
+    // the value and names no column: a person knows the box, not the
+    // column. problem completes "O campo [X] ..." ("tem um valor inválido"),
+    // plainly the text that message() starts with ("Valor inválido").
+    static DbError refusedValue(const QString& column, const QString& plainly, const QString& problem,
+                                const QString& value = {});
     QString message() const { return message_; }
     DataFailure kind() const { return kind_; }
     QString fileName() const { return fileName_; }
     // The engine's words, for support; empty when the program worded the failure itself.
     QString engineText() const { return engineText_; }
+    // The column of a refused value; empty for any other failure.
+    QString refusedColumn() const { return refusedColumn_; }
+    // The message with the box the refused value was typed into named by
+    // its caption, when the captions know its column; message() otherwise.
+    QString messageNaming(const FieldCaptions& captions) const;
 
 private:
     QString message_;
     DataFailure kind_ = DataFailure::Other;
     QString fileName_;
     QString engineText_;
+    QString refusedColumn_;
+    QString problem_;
+    QString value_;
+};
+
+// The captions of a window's boxes by the column each is stored in ("A5" is
+// "VALOR:"), letter case aside.
+class FieldCaptions {
+public:
+    FieldCaptions() = default;
+    FieldCaptions(std::initializer_list<std::pair<QString, QString>> captions);
+    void add(const QString& column, const QString& caption);
+    // The caption as a message names it ("VALOR:" is "VALOR"); empty when unknown.
+    QString of(const QString& column) const;
+
+private:
+    QHash<QString, QString> byColumn_;
 };
 
 // The failure kind of an engine result code (SQLITE_BUSY, SQLITE_NOTADB …).

@@ -9,12 +9,17 @@ namespace kv {
 
 bool runShowingDataErrors(Prompt& prompt, const std::function<void()>& work)
 {
+    return runShowingDataErrors(prompt, work, FieldCaptions());
+}
+
+bool runShowingDataErrors(Prompt& prompt, const std::function<void()>& work, const FieldCaptions& captions)
+{
     try {
         work();
         return true;
     } catch (const DbError& e) {
         setNormalPointer();
-        prompt.message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
+        prompt.message(e.messageNaming(captions), Prompt::defaultCaption(), PromptIcon::Critical);
         return false;
     }
 }

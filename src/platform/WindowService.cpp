@@ -15,6 +15,13 @@ bool WindowService::has(const QString& name) const
     return factories_.contains(name.toUpper());
 }
 
+QStringList WindowService::names() const
+{
+    QStringList out = factories_.keys();
+    out.sort();
+    return out;
+}
+
 QWidget* WindowService::find(const QString& name) const
 {
     const auto it = open_.find(name.toUpper());

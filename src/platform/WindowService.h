@@ -23,8 +23,8 @@ public:
 
     void add(const QString& name, Factory factory);
     bool has(const QString& name) const;
-    // Every window name known, in upper case (the whole-program sweeps).
-    QStringList names() const { return factories_.keys(); }
+    // The names of every window that can be opened, in capitals, sorted.
+    QStringList names() const;
 
     // The window, or nullptr when no window of that name exists in this
     // build. Modal: returns when the window has closed (unless modal windows

@@ -41,6 +41,41 @@ std::optional<Record> firstRecord(const Connection& db, const RegisterSpec& spec
 
 }  // namespace
 
+std::optional<Loaded<Record>> RegisterStore::loadBy(const QString& column, const QString& value) const
+{
+    return loadBy(Connection::open(folder_, spec_.file), column, value);
+}
+
+std::optional<Loaded<Record>> RegisterStore::loadBy(const Connection& db, const QString& column, const QString& value) const
+{
+    Rows rows = db.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1").arg(sqlName(spec_.table), sqlName(column)),
+                         {value});
+    if (!rows.next()) return std::nullopt;
+    Loaded<Record> loaded{readRecord(rows, spec_),
+                          LoadedRow(spec_.table, spec_.codeColumn, rows.text(spec_.codeColumn), ownColumns())};
+    loaded.row.take(rows);
+    return loaded;
+}
+
+std::optional<Loaded<Record>> RegisterStore::loadByCode(const QString& code) const
+{
+    return loadBy(spec_.codeColumn, code);
+}
+
+std::optional<Loaded<Record>> RegisterStore::loadByName(const QString& name) const
+{
+    if (spec_.nameColumn.isEmpty() || name.isEmpty()) return std::nullopt;
+    return loadBy(spec_.nameColumn, name);
+}
+
+QStringList RegisterStore::ownColumns() const
+{
+    QStringList own;
+    for (const QString& c : spec_.columns)
+        if (!spec_.othersOwn.contains(c)) own << c;
+    return own;
+}
+
 std::optional<Record> RegisterStore::findByCode(const QString& code) const
 {
     return firstRecord(Connection::open(folder_, spec_.file), spec_, spec_.codeColumn, code);
@@ -52,11 +87,16 @@ std::optional<Record> RegisterStore::findByName(const QString& name) const
     return firstRecord(Connection::open(folder_, spec_.file), spec_, spec_.nameColumn, name);
 }
 
-SavedRecord RegisterStore::codeFor(const Connection& db, const QString& shown, RecordOrigin origin) const
+SavedRecord RegisterStore::codeFor(const Connection& db, const QString& shown, const LoadedRow& loaded) const
 {
+    if (loaded.isLoaded()) {
+        SavedRecord saved{shown, {}, false};
+        saved.outcome = loaded.recheck(db);
+        return saved;
+    }
     // A code box emptied by hand proposes no code: the record is kept under
     // the empty code, where the look-up by code finds it again.
-    if (origin == RecordOrigin::Loaded || shown.isEmpty()) return {shown, {}, false};
+    if (shown.isEmpty()) return {shown, {}, false};
     return db.takeCode(spec_.table, spec_.codeColumn, shown, spec_.codeWidth);
 }
 
@@ -68,16 +108,18 @@ bool RegisterStore::write(const Connection& db, const Record& record, const Reco
                              .isValid();
     Fields fields;
     for (const QString& c : spec_.columns) {
+        if (!adding && spec_.othersOwn.contains(c)) continue;
         if (record.contains(c)) fields.append({c, record.value(c)});
         else if (adding && whenAdded.contains(c)) fields.append({c, whenAdded.value(c)});
     }
     return db.save(spec_.table, spec_.codeColumn, code, fields);
 }
 
-SavedRecord RegisterStore::save(Record record, RecordOrigin origin, const Record& whenAdded) const
+SavedRecord RegisterStore::save(Record record, const LoadedRow& loaded, const Record& whenAdded) const
 {
     UnitOfWork work(folder_, QStringList{spec_.file});
-    SavedRecord saved = codeFor(work.db(), record.value(spec_.codeColumn), origin);
+    SavedRecord saved = codeFor(work.db(), record.value(spec_.codeColumn), loaded);
+    if (!saved.written()) return saved;
     record.insert(spec_.codeColumn, saved.code);
     saved.added = write(work.db(), record, whenAdded);
     work.commit();
@@ -135,6 +177,15 @@ QStringList distinctValues(const DataFolder& folder, const QString& file, const 
     QStringList out;
     const Connection db = Connection::open(folder, file);
     Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> '' GROUP BY %1 ORDER BY %1").arg(sqlName(column), sqlName(table)));
+    while (rows.next()) out << rows.text(0);
+    return out;
+}
+
+QStringList valuesOfEveryRow(const DataFolder& folder, const QString& file, const QString& table, const QString& column)
+{
+    QStringList out;
+    const Connection db = Connection::open(folder, file);
+    Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> '' ORDER BY %1, rowid").arg(sqlName(column), sqlName(table)));
     while (rows.next()) out << rows.text(0);
     return out;
 }

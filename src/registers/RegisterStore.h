@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/DataFolder.h"
+#include "platform/LoadedRow.h"
 #include "platform/SavedRecord.h"
 
 #include <QMap>
@@ -21,6 +22,9 @@ struct RegisterSpec {
     int codeWidth = 4;
     QString nameColumn;    // the column looked up by name; empty for none
     QStringList columns;   // every column the window reads and writes, code included
+    // Columns of `columns` that another rule keeps up to date (a product's
+    // stock): shown, but written only into a record that is added.
+    QStringList othersOwn = {};
 };
 
 // A record as the window shows it: column → text ("dd/mm/yyyy" for dates).
@@ -36,6 +40,9 @@ enum class Browse { First, Previous, Next, Last };
 // The distinct non-empty values of a column of any data file, in text order:
 // the pick lists that name records of other registers (modalities, teachers).
 QStringList distinctValues(const DataFolder& folder, const QString& file, const QString& table, const QString& column);
+// The non-empty values of a column, one per row (two rows of one name are
+// two entries), in text order and then as stored.
+QStringList valuesOfEveryRow(const DataFolder& folder, const QString& file, const QString& table, const QString& column);
 
 // The data rules of a register window: codes, look-ups, save and delete.
 // Every call opens the file and closes it before it returns.
@@ -50,17 +57,28 @@ public:
     std::optional<Record> findByCode(const QString& code) const;
     // The first record whose name equals the text (letter case disregarded).
     std::optional<Record> findByName(const QString& name) const;
+    // The same for a window that saves what it shows: the record with the
+    // row its save rechecks (keyed by the record's code; the columns the
+    // save writes over a stored row).
+    std::optional<Loaded<Record>> loadByCode(const QString& code) const;
+    std::optional<Loaded<Record>> loadByName(const QString& name) const;
+    std::optional<Loaded<Record>> loadBy(const QString& column, const QString& value) const;
+    // The same read on the caller's connection (inside a save's unit of work: the record as just stored).
+    std::optional<Loaded<Record>> loadBy(const Connection& db, const QString& column, const QString& value) const;
+    // The columns a save writes over a stored record: the spec's columns but othersOwn.
+    QStringList ownColumns() const;
     // Saves the record in a unit of work of its own: one the window created
-    // under a code taken inside it (the code shown while it is free), one it
-    // loaded under its own code (updating the record that holds it, or adding
-    // it again when it was deleted meanwhile); an emptied code box saves
-    // under the empty code as it is. The columns of whenAdded are
-    // written only into a record that is added.
-    [[nodiscard]] SavedRecord save(Record record, RecordOrigin origin, const Record& whenAdded = {}) const;
-    // The two steps of the save, inside the caller's unit of work on the
-    // register's file: the code the record is saved under, then the writing
-    // under the record's code (answers true when it added the record).
-    SavedRecord codeFor(const Connection& db, const QString& shown, RecordOrigin origin) const;
+    // (a default loaded) under a code taken inside it (the code shown while
+    // it is free), one it loaded under its own code, only over the row it was
+    // loaded from: changed or deleted meanwhile, nothing is written and the
+    // outcome says so. An emptied code box saves under the empty code as it
+    // is. The columns of whenAdded are written only into a record that is added.
+    [[nodiscard]] SavedRecord save(Record record, const LoadedRow& loaded, const Record& whenAdded = {}) const;
+    // The steps of the save, inside the caller's unit of work on the
+    // register's file: the code the record is saved under, after the recheck
+    // of a loaded one (an outcome other than Saved: write nothing), then the
+    // writing under the record's code (answers true when it added the record).
+    SavedRecord codeFor(const Connection& db, const QString& shown, const LoadedRow& loaded) const;
     [[nodiscard]] bool write(const Connection& db, const Record& record, const Record& whenAdded = {}) const;
     // Deletes the first record that holds the code; answers whether one was found.
     [[nodiscard]] bool remove(const QString& code) const;

@@ -200,7 +200,7 @@ void RegisterWindow::finish()
 
 void RegisterWindow::showNextCode()
 {
-    loadedCode_.reset();
+    loaded_ = {};
     showCodeWhole(store_.nextCode());
 }
 
@@ -246,10 +246,10 @@ void RegisterWindow::lookUpCode()
 void RegisterWindow::showCode(const QString& code)
 {
     runShowingDataErrors(*services_.prompt, [this, code] {
-        const auto found = store_.findByCode(code);
-        if (found) showRecord(*found);
+        const auto found = store_.loadByCode(code);
+        if (found) showRecord(found->record);
         // A code that no record holds is a new record's code.
-        loadedCode_ = found ? std::optional(found->value(store_.spec().codeColumn)) : std::nullopt;
+        loaded_ = found ? found->row : LoadedRow();
     });
 }
 
@@ -258,9 +258,9 @@ void RegisterWindow::lookUpName()
     const QString name = fieldText(nameBox_);
     if (name.isEmpty()) return;
     runShowingDataErrors(*services_.prompt, [this, name] {
-        if (const auto found = store_.findByName(name)) {
-            showRecord(*found);
-            loadedCode_ = found->value(store_.spec().codeColumn);
+        if (const auto found = store_.loadByName(name)) {
+            showRecord(found->record);
+            loaded_ = found->row;
         }
     });
 }
@@ -269,9 +269,10 @@ void RegisterWindow::gridDoubleClicked(int row)
 {
     for (int c = 0; c < gridColumns_.size(); ++c)
         if (QWidget* f = fields_.value(gridColumns_[c])) setFieldText(f, grid_->textMatrix(row, c));
-    // The row is a stored record, read when the list was filled.
+    // The row is a stored record, read when the list was filled: shown as
+    // it is stored now, so that its save rewrites what the window shows.
     const qsizetype codeAt = gridColumns_.indexOf(store_.spec().codeColumn);
-    if (codeAt >= 0) loadedCode_ = grid_->textMatrix(row, int(codeAt));
+    if (codeAt >= 0) showCode(grid_->textMatrix(row, int(codeAt)));
 }
 
 Record RegisterWindow::recordToSave() const
@@ -293,11 +294,17 @@ void RegisterWindow::save()
     }
     // A code typed over a loaded record's makes a new record.
     const QString shown = fieldText(codeBox_);
-    const RecordOrigin origin = loadedCode_ && *loadedCode_ == shown ? RecordOrigin::Loaded : RecordOrigin::Created;
+    const LoadedRow created;
+    const LoadedRow& loaded = loaded_.isLoaded() && loaded_.key().toString() == shown ? loaded_ : created;
     SavedRecord saved;
-    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(recordToSave(), origin, recordWhenAdded()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(recordToSave(), loaded, recordWhenAdded()); })) return;
+    if (!savedOrTold(*services_.prompt, saved.outcome)) {
+        if (saved.outcome == SaveOutcome::ChangedElsewhere) showCode(shown);
+        return;
+    }
     showCodeWhole(saved.code);
-    loadedCode_ = saved.code;
+    // The window shows the record as stored, and a next save starts from it.
+    showCode(saved.code);
     // The list shows the record just saved, not the file as it was before.
     runShowingDataErrors(*services_.prompt, [this] { refreshGrid(); });
     QString told = texts_.savedMessage;

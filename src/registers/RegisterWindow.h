@@ -117,9 +117,9 @@ protected:
     QMap<QString, QWidget*> fields_;
     QStringList fieldOrder_;
     QWidget* codeBox_ = nullptr;
-    // The code of the stored record the window shows; none while it shows a
+    // The stored record the window shows, as read; none while it shows a
     // record of its own making, whose code is only proposed.
-    std::optional<QString> loadedCode_;
+    LoadedRow loaded_;
     QComboBox* nameBox_ = nullptr;
     FlexGrid* grid_ = nullptr;
     QStringList gridColumns_;

@@ -11,6 +11,7 @@
 #include "registers/RegisterWindow.h"
 #include "widgets/Pictures.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -322,8 +323,9 @@ void SupplierRegister::buildSearchTab(QWidget* page)
     auto* box = new QVBoxLayout(page);
     suppliers_ = new FlexGrid(page);
     suppliers_->setObjectName(QStringLiteral("Grid2"));
-    suppliers_->setFormatString(QStringLiteral("<") + padded("Código", 9) + QStringLiteral("|<") + padded("Fornecedor", 97) +
+    suppliers_->setFormatString(QStringLiteral("<") + padded("Código", 9) + QStringLiteral("|<") + padded("Fornecedor", 10) +
                                 QStringLiteral("|<") + padded("Telefone", 27) + QStringLiteral("|<") + padded("Linha", 38));
+    setColumnShows(suppliers_, 1, Widest::Name);
     box->addWidget(suppliers_);
     connect(suppliers_, &FlexGrid::rowDoubleClicked, this, &SupplierRegister::pickSupplier);
 }

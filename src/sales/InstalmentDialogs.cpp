@@ -11,6 +11,7 @@
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/TextFit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -49,6 +50,7 @@ QLineEdit* digitsBox(QWidget* parent, const char* name, int maxLength)
     QLineEdit* box = textBox(parent, QString::fromLatin1(name));
     box->setMaxLength(maxLength);
     FiltraDecimal(box);
+    setShows(box, Widest::Figure);  // a count of instalments or days
     return box;
 }
 

@@ -21,7 +21,7 @@ namespace {
 registers::RegisterSpec productSpec()
 {
     return {Products::kFile, Products::kTable, QStringLiteral("CD"), Products::kCodeWidth, QStringLiteral("A1"),
-            Products::columns()};
+            Products::columns(), {QStringLiteral("A9")}};
 }
 
 // The typed decimals after the comma.
@@ -84,10 +84,27 @@ std::optional<Record> ProductStore::findByBarcode(const QString& barcode) const
     return r;
 }
 
-ProductStore::Saved ProductStore::save(Record product, RecordOrigin origin) const
+std::optional<Loaded<Record>> ProductStore::loadByCode(const QString& code) const
+{
+    return register_.loadByCode(code);
+}
+
+std::optional<Loaded<Record>> ProductStore::loadByDescription(const QString& description) const
+{
+    return register_.loadByName(description);
+}
+
+std::optional<Loaded<Record>> ProductStore::loadByBarcode(const QString& barcode) const
+{
+    if (barcode.isEmpty()) return std::nullopt;
+    return register_.loadBy(QStringLiteral("A2"), barcode);
+}
+
+ProductStore::Saved ProductStore::save(Record product, const LoadedRow& loaded) const
 {
     UnitOfWork work(folder_, QStringList{Products::kFile});
-    SavedRecord how = register_.codeFor(work.db(), product.value(QStringLiteral("CD")), origin);
+    SavedRecord how = register_.codeFor(work.db(), product.value(QStringLiteral("CD")), loaded);
+    if (!how.written()) return {product, how, loaded};
     const QString code = how.code;
     product.insert(QStringLiteral("CD"), code);
     product.insert(QStringLiteral("A1"), product.value(QStringLiteral("A1")).toUpper());
@@ -101,8 +118,13 @@ ProductStore::Saved ProductStore::save(Record product, RecordOrigin origin) cons
         product.insert(column, storedCount(product.value(column)));
     }
     how.added = register_.write(work.db(), product);
+    Saved saved{product, how, {}};
+    if (auto stored = register_.loadBy(work.db(), QStringLiteral("CD"), code)) {
+        saved.product = stored->record;
+        saved.row = stored->row;
+    }
     work.commit();
-    return {product, how};
+    return saved;
 }
 
 bool ProductStore::remove(const QString& code) const

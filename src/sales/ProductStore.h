@@ -64,19 +64,30 @@ public:
     // letter case disregarded; nothing for an empty text.
     std::optional<Record> findByDescription(const QString& description) const;
     std::optional<Record> findByBarcode(const QString& barcode) const;
+    // The same for the product window, with the row its save rechecks.
+    std::optional<Loaded<Record>> loadByCode(const QString& code) const;
+    std::optional<Loaded<Record>> loadByDescription(const QString& description) const;
+    std::optional<Loaded<Record>> loadByBarcode(const QString& barcode) const;
 
-    // What a save stored: the product as written, and how (its code above all).
+    // What a save stored: the product as stored after it (with the row a
+    // next save rechecks), and how (its code above all, and whether it was
+    // written at all).
     struct Saved {
         Record product;
         SavedRecord how;
+        LoadedRow row;
     };
     // Writes the product as the window's save stores it: a product the
-    // window created under a code taken inside the save (the code shown
-    // while it is free), a loaded one under its own code (updating the first
-    // row with it, or adding it again); the description upper-cased, the
-    // code as barcode when there is none, the amounts and counts by the rules
-    // above. Throws DbError on a failure, with nothing written.
-    [[nodiscard]] Saved save(Record product, RecordOrigin origin) const;
+    // window created (a default loaded) under a code taken inside the save
+    // (the code shown while it is free), a loaded one under its own code,
+    // only over the row it was loaded from (changed or deleted meanwhile,
+    // nothing is written and how.outcome says so); the description
+    // upper-cased, the code as barcode when there is none, the amounts and
+    // counts by the rules above. The stock (A9) is the movements' and sales':
+    // the box sets the opening stock of a product added, and a stored
+    // product's save never writes it. Throws DbError on a failure, with
+    // nothing written.
+    [[nodiscard]] Saved save(Record product, const LoadedRow& loaded) const;
     // Deletes the first product with the code; false when there is none.
     [[nodiscard]] bool remove(const QString& code) const;
 

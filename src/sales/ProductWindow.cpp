@@ -244,7 +244,8 @@ void ProductRegister::showToday()
 
 void ProductRegister::showNextCode()
 {
-    loadedCode_.reset();
+    loaded_ = {};
+    if (auto* stock = qobject_cast<QLineEdit*>(fields_.value(QStringLiteral("A9")))) stock->setReadOnly(false);
     runShowingDataErrors(*services_.prompt, [this] { code_->setText(store_.nextCode()); });
 }
 
@@ -292,7 +293,7 @@ Record ProductRegister::fieldsRecord() const
 
 void ProductRegister::save()
 {
-    const RecordOrigin origin = loadedCode_ ? RecordOrigin::Loaded : RecordOrigin::Created;
+    const RecordOrigin origin = loaded_.isLoaded() ? RecordOrigin::Loaded : RecordOrigin::Created;
     // The code shown stands for the barcode; a new product's code may still
     // change, and the barcode with it.
     const bool barcodeIsCode =
@@ -306,10 +307,17 @@ void ProductRegister::save()
     Record record = fieldsRecord();
     if (barcodeIsCode) record.insert(QStringLiteral("A2"), QString());
     ProductStore::Saved saved;
-    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(record, origin); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(record, loaded_); })) return;
+    if (!savedOrTold(*services_.prompt, saved.how.outcome)) {
+        if (saved.how.outcome != SaveOutcome::ChangedElsewhere) return;
+        std::optional<Loaded<Record>> again;
+        if (runShowingDataErrors(*services_.prompt, [&] { again = store_.loadByCode(code_->text()); }) && again)
+            showProduct(*again);
+        return;
+    }
     // The fields show what was stored (a box emptied and saved from the menu
-    // shows its "0" again).
-    showProduct(saved.product);
+    // shows its "0" again; the stock as movements and sales left it).
+    showProduct({saved.product, saved.row});
     // The list, its totals and the descriptions show the product just saved.
     runShowingDataErrors(*services_.prompt, [this] { fillList(); });
     QString told = QStringLiteral("Operação realizada com sucesso.");
@@ -333,15 +341,18 @@ void ProductRegister::openMovements()
     services_.windows->open(QStringLiteral("MOVI"), OpenMode::Modal);
 }
 
-void ProductRegister::showProduct(const Record& product)
+void ProductRegister::showProduct(const Loaded<Record>& loaded)
 {
+    const Record& product = loaded.record;
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
         if (product.contains(it.key())) setTextOf(it.value(), product.value(it.key()));
     code_->setText(product.value(QStringLiteral("CD")));
-    loadedCode_ = code_->text();
+    loaded_ = loaded.row;
+    // A stored product's stock moves only by movements and sales.
+    if (auto* stock = qobject_cast<QLineEdit*>(fields_.value(QStringLiteral("A9")))) stock->setReadOnly(true);
 }
 
-void ProductRegister::offerProduct(const std::optional<Record>& found)
+void ProductRegister::offerProduct(const std::optional<Loaded<Record>>& found)
 {
     if (!found) return;
     if (!services_.prompt->yesNo(QStringLiteral("Nome encontrado deseja consultar?"))) return;
@@ -351,16 +362,16 @@ void ProductRegister::offerProduct(const std::optional<Record>& found)
 void ProductRegister::lookUpDescription()
 {
     const QString text = description_->currentText();
-    std::optional<Record> found;
-    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.findByDescription(text); })) offerProduct(found);
+    std::optional<Loaded<Record>> found;
+    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.loadByDescription(text); })) offerProduct(found);
 }
 
 void ProductRegister::lookUpBarcode()
 {
     const QString text = barcode_->text();
     if (text.isEmpty()) return;
-    std::optional<Record> found;
-    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.findByBarcode(text); })) offerProduct(found);
+    std::optional<Loaded<Record>> found;
+    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.loadByBarcode(text); })) offerProduct(found);
 }
 
 void ProductRegister::takeRow(int row)

@@ -55,8 +55,8 @@ private:
     void fillList();
     void showNextCode();
     void showToday();
-    void offerProduct(const std::optional<Record>& found);
-    void showProduct(const Record& product);
+    void offerProduct(const std::optional<Loaded<Record>>& found);
+    void showProduct(const Loaded<Record>& product);
     void takeRow(int row);
     Record fieldsRecord() const;
 
@@ -64,9 +64,9 @@ private:
     ProductStore store_;
     QMap<QString, QWidget*> fields_;
     QLabel* code_ = nullptr;
-    // The code of the stored product the window shows; none while it shows a
+    // The stored product the window shows, as read; none while it shows a
     // product of its own making, whose code is only proposed.
-    std::optional<QString> loadedCode_;
+    LoadedRow loaded_;
     QComboBox* description_ = nullptr;
     QLineEdit* barcode_ = nullptr;
     MaskEdBox* date_ = nullptr;

@@ -16,6 +16,7 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/TextFit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -133,7 +134,9 @@ void SaleWindow::buildSalePage(QWidget* page)
     quantity_->setObjectName(QStringLiteral("un"));
     quantity_->setDisplayFormat(QStringLiteral("00.00"));
     FiltraDecimal(quantity_);
+    setShows(quantity_, Widest::Figure);
     barcode_ = textBox(page, QStringLiteral("br"));
+    setShows(barcode_, Widest::Barcode);
     bigBold(barcode_);
     description_ = listBox(page, QStringLiteral("a1"));
     bigBold(description_);

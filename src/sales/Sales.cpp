@@ -111,7 +111,7 @@ QString SaleStore::save(const Sale& sale, const QDate& today) const
     return number;
 }
 
-bool SaleStore::removeCounterSale(const QString& number) const
+SaleStore::Removal SaleStore::removeCounterSale(const QString& number) const
 {
     UnitOfWork work(folder_, QStringList{kFile, Products::kFile, cashbook::kCashFile});
     const QString sales = work.table(kFile, QStringLiteral("C20"));
@@ -121,13 +121,16 @@ bool SaleStore::removeCounterSale(const QString& number) const
         Rows rows = work.db().query(QStringLiteral("SELECT A1, QT FROM %1 WHERE CODIGO = ? ORDER BY rowid").arg(sales), {number});
         while (rows.next()) sold.append({rows.text(0), Quantity::parseOrZero(rows.text(1))});
     }
+    Removal removal;
     // What the save took from the stock, line by line, goes back.
     for (const auto& [description, quantity] : sold)
-        if (!quantity.isZero()) ProductStore::addToStock(work.db(), products, QStringLiteral("A1"), description, quantity);
+        if (!quantity.isZero() && !ProductStore::addToStock(work.db(), products, QStringLiteral("A1"), description, quantity))
+            removal.notRestocked << description;
     const int items = work.db().exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?").arg(sales), {number});
     const int entries = cashbook::CashBook::removeEntries(work, number, cashbook::kCounterSale);
     work.commit();
-    return items + entries > 0;
+    removal.removed = items + entries > 0;
+    return removal;
 }
 
 QList<SaleOfPeriod> SaleStore::ofPeriod(const QDate& from, const QDate& to) const

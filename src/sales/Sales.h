@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <stdexcept>
 
@@ -109,9 +110,15 @@ public:
     // the products and the cash book: its item rows, the stock each line had
     // taken given back to the product of its description, and its own cash
     // entry ("Venda rapida" under its number; a receipt's or a bill's entry
-    // with the same number stays). Answers whether anything was deleted; a
-    // failure of a file throws DbError, with nothing changed.
-    [[nodiscard]] bool removeCounterSale(const QString& number) const;
+    // with the same number stays). Answers whether anything was deleted and
+    // the lines whose stock had nowhere to go back to (no product of that
+    // description any more); a failure of a file throws DbError, with
+    // nothing changed.
+    struct Removal {
+        bool removed = false;
+        QStringList notRestocked;
+    };
+    [[nodiscard]] Removal removeCounterSale(const QString& number) const;
 
     // The sales of the period, both days included, one per number, in day
     // order and then by number.

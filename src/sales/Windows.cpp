@@ -1,5 +1,7 @@
 #include "sales/Windows.h"
 
+#include "platform/Prompt.h"
+#include "platform/Services.h"
 #include "platform/WindowService.h"
 #include "sales/InstalmentDialogs.h"
 #include "sales/ProductWindow.h"
@@ -21,7 +23,13 @@ void registerWindows(Services& services)
     // The cash book deletes a counter sale by its number; the stock it took
     // comes back with it, which only the sale's own rule knows.
     services.windows->addKeyedAction(QStringLiteral("removeCounterSale"), [&services](const QString& number) {
-        return SaleStore(services.data).removeCounterSale(number);
+        const SaleStore::Removal removal = SaleStore(services.data).removeCounterSale(number);
+        // Stock that had nowhere to go back to is for the desk to count by hand.
+        if (!removal.notRestocked.isEmpty())
+            services.prompt->message(QStringLiteral("O estoque destes itens não foi devolvido, pois o produto não está "
+                                                    "mais cadastrado:\n%1")
+                                         .arg(removal.notRestocked.join(QLatin1Char('\n'))));
+        return removal.removed;
     });
 }
 

@@ -27,19 +27,48 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Prepara a pasta de dados do Korvanel. Numa pasta já preparada, grava no cadastro da academia "
-        "os dados informados (--nome também em site.txt) e deixa o resto como está."));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("pasta"), QStringLiteral("Pasta de dados (a pasta do programa)."));
+    // Qt's own help and errors speak English: the tool words its own, as the program does.
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Mostra esta ajuda."));
     const QCommandLineOption name(QStringLiteral("nome"), QStringLiteral("Nome da academia."), QStringLiteral("nome"));
     const QCommandLineOption phone(QStringLiteral("fone"), QStringLiteral("Telefone."), QStringLiteral("fone"));
     const QCommandLineOption addr1(QStringLiteral("endereco1"), QStringLiteral("Endereço, linha 1."), QStringLiteral("texto"));
     const QCommandLineOption addr2(QStringLiteral("endereco2"), QStringLiteral("Endereço, linha 2."), QStringLiteral("texto"));
     const QCommandLineOption tax(QStringLiteral("cnpj"), QStringLiteral("CNPJ ou CPF."), QStringLiteral("numero"));
-    parser.addOptions({name, phone, addr1, addr2, tax});
-    parser.process(app);
-    if (parser.positionalArguments().size() != 1) parser.showHelp(2);
+    const QList<QCommandLineOption> options{help, name, phone, addr1, addr2, tax};
+    parser.addOptions(options);
+    parser.addPositionalArgument(QStringLiteral("pasta"), QStringLiteral("Pasta de dados (a pasta do programa)."));
+    const auto usage = [&options] {
+        QString text = QStringLiteral(
+            "Uso: korvanel-setup [opções] pasta\n\n"
+            "Prepara a pasta de dados do Korvanel. Numa pasta já preparada, grava no cadastro da academia\n"
+            "os dados informados (--nome também em site.txt) e deixa o resto como está.\n\n"
+            "Argumentos:\n"
+            "  pasta                Pasta de dados (a pasta do programa).\n\n"
+            "Opções:\n");
+        for (const QCommandLineOption& o : options) {
+            QStringList names;
+            for (const QString& n : o.names()) names << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
+            QString left = names.join(QStringLiteral(", "));
+            if (!o.valueName().isEmpty()) left += QStringLiteral(" <%1>").arg(o.valueName());
+            text += QStringLiteral("  %1 %2\n").arg(left, -20).arg(o.description());
+        }
+        return text;
+    };
+    if (!parser.parse(app.arguments())) {
+        const QStringList unknown = parser.unknownOptionNames();
+        const QString problem = unknown.isEmpty() ? QStringLiteral("falta o valor de uma opção.")
+                                                  : QStringLiteral("opção desconhecida: %1.").arg(unknown.first());
+        std::fprintf(stderr, "erro: %s\n\n%s", qPrintable(problem), qPrintable(usage()));
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        std::printf("%s", qPrintable(usage()));
+        return 0;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        std::fprintf(stderr, "erro: informe uma pasta de dados.\n\n%s", qPrintable(usage()));
+        return 2;
+    }
     const QString folderPath = parser.positionalArguments().first();
 
     kv::shell::GymDetailsChange change;

@@ -126,33 +126,34 @@ void BoundGrid::readPages()
 {
     rowIds_.clear();
     auto pages = std::make_shared<KeyedPages>(folder_, listing_);
-    const bool withIds = listing_.columns.contains(QLatin1String("kv_rowid"), Qt::CaseInsensitive);
-    auto started = std::make_shared<bool>(false);
-    RowFeed feed = [this, pages, withIds, started](int count) {
-        QList<QStringList> page;
-        try {
-            pages->next(count, [&](const Rows& rows) {
-                QStringList cells;
-                cells.reserve(columns_.size());
-                for (const Column& c : columns_) cells << rows.text(c.field);
-                page << std::move(cells);
-                rowIds_ << (withIds ? rows.integer(QStringLiteral("kv_rowid")) : -1);
-            });
-        } catch (const DbError& e) {
-            // The caller of the first page hears it; a later one ends the list with what it holds.
-            if (!*started) throw;
-            emit dataError(e.message());
-        }
-        *started = true;
-        return page;
-    };
+    int count = 0;
     try {
-        pages_->setFeed(std::move(feed));
+        count = int(pages->count());
     } catch (...) {
         pages_->clear();
-        rowIds_.clear();
         throw;
     }
+    const bool withIds = listing_.columns.contains(QLatin1String("kv_rowid"), Qt::CaseInsensitive);
+    RowSource source;
+    source.rows = count;
+    // Each row's id rides along as a cell past the shown ones.
+    source.read = [this, pages, withIds](int first, int rows) -> std::optional<QList<QStringList>> {
+        try {
+            return pages->rowsAt<QStringList>(first, rows, [&](const Rows& r) {
+                QStringList cells;
+                cells.reserve(columns_.size() + 1);
+                for (const Column& c : columns_) cells << r.text(c.field);
+                cells << (withIds ? QString::number(r.integer(QStringLiteral("kv_rowid"))) : QString());
+                return cells;
+            });
+        } catch (const DbError& e) {
+            // Told once the view has painted; the list ends there.
+            QMetaObject::invokeMethod(this, [this, message = e.message()] { emit dataError(message); }, Qt::QueuedConnection);
+            return std::nullopt;
+        }
+    };
+    source.removed = [pages](int row) { pages->removed(row); };
+    pages_->setSource(std::move(source));
 }
 
 void BoundGrid::refresh()
@@ -261,11 +262,20 @@ void BoundGrid::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+qint64 BoundGrid::rowId(int row) const
+{
+    if (pages_) {
+        const QString id = pages_->cell(row, int(columns_.size()));
+        return id.isEmpty() ? -1 : id.toLongLong();
+    }
+    return row >= 0 && row < rowIds_.size() ? rowIds_[row] : -1;
+}
+
 void BoundGrid::deleteSelected()
 {
     QList<qint64> ids;
     for (const QModelIndex& index : selectionModel()->selectedRows()) {
-        const qint64 id = index.row() < rowIds_.size() ? rowIds_[index.row()] : -1;
+        const qint64 id = rowId(index.row());
         if (id >= 0) ids << id;
     }
     if (ids.isEmpty()) return;

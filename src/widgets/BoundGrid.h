@@ -33,10 +33,11 @@ public:
     // The file and the query ("SELECT rowid AS kv_rowid, * FROM …" for
     // deletable rows); read at once. Throws DbError when it cannot be read.
     void setSource(const DataFolder& folder, const QString& file, const QString& sql, const QVariantList& params = {});
-    // A grid that reads in pages: the listing's first page at once, the
-    // others as they are scrolled to ("rowid AS kv_rowid" among its columns
-    // for deletable rows). Throws DbError when the first page cannot be
-    // read; a later page that cannot is told through dataError and ends the list.
+    // A grid that reads in pages: the listing counted and its first page
+    // read at once, the others as they are shown ("rowid AS kv_rowid" among
+    // its columns for deletable rows). Throws DbError when the listing
+    // cannot be counted; a page that cannot be read is told through
+    // dataError and ends the list.
     void setSource(const DataFolder& folder, const KeyedPages::Listing& listing);
     void refresh();
     // Del hands the ids of the selected rows to the rule, all at once, and
@@ -59,7 +60,7 @@ public:
     using WriteCell = std::function<bool(qint64 rowId, const QString& field, const QVariant& value)>;
     void setEditable(const QStringList& fields, EditCheck check, WriteCell write);
 
-    // The rows read so far (in pages: until the list is scrolled further).
+    // The rows listed (in pages: every row of the listing, read or not).
     int rowCount() const;
     // The pages of a grid that reads in pages, or null.
     LazyRows* pages() const { return pages_; }
@@ -81,6 +82,8 @@ private:
     class Model;
     friend class Model;
     void deleteSelected();
+    // The id of a row ("kv_rowid"), or -1.
+    qint64 rowId(int row) const;
     // The listing read anew from its first page; throws DbError.
     void readPages();
     // A cell edited in place: checked, stored, or shown as stored again.

@@ -6,6 +6,7 @@
 
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/TextFit.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -445,6 +446,7 @@ void FiltraDecimal(QWidget* field)
     EntryField* f = EntryField::of(field);
     f->filter = KeyFilter::Decimal;
     f->watchEditor();
+    if (shows(field) == Widest::Any) setShows(field, Widest::Amount);
 }
 
 void SomenteDigitos(QWidget* field)
@@ -560,6 +562,7 @@ namespace {
 void prepareWindow(QWidget* window)
 {
     CentralizaForm(window);
+    fitTextsWhenShown(window);
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->focusPolicy() == Qt::NoFocus || w->property("kvPlainField").toBool()) continue;
         if (auto* button = qobject_cast<QAbstractButton*>(w)) {

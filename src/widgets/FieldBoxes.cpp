@@ -2,6 +2,7 @@
 
 #include "widgets/EntryFields.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/TextFit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,6 +22,7 @@ MaskEdBox* amountBox(QWidget* parent, const QString& name, AmountLook look)
     auto* box = new MaskEdBox(parent);
     box->setObjectName(name);
     box->setDisplayFormat(QStringLiteral("#,##0.00"));
+    setShows(box, Widest::Amount);
     if (look.rightAligned) box->setAlignment(Qt::AlignRight);
     if (look.startsAtZero) box->setValue(QStringLiteral("0,00"));
     if (look.typed) FiltraDecimal(box);

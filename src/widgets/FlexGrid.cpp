@@ -51,7 +51,10 @@ class FlexGridModel : public QAbstractTableModel {
 public:
     explicit FlexGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : paging ? paged.count() : int(rows.size());
+    }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols; }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -94,34 +97,65 @@ public:
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     }
 
-    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && bool(feed); }
-    void fetchMore(const QModelIndex& parent) override
+    void setSource(RowSource source)
     {
-        if (!parent.isValid()) fetch(LazyRows::pageSize());
+        beginResetModel();
+        rows.clear();
+        paging = true;
+        paged.reset(std::move(source), LazyRows::pageSize());
+        // A listing that ends early is cut once the view is done asking; a
+        // listing opened since is not cut for it.
+        const quint64 current = ++listing;
+        paged.ended = [this, current](int end) {
+            QMetaObject::invokeMethod(
+                this, [this, current, end] { if (current == listing) cut(end); }, Qt::QueuedConnection);
+        };
+        endResetModel();
+        (void)paged.row(0);
     }
-    void fetch(int count)
+    void cut(int end)
     {
-        if (!feed) return;
-        QList<QStringList> page = feed(count);
-        if (page.size() < count) feed = nullptr;
-        if (page.isEmpty()) return;
-        const int first = int(rows.size());
-        beginInsertRows({}, first, first + int(page.size()) - 1);
-        for (QStringList& cells : page) {
-            if (cells.size() > cols) cells.resize(cols);
-            rows.push_back(GridRow{std::move(cells), nullptr});
+        if (!paging || end < 0 || end >= paged.count()) return;
+        beginRemoveRows({}, end, paged.count() - 1);
+        paged.cut(end);
+        endRemoveRows();
+    }
+    // Ends the listing read by position, keeping its first rows (up to
+    // keep) as rows of the grid's own.
+    void settle(int keep)
+    {
+        if (!paging) return;
+        ++listing;
+        std::vector<GridRow> own;
+        keep = qMin(keep, paged.count());
+        own.reserve(size_t(qMax(0, keep)));
+        for (int r = 0; r < keep; ++r) {
+            const QStringList* cells = paged.row(r);
+            own.push_back(GridRow{cells ? *cells : QStringList(), nullptr});
         }
-        endInsertRows();
+        paging = false;
+        paged.clear();
+        rows = std::move(own);
     }
 
     bool isFixed(int r, int c) const { return r < fixedRows || c < fixedCols; }
-    bool inside(int r, int c) const { return r >= 0 && r <= int(rows.size()) && c >= 0 && c < cols; }
+    int dataRows() const { return rowCount(); }
+    bool inside(int r, int c) const { return r >= 0 && r <= dataRows() && c >= 0 && c < cols; }
 
     QString text(int r, int c) const
     {
         if (r == 0) return header.value(c);
+        if (paging) {
+            const QStringList* cells = paged.row(r - 1);
+            return cells ? cells->value(c) : QString();
+        }
         const QStringList& cells = rows[size_t(r - 1)].cells;
         return c < cells.size() ? cells[c] : QString();
+    }
+    QStringList* cellsToChange(int r)
+    {
+        if (paging) return paged.rowToChange(r - 1);
+        return &rows[size_t(r - 1)].cells;
     }
 
     Qt::Alignment alignment(int c, const QString& text) const
@@ -133,6 +167,7 @@ public:
 
     const CellColours* colours(int r, int c) const
     {
+        if (paging) return nullptr;
         const auto& map = rows[size_t(r - 1)].colours;
         if (!map) return nullptr;
         const auto it = map->constFind(c);
@@ -141,6 +176,8 @@ public:
 
     CellColours& ownColours(int r, int c)
     {
+        // A listing read by position keeps no colours of its own rows.
+        if (paging) return unkept = {};
         auto& map = rows[size_t(r - 1)].colours;
         if (!map) map = std::make_unique<QHash<int, CellColours>>();
         return (*map)[c];
@@ -160,7 +197,7 @@ public:
         if (firstRow > lastRow || firstCol > lastCol) return;
         emit dataChanged(index(firstRow - 1, firstCol), index(lastRow - 1, lastCol));
     }
-    void allChanged() { cellsChanged(1, int(rows.size()), 0, cols - 1); }
+    void allChanged() { cellsChanged(1, dataRows(), 0, cols - 1); }
 
     int cols = 0;
     QStringList header;
@@ -172,10 +209,15 @@ public:
     QColor backColour;
     QColor fixedShade;
     QColor stripe;
-    // The listing still being read, page by page.
-    RowFeed feed;
+    // A listing read by position, page by page, instead of rows.
+    bool paging = false;
+    mutable PagedRows paged;
+    quint64 listing = 0;
+    CellColours unkept;
 
     using QAbstractTableModel::beginInsertColumns;
+    using QAbstractTableModel::beginResetModel;
+    using QAbstractTableModel::endResetModel;
     using QAbstractTableModel::beginInsertRows;
     using QAbstractTableModel::beginRemoveColumns;
     using QAbstractTableModel::beginRemoveRows;
@@ -272,17 +314,21 @@ void FlexGrid::setCols(int n)
 
 int FlexGrid::rows() const
 {
-    return int(model_->rows.size()) + 1;
+    return model_->dataRows() + 1;
 }
 
 void FlexGrid::setRows(int n)
 {
     FlexGridModel& m = *model_;
     n = qMax(n, m.fixedRows);
-    const int before = rows();
     // A list filled anew is striped only when asked again.
     if (n == m.fixedRows) m.stripe = QColor();
-    if (n < before || n == m.fixedRows) m.feed = nullptr;
+    if (m.paging) {
+        m.beginResetModel();
+        m.settle(n - 1);
+        m.endResetModel();
+    }
+    const int before = rows();
     if (n < before) {
         m.beginRemoveRows({}, n - 1, before - 2);
         m.rows.erase(m.rows.begin() + (n - 1), m.rows.end());
@@ -294,16 +340,15 @@ void FlexGrid::setRows(int n)
     }
 }
 
-void FlexGrid::setRowFeed(RowFeed feed, int firstPage)
+void FlexGrid::setRowSource(RowSource source)
 {
     clearRows();
-    model_->feed = std::move(feed);
-    model_->fetch(firstPage);
+    model_->setSource(std::move(source));
 }
 
-bool FlexGrid::moreToRead() const
+bool FlexGrid::listsBySource() const
 {
-    return bool(model_->feed);
+    return model_->paging;
 }
 
 int FlexGrid::fixedRows() const
@@ -337,6 +382,7 @@ void FlexGrid::addItem(const QString& tabSeparated)
 void FlexGrid::addItem(const QString& tabSeparated, int row)
 {
     FlexGridModel& m = *model_;
+    if (m.paging) setRows(rows());
     row = qBound(m.fixedRows, row, rows());
     QStringList cells = tabSeparated.split(QLatin1Char('\t'));
     if (cells.size() > m.cols) cells.resize(m.cols);
@@ -349,6 +395,7 @@ void FlexGrid::addItems(QList<QStringList> rowsOfCells)
 {
     if (rowsOfCells.isEmpty()) return;
     FlexGridModel& m = *model_;
+    if (m.paging) setRows(rows());
     const int first = int(m.rows.size());
     m.beginInsertRows({}, first, first + int(rowsOfCells.size()) - 1);
     m.rows.reserve(m.rows.size() + size_t(rowsOfCells.size()));
@@ -378,7 +425,10 @@ void FlexGrid::removeItem(int row)
     FlexGridModel& m = *model_;
     if (row < m.fixedRows || row >= rows()) return;
     m.beginRemoveRows({}, row - 1, row - 1);
-    m.rows.erase(m.rows.begin() + (row - 1));
+    if (m.paging)
+        m.paged.remove(row - 1);
+    else
+        m.rows.erase(m.rows.begin() + (row - 1));
     m.endRemoveRows();
 }
 
@@ -396,9 +446,10 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
         emit m.headerDataChanged(Qt::Horizontal, col, col);
         return;
     }
-    QStringList& cells = m.rows[size_t(row - 1)].cells;
-    if (cells.size() <= col) cells.resize(col + 1);
-    cells[col] = text;
+    QStringList* cells = m.cellsToChange(row);
+    if (!cells) return;
+    if (cells->size() <= col) cells->resize(col + 1);
+    (*cells)[col] = text;
     m.cellsChanged(row, row, col, col);
 }
 
@@ -492,7 +543,7 @@ void FlexGrid::setColAlignment(int col, Qt::Alignment alignment)
     if (col < 0 || col >= cols()) return;
     model_->alignments[col] = alignment & Qt::AlignHorizontal_Mask;
     emit model_->headerDataChanged(Qt::Horizontal, col, col);
-    model_->cellsChanged(1, int(model_->rows.size()), col, col);
+    model_->cellsChanged(1, model_->dataRows(), col, col);
 }
 
 void FlexGrid::setColWidth(int col, int twips)

@@ -53,14 +53,13 @@ public:
     // Adds many rows at the end at once, as addItem would one by one; the
     // lists are moved in, so pass them with std::move.
     void addItems(QList<QStringList> rowsOfCells);
-    // Lists the rows of a feed below the header, read as they are scrolled
-    // to (a whole ledger is never read at once): the first page now, the
-    // next each time the view reaches the last row read. Cutting the rows
-    // down (clearRows) ends the feed.
-    void setRowFeed(RowFeed feed) { setRowFeed(std::move(feed), LazyRows::firstPageSize()); }
-    void setRowFeed(RowFeed feed, int firstPage);
-    // Whether the feed has rows not read yet.
-    bool moreToRead() const;
+    // Lists the rows of a source below the header: every row counted from
+    // the start, each read with its page when it is shown (a whole ledger is
+    // never read or held at once). Such rows keep no colours of their own;
+    // stripes show. Changing the rows (clearRows, addItem) ends the listing.
+    void setRowSource(RowSource source);
+    // Whether the rows are those of a source.
+    bool listsBySource() const;
     // Runs a change of many cells with one repaint at the end instead of a
     // notice per cell; the rows and columns must stay as they are.
     void changeCellsQuietly(const std::function<void()>& change);

@@ -1,17 +1,151 @@
 #include "widgets/LazyRows.h"
 
+#include "platform/Database.h"
 #include "platform/QtDataErrors.h"
+
+#include <QCoreApplication>
 
 namespace kv {
 
-RowFeed showingDataErrors(Prompt& prompt, std::function<QList<QStringList>(int count)> read)
+RowSource showingDataErrors(Prompt& prompt, int rows, std::function<QList<QStringList>(int first, int count)> read)
 {
-    return [&prompt, read = std::move(read)](int count) {
-        QList<QStringList> page;
-        runShowingDataErrors(prompt, [&] { page = read(count); });
-        return page;
+    RowSource source;
+    source.rows = rows;
+    source.read = [&prompt, read = std::move(read)](int first, int count) -> std::optional<QList<QStringList>> {
+        try {
+            return read(first, count);
+        } catch (const DbError& e) {
+            // A view asks for its rows while it paints: no dialog opens in the middle of that.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [&prompt, e] { runShowingDataErrors(prompt, [&] { throw e; }); },
+                Qt::QueuedConnection);
+            return std::nullopt;
+        }
     };
+    return source;
 }
+
+// ---------------------------------------------------------------- PagedRows
+
+void PagedRows::reset(RowSource source, int pageRows)
+{
+    source_ = std::move(source);
+    count_ = qMax(0, source_.rows);
+    readable_ = count_;
+    pageRows_ = qMax(1, pageRows);
+    pages_.clear();
+}
+
+PagedRows::Page* PagedRows::held(int i, int* at)
+{
+    auto it = pages_.upper_bound(i);
+    if (it == pages_.begin()) return nullptr;
+    --it;
+    if (i - it->first >= int(it->second.rows.size())) return nullptr;
+    *at = i - it->first;
+    return &it->second;
+}
+
+bool PagedRows::load(int i)
+{
+    if (!source_.read || i < 0 || i >= qMin(count_, readable_)) return false;
+    // The page of the row, less what neighbouring pages already hold.
+    int first = i / pageRows_ * pageRows_;
+    int end = qMin(qMin(count_, readable_), first + pageRows_);
+    const auto next = pages_.upper_bound(i);
+    if (next != pages_.end()) end = qMin(end, next->first);
+    if (next != pages_.begin()) {
+        const auto before = std::prev(next);
+        first = qMax(first, before->first + int(before->second.rows.size()));
+    }
+    std::optional<QList<QStringList>> read = source_.read(first, end - first);
+    if (!read || read->size() < end - first) {
+        // The listing ends here: it could not be read further, or it shrank since it was counted.
+        if (!read) source_.read = nullptr;
+        readable_ = first + (read ? int(read->size()) : 0);
+        if (ended) ended(readable_);
+        if (!read || read->isEmpty()) return false;
+    }
+    Page page;
+    page.rows.reserve(size_t(read->size()));
+    for (QStringList& cells : *read) page.rows.push_back(std::move(cells));
+    page.used = ++uses_;
+    pages_[first] = std::move(page);
+
+    // Let go of the pages shown longest ago; those with changes made here stay.
+    for (;;) {
+        int kept = 0;
+        auto oldest = pages_.end();
+        for (auto it = pages_.begin(); it != pages_.end(); ++it) {
+            if (it->second.changed) continue;
+            ++kept;
+            if (it->first != first && (oldest == pages_.end() || it->second.used < oldest->second.used)) oldest = it;
+        }
+        if (kept <= kHeldPages || oldest == pages_.end()) break;
+        pages_.erase(oldest);
+    }
+    return true;
+}
+
+const QStringList* PagedRows::row(int i)
+{
+    int at = 0;
+    Page* page = held(i, &at);
+    if (!page && load(i)) page = held(i, &at);
+    if (!page) return nullptr;
+    page->used = ++uses_;
+    return &page->rows[size_t(at)];
+}
+
+QStringList* PagedRows::rowToChange(int i)
+{
+    int at = 0;
+    if (!row(i)) return nullptr;
+    Page* page = held(i, &at);
+    page->changed = true;
+    return &page->rows[size_t(at)];
+}
+
+void PagedRows::remove(int i)
+{
+    if (i < 0 || i >= count_) return;
+    std::map<int, Page> moved;
+    for (auto& [first, page] : pages_) {
+        const int size = int(page.rows.size());
+        if (i >= first && i < first + size) page.rows.erase(page.rows.begin() + (i - first));
+        if (page.rows.empty()) continue;
+        moved.emplace(first > i ? first - 1 : first, std::move(page));
+    }
+    pages_ = std::move(moved);
+    --count_;
+    if (readable_ > i) --readable_;
+    if (source_.removed) source_.removed(i);
+}
+
+void PagedRows::cut(int end)
+{
+    end = qMax(0, end);
+    if (end >= count_) return;
+    count_ = end;
+    readable_ = qMin(readable_, end);
+    for (auto it = pages_.begin(); it != pages_.end();) {
+        if (it->first >= end) {
+            it = pages_.erase(it);
+            continue;
+        }
+        if (it->first + int(it->second.rows.size()) > end) it->second.rows.resize(size_t(end - it->first));
+        ++it;
+    }
+}
+
+int PagedRows::heldRows() const
+{
+    int rows = 0;
+    for (const auto& [first, page] : pages_) rows += int(page.rows.size());
+    return rows;
+}
+
+// ---------------------------------------------------------------- LazyRows
 
 namespace {
 int gPageOverride = 0;
@@ -20,11 +154,6 @@ int gPageOverride = 0;
 void LazyRows::setPageOverride(int rows)
 {
     gPageOverride = qMax(0, rows);
-}
-
-int LazyRows::firstPageSize()
-{
-    return gPageOverride > 0 ? gPageOverride : kFirstPage;
 }
 
 int LazyRows::pageSize()
@@ -42,60 +171,64 @@ void LazyRows::setHeader(const QStringList& captions)
     endResetModel();
 }
 
-void LazyRows::setFeed(RowFeed feed, int firstPage)
+void LazyRows::setSource(RowSource source)
 {
-    clear();
-    feed_ = std::move(feed);
-    append(firstPage);
+    beginResetModel();
+    rows_.reset(std::move(source), pageSize());
+    // A listing that ends early is cut once the view is done asking; a
+    // listing opened since is not cut for it.
+    const quint64 listing = ++listing_;
+    rows_.ended = [this, listing](int end) {
+        QMetaObject::invokeMethod(
+            this, [this, listing, end] { if (listing == listing_) cutAt(end); }, Qt::QueuedConnection);
+    };
+    endResetModel();
+    (void)rows_.row(0);
 }
 
 void LazyRows::clear()
 {
     beginResetModel();
+    ++listing_;
     rows_.clear();
-    rows_.shrink_to_fit();
-    feed_ = nullptr;
     endResetModel();
 }
 
-void LazyRows::append(int count)
+void LazyRows::cutAt(int end)
 {
-    if (!feed_) return;
-    QList<QStringList> page = feed_(count);
-    if (page.size() < count) feed_ = nullptr;
-    if (page.isEmpty()) return;
-    const int first = int(rows_.size());
-    beginInsertRows({}, first, first + int(page.size()) - 1);
-    for (QStringList& r : page) rows_.push_back(std::move(r));
-    endInsertRows();
+    if (end < 0 || end >= rows_.count()) return;
+    beginRemoveRows({}, end, rows_.count() - 1);
+    rows_.cut(end);
+    endRemoveRows();
 }
 
 QString LazyRows::cell(int row, int column) const
 {
-    if (row < 0 || row >= int(rows_.size())) return {};
-    return rows_[size_t(row)].value(column);
+    const QStringList* cells = rows_.row(row);
+    return cells ? cells->value(column) : QString();
 }
 
 void LazyRows::setCell(int row, int column, const QString& text)
 {
-    if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= columnCount()) return;
-    QStringList& cells = rows_[size_t(row)];
-    while (cells.size() <= column) cells << QString();
-    cells[column] = text;
+    if (column < 0 || column >= columnCount()) return;
+    QStringList* cells = rows_.rowToChange(row);
+    if (!cells) return;
+    while (cells->size() <= column) *cells << QString();
+    (*cells)[column] = text;
     emit dataChanged(index(row, column), index(row, column));
 }
 
 void LazyRows::removeRowAt(int row)
 {
-    if (row < 0 || row >= int(rows_.size())) return;
+    if (row < 0 || row >= rows_.count()) return;
     beginRemoveRows({}, row, row);
-    rows_.erase(rows_.begin() + row);
+    rows_.remove(row);
     endRemoveRows();
 }
 
 int LazyRows::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : rows_.count();
 }
 
 int LazyRows::columnCount(const QModelIndex& parent) const
@@ -133,16 +266,6 @@ bool LazyRows::setData(const QModelIndex& index, const QVariant& value, int role
     setCell(index.row(), index.column(), text);
     emit cellEdited(index.row(), index.column(), before);
     return true;
-}
-
-bool LazyRows::canFetchMore(const QModelIndex& parent) const
-{
-    return !parent.isValid() && bool(feed_);
-}
-
-void LazyRows::fetchMore(const QModelIndex& parent)
-{
-    if (!parent.isValid()) append(pageSize());
 }
 
 }  // namespace kv

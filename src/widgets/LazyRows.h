@@ -3,25 +3,77 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace kv {
 
 class Prompt;
 
-// Up to count further rows of a listing, each as the cells it shows, in
-// order; fewer than asked for when the listing has no more. It is called
-// from the view's scrolling too, so it never throws.
-using RowFeed = std::function<QList<QStringList>(int count)>;
+// A listing read by position: how many rows it has, counted when it is
+// opened, and its rows from a position on, each as the cells it shows, in
+// order. It is called from the view's painting too, so it never throws:
+// nothing (an empty optional) says the listing could not be read.
+struct RowSource {
+    int rows = 0;
+    std::function<std::optional<QList<QStringList>>(int first, int count)> read;
+    // Told when a row is taken out (its entry was deleted); may be empty.
+    std::function<void(int row)> removed;
+};
 
-// A feed over a read of the data files: a failure is shown to the user and
-// ends the listing.
-RowFeed showingDataErrors(Prompt& prompt, std::function<QList<QStringList>(int count)> read);
+// A source over a read of the data files: a failure is shown to the user
+// once the view has painted, and ends the listing.
+RowSource showingDataErrors(Prompt& prompt, int rows, std::function<QList<QStringList>(int first, int count)> read);
 
-// The rows of a listing of a whole ledger for a view, read as they are
-// scrolled to (the view asks through canFetchMore/fetchMore): the first page
-// at once, the next one each time the view reaches the last row read. Rows
-// are kept as plain texts, never an item object per cell.
+// The rows of a listing of a whole ledger, read as they are shown: the count
+// stands for the whole list from the start (a scroll bar covers every row),
+// and the rows are read a page at a time around the ones asked for, wherever
+// they are. A few pages are held; those scrolled away from longest ago are
+// let go, unless a cell of theirs was changed here.
+class PagedRows {
+public:
+    // Holds no rows; reads nothing yet.
+    void reset(RowSource source, int pageRows);
+    void clear() { reset({}, 1); }
+    int count() const { return count_; }
+    // The row's cells, read with its page when not held; null when it
+    // cannot be read (the listing ended before it, or a read failed).
+    const QStringList* row(int i);
+    // The same, kept until the listing is read anew.
+    QStringList* rowToChange(int i);
+    // Takes the row out; the rows after it move up one.
+    void remove(int i);
+    // Told when the listing turns out to end at the given row (it shrank
+    // since it was counted, or could not be read further): the owner cuts
+    // its rows there once the view is done asking.
+    std::function<void(int end)> ended;
+    // Cuts the count down to the rows before end.
+    void cut(int end);
+    int heldRows() const;
+
+    static constexpr int kHeldPages = 24;
+
+private:
+    struct Page {
+        std::vector<QStringList> rows;
+        quint64 used = 0;
+        bool changed = false;
+    };
+    Page* held(int i, int* at);
+    bool load(int i);
+
+    RowSource source_;
+    int count_ = 0;
+    int pageRows_ = 1;
+    // Rows from this one on are not read again: the listing ended there.
+    int readable_ = 0;
+    quint64 uses_ = 0;
+    std::map<int, Page> pages_;  // by their first row
+};
+
+// The rows of a listing for a view, read as they are shown (PagedRows).
+// Rows are kept as plain texts, never an item object per cell.
 //
 // Cells of the columns marked editable take the texts typed into them; each
 // change is told by cellEdited with the text the cell held before, so the
@@ -29,22 +81,19 @@ RowFeed showingDataErrors(Prompt& prompt, std::function<QList<QStringList>(int c
 class LazyRows : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int kFirstPage = 100;
-    static constexpr int kPage = 250;
+    static constexpr int kPage = 100;
     // Pages of so many rows for every list read while it is set (0: the
-    // sizes above), so that a test's small folder crosses page ends.
+    // size above), so that a test's small folder crosses page ends.
     static void setPageOverride(int rows);
-    static int firstPageSize();
     static int pageSize();
 
     explicit LazyRows(QObject* parent = nullptr);
 
     void setHeader(const QStringList& captions);
     QStringList header() const { return header_; }
-    // Drops the rows held and reads the feed's first page.
-    void setFeed(RowFeed feed) { setFeed(std::move(feed), firstPageSize()); }
-    void setFeed(RowFeed feed, int firstPage);
-    // Drops the rows and the feed.
+    // Drops the rows held and lists the source's, reading its first page.
+    void setSource(RowSource source);
+    // Drops the rows and the source.
     void clear();
 
     void setEditable(std::function<bool(int column)> editable) { editable_ = std::move(editable); }
@@ -54,6 +103,8 @@ public:
     void setCell(int row, int column, const QString& text);
     // Takes a row out of the list (its entry was deleted).
     void removeRowAt(int row);
+    // The rows held in memory, whatever the list's length.
+    int heldRows() const { return rows_.heldRows(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -61,18 +112,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
 
 signals:
     void cellEdited(int row, int column, const QString& before);
 
 private:
-    void append(int count);
+    void cutAt(int end);
 
     QStringList header_;
-    std::vector<QStringList> rows_;
-    RowFeed feed_;
+    mutable PagedRows rows_;
+    quint64 listing_ = 0;
     std::function<bool(int)> editable_;
 };
 

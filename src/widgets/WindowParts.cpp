@@ -46,8 +46,9 @@ QLabel* totalLabel(QWidget* parent, const QString& name, const QString& text)
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
+    // A sunken panel's light right and bottom edges vanish against the white.
+    l->setFrameShape(QFrame::Box);
+    l->setFrameShadow(QFrame::Plain);
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);

@@ -27,7 +27,7 @@ QToolButton* commandButton(QWidget* parent, const QString& name, const QString& 
 
 QLabel* label(QWidget* parent, const QString& text, const QRect& geometry);
 
-// A total of a window: bold red text on white, right-aligned, sunken.
+// A total of a window: bold red text on white, right-aligned, framed.
 QLabel* totalLabel(QWidget* parent, const QString& name, const QString& text);
 
 // The four small browsing buttons of a register, square, in their order:

@@ -279,7 +279,9 @@ TEST(CheckIn, AMemberFileThatCannotBeReadRefusesAndSaysWhy)
         EXPECT_EQ(s.listed(w), listed);
         EXPECT_EQ(s.rows().size(), 1);
         fault.reset();
-        if (c.fault) EXPECT_EQ(kv::test::bytesOf(s.folder.file(QStringLiteral("ALU.Mdb"))), members);
+        if (c.fault) {
+            EXPECT_EQ(kv::test::bytesOf(s.folder.file(QStringLiteral("ALU.Mdb"))), members);
+        }
     }
 }
 

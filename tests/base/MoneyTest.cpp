@@ -149,7 +149,9 @@ TEST(Money, AStoredAmountBeyondTheLimitReadsWhole)
     for (const auto& [text, cents] : cases) {
         const auto got = Money::read(QString::fromUtf8(text));
         ASSERT_EQ(got.has_value(), cents.has_value()) << text;
-        if (got) EXPECT_EQ(got->cents(), *cents) << text;
+        if (got) {
+            EXPECT_EQ(got->cents(), *cents) << text;
+        }
     }
 }
 

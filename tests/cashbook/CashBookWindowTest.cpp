@@ -198,6 +198,7 @@ TEST(CashBookWindow, CounterSaleDeletion)
     f.add("0000001", "2026-03-10", "Crédito", "30,00", "000045", "Venda rapida");
     f.add("0000002", "2026-03-10", "Crédito", "80,00", "000045", "MARIA");
     CashBookWindow* w = f.open();
+    ASSERT_EQ(f.totals(w), QStringLiteral("0,00|110,00|110,00"));
     auto* nv = f.child<QLineEdit>(w, "nv");
 
     f.click(w, "Command2");  // empty: the box takes the focus, nothing else
@@ -210,12 +211,28 @@ TEST(CashBookWindow, CounterSaleDeletion)
     EXPECT_TRUE(nv->text().isEmpty());
     EXPECT_EQ(f.folder.value(QStringLiteral("C20.Mdb"), QStringLiteral("SELECT count(*) FROM C20")), QStringLiteral("0"));
     EXPECT_EQ(f.stored("SELECT group_concat(codigo) FROM CADA"), QStringLiteral("0000002"));
+    // The list and the totals on display lose the sale at once.
+    EXPECT_EQ(f.gridCodes(w), QStringList{QStringLiteral("0000002")});
+    EXPECT_EQ(f.totals(w), QStringLiteral("0,00|80,00|80,00"));
 
     nv->setText(QStringLiteral("46"));
     f.click(w, "Command2");
     EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Venda não encontrada."));
     EXPECT_EQ(nv->text(), QStringLiteral("000046"));
     EXPECT_EQ(f.stored("SELECT count(*) FROM CADA"), QStringLiteral("1"));
+
+    // Under "> VER TODOS" the whole book is listed again, less the sale.
+    f.add("0000003", "2026-03-08", "Crédito", "25,00", "000047", "Venda rapida");
+    f.add("0000004", "2026-03-08", "Débito", "5,00");
+    QTest::mouseClick(f.child<QAbstractButton>(w, "Command4"), Qt::LeftButton);
+    ASSERT_EQ(f.totals(w), QStringLiteral("5,00|105,00|100,00"));
+    nv->clear();
+    QTest::mouseClick(nv, Qt::LeftButton);
+    QTest::keyClicks(nv, QStringLiteral("47"));
+    QTest::mouseClick(f.child<QAbstractButton>(w, "Command2"), Qt::LeftButton);
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Operação realizada."));
+    EXPECT_EQ(f.gridCodes(w), (QStringList{"0000004", "0000002"}));
+    EXPECT_EQ(f.totals(w), QStringLiteral("5,00|80,00|75,00"));
 }
 
 // An amount typed into "VALOR:" and saved shows whole in the list, up to the
@@ -427,6 +444,26 @@ TEST(CashBookWindow, AnAmountBoxLeftWithoutAnAmountIsRefusedAndATypedZeroIsStore
         EXPECT_EQ(test::bytesOf(f.folder.file(kCashFile)), before);
         EXPECT_EQ(f.child<QComboBox>(w, "A6")->currentText(), QStringLiteral("TAXA"));
     }
+}
+
+// An amount past the limit is told by the caption of its box, never by the
+// column the book keeps it in, and nothing is stored.
+TEST(CashBookWindow, AnAmountPastTheLimitIsToldByItsCaption)
+{
+    Caixa f;
+    CashBookWindow* w = f.open();
+    test::clickInto(f.child(w, "A6"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("TAXA"));
+    auto* amount = f.child<MaskEdBox>(w, "A5");
+    test::clickInto(amount);
+    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(amount, QStringLiteral("100000000"));
+    QTest::mouseClick(f.child<QAbstractButton>(w, "Command16"), Qt::LeftButton);
+    ASSERT_EQ(f.prompt.shown().size(), 1);
+    EXPECT_TRUE(f.prompt.lastText().startsWith(QStringLiteral("O campo [VALOR] tem um valor acima do limite de 99.999.999,99")))
+        << f.prompt.lastText().toStdString();
+    EXPECT_FALSE(f.prompt.lastText().contains(QStringLiteral("A5")));
+    EXPECT_EQ(f.stored("SELECT count(*) FROM CADA"), QStringLiteral("0"));
 }
 
 // A cash book, or one of its lists, that cannot be read is told once and the

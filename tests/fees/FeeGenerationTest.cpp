@@ -79,7 +79,9 @@ TEST_F(Generation, TellsItsProgressOverEveryFeeOfTheMonth)
     for (qsizetype i = 0; i < told.size(); ++i) {
         EXPECT_EQ(told[i].second, r.billed.size());
         EXPECT_LE(told[i].first, told[i].second);
-        if (i > 0) EXPECT_GE(told[i].first, told[i - 1].first);
+        if (i > 0) {
+            EXPECT_GE(told[i].first, told[i - 1].first);
+        }
     }
     EXPECT_EQ(told.last().first, r.billed.size());
 }

@@ -171,7 +171,9 @@ TEST(FeeWindow, TheGenerationEndsWithTheArrowWhateverItsOutcome)
         t.generate("ABRIL");
         EXPECT_FALSE(isBusyPointer()) << c.what;
         EXPECT_EQ(t.ledgerCount(), c.stored) << c.what;
-        if (*c.message) EXPECT_TRUE(t.prompt.lastText().contains(QString::fromLatin1(c.message))) << c.what << ": " << t.prompt.lastText().toStdString();
+        if (*c.message) {
+            EXPECT_TRUE(t.prompt.lastText().contains(QString::fromLatin1(c.message))) << c.what << ": " << t.prompt.lastText().toStdString();
+        }
         else EXPECT_EQ(t.prompt.shown().size(), 1) << c.what;
     }
 }

@@ -284,21 +284,21 @@ TEST(KilledMidway, MonthlyGenerationStoresAWholeMonthOrNothing)
     EXPECT_GT(totals.journals, 0);
 }
 
-// Starts two copies of the loop on the folder at once and lets them write
-// until each has printed that many lines or ended by itself; those still
-// running are then killed. A copy that ended by itself must have ended well.
-// Answers every line both printed.
-QStringList runTwoDesks(const TestFolder& f, const QString& mode, int lines)
+// Starts two copies of the loop on the folder at once, in the two modes, and
+// lets them write until each has printed that many lines or ended by itself,
+// or the time is up; those still running are then killed. A copy that ended
+// by itself must have ended well. Answers every line both printed.
+QStringList runDesks(const TestFolder& f, const QStringList& modes, int lines, int milliseconds)
 {
     QProcess desks[2];
     QByteArray out[2];
-    for (QProcess& d : desks) d.start(QStringLiteral(KV_SAVING_LOOP), {mode, f.path()});
+    for (int i = 0; i < 2; ++i) desks[i].start(QStringLiteral(KV_SAVING_LOOP), {modes.at(i), f.path()});
     for (QProcess& d : desks)
         if (!d.waitForStarted(10000)) ADD_FAILURE() << "a loop did not start";
     const auto done = [&](int i) { return desks[i].state() != QProcess::Running || out[i].count('\n') > lines; };
     QElapsedTimer waited;
     waited.start();
-    while (!(done(0) && done(1)) && waited.elapsed() < 120000)
+    while (!(done(0) && done(1)) && waited.elapsed() < milliseconds)
         for (int i = 0; i < 2; ++i) {
             desks[i].waitForReadyRead(20);
             out[i] += desks[i].readAllStandardOutput();
@@ -316,6 +316,12 @@ QStringList runTwoDesks(const TestFolder& f, const QString& mode, int lines)
         printed += QString::fromUtf8(out[i]).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     return printed;
+}
+
+// Two copies of the loop in the same mode.
+QStringList runTwoDesks(const TestFolder& f, const QString& mode, int lines)
+{
+    return runDesks(f, {mode, mode}, lines, 120000);
 }
 
 TEST(TwoDesksAtOnce, NewMembersAreEachStoredOnceUnderTheirOwnCode)
@@ -365,6 +371,60 @@ TEST(TwoDesksAtOnce, EveryOpenFeeIsPaidOnceWithOneReceiptAndOneCredit)
     EXPECT_EQ(f.value(kLedger, QStringLiteral("SELECT count(*) FROM CADA WHERE A4 = 'A'")), QStringLiteral("0"));
     EXPECT_EQ(f.value(kReceipts, QStringLiteral("SELECT count(*) FROM RECI")).toInt(), open.size());
     expectReceiptsConsistent(f);
+}
+
+// One desk saves products and bills from loads a moment old, as their
+// windows do, while the other moves stock, sells and settles the bills, for
+// a minute: no save writes a stock or a settlement back, so each product's
+// stock is what its movements and sales made of it, and each settled bill
+// stays settled, with one cash debit.
+TEST(TwoDesksAtOnce, LoadedProductsAndBillsSavedWhileStockMovesAndBillsAreSettled)
+{
+    TestFolder f;
+    const QString products = QStringLiteral("PRODU.MDB");
+    const QString bills = QStringLiteral("Pagar.mdb");
+    const QString sales = QStringLiteral("C20.Mdb");
+    for (int i = 1; i <= 5; ++i)
+        f.exec(products, QStringLiteral("INSERT INTO Cliente (CD, A1, A2, A6, A7, A8, A9, A11, des) "
+                                        "VALUES (?, ?, ?, '0', '2,50', '0,00', '100', 'ATIVO', '0,00')"),
+               {QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("PRODUTO %1").arg(i),
+                QStringLiteral("789%1").arg(i)});
+    f.exec(bills, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                 "INSERT INTO CADA (CODIGO, TP, C1, C2, C3, C5, C6, C8, C9, C12, C13, C14) "
+                                 "SELECT printf('%06d', i), 'A', '2026-12-01', '2026-12-31', 'NF', 1000, 'FORN', 'SIM', 'CONTA', 0, 0, 0 FROM n"));
+
+    QStringList settled;
+    int saved = 0;
+    for (const QString& line : runDesks(f, {QStringLiteral("loaded"), QStringLiteral("stock")}, 1 << 30, 55000)) {
+        if (line.startsWith(QLatin1String("settled "))) settled << line.section(QLatin1Char(' '), 1, 1);
+        if (line.startsWith(QLatin1String("product ")) || line.startsWith(QLatin1String("bill "))) ++saved;
+    }
+    EXPECT_GT(saved, 20);
+    ASSERT_GT(settled.size(), 5);
+
+    // Each product's stock: 100, what came in and went out, and what was sold.
+    const auto number = [&](const QString& file, const QString& sql, const QVariantList& params) {
+        return f.value(file, sql, params).toLongLong();
+    };
+    for (int i = 1; i <= 5; ++i) {
+        const QString code = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        const QString name = QStringLiteral("PRODUTO %1").arg(i);
+        const qint64 in = number(QStringLiteral("movi.MDB"), QStringLiteral("SELECT coalesce(sum(CAST(p3 AS INTEGER)), 0) FROM movi WHERE p2 = ? AND a1 = 'ENTRADA'"), {code});
+        const qint64 out = number(QStringLiteral("movi.MDB"), QStringLiteral("SELECT coalesce(sum(CAST(p3 AS INTEGER)), 0) FROM movi WHERE p2 = ? AND a1 = 'SAÍDA'"), {code});
+        const qint64 sold = number(sales, QStringLiteral("SELECT coalesce(sum(CAST(QT AS INTEGER)), 0) FROM C20 WHERE A1 = ?"), {name});
+        EXPECT_EQ(f.value(products, QStringLiteral("SELECT A9 FROM Cliente WHERE CD = ?"), {code}),
+                  QString::number(100 + in - out - sold))
+            << qPrintable(name);
+    }
+    // Each bill settled stays so, with one cash debit; no open bill has one.
+    for (const QString& code : settled)
+        EXPECT_EQ(f.value(bills, QStringLiteral("SELECT TP || '|' || C14 FROM CADA WHERE CODIGO = ?"), {code}), QStringLiteral("B|1000"))
+            << qPrintable(code);
+    EXPECT_EQ(f.value(bills, QStringLiteral("SELECT count(*) FROM CADA WHERE TP = 'B'")).toInt(), settled.size());
+    EXPECT_EQ(f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA WHERE A2 = 'Débito'")).toInt(),
+              settled.size());
+    EXPECT_EQ(f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM (SELECT A4 FROM CADA WHERE A2 = 'Débito' GROUP BY A4 HAVING count(*) > 1)")),
+              QStringLiteral("0"));
 }
 
 }  // namespace

@@ -93,6 +93,21 @@ TEST_F(Receipts, NovoReciboClearsTheTabAndTakesTheNextNumber)
     EXPECT_EQ(r.gym[0], QStringLiteral("ACADEMIA MODELO"));
 }
 
+// A tab opened before the gym's record changed holds the old details: the
+// receipt stores (and so prints) the record as it stands at the save.
+TEST_F(Receipts, TheGymsDetailsComeFromItsRecordAtTheSave)
+{
+    Receipt r = anaPaysNovember();
+    r.gym = {QStringLiteral("ACADEMIA ANTIGA"), QStringLiteral("(11)0000-0000"), QStringLiteral("RUA VELHA, 1"),
+             QStringLiteral("CENTRO"), QStringLiteral("00000000000000")};
+    f.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("UPDATE NOME SET N1 = 'ACADEMIA NOVA', N2 = '(11)1234-5678', "
+                                                      "N3 = 'RUA NOVA, 100', N4 = 'JARDIM', N5 = '11222333000181'"));
+    ASSERT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Stored);
+    const QString now = QStringLiteral("ACADEMIA NOVA|(11)1234-5678|RUA NOVA, 100|JARDIM|11222333000181");
+    EXPECT_EQ(value(kReceipts, "SELECT N1||'|'||N2||'|'||N3||'|'||N4||'|'||N5 FROM RECI WHERE CODIGO = ?", {r.number}), now);
+    EXPECT_EQ(QStringList(r.gym.begin(), r.gym.end()).join(QLatin1Char('|')), now);
+}
+
 TEST_F(Receipts, SavingAPickedFeeStoresSettlesCreditsAndActivates)
 {
     Receipt r = anaPaysNovember();

@@ -8,23 +8,31 @@
 //   kv_saving_loop members DIR      adds new members, each with one enrolment
 //   kv_saving_loop pay DIR          pays the open fees, the lowest code first,
 //                                   and ends when none is open
+//   kv_saving_loop loaded DIR       saves loaded products and bills, as their
+//                                   windows do, from loads a moment old
+//   kv_saving_loop stock DIR        moves stock, sells and settles the bills
+//                                   (the lowest open code first) with a cash debit
 //
 // It prints "ready" before the first write and one line per operation stored;
 // a save that does not store ends it with the message it was told on stderr.
 // Two copies may run on one folder at once, as two desks would.
 
+#include "base/Dates.h"
 #include "fees/FeeGeneration.h"
 #include "fees/Receipts.h"
 #include "fees/ReceivablesLedger.h"
 #include "members/MemberStore.h"
+#include "payables/ContasPagar.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/Prompt.h"
 #include "sales/ProductStore.h"
 #include "sales/Sales.h"
+#include "sales/StockMovements.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <cstdio>
 
 using namespace kv;
@@ -181,7 +189,7 @@ int addMembers(const DataFolder& folder)
             m.set(QStringLiteral("m1"), store.nextCode());
             m.set(QStringLiteral("m2"), QStringLiteral("ALUNO %1-%2").arg(desk).arg(n));
             m.set(QStringLiteral("m13"), members::kActive);
-            const SavedRecord saved = store.save(m, RecordOrigin::Created, {enrolment}, kToday);
+            const SavedRecord saved = store.save(m, LoadedRow(), {enrolment}, kToday);
             say(QStringLiteral("member %1 %2").arg(saved.code, m.name()));
         } catch (const DbError& e) {
             if (e.kind() != DataFailure::Busy) return fail(e.message());
@@ -222,6 +230,98 @@ int payFees(const DataFolder& folder)
     }
 }
 
+QStringList codesOf(const DataFolder& folder, const QString& file, const QString& sql)
+{
+    QStringList out;
+    Rows rows = Connection::open(folder, file).query(sql);
+    while (rows.next()) out << rows.text(0);
+    return out;
+}
+
+// Each product in turn takes a new price and each bill a new note, saved
+// through the rules of their windows from a load a few milliseconds old, as
+// a person edits what the window shows. A save refused because the row
+// changed meanwhile is told as "changed" and the next turn loads it again.
+int saveLoaded(const DataFolder& folder)
+{
+    const sales::ProductStore products(folder);
+    const payables::ContasPagar bills(folder);
+    const QStringList productCodes = codesOf(folder, sales::Products::kFile, QStringLiteral("SELECT CD FROM Cliente ORDER BY CD"));
+    const QStringList billCodes = codesOf(folder, payables::ContasPagar::kFile, QStringLiteral("SELECT CODIGO FROM CADA ORDER BY CODIGO"));
+    if (productCodes.isEmpty() || billCodes.isEmpty()) return fail(QStringLiteral("nenhum produto ou conta na pasta"));
+    say(QStringLiteral("ready"));
+    for (int n = 0;; ++n) {
+        try {
+            const QString code = productCodes.at(n % productCodes.size());
+            auto product = products.loadByCode(code);
+            if (!product) return fail(QStringLiteral("produto sumiu: ") + code);
+            QThread::msleep(3);
+            product->record.insert(QStringLiteral("A7"), Money::fromCents(100 + n % 900).format());
+            const sales::ProductStore::Saved saved = products.save(product->record, product->row);
+            if (saved.how.outcome == SaveOutcome::DeletedElsewhere) return fail(QStringLiteral("produto apagado: ") + code);
+            say((saved.how.written() ? QStringLiteral("product ") : QStringLiteral("changed product ")) + code);
+
+            const QString billCode = billCodes.at(n % billCodes.size());
+            auto bill = bills.load(billCode);
+            if (!bill) return fail(QStringLiteral("conta sumiu: ") + billCode);
+            QThread::msleep(3);
+            bill->record.insert(QStringLiteral("C15"), QStringLiteral("nota %1").arg(n));
+            const SavedRecord how = bills.save(bill->record, bill->row);
+            if (how.outcome == SaveOutcome::DeletedElsewhere) return fail(QStringLiteral("conta apagada: ") + billCode);
+            say((how.written() ? QStringLiteral("bill ") : QStringLiteral("changed bill ")) + billCode);
+        } catch (const DbError& e) {
+            if (e.kind() != DataFailure::Busy) return fail(e.message());
+            say(QStringLiteral("busy"));
+        }
+    }
+}
+
+// The other desk: turn by turn, a movement of two of a product (in, then
+// out), a sale of one of the next product, and the settlement of the open
+// bill with the lowest code, with a cash debit, while one is open.
+int moveStockAndSettle(const DataFolder& folder)
+{
+    const FixedClock clock(kToday);
+    const sales::ProductStore products(folder);
+    const sales::MovementStore movements(folder);
+    const sales::SaleStore sales(folder);
+    const payables::ContasPagar bills(folder);
+    const QStringList codes = codesOf(folder, sales::Products::kFile, QStringLiteral("SELECT CD FROM Cliente ORDER BY CD"));
+    if (codes.isEmpty()) return fail(QStringLiteral("nenhum produto na pasta"));
+    say(QStringLiteral("ready"));
+    for (int n = 0;; ++n) {
+        try {
+            const auto moved = products.findByCode(codes.at(n % codes.size()));
+            if (!moved) return fail(QStringLiteral("produto sumiu"));
+            const sales::Movement m{movements.nextNumber(), n % 2 == 0 ? sales::kEntrada : sales::kSaida,
+                                    dates::show(clock.today()), {}, {}, QStringLiteral("2,00"),
+                                    {{moved->value(QStringLiteral("A1")), moved->value(QStringLiteral("CD")), QStringLiteral("2"),
+                                      QStringLiteral("1,00"), QStringLiteral("2,00")}}};
+            if (!movements.save(m, RecordOrigin::Created).written()) return fail(QStringLiteral("movimento não gravado"));
+            say(QStringLiteral("moved ") + m.lines.first().code);
+
+            const auto sold = products.findByCode(codes.at((n + 1) % codes.size()));
+            if (!sold) return fail(QStringLiteral("produto sumiu"));
+            sales::Sale sale{{}, QStringLiteral("DINHEIRO"), {}, Money(), Money(), QStringLiteral("0,00")};
+            sale.lines << sales::saleLine(QStringLiteral("1"), sold->value(QStringLiteral("A1")), sold->value(QStringLiteral("A7")),
+                                          sold->value(QStringLiteral("A2")));
+            say(QStringLiteral("sale ") + sales.save(sale, clock.today()));
+
+            const QVariant open = Connection::open(folder, payables::ContasPagar::kFile)
+                                      .scalar(QStringLiteral("SELECT CODIGO FROM CADA WHERE TP = 'A' ORDER BY CODIGO LIMIT 1"));
+            if (!open.isValid()) continue;
+            const auto settled = bills.settle(open.toString(), clock.today(), Money::fromCents(1000), true, clock.today());
+            if (settled != payables::ContasPagar::Settled::Done) return fail(QStringLiteral("conta aberta não baixada: ") + open.toString());
+            say(QStringLiteral("settled ") + open.toString());
+        } catch (const DbError& e) {
+            if (e.kind() != DataFailure::Busy) return fail(e.message());
+            say(QStringLiteral("busy"));
+        } catch (const sales::SaleRefused& e) {
+            return fail(e.message());
+        }
+    }
+}
+
 struct Mode {
     const char* name;
     int (*run)(const DataFolder&);
@@ -233,6 +333,8 @@ const Mode kModes[] = {
     {"sales", saveSales},
     {"members", addMembers},
     {"pay", payFees},
+    {"loaded", saveLoaded},
+    {"stock", moveStockAndSettle},
 };
 
 }  // namespace

@@ -43,7 +43,9 @@ TEST(EnrolmentRules, DueDayAndAmountsOfTheEntryLine)
     const std::pair<const char*, const char*> left[] = {{"7", "07"}, {"31", "31"}, {"", ""}, {"45", nullptr}, {"32", nullptr}};
     for (const auto& [typed, expected] : left) {
         const std::optional<QString> day = dueDayWhenLeft(QString::fromLatin1(typed));
-        if (expected) EXPECT_EQ(day, QString::fromLatin1(expected)) << typed;
+        if (expected) {
+            EXPECT_EQ(day, QString::fromLatin1(expected)) << typed;
+        }
         else EXPECT_FALSE(day) << typed;
     }
     const std::pair<const char*, const char*> launched[] = {{"7", "07"}, {"", "01"}, {"00", "01"}, {"0", "01"}, {"15", "15"}};

@@ -290,6 +290,8 @@ TEST(NamePick, EnterTakesTheHighlightedMemberAsTheDoubleClickDoes)
         {"MA", {Qt::Key_Return, Qt::Key_Down, Qt::Key_Return}, "0042"},   // the one moved to
         {"mari", {Qt::Key_Return}, "0042"},                                // the only one left
         {"X", {Qt::Key_Return, Qt::Key_Return}, ""},                       // nobody: nothing taken, nothing closed
+        {"MA", {Qt::Key_Down, Qt::Key_Up}, ""},                           // the arrows stay in the name
+        {"MA", {Qt::Key_Down, Qt::Key_Return, Qt::Key_Return}, "0043"},   // so Enter still leads to the first
     };
     for (const Case& c : cases) {
         QWidget holder;

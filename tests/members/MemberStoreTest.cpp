@@ -60,6 +60,14 @@ QString count(const TestFolder& f, const QString& file, const char* sql, const Q
 
 }  // namespace
 
+// What the member window keeps of the stored member it shows.
+LoadedRow loadedRow(const MemberStore& store, const char* code)
+{
+    const auto loaded = store.load(MemberKey::Code, QString::fromLatin1(code));
+    EXPECT_TRUE(loaded) << code;
+    return loaded ? loaded->row : LoadedRow();
+}
+
 TEST(MemberCodes, NextCodeIsTheHighestNumericCodePlusOne)
 {
     const std::pair<QStringList, const char*> cases[] = {
@@ -83,10 +91,10 @@ TEST(MemberStore, SavingTwiceRewritesOneRowAndReplacesTheEnrolments)
     Member m = member("0001", "MARIA SOUZA");
     m.set(QStringLiteral("m3"), QStringLiteral("15/06/2000"));
     m.set(QStringLiteral("mm3"), QStringLiteral("1"));
-    EXPECT_EQ(store.save(m, RecordOrigin::Created, {enrolment("MUSCULAÇÃO", "0001", 12500), enrolment("NATAÇÃO", "0002", 9000)}, kToday)
+    EXPECT_EQ(store.save(m, LoadedRow(), {enrolment("MUSCULAÇÃO", "0001", 12500), enrolment("NATAÇÃO", "0002", 9000)}, kToday)
                   .code,
               QStringLiteral("0001"));
-    EXPECT_EQ(store.save(m, RecordOrigin::Loaded, {enrolment("MUSCULAÇÃO", "0001", 12500), enrolment("NATAÇÃO", "0002", 9000)}, kToday)
+    EXPECT_EQ(store.save(m, loadedRow(store, "0001"), {enrolment("MUSCULAÇÃO", "0001", 12500), enrolment("NATAÇÃO", "0002", 9000)}, kToday)
                   .code,
               QStringLiteral("0001"));
 
@@ -109,7 +117,7 @@ TEST(MemberStore, SavingTwiceRewritesOneRowAndReplacesTheEnrolments)
     EXPECT_EQ(found->value(QStringLiteral("FPLANO")), QStringLiteral("10/03/2026"));
 
     // No enrolments in the window: the member keeps none.
-    (void)store.save(m, RecordOrigin::Loaded, {}, kToday);
+    (void)store.save(m, loadedRow(store, "0001"), {}, kToday);
     EXPECT_TRUE(store.enrolments(QStringLiteral("0001")).isEmpty());
 }
 
@@ -121,11 +129,11 @@ TEST(MemberStore, AnEmptiedDateKeepsTheStoredOneOtherFieldsAreEmptied)
     m.set(QStringLiteral("m3"), QStringLiteral("01/02/1990"));
     m.set(QStringLiteral("m5"), QStringLiteral("03/04/2025"));
     m.set(QStringLiteral("m14"), QStringLiteral("RUA A"));
-    (void)store.save(m, RecordOrigin::Created, {}, kToday);
+    (void)store.save(m, LoadedRow(), {}, kToday);
     m.set(QStringLiteral("m3"), QString());
     m.set(QStringLiteral("m5"), QString());
     m.set(QStringLiteral("m14"), QString());
-    (void)store.save(m, RecordOrigin::Loaded, {}, kToday);
+    (void)store.save(m, loadedRow(store, "0001"), {}, kToday);
     const Member stored = *store.findByCode(QStringLiteral("0001"));
     EXPECT_EQ(stored.birthDate(), QStringLiteral("01/02/1990"));
     EXPECT_EQ(stored.value(QStringLiteral("m5")), QStringLiteral("03/04/2025"));
@@ -137,7 +145,7 @@ TEST(MemberStore, AMemberWithoutCodeTakesTheNextCode)
     TestFolder f;
     addMember(f, "0041", "A");
     const MemberStore store(f.data());
-    EXPECT_EQ(store.save(member("", "B"), RecordOrigin::Created, {enrolment("X", "0001", 100)}, kToday).code, QStringLiteral("0042"));
+    EXPECT_EQ(store.save(member("", "B"), LoadedRow(), {enrolment("X", "0001", 100)}, kToday).code, QStringLiteral("0042"));
     EXPECT_EQ(count(f, kMembersFile, "SELECT m2 FROM alu WHERE m1 = '0042'"), QStringLiteral("B"));
     EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT NUMERO FROM MOALU"), QStringLiteral("0042"));
     EXPECT_EQ(count(f, kMembersFile, "SELECT count(*) FROM alu WHERE m1 = ''"), QStringLiteral("0"));
@@ -152,7 +160,7 @@ TEST(MemberStore, ANewMemberWhoseCodeWasTakenMeanwhileGetsTheNextOne)
     addMember(f, "0001", "ANA");
     addEnrolment(f, "0001", "ATIVO");
     const MemberStore store(f.data());
-    const SavedRecord saved = store.save(member("0001", "BIA"), RecordOrigin::Created, {enrolment("NATAÇÃO", "0002", 9000)}, kToday);
+    const SavedRecord saved = store.save(member("0001", "BIA"), LoadedRow(), {enrolment("NATAÇÃO", "0002", 9000)}, kToday);
     EXPECT_EQ(saved.code, QStringLiteral("0002"));
     EXPECT_EQ(saved.shownCodeTaken, QStringLiteral("0001"));
     EXPECT_TRUE(saved.added);
@@ -160,9 +168,9 @@ TEST(MemberStore, ANewMemberWhoseCodeWasTakenMeanwhileGetsTheNextOne)
     EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT group_concat(NUMERO || ' ' || P2) FROM MOALU"), QStringLiteral("0001 0001,0002 0002"));
 
     // A code typed past the highest is kept while it is free.
-    EXPECT_EQ(store.save(member("7", "CAIO"), RecordOrigin::Created, {}, kToday).code, QStringLiteral("0007"));
+    EXPECT_EQ(store.save(member("7", "CAIO"), LoadedRow(), {}, kToday).code, QStringLiteral("0007"));
     // The member loaded is rewritten under her own code.
-    const SavedRecord again = store.save(member("0001", "ANA MARIA"), RecordOrigin::Loaded, {}, kToday);
+    const SavedRecord again = store.save(member("0001", "ANA MARIA"), loadedRow(store, "0001"), {}, kToday);
     EXPECT_EQ(again.code, QStringLiteral("0001"));
     EXPECT_TRUE(again.shownCodeTaken.isEmpty());
     EXPECT_FALSE(again.added);
@@ -170,12 +178,53 @@ TEST(MemberStore, ANewMemberWhoseCodeWasTakenMeanwhileGetsTheNextOne)
               QStringLiteral("0001 ANA MARIA,0002 BIA,0007 CAIO"));
 }
 
+// Blocking, a receipt or another desk between the loading of a member and
+// the save: the status set meanwhile survives, nothing is written over a
+// member changed or deleted, and the person's own status change is written.
+TEST(MemberStore, ALoadedMemberIsWrittenOnlyOverTheRowItWasReadFrom)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const MemberStore&)> meanwhile;
+        const char* statusTyped;
+        SaveOutcome outcome;
+        const char* stored;  // m2|m13 after the save; "<none>" when gone
+    };
+    const Case cases[] = {
+        {"nothing, status kept", [](const MemberStore&) {}, "ATIVO", SaveOutcome::Saved, "ANA MARIA|ATIVO"},
+        {"nothing, status changed by the person", [](const MemberStore&) {}, "DESISTENTE", SaveOutcome::Saved, "ANA MARIA|DESISTENTE"},
+        {"blocked meanwhile",
+         [](const MemberStore& s) { ASSERT_TRUE(s.setStatusByCode(QStringLiteral("0001"), kBlocked)); }, "ATIVO",
+         SaveOutcome::ChangedElsewhere, "ANA|BLOQUEADO"},
+        {"another desk's save",
+         [](const MemberStore& s) { ASSERT_TRUE(s.save(member("0001", "ANA B"), loadedRow(s, "0001"), {}, kToday).written()); },
+         "ATIVO", SaveOutcome::ChangedElsewhere, "ANA B|ATIVO"},
+        {"deleted", [](const MemberStore& s) { s.remove(QStringLiteral("0001"), QStringLiteral("ANA")); }, "ATIVO",
+         SaveOutcome::DeletedElsewhere, "<none>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder f;
+        addMember(f, "0001", "ANA");
+        const MemberStore store(f.data());
+        auto loaded = store.load(MemberKey::Name, QStringLiteral("ana"));
+        ASSERT_TRUE(loaded);
+        c.meanwhile(store);
+        loaded->record.set(QStringLiteral("m2"), QStringLiteral("ANA MARIA"));
+        loaded->record.set(QStringLiteral("m13"), QString::fromLatin1(c.statusTyped));
+        EXPECT_EQ(store.save(loaded->record, loaded->row, {}, kToday).outcome, c.outcome);
+        EXPECT_EQ(count(f, kMembersFile, "SELECT m2 || '|' || m13 FROM alu"), QString::fromLatin1(c.stored));
+        EXPECT_EQ(count(f, kMembersFile, "SELECT count(*) FROM alu"), QString::fromLatin1(*c.stored == '<' ? "0" : "1"));
+    }
+}
+
 TEST(MemberStore, AFailedSaveChangesNoFile)
 {
     TestFolder f;
     addMember(f, "0001", "ANA");
     f.exec(kEnrolmentsFile, QStringLiteral("DROP TABLE MOALU"));
-    EXPECT_THROW((void)MemberStore(f.data()).save(member("0001", "ANA MARIA"), RecordOrigin::Loaded, {enrolment("X", "1", 1)}, kToday),
+    const MemberStore store(f.data());
+    EXPECT_THROW((void)store.save(member("0001", "ANA MARIA"), loadedRow(store, "0001"), {enrolment("X", "1", 1)}, kToday),
                  DbError);
     EXPECT_EQ(count(f, kMembersFile, "SELECT m2 FROM alu"), QStringLiteral("ANA"));
 }
@@ -197,21 +246,36 @@ TEST(MemberStore, StoredAmountsAreReadInEveryFormTheirWritersLeave)
 TEST(MemberStore, AnEnrolmentValueThatIsNoAmountIsToldNeverReadAsZero)
 {
     // The statement and the receipt terms take the value from here: a zero
-    // would reach them as if it had been agreed.
-    const char* cases[] = {"", ",", "abc"};
+    // would reach them as if it had been agreed. The enrolment is told as a
+    // person knows it, whatever of it is missing: never an empty gap.
+    const struct {
+        const char* name;
+        const char* modality;
+        const char* value;
+        const char* told;
+    } cases[] = {
+        {"ANA", "PILATES", "", "O valor da mensalidade de ANA em PILATES está em branco. Corrija a matrícula."},
+        {"ANA", "PILATES", ",", "O valor da mensalidade de ANA em PILATES (\",\") não é um valor válido. Corrija a matrícula."},
+        {"ANA", "", "abc", "O valor da mensalidade de ANA numa matrícula sem modalidade (\"abc\") não é um valor válido. "
+                           "Corrija a matrícula."},
+        {"", "", "", "O valor da mensalidade do aluno de código 0001 (sem nome) numa matrícula sem modalidade está em branco. "
+                     "Corrija a matrícula."},
+    };
     TestFolder f;
-    for (const char* text : cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
         f.exec(kEnrolmentsFile, QStringLiteral("DELETE FROM MOALU"));
-        addEnrolment(f, "0001", "ATIVO", text);
+        addEnrolment(f, "0001", "ATIVO", c.value);
+        f.exec(kEnrolmentsFile, QStringLiteral("UPDATE MOALU SET m2 = ?, P1 = ?"),
+               {QString::fromUtf8(c.name), QString::fromUtf8(c.modality)});
         const MemberStore store(f.data());
         for (const auto& read : {std::function<void()>([&] { (void)store.enrolments(QStringLiteral("0001")); }),
                                  std::function<void()>([&] { (void)store.allEnrolments(); })}) {
             try {
                 read();
-                ADD_FAILURE() << "read without a word: " << text;
+                ADD_FAILURE() << "read without a word: " << c.value;
             } catch (const DbError& e) {
-                EXPECT_TRUE(e.message().contains(QStringLiteral("(\"%1\") não é um valor válido").arg(QString::fromUtf8(text))))
-                    << e.message().toStdString();
+                EXPECT_EQ(e.message(), QString::fromUtf8(c.told));
             }
         }
     }
@@ -334,7 +398,7 @@ TEST(MemberStore, AFailingFileIsNamedWhicheverFileOfTheSaveItIs)
     const QList<Case> cases{
         {"save", {{kMembersFile}, {kEnrolmentsFile}},
          [](const MemberStore& s) {
-             (void)s.save(member("0001", "ANA"), RecordOrigin::Loaded, {enrolment("MUSCULAÇÃO", "0001", 12000)}, kToday);
+             (void)s.save(member("0001", "ANA"), LoadedRow(), {enrolment("MUSCULAÇÃO", "0001", 12000)}, kToday);
          }},
         {"delete", {{kMembersFile}, {kEnrolmentsFile}, {kReceivablesFile}},
          [](const MemberStore& s) { s.remove(QStringLiteral("0001"), QStringLiteral("ANA")); }},

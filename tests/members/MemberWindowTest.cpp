@@ -297,6 +297,44 @@ TEST(MemberWindow, ADoubleClickTakesARowBackIntoTheEntryLine)
     EXPECT_EQ(a.stored(kEnrolmentsFile, "SELECT count(*) FROM MOALU"), QStringLiteral("0"));
 }
 
+// A member blocked (or let in) while on screen: the window's save does not
+// write its old status back; the person is told, and the window shows the
+// member as stored. A member deleted meanwhile is not added again.
+TEST(MemberWindow, ASaveOverAMemberChangedOrDeletedMeanwhileWritesNothing)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;
+        QString told;
+        const char* stored;  // m14|m13 after the save; "<none>" when gone
+        const char* status;  // the status box after the save
+    };
+    const Case cases[] = {
+        {"nothing", "", QStringLiteral("Operação confirmada."), "RUA B|ATIVO", "ATIVO"},
+        {"blocked", "UPDATE alu SET m13 = 'BLOQUEADO'",
+         QStringLiteral("Este registro foi alterado em outra tela desde que foi aberto. Ele foi carregado de novo: refaça a "
+                        "alteração e grave."),
+         "|BLOQUEADO", "BLOQUEADO"},
+        {"deleted", "DELETE FROM alu",
+         QStringLiteral("Este registro foi apagado em outra tela desde que foi aberto. Nada foi gravado."), "<none>", "ATIVO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Aluno a;
+        a.addMember("0001", "MARIA SOUZA");
+        MemberWindow* w = a.open();
+        a.typeAndLeave(w, "M1", QStringLiteral("1"));
+        ASSERT_EQ(a.text(w, "M2"), QStringLiteral("MARIA SOUZA"));
+        if (*c.meanwhile) a.folder.exec(kMembersFile, QString::fromLatin1(c.meanwhile));
+        a.typeAndLeave(w, "M14", QStringLiteral("RUA B"));
+        a.prompt.clear();
+        a.click(w, "SSCommand1");
+        EXPECT_EQ(a.prompt.lastText(), c.told);
+        EXPECT_EQ(a.stored(kMembersFile, "SELECT coalesce(m14, '') || '|' || m13 FROM alu"), QString::fromLatin1(c.stored));
+        EXPECT_EQ(a.text(w, "M13"), QString::fromLatin1(c.status));
+    }
+}
+
 TEST(MemberWindow, DeleteAsksThenRemovesMemberEnrolmentsAndReceivables)
 {
     Aluno a;

@@ -3,6 +3,7 @@
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace kv;
 using namespace kv::payables;
@@ -46,7 +47,7 @@ TEST(ContasPagar, CodesAreNumbers)
         for (const QString& code : c.stored) addBill(f, code);
         ContasPagar ledger(f.data());
         EXPECT_EQ(ledger.highestCode(), QString::fromLatin1(c.highest));
-        EXPECT_EQ(ledger.save(bill()), QString::fromLatin1(c.next));
+        EXPECT_EQ(ledger.save(bill()).code, QString::fromLatin1(c.next));
     }
 }
 
@@ -54,7 +55,7 @@ TEST(ContasPagar, SaveAddsThenChangesOneRow)
 {
     TestFolder f;
     ContasPagar ledger(f.data());
-    const QString code = ledger.save(bill());
+    const QString code = ledger.save(bill()).code;
     EXPECT_EQ(code, QStringLiteral("000001"));
     EXPECT_EQ(column(f, code, "TP"), QStringLiteral("A"));
     EXPECT_EQ(column(f, code, "C5"), QStringLiteral("1.500,50"));
@@ -63,7 +64,7 @@ TEST(ContasPagar, SaveAddsThenChangesOneRow)
 
     Record again = bill(code);
     again[QStringLiteral("C9")] = QStringLiteral("Aluguel de março");
-    EXPECT_EQ(ledger.save(again), code);
+    EXPECT_EQ(ledger.save(again).code, code);
     EXPECT_EQ(f.value(ContasPagar::kFile, QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("1"));
     EXPECT_EQ(ledger.find(code)->value(QStringLiteral("C9")), QStringLiteral("Aluguel de março"));
 }
@@ -78,15 +79,63 @@ TEST(ContasPagar, APaidBillStaysPaidAndKeepsWhatTheRegisterDoesNotWrite)
     const Record loaded = *ledger.find(QStringLiteral("000005"));
     EXPECT_EQ(loaded.value(QStringLiteral("C11")), QStringLiteral("05/01/2024"));
     EXPECT_EQ(loaded.value(QStringLiteral("C14")), QStringLiteral("99,90"));
-    ledger.save(loaded);
+    EXPECT_TRUE(ledger.save(loaded).written());
     EXPECT_EQ(column(f, QStringLiteral("000005"), "TP || '|' || C11 || '|' || C12 || '|' || C13 || '|' || C14 || '|' || EMPE || '|' || USU"),
               QStringLiteral("B|2024-01-05|150|250|9990|X|U"));
 
-    // An open bill saved with an empty payment date keeps the stored one untouched.
-    Record open = loaded;
-    open[QStringLiteral("C11")] = QString();
-    ledger.save(open);
-    EXPECT_EQ(column(f, QStringLiteral("000005"), "TP || '|' || C11"), QStringLiteral("A|2024-01-05"));
+    // The settlement's columns are never taken from the register's boxes,
+    // emptied or changed: the bill stays paid as it was settled.
+    Record emptied = loaded;
+    emptied[QStringLiteral("C11")] = QString();
+    emptied[QStringLiteral("C14")] = QStringLiteral("0,00");
+    emptied[QStringLiteral("C12")] = QStringLiteral("7,00");
+    EXPECT_TRUE(ledger.save(emptied).written());
+    EXPECT_EQ(column(f, QStringLiteral("000005"), "TP || '|' || C11 || '|' || C12 || '|' || C14"),
+              QStringLiteral("B|2024-01-05|150|9990"));
+}
+
+// Another window or desk between the loading of a bill and its save.
+TEST(ContasPagar, ALoadedBillIsWrittenOnlyOverTheRowItWasReadFrom)
+{
+    const QDate today(2026, 3, 10);
+    struct Case {
+        const char* name;
+        std::function<void(const ContasPagar&)> meanwhile;
+        SaveOutcome outcome;
+        const char* stored;  // TP|C9|C11|C14|C15 of the bill after the save; "<none>" when gone
+        const char* debits;  // cash debits of the bill
+    };
+    const Case cases[] = {
+        {"nothing", [](const ContasPagar&) {}, SaveOutcome::Saved, "A|Aluguel de abril||0|pago", "0"},
+        {"settled with a cash debit",
+         [&](const ContasPagar& l) { ASSERT_EQ(l.settle("000001", today, Money::fromCents(150050), true, today), ContasPagar::Settled::Done); },
+         SaveOutcome::Saved, "B|Aluguel de abril|2026-03-10|150050|pago", "1"},
+        {"its description changed by another desk",
+         [](const ContasPagar& l) {
+             auto other = l.load("000001");
+             other->record[QStringLiteral("C9")] = QStringLiteral("Luz");
+             ASSERT_TRUE(l.save(other->record, other->row).written());
+         },
+         SaveOutcome::ChangedElsewhere, "A|Luz||0|", "0"},
+        {"deleted", [](const ContasPagar& l) { ASSERT_TRUE(l.remove("000001")); }, SaveOutcome::DeletedElsewhere, "<none>", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder f;
+        ContasPagar ledger(f.data());
+        ASSERT_EQ(ledger.save(bill()).code, QStringLiteral("000001"));
+        auto loaded = ledger.load(QStringLiteral("000001"));
+        ASSERT_TRUE(loaded);
+        c.meanwhile(ledger);
+        loaded->record[QStringLiteral("C9")] = QStringLiteral("Aluguel de abril");
+        loaded->record[QStringLiteral("C15")] = QStringLiteral("pago");
+        const SavedRecord saved = ledger.save(loaded->record, loaded->row);
+        EXPECT_EQ(saved.outcome, c.outcome);
+        EXPECT_EQ(column(f, QStringLiteral("000001"), "TP || '|' || C9 || '|' || coalesce(C11, '') || '|' || C14 || '|' || coalesce(C15, '')"),
+                  QString::fromUtf8(c.stored));
+        EXPECT_EQ(f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA WHERE A4 = '000001'")),
+                  QString::fromLatin1(c.debits));
+    }
 }
 
 TEST(ContasPagar, AFailedSaveStoresNothing)

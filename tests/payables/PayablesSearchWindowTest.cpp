@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -263,7 +264,9 @@ TEST(PayablesSearchWindow, CaptionsAndBoxesDoNotRunTogether)
     for (int i = 0; i < 7; ++i) {
         const QRect box = f.child(w, boxes[i])->geometry();
         EXPECT_TRUE(w->rect().contains(box)) << boxes[i];
-        if (i + 1 < 7) EXPECT_LT(box.right(), f.child(w, boxes[i + 1])->x() - 1) << boxes[i];
+        if (i + 1 < 7) {
+            EXPECT_LT(box.right(), f.child(w, boxes[i + 1])->x() - 1) << boxes[i];
+        }
     }
     EXPECT_TRUE(w->rect().contains(f.child(w, "TL")->geometry()));
 }
@@ -333,6 +336,81 @@ TEST(PayablesSearchWindow, DoubleClickHandsTheBillToTheRegister)
     bills->save();
     EXPECT_EQ(f.folder.value(ContasPagar::kFile, QStringLiteral("SELECT C9 FROM CADA WHERE CODIGO = '000001'")), QStringLiteral("ALTERADA"));
     EXPECT_EQ(f.folder.value(ContasPagar::kFile, QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("2"));
+}
+
+// A bill shown in the register, settled from the search window with a cash
+// debit, then changed in the register and saved: it stays paid, and a second
+// settlement is refused, so there is one settlement and one debit.
+TEST(PayablesSearchWindow, ABillSettledWhileTheRegisterShowsItStaysPaidThroughItsSave)
+{
+    Search f;
+    f.bill("000001", "A", "2025-12-01", 150050);
+    auto* bills = qobject_cast<PayablesWindow*>(f.windows.open(QStringLiteral("Pagar"), OpenMode::Modal));
+    ASSERT_TRUE(bills);
+    QApplication::setActiveWindow(bills);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(bills));
+    const auto search = [&]() -> PayablesSearchWindow* {
+        QTest::mouseClick(f.child<QToolButton>(bills, "Command5"), Qt::LeftButton);
+        auto* w = qobject_cast<PayablesSearchWindow*>(f.windows.find(QStringLiteral("pagbus")));
+        EXPECT_TRUE(w);
+        if (w) {
+            QApplication::setActiveWindow(w);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        return w;
+    };
+    const auto settle = [&](PayablesSearchWindow* w) {
+        auto* cd = f.child<QLineEdit>(w, "CD");
+        QTest::mouseClick(cd, Qt::LeftButton);
+        QTest::keyClicks(cd, QStringLiteral("1"));
+        QTest::keyClick(cd, Qt::Key_Tab);
+        QApplication::processEvents();
+        QTest::mouseClick(f.child<QPushButton>(w, "Command3"), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+
+    // The bill shown in the register by a double click on the search list.
+    PayablesSearchWindow* w = search();
+    ASSERT_TRUE(w);
+    QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, w->grid()->cellRect(1, 0).center());
+    QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, w->grid()->cellRect(1, 0).center());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(bills->text("CD"), QStringLiteral("000001"));
+    ASSERT_TRUE(bills->text("C11").isEmpty());
+
+    // Settled from the search window, with the cash debited.
+    w = search();
+    ASSERT_TRUE(w);
+    f.prompt.answerYes();
+    settle(w);
+    ASSERT_EQ(f.prompt.lastText(), QStringLiteral("Operação realizada com sucesso."));
+    QTest::mouseClick(f.child<QToolButton>(w, "Command2"), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(f.windows.find(QStringLiteral("pagbus")));
+
+    // Back in the register, still showing it unpaid: the notes changed and saved.
+    f.prompt.clear();
+    QApplication::setActiveWindow(bills);
+    auto* notes = bills->field("C15");
+    QTest::mouseClick(notes, Qt::LeftButton);
+    QTest::keyClicks(notes, QStringLiteral("pago em dinheiro"));
+    QTest::mouseClick(f.child<QToolButton>(bills, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Operação gravada com sucesso.")});
+    EXPECT_EQ(f.billState("000001"), QStringLiteral("B|2026-03-10|0|0|150050"));
+    EXPECT_EQ(f.folder.value(ContasPagar::kFile, QStringLiteral("SELECT C15 FROM CADA WHERE CODIGO = '000001'")),
+              QStringLiteral("pago em dinheiro"));
+    // The register shows the bill as stored: paid.
+    EXPECT_EQ(bills->text("C11"), QStringLiteral("10/03/2026"));
+
+    // A second settlement of the same bill is refused.
+    f.prompt.clear();
+    w = search();
+    ASSERT_TRUE(w);
+    settle(w);
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Esta conta já foi baixada.")});
+    EXPECT_EQ(f.folder.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA WHERE A4 = '000001'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(f.cashRows(), QStringLiteral("1"));
 }
 
 struct Reports : Search {

@@ -2,6 +2,7 @@
 #include "payables/Windows.h"
 #include "platform/WindowService.h"
 #include "widgets/MaskEdBox.h"
+#include "support/Clicks.h"
 #include "support/TestServices.h"
 
 #include <QAction>
@@ -65,6 +66,7 @@ TEST(PayablesWindow, OpensForANewBill)
     Pagar f;
     f.supplier("000001", "BETA");
     f.supplier("000002", "ALFA");
+    f.supplier("000003", "BETA");  // another supplier of the same name: a row of its own
     PayablesWindow* w = f.open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Contas a Pagar"));
     EXPECT_TRUE(w->isModal());
@@ -77,8 +79,9 @@ TEST(PayablesWindow, OpensForANewBill)
     EXPECT_EQ(w->text("C8"), QStringLiteral("SIM"));
     EXPECT_TRUE(w->text("CD").isEmpty());
     auto* suppliers = qobject_cast<QComboBox*>(w->field("C6"));
-    ASSERT_EQ(suppliers->count(), 2);
-    EXPECT_EQ(suppliers->itemText(0), QStringLiteral("ALFA"));
+    QStringList listed;
+    for (int i = 0; i < suppliers->count(); ++i) listed << suppliers->itemText(i);
+    EXPECT_EQ(listed, (QStringList{"ALFA", "BETA", "BETA"}));
     EXPECT_EQ(qobject_cast<QComboBox*>(w->field("C4"))->count(), 6);
     EXPECT_EQ(qobject_cast<QComboBox*>(w->field("C10"))->count(), 3);
     EXPECT_TRUE(w->field("C1")->hasFocus());
@@ -215,6 +218,46 @@ TEST(PayablesWindow, ALoadedPaidBillSavedAgainStaysPaid)
               QStringLiteral("B|2024-01-05|100|9990|X"));
 }
 
+// Another desk changes or deletes the bill the register shows: its save
+// writes nothing and says why; a changed bill is shown again as stored.
+TEST(PayablesWindow, ASaveOverABillChangedOrDeletedElsewhereWritesNothing)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;
+        QString told;
+        const char* stored;  // C9|C15 after the save
+        const char* shown;   // C9 in the window after the save
+    };
+    const Case cases[] = {
+        {"changed", "UPDATE CADA SET C9 = 'LUZ' WHERE CODIGO = '000001'",
+         QStringLiteral("Este registro foi alterado em outra tela desde que foi aberto. Ele foi carregado de novo: refaça a "
+                        "alteração e grave."),
+         "LUZ|", "LUZ"},
+        {"deleted", "DELETE FROM CADA WHERE CODIGO = '000001'",
+         QStringLiteral("Este registro foi apagado em outra tela desde que foi aberto. Nada foi gravado."), "<none>",
+         "CONTA 000001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pagar f;
+        f.bill("000001");
+        PayablesWindow* w = f.open();
+        w->setText("CD", QStringLiteral("000001"));
+        w->loadBillOfCode();
+        ASSERT_EQ(w->text("C9"), QStringLiteral("CONTA 000001"));
+        f.folder.exec(ContasPagar::kFile, QString::fromLatin1(c.meanwhile));
+        auto* notes = w->field("C15");
+        QTest::mouseClick(notes, Qt::LeftButton);
+        QTest::keyClicks(notes, QStringLiteral("minha nota"));
+        f.click(w, "Command1");
+        EXPECT_EQ(f.prompt.texts(), QStringList{c.told});
+        EXPECT_EQ(f.stored("000001", "C9 || '|' || coalesce(C15, '')"), QString::fromLatin1(c.stored));
+        EXPECT_EQ(f.count(), QString::fromLatin1(*c.stored == '<' ? "0" : "1"));
+        EXPECT_EQ(w->text("C9"), QString::fromLatin1(c.shown));
+    }
+}
+
 TEST(PayablesWindow, DeleteAsksAndClears)
 {
     Pagar f;
@@ -301,6 +344,27 @@ TEST(PayablesWindow, AFailedSaveLeavesTheNewBillNew)
     ASSERT_EQ(f.prompt.shown().size(), 1);
     EXPECT_TRUE(f.prompt.lastText().startsWith(QStringLiteral("Erro ao gravar a conta.\n")));
     EXPECT_TRUE(w->text("CD").isEmpty());
+}
+
+// An amount past the limit, typed into "VALOR:", is told by that caption,
+// never by the column the register keeps it in.
+TEST(PayablesWindow, AnAmountRefusedOnSaveIsToldByItsCaption)
+{
+    Pagar f;
+    PayablesWindow* w = f.open();
+    w->setText("C6", QStringLiteral("ALFA"));
+    w->setText("C9", QStringLiteral("Luz"));
+    auto* amount = qobject_cast<MaskEdBox*>(w->field("C5"));
+    test::clickInto(amount);
+    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(amount, QStringLiteral("100000000"));
+    f.menu(w, "mnuGrava");
+    ASSERT_EQ(f.prompt.shown().size(), 1);
+    EXPECT_TRUE(f.prompt.lastText().startsWith(
+        QStringLiteral("Erro ao gravar a conta.\nO campo [VALOR] tem um valor acima do limite de 99.999.999,99")))
+        << f.prompt.lastText().toStdString();
+    EXPECT_FALSE(f.prompt.lastText().contains(QStringLiteral("C5")));
+    EXPECT_EQ(f.count(), QStringLiteral("0"));
 }
 
 }  // namespace

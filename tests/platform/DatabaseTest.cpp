@@ -97,7 +97,9 @@ TEST(Database, NamesPutIntoStatementsAreLettersDigitsAndOneSchema)
     };
     for (const auto& c : cases) {
         const QString name = QString::fromUtf8(c.name);
-        if (c.ok) EXPECT_NO_THROW(sqlName(name)) << c.name;
+        if (c.ok) {
+            EXPECT_NO_THROW(sqlName(name)) << c.name;
+        }
         else EXPECT_THROW(sqlName(name), DbError) << c.name;
     }
 }
@@ -412,8 +414,9 @@ TEST(Database, AmountsAreStoredInCents)
     EXPECT_THROW(db.insert(QStringLiteral("CADA"), {{QStringLiteral("A5"), QStringLiteral("12,3,4")}}), DbError);
 }
 
-// A typed amount past the limit is refused by name of its column; a sum past
-// it (a total) is stored exactly; a sum past 64 bits is never stored.
+// A typed amount past the limit is refused, never with its column's code in
+// front of a person; a sum past it (a total) is stored exactly; a sum past
+// 64 bits is never stored.
 TEST(Database, AmountsBeyondTheLimitAreRefusedAndOverflowsNeverStored)
 {
     TestFolder f;
@@ -426,7 +429,7 @@ TEST(Database, AmountsBeyondTheLimitAreRefusedAndOverflowsNeverStored)
         {QStringLiteral("99.999.999,99"), QStringLiteral("9999999999")},
         {QVariant::fromValue(Money::max() + Money::max()), QStringLiteral("19999999998")},
         {QStringLiteral("100.000.000,00"),
-         QStringLiteral("Valor acima do limite de 99.999.999,99 no campo A5: \"100.000.000,00\".")},
+         QStringLiteral("Valor acima do limite de 99.999.999,99: \"100.000.000,00\".")},
         {QVariant::fromValue(Money::fromCents(std::numeric_limits<qint64>::max()) + Money::fromCents(1)),
          QStringLiteral("Valor acima do limite de 99.999.999,99.")},
     };
@@ -440,6 +443,41 @@ TEST(Database, AmountsBeyondTheLimitAreRefusedAndOverflowsNeverStored)
             EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM CADA")).toInt(), 0);
         }
     }
+}
+
+// A refused value is told by the box it was typed into, when the window
+// names its boxes; otherwise plainly, and never by a column's code.
+TEST(Database, ARefusedValueIsToldByTheCaptionOfItsBox)
+{
+    TestFolder f;
+    const Connection db = f.open(QStringLiteral("Caixa.Mdb"));
+    const FieldCaptions captions{{QStringLiteral("a5"), QStringLiteral("VALOR: ")}};
+    const struct {
+        const char* column;
+        const char* typed;
+        const char* plain;
+        const char* named;
+    } cases[] = {
+        {"A5", "100.000.000,00", "Valor acima do limite de 99.999.999,99: \"100.000.000,00\".",
+         "O campo [VALOR] tem um valor acima do limite de 99.999.999,99: \"100.000.000,00\"."},
+        {"A5", "12,3,4", "Valor inválido: \"12,3,4\".", "O campo [VALOR] tem um valor inválido: \"12,3,4\"."},
+        // No caption known for the column: plainly.
+        {"A1", "31/02/2026", "Data inválida: \"31/02/2026\".", "Data inválida: \"31/02/2026\"."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        try {
+            db.insert(QStringLiteral("CADA"), {{QString::fromLatin1(c.column), QString::fromUtf8(c.typed)}});
+            ADD_FAILURE() << "stored";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.refusedColumn(), QString::fromLatin1(c.column));
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.plain));
+            EXPECT_EQ(e.messageNaming(captions), QString::fromUtf8(c.named));
+        }
+    }
+    // Any other failure is told as it is.
+    const DbError other(QStringLiteral("O arquivo falta."));
+    EXPECT_EQ(other.messageNaming(captions), QStringLiteral("O arquivo falta."));
 }
 
 // Rows added through the prepared statement must be stored exactly as insert()

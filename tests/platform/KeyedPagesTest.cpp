@@ -66,7 +66,7 @@ TEST(KeyedPages, PagesFollowTheWholeListingWhateverThePageSize)
         }
         ASSERT_FALSE(whole.isEmpty()) << qPrintable(order(l.keys));
         for (const int size : {1, 2, 3, 5, 36, 50}) {
-            KeyedPages pages(f.data(), {kFile, QStringLiteral("lst"), QStringLiteral("rowid AS id, k"), l.where, l.params, l.keys});
+            KeyedPages pages(f.data(), {kFile, QStringLiteral("lst"), QStringLiteral("rowid AS id, k"), l.where, l.params, l.keys, {}});
             QStringList read;
             int calls = 0;
             while (!pages.atEnd() && calls++ < 100) {

@@ -34,10 +34,10 @@ TEST(RegisterStore, SaveFindAndDelete)
     EXPECT_EQ(store.nextCode(), QStringLiteral("0001"));
     EXPECT_TRUE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("D'ÁVILA")},
                             {QStringLiteral("data"), QStringLiteral("10/12/2026")}},
-                           RecordOrigin::Created)
+                           LoadedRow())
                     .added);
     EXPECT_FALSE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p16"), QStringLiteral("LIGAR")}},
-                            RecordOrigin::Loaded)
+                            store.loadByCode(QStringLiteral("0001"))->row)
                      .added);
     EXPECT_EQ(store.nextCode(), QStringLiteral("0002"));
 
@@ -62,7 +62,7 @@ TEST(RegisterStore, DistinctValuesInTextOrder)
     int code = 0;
     for (const char* m : {"NATAÇÃO", "JUDÔ", "natação", "", "ÁGUA"})
         (void)store.save({{QStringLiteral("m1"), formatCode(QString::number(++code), 4)}, {QStringLiteral("m2"), QString::fromUtf8(m)}},
-                         RecordOrigin::Created);
+                         LoadedRow());
     const QStringList list = store.distinct(QStringLiteral("m2"));
     ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(list[0], QStringLiteral("ÁGUA"));
@@ -81,16 +81,53 @@ TEST(RegisterStore, ColumnsOfANewRecordOnlyAreWrittenOnceWhenItIsAdded)
     const RegisterStore store(f.data(), visitors());
     const Record firstDay{{QStringLiteral("data"), QStringLiteral("10/12/2026")}};
     EXPECT_TRUE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA")}},
-                           RecordOrigin::Created, firstDay)
+                           LoadedRow(), firstDay)
                     .added);
     EXPECT_FALSE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA B")}},
-                            RecordOrigin::Loaded, {{QStringLiteral("data"), QStringLiteral("11/12/2026")}})
+                            store.loadByCode(QStringLiteral("0001"))->row, {{QStringLiteral("data"), QStringLiteral("11/12/2026")}})
                      .added);
     const auto r = store.findByCode(QStringLiteral("0001"));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->value(QStringLiteral("p2")), QStringLiteral("ANA B"));
     EXPECT_EQ(r->value(QStringLiteral("data")), QStringLiteral("10/12/2026"));
     EXPECT_EQ(f.value(QStringLiteral("VISI.Mdb"), QStringLiteral("SELECT count(*) FROM PRO")), QStringLiteral("1"));
+}
+
+// Another window or desk between the loading of a record and its save; a
+// column another rule owns is shown but never written over a stored record.
+TEST(RegisterStore, ALoadedRecordIsWrittenOnlyOverTheRowItWasReadFrom)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;  // on VISI.Mdb; empty for nothing
+        SaveOutcome outcome;
+        const char* stored;  // p2|p16 after the save; "<none>" when gone
+    };
+    const Case cases[] = {
+        {"nothing", "", SaveOutcome::Saved, "ANA B|LIGAR"},
+        {"the column another rule owns", "UPDATE PRO SET p16 = 'LIGADO'", SaveOutcome::Saved, "ANA B|LIGADO"},
+        {"changed", "UPDATE PRO SET p2 = 'ANA C'", SaveOutcome::ChangedElsewhere, "ANA C|LIGAR"},
+        {"deleted", "DELETE FROM PRO", SaveOutcome::DeletedElsewhere, "<none>"},
+    };
+    RegisterSpec spec = visitors();
+    spec.othersOwn = {QStringLiteral("p16")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder f;
+        const RegisterStore store(f.data(), spec);
+        ASSERT_TRUE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA")},
+                                {QStringLiteral("p16"), QStringLiteral("LIGAR")}},
+                               LoadedRow())
+                        .written());
+        auto loaded = store.loadByName(QStringLiteral("ana"));
+        ASSERT_TRUE(loaded);
+        if (*c.meanwhile) f.exec(QStringLiteral("VISI.Mdb"), QString::fromLatin1(c.meanwhile));
+        loaded->record.insert(QStringLiteral("p2"), QStringLiteral("ANA B"));
+        loaded->record.insert(QStringLiteral("p16"), QStringLiteral("VOLTAR"));
+        EXPECT_EQ(store.save(loaded->record, loaded->row).outcome, c.outcome);
+        EXPECT_EQ(f.value(QStringLiteral("VISI.Mdb"), QStringLiteral("SELECT p2 || '|' || p16 FROM PRO")),
+                  QString::fromLatin1(c.stored));
+    }
 }
 
 TEST(RegisterStore, BrowsingStepsFromTheCodeOnScreen)
@@ -102,7 +139,7 @@ TEST(RegisterStore, BrowsingStepsFromTheCodeOnScreen)
     // Added out of order: browsing follows the codes.
     for (const char* code : {"0003", "0001", "0002"})
         (void)store.save({{QStringLiteral("p1"), QString::fromLatin1(code)}, {QStringLiteral("p2"), QStringLiteral("X")}},
-                         RecordOrigin::Created);
+                         LoadedRow());
 
     const std::tuple<Browse, const char*, const char*> cases[] = {
         {Browse::First, "", "0001"},     {Browse::Last, "", "0003"},        {Browse::First, "0003", "0001"},
@@ -112,7 +149,9 @@ TEST(RegisterStore, BrowsingStepsFromTheCodeOnScreen)
     };
     for (const auto& [step, from, expected] : cases) {
         const auto got = store.browse(step, QString::fromLatin1(from));
-        if (expected) EXPECT_EQ(got.value_or(QStringLiteral("<none>")), QString::fromLatin1(expected)) << int(step) << " " << from;
+        if (expected) {
+            EXPECT_EQ(got.value_or(QStringLiteral("<none>")), QString::fromLatin1(expected)) << int(step) << " " << from;
+        }
         else EXPECT_FALSE(got) << int(step) << " " << from << " gave " << got->toStdString();
     }
 }
@@ -128,7 +167,7 @@ TEST(SqlNames, EveryPlaceThatPutsANameIntoSqlRefusesABadOne)
     TestFolder f;
     const RegisterStore store(f.data(), visitors());
     (void)store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA")}},
-                     RecordOrigin::Created);
+                     LoadedRow());
     const QString bad = QStringLiteral("p2; DELETE FROM PRO");
     const ListaA1 badList{QStringLiteral("m9.mdb"), QStringLiteral("A1 --"), {}, {}, false};
 

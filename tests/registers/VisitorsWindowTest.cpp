@@ -112,7 +112,7 @@ TEST(VisitorsRegister, TheFirstSaveSetsTheDayAndLaterSavesKeepIt)
     for (const char* untouched : {"p7", "p8"}) EXPECT_EQ(v.column("0001", untouched), QStringLiteral("<null>")) << untouched;
 
     // A later day: the row keeps its first day; p7 and p8 keep what another program put there.
-    v.folder.exec(QStringLiteral("VISI.Mdb"), QStringLiteral("UPDATE PRO SET p7 = 'x7', p8 = 'x8', p12 = 'x12'"));
+    v.folder.exec(QStringLiteral("VISI.Mdb"), QStringLiteral("UPDATE PRO SET p7 = 'x7', p8 = 'x8'"));
     v.clock.set(QDate(2026, 12, 11));
     v.type(w, "P3", QStringLiteral("3333-4444"));
     w->findChild<QAction*>(QStringLiteral("df"))->trigger();
@@ -214,6 +214,48 @@ TEST(VisitorsRegister, LookUpByCodeAndByNameReplaceWhatIsOnScreen)
     EXPECT_EQ(v.text(w, "P1"), QStringLiteral("0008"));
     EXPECT_EQ(v.text(w, "P2"), QStringLiteral("HELENA"));
     EXPECT_EQ(v.text(w, "P5"), QString());
+}
+
+// Another desk changes or deletes the visitor on screen: the save writes
+// nothing over it and says why; a changed visitor is shown again as stored.
+TEST(VisitorsRegister, ASaveOverAVisitorChangedOrDeletedMeanwhileWritesNothing)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;
+        QString told;
+        const char* stored;  // p4|MEMO after the save; "<none>" when gone
+        const char* shown;   // the notes box after the save
+    };
+    const Case cases[] = {
+        {"changed", "UPDATE PRO SET MEMO = 'outra mesa'",
+         QStringLiteral("Este registro foi alterado em outra tela desde que foi aberto. Ele foi carregado de novo: refaça a "
+                        "alteração e grave."),
+         "<null>|outra mesa", "outra mesa"},
+        {"deleted", "DELETE FROM PRO",
+         QStringLiteral("Este registro foi apagado em outra tela desde que foi aberto. Nada foi gravado."), "<none>", "notas do 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Visitors v;
+        v.addVisitor("0007", "GUSTAVO", "LIGAR", "notas do 7");
+        VisitorsRegister* w = v.open();
+        auto* code = w->findChild<QLineEdit*>(QStringLiteral("P1"));
+        QTest::mouseClick(code, Qt::LeftButton);
+        code->clear();
+        QTest::keyClicks(code, QStringLiteral("7"));
+        QTest::keyClick(code, Qt::Key_Tab);
+        ASSERT_EQ(v.text(w, "memo"), QStringLiteral("notas do 7"));
+        v.folder.exec(QStringLiteral("VISI.Mdb"), QString::fromLatin1(c.meanwhile));
+        v.type(w, "P4", QStringLiteral("2222"));
+        v.prompt.clear();
+        w->save();
+        EXPECT_EQ(v.prompt.texts(), QStringList{c.told});
+        EXPECT_EQ(v.folder.value(QStringLiteral("VISI.Mdb"), QStringLiteral("SELECT coalesce(p4, '<null>') || '|' || MEMO FROM PRO")),
+                  QString::fromLatin1(c.stored));
+        EXPECT_EQ(v.count(), *c.stored == '<' && c.stored[1] == 'n' && c.stored[2] == 'o' ? 0 : 1);
+        EXPECT_EQ(v.text(w, "memo"), QString::fromLatin1(c.shown));
+    }
 }
 
 TEST(VisitorsRegister, PrintoutCanBeLimitedToOneState)

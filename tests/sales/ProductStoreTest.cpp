@@ -63,7 +63,8 @@ TEST(ProductRules, SaveWritesWhatTheWindowStoresAndRewritesTheSameRow)
     Record r{{QStringLiteral("CD"), QStringLiteral("00001")}, {QStringLiteral("A1"), QStringLiteral("água mineral")},
              {QStringLiteral("A7"), QStringLiteral("2,555")}, {QStringLiteral("A9"), QString()},
              {QStringLiteral("A8"), QStringLiteral(",")},     {QStringLiteral("A20"), QStringLiteral("BEBIDAS")}};
-    const Record written = p.store.save(r, RecordOrigin::Created).product;
+    const ProductStore::Saved first = p.store.save(r, {});
+    const Record& written = first.product;
     EXPECT_EQ(written.value(QStringLiteral("A2")), QStringLiteral("00001"));
     EXPECT_EQ(p.stored(QStringLiteral("A1"), QStringLiteral("00001")), QStringLiteral("ÁGUA MINERAL"));
     EXPECT_EQ(p.stored(QStringLiteral("A2"), QStringLiteral("00001")), QStringLiteral("00001"));
@@ -74,9 +75,10 @@ TEST(ProductRules, SaveWritesWhatTheWindowStoresAndRewritesTheSameRow)
 
     r.insert(QStringLiteral("A9"), QStringLiteral("3"));
     r.insert(QStringLiteral("A2"), QStringLiteral("789"));
-    (void)p.store.save(r, RecordOrigin::Loaded);
+    EXPECT_TRUE(p.store.save(r, first.row).how.written());
     EXPECT_EQ(p.folder.value(Products::kFile, QStringLiteral("SELECT count(*) FROM Cliente")), QStringLiteral("1"));
-    EXPECT_EQ(p.stored(QStringLiteral("A9"), QStringLiteral("00001")), QStringLiteral("3"));
+    // The stock of a stored product is the movements' and sales', whatever its box holds.
+    EXPECT_EQ(p.stored(QStringLiteral("A9"), QStringLiteral("00001")), QStringLiteral("0"));
 
     // Found by description in any letter case, and by barcode; texts with an
     // apostrophe are values like any other.
@@ -84,8 +86,42 @@ TEST(ProductRules, SaveWritesWhatTheWindowStoresAndRewritesTheSameRow)
     EXPECT_EQ(p.store.findByBarcode(QStringLiteral("789"))->value(QStringLiteral("CD")), QStringLiteral("00001"));
     EXPECT_FALSE(p.store.findByBarcode(QString()));
     (void)p.store.save({{QStringLiteral("CD"), QStringLiteral("00002")}, {QStringLiteral("A1"), QStringLiteral("copo d'água")}},
-                       RecordOrigin::Created);
+                       LoadedRow());
     EXPECT_EQ(p.store.findByDescription(QStringLiteral("COPO D'ÁGUA"))->value(QStringLiteral("CD")), QStringLiteral("00002"));
+}
+
+// Another window or desk between the loading of a product and its save.
+TEST(ProductRules, ALoadedProductIsWrittenOnlyOverTheRowItWasReadFromAndNeverItsStock)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;  // on PRODU.MDB; empty for nothing
+        SaveOutcome outcome;
+        const char* stored;  // A7|A9 after the save; "<none>" when gone
+    };
+    const Case cases[] = {
+        {"nothing", "", SaveOutcome::Saved, "9,90|5"},
+        {"stock moved", "UPDATE Cliente SET A9 = '12' WHERE CD = '00001'", SaveOutcome::Saved, "9,90|12"},
+        {"price changed", "UPDATE Cliente SET A7 = '3,00' WHERE CD = '00001'", SaveOutcome::ChangedElsewhere, "3,00|5"},
+        {"deleted", "DELETE FROM Cliente WHERE CD = '00001'", SaveOutcome::DeletedElsewhere, "<none>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProductFile p;
+        p.add(QStringLiteral("00001"), QStringLiteral("SUCO"), QStringLiteral("2,50"), QStringLiteral("5"));
+        auto loaded = p.store.loadByCode(QStringLiteral("00001"));
+        ASSERT_TRUE(loaded);
+        if (*c.meanwhile) p.folder.exec(Products::kFile, QString::fromLatin1(c.meanwhile));
+        loaded->record.insert(QStringLiteral("A7"), QStringLiteral("9,90"));
+        const ProductStore::Saved saved = p.store.save(loaded->record, loaded->row);
+        EXPECT_EQ(saved.how.outcome, c.outcome);
+        EXPECT_EQ(p.stored(QStringLiteral("A7 || '|' || A9"), QStringLiteral("00001")), QString::fromLatin1(c.stored));
+        if (saved.how.written()) {
+            // What the save answers is the product as stored: the window shows the stock moved.
+            EXPECT_EQ(saved.product.value(QStringLiteral("A9")), QString::fromLatin1(c.stored).section(QLatin1Char('|'), 1));
+            EXPECT_EQ(p.store.save(saved.product, saved.row).how.outcome, SaveOutcome::Saved);
+        }
+    }
 }
 
 TEST(ProductRules, ListCountsEveryProductAndTheGroupViewComparesExactly)

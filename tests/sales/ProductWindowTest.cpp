@@ -2,6 +2,7 @@
 #include "platform/QtReportService.h"
 #include "platform/WindowService.h"
 #include "sales/ProductWindow.h"
+#include "sales/StockMovements.h"
 #include "sales/SalesWindowParts.h"
 #include "sales/Windows.h"
 #include "shell/PasswordWindows.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace kv;
 using namespace kv::sales;
@@ -203,7 +205,8 @@ TEST(ProductWindow, TwoWindowsAddingAtOnceKeepBothProducts)
     p.menu(&second, "as");
     EXPECT_EQ(p.prompt.lastText(), QStringLiteral("Operação realizada com sucesso."));
     EXPECT_EQ(p.stored(products), QStringLiteral("00001 SUCO 00001,00002 LUVA 00002"));
-    EXPECT_EQ(p.stored("SELECT A9 FROM Cliente WHERE CD = '00002'"), QStringLiteral("4"));
+    // The stock of a stored product is the movements' and sales', not the box's.
+    EXPECT_EQ(p.stored("SELECT A9 FROM Cliente WHERE CD = '00002'"), QStringLiteral("0"));
 }
 
 TEST(ProductWindow, AStoredDescriptionOrBarcodeIsOfferedEveryTime)
@@ -238,6 +241,55 @@ TEST(ProductWindow, AStoredDescriptionOrBarcodeIsOfferedEveryTime)
     p.set(w, "A2", QString());
     w->lookUpBarcode();
     EXPECT_TRUE(p.prompt.shown().isEmpty());
+}
+
+// A product on screen while a movement moves its stock, or another desk
+// changes or deletes it: its save never writes the stock back, and writes
+// nothing over a product changed or deleted meanwhile.
+TEST(ProductWindow, ASaveKeepsTheStockMovedMeanwhileAndTellsAProductChangedOrDeleted)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Produ&)> meanwhile;
+        QString told;
+        const char* stored;  // A7|A9 after the save; "<none>" when gone
+        const char* shown;   // A7|A9 in the window after the save
+    };
+    const Case cases[] = {
+        {"stock moved",
+         [](Produ& p) {
+             Movement m{QStringLiteral("000001"), kEntrada, QStringLiteral("10/03/2025"), {}, {}, QStringLiteral("3"),
+                        {{QStringLiteral("SUCO"), QStringLiteral("00001"), QStringLiteral("3"), QStringLiteral("1,00"),
+                          QStringLiteral("3,00")}}};
+             ASSERT_TRUE(MovementStore(p.services.data).save(m, RecordOrigin::Created).written());
+         },
+         QStringLiteral("Operação realizada com sucesso."), "9,90|8", "9,90|8"},
+        {"price changed", [](Produ& p) { p.folder.exec(kProducts, QStringLiteral("UPDATE Cliente SET A7 = '3,00'")); },
+         QStringLiteral("Este registro foi alterado em outra tela desde que foi aberto. Ele foi carregado de novo: refaça a "
+                        "alteração e grave."),
+         "3,00|5", "3,00|5"},
+        {"deleted", [](Produ& p) { p.folder.exec(kProducts, QStringLiteral("DELETE FROM Cliente")); },
+         QStringLiteral("Este registro foi apagado em outra tela desde que foi aberto. Nada foi gravado."), "<none>", "9,90|5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Produ p;
+        p.add("00001", "SUCO", "2,50", "5");
+        ProductRegister* w = p.open();
+        p.prompt.answerYes();
+        p.typeAndLeave(w, "A1", QStringLiteral("suco"));
+        ASSERT_EQ(w->code(), QStringLiteral("00001"));
+        c.meanwhile(p);
+        p.prompt.clear();
+        QWidget* price = w->field(QStringLiteral("A7"));
+        kv::test::clickInto(price);
+        QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(price, QStringLiteral("9,90"));
+        p.menu(w, "as");
+        EXPECT_EQ(p.prompt.lastText(), c.told);
+        EXPECT_EQ(p.stored("SELECT A7 || '|' || A9 FROM Cliente WHERE CD = '00001'"), QString::fromLatin1(c.stored));
+        EXPECT_EQ(p.text(w, "A7") + QLatin1Char('|') + p.text(w, "A9"), QString::fromLatin1(c.shown));
+    }
 }
 
 TEST(ProductWindow, DoubleClickTakesTheDescriptionOfTheRow)

@@ -182,13 +182,13 @@ TEST_F(SaleDeletion, RemovesTheItemsAndOnlyTheSalesOwnEntry)
     cash("0000001", "000045", "Venda rapida");
     cash("0000002", "000045", "MARIA");         // a receipt with the same number
     cash("0000003", "000045", "Venda MARIA");   // an instalment of a sale to a member
-    EXPECT_TRUE(store.removeCounterSale(QStringLiteral("000045")));
+    EXPECT_TRUE(store.removeCounterSale(QStringLiteral("000045")).removed);
     EXPECT_EQ(items("000045"), QStringLiteral("0"));
     EXPECT_EQ(items("000046"), QStringLiteral("1"));
     EXPECT_EQ(cashCodes(), QStringLiteral("0000002,0000003"));
 
-    EXPECT_FALSE(store.removeCounterSale(QStringLiteral("000047")));
-    EXPECT_FALSE(store.removeCounterSale(QStringLiteral("0' OR '1'='1")));
+    EXPECT_FALSE(store.removeCounterSale(QStringLiteral("000047")).removed);
+    EXPECT_FALSE(store.removeCounterSale(QStringLiteral("0' OR '1'='1")).removed);
     EXPECT_EQ(cashCodes(), QStringLiteral("0000002,0000003"));
     EXPECT_EQ(items("000046"), QStringLiteral("1"));
 }
@@ -197,8 +197,8 @@ TEST_F(SaleDeletion, EitherPartAloneIsDeleted)
 {
     item("000010");
     cash("0000001", "000011", "Venda rapida");
-    EXPECT_TRUE(store.removeCounterSale(QStringLiteral("000010")));
-    EXPECT_TRUE(store.removeCounterSale(QStringLiteral("000011")));
+    EXPECT_TRUE(store.removeCounterSale(QStringLiteral("000010")).removed);
+    EXPECT_TRUE(store.removeCounterSale(QStringLiteral("000011")).removed);
     EXPECT_EQ(items("000010"), QStringLiteral("0"));
     EXPECT_EQ(folder.value(kCash, QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("0"));
 }
@@ -213,15 +213,19 @@ TEST_F(SaleDeletion, GivesBackTheStockTheSaleTook)
                 Money(), Money(), QStringLiteral("0")},
                kToday);
     ASSERT_EQ(stock("00001"), "6,5");
-    EXPECT_TRUE(store.removeCounterSale(number));
+    const SaleStore::Removal restocked = store.removeCounterSale(number);
+    EXPECT_TRUE(restocked.removed);
+    EXPECT_TRUE(restocked.notRestocked.isEmpty());
     EXPECT_EQ(stock("00001"), "8,5");
     EXPECT_EQ(stock("00002"), "1");
     EXPECT_EQ(stock("00003"), "7");
     // A line of a product no longer registered gives nothing back, and
     // deleting the same number again gives nothing twice.
     item("000009", "CAMISETA", "2");
-    EXPECT_TRUE(store.removeCounterSale(QStringLiteral("000009")));
-    EXPECT_FALSE(store.removeCounterSale(number));
+    const SaleStore::Removal unregistered = store.removeCounterSale(QStringLiteral("000009"));
+    EXPECT_TRUE(unregistered.removed);
+    EXPECT_EQ(unregistered.notRestocked, QStringList{QStringLiteral("CAMISETA")});
+    EXPECT_FALSE(store.removeCounterSale(number).removed);
     EXPECT_EQ(stock("00001"), "8,5");
     EXPECT_EQ(stock("00002"), "1");
 }

@@ -17,12 +17,17 @@ struct ToolRun {
     QString err;
 };
 
-ToolRun setup(const QString& folder, const QStringList& options)
+ToolRun run(const QStringList& arguments)
 {
     QProcess p;
-    p.start(QStringLiteral(KV_SETUP_TOOL), QStringList{folder} + options);
+    p.start(QStringLiteral(KV_SETUP_TOOL), arguments);
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+ToolRun setup(const QString& folder, const QStringList& options)
+{
+    return run(QStringList{folder} + options);
 }
 
 QString record(const TestFolder& f, const char* column)
@@ -115,6 +120,38 @@ TEST(SetupTool, DetailsThatCannotBeStoredAreRefusedAndNothingIsWritten)
     const QString fresh = empty.file(QStringLiteral("nova"));
     EXPECT_EQ(setup(fresh, {QStringLiteral("--cnpj"), QStringLiteral("123")}).exitCode, 1);
     EXPECT_FALSE(QDir(fresh).exists());
+}
+
+// The tool speaks Portuguese, as the program does: its help, and its words
+// for a command line it cannot take, which lay nothing.
+TEST(SetupTool, HelpAndCommandLineFaultsArePortuguese)
+{
+    const ToolRun help = run({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* words : {"Uso: korvanel-setup [opções] pasta", "Opções:", "Mostra esta ajuda.", "--nome <nome>",
+                              "Nome da academia.", "--cnpj <numero>", "Pasta de dados"})
+        EXPECT_TRUE(help.out.contains(QString::fromUtf8(words))) << words << "\n" << help.out.toStdString();
+
+    TestFolder empty{TestFolder::Empty{}};
+    const QString fresh = empty.file(QStringLiteral("nova"));
+    const struct {
+        QStringList arguments;
+        const char* says;
+    } cases[] = {
+        {{fresh, QStringLiteral("--cor"), QStringLiteral("azul")}, "erro: opção desconhecida: cor."},
+        {{fresh, QStringLiteral("--nome")}, "erro: falta o valor de uma opção."},
+        {{}, "erro: informe uma pasta de dados."},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, 2) << c.says;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Uso: korvanel-setup"))) << r.err.toStdString();
+        EXPECT_FALSE(QDir(fresh).exists());
+    }
+    for (const ToolRun& r : {help, run({})})
+        for (const char* english : {"Usage", "Options", "Arguments", "Displays"})
+            EXPECT_FALSE((r.out + r.err).contains(QString::fromLatin1(english))) << english;
 }
 
 }  // namespace

@@ -92,9 +92,13 @@ public:
     {
         asked.append({filter, start});
         if (answers.empty()) return std::nullopt;
-        std::optional<QString> a = answers.front();
+        // Read apart from the optional: a copy of it trips the compiler's
+        // uninitialised-use analysis.
+        const bool cancelled = !answers.front().has_value();
+        const QString path = answers.front().value_or(QString());
         answers.pop_front();
-        return a;
+        if (cancelled) return std::nullopt;
+        return path;
     }
     void choose(const QString& path) { answers.push_back(path); }
     void cancel() { answers.push_back(std::nullopt); }

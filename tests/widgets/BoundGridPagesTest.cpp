@@ -4,6 +4,7 @@
 #include "support/SmallPages.h"
 #include "support/TestFolder.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -51,18 +52,29 @@ struct PagedGrid : BoundGrid {
     {
         setColumns({{QStringLiteral("Cód."), QStringLiteral("a1")}, {QStringLiteral("Nome"), QStringLiteral("a2")}});
     }
+    // Every row read in order; a listing that shrank since it was counted
+    // is cut where it ends once the view is done asking.
     QStringList readToTheEnd()
     {
-        while (model()->canFetchMore({})) model()->fetchMore({});
+        for (int r = 0; r < rowCount(); ++r) (void)text(r, 0);
+        QApplication::processEvents();
         QStringList out;
         for (int r = 0; r < rowCount(); ++r) out << text(r, 0);
+        return out;
+    }
+    // Every row read from the last one back, as a scroll bar dragged to the
+    // end and then up reads them; answered in the listing's order.
+    QStringList readFromTheEnd()
+    {
+        QStringList out;
+        for (int r = rowCount() - 1; r >= 0; --r) out.prepend(text(r, 0));
         return out;
     }
 };
 
 KeyedPages::Listing presences(QList<KeyedPages::Key> keys, const QString& where = {}, const QVariantList& params = {})
 {
-    return {kFile, QStringLiteral("freque"), QStringLiteral("rowid AS kv_rowid, a1, a2, data, a3"), where, params, keys};
+    return {kFile, QStringLiteral("freque"), QStringLiteral("rowid AS kv_rowid, a1, a2, data, a3"), where, params, keys, {}};
 }
 
 }  // namespace
@@ -87,10 +99,14 @@ TEST(BoundGridPages, PageAfterPageShowsTheRowsOfTheWholeListingInItsOrder)
             const kv::test::SmallPages pages(size);
             PagedGrid grid;
             grid.setSource(l.folder.data(), listing);
-            EXPECT_EQ(grid.rowCount(), qMin<int>(size, int(expected.size())));
+            EXPECT_EQ(grid.rowCount(), int(expected.size()));
             EXPECT_EQ(grid.readToTheEnd().join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString())
                 << listing.keys.first().expression.toStdString() << " page " << size;
-            EXPECT_FALSE(grid.model()->canFetchMore({}));
+            // From the end back: the keys turned round, ties and missing values included.
+            PagedGrid fromTheEnd;
+            fromTheEnd.setSource(l.folder.data(), listing);
+            EXPECT_EQ(fromTheEnd.readFromTheEnd().join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString())
+                << listing.keys.first().expression.toStdString() << " from the end, page " << size;
         }
     }
 }
@@ -114,7 +130,6 @@ TEST(BoundGridPages, CellsAndCaptionsAreTheProgramsTextsAndDelDeletesTheRowShown
     EXPECT_EQ(grid.text(2, QStringLiteral("A2")), QString());  // missing: an empty text
     EXPECT_EQ(grid.text(3, QStringLiteral("data")), QString());
     // A row of a later page: its id came with it.
-    m->fetchMore({});
     grid.selectRow(4);
     QTest::keyClick(&grid, Qt::Key_Delete);
     EXPECT_EQ(l.folder.open(kFile)
@@ -122,10 +137,9 @@ TEST(BoundGridPages, CellsAndCaptionsAreTheProgramsTextsAndDelDeletesTheRowShown
                   .toString(),
               QStringLiteral("1,2,3,4,6,7,8,9,10,11,12"));
     EXPECT_EQ(handed, QList<qint64>{5});
-    // The list is read again from its first page.
-    EXPECT_EQ(grid.rowCount(), 3);
-    while (m->canFetchMore({})) m->fetchMore({});
+    // The list is read and counted again.
     EXPECT_EQ(grid.rowCount(), 11);
+    EXPECT_EQ(grid.text(4, QStringLiteral("data")), QStringLiteral("10/03/2026"));  // the row after the deleted one
 }
 
 TEST(BoundGridPages, AListLeftOpenHoldsNoWriterBack)
@@ -134,7 +148,7 @@ TEST(BoundGridPages, AListLeftOpenHoldsNoWriterBack)
     const kv::test::SmallPages pages(2);
     PagedGrid grid;
     grid.setSource(l.folder.data(), presences({{QStringLiteral("rowid")}}));
-    ASSERT_TRUE(grid.model()->canFetchMore({}));
+    ASSERT_EQ(grid.rowCount(), 12);
     setBusyWait(0);
     EXPECT_NO_THROW(l.folder.exec(kFile, QStringLiteral("DELETE FROM freque WHERE a1 = '3'")));
     setBusyWait(5000);
@@ -151,13 +165,15 @@ TEST(BoundGridPages, APageThatCannotBeReadIsToldAndEndsTheList)
     QFile::remove(l.folder.file(kFile));
     l.folder.writeText(kFile, "this is no database");
     QSignalSpy told(&grid, &BoundGrid::dataError);
-    grid.model()->fetchMore({});
+    EXPECT_EQ(grid.text(7, 0), QString());
+    EXPECT_EQ(grid.text(11, 0), QString());  // not tried again
+    QApplication::processEvents();
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0][0].toString().contains(kFile));
     EXPECT_EQ(grid.rowCount(), 5);
-    EXPECT_FALSE(grid.model()->canFetchMore({}));
+    EXPECT_EQ(grid.text(4, 0), QStringLiteral("5"));
 
-    // A first page that cannot be read leaves no rows, and the caller hears why.
+    // A listing that cannot be counted leaves no rows, and the caller hears why.
     EXPECT_THROW(grid.refresh(), DbError);
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_FALSE(grid.model()->canFetchMore({}));

@@ -146,7 +146,9 @@ TEST(FlexGrid, RowsAddedInBulkReadAsRowsAddedOneByOne)
     };
     for (const auto& c : cells) {
         EXPECT_EQ(g->textMatrix(c.row, c.col), c.text) << c.row << c.col;
-        if (c.side) EXPECT_TRUE(alignment(*g, c.row, c.col) & c.side) << c.row << c.col;
+        if (c.side) {
+            EXPECT_TRUE(alignment(*g, c.row, c.col) & c.side) << c.row << c.col;
+        }
         EXPECT_EQ(g->cellBackColor(c.row, c.col), g->backColor()) << c.row << c.col;
         EXPECT_EQ(g->cellForeColor(c.row, c.col), g->palette().color(QPalette::Text)) << c.row << c.col;
     }

@@ -1,3 +1,4 @@
+#include "support/SmallPages.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/LazyRows.h"
 
@@ -8,67 +9,145 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace kv;
 
 namespace {
 
-// A listing of n numbered rows of two cells that counts the rows asked of it.
+// A listing of numbered rows of two cells that counts the rows asked of it.
+// It may hold fewer rows than it was counted with (rows deleted since), or
+// fail from a row on.
 struct Numbers {
-    explicit Numbers(int n) : total(n) {}
-    RowFeed feed()
+    explicit Numbers(int counted, int held = -1) : counted(counted), held(held < 0 ? counted : held) {}
+    RowSource source()
     {
-        return [this](int count) {
-            QList<QStringList> page;
-            for (; next < total && page.size() < count; ++next) page << QStringList{QString::number(next), QStringLiteral("x")};
+        RowSource s;
+        s.rows = counted;
+        s.read = [this](int first, int count) -> std::optional<QList<QStringList>> {
             asked += count;
+            ++reads;
+            if (first + count > failsFrom) return std::nullopt;
+            QList<QStringList> page;
+            for (int n = first; n < held && page.size() < count; ++n) page << QStringList{QString::number(n), QStringLiteral("x")};
             return page;
         };
+        s.removed = [this](int row) { removed << row; };
+        return s;
     }
-    int total;
-    int next = 0;
+    int counted;
+    int held;
+    int failsFrom = INT_MAX;
     int asked = 0;
+    int reads = 0;
+    QList<int> removed;
 };
 
-// A list of a whole ledger reads its first page only, then a page each time
-// the view reaches the last row read, until the feed runs dry.
-TEST(LazyRows, RowsAreReadAsTheViewScrollsToThem)
+struct View {
+    View(QAbstractItemModel* model)
+    {
+        view.setModel(model);
+        view.resize(300, 200);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    // The number in the first cell of the last row drawn whole.
+    QString lastShown() const
+    {
+        const QModelIndex last = view.indexAt(QPoint(1, view.viewport()->height() - 1));
+        const int row = last.isValid() ? last.row() : view.model()->rowCount() - 1;
+        return view.model()->index(row, 0).data().toString();
+    }
+    QTableView view;
+};
+
+// The scroll bar stands for the whole list from the start; the end is one
+// drag (or Ctrl+End) away and reads the pages shown, not the rows between.
+TEST(LazyRows, TheScrollBarCoversEveryRowAndTheEndShowsAtOnce)
 {
-    Numbers numbers(600);
+    const int total = 100000;
+    Numbers numbers(total);
     LazyRows rows;
     rows.setHeader({QStringLiteral("N"), QStringLiteral("X")});
-    QTableView view;
-    view.setModel(&rows);
-    view.resize(300, 200);
-    view.show();
-    rows.setFeed(numbers.feed());
+    View v(&rows);
+    rows.setSource(numbers.source());
     QApplication::processEvents();
-    EXPECT_EQ(rows.rowCount(), LazyRows::kFirstPage);
-    EXPECT_TRUE(rows.canFetchMore({}));
-    int rounds = 0;
-    while (rows.canFetchMore({}) && rounds++ < 10) {
-        view.scrollToBottom();
-        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    EXPECT_EQ(rows.rowCount(), total);
+    EXPECT_LE(numbers.asked, 2 * LazyRows::kPage);
+    QScrollBar* bar = v.view.verticalScrollBar();
+    EXPECT_GE(bar->maximum(), total - 20);
+
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(v.lastShown(), QString::number(total - 1));
+    EXPECT_LE(numbers.asked, 4 * LazyRows::kPage);
+
+    bar->setValue(0);
+    QApplication::processEvents();
+    QTest::mouseClick(v.view.viewport(), Qt::LeftButton, {}, v.view.visualRect(rows.index(0, 0)).center());
+    QTest::keyClick(&v.view, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(v.view.currentIndex().row(), total - 1);
+    EXPECT_EQ(v.lastShown(), QString::number(total - 1));
+
+    // Dragged all over the list, it holds a few pages only, and still shows each row where it is.
+    for (int step = 0; step <= 200; ++step) {
+        bar->setValue(bar->maximum() / 200 * step);
         QApplication::processEvents();
     }
-    EXPECT_EQ(rows.rowCount(), 600);
-    EXPECT_EQ(rows.cell(599, 0), QStringLiteral("599"));
-    EXPECT_FALSE(rows.canFetchMore({}));
-    EXPECT_LE(numbers.asked, LazyRows::kFirstPage + 3 * LazyRows::kPage);
+    EXPECT_LE(rows.heldRows(), PagedRows::kHeldPages * LazyRows::kPage);
+    for (int row : {0, 12345, 50000, 99999})
+        EXPECT_EQ(rows.cell(row, 0), QString::number(row));
 
-    // A new listing starts from its own first page.
+    // A new listing starts from its own first rows.
     Numbers few(3);
-    rows.setFeed(few.feed());
+    rows.setSource(few.source());
     EXPECT_EQ(rows.rowCount(), 3);
-    EXPECT_FALSE(rows.canFetchMore({}));
+    EXPECT_EQ(rows.cell(2, 0), QStringLiteral("2"));
 }
 
-TEST(LazyRows, EditsOfEditableCellsAreToldWithTheTextBefore)
+// A listing that holds fewer rows than it was counted with, or cannot be
+// read further, ends where its rows end once the view is done asking; a
+// failed read is not tried again.
+TEST(LazyRows, AListingThatEndsEarlyIsCutThere)
 {
-    Numbers numbers(5);
+    const kv::test::SmallPages pages(10);
+    {
+        Numbers shrunk(50, 45);
+        LazyRows rows;
+        rows.setHeader({QStringLiteral("N"), QStringLiteral("X")});
+        rows.setSource(shrunk.source());
+        EXPECT_EQ(rows.cell(44, 0), QStringLiteral("44"));
+        QApplication::processEvents();
+        EXPECT_EQ(rows.rowCount(), 45);
+    }
+    {
+        Numbers failing(50);
+        failing.failsFrom = 20;
+        LazyRows rows;
+        rows.setHeader({QStringLiteral("N"), QStringLiteral("X")});
+        rows.setSource(failing.source());
+        EXPECT_EQ(rows.cell(5, 0), QStringLiteral("5"));
+        EXPECT_EQ(rows.cell(45, 0), QString());
+        const int reads = failing.reads;
+        EXPECT_EQ(rows.cell(15, 0), QString());  // read no more
+        EXPECT_EQ(failing.reads, reads);
+        QApplication::processEvents();
+        EXPECT_EQ(rows.rowCount(), 40);
+    }
+}
+
+// Edits are told with the text before; a changed cell keeps its text when
+// its page would be let go; a row taken out moves the rest up and is told
+// to the listing.
+TEST(LazyRows, EditsAreToldKeptAndRowsTakenOutMoveTheRestUp)
+{
+    const kv::test::SmallPages pages(10);
+    Numbers numbers(5000);
     LazyRows rows;
     rows.setHeader({QStringLiteral("N"), QStringLiteral("X")});
     rows.setEditable([](int col) { return col == 1; });
-    rows.setFeed(numbers.feed());
+    rows.setSource(numbers.source());
     QSignalSpy edits(&rows, &LazyRows::cellEdited);
     EXPECT_FALSE(rows.setData(rows.index(1, 0), QStringLiteral("9")));
     EXPECT_EQ(rows.cell(1, 0), QStringLiteral("1"));
@@ -76,35 +155,49 @@ TEST(LazyRows, EditsOfEditableCellsAreToldWithTheTextBefore)
     EXPECT_TRUE(rows.setData(rows.index(1, 1), QStringLiteral("y")));  // the same text is no edit
     ASSERT_EQ(edits.size(), 1);
     EXPECT_EQ(edits[0], (QVariantList{1, 1, QStringLiteral("x")}));
-    rows.setCell(1, 1, QStringLiteral("x"));
+    rows.setCell(3, 1, QStringLiteral("z"));
     EXPECT_EQ(edits.size(), 1);
+
+    for (int row = 0; row < 5000; row += 10) (void)rows.cell(row, 0);
+    EXPECT_LE(rows.heldRows(), (PagedRows::kHeldPages + 1) * 10);
+    EXPECT_EQ(rows.cell(1, 1), QStringLiteral("y"));
+    EXPECT_EQ(rows.cell(3, 1), QStringLiteral("z"));
+
     rows.removeRowAt(0);
-    EXPECT_EQ(rows.rowCount(), 4);
-    EXPECT_EQ(rows.cell(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(rows.rowCount(), 4999);
+    EXPECT_EQ(numbers.removed, QList<int>{0});
+    EXPECT_EQ(rows.cell(0, 1), QStringLiteral("y"));
+    EXPECT_EQ(rows.cell(2, 1), QStringLiteral("z"));
 }
 
-// The list grid of the windows reads a feed the same way, keeps its own row
-// numbering (the header is row 0), and a cleared grid reads no more.
-TEST(LazyRows, TheListGridReadsAFeedAndClearingEndsIt)
+// The list grid reads a source the same way, keeps its own row numbering
+// (the header is row 0), and a cleared grid reads no more.
+TEST(LazyRows, TheListGridListsASourceAndClearingEndsIt)
 {
     Numbers numbers(260);
     FlexGrid grid;
     grid.setHeader({QStringLiteral("N"), QStringLiteral("X")});
-    grid.setRowFeed(numbers.feed());
-    EXPECT_EQ(grid.rows(), 1 + LazyRows::kFirstPage);
-    EXPECT_TRUE(grid.moreToRead());
-    grid.model()->fetchMore({});
+    grid.setRowSource(numbers.source());
     EXPECT_EQ(grid.rows(), 261);
+    EXPECT_TRUE(grid.listsBySource());
+    EXPECT_LE(numbers.asked, LazyRows::kPage);
     EXPECT_EQ(grid.textMatrix(260, 0), QStringLiteral("259"));
-    EXPECT_FALSE(grid.moreToRead());
+    EXPECT_EQ(grid.textMatrix(1, 0), QStringLiteral("0"));
+    grid.setTextMatrix(2, 1, QStringLiteral("changed"));
+    EXPECT_EQ(grid.textMatrix(2, 1), QStringLiteral("changed"));
+    grid.removeItem(1);
+    EXPECT_EQ(grid.rows(), 260);
+    EXPECT_EQ(grid.textMatrix(1, 1), QStringLiteral("changed"));
 
     Numbers more(1000);
-    grid.setRowFeed(more.feed());
+    grid.setRowSource(more.source());
     EXPECT_EQ(grid.textMatrix(1, 0), QStringLiteral("0"));
+    const int asked = more.asked;
     grid.clearRows();
-    EXPECT_FALSE(grid.moreToRead());
-    EXPECT_FALSE(grid.model()->canFetchMore({}));
-    EXPECT_EQ(more.asked, LazyRows::kFirstPage);
+    EXPECT_FALSE(grid.listsBySource());
+    EXPECT_EQ(grid.rows(), 1);
+    EXPECT_EQ(grid.textMatrix(500, 0), QString());
+    EXPECT_EQ(more.asked, asked);
 }
 
 }  // namespace

@@ -1,0 +1,340 @@
+#include "widgets/TextFit.h"
+
+#include "widgets/MaskEdBox.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTableView>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QVariantMap>
+#include <QtMath>
+
+namespace kv {
+
+namespace {
+
+const char* const kShows = "kvShows";
+const char* const kColumnShows = "kvColumnShows";
+
+// The space QLineEdit leaves on each side of its text, and its caret.
+constexpr int kLineEditMargin = 2;
+constexpr int kCaret = 1;
+
+int textWidth(const QFontMetrics& fm, const QString& text)
+{
+    int w = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) w = qMax(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+int labelTextWidth(const QLabel* label, const QString& text)
+{
+    if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument doc;
+        doc.setDefaultFont(label->font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(text);
+        return qCeil(doc.idealWidth());
+    }
+    QString shown = text;
+    if (label->buddy() || shown.contains(QLatin1Char('&'))) {
+        // A mnemonic "&" is not drawn; "&&" draws one.
+        shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        shown.remove(QLatin1Char('&'));
+        shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    }
+    return textWidth(label->fontMetrics(), shown);
+}
+
+// What a line edit's frame and margins take of its width.
+int lineEditOverhead(const QLineEdit* box)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.rect = box->rect();
+    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
+    const QMargins m = box->textMargins();
+    return box->width() - contents.width() + m.left() + m.right() + 2 * kLineEditMargin + kCaret;
+}
+
+int comboOverhead(const QComboBox* box)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = box->isEditable();
+    opt.frame = box->hasFrame();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+    int inner = 2 * kLineEditMargin + kCaret;
+    if (const QLineEdit* e = box->lineEdit()) inner = 2 * kLineEditMargin + kCaret + e->textMargins().left() + e->textMargins().right();
+    return box->width() - field.width() + inner;
+}
+
+int buttonWidth(const QAbstractButton* b, const QString& text)
+{
+    if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b)) {
+        const QFontMetrics fm = b->fontMetrics();
+        const bool radio = qobject_cast<const QRadioButton*>(b);
+        const QStyle* s = b->style();
+        const int indicator = s->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, b);
+        const int spacing = s->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+        return indicator + spacing + textWidth(fm, QString(text).remove(QLatin1Char('&'))) + 2;
+    }
+    bool withIcon = !b->icon().isNull();
+    if (auto* tool = qobject_cast<const QToolButton*>(b)) {
+        // A tool button without a picture shows its text whatever its style.
+        if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && withIcon) return 0;
+        if (tool->toolButtonStyle() == Qt::ToolButtonTextOnly) withIcon = false;
+        if (tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) withIcon = false;
+    }
+    const QFontMetrics fm = b->fontMetrics();
+    const QStyle* s = b->style();
+    int w = textWidth(fm, QString(text).remove(QLatin1Char('&')));
+    if (withIcon) w += b->iconSize().width() + 4;
+    w += s->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) + 2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    if (auto* push = qobject_cast<const QPushButton*>(b); push && (push->autoDefault() || push->isDefault()))
+        w += 2 * s->pixelMetric(QStyle::PM_ButtonDefaultIndicator, nullptr, b);
+    // Half a letter clear of each edge, so the text does not touch the frame.
+    return w + fm.averageCharWidth();
+}
+
+bool holds(const QLayout* layout, const QWidget* w)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w) return true;
+        if (const QLayout* inner = item->layout(); inner && holds(inner, w)) return true;
+    }
+    return false;
+}
+
+// Widens a control: one in a layout gets a minimum width, so the layout
+// makes room; one placed by coordinates keeps the side its text sits on and
+// stays inside its parent.
+void widen(QWidget* w, int needed, bool keepRight)
+{
+    if (w->width() >= needed && w->minimumWidth() >= needed) return;
+    if (const QWidget* parent = w->parentWidget(); parent && parent->layout() && holds(parent->layout(), w)) {
+        if (w->minimumWidth() < needed) w->setMinimumWidth(qMin(needed, w->maximumWidth()));
+        return;
+    }
+    if (w->width() >= needed) return;
+    if (w->maximumWidth() < needed) w->setMaximumWidth(needed);
+    if (w->minimumWidth() > needed) return;
+    QRect g = w->geometry();
+    if (keepRight)
+        g.setLeft(g.right() + 1 - needed);
+    else
+        g.setWidth(needed);
+    if (const QWidget* parent = w->parentWidget()) {
+        if (g.right() >= parent->width()) g.moveRight(parent->width() - 1);
+        if (g.left() < 0) g.moveLeft(0);
+    }
+    if (w->minimumWidth() == w->maximumWidth()) w->setFixedWidth(g.width());
+    w->setGeometry(g);
+}
+
+bool rightAligned(const QWidget* w)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->alignment() & Qt::AlignRight;
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->alignment() & Qt::AlignRight;
+    return false;
+}
+
+void fitColumns(QAbstractItemView* view);
+
+// Fits a list's columns again whenever its rows are read anew: a header
+// gives its sections their default width back when the model is reset.
+class ColumnFitter final : public QObject {
+public:
+    static constexpr const char* kName = "kvColumnFitter";
+    static void keep(QAbstractItemView* view)
+    {
+        if (view->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly)) return;
+        new ColumnFitter(view);
+    }
+
+private:
+    explicit ColumnFitter(QAbstractItemView* view) : QObject(view)
+    {
+        setObjectName(QLatin1String(kName));
+        if (auto* table = qobject_cast<QTableView*>(view))
+            connect(table->horizontalHeader(), &QHeaderView::sectionCountChanged, this, &ColumnFitter::fit);
+        if (QAbstractItemModel* model = view->model())
+            connect(model, &QAbstractItemModel::modelReset, this, &ColumnFitter::fit);
+    }
+    void fit()
+    {
+        // A list being destroyed resets its model too; by then it is no view.
+        if (auto* view = qobject_cast<QAbstractItemView*>(parent())) fitColumns(view);
+    }
+};
+
+// Fits the window's texts when it is first shown, once its layout and its
+// window's own code have placed every control.
+class FitOnShow final : public QObject {
+public:
+    static constexpr const char* kName = "kvFitOnShow";
+    explicit FitOnShow(QWidget* window) : QObject(window)
+    {
+        setObjectName(QLatin1String(kName));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* w = static_cast<QWidget*>(watched);
+            w->removeEventFilter(this);
+            fitTexts(w);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+void fitColumns(QAbstractItemView* view)
+{
+    auto* table = qobject_cast<QTableView*>(view);
+    QHeaderView* header = table ? table->horizontalHeader() : view->findChild<QHeaderView*>();
+    if (!header || !view->model()) return;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c)) continue;
+        int needed = 0;
+        const QString caption = view->model()->headerData(c, Qt::Horizontal).toString().trimmed();
+        if (!caption.isEmpty()) needed = header->sectionSizeHint(c);
+        const Widest what = columnShows(view, c);
+        if (!widestText(what).isEmpty()) needed = qMax(needed, columnWidthToShow(view, widestText(what)));
+        if (needed > header->sectionSize(c)) header->resizeSection(c, needed);
+    }
+}
+
+}  // namespace
+
+QString widestAmount()
+{
+    return QStringLiteral("99.999.999,99");
+}
+
+QString longestName()
+{
+    return QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA GUIMARÃES");
+}
+
+QString widestText(Widest what)
+{
+    switch (what) {
+    case Widest::Amount: return widestAmount();
+    case Widest::Name: return longestName();
+    case Widest::Barcode: return QStringLiteral("7891234567895");
+    case Widest::Any:
+    case Widest::Figure: break;
+    }
+    return {};
+}
+
+void setShows(QWidget* box, Widest what)
+{
+    box->setProperty(kShows, int(what));
+}
+
+Widest shows(const QWidget* box)
+{
+    return Widest(box->property(kShows).toInt());
+}
+
+QString widestShown(const QWidget* box)
+{
+    if (const QString widest = widestText(shows(box)); !widest.isEmpty()) return widest;
+    if (auto* masked = qobject_cast<const MaskEdBox*>(box); masked && !masked->editMask().isEmpty())
+        return QString(masked->editMask()).replace(QLatin1Char('#'), QLatin1Char('0'));
+    return {};
+}
+
+void setColumnShows(QAbstractItemView* view, int column, Widest what)
+{
+    QVariantMap map = view->property(kColumnShows).toMap();
+    map.insert(QString::number(column), int(what));
+    view->setProperty(kColumnShows, map);
+    fitColumns(view);
+    ColumnFitter::keep(view);
+}
+
+Widest columnShows(const QAbstractItemView* view, int column)
+{
+    return Widest(view->property(kColumnShows).toMap().value(QString::number(column)).toInt());
+}
+
+int widthToShow(const QWidget* widget, const QString& text)
+{
+    if (auto* label = qobject_cast<const QLabel*>(widget)) {
+        int indent = label->indent();
+        if (indent < 0) indent = label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        return labelTextWidth(label, text) + 2 * label->margin() + indent + (label->width() - label->contentsRect().width());
+    }
+    if (auto* box = qobject_cast<const QLineEdit*>(widget)) return textWidth(box->fontMetrics(), text) + lineEditOverhead(box);
+    if (auto* box = qobject_cast<const QComboBox*>(widget)) return textWidth(box->fontMetrics(), text) + comboOverhead(box);
+    if (auto* b = qobject_cast<const QAbstractButton*>(widget)) return buttonWidth(b, text);
+    return 0;
+}
+
+int columnWidthToShow(const QAbstractItemView* view, const QString& text)
+{
+    // The cell's own margins, as the style draws a cell.
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 8;
+    return QFontMetrics(view->font()).horizontalAdvance(text) + margin;
+}
+
+void fitTextsWhenShown(QWidget* window)
+{
+    if (window->isVisible())
+        fitTexts(window);
+    else if (!window->findChild<QObject*>(QLatin1String(FitOnShow::kName), Qt::FindDirectChildrenOnly))
+        new FitOnShow(window);
+}
+
+void fitTexts(QWidget* window)
+{
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            fitColumns(view);
+            ColumnFitter::keep(view);
+            continue;
+        }
+        if (w->parentWidget() && (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractItemView*>(w->parentWidget())))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            const QString widest = widestText(shows(label));
+            const QString text = widest.isEmpty() ? label->text() : widest;
+            if (text.isEmpty() || label->wordWrap() || !label->pixmap().isNull()) continue;
+            widen(label, widthToShow(label, text), rightAligned(label));
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (b->text().isEmpty()) continue;
+            widen(b, widthToShow(b, b->text()), false);
+        } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) {
+            int needed = 0;
+            if (const QString widest = widestShown(w); !widest.isEmpty()) needed = widthToShow(w, widest);
+            // A fixed choice shows whichever entry is chosen.
+            if (auto* list = qobject_cast<QComboBox*>(w); list && !list->isEditable())
+                for (int i = 0; i < list->count(); ++i) needed = qMax(needed, widthToShow(list, list->itemText(i)));
+            if (needed > 0) widen(w, needed, rightAligned(w));
+        }
+    }
+}
+
+}  // namespace kv

@@ -1,0 +1,248 @@
+// Every window the program knows, at the size it opens: every caption,
+// button text, column header and box shows its whole text; amount boxes and
+// columns show the largest amount, name boxes and columns a 45-character
+// name.
+
+#include "app/EveryWindow.h"
+#include "support/TestServices.h"
+#include "widgets/TextFit.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QSet>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace kv {
+namespace {
+
+// Controls that may show less than their text, and why; by window and
+// object name ("*" for every window).
+struct Exception {
+    const char* window;
+    const char* control;
+    const char* why;
+};
+const Exception kExceptions[] = {
+    {"*", "qt_calendar_yearbutton", "the calendar's own year button, laid out by Qt"},
+    {"*", "qt_calendar_monthbutton", "the calendar's own month button, laid out by Qt"},
+    // Lists whose columns never fitted their width: read by scrolling sideways.
+    {"ALUNO", "Grid1 sideways", "an enrolment beside its twelve months"},
+    {"PAGBUS", "DBGrid1 sideways", "thirteen columns of a bill"},
+    {"CONTAS", "Grid2 sideways", "nine columns of a fee, the name whole"},
+    {"AGENDA", "Grid1 sideways", "an appointment's eight columns, the event whole"},
+    {"AGENDA3", "Grid1 sideways", "the found appointments, the event whole"},
+    {"SERVER", "Grid1 sideways", "a recipient's name and address whole, then the date and the mark"},
+    {"FICHA", "Grid10 sideways", "the measures beside their names"},
+    {"FICHAVER", "Grid1 sideways", "an exercise card's columns"},
+};
+
+bool excepted(const QString& window, const QString& control)
+{
+    for (const Exception& e : kExceptions)
+        if ((QLatin1String(e.window) == QLatin1String("*") || window.compare(QLatin1String(e.window), Qt::CaseInsensitive) == 0)
+            && control == QLatin1String(e.control))
+            return true;
+    return false;
+}
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// How much of the widget's width shows: its parents cut it at their edges.
+int shownWidth(const QWidget* w)
+{
+    QRect r = w->rect();
+    QPoint offset;
+    for (const QWidget* c = w; c && !c->isWindow(); c = c->parentWidget()) {
+        offset += c->pos();
+        const QWidget* parent = c->parentWidget();
+        if (!parent) break;
+        // Inside a scroll area the user scrolls to what is cut.
+        if (qobject_cast<const QScrollArea*>(parent->parentWidget())) break;
+        r = r.intersected(QRect(-offset, parent->size()));
+    }
+    return r.isEmpty() ? 0 : r.width();
+}
+
+QString nameOf(const QWidget* w)
+{
+    QString n = w->objectName();
+    if (n.isEmpty()) n = QString::fromLatin1(w->metaObject()->className());
+    return n;
+}
+
+QString shown(const QString& text)
+{
+    return QLatin1Char('"') + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char('"');
+}
+
+class Sweep {
+public:
+    explicit Sweep(QString window) : window_(std::move(window)) {}
+
+    void check(QWidget* root)
+    {
+        for (QWidget* w : root->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(root) || excepted(window_, w->objectName())) continue;
+            if (auto* view = qobject_cast<QAbstractItemView*>(w))
+                checkColumns(view);
+            else if (auto* label = qobject_cast<QLabel*>(w))
+                checkLabel(label);
+            else if (auto* button = qobject_cast<QAbstractButton*>(w))
+                checkText(button, button->text());
+            else if (auto* box = qobject_cast<QLineEdit*>(w))
+                checkBox(box);
+            else if (auto* list = qobject_cast<QComboBox*>(w))
+                checkBox(list);
+        }
+    }
+
+    QStringList faults;
+
+private:
+    void fault(const QWidget* w, const QString& what)
+    {
+        const QString line = window_ + QStringLiteral(" › ") + nameOf(w) + QStringLiteral(": ") + what;
+        if (!seen_.contains(line)) faults << line;
+        seen_.insert(line);
+    }
+
+    void checkText(QWidget* w, const QString& text, const QString& kind = QStringLiteral("text"))
+    {
+        if (text.trimmed().isEmpty()) return;
+        const int needed = widthToShow(w, text);
+        const int has = shownWidth(w);
+        if (needed > has)
+            fault(w, QStringLiteral("%1 %2 needs %3 px, shows %4").arg(kind, shown(text)).arg(needed).arg(has));
+    }
+
+    // What the kit knows the box shows at most: an amount, a name, a code, a mask.
+    void checkWidest(QWidget* w)
+    {
+        const Widest what = shows(w);
+        const QString kind = what == Widest::Amount ? QStringLiteral("amount")
+                             : what == Widest::Name ? QStringLiteral("name")
+                             : what == Widest::Barcode ? QStringLiteral("code")
+                                                       : QStringLiteral("value");
+        checkText(w, widestShown(w), kind);
+    }
+
+    void checkLabel(QLabel* label)
+    {
+        checkWidest(label);
+        if (!label->pixmap().isNull() || label->text().trimmed().isEmpty()) return;
+        if (!label->wordWrap()) {
+            checkText(label, label->text(), QStringLiteral("caption"));
+        } else if (label->heightForWidth(label->width()) > label->height()) {
+            fault(label, QStringLiteral("caption %1 needs %2 px of height, has %3")
+                             .arg(shown(label->text()))
+                             .arg(label->heightForWidth(label->width()))
+                             .arg(label->height()));
+        }
+    }
+
+    void checkBox(QWidget* box)
+    {
+        // The line edit inside a list box or a spin box is the box's.
+        if (qobject_cast<QComboBox*>(box->parentWidget()) || qobject_cast<QAbstractSpinBox*>(box->parentWidget())) return;
+        checkWidest(box);
+        // The entries of an editable list are the gym's own (payment forms,
+        // cost centres), as long as a typed text; a fixed choice is the program's.
+        if (auto* list = qobject_cast<QComboBox*>(box); list && !list->isEditable())
+            for (int i = 0; i < list->count(); ++i) checkText(list, list->itemText(i), QStringLiteral("entry"));
+    }
+
+    void checkColumns(QAbstractItemView* view)
+    {
+        auto* table = qobject_cast<QTableView*>(view);
+        QHeaderView* header = table ? table->horizontalHeader() : view->findChild<QHeaderView*>();
+        if (!header || !view->model() || header->orientation() != Qt::Horizontal) return;
+        const bool headerShown = header->isVisibleTo(view);
+        const int viewport = view->viewport()->width();
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c)) continue;
+            const QString caption = view->model()->headerData(c, Qt::Horizontal).toString().trimmed();
+            const int size = header->sectionSize(c);
+            const QString column = QStringLiteral("column %1").arg(caption.isEmpty() ? QString::number(c) : shown(caption));
+            if (headerShown && !caption.isEmpty() && header->sectionSizeHint(c) > size)
+                fault(view, QStringLiteral("%1 needs %2 px, has %3").arg(column).arg(header->sectionSizeHint(c)).arg(size));
+            const QString widest = widestText(columnShows(view, c));
+            if (!widest.isEmpty() && columnWidthToShow(view, widest) > size)
+                fault(view, QStringLiteral("%1 shows %2 in %3 px, needs %4")
+                                .arg(column, shown(widest))
+                                .arg(size)
+                                .arg(columnWidthToShow(view, widest)));
+            // The caption shows without scrolling sideways (a last column may
+            // stretch on past the list), unless the list is read sideways.
+            const int captionWidth = header->fontMetrics().horizontalAdvance(caption)
+                                     + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            const int end = header->sectionPosition(c) + qMin(size, captionWidth);
+            if (end > viewport && size > 0 && !excepted(window_, nameOf(view) + QStringLiteral(" sideways")))
+                fault(view, QStringLiteral("%1 ends at %2 px, past the list's %3 px").arg(column).arg(end).arg(viewport));
+        }
+    }
+
+    QString window_;
+    QSet<QString> seen_;
+};
+
+// Every page of every tab set, one after the other; the first page again at the end.
+void throughEveryPage(QWidget* window, const std::function<void()>& check)
+{
+    check();
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        const int first = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i) || i == first) continue;
+            tabs->setCurrentIndex(i);
+            settle();
+            check();
+        }
+        tabs->setCurrentIndex(first);
+    }
+}
+
+TEST(WindowFit, everyWindowShowsItsTextsWholeAtItsOpeningSize)
+{
+    QStringList names;
+    {
+        test::TestServices t;
+        registerEveryWindow(t.services);
+        names = t.windows.names();
+    }
+    ASSERT_GT(names.size(), 40);
+    QStringList faults;
+    for (const QString& name : names) {
+        // Each window in a program of its own, so that nothing another
+        // window left open changes its size.
+        test::TestServices t;
+        registerEveryWindow(t.services);
+        QWidget* w = t.windows.open(name, OpenMode::Modeless);
+        settle();
+        if (!w) continue;
+        // A folder given in KV_WINDOW_SHOTS gets each window's picture as it opens, to look at.
+        if (const QString shots = qEnvironmentVariable("KV_WINDOW_SHOTS"); !shots.isEmpty())
+            w->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+        Sweep sweep(name);
+        throughEveryPage(w, [&] { sweep.check(w); });
+        faults << sweep.faults;
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts cut:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+}  // namespace kv
