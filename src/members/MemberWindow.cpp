@@ -157,9 +157,8 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
         });
 
     setFocusOrder();
+    // The status box is entered with its text unselected (widgets/BoxRules.h).
     prepareWindow(this);
-    // The status box shows its colours only: its text is not selected.
-    focusColours(status_, false);
     connectEntryLine();
     connectRecordFields();
 
@@ -681,8 +680,8 @@ void MemberWindow::connectRecordFields()
     onFocusLost(cancelled_, [this] {
         cancelled_->setValue(memberDateWhenLeft(MemberDate::Cancellation, cancelled_->value(), services_.today()));
     });
-    // The CPF box selects as many characters as digits were typed.
-    focusColours(cpf_, false);
+    // The CPF box selects as many characters as digits were typed (it keeps
+    // out of the select-on-entry rule: widgets/BoxRules.h).
     onFocusGained(cpf_, [this] {
         QTimer::singleShot(0, cpf_, [box = cpf_] {
             if (box->hasFocus()) box->setSelection(0, int(box->value().size()));

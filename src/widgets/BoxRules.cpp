@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
 
 namespace kv {
 
@@ -62,14 +65,89 @@ bool oneLineEvent(QObject* target, QLineEdit* box, QEvent* e)
     return true;
 }
 
+// The select-on-entry rule.
+
+// The control that takes the focus for the box: a list box or a spin box for
+// the line edit inside it, else the box itself.
+QWidget* fieldOf(QLineEdit* box)
+{
+    QWidget* parent = box->parentWidget();
+    if (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent)) return parent;
+    return box;
+}
+
+void selectWhole(QWidget* field, QLineEdit* box)
+{
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+        spin->selectAll();  // leaves a prefix or suffix out
+    else
+        box->selectAll();
+}
+
+// The box's state between the events of one entry.
+constexpr const char* kAway = "kvAwayFromBox";         // left for a pop-up or another window
+constexpr const char* kClickEntered = "kvClickEntered";  // entered by a click whose press is on its way
+constexpr const char* kPressEntered = "kvPressEntered";  // that press came: its release selects
+
+bool selectOnEntryEvent(QObject* target, QLineEdit* box, QEvent* e)
+{
+    QWidget* field = fieldOf(box);
+    switch (e->type()) {
+    case QEvent::FocusIn: {
+        if (target != field) return false;
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        const bool returning = reason == Qt::PopupFocusReason
+            || (reason == Qt::ActiveWindowFocusReason && box->property(kAway).toBool());
+        box->setProperty(kAway, false);
+        if (returning || !selectsOnEntry(field)) return false;
+        selectWhole(field, box);
+        if (reason == Qt::MouseFocusReason) {
+            // The press that gave the focus comes next and puts the caret
+            // where it landed: its release selects again. Only that press.
+            box->setProperty(kClickEntered, true);
+            QTimer::singleShot(0, box, [box] { box->setProperty(kClickEntered, false); });
+        }
+        return false;
+    }
+    case QEvent::FocusOut: {
+        if (target != field) return false;
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        box->setProperty(kAway, reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason);
+        return false;
+    }
+    case QEvent::MouseButtonPress: {
+        if (target != box) return false;
+        const auto* m = static_cast<QMouseEvent*>(e);
+        box->setProperty(kPressEntered, box->property(kClickEntered).toBool() && m->button() == Qt::LeftButton
+                                            && !(m->modifiers() & Qt::ShiftModifier));
+        box->setProperty(kClickEntered, false);
+        return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (target != box || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return false;
+        if (!box->property(kPressEntered).toBool()) return false;
+        box->setProperty(kPressEntered, false);
+        // The click that entered placed the caret; the entry selects the
+        // whole text all the same, unless a selection was dragged.
+        if (!box->hasSelectedText()) selectWhole(field, box);
+        return false;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (target == box) box->setProperty(kPressEntered, false);
+        return false;
+    default: return false;
+    }
+}
+
 struct BoxRule {
-    void (*adopt)(QLineEdit* box);
+    void (*adopt)(QLineEdit* box);  // may be null
     // true: the event was handled and goes no further.
     bool (*event)(QObject* target, QLineEdit* box, QEvent* e);
 };
 
 const BoxRule kRulesOfEveryBox[] = {
     {adoptOneLine, oneLineEvent},
+    {nullptr, selectOnEntryEvent},
 };
 
 class EditableBoxRules final : public QObject {
@@ -83,6 +161,10 @@ protected:
         case QEvent::Polish:
         case QEvent::Show:
         case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress: break;
         default: return false;
         }
@@ -91,7 +173,8 @@ protected:
         if (!box) return false;
         if (!box->property(kAdopted).toBool()) {
             box->setProperty(kAdopted, true);
-            for (const BoxRule& rule : kRulesOfEveryBox) rule.adopt(box);
+            for (const BoxRule& rule : kRulesOfEveryBox)
+                if (rule.adopt) rule.adopt(box);
         }
         for (const BoxRule& rule : kRulesOfEveryBox)
             if (rule.event(watched, box, e)) return true;
@@ -111,6 +194,23 @@ bool keepsControlCharacters(const QLineEdit* box)
         if (window && window->objectName() == QLatin1String(x.window) && box->objectName() == QLatin1String(x.box))
             return true;
     return false;
+}
+
+bool selectsOnEntry(const QWidget* field)
+{
+    const QWidget* window = field->window();
+    for (const EntryException& x : kBoxesKeepingTheCaretOnEntry) {
+        if (x.kind ? field->inherits(x.kind)
+                   : window && window->objectName() == QLatin1String(x.window) && field->objectName() == QLatin1String(x.box))
+            return false;
+    }
+    return true;
+}
+
+void selectEnteredText(QWidget* field)
+{
+    if (!selectsOnEntry(field)) return;
+    if (QLineEdit* box = editorOf(field)) selectWhole(field, box);
 }
 
 void installEditableBoxRules(QCoreApplication& app)

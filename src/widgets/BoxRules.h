@@ -3,6 +3,7 @@
 
 class QCoreApplication;
 class QLineEdit;
+class QWidget;
 
 namespace kv {
 
@@ -22,6 +23,14 @@ namespace kv {
 //   text by themselves (kv::whyUnfitForFile). Boxes with the kit's key filter (amounts,
 //   digits) refuse such a paste whole, as they refuse any other wrong text.
 //   Multi-line note boxes are not single-line and are left alone.
+// - Select on entry: a box that is entered (by Tab or Enter, by a click, as
+//   the first box of a window that opens) has its whole text selected, so
+//   that what a person types takes the place of what was there: "10" typed
+//   into a box holding "0" is 10, a date typed into a date box is the whole
+//   date. The click that enters leaves the whole text selected too; a second
+//   click places the caret; a selection dragged on entry is kept. Coming back
+//   from a pop-up list or another window is no entry. The boxes that keep the
+//   caret where it falls are those of kBoxesKeepingTheCaretOnEntry below.
 void installEditableBoxRules(QCoreApplication& app);
 
 // Single-line boxes that keep control characters, by window and box name,
@@ -34,5 +43,30 @@ struct OneLineException {
 inline constexpr std::array<OneLineException, 0> kBoxesKeepingControlCharacters{};
 
 bool keepsControlCharacters(const QLineEdit* box);
+
+// Boxes that are not selected whole when entered, with the reason: by window
+// and box name, or by kind (a class, in every window) where window and box
+// are null. The only exceptions to the select-on-entry rule.
+struct EntryException {
+    const char* window;
+    const char* box;
+    const char* kind;
+    const char* reason;
+};
+inline constexpr std::array<EntryException, 4> kBoxesKeepingTheCaretOnEntry{{
+    {nullptr, nullptr, "QPlainTextEdit",
+     "a note of several lines: a click places the caret where a word is added, and typing never replaces the note"},
+    {nullptr, nullptr, "QTextEdit", "a note of several lines, as above"},
+    {"ALUNO", "M13", nullptr, "the member's status is entered with its text unselected"},
+    {"ALUNO", "M11", nullptr, "the CPF selects as many characters as digits were typed, which its window does itself"},
+}};
+
+// Whether the field (a line edit, an editable list box, a spin box, a masked
+// box, a multi-line box) is selected whole when entered.
+bool selectsOnEntry(const QWidget* field);
+
+// Selects the whole text of a field that has just been entered, when the
+// rule selects it: for a window whose work on entry changed the text.
+void selectEnteredText(QWidget* field);
 
 }  // namespace kv

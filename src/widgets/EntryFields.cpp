@@ -1,4 +1,5 @@
 #include "widgets/EntryFields.h"
+#include "widgets/BoxRules.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -108,19 +109,6 @@ void setBase(QWidget* w, const QColor& c)
     w->setPalette(p);
 }
 
-void selectWhole(QWidget* w)
-{
-    if (QLineEdit* e = editorOf(w)) {
-        e->selectAll();
-    } else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
-        s->selectAll();
-    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-        p->selectAll();
-    } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
-        t->selectAll();
-    }
-}
-
 // The next control in tab order of the same window that takes the focus.
 void focusNext(QWidget* from)
 {
@@ -152,7 +140,6 @@ public:
     // Where the type-ahead reads its entries, when not from the box's list.
     std::function<QStringList(const QString& typed)> entriesFor;
     bool colours = false;
-    bool selectOnEntry = true;
     KeyFilter filter = KeyFilter::None;
     QList<std::function<void()>> gained;
     QList<std::function<void()>> lost;
@@ -215,22 +202,10 @@ private:
     bool editorEvent(QEvent* event)
     {
         switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            const auto* m = static_cast<QMouseEvent*>(event);
-            pressEntered_ = clickEntered_ && m->button() == Qt::LeftButton && !(m->modifiers() & Qt::ShiftModifier);
-            clickEntered_ = false;
-            return false;
-        }
         case QEvent::MouseButtonRelease: {
             const auto* m = static_cast<QMouseEvent*>(event);
-            if (m->button() == Qt::LeftButton && pressEntered_) {
-                pressEntered_ = false;
-                // The click that entered the box placed the caret; the entry
-                // selects the whole text all the same, unless the user dragged
-                // a selection of their own.
-                if (!mouseEditor_->hasSelectedText()) selectWhole(field_);
-            } else if (QLineEdit* editor = filteredEditor();
-                       editor && m->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+            if (QLineEdit* editor = filteredEditor();
+                editor && m->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
                 // The paste of the selection clipboard, as the line edit does it.
                 editor->deselect();
                 insertFiltered(QApplication::clipboard()->text(QClipboard::Selection));
@@ -238,7 +213,6 @@ private:
             }
             return false;
         }
-        case QEvent::MouseButtonDblClick: pressEntered_ = false; return false;
         case QEvent::ContextMenu: {
             QLineEdit* editor = filteredEditor();
             if (!editor || editor->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
@@ -349,16 +323,11 @@ private:
             if (colours) setBase(field_, kFocusColor);
             return;
         }
+        // The entry has selected the text already (widgets/BoxRules.h); work
+        // that changed the text leaves it selected again.
         for (const auto& work : gained) work();
-        if (!colours) return;
-        setBase(field_, kFocusColor);
-        if (!selectOnEntry) return;
-        selectWhole(field_);
-        if (e->reason() != Qt::MouseFocusReason) return;
-        // The mouse press that gave the focus comes next and would put the
-        // caret where it landed: its release selects again. Only that press.
-        clickEntered_ = true;
-        QTimer::singleShot(0, this, [this] { clickEntered_ = false; });
+        if (!gained.isEmpty()) selectEnteredText(field_);
+        if (colours) setBase(field_, kFocusColor);
     }
 
     void focusOut(QFocusEvent* e)
@@ -401,8 +370,6 @@ private:
     QWidget* field_;
     QPointer<QLineEdit> mouseEditor_;
     bool away_ = false;
-    bool clickEntered_ = false;  // entered by a mouse click whose press is on its way
-    bool pressEntered_ = false;  // that press came: its release selects the text
 };
 
 bool isInnerEditor(QWidget* w)
@@ -495,11 +462,10 @@ bool hasKeyFilter(const QWidget* field)
     return f && static_cast<const EntryField*>(f)->filter != KeyFilter::None;
 }
 
-void focusColours(QWidget* field, bool selectAll)
+void focusColours(QWidget* field)
 {
     EntryField* f = EntryField::of(field);
     f->colours = true;
-    f->selectOnEntry = selectAll;
     if (!field->hasFocus()) setBase(field, kFieldColor);
 }
 

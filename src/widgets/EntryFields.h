@@ -61,15 +61,12 @@ void SomenteDigitos(QWidget* field);
 // Whether the field was given one of the two key filters above.
 bool hasKeyFilter(const QWidget* field);
 
-// Light yellow with the whole text selected while the field has the focus,
-// white when it is left. A click that enters the field leaves the whole text
-// selected too (a selection dragged on entry is kept); a click into the
-// field that has the focus places the caret. selectAll false: the colours
-// only.
-void focusColours(QWidget* field, bool selectAll = true);
+// Light yellow while the field has the focus, white when it is left. (Its
+// whole text selected on entry is a rule of every box: widgets/BoxRules.h.)
+void focusColours(QWidget* field);
 
-// Work to do when the field gets the focus, before it turns yellow and its
-// text is selected (a box that changes its mask on entry).
+// Work to do when the field gets the focus, before it turns yellow; the text
+// is selected again after it (a box that changes its mask on entry).
 void onFocusGained(QWidget* field, std::function<void()> work);
 
 // Work to do when the field loses the focus to another control of its window

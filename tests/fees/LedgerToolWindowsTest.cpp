@@ -381,7 +381,9 @@ TEST(LedgerBrowserWindow, RaiseAppliesThePercentageThenCloses)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Consulta todos os lançamentos"));
     auto* percent = f.child<QLineEdit>(w, "A5");
     EXPECT_EQ(percent->text(), QStringLiteral("0"));
-    percent->setText(QStringLiteral("10"));
+    // Clicked into and typed, "10" is ten per cent, not 100.
+    test::clickInto(percent);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10"));
     f.press(w, "Command1");
     EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Operação realizada.")});
     EXPECT_FALSE(f.isOpen("TODO"));

@@ -6,6 +6,7 @@
 #include "platform/WindowService.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
+#include "support/Clicks.h"
 #include "support/PdfText.h"
 #include "support/TestServices.h"
 
@@ -444,8 +445,11 @@ TEST(PayablesReportsWindow, OpenBillsOfThePeriodToThePreview)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Contas a Pagar -> Relatórios"));
     EXPECT_EQ(w->findChild<QButtonGroup*>()->checkedId(), -1);
     EXPECT_EQ(f.child<MaskEdBox>(w, "D1")->text(), QStringLiteral("10/03/2026"));
-    f.child<MaskEdBox>(w, "D1")->setValue(QStringLiteral("01/12/2000"));
-    f.child<MaskEdBox>(w, "D2")->setValue(QStringLiteral("31/12/2000"));
+    // The period clicked into and typed: the digits make the whole date.
+    for (const auto& [box, typed] : {std::pair{"D1", "01122000"}, std::pair{"D2", "31122000"}}) {
+        kv::test::clickInto(f.child<MaskEdBox>(w, box));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
+    }
     f.child<QRadioButton>(w, "Option1")->setChecked(true);
     f.prompt.answerYes();
     f.child<QPushButton>(w, "Command2")->click();

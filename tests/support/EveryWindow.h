@@ -1,0 +1,93 @@
+#pragma once
+// Sweeps over every window the program knows: each opened in a window
+// service of its own, so that what one window opens or ends never reaches
+// the next, with every question answered no.
+#include "app/EveryWindow.h"
+#include "support/TestServices.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <functional>
+#include <memory>
+
+namespace kv::test {
+
+// Whatever a window asks while it is swept is answered no, and nothing fails
+// for it: a sweep looks at the boxes only.
+class QuietPrompt final : public Prompt {
+public:
+    PromptAnswer ask(const QString&, const QString&, PromptButtons buttons, PromptIcon) override
+    {
+        return buttons == PromptButtons::Ok ? PromptAnswer::Ok
+            : buttons == PromptButtons::OkCancel ? PromptAnswer::Cancel : PromptAnswer::No;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+};
+
+inline void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The control a person clicks and types into: a list box or a spin box for
+// the line edit inside it.
+inline QWidget* fieldOf(QLineEdit* box)
+{
+    QWidget* parent = box->parentWidget();
+    if (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent)) return parent;
+    return box;
+}
+
+// "window/box", as a failure names it.
+inline QString whoIs(const QString& window, const QWidget* field)
+{
+    return window + QLatin1Char('/') + (field->objectName().isEmpty() ? QStringLiteral("<sem nome>") : field->objectName());
+}
+
+struct SweptWindows {
+    int known = 0;
+    int opened = 0;
+};
+
+// Opens every window by its name, in name order, hands each opened one to
+// `look` (with the service that opened it, to tell whether it closed itself)
+// and ends it.
+inline SweptWindows forEveryWindow(TestServices& ts,
+                                   const std::function<void(const QString& name, QWidget* window, WindowService& windows)>& look)
+{
+    QStringList names;
+    {
+        WindowService all;
+        Services s = ts.services;
+        s.windows = &all;
+        registerEveryWindow(s);
+        names = all.names();
+    }
+    names.sort();
+    SweptWindows swept;
+    swept.known = int(names.size());
+    for (const QString& name : names) {
+        auto windows = std::make_unique<WindowService>();
+        windows->setModalBlocking(false);
+        Services s = ts.services;
+        s.windows = windows.get();
+        registerEveryWindow(s);
+        QWidget* window = windows->open(name, OpenMode::Modeless);
+        settle();
+        if (window) {
+            ++swept.opened;
+            window->activateWindow();
+            look(name, window, *windows);
+        }
+        windows->endProgram();
+        settle();
+    }
+    return swept;
+}
+
+}  // namespace kv::test
