@@ -65,7 +65,7 @@ public:
     std::optional<Loaded<Record>> loadBy(const QString& column, const QString& value) const;
     // The same read on the caller's connection (inside a save's unit of work: the record as just stored).
     std::optional<Loaded<Record>> loadBy(const Connection& db, const QString& column, const QString& value) const;
-    // The columns a save writes over a stored record: the spec's columns but othersOwn.
+    // The columns a save writes over a stored record: every column of the register but othersOwn.
     QStringList ownColumns() const;
     // Saves the record in a unit of work of its own: one the window created
     // (a default loaded) under a code taken inside it (the code shown while
