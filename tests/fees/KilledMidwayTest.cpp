@@ -420,9 +420,11 @@ TEST(TwoDesksAtOnce, LoadedProductsAndBillsSavedWhileStockMovesAndBillsAreSettle
     for (const QString& code : settled)
         EXPECT_EQ(f.value(bills, QStringLiteral("SELECT TP || '|' || C14 FROM CADA WHERE CODIGO = ?"), {code}), QStringLiteral("B|1000"))
             << qPrintable(code);
-    EXPECT_EQ(f.value(bills, QStringLiteral("SELECT count(*) FROM CADA WHERE TP = 'B'")).toInt(), settled.size());
-    EXPECT_EQ(f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA WHERE A2 = 'Débito'")).toInt(),
-              settled.size());
+    // The desk may be stopped between a settlement's commit and its line.
+    const int paid = f.value(bills, QStringLiteral("SELECT count(*) FROM CADA WHERE TP = 'B'")).toInt();
+    EXPECT_GE(paid, settled.size());
+    EXPECT_LE(paid, settled.size() + 1);
+    EXPECT_EQ(f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA WHERE A2 = 'Débito'")).toInt(), paid);
     EXPECT_EQ(f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM (SELECT A4 FROM CADA WHERE A2 = 'Débito' GROUP BY A4 HAVING count(*) > 1)")),
               QStringLiteral("0"));
 }
