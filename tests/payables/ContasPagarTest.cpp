@@ -284,7 +284,8 @@ TEST(ContasPagar, AFailingFileOfTheSettlementIsNamedItself)
     const QDate day(2026, 3, 10);
     kv::test::expectEachFaultNamesItsFile(f, {{ContasPagar::kFile}, {QStringLiteral("Caixa.Mdb")}}, [&] {
         try {
-            ledger.settle(QStringLiteral("000001"), day, Money::fromCents(150050), true, day);
+            if (ledger.settle(QStringLiteral("000001"), day, Money::fromCents(150050), true, day) != ContasPagar::Settled::Done)
+                return QStringLiteral("not settled");
             return QStringLiteral("settled");
         } catch (const DbError& e) {
             return e.message();
