@@ -2,7 +2,7 @@
 // The members file that the benchmarks run on: a data folder laid by the
 // set-up code with members 0001, 0002 … all "ATIVO".
 #include "common/DataSchema.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -2,14 +2,14 @@
 // The services and windows as src/app/main.cpp makes them, on a given folder
 // with today fixed: what the benchmarks drive when they time the program.
 #include "app/EveryWindow.h"
-#include "platform/Clock.h"
-#include "platform/QtCamera.h"
-#include "platform/QtCouponPrinter.h"
-#include "platform/QtPrompt.h"
-#include "platform/QtReportService.h"
-#include "platform/QtShell.h"
-#include "platform/Services.h"
-#include "platform/WindowService.h"
+#include "services/Clock.h"
+#include "services/QtCamera.h"
+#include "services/QtCouponPrinter.h"
+#include "services/QtPrompt.h"
+#include "reports/QtReportService.h"
+#include "services/QtShell.h"
+#include "services/Services.h"
+#include "services/WindowService.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

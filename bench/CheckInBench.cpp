@@ -10,8 +10,8 @@
 // its last presence, so that each run writes rows of its own.
 #include "access/CheckIn.h"
 #include "common/DataSchema.h"
-#include "platform/Database.h"
-#include "platform/SqliteCollation.h"
+#include "data/Database.h"
+#include "data/SqliteCollation.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,8 +5,8 @@
 // opens them. The fill's twenty months end in December 2026, so each run
 // generates January 2027; removeGeneratedMonth takes that month out again.
 #include "base/TextFold.h"
-#include "platform/Database.h"
-#include "platform/SqliteCollation.h"
+#include "data/Database.h"
+#include "data/SqliteCollation.h"
 
 #include <QString>
 #include <sqlite3.h>

@@ -3,7 +3,7 @@
 #include "bench/GymFill.h"
 
 #include "common/DataSchema.h"
-#include "platform/SqliteCollation.h"
+#include "data/SqliteCollation.h"
 
 #include <sqlite3.h>
 

@@ -2,8 +2,8 @@
 // query, close, as every operation of the program does) and through the raw
 // SQLite C API on the same file. Prints both and their ratio.
 #include "common/DataSchema.h"
-#include "platform/Database.h"
-#include "platform/SqliteCollation.h"
+#include "data/Database.h"
+#include "data/SqliteCollation.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

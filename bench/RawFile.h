@@ -2,7 +2,7 @@
 // A data file opened straight through the SQLite C API: the raw floor the
 // benchmarks set beside the program. It compares text and reads the file as
 // the data layer does (the folded collation and LIKE, the file mapped or not).
-#include "platform/SqliteCollation.h"
+#include "data/SqliteCollation.h"
 
 #include <QString>
 #include <sqlite3.h>

@@ -8,10 +8,10 @@
 #include "bench/BenchGym.h"
 #include "common/DataSchema.h"
 #include "fees/Receipts.h"
-#include "platform/Clock.h"
-#include "platform/Database.h"
-#include "platform/Prompt.h"
-#include "platform/SqliteCollation.h"
+#include "services/Clock.h"
+#include "data/Database.h"
+#include "services/Prompt.h"
+#include "data/SqliteCollation.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

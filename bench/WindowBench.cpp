@@ -15,7 +15,7 @@
 #include "bench/GenerationFloor.h"
 #include "bench/RatioReporter.h"
 #include "bench/RawFile.h"
-#include "platform/Prompt.h"
+#include "services/Prompt.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

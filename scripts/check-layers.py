@@ -3,7 +3,9 @@
 
 Floors, bottom up:
   base       value types and pure helpers; includes nothing of the project
-  platform   data layer, services, reports, printing, shell, locale
+  data       the data files: folder, database, units of work, pages, loaded rows
+  services   prompts, clock, locale, mail, camera, printing, shell, window service
+  reports    report templates, their model, runner and renderer
   common     the shared rules: data-file definitions, list files, text rules
   widgets    the widget kit every window is built from
   subsystems shell, registers, members, cashbook, fees, access, training,
@@ -26,7 +28,9 @@ import re
 import subprocess
 import sys
 
-FLOORS = {"base": 0, "platform": 1, "common": 2, "widgets": 3}
+FLOORS = {"base": 0, "data": 1, "services": 2, "reports": 3, "common": 4, "widgets": 5}
+SUBSYSTEM_FLOOR = 6
+TOP_FLOOR = 7
 SUBSYSTEMS = {"shell", "registers", "members", "cashbook", "fees", "access",
               "training", "sales", "payables", "agenda"}
 TOP = {"app", "setup"}
@@ -40,9 +44,9 @@ def floor_of(folder):
     if folder in FLOORS:
         return FLOORS[folder]
     if folder in SUBSYSTEMS:
-        return 4
+        return SUBSYSTEM_FLOOR
     if folder in TOP:
-        return 5
+        return TOP_FLOOR
     return None
 
 
@@ -153,7 +157,7 @@ def check(src_root):
                     continue
                 file_path = os.path.join(dirpath, name)
                 rel = os.path.relpath(file_path, src_root)
-                rule_code = here < 5 and not is_window_code(folder, name)
+                rule_code = here < TOP_FLOOR and not is_window_code(folder, name)
                 with open(file_path, encoding="utf-8") as f:
                     for number, line in enumerate(f, 1):
                         where = f"{rel}:{number}: {line.strip()}"
@@ -169,7 +173,7 @@ def check(src_root):
                                 problems.append(f"{where}  -> points up a floor")
                             elif target in TOP:
                                 problems.append(f"{where}  -> points into the program")
-                            elif there == 4 and here == 4:
+                            elif there == SUBSYSTEM_FLOOR and here == SUBSYSTEM_FLOOR:
                                 if target == "shell":
                                     problems.append(f"{where}  -> a subsystem never includes the shell")
                                 elif is_window_code(target, header):

@@ -1,7 +1,7 @@
 #include "access/AccessList.h"
 
 #include "access/TurnstileFeeds.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 namespace kv::access {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "base/Progress.h"
 #include "access/TurnstileFeeds.h"
-#include "platform/DataFolder.h"
+#include "data/DataFolder.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/DataFolder.h"
-#include "platform/KeyedPages.h"
+#include "data/DataFolder.h"
+#include "data/KeyedPages.h"
 
 #include <QString>
 

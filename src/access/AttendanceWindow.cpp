@@ -3,7 +3,7 @@
 #include "access/AttendanceRecord.h"
 #include "common/Presences.h"
 #include "base/Twips.h"
-#include "platform/QtDataErrors.h"
+#include "services/QtDataErrors.h"
 #include "widgets/BoundGrid.h"
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"

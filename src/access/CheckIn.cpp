@@ -1,6 +1,6 @@
 #include "access/CheckIn.h"
 
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "registers/RegisterStore.h"
 
 #include <optional>

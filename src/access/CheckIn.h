@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Clock.h"
-#include "platform/DataFolder.h"
+#include "services/Clock.h"
+#include "data/DataFolder.h"
 
 #include <QDate>
 #include <QList>

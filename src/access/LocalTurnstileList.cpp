@@ -2,8 +2,8 @@
 
 #include "access/TurnstileFeeds.h"
 #include "common/DataSchema.h"
-#include "platform/Database.h"
-#include "platform/Prompt.h"
+#include "data/Database.h"
+#include "services/Prompt.h"
 
 namespace kv::access {
 

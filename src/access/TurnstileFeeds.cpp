@@ -2,8 +2,8 @@
 
 #include "base/OneLine.h"
 #include "base/TextFiles.h"
-#include "platform/Database.h"
-#include "platform/DbaseExport.h"
+#include "data/Database.h"
+#include "data/DbaseExport.h"
 
 #include <QDir>
 #include <QFile>

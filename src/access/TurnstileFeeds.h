@@ -1,6 +1,6 @@
 #pragma once
 #include "access/TurnstileModel.h"
-#include "platform/DataFolder.h"
+#include "data/DataFolder.h"
 
 #include <QDate>
 #include <functional>

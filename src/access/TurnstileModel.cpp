@@ -1,6 +1,6 @@
 #include "access/TurnstileModel.h"
 
-#include "platform/Database.h"
+#include "data/Database.h"
 
 namespace kv::access {
 

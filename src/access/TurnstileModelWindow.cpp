@@ -2,7 +2,7 @@
 
 #include "access/TurnstileModel.h"
 #include "base/Twips.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "widgets/EntryFields.h"
 #include "widgets/WindowParts.h"
 

@@ -3,9 +3,9 @@
 #include "access/OdbcConnection.h"
 #include "access/TurnstileFeeds.h"
 #include "base/TextFiles.h"
-#include "platform/Database.h"
-#include "platform/FailureText.h"
-#include "platform/Mail.h"
+#include "data/Database.h"
+#include "data/FailureText.h"
+#include "services/Mail.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 #include "access/OdbcConnection.h"
 #include "access/TurnstileFeeds.h"
-#include "platform/DataFolder.h"
+#include "data/DataFolder.h"
 
 #include <QDateTime>
 #include <QString>

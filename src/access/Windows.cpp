@@ -6,7 +6,7 @@
 #include "access/TurnstileFeeds.h"
 #include "access/TurnstileModelWindow.h"
 #include "access/VendorDatabaseFeed.h"
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

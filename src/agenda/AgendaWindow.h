@@ -1,6 +1,6 @@
 #pragma once
 #include "agenda/AppointmentBook.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "agenda/EmailTemplates.h"
 
-#include "platform/Database.h"
+#include "data/Database.h"
 
 namespace kv::agenda {
 

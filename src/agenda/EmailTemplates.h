@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/DataFolder.h"
-#include "platform/LoadedRow.h"
+#include "data/DataFolder.h"
+#include "data/LoadedRow.h"
 
 #include <QString>
 #include <QStringList>

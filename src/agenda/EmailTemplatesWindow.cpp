@@ -1,7 +1,8 @@
 #include "agenda/EmailTemplatesWindow.h"
 
 #include "base/Twips.h"
-#include "platform/QtDataErrors.h"
+#include "services/Prompt.h"
+#include "services/QtDataErrors.h"
 #include "widgets/EntryFields.h"
 #include "widgets/WindowParts.h"
 

@@ -2,9 +2,10 @@
 
 #include "agenda/EmailTemplates.h"
 #include "base/Twips.h"
-#include "platform/QtDataErrors.h"
-#include "platform/QtPointer.h"
-#include "platform/WindowService.h"
+#include "services/Prompt.h"
+#include "services/QtDataErrors.h"
+#include "services/QtPointer.h"
+#include "services/WindowService.h"
 #include "agenda/EmailTemplatesWindow.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"

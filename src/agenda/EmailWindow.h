@@ -1,7 +1,7 @@
 #pragma once
 #include "agenda/MailRecipients.h"
 #include "agenda/MailSettings.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 
 #include <QPointer>
 #include <QWidget>

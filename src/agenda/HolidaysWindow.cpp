@@ -1,7 +1,7 @@
 #include "agenda/HolidaysWindow.h"
 
 #include "base/Twips.h"
-#include "platform/QtDataErrors.h"
+#include "services/QtDataErrors.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"

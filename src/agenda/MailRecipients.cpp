@@ -1,7 +1,7 @@
 #include "agenda/MailRecipients.h"
 
-#include "platform/Database.h"
-#include "platform/FailureText.h"
+#include "data/Database.h"
+#include "data/FailureText.h"
 
 namespace kv::agenda {
 

@@ -1,6 +1,6 @@
 #include "agenda/MailSettings.h"
 
-#include "platform/Database.h"
+#include "data/Database.h"
 
 namespace kv::agenda {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/DataFolder.h"
-#include "platform/LoadedRow.h"
-#include "platform/Mail.h"
+#include "data/DataFolder.h"
+#include "data/LoadedRow.h"
+#include "services/Mail.h"
 
 #include <QDateTime>
 #include <QString>

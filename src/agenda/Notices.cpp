@@ -1,6 +1,6 @@
 #include "agenda/Notices.h"
 
-#include "platform/Database.h"
+#include "data/Database.h"
 
 #include <QRegularExpression>
 

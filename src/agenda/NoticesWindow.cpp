@@ -2,8 +2,8 @@
 
 #include "agenda/Notices.h"
 #include "base/Twips.h"
-#include "platform/QtDataErrors.h"
-#include "platform/QtPointer.h"
+#include "services/QtDataErrors.h"
+#include "services/QtPointer.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/WindowParts.h"

@@ -2,7 +2,8 @@
 
 #include "base/Dates.h"
 #include "base/Twips.h"
-#include "platform/QtDataErrors.h"
+#include "services/Prompt.h"
+#include "services/QtDataErrors.h"
 #include "widgets/Cale.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"

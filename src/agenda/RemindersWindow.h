@@ -1,6 +1,6 @@
 #pragma once
 #include "agenda/Reminders.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 
 #include <QHash>
 #include <QWidget>

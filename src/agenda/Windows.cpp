@@ -8,7 +8,7 @@
 #include "agenda/HolidaysWindow.h"
 #include "agenda/NoticesWindow.h"
 #include "agenda/RemindersWindow.h"
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 
 namespace kv::agenda {
 

@@ -5,7 +5,7 @@
 #include "fees/Windows.h"
 #include "members/Windows.h"
 #include "payables/Windows.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 #include "registers/Windows.h"
 #include "sales/Windows.h"
 #include "shell/StartupWindows.h"

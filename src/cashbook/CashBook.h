@@ -1,7 +1,7 @@
 #pragma once
 #include "base/Money.h"
-#include "platform/Database.h"
-#include "platform/KeyedPages.h"
+#include "data/Database.h"
+#include "data/KeyedPages.h"
 
 #include <QDate>
 #include <QList>

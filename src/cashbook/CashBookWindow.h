@@ -1,6 +1,6 @@
 #pragma once
 #include "cashbook/CashDesk.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 
 #include <QDate>
 #include <QWidget>

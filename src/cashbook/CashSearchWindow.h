@@ -1,6 +1,6 @@
 #pragma once
 #include "cashbook/CashReports.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "cashbook/FinancialStatement.h"
 
 #include "members/MemberStore.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "base/Money.h"
-#include "platform/DataFolder.h"
+#include "data/DataFolder.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "cashbook/StatementWindow.h"
 
 #include "base/Twips.h"
-#include "platform/QtDataErrors.h"
+#include "services/QtDataErrors.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"

@@ -3,7 +3,7 @@
 #include "cashbook/CashBookWindow.h"
 #include "cashbook/CashSearchWindow.h"
 #include "cashbook/StatementWindow.h"
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 
 namespace kv::cashbook {
 

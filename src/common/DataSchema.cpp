@@ -4,7 +4,7 @@
 #include "base/Money.h"
 #include "common/ReportTemplates.h"
 #include "base/TextFiles.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Database.h"
+#include "data/Database.h"
 
 #include <QList>
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "common/GymRecord.h"
 
-#include "platform/Database.h"
+#include "data/Database.h"
 
 namespace kv {
 

@@ -1,7 +1,7 @@
 #include "common/ListaA1File.h"
 
-#include "platform/Database.h"
-#include "platform/Prompt.h"
+#include "data/Database.h"
+#include "services/Prompt.h"
 
 namespace kv {
 

@@ -1,6 +1,6 @@
 #include "common/Presences.h"
 
-#include "platform/Database.h"
+#include "data/Database.h"
 
 namespace kv::presences {
 

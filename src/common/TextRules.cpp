@@ -1,7 +1,7 @@
 #include "common/TextRules.h"
 
 #include "base/Dates.h"
-#include "platform/Prompt.h"
+#include "services/Prompt.h"
 
 #include <QStringEncoder>
 

@@ -6,7 +6,7 @@
 #include "fees/ReceivablesLedger.h"
 #include "members/MemberPhoto.h"
 #include "members/MemberStore.h"
-#include "platform/QtDataErrors.h"
+#include "services/QtDataErrors.h"
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"

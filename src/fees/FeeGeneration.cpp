@@ -2,7 +2,7 @@
 
 #include "common/EnrolmentValue.h"
 #include "fees/ReceivablesLedger.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 namespace kv {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "base/Money.h"
 #include "base/Progress.h"
-#include "platform/DataFolder.h"
+#include "data/DataFolder.h"
 
 #include <QDate>
 #include <QList>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Services.h"
+#include "services/Services.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "access/AccessList.h"
 #include "fees/ReceivablesLedger.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

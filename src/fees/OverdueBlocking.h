@@ -2,7 +2,7 @@
 #include "access/TurnstileFeeds.h"
 #include "base/Money.h"
 #include "base/Progress.h"
-#include "platform/DataFolder.h"
+#include "data/DataFolder.h"
 
 #include <QDate>
 #include <QList>

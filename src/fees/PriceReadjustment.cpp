@@ -2,7 +2,7 @@
 
 #include "base/Money.h"
 #include "fees/ReceivablesLedger.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 namespace kv {
 

@@ -4,7 +4,7 @@
 #include "base/Twips.h"
 #include "fees/PriceReadjustment.h"
 #include "fees/ReceivablesLedger.h"
-#include "platform/QtDataErrors.h"
+#include "services/QtDataErrors.h"
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/LazyRows.h"

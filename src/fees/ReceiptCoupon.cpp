@@ -2,7 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/Money.h"
-#include "platform/Printing.h"
+#include "services/Printing.h"
 
 namespace kv {
 

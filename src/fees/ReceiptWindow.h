@@ -1,6 +1,6 @@
 #pragma once
 #include "fees/Receipts.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 
 #include <QWidget>
 

@@ -5,9 +5,9 @@
 #include "common/GymRecord.h"
 #include "fees/FeeGeneration.h"
 #include "fees/ReceivablesLedger.h"
-#include "platform/Clock.h"
-#include "platform/Database.h"
-#include "platform/Prompt.h"
+#include "services/Clock.h"
+#include "data/Database.h"
+#include "services/Prompt.h"
 
 namespace kv {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "base/Money.h"
-#include "platform/DataFolder.h"
-#include "platform/KeyedPages.h"
+#include "data/DataFolder.h"
+#include "data/KeyedPages.h"
 
 #include <QDate>
 #include <QList>

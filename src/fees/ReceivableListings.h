@@ -1,6 +1,6 @@
 #pragma once
 #include "fees/ReceivablesLedger.h"
-#include "platform/KeyedPages.h"
+#include "data/KeyedPages.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "base/Money.h"
 #include "base/Progress.h"
-#include "platform/Database.h"
-#include "platform/KeyedPages.h"
+#include "data/Database.h"
+#include "data/KeyedPages.h"
 
 #include <QDate>
 #include <QList>

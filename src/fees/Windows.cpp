@@ -5,7 +5,7 @@
 #include "fees/FeeWindow.h"
 #include "fees/ReceiptWindow.h"
 #include "fees/ReadjustmentWindows.h"
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 
 namespace kv::fees {
 

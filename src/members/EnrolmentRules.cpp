@@ -1,7 +1,7 @@
 #include "members/EnrolmentRules.h"
 
 #include "base/Dates.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 namespace kv::members {
 

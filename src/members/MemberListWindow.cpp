@@ -2,9 +2,9 @@
 
 #include "base/Twips.h"
 #include "members/MemberStore.h"
-#include "platform/Database.h"
-#include "platform/QtDataErrors.h"
-#include "platform/WindowService.h"
+#include "data/Database.h"
+#include "services/QtDataErrors.h"
+#include "services/WindowService.h"
 #include "widgets/BoundGrid.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"

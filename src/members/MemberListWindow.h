@@ -1,6 +1,6 @@
 #pragma once
 #include "members/MemberLists.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 
 #include <QPointer>
 #include <QWidget>

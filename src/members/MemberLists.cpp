@@ -5,7 +5,7 @@
 #include "base/TextFiles.h"
 #include "common/Presences.h"
 #include "members/MemberStore.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 #include "base/Money.h"
-#include "platform/DataFolder.h"
-#include "platform/KeyedPages.h"
-#include "platform/Services.h"
+#include "data/DataFolder.h"
+#include "data/KeyedPages.h"
+#include "services/Services.h"
 
 #include <QDate>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "members/MemberPrintouts.h"
 
 #include "members/MemberStore.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 #include <functional>
 

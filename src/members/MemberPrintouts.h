@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/DataFolder.h"
-#include "platform/Printing.h"
-#include "platform/ReportRunner.h"
-#include "platform/Services.h"
+#include "data/DataFolder.h"
+#include "services/Printing.h"
+#include "reports/ReportRunner.h"
+#include "services/Services.h"
 
 #include <QList>
 #include <QString>

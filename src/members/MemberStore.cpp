@@ -2,7 +2,7 @@
 
 #include "base/Dates.h"
 #include "common/EnrolmentValue.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 namespace kv::members {
 

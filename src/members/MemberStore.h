@@ -1,8 +1,8 @@
 #pragma once
 #include "base/Money.h"
-#include "platform/DataFolder.h"
-#include "platform/LoadedRow.h"
-#include "platform/SavedRecord.h"
+#include "data/DataFolder.h"
+#include "data/LoadedRow.h"
+#include "data/SavedRecord.h"
 
 #include <QDate>
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 #include "members/EnrolmentRules.h"
 #include "members/MemberStore.h"
-#include "platform/KeyedPages.h"
-#include "platform/Services.h"
+#include "data/KeyedPages.h"
+#include "services/Services.h"
 
 #include <QImage>
 #include <QList>

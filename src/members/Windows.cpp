@@ -3,7 +3,7 @@
 #include "members/MemberListWindow.h"
 #include "members/MemberPrintoutWindows.h"
 #include "members/MemberWindow.h"
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 
 namespace kv::members {
 

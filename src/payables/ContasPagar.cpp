@@ -1,7 +1,7 @@
 #include "payables/ContasPagar.h"
 
 #include "cashbook/CashBook.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 namespace kv::payables {
 

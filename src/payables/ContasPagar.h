@@ -1,6 +1,6 @@
 #pragma once
 #include "base/Money.h"
-#include "platform/LoadedRow.h"
+#include "data/LoadedRow.h"
 #include "registers/RegisterStore.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 #include "payables/ContasPagar.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 
 #include <QWidget>
 

@@ -2,9 +2,10 @@
 
 #include "base/Dates.h"
 #include "base/Twips.h"
-#include "platform/Database.h"
-#include "platform/QtDataErrors.h"
-#include "platform/WindowService.h"
+#include "data/Database.h"
+#include "services/Prompt.h"
+#include "services/QtDataErrors.h"
+#include "services/WindowService.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/ListaA1Box.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "payables/ContasPagar.h"
-#include "platform/Database.h"
-#include "platform/Services.h"
+#include "data/Database.h"
+#include "services/Services.h"
 
 #include <QMap>
 #include <QWidget>

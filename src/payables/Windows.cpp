@@ -2,7 +2,7 @@
 
 #include "payables/PayablesSearchWindow.h"
 #include "payables/PayablesWindow.h"
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 
 namespace kv::payables {
 

@@ -4,8 +4,8 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/StepBox.h"
 #include "base/Twips.h"
-#include "platform/Database.h"
-#include "platform/QtDataErrors.h"
+#include "data/Database.h"
+#include "services/QtDataErrors.h"
 
 #include <QComboBox>
 #include <QGridLayout>

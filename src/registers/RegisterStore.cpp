@@ -1,6 +1,6 @@
 #include "registers/RegisterStore.h"
 
-#include "platform/Database.h"
+#include "data/Database.h"
 
 namespace kv::registers {
 

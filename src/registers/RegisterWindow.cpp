@@ -1,16 +1,17 @@
 #include "registers/RegisterWindow.h"
 
 #include "base/Dates.h"
+#include "services/Prompt.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/StepBox.h"
 #include "base/Twips.h"
-#include "platform/QtDataErrors.h"
-#include "platform/Database.h"
-#include "platform/QtPointer.h"
-#include "platform/ReportRunner.h"
+#include "services/QtDataErrors.h"
+#include "data/Database.h"
+#include "services/QtPointer.h"
+#include "reports/ReportRunner.h"
 #include "widgets/Pictures.h"
 
 #include <QComboBox>

@@ -5,8 +5,8 @@
 #include "widgets/StepBox.h"
 #include "widgets/MaskEdBox.h"
 #include "base/Twips.h"
-#include "platform/Database.h"
-#include "platform/QtDataErrors.h"
+#include "data/Database.h"
+#include "services/QtDataErrors.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/DataFolder.h"
-#include "platform/LoadedRow.h"
-#include "platform/SavedRecord.h"
+#include "data/DataFolder.h"
+#include "data/LoadedRow.h"
+#include "data/SavedRecord.h"
 #include "registers/RegisterStore.h"
 
 #include <QList>

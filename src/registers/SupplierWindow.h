@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Services.h"
+#include "services/Services.h"
 #include "registers/SupplierStore.h"
 
 #include <QWidget>

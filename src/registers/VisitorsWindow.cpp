@@ -1,8 +1,8 @@
 #include "registers/VisitorsWindow.h"
 
 #include "base/Twips.h"
-#include "platform/QtDataErrors.h"
-#include "platform/WindowService.h"
+#include "services/QtDataErrors.h"
+#include "services/WindowService.h"
 #include "widgets/EntryFields.h"
 #include "widgets/WindowParts.h"
 

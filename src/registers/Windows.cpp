@@ -1,6 +1,6 @@
 #include "registers/Windows.h"
 
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 #include "registers/ClassesWindow.h"
 #include "registers/StaffWindow.h"
 #include "registers/SupplierWindow.h"

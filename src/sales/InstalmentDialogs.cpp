@@ -2,9 +2,9 @@
 
 #include "base/Dates.h"
 #include "base/Twips.h"
-#include "platform/Prompt.h"
-#include "platform/QtDataErrors.h"
-#include "platform/WindowService.h"
+#include "services/Prompt.h"
+#include "services/QtDataErrors.h"
+#include "services/WindowService.h"
 #include "registers/RegisterStore.h"
 #include "sales/SalesWindowParts.h"
 #include "widgets/EntryFields.h"

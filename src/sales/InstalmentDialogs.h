@@ -1,6 +1,6 @@
 #pragma once
 #include "base/Money.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 #include "sales/Instalments.h"
 
 #include <QWidget>

@@ -4,7 +4,7 @@
 #include "cashbook/CashBook.h"
 #include "common/TextRules.h"
 #include "fees/ReceivablesLedger.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 namespace kv::sales {
 

@@ -1,6 +1,6 @@
 #include "sales/ProductStore.h"
 
-#include "platform/Database.h"
+#include "data/Database.h"
 
 namespace kv::sales {
 

@@ -2,7 +2,7 @@
 
 #include "common/GymRecord.h"
 #include "common/TextRules.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 namespace kv::sales {
 

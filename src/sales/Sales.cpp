@@ -2,7 +2,7 @@
 
 #include "cashbook/CashBook.h"
 #include "cashbook/CashDesk.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "sales/ProductStore.h"
 
 namespace kv::sales {

@@ -2,8 +2,9 @@
 
 #include "base/Dates.h"
 #include "base/Twips.h"
-#include "platform/Database.h"
-#include "platform/QtDataErrors.h"
+#include "data/Database.h"
+#include "services/Prompt.h"
+#include "services/QtDataErrors.h"
 #include "registers/SupplierStore.h"
 #include "sales/SalesWindowParts.h"
 #include "widgets/EntryFields.h"

@@ -1,6 +1,6 @@
 #include "sales/StockMovements.h"
 
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "sales/ProductStore.h"
 
 namespace kv::sales {

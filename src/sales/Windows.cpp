@@ -1,8 +1,8 @@
 #include "sales/Windows.h"
 
-#include "platform/Prompt.h"
-#include "platform/Services.h"
-#include "platform/WindowService.h"
+#include "services/Prompt.h"
+#include "services/Services.h"
+#include "services/WindowService.h"
 #include "sales/InstalmentDialogs.h"
 #include "sales/ProductWindow.h"
 #include "sales/SaleWindow.h"

@@ -3,7 +3,7 @@
 // folder that already has the gym's record the given details are written
 // into it instead.
 #include "common/DataSchema.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "shell/GymRecord.h"
 #include "widgets/Pictures.h"
 

@@ -1,9 +1,9 @@
 #include "shell/DataBackup.h"
 
-#include "platform/DataFolder.h"
+#include "data/DataFolder.h"
 
-#include "platform/Database.h"
-#include "platform/DatabaseMaintenance.h"
+#include "data/Database.h"
+#include "data/DatabaseMaintenance.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "shell/DatabaseRepair.h"
 
-#include "platform/Database.h"
-#include "platform/DatabaseMaintenance.h"
+#include "data/Database.h"
+#include "data/DatabaseMaintenance.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "base/TextFiles.h"
 #include "common/GymRecord.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 namespace kv::shell {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/DataFolder.h"
+#include "data/DataFolder.h"
 
 #include <QString>
 

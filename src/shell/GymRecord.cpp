@@ -2,7 +2,7 @@
 
 #include "base/TextFiles.h"
 #include "common/TextRules.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 #include <QFile>
 #include <QMap>

@@ -1,7 +1,7 @@
 #pragma once
 #include "common/GymRecord.h"
-#include "platform/DataFolder.h"
-#include "platform/LoadedRow.h"
+#include "data/DataFolder.h"
+#include "data/LoadedRow.h"
 
 #include <QList>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "base/Twips.h"
 #include "common/GymRecord.h"
-#include "platform/Database.h"
-#include "platform/WindowService.h"
+#include "data/Database.h"
+#include "services/WindowService.h"
 #include "shell/StartupRules.h"
 #include "shell/WindowNavigation.h"
 #include "widgets/EntryFields.h"

@@ -2,9 +2,9 @@
 
 #include "base/Twips.h"
 #include "fees/OverdueBlocking.h"
-#include "platform/QtDataErrors.h"
-#include "platform/QtPointer.h"
-#include "platform/WindowService.h"
+#include "services/QtDataErrors.h"
+#include "services/QtPointer.h"
+#include "services/WindowService.h"
 #include "shell/GymHeader.h"
 #include "widgets/EntryFields.h"
 

@@ -1,14 +1,15 @@
 #include "shell/MaintenanceWindows.h"
 
-#include "platform/WindowService.h"
+#include "services/Prompt.h"
+#include "services/WindowService.h"
 #include "widgets/WindowParts.h"
 
 #include "widgets/EntryFields.h"
 
 #include "base/Dates.h"
 #include "base/Twips.h"
-#include "platform/Database.h"
-#include "platform/QtPointer.h"
+#include "data/Database.h"
+#include "services/QtPointer.h"
 #include "shell/DataBackup.h"
 #include "shell/DatabaseRepair.h"
 #include "shell/GymRecord.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/LoadedRow.h"
-#include "platform/Services.h"
+#include "data/LoadedRow.h"
+#include "services/Services.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "shell/ScreenPasswords.h"
 
 #include "common/DataSchema.h"
-#include "platform/Database.h"
-#include "platform/Prompt.h"
+#include "data/Database.h"
+#include "services/Prompt.h"
 
 namespace kv::shell {
 

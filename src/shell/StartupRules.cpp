@@ -1,7 +1,7 @@
 #include "shell/StartupRules.h"
 
 #include "common/DataSchema.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 #include <QDir>
 

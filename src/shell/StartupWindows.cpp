@@ -1,9 +1,9 @@
 #include "shell/StartupWindows.h"
 
-#include "platform/BusyBudget.h"
-#include "platform/Database.h"
-#include "platform/QtPointer.h"
-#include "platform/WindowService.h"
+#include "data/BusyBudget.h"
+#include "data/Database.h"
+#include "services/QtPointer.h"
+#include "services/WindowService.h"
 #include "shell/ListMenuWindows.h"
 #include "shell/MainWindow.h"
 #include "shell/MaintenanceWindows.h"

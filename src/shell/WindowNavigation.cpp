@@ -1,8 +1,8 @@
 #include "shell/WindowNavigation.h"
 
-#include "platform/Database.h"
-#include "platform/QtPointer.h"
-#include "platform/WindowService.h"
+#include "data/Database.h"
+#include "services/QtPointer.h"
+#include "services/WindowService.h"
 #include "shell/MainWindow.h"
 #include "shell/PasswordWindows.h"
 #include "shell/ScreenPasswords.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/WindowService.h"
-#include "platform/Services.h"
+#include "services/WindowService.h"
+#include "services/Services.h"
 
 #include <QString>
 

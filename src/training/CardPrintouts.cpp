@@ -1,7 +1,7 @@
 #include "training/CardPrintouts.h"
 
-#include "platform/Database.h"
-#include "platform/Printing.h"
+#include "data/Database.h"
+#include "services/Printing.h"
 
 namespace kv::training {
 

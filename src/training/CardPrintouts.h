@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/DataFolder.h"
-#include "platform/Printing.h"
+#include "data/DataFolder.h"
+#include "services/Printing.h"
 #include "training/CardStore.h"
 
 #include <QString>

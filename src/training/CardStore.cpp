@@ -1,7 +1,7 @@
 #include "training/CardStore.h"
 
 #include "common/ListaA1File.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "members/MemberStore.h"
 
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "training/Windows.h"
 
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 #include "training/CardLookupWindow.h"
 #include "training/ExerciseCardWindow.h"
 

@@ -2,7 +2,7 @@
 
 #include "widgets/EntryFields.h"
 #include "base/Twips.h"
-#include "platform/Services.h"
+#include "services/Services.h"
 
 #include <QKeyEvent>
 #include <QLabel>

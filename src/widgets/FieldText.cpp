@@ -2,7 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/Money.h"
-#include "platform/Prompt.h"
+#include "services/Prompt.h"
 #include "widgets/EntryFields.h"
 #include "widgets/MaskEdBox.h"
 

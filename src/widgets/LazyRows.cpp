@@ -1,7 +1,7 @@
 #include "widgets/LazyRows.h"
 
-#include "platform/Database.h"
-#include "platform/QtDataErrors.h"
+#include "data/Database.h"
+#include "services/QtDataErrors.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "widgets/ListaA1Box.h"
 
-#include "platform/Database.h"
-#include "platform/Services.h"
+#include "data/Database.h"
+#include "services/Services.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

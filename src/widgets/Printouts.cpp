@@ -1,7 +1,7 @@
 #include "widgets/Printouts.h"
 
 #include "common/GymRecord.h"
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 
 namespace kv {
 

@@ -1,6 +1,6 @@
 #include "access/AccessList.h"
 
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "support/TestFolder.h"
 #include "support/TurnstileRows.h"
 

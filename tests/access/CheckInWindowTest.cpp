@@ -3,7 +3,7 @@
 #include "access/Windows.h"
 
 #include "members/Windows.h"
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 #include "support/SmallPages.h"
 #include "support/FileFaults.h"
 #include "support/TestServices.h"

@@ -4,7 +4,7 @@
 
 #include "base/TextFiles.h"
 #include "common/DataSchema.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFolder.h"
 

@@ -1,7 +1,7 @@
 #include "access/Windows.h"
 
-#include "platform/Database.h"
-#include "platform/WindowService.h"
+#include "data/Database.h"
+#include "services/WindowService.h"
 #include "shell/StartupWindows.h"
 #include "support/FileFaults.h"
 #include "support/TestServices.h"

@@ -4,8 +4,8 @@
 #include "access/VendorDatabaseFeed.h"
 #include "access/Windows.h"
 
-#include "platform/Mail.h"
-#include "platform/WindowService.h"
+#include "services/Mail.h"
+#include "services/WindowService.h"
 #include "support/SmtpSink.h"
 #include "support/TestServices.h"
 

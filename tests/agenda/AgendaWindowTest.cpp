@@ -6,7 +6,7 @@
 #include "shell/StartupWindows.h"
 #include "shell/WindowNavigation.h"
 #include "common/GymRecord.h"
-#include "platform/QtReportService.h"
+#include "reports/QtReportService.h"
 #include "support/PdfText.h"
 #include "widgets/Cale.h"
 #include "widgets/FlexGrid.h"

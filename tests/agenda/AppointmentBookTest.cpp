@@ -2,7 +2,7 @@
 #include "agenda/AgendaViews.h"
 #include "agenda/AppointmentBook.h"
 #include "common/DataSchema.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "agenda/Notices.h"
 #include "agenda/NoticesWindow.h"
 #include "agenda/RemindersWindow.h"
-#include "platform/QtPointer.h"
+#include "services/QtPointer.h"
 #include "shell/WindowNavigation.h"
 #include "widgets/Cale.h"
 #include "widgets/EntryFields.h"

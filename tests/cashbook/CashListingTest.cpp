@@ -5,7 +5,7 @@
 #include "cashbook/CashBook.h"
 #include "cashbook/CashBookWindow.h"
 #include "cashbook/Windows.h"
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 #include "widgets/FlexGrid.h"
 #include "support/TestServices.h"
 

@@ -1,7 +1,7 @@
 #include "cashbook/FinancialStatement.h"
 #include "cashbook/StatementWindow.h"
 #include "cashbook/Windows.h"
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "support/TestServices.h"

@@ -1,8 +1,8 @@
 #include "common/DataSchema.h"
 #include "common/ReportTemplates.h"
 #include "base/TextFiles.h"
-#include "platform/Database.h"
-#include "platform/ReportModel.h"
+#include "data/Database.h"
+#include "reports/ReportModel.h"
 #include "support/TestFolder.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "support/SmtpSink.h"
 
 #include "common/DataSchema.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "widgets/MaskEdBox.h"
 
 #include <QAbstractButton>

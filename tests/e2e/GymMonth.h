@@ -1,9 +1,9 @@
 #pragma once
 // A month of a small gym driven through the real windows on one data folder:
 // the fixture every step shares, the names the steps agree on, and the steps.
-#include "platform/Mail.h"
-#include "platform/Services.h"
-#include "platform/WindowService.h"
+#include "services/Mail.h"
+#include "services/Services.h"
+#include "services/WindowService.h"
 #include "support/Captures.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFolder.h"

@@ -4,7 +4,7 @@
 
 #include "common/DataSchema.h"
 #include "common/GymRecord.h"
-#include "platform/QtReportService.h"
+#include "reports/QtReportService.h"
 #include "support/PdfText.h"
 #include "widgets/BoundGrid.h"
 #include "widgets/FlexGrid.h"

@@ -12,7 +12,7 @@
 #include "members/MemberWindow.h"
 #include "payables/PayablesSearchWindow.h"
 #include "payables/PayablesWindow.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "registers/RegisterWindow.h"
 #include "sales/InstalmentDialogs.h"
 #include "sales/SaleWindow.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "fees/Windows.h"
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 #include "support/TestServices.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 // awkward cases (namesakes, letter case, empty and missing names, the ends of
 // the period, paid entries without a payment day, odd states and amounts).
 #include "fees/Windows.h"
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "FeeWindowFixture.h"

@@ -4,7 +4,7 @@
 #include "fees/ReceivablesLedger.h"
 #include "fees/Windows.h"
 #include "common/GymRecord.h"
-#include "platform/QtReportService.h"
+#include "reports/QtReportService.h"
 #include "support/Clicks.h"
 #include "support/PdfText.h"
 #include "support/TestServices.h"

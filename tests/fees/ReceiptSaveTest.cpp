@@ -1,7 +1,7 @@
 #include "fees/ReceiptDesk.h"
 #include "fees/Receipts.h"
 #include "ReceiptFixture.h"
-#include "platform/Clock.h"
+#include "services/Clock.h"
 #include "support/FileFaults.h"
 #include "support/ScriptedPrompt.h"
 

@@ -1,7 +1,7 @@
 #include "members/MemberLists.h"
 #include "members/MemberStore.h"
 #include "common/Presences.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "support/TestFolder.h"
 
 #include <QDir>

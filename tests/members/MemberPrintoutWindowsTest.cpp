@@ -3,7 +3,7 @@
 #include "members/MemberPrintoutWindows.h"
 #include "members/MemberPrintouts.h"
 #include "common/GymRecord.h"
-#include "platform/QtReportService.h"
+#include "reports/QtReportService.h"
 #include "support/PdfText.h"
 #include "widgets/EntryFields.h"
 

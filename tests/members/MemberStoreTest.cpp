@@ -1,5 +1,5 @@
 #include "members/MemberStore.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "support/FileFaults.h"
 #include "support/TestFolder.h"
 

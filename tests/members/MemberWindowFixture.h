@@ -2,7 +2,7 @@
 #include "members/MemberStore.h"
 #include "members/MemberWindow.h"
 #include "members/Windows.h"
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 #include "support/TestServices.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"

@@ -1,6 +1,6 @@
 #include "payables/PayablesWindow.h"
 #include "payables/Windows.h"
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 #include "widgets/MaskEdBox.h"
 #include "support/Clicks.h"
 #include "support/TestServices.h"

@@ -1,5 +1,5 @@
 #include "common/ListaA1File.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "registers/RegisterStore.h"
 #include "support/TestFolder.h"
 

@@ -1,6 +1,6 @@
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 #include "widgets/FlexGrid.h"
-#include "platform/QtPointer.h"
+#include "services/QtPointer.h"
 #include "registers/ClassesWindow.h"
 #include "registers/RegisterWindow.h"
 #include "registers/StaffWindow.h"
@@ -10,7 +10,7 @@
 #include "support/TestServices.h"
 #include "support/PdfText.h"
 #include "common/GymRecord.h"
-#include "platform/QtReportService.h"
+#include "reports/QtReportService.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "registers/RegisterWindow.h"

@@ -1,4 +1,4 @@
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 #include "sales/InstalmentDialogs.h"
 #include "sales/SaleWindow.h"
 #include "sales/SalesWindowParts.h"

@@ -1,7 +1,7 @@
 #include "base/Dates.h"
 #include "cashbook/CashBook.h"
 #include "fees/ReceivablesLedger.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "sales/Instalments.h"
 #include "support/TestFolder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "sales/ProductStore.h"
 #include "support/TestFolder.h"
 

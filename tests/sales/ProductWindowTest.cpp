@@ -1,6 +1,6 @@
 #include "common/GymRecord.h"
-#include "platform/QtReportService.h"
-#include "platform/WindowService.h"
+#include "reports/QtReportService.h"
+#include "services/WindowService.h"
 #include "sales/ProductWindow.h"
 #include "sales/StockMovements.h"
 #include "sales/SalesWindowParts.h"

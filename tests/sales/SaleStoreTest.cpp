@@ -1,5 +1,5 @@
 #include "cashbook/CashBook.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "sales/Sales.h"
 #include "support/FileFaults.h"
 #include "support/TestFolder.h"

@@ -1,5 +1,5 @@
 #include "cashbook/CashBook.h"
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 #include "sales/SaleWindow.h"
 #include "sales/SalesWindowParts.h"
 #include "sales/Windows.h"

@@ -1,4 +1,4 @@
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 #include "sales/SalesWindowParts.h"
 #include "sales/StockMovementWindow.h"
 #include "sales/Windows.h"

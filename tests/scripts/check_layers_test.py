@@ -15,12 +15,14 @@ CHECK = os.path.join(ROOT, "scripts", "check-layers.py")
 BREAKS = [
     ("registers/RegisterStore.cpp", '#include "shell/Pictures.h"', "never includes the shell"),
     ("registers/ClassesWindow.cpp", '#include "shell/MainWindow.h"', "never includes the shell"),
-    ("platform/Database.cpp", '#include "common/DataSchema.h"', "points up a floor"),
-    ("base/Money.cpp", '#include "platform/Database.h"', "points up a floor"),
+    ("data/Database.cpp", '#include "common/DataSchema.h"', "points up a floor"),
+    ("data/LoadedRow.cpp", '#include "services/Prompt.h"', "points up a floor"),
+    ("services/Services.h", '#include "reports/ReportRunner.h"', "points up a floor"),
+    ("base/Money.cpp", '#include "data/Database.h"', "points up a floor"),
     ("common/TextRules.cpp", '#include "widgets/EntryFields.h"', "points up a floor"),
     ("registers/RegisterStore.cpp", "#include <QLineEdit>", "widget header"),
     ("fees/OverdueBlocking.cpp", '#include "registers/SupplierWindow.h"', "open it by name"),
-    ("platform/Database.h", '#include "platform/QtPrompt.h"', "rule code includes window code"),
+    ("data/Database.h", '#include "services/QtPrompt.h"', "rule code includes window code"),
     # Circles, named from the alphabetically first subsystem in them.
     ("cashbook/CashBook.cpp", '#include "sales/Sales.h"', "a circle between subsystems: cashbook -> sales -> cashbook"),
     ("registers/RegisterStore.cpp", '#include "training/CardStore.h"',

@@ -1,5 +1,5 @@
 #include "common/DataSchema.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "shell/DataBackup.h"
 #include "shell/DatabaseRepair.h"
 #include "shell/GymRecord.h"

@@ -2,7 +2,7 @@
 // the counter on the same folder: no sale it was told stored may go, and
 // every backup must hold one state of all the files.
 
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "sales/StockMovements.h"
 #include "shell/DataBackup.h"
 #include "shell/DatabaseRepair.h"

@@ -7,7 +7,7 @@
 #include "common/Presences.h"
 #include "fees/Windows.h"
 #include "members/Windows.h"
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 #include "widgets/MaskEdBox.h"
 #include "support/SmallPages.h"
 #include "support/TestServices.h"

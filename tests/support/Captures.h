@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/Mail.h"
-#include "platform/Camera.h"
-#include "platform/Printing.h"
-#include "platform/Shell.h"
+#include "services/Mail.h"
+#include "services/Camera.h"
+#include "services/Printing.h"
+#include "services/Shell.h"
 
 #include <QList>
 #include <QSet>

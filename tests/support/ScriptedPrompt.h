@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Prompt.h"
+#include "services/Prompt.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/DataSchema.h"
-#include "platform/Database.h"
+#include "data/Database.h"
 
 #include <QTemporaryDir>
 

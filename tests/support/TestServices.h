@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Services.h"
-#include "platform/WindowService.h"
+#include "services/Services.h"
+#include "services/WindowService.h"
 #include <QCoreApplication>
 #include <QEvent>
 #include "support/Captures.h"

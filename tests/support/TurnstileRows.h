@@ -1,7 +1,7 @@
 #pragma once
 // Members laid straight into a test folder, and the generic turnstile list
 // read back, as the blocking and the list's rebuild are checked against them.
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "support/TestFolder.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "platform/Locale.h"
+#include "services/Locale.h"
 #include "widgets/BoxRules.h"
 
 #include <QApplication>

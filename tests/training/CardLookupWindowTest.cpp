@@ -1,4 +1,4 @@
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 #include "support/TestServices.h"
 #include "training/CardLookupWindow.h"
 #include "training/CardStore.h"

@@ -1,4 +1,4 @@
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "support/TestFolder.h"
 #include "training/CardPrintouts.h"
 

@@ -1,6 +1,6 @@
 #include "CardWindowFixture.h"
 #include "common/GymRecord.h"
-#include "platform/QtReportService.h"
+#include "reports/QtReportService.h"
 #include "shell/StartupWindows.h"
 #include "support/PdfText.h"
 #include "training/CardStore.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/WindowService.h"
+#include "services/WindowService.h"
 #include "support/TestServices.h"
 #include "training/ExerciseCardWindow.h"
 #include "training/Windows.h"

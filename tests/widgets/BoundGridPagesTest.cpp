@@ -1,6 +1,6 @@
 #include "widgets/BoundGrid.h"
 
-#include "platform/Database.h"
+#include "data/Database.h"
 #include "support/SmallPages.h"
 #include "support/TestFolder.h"
 

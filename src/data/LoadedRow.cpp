@@ -1,0 +1,76 @@
+#include "data/LoadedRow.h"
+
+#include "data/Database.h"
+
+namespace kv {
+
+namespace {
+
+// The same stored value: the same kind (a NULL is not an empty text, nor
+// 5 the text "5") and the same content.
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    return a.typeId() == b.typeId() && a == b;
+}
+
+bool sameRows(const QList<QVariantList>& a, const QList<QVariantList>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (qsizetype r = 0; r < a.size(); ++r) {
+        if (a[r].size() != b[r].size()) return false;
+        for (qsizetype c = 0; c < a[r].size(); ++c)
+            if (!sameStored(a[r][c], b[r][c])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+LoadedRow::LoadedRow(QString table, QString keyColumn, QVariant key, QStringList columns, Extent extent)
+    : loaded_(true), table_(std::move(table)), keyColumn_(std::move(keyColumn)), key_(std::move(key)),
+      columns_(std::move(columns)), extent_(extent)
+{
+    sqlName(table_);
+    sqlName(keyColumn_);
+    for (const QString& c : columns_) sqlName(c);
+}
+
+void LoadedRow::take(const Rows& rows)
+{
+    QVariantList values;
+    values.reserve(columns_.size());
+    for (const QString& c : columns_) values.append(rows.value(c));
+    rows_.append(values);
+}
+
+QList<QVariantList> LoadedRow::read(const Connection& db, const QString& table) const
+{
+    QStringList names;
+    for (const QString& c : columns_) names << sqlName(c);
+    // The columns are read by their names in the loop below; an empty list still selects the key's rows.
+    const QString selected = names.isEmpty() ? QStringLiteral("rowid") : names.join(QStringLiteral(", "));
+    Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid%4")
+                             .arg(selected, sqlName(table), sqlName(keyColumn_),
+                                  extent_ == Extent::FirstRow ? QStringLiteral(" LIMIT 1") : QString()),
+                         {key_});
+    QList<QVariantList> out;
+    while (rows.next()) {
+        QVariantList values;
+        values.reserve(columns_.size());
+        for (int i = 0; i < columns_.size(); ++i) values.append(rows.value(i));
+        out.append(values);
+    }
+    return out;
+}
+
+SaveOutcome LoadedRow::recheck(const Connection& db, const QString& table) const
+{
+    if (!loaded_) return SaveOutcome::Saved;
+    const QList<QVariantList> now = read(db, table.isEmpty() ? table_ : table);
+    if (sameRows(now, rows_)) return SaveOutcome::Saved;
+    if (now.isEmpty()) return SaveOutcome::DeletedElsewhere;
+    return SaveOutcome::ChangedElsewhere;
+}
+
+}  // namespace kv

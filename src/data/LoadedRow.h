@@ -1,0 +1,82 @@
+#pragma once
+#include "data/SavedRecord.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace kv {
+
+class Connection;
+class Rows;
+
+// The stored values a window's record was loaded from, kept until its save,
+// so that the save does not write over a row another window or desk changed
+// or deleted meanwhile.
+//
+// The store that loads the record makes it from the same rows it reads the
+// record from (take() on each row), naming the key the save writes under and
+// the columns the save writes. Columns another rule owns (a bill's
+// settlement, a product's stock) are left out of both: their changes neither
+// stop the save nor are undone by it.
+//
+// The save, inside its unit of work (which holds the write lock, so nothing
+// changes the row between the check and the write), calls recheck() before
+// writing and writes nothing unless it answers Saved. A default-constructed
+// LoadedRow stands for a record the window created: nothing to recheck.
+//
+//     // loading
+//     LoadedRow row(QStringLiteral("CADA"), QStringLiteral("CODIGO"), code, ownedColumns);
+//     Rows rows = db.query("SELECT * FROM CADA WHERE CODIGO = ? ORDER BY rowid LIMIT 1", {code});
+//     if (rows.next()) { record = readRecord(rows); row.take(rows); }
+//     // saving, in the unit of work
+//     if (const SaveOutcome o = loaded.recheck(work.db()); o != SaveOutcome::Saved) return o;
+class LoadedRow {
+public:
+    // Whether the record stands in one row (the first row of its key, as a
+    // register's look-up and save take it) or in every row of its key (a
+    // record of several lines, one row each).
+    enum class Extent { FirstRow, AllRows };
+
+    LoadedRow() = default;
+    // A record loaded under the key from the table, before any row is taken:
+    // with none taken it stands for a key no row held when it was read.
+    LoadedRow(QString table, QString keyColumn, QVariant key, QStringList columns, Extent extent = Extent::FirstRow);
+
+    // Remembers the columns of the row under the cursor.
+    void take(const Rows& rows);
+
+    bool isLoaded() const { return loaded_; }
+    // Whether a row was read (a loaded record whose key no row held has none).
+    bool found() const { return !rows_.isEmpty(); }
+    const QVariant& key() const { return key_; }
+    const QStringList& columns() const { return columns_; }
+
+    // Reads the key's row again and compares it with what was read: Saved
+    // when it is as it was (and always for a record the window created),
+    // DeletedElsewhere when it is gone, ChangedElsewhere otherwise. The table
+    // is the one given at loading unless named here (the same table reached
+    // through another file's alias inside a unit of work: "f1.CADA").
+    SaveOutcome recheck(const Connection& db, const QString& table = {}) const;
+
+private:
+    QList<QVariantList> read(const Connection& db, const QString& table) const;
+
+    bool loaded_ = false;
+    QString table_;
+    QString keyColumn_;
+    QVariant key_;
+    QStringList columns_;
+    Extent extent_ = Extent::FirstRow;
+    QList<QVariantList> rows_;
+};
+
+// A record as a store loads it for a window, with the row it came from.
+template <class Record>
+struct Loaded {
+    Record record;
+    LoadedRow row;
+};
+
+}  // namespace kv

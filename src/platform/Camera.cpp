@@ -1,3 +1,0 @@
-#include "platform/Camera.h"
-
-// The meta object of the camera interface lives beside its header.

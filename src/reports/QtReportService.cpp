@@ -1,0 +1,145 @@
+#include "reports/QtReportService.h"
+
+#include "data/Database.h"
+#include "reports/ReportModel.h"
+#include "reports/QtReportRenderer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <memory>
+
+namespace kv {
+
+namespace {
+
+bool runPrintDialog(QPrinter& printer, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// Qt gives no words of its own when a printer cannot start a job: what the
+// printer was tells the person what to do.
+QString printerFailure(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return QStringLiteral("O relatório não foi impresso: o arquivo %1 não pôde ser gravado.\n"
+                              "Escolha outra pasta ou outro nome de arquivo na janela de impressão e tente de novo.")
+            .arg(QDir::toNativeSeparators(printer.outputFileName()));
+    // With no print queue at all Qt falls back to a PDF printer without a file.
+    if (printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty())
+        return QStringLiteral("O relatório não foi impresso: não há impressora instalada neste computador.\n"
+                              "Instale a impressora ou defina a impressora padrão e tente de novo.");
+    return QStringLiteral("O relatório não foi impresso: a impressora %1 não aceitou a impressão.\n"
+                          "Verifique se ela está ligada e disponível e tente de novo.")
+        .arg(printer.printerName());
+}
+
+QWidget* dialogParent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
+}  // namespace
+
+QtReportService::QtReportService(DataFolder folder, const Clock* clock, GymName gymName)
+    : folder_(std::move(folder)), clock_(clock), gymName_(std::move(gymName)), setUpPrinter_(runPrintDialog)
+{
+}
+
+void QtReportService::setPrinterChoice(PrinterChoice choice)
+{
+    setUpPrinter_ = choice ? std::move(choice) : PrinterChoice(runPrintDialog);
+}
+
+void QtReportService::remember(const QPrinter& printer)
+{
+    chosen_ = Chosen{printer.printerName(), printer.copyCount(),
+                     printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString()};
+}
+
+void QtReportService::applyChosen(QPrinter& printer) const
+{
+    if (!chosen_) return;
+    if (!chosen_->outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(chosen_->outputFile);
+    } else if (!chosen_->name.isEmpty()) {
+        printer.setPrinterName(chosen_->name);
+    }
+    printer.setCopyCount(chosen_->copies);
+}
+
+void QtReportService::setUpPrinter()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    applyChosen(printer);
+    if (setUpPrinter_(printer, dialogParent())) remember(printer);
+}
+
+bool QtReportService::run(const ReportRequest& request, QString* error)
+{
+    QString why;
+    const auto fail = [&](const QString& reason) {
+        if (error) *error = reason;
+        return false;
+    };
+    const auto report = reports::loadTemplate(folder_, request.templateName, &why);
+    if (!report) return fail(why);
+
+    reports::ReportInput input;
+    input.folder = folder_;
+    input.dataFile = request.dataFile;
+    input.filters = request.filters;
+    input.formulas = request.formulas;
+    input.today = clock_ ? clock_->today() : QDate::currentDate();
+    try {
+        if (gymName_) input.gymName = gymName_();
+    } catch (const DbError& e) {
+        return fail(e.message());
+    }
+    auto content = reports::buildReport(*report, input, &why);
+    if (!content) return fail(why);
+
+    const QString title = content->title.isEmpty() ? request.templateName : content->title;
+    switch (request.destination) {
+    case ReportDestination::Pdf:
+        if (request.pdfPath.isEmpty()) return fail(QStringLiteral("Arquivo PDF não informado."));
+        return reports::writePdf(*content, request.pdfPath, error);
+    case ReportDestination::Printer: {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(reports::pageLayoutFor(content->page));
+        printer.setDocName(title);
+        applyChosen(printer);
+        if (request.printerDialog) {
+            if (!setUpPrinter_(printer, dialogParent())) return true;
+            remember(printer);
+        }
+        if (!reports::paintReport(*content, printer)) return fail(printerFailure(printer));
+        return true;
+    }
+    case ReportDestination::Preview: {
+        // The preview stays open beside the caller, which goes on at once.
+        auto* preview = new QPrintPreviewDialog(dialogParent());
+        preview->setObjectName(QStringLiteral("visualizacaoRelatorio"));
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->setWindowTitle(title);
+        preview->printer()->setPageLayout(reports::pageLayoutFor(content->page));
+        preview->printer()->setDocName(title);
+        auto shown = std::make_shared<reports::ReportContent>(std::move(*content));
+        QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview,
+                         [shown](QPrinter* printer) { reports::paintReport(*shown, *printer); });
+        preview->setWindowModality(Qt::ApplicationModal);
+        preview->resize(900, 700);
+        preview->show();
+        return true;
+    }
+    }
+    return fail(QStringLiteral("Destino de impressão desconhecido."));
+}
+
+}  // namespace kv

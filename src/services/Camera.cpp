@@ -1,0 +1,3 @@
+#include "services/Camera.h"
+
+// The meta object of the camera interface lives beside its header.

@@ -1,0 +1,176 @@
+#include "services/Mail.h"
+
+#include "data/FailureText.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace kv {
+
+namespace {
+
+struct Upload {
+    const QByteArray* data;
+    qsizetype sent = 0;
+};
+
+size_t readUpload(char* buffer, size_t size, size_t count, void* user)
+{
+    auto* upload = static_cast<Upload*>(user);
+    const qsizetype left = upload->data->size() - upload->sent;
+    const qsizetype n = std::min<qsizetype>(left, qsizetype(size * count));
+    std::memcpy(buffer, upload->data->constData() + upload->sent, size_t(n));
+    upload->sent += n;
+    return size_t(n);
+}
+
+// The failure as the person who sends is told it: what went wrong with
+// which server and what to do; curl's own words only on the detail line.
+MailResult failureOf(CURLcode code, const QString& words, const QString& server)
+{
+    const auto says = [&words](const char* text) { return words.startsWith(QLatin1String(text), Qt::CaseInsensitive); };
+    const QString checkSettings = QStringLiteral("Confira o servidor SMTP e a porta nas configurações de e-mail "
+                                                 "e a conexão com a internet, e tente de novo.");
+    MailResult r;
+    QString said;
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        r.failure = MailFailure::ServerNotFound;
+        said = QStringLiteral("O servidor SMTP %1 não foi encontrado.\n").arg(server) + checkSettings;
+        break;
+    case CURLE_COULDNT_CONNECT:
+        r.failure = MailFailure::Unreachable;
+        said = QStringLiteral("O servidor SMTP %1 não pôde ser alcançado: ele recusou a conexão.\n").arg(server)
+            + checkSettings;
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        r.failure = MailFailure::NoAnswer;
+        said = QStringLiteral("O servidor SMTP %1 não respondeu a tempo.\n").arg(server) + checkSettings;
+        break;
+    case CURLE_LOGIN_DENIED:
+    case CURLE_AUTH_ERROR:
+        r.failure = MailFailure::LoginRefused;
+        said = QStringLiteral("O servidor SMTP %1 recusou o usuário ou a senha.\n"
+                              "Confira o usuário SMTP e a senha SMTP nas configurações de e-mail e tente de novo.")
+                   .arg(server);
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+        r.failure = MailFailure::SecureLink;
+        said = QStringLiteral("A conexão segura com o servidor SMTP %1 falhou.\n"
+                              "Confira com o seu provedor de e-mails o servidor SMTP e a porta a usar.")
+                   .arg(server);
+        break;
+    default:
+        // curl tells a refused envelope by the command the server refused.
+        if (says("RCPT")) {
+            r.failure = MailFailure::RecipientRefused;
+            said = QStringLiteral("O servidor SMTP %1 recusou o destinatário.\n"
+                                  "Confira o e-mail do destinatário e tente de novo.")
+                       .arg(server);
+        } else if (says("MAIL")) {
+            r.failure = MailFailure::SenderRefused;
+            said = QStringLiteral("O servidor SMTP %1 recusou o remetente.\n"
+                                  "Confira o e-mail do remetente nas configurações de e-mail: muitos servidores "
+                                  "só aceitam o endereço da própria conta.")
+                       .arg(server);
+        } else if (code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING) {
+            said = QStringLiteral("A conexão com o servidor SMTP %1 caiu durante o envio.\n"
+                                  "Confira a conexão com a internet e tente de novo.")
+                       .arg(server);
+        } else {
+            said = QStringLiteral("O servidor SMTP %1 não aceitou a mensagem.\n"
+                                  "Tente de novo mais tarde; se continuar, fale com o seu provedor de e-mails.")
+                       .arg(server);
+        }
+        break;
+    }
+    r.reason = withTechnicalDetail(said, words);
+    return r;
+}
+
+}  // namespace
+
+CurlMailTransport::CurlMailTransport()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void CurlMailTransport::setTimeouts(int connectMs, int replyMs)
+{
+    connectMs_ = connectMs;
+    replyMs_ = replyMs;
+}
+
+std::shared_ptr<MailTransport> CurlMailTransport::forWorker()
+{
+    return std::make_shared<CurlMailTransport>(*this);
+}
+
+MailResult CurlMailTransport::deliver(const MailAccount& account, const MailServerAddress& server,
+                                      const MailMessage& message, const QByteArray& wire)
+{
+    MailResult result;
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) {
+        result.reason = QStringLiteral("O envio de e-mail não pôde ser iniciado neste computador.\n"
+                                       "Feche o programa, abra-o de novo e tente outra vez.");
+        return result;
+    }
+    const QString host = server.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + server.host + QLatin1Char(']')
+                                                                : server.host;
+    const QByteArray url = QStringLiteral("smtp://%1:%2").arg(host).arg(server.port).toUtf8();
+    const QByteArray from = "<" + message.from.toUtf8() + ">";
+    const QByteArray to = "<" + message.to.toUtf8() + ">";
+    const QByteArray user = account.user.toUtf8();
+    const QByteArray password = account.password.toUtf8();
+    curl_slist* recipients = curl_slist_append(nullptr, to.constData());
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> recipientList(recipients, &curl_slist_free_all);
+    Upload upload{&wire};
+    char error[CURL_ERROR_SIZE] = {};
+
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
+    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(wire.size()));
+    // A server that accepts and then stays silent is given up on reply by
+    // reply, not after the whole exchange's worth of waiting.
+    const long replySeconds = std::max(1L, long((replyMs_ + 999) / 1000));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(connectMs_));
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, replySeconds);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, replySeconds);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(connectMs_) + 6 * replySeconds * 1000);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    // STARTTLS where the server offers it, with its certificate checked;
+    // a server that offers none is spoken to in plain text.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    if (!account.user.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    }
+
+    const CURLcode code = curl_easy_perform(c);
+    if (code == CURLE_OK) {
+        result.delivered = true;
+        return result;
+    }
+    const QString words = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));
+    return failureOf(code, words, QStringLiteral("%1:%2").arg(host).arg(server.port));
+}
+
+}  // namespace kv

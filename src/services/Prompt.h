@@ -1,0 +1,41 @@
+#pragma once
+#include "data/SavedRecord.h"
+
+#include <QString>
+#include <optional>
+
+namespace kv {
+
+enum class PromptIcon { None, Information, Warning, Critical, Question };
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class PromptAnswer { Ok, Cancel, Yes, No };
+
+// Every message box, question and input box of the program goes through here.
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+
+    // The caption of a message box that names none: the program's name.
+    static QString defaultCaption();
+
+    virtual PromptAnswer ask(const QString& text, const QString& caption, PromptButtons buttons, PromptIcon icon) = 0;
+    // An input box: the typed text, or nothing on Cancel.
+    virtual std::optional<QString> input(const QString& text, const QString& caption, const QString& proposed) = 0;
+
+    void message(const QString& text, const QString& caption = defaultCaption(), PromptIcon icon = PromptIcon::None)
+    {
+        ask(text, caption, PromptButtons::Ok, icon);
+    }
+    bool yesNo(const QString& text, const QString& caption = defaultCaption(), PromptIcon icon = PromptIcon::Question)
+    {
+        return ask(text, caption, PromptButtons::YesNo, icon) == PromptAnswer::Yes;
+    }
+};
+
+// The window side of a save's outcome: nothing for a saved record; for one
+// left unwritten, the person is told why (changed in another window: it is
+// loaded again, and the change is to be made again; deleted: nothing was
+// written). Answers whether the record was written.
+bool savedOrTold(Prompt& prompt, SaveOutcome outcome);
+
+}  // namespace kv

@@ -1,0 +1,79 @@
+#include "services/QtCouponPrinter.h"
+
+#include "base/TextFiles.h"
+#include "data/FailureText.h"
+
+#include <QProcess>
+#include <QTemporaryFile>
+
+namespace kv {
+
+namespace {
+
+const QString kNotPrinted = QStringLiteral("Impressora não disponível: o cupom não foi impresso.\n");
+
+// What a failed run of lp means to the person at the counter, from its own
+// words on the standard error (CUPS words them in English whatever the locale).
+QString lpFailure(const QString& words)
+{
+    const auto says = [&words](const char* text) { return words.contains(QLatin1String(text), Qt::CaseInsensitive); };
+    if (says("no default destination") || says("no system default destination"))
+        return kNotPrinted
+            + QStringLiteral("Não há impressora padrão configurada neste computador. "
+                             "Defina a impressora de cupom como impressora padrão e tente de novo.");
+    if (says("does not exist") || says("not found"))
+        return kNotPrinted
+            + QStringLiteral("A impressora padrão configurada não existe mais neste computador. "
+                             "Defina a impressora de cupom como impressora padrão e tente de novo.");
+    if (says("not accepting"))
+        return kNotPrinted
+            + QStringLiteral("A impressora padrão está pausada ou não está aceitando impressões. "
+                             "Libere a impressora no sistema de impressão e tente de novo.");
+    if (says("unable to connect") || says("connection refused") || says("scheduler"))
+        return kNotPrinted
+            + QStringLiteral("O serviço de impressão do computador não está funcionando. "
+                             "Reinicie o computador ou chame o técnico, e tente de novo.");
+    return kNotPrinted
+        + QStringLiteral("A impressora padrão recusou o cupom. "
+                         "Verifique se a impressora de cupom está ligada e configurada e tente de novo.");
+}
+
+}  // namespace
+
+bool RawCouponPrinter::print(const QStringList& lines, const CouponFont&, QString* error)
+{
+    const auto fail = [error](const QString& said, const QString& words) {
+        if (error) *error = withTechnicalDetail(said, words);
+        return false;
+    };
+    QTemporaryFile file;
+    if (!file.open())
+        return fail(QStringLiteral("Não foi possível preparar a impressão: o cupom não foi impresso.\n"
+                                   "Verifique se há espaço livre no disco e tente de novo."),
+                    file.errorString());
+    file.write(encodeAnsiLines(couponLines(lines)));
+    file.flush();
+    QProcess lp;
+    lp.start(QStringLiteral("lp"), {QStringLiteral("-o"), QStringLiteral("raw"), file.fileName()});
+    if (!lp.waitForStarted(5000))
+        return fail(kNotPrinted
+                        + QStringLiteral("O sistema de impressão (lp, do pacote cups-client) não está instalado neste "
+                                         "computador. Peça ao técnico que o instale e configure a impressora de cupom."),
+                    lp.errorString());
+    if (!lp.waitForFinished(15000))
+        return fail(kNotPrinted
+                        + QStringLiteral("O sistema de impressão não respondeu a tempo. "
+                                         "Verifique a impressora de cupom e tente de novo."),
+                    lp.errorString());
+    if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+        // lp fails at once when there is no default queue; its own words say which.
+        const QString words = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+        if (!words.isEmpty()) return fail(lpFailure(words), words);
+        return fail(lpFailure(words), lp.exitStatus() == QProcess::NormalExit
+                                          ? QStringLiteral("lp terminou com o código %1").arg(lp.exitCode())
+                                          : lp.errorString());
+    }
+    return true;
+}
+
+}  // namespace kv

@@ -1,0 +1,123 @@
+#include "data/LoadedRow.h"
+
+#include "data/Database.h"
+#include "services/Prompt.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using kv::test::TestFolder;
+
+namespace {
+
+const QString kFile = QStringLiteral("Pagar.mdb");
+const QStringList kOwned{QStringLiteral("C3"), QStringLiteral("C5"), QStringLiteral("C15")};
+
+// Two bills; bill 000001 has two rows of its code (the second a stray copy).
+void layBills(const TestFolder& f)
+{
+    f.exec(kFile, QStringLiteral("DELETE FROM CADA"));
+    f.exec(kFile, QStringLiteral("INSERT INTO CADA (CODIGO, TP, C3, C5, C15) VALUES "
+                                 "('000001', 'A', 'NF 1', 1050, ''), ('000002', 'A', 'NF 2', 200, NULL), "
+                                 "('000001', 'A', 'copia', 1, '')"));
+}
+
+LoadedRow load(const TestFolder& f, const QString& code, LoadedRow::Extent extent = LoadedRow::Extent::FirstRow)
+{
+    LoadedRow row(QStringLiteral("CADA"), QStringLiteral("CODIGO"), code, kOwned, extent);
+    const Connection db = f.open(kFile);
+    Rows rows = db.query(QStringLiteral("SELECT * FROM CADA WHERE CODIGO = ? ORDER BY rowid%1")
+                             .arg(extent == LoadedRow::Extent::FirstRow ? QStringLiteral(" LIMIT 1") : QString()),
+                         {code});
+    while (rows.next()) row.take(rows);
+    return row;
+}
+
+// What happens to the row between the loading and the save, and what the save then finds.
+struct Case {
+    const char* name;
+    const char* code;
+    LoadedRow::Extent extent;
+    const char* meanwhile;  // a statement on Pagar.mdb; empty for nothing
+    SaveOutcome expected;
+};
+
+TEST(LoadedRow, TheSaveFindsTheRowAsItWasChangedOrGone)
+{
+    using E = LoadedRow::Extent;
+    const Case cases[] = {
+        {"untouched", "000001", E::FirstRow, "", SaveOutcome::Saved},
+        {"a column another rule owns", "000001", E::FirstRow, "UPDATE CADA SET TP = 'B', C14 = 1050 WHERE CODIGO = '000001'",
+         SaveOutcome::Saved},
+        {"another record", "000001", E::FirstRow, "UPDATE CADA SET C3 = 'x' WHERE CODIGO = '000002'", SaveOutcome::Saved},
+        {"rewritten with the same values", "000001", E::FirstRow, "UPDATE CADA SET C3 = 'NF 1', C5 = 1050", SaveOutcome::Saved},
+        {"an owned text", "000001", E::FirstRow, "UPDATE CADA SET C3 = 'NF 9' WHERE rowid = 1", SaveOutcome::ChangedElsewhere},
+        {"letter case only", "000001", E::FirstRow, "UPDATE CADA SET C3 = 'nf 1' WHERE rowid = 1", SaveOutcome::ChangedElsewhere},
+        {"an amount", "000001", E::FirstRow, "UPDATE CADA SET C5 = 1051 WHERE rowid = 1", SaveOutcome::ChangedElsewhere},
+        {"an empty text made NULL", "000001", E::FirstRow, "UPDATE CADA SET C15 = NULL WHERE rowid = 1", SaveOutcome::ChangedElsewhere},
+        {"a NULL made an empty text", "000002", E::FirstRow, "UPDATE CADA SET C15 = '' WHERE CODIGO = '000002'",
+         SaveOutcome::ChangedElsewhere},
+        {"deleted", "000002", E::FirstRow, "DELETE FROM CADA WHERE CODIGO = '000002'", SaveOutcome::DeletedElsewhere},
+        // The first row gone, the stray copy of its code is now the first: another record.
+        {"first row deleted, a copy left", "000001", E::FirstRow, "DELETE FROM CADA WHERE rowid = 1",
+         SaveOutcome::ChangedElsewhere},
+        {"a stray row changed, first row read", "000001", E::FirstRow, "UPDATE CADA SET C3 = 'x' WHERE rowid = 3",
+         SaveOutcome::Saved},
+        {"a line of a record of lines changed", "000001", E::AllRows, "UPDATE CADA SET C3 = 'x' WHERE rowid = 3",
+         SaveOutcome::ChangedElsewhere},
+        {"a line added", "000002", E::AllRows, "INSERT INTO CADA (CODIGO, C3) VALUES ('000002', 'NF 2')",
+         SaveOutcome::ChangedElsewhere},
+        {"every line deleted", "000001", E::AllRows, "DELETE FROM CADA WHERE CODIGO = '000001'", SaveOutcome::DeletedElsewhere},
+        {"no row then, none now", "000009", E::FirstRow, "", SaveOutcome::Saved},
+        {"no row then, one now", "000009", E::FirstRow, "INSERT INTO CADA (CODIGO) VALUES ('000009')",
+         SaveOutcome::ChangedElsewhere},
+    };
+    TestFolder f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layBills(f);
+        const LoadedRow row = load(f, QString::fromLatin1(c.code), c.extent);
+        EXPECT_TRUE(row.isLoaded());
+        if (*c.meanwhile) f.exec(kFile, QString::fromLatin1(c.meanwhile));
+        UnitOfWork work(f.data(), QStringList{kFile});
+        EXPECT_EQ(row.recheck(work.db()), c.expected);
+    }
+}
+
+TEST(LoadedRow, ACreatedRecordHasNothingToRecheckAndAnAttachedTableIsNamed)
+{
+    TestFolder f;
+    layBills(f);
+    EXPECT_FALSE(LoadedRow().isLoaded());
+    const LoadedRow row = load(f, QStringLiteral("000002"));
+    EXPECT_TRUE(row.found());
+    f.exec(kFile, QStringLiteral("DELETE FROM CADA"));
+    UnitOfWork work(f.data(), QStringList{QStringLiteral("CAIXA1.Mdb"), kFile});
+    EXPECT_EQ(LoadedRow().recheck(work.db()), SaveOutcome::Saved);
+    EXPECT_EQ(row.recheck(work.db(), work.table(kFile, QStringLiteral("CADA"))), SaveOutcome::DeletedElsewhere);
+}
+
+TEST(LoadedRow, ThePersonIsToldWhyNothingWasWritten)
+{
+    const struct {
+        SaveOutcome outcome;
+        bool saved;
+        QString told;
+    } cases[] = {
+        {SaveOutcome::Saved, true, QString()},
+        {SaveOutcome::ChangedElsewhere, false,
+         QStringLiteral("Este registro foi alterado em outra tela desde que foi aberto. Ele foi carregado de novo: refaça a "
+                        "alteração e grave.")},
+        {SaveOutcome::DeletedElsewhere, false,
+         QStringLiteral("Este registro foi apagado em outra tela desde que foi aberto. Nada foi gravado.")},
+    };
+    for (const auto& c : cases) {
+        kv::test::ScriptedPrompt prompt;
+        EXPECT_EQ(savedOrTold(prompt, c.outcome), c.saved);
+        EXPECT_EQ(prompt.texts(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
+    }
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "services/QtCouponPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Without the print system the coupon is refused with the reason, never
+// reported as printed.
+TEST(RawCouponPrinter, WithoutThePrintSystemItSaysSo)
+{
+    QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", empty.path().toLocal8Bit());
+    kv::RawCouponPrinter printer;
+    QString error;
+    const bool printed = printer.print({QStringLiteral(" Nr......: 000124")}, {}, &error);
+    qputenv("PATH", path);
+    EXPECT_FALSE(printed);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Impressora não disponível"))) << error.toStdString();
+}
+
+// An lp of the test's own, first on the path: it says its words on the
+// standard error and ends with the exit code, as CUPS's lp does.
+class FakeLp {
+public:
+    // keepJob: where the job's bytes are copied, to read what the printer got.
+    FakeLp(const QByteArray& words, int exitCode, const QString& keepJob = {}) : path_(qgetenv("PATH"))
+    {
+        QFile said(dir_.filePath(QStringLiteral("said")));
+        said.open(QIODevice::WriteOnly);
+        said.write(words);
+        said.close();
+        QFile lp(dir_.filePath(QStringLiteral("lp")));
+        lp.open(QIODevice::WriteOnly);
+        QByteArray script = "#!/bin/sh\ncat '" + said.fileName().toLocal8Bit() + "' >&2\n";
+        if (!keepJob.isEmpty()) script += "for job; do :; done\ncp \"$job\" '" + keepJob.toLocal8Bit() + "'\n";
+        lp.write(script + "exit " + QByteArray::number(exitCode) + "\n");
+        lp.close();
+        lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", dir_.path().toLocal8Bit() + ':' + path_);
+    }
+    ~FakeLp() { qputenv("PATH", path_); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray path_;
+};
+
+// What lp says when it fails is told in Portuguese with what to do; its own
+// words stand only on the last line, for support.
+TEST(RawCouponPrinter, AFailureOfLpIsToldInPortugueseWithItsWordsOnlyOnTheLastLine)
+{
+    const struct {
+        const char* lpSays;
+        int exitCode;
+        const char* told;    // in the Portuguese lines
+        const char* detail;  // the last line, after "Detalhe técnico: "
+    } cases[] = {
+        {"lp: Error - No default destination.\n", 1, "Não há impressora padrão configurada neste computador.",
+         "lp: Error - No default destination."},
+        {"lp: Error - The printer or class does not exist.\n", 1, "A impressora padrão configurada não existe mais",
+         "lp: Error - The printer or class does not exist."},
+        {"lp: Error - Destination \"cupom\" is not accepting jobs.\n", 1, "está pausada ou não está aceitando impressões",
+         "lp: Error - Destination \"cupom\" is not accepting jobs."},
+        {"lp: Unable to connect to server\n", 1, "O serviço de impressão do computador não está funcionando.",
+         "lp: Unable to connect to server"},
+        // Several lines of its own still make one last line.
+        {"lp: paper jam\nlp: tray open\n", 2, "A impressora padrão recusou o cupom.", "lp: paper jam lp: tray open"},
+        {"", 3, "A impressora padrão recusou o cupom.", "lp terminou com o código 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpSays);
+        const FakeLp lp(c.lpSays, c.exitCode);
+        kv::RawCouponPrinter printer;
+        QString error;
+        EXPECT_FALSE(printer.print({QStringLiteral(" Nr......: 000124")}, {}, &error));
+        const QStringList lines = error.split(QLatin1Char('\n'));
+        ASSERT_GE(lines.size(), 3) << error.toStdString();
+        EXPECT_EQ(lines.first(), QStringLiteral("Impressora não disponível: o cupom não foi impresso."));
+        EXPECT_TRUE(lines.mid(1, lines.size() - 2).join(' ').contains(QString::fromUtf8(c.told))) << error.toStdString();
+        EXPECT_EQ(lines.last(), QStringLiteral("Detalhe técnico: ") + QString::fromUtf8(c.detail));
+        EXPECT_FALSE(lines.mid(0, lines.size() - 1).join(' ').contains(QStringLiteral("lp:"))) << error.toStdString();
+    }
+
+    const FakeLp accepting("", 0);
+    kv::RawCouponPrinter printer;
+    QString error;
+    EXPECT_TRUE(printer.print({QStringLiteral(" Nr......: 000124")}, {}, &error));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+}
+
+// A field's line break or control character never reaches the printer: the
+// coupon keeps its lines, and only the paper cut steers the printer.
+TEST(RawCouponPrinter, AFieldNeverAddsALineOrAControlCodeToTheJob)
+{
+    QTemporaryDir dir;
+    const QString job = dir.filePath(QStringLiteral("job"));
+    const FakeLp accepting("", 0, job);
+    kv::RawCouponPrinter printer;
+    QString error;
+    ASSERT_TRUE(printer.print({QStringLiteral(" Recebemos de: ANA\r\nR$ 9.999,00\x1b"), QStringLiteral(" Valor\tR$ 1,00"),
+                               kv::couponCut()},
+                              {}, &error))
+        << error.toStdString();
+    QFile got(job);
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    EXPECT_EQ(got.readAll(), QByteArray(" Recebemos de: ANA R$ 9.999,00\r\n Valor R$ 1,00\r\n\x1bi\r\n"));
+}
+
+}  // namespace
