@@ -24,7 +24,7 @@ QString CheckIn::codeOf(const QString& typed)
     return registers::formatCode(typed, 4);
 }
 
-CheckInLookup CheckIn::ConfereAcesso(const QString& typed) const
+CheckInLookup CheckIn::checkAccess(const QString& typed) const
 {
     CheckInLookup found;
     if (typed.isEmpty()) return found;
@@ -63,7 +63,7 @@ QList<Presence> listPresences(const Connection& db, const QString& name)
 
 }  // namespace
 
-PresenceOutcome CheckIn::RegistraPresenca(const QString& code, const QString& name) const
+PresenceOutcome CheckIn::recordPresence(const QString& code, const QString& name) const
 {
     PresenceOutcome out;
     if (name.isEmpty()) return out;

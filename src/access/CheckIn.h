@@ -51,7 +51,7 @@ public:
 
     // ConfereAcesso: the member under the typed number. A member file that
     // cannot be read throws DbError (the desk refuses, and says why).
-    CheckInLookup ConfereAcesso(const QString& typed) const;
+    CheckInLookup checkAccess(const QString& typed) const;
 
     // The typed number as the look-up reads it ("12" is "0012").
     static QString codeOf(const QString& typed);
@@ -59,7 +59,7 @@ public:
     // RegistraPresenca: a presence for the name (none for an empty name, nor
     // when the name already has one at this minute of today), then the name's
     // presences. The code is stored as it is shown.
-    PresenceOutcome RegistraPresenca(const QString& code, const QString& name) const;
+    PresenceOutcome recordPresence(const QString& code, const QString& name) const;
 
     // The presences of a name (letter case disregarded), newest day first,
     // one day's rows in the order they were written; throws DbError.

@@ -104,7 +104,7 @@ CheckInWindow::CheckInWindow(Services& services, QWidget* parent)
     auto* presence = new QPushButton(QStringLiteral("F1 - Clique aqui para registrar presença"), this);
     presence->setObjectName(QStringLiteral("Command2"));
     presence->hide();
-    connect(presence, &QPushButton::clicked, this, &CheckInWindow::RegistraPresenca);
+    connect(presence, &QPushButton::clicked, this, &CheckInWindow::recordPresence);
     auto* rebuild = new QPushButton(QStringLiteral("Gera arquivo txt catraca "), this);
     rebuild->setObjectName(QStringLiteral("Command1"));
     rebuild->hide();
@@ -125,7 +125,7 @@ CheckInWindow::CheckInWindow(Services& services, QWidget* parent)
     setTabOrder(a1_, grid_);
     setTabOrder(grid_, search);
     prepareWindow(this);
-    onFocusLost(a1_, [this] { ConfereAcesso(); });
+    onFocusLost(a1_, [this] { checkAccess(); });
     // F1, F12 and Esc act wherever the focus is in the window.
     qApp->installEventFilter(this);
     a1_->setFocus();
@@ -148,13 +148,13 @@ bool CheckInWindow::eventFilter(QObject* watched, QEvent* event)
         event->accept();
         return true;
     }
-    if (key == Qt::Key_F1) RegistraPresenca();
+    if (key == Qt::Key_F1) recordPresence();
     else if (key == Qt::Key_F12) clearForNext();
     else close();
     return true;
 }
 
-void CheckInWindow::ConfereAcesso()
+void CheckInWindow::checkAccess()
 {
     if (a1_->text().isEmpty()) return;
     a1_->setText(CheckIn::codeOf(a1_->text()));
@@ -166,7 +166,7 @@ void CheckInWindow::ConfereAcesso()
     // warning is on screen while the box is read.
     const bool read = runShowingDataErrors(*services_.prompt, [&] {
         try {
-            found = checkIn_.ConfereAcesso(a1_->text());
+            found = checkIn_.checkAccess(a1_->text());
         } catch (const DbError&) {
             n3_->setText(refusalWarning());
             throw;
@@ -191,12 +191,12 @@ void CheckInWindow::ConfereAcesso()
     }
     case CheckInLookup::Kind::NotFound: break;
     }
-    RegistraPresenca();
+    recordPresence();
 }
 
-void CheckInWindow::RegistraPresenca()
+void CheckInWindow::recordPresence()
 {
-    const PresenceOutcome outcome = checkIn_.RegistraPresenca(a1_->text(), n1_->text());
+    const PresenceOutcome outcome = checkIn_.recordPresence(a1_->text(), n1_->text());
     showPresences(outcome.presences);
     if (!outcome.error.isEmpty())
         services_.prompt->message(outcome.error, Prompt::defaultCaption(), PromptIcon::Critical);
@@ -208,7 +208,7 @@ void CheckInWindow::showPresences(const QList<Presence>& presences)
     for (const Presence& p : presences)
         grid_->addItem(p.time + QLatin1Char('\t') + p.day.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('\t')
                        + p.name);
-    ListraGrade(grid_, kStripeColor);
+    stripeRows(grid_, kStripeColor);
 }
 
 void CheckInWindow::clearForNext()

@@ -29,9 +29,9 @@ public:
 
     // ConfereAcesso: the look-up of the number in A1, then the presence of an
     // admitted member.
-    void ConfereAcesso();
+    void checkAccess();
     // RegistraPresenca: the presence of the name shown, and its list.
-    void RegistraPresenca();
+    void recordPresence();
     // F12: an empty window for the next member.
     void clearForNext();
     // The rebuild of the generic turnstile list, which nothing in the window

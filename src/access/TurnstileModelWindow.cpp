@@ -3,6 +3,7 @@
 #include "access/TurnstileModel.h"
 #include "base/Twips.h"
 #include "data/Database.h"
+#include "services/QtDataErrors.h"
 #include "widgets/EntryFields.h"
 #include "widgets/WindowParts.h"
 
@@ -41,15 +42,13 @@ TurnstileModelWindow::TurnstileModelWindow(Services& services, QWidget* parent) 
 
 void TurnstileModelWindow::save()
 {
-    try {
-        if (!saveTurnstileModel(services_.data, tp_->currentText())) {
-            services_.prompt->message(QStringLiteral("O modelo da catraca não foi gravado: o arquivo TP.Mdb não tem "
-                                                     "o registro do modelo."),
-                                      Prompt::defaultCaption(), PromptIcon::Critical);
-            return;
-        }
-    } catch (const DbError& e) {
-        services_.prompt->message(QStringLiteral("O modelo da catraca não foi gravado.\n%1").arg(e.message()),
+    bool saved = false;
+    if (!runShowingDataErrors(*services_.prompt, QStringLiteral("O modelo da catraca não foi gravado."),
+                              [&] { saved = saveTurnstileModel(services_.data, tp_->currentText()); }))
+        return;
+    if (!saved) {
+        services_.prompt->message(QStringLiteral("O modelo da catraca não foi gravado: o arquivo TP.Mdb não tem "
+                                                 "o registro do modelo."),
                                   Prompt::defaultCaption(), PromptIcon::Critical);
         return;
     }

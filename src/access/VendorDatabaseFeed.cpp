@@ -77,12 +77,12 @@ QString pickMySqlDriver(const QStringList& drivers)
     return found;
 }
 
-QString BuscaDriverMySQL()
+QString findMySqlDriver()
 {
     return pickMySqlDriver(installedOdbcDrivers());
 }
 
-QString TrocaApostrofo(const QString& text)
+QString doubleApostrophes(const QString& text)
 {
     QString out = text;
     return out.replace(QLatin1Char('\''), QChar(0x00B4));
@@ -204,7 +204,7 @@ VendorUpdateResult updateVendorDatabase(const DataFolder& folder, const QString&
         db.exec(QStringLiteral("DELETE FROM `HE02`"));
         const auto insert = db.prepare(QStringLiteral(
             "INSERT INTO `HE02` (`HE02_ST_MATRICULA`, `HE02_ST_NOME`, `HE02_FL_TPUSER`) VALUES (?, ?, 1)"));
-        for (const FeedMember& m : members) insert->run({TrocaApostrofo(m.code), TrocaApostrofo(m.name)});
+        for (const FeedMember& m : members) insert->run({doubleApostrophes(m.code), doubleApostrophes(m.name)});
         db.commit();
     } catch (const OdbcError& e) {
         return {false, vendorErrorText(vendorFailureOf(e, !connected), driver, settings, driverWords(e)), {}};
@@ -221,7 +221,7 @@ QString errorMailBody(const QString& errorText, const QDateTime& now)
     return QStringLiteral("<html><body>") + text + QStringLiteral("</body></html>");
 }
 
-void EnviaErroEmail(MailTransport& mail, const VendorFeedSettings& settings, const QString& errorText,
+void mailFeedFailure(MailTransport& mail, const VendorFeedSettings& settings, const QString& errorText,
                     const QDateTime& now, const QString& programName)
 {
     static const QRegularExpression namedPort(QStringLiteral(":[0-9]+$"));

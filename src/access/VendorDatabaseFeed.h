@@ -33,10 +33,10 @@ VendorFeedSettings readVendorFeedSettings(const DataFolder& folder);
 // The installed MySQL or MariaDB ODBC driver: of the names that hold "MySQL"
 // or "MariaDB" (letter case counting), the last; empty for none.
 QString pickMySqlDriver(const QStringList& drivers);
-QString BuscaDriverMySQL();
+QString findMySqlDriver();  // BuscaDriverMySQL
 
 // Every apostrophe of the text becomes an acute accent.
-QString TrocaApostrofo(const QString& text);
+QString doubleApostrophes(const QString& text);  // TrocaApostrofo
 
 // What stopped an update, as the operator is told it.
 enum class VendorFailure {
@@ -75,7 +75,7 @@ VendorUpdateResult updateVendorDatabase(const DataFolder& folder, const QString&
 QString errorMailBody(const QString& errorText, const QDateTime& now);
 // Mails the error report once to the error mailbox, in the background: the
 // call returns at once (sendInBackground), and any failure is ignored.
-void EnviaErroEmail(MailTransport& mail, const VendorFeedSettings& settings, const QString& errorText,
+void mailFeedFailure(MailTransport& mail, const VendorFeedSettings& settings, const QString& errorText,  // EnviaErroEmail
                     const QDateTime& now, const QString& programName);
 
 }  // namespace kv::access

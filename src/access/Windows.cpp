@@ -28,7 +28,7 @@ void runTurnstileExport(Services& services)
     const FeedOutcome outcome = TurnstileExport(services.data, services.today()).run();
     switch (outcome.kind) {
     case FeedOutcome::Kind::Nothing: return;
-    case FeedOutcome::Kind::VendorDatabase: runVendorDatabaseFeed(services, BuscaDriverMySQL()); return;
+    case FeedOutcome::Kind::VendorDatabase: runVendorDatabaseFeed(services, findMySqlDriver()); return;
     case FeedOutcome::Kind::Failed:
         services.prompt->message(outcome.message, Prompt::defaultCaption(), PromptIcon::Critical);
         return;
@@ -58,7 +58,7 @@ void runVendorDatabaseFeed(Services& services, const QString& driver)
     }
     services.prompt->message(result.errorText, Prompt::defaultCaption(), PromptIcon::Critical);
     if (services.mail)
-        EnviaErroEmail(*services.mail, settings, result.errorText, services.clock->now(),
+        mailFeedFailure(*services.mail, settings, result.errorText, services.clock->now(),
                        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
 }
 

@@ -53,7 +53,7 @@ AgendaSearchWindow::AgendaSearchWindow(Services& services, QWidget* parent)
     A3_ = new QComboBox(this);
     A3_->setObjectName(QStringLiteral("A3"));
     A3_->setEditable(true);
-    CompletaCombo(A3_);
+    completeAsTyped(A3_);
     nr_ = new QLabel(QStringLiteral("0"), this);
     nr_->setObjectName(QStringLiteral("nr"));
     nr_->setFrameShape(QFrame::Box);
@@ -113,7 +113,7 @@ AgendaSearchWindow::AgendaSearchWindow(Services& services, QWidget* parent)
 
     a1_->setValue(dates::show(services_.today()));
     A2_->setValue(dates::show(services_.today()));
-    runShowingDataErrors(*services_.prompt, [this] { fillFromList(A3_, services_.data, ListaA1::AgendaGrupos()); });
+    runShowingDataErrors(*services_.prompt, [this] { fillFromList(A3_, services_.data, PickList::agendaGroups()); });
     a1_->setFocus();
 }
 

@@ -154,16 +154,16 @@ AgendaWindow::AgendaWindow(Services& services, QWidget* parent)
     // Loading.
     runShowingDataErrors(*services_.prompt, [this] { NR_->setText(QString::number(book_.count())); });
     runShowingDataErrors(*services_.prompt, [this] {
-        fillFromList(A4_, services_.data, ListaA1::AgendaPosicoes());
-        fillFromList(A3_, services_.data, ListaA1::AgendaGrupos());
-        fillFromList(A5_, services_.data, ListaA1::AgendaEventos());
+        fillFromList(A4_, services_.data, PickList::agendaPositions());
+        fillFromList(A3_, services_.data, PickList::agendaGroups());
+        fillFromList(A5_, services_.data, PickList::agendaEvents());
     });
     A4_->setEditText(kOpen);
     A1_->setValue(dates::show(services_.today()));
     grid1_->clearRows();
     for (FlexGrid* g : previews_) g->clearRows();
     data_->setText(dates::show(services_.today()));
-    carregaDia();
+    loadDay();
     fillPreviewsFromToday();
     A4_->setFocus();
 }
@@ -186,7 +186,7 @@ void AgendaWindow::buildToolbar(QWidget* bar)
     };
     const Command commands[] = {
         {"Command1", "mnuGrava", "Grava  ", ButtonPicture::Save, [this] { save(); }},
-        {"Command2", "mnuNovo", "Novo  ", ButtonPicture::New, [this] { limpa(); }},
+        {"Command2", "mnuNovo", "Novo  ", ButtonPicture::New, [this] { clearForm(); }},
         {"Command3", "mnuApaga", "Apaga ", ButtonPicture::Delete, [this] { remove(); }},
         {"Command4", "mnuFeriados", "Feriados", ButtonPicture::Calendar, open("AGENDA2")},
         {"Command5", "mnuRelanca", "Relança", ButtonPicture::Repeat, open("AGENDA4")},
@@ -218,14 +218,14 @@ void AgendaWindow::buildToolbar(QWidget* bar)
 }
 
 QToolButton* AgendaWindow::listButton(QWidget* parent, const char* name, const QString& tip, QComboBox* box,
-                                      const ListaA1& list)
+                                      const PickList& list)
 {
     auto* b = shell::pictureButton(parent, QString::fromLatin1(name), shell::ButtonPicture::New, tip,
                                    QRect(0, 0, tw(330), tw(330)));
     b->setFixedSize(tw(330), tw(330));
     b->setFocusPolicy(Qt::StrongFocus);
     connect(b, &QToolButton::clicked, this, [this, box, &list] {
-        IncluiOuExcluiItem(box, services_, list);
+        addOrRemoveEntry(box, services_, list);
         box->setFocus();
     });
     return b;
@@ -274,7 +274,7 @@ void AgendaWindow::buildEntry(QWidget* frame)
     };
     caption("POSIÇÃO:", 0, 0);
     grid->addLayout(withButton(A4_, listButton(frame, "Command15", QStringLiteral("Cadastra Posições"), A4_,
-                                              ListaA1::AgendaPosicoes())),
+                                              PickList::agendaPositions())),
                     1, 0);
     caption("DATA DO AGENDAMENTO:", 0, 1);
     grid->addLayout(withButton(A1_, calendar), 1, 1);
@@ -282,7 +282,7 @@ void AgendaWindow::buildEntry(QWidget* frame)
     grid->addWidget(A2_, 1, 2);
     caption("GRUPO:", 2, 0);
     grid->addLayout(withButton(A3_, listButton(frame, "Command16", QStringLiteral("Cadastra Grupos"), A3_,
-                                              ListaA1::AgendaGrupos())),
+                                              PickList::agendaGroups())),
                     3, 0);
     caption("HORA INICIAL:", 2, 1);
     grid->addWidget(X1_, 3, 1);
@@ -290,7 +290,7 @@ void AgendaWindow::buildEntry(QWidget* frame)
     grid->addWidget(X2_, 3, 2);
     caption("EVENTO:", 4, 0);
     grid->addLayout(withButton(A5_, listButton(frame, "Command17", QStringLiteral("Cadastra Eventos"), A5_,
-                                              ListaA1::AgendaEventos())),
+                                              PickList::agendaEvents())),
                     5, 0, 1, 3);
     caption("COMENTÁRIOS:", 0, 3);
     grid->addWidget(ob_, 1, 3, 5, 1);
@@ -330,10 +330,10 @@ void AgendaWindow::dateLeft()
     std::optional<QString> holiday;
     runShowingDataErrors(*services_.prompt, [&] { holiday = Holidays(services_.data).on(A1_->value().left(4)); });
     if (holiday) services_.prompt->message(*holiday);
-    carregaDia();
+    loadDay();
 }
 
-void AgendaWindow::carregaDia()
+void AgendaWindow::loadDay()
 {
     grid1_->clearRows();
     const QDate day = dateShown();
@@ -368,7 +368,7 @@ void AgendaWindow::fillPreviewsFromToday()
     }
 }
 
-void AgendaWindow::limpa()
+void AgendaWindow::clearForm()
 {
     fillPreviewsFromToday();
     X1_->clear();
@@ -427,8 +427,8 @@ void AgendaWindow::save()
     }
     CODIGO_->setText(saved.code);
     services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
-    if (dates::show(a.day) == data_->text()) carregaDia();
-    limpa();
+    if (dates::show(a.day) == data_->text()) loadDay();
+    clearForm();
 }
 
 void AgendaWindow::remove()
@@ -438,8 +438,8 @@ void AgendaWindow::remove()
     // Deleted from another window meanwhile: gone all the same; the day below shows it.
     if (!runShowingDataErrors(*services_.prompt, [&] { (void)book_.remove(CODIGO_->text()); })) return;
     A1_->setValue(dates::show(services_.today()));
-    carregaDia();
-    limpa();
+    loadDay();
+    clearForm();
 }
 
 void AgendaWindow::showAppointment(const Loaded<Appointment>& loaded)

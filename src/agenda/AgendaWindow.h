@@ -15,7 +15,7 @@ class QToolButton;
 namespace kv {
 class FlexGrid;
 class MaskEdBox;
-struct ListaA1;
+struct PickList;
 }
 
 namespace kv::agenda {
@@ -30,11 +30,11 @@ public:
     explicit AgendaWindow(Services& services, QWidget* parent = nullptr);
 
     // Clears the window for a new appointment (refreshing the previews).
-    void limpa();
+    void clearForm();  // limpa
     // Today into the date field, and the three previews afresh (tigri).
     void fillPreviewsFromToday();
     // The day list: the appointments of the date in the date field.
-    void carregaDia();
+    void loadDay();  // carregaDia
 
     void save();
     void remove();
@@ -52,7 +52,7 @@ public:
 private:
     void buildToolbar(QWidget* bar);
     void buildEntry(QWidget* frame);
-    QToolButton* listButton(QWidget* parent, const char* name, const QString& tip, QComboBox* box, const ListaA1& list);
+    QToolButton* listButton(QWidget* parent, const char* name, const QString& tip, QComboBox* box, const PickList& list);
     // The date check: a date field that names no real day shows today.
     void dateCheck();
     // Leaving the date field: the check, the holiday of the day, the day list.

@@ -30,7 +30,7 @@ EmailTemplatesWindow::EmailTemplatesWindow(Services& services, QWidget* parent)
     // A click takes the focus, so the subject left looks its template up first.
     const QList<QToolButton*> buttons = shell::addMenuCommands(this, menu, toolbar, {
         {QStringLiteral("Command1"), QStringLiteral("mnuGrava"), QStringLiteral("Grava"), shell::ButtonPicture::Save, [this] { save(); }},
-        {QStringLiteral("Command2"), QStringLiteral("mnuNovo"), QStringLiteral("Novo"), shell::ButtonPicture::New, [this] { novo(); }},
+        {QStringLiteral("Command2"), QStringLiteral("mnuNovo"), QStringLiteral("Novo"), shell::ButtonPicture::New, [this] { startNew(); }},
         {QStringLiteral("Command3"), QStringLiteral("mnuAltera"), QStringLiteral("Altera"), shell::ButtonPicture::Repeat, [this] { change(); }},
         {QStringLiteral("Command4"), QStringLiteral("mnuExclui"), QStringLiteral("Exclui"), shell::ButtonPicture::Delete, [this] { remove(); }},
         {QStringLiteral("Command5"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), shell::ButtonPicture::Back, [this] { close(); }},
@@ -117,7 +117,7 @@ void EmailTemplatesWindow::save()
     clear();
 }
 
-void EmailTemplatesWindow::novo()
+void EmailTemplatesWindow::startNew()
 {
     clear();
 }

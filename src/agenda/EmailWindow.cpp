@@ -4,9 +4,9 @@
 #include "base/Twips.h"
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
-#include "services/QtPointer.h"
 #include "services/WindowService.h"
 #include "agenda/EmailTemplatesWindow.h"
+#include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
@@ -105,7 +105,7 @@ EmailWindow::EmailWindow(Services& services, QWidget* parent) : QWidget(parent),
     prepareWindow(this);
     for (QWidget* w : {static_cast<QWidget*>(Assunto_), static_cast<QWidget*>(De_), static_cast<QWidget*>(Para_),
                        static_cast<QWidget*>(PWR_), static_cast<QWidget*>(SMTP_), static_cast<QWidget*>(User_)})
-        EnterComoTab(w);
+        enterActsAsTab(w);
 
     connect(Assunto_, &QComboBox::activated, this, [this](int index) {
         Assunto_->setEditText(Assunto_->itemText(index));
@@ -316,14 +316,16 @@ void EmailWindow::sendOne()
         services_.prompt->message(missing);
         return;
     }
-    EnvioDeEmail();
+    sendEmails();
 }
 
-void EmailWindow::EnvioDeEmail()
+void EmailWindow::sendEmails()
 {
-    setBusyPointer();
-    const MailResult result = sendMail(*services_.mail, form(), services_.clock->now());
-    setNormalPointer();
+    MailResult result;
+    {
+        BusyWork busy(this);
+        result = sendMail(*services_.mail, form(), services_.clock->now());
+    }
     services_.prompt->message(sendingOutcome(result), Prompt::defaultCaption(),
                               result.delivered ? PromptIcon::None : PromptIcon::Critical);
 }

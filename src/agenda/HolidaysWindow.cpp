@@ -58,8 +58,8 @@ HolidaysWindow::HolidaysWindow(Services& services, QWidget* parent)
     a1_->setProperty("kvPlainField", true);
     text1_->setProperty("kvPlainField", true);
     prepareWindow(this);
-    EnterComoTab(a1_);
-    EnterComoTab(text1_);
+    enterActsAsTab(a1_);
+    enterActsAsTab(text1_);
     onFocusGained(a1_, [this] { a1_->selectAll(); });
 
     connect(save, &QPushButton::clicked, this, &HolidaysWindow::save);

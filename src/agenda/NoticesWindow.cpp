@@ -63,7 +63,7 @@ NoticesWindow::NoticesWindow(Services& services, QWidget* parent) : QWidget(pare
             grid_->addItem(n.label + QLatin1Char('\t') + Text1_->text());
         }
     });
-    ListraGrade(grid_);
+    stripeRows(grid_);
     Text1_->setFocus();
 }
 

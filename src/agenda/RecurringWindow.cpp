@@ -6,7 +6,7 @@
 #include "common/ListaA1File.h"
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
-#include "services/QtPointer.h"
+#include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/MaskEdBox.h"
@@ -32,8 +32,8 @@ RecurringWindow::RecurringWindow(Services& services, QWidget* parent)
     QStringList groups;
     QStringList events;
     runShowingDataErrors(*services_.prompt, [&] {
-        groups = readListaA1(services_.data, ListaA1::AgendaGrupos());
-        events = readListaA1(services_.data, ListaA1::AgendaEventos());
+        groups = readPickList(services_.data, PickList::agendaGroups());
+        events = readPickList(services_.data, PickList::agendaEvents());
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -65,7 +65,7 @@ RecurringWindow::RecurringWindow(Services& services, QWidget* parent)
         boxes[0] = listBox(frame, p + QStringLiteral("1"), firstEntries);
         *count = new QLineEdit(QStringLiteral("0"), frame);
         (*count)->setObjectName(p + QStringLiteral("2"));
-        SomenteDigitos(*count);
+        digitKeysOnly(*count);
         boxes[1] = listBox(frame, p + QStringLiteral("3"), quarterHours());
         boxes[2] = listBox(frame, p + QStringLiteral("4"), groups);
         boxes[3] = listBox(frame, p + QStringLiteral("5"), events);
@@ -180,26 +180,23 @@ void RecurringWindow::run(const Series& series, QLineEdit* countBox)
         return;
     }
     dateCheck();
-    setBusyPointer();
-    CC_->setText(QStringLiteral("0"));
     SeriesRun done;
-    QString failure;
-    try {
-        done = makeSeries(book_, series, a1_->dateOrToday(services_.today()), [this](int examined, const QDate&) {
-            CC_->setText(QString::number(examined));
-            CC_->repaint();
+    bool made = false;
+    {
+        BusyWork busy(this);
+        CC_->setText(QStringLiteral("0"));
+        made = runShowingDataErrors(*services_.prompt, QStringLiteral("Nenhum agendamento foi feito."), [&] {
+            done = makeSeries(book_, series, a1_->dateOrToday(services_.today()), [this](int examined, const QDate&) {
+                CC_->setText(QString::number(examined));
+                CC_->repaint();
+            });
+            // Only a series written moves the base day on: after a failure the
+            // same run can be tried again.
+            a1_->setValue(dates::show(done.next));
         });
-        // Only a series written moves the base day on: after a failure the
-        // same run can be tried again.
-        a1_->setValue(dates::show(done.next));
-    } catch (const DbError& e) {
-        failure = e.message();
     }
-    setNormalPointer();
-    if (!failure.isEmpty())
-        services_.prompt->message(QStringLiteral("Nenhum agendamento foi feito.\n") + failure, Prompt::defaultCaption(),
-                                  PromptIcon::Critical);
-    else if (done.calendarEnd)
+    if (!made) return;
+    if (done.calendarEnd)
         services_.prompt->message(
             QStringLiteral("Limite do calendário atingido: %1 agendamento(s) realizado(s).").arg(done.made));
     else

@@ -37,7 +37,7 @@ RemindersWindow::RemindersWindow(Services& services, QWidget* parent)
     // A click takes the focus, so the date box left does its check first.
     const QList<QToolButton*> order = shell::addMenuCommands(this, menu, toolbar, {
         {QStringLiteral("Command1"), QStringLiteral("mnuGrava"), QStringLiteral("Grava"), shell::ButtonPicture::Save, [this] { save(); }},
-        {QStringLiteral("Command2"), QStringLiteral("mnuNovo"), QStringLiteral("Novo"), shell::ButtonPicture::New, [this] { novo(); }},
+        {QStringLiteral("Command2"), QStringLiteral("mnuNovo"), QStringLiteral("Novo"), shell::ButtonPicture::New, [this] { startNew(); }},
         {QStringLiteral("Command3"), QStringLiteral("mnuExclui"), QStringLiteral("Exclui"), shell::ButtonPicture::Delete, [this] { remove(); }},
         {QStringLiteral("Command4"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), shell::ButtonPicture::Back, [this] { close(); }},
     }, tw(600));
@@ -126,7 +126,7 @@ void RemindersWindow::show(const QList<Loaded<Reminder>>& reminders)
         grid_->setTextMatrix(at, 2, QString::number(r.number));
         listed_.insert(r.number, row);
     }
-    ListraGrade(grid_);
+    stripeRows(grid_);
 }
 
 void RemindersWindow::listAll()
@@ -202,7 +202,7 @@ void RemindersWindow::save()
     A4_->setFocus();
 }
 
-void RemindersWindow::novo()
+void RemindersWindow::startNew()
 {
     CD_->clear();
     picked_ = {};
@@ -219,7 +219,7 @@ void RemindersWindow::remove()
     if (CD_->text().isEmpty()) return;
     // A reminder deleted from another window meanwhile is gone all the same.
     if (!runShowingDataErrors(*services_.prompt, [&] { (void)reminders_.remove(CD_->text().toLongLong()); })) return;
-    novo();
+    startNew();
 }
 
 void RemindersWindow::chooseDate()

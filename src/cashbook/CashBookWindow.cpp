@@ -190,7 +190,7 @@ void CashBookWindow::buildControls(int top)
     auto* centres = shell::pictureButton(this, QStringLiteral("Command1"), ButtonPicture::New,
                                          QStringLiteral("Centros de custos"), at(11880, fieldTop, 375, 315, top));
     connect(centres, &QToolButton::clicked, this, &CashBookWindow::editCostCentres);
-    for (QComboBox* box : {a4_, a6_, combo1_}) CompletaCombo(box);
+    for (QComboBox* box : {a4_, a6_, combo1_}) completeAsTyped(box);
     // The list buttons and the grid are reached by the mouse.
     forms->setFocusPolicy(Qt::NoFocus);
     centres->setFocusPolicy(Qt::NoFocus);
@@ -273,8 +273,8 @@ void CashBookWindow::fillLists()
     a2_->clear();
     a2_->addItems({kDebit, kCredit});
     a2_->setCurrentIndex(0);
-    fillFromList(a4_, services_.data, ListaA1::FormasPagamento());
-    fillFromList(combo1_, services_.data, ListaA1::CentrosCusto(), true);
+    fillFromList(a4_, services_.data, PickList::paymentForms());
+    fillFromList(combo1_, services_.data, PickList::costCentres(), true);
 }
 
 QString CashBookWindow::balanceShown() const
@@ -319,12 +319,12 @@ void CashBookWindow::show(const QList<CashEntry>& entries)
     grid_->setColumnWidth(kAmountColumn, amountWidth_);
     grid_->fitColumn(kAmountColumn, amounts);
     showTotals(totals);
-    ListraGrade(grid_);
+    stripeRows(grid_);
     grid_->scrollToTop();
     grid_->horizontalScrollBar()->setValue(0);
 }
 
-void CashBookWindow::carrega()
+void CashBookWindow::loadEntries()
 {
     shownDay_ = services_.today();
     runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(*shownDay_)); });
@@ -367,7 +367,7 @@ void CashBookWindow::showAll()
         return cells;
     }));
     grid_->setColumnWidth(kAmountColumn, amountWidth_);
-    ListraGrade(grid_);
+    stripeRows(grid_);
     grid_->scrollToTop();
     grid_->horizontalScrollBar()->setValue(0);
     // The whole book takes a while to sum: its first rows show meanwhile.
@@ -412,7 +412,7 @@ void CashBookWindow::openingState()
 {
     runShowingDataErrors(*services_.prompt, [this] { fillLists(); });
     a1_->setValue(dates::show(services_.today()));
-    carrega();
+    loadEntries();
 }
 
 void CashBookWindow::save()
@@ -515,12 +515,12 @@ void CashBookWindow::closeTill()
 
 void CashBookWindow::editPaymentForms()
 {
-    IncluiOuExcluiItem(a4_, services_, ListaA1::FormasPagamento());
+    addOrRemoveEntry(a4_, services_, PickList::paymentForms());
 }
 
 void CashBookWindow::editCostCentres()
 {
-    IncluiOuExcluiItem(combo1_, services_, ListaA1::CentrosCusto());
+    addOrRemoveEntry(combo1_, services_, PickList::costCentres());
 }
 
 TillDialog::TillDialog(Services& services, Till till, QWidget* parent)
@@ -559,7 +559,7 @@ void TillDialog::confirm()
     if (!runShowingDataErrors(*services_.prompt, [&] { code = CashBook(services_.data).add(entry); }, captions)) return;
     nn_->setText(code);
     close();
-    if (auto* book = qobject_cast<CashBookWindow*>(services_.windows->find(QStringLiteral("CAIXA")))) book->carrega();
+    if (auto* book = qobject_cast<CashBookWindow*>(services_.windows->find(QStringLiteral("CAIXA")))) book->loadEntries();
 }
 
 }  // namespace kv::cashbook

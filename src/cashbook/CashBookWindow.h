@@ -30,7 +30,7 @@ public:
     explicit CashBookWindow(Services& services, QWidget* parent = nullptr);
 
     // The day view: today's entries and totals (the till dialogs call it).
-    void carrega();
+    void loadEntries();  // carrega
 
     void save();
     void remove();

@@ -103,7 +103,7 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
     setTabOrder(a3_, combo1_);
     setTabOrder(combo1_, combo2_);
     prepareWindow(this);
-    CompletaCombo(combo1_);
+    completeAsTyped(combo1_);
     // Entering the first day proposes the whole book up to today again.
     onFocusGained(a2_, [this] {
         a2_->setValue(QStringLiteral("01/01/2000"));
@@ -123,7 +123,7 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
     a3_->setValue(dates::show(services_.today()));
     showList(allEntriesQuery());
     showSums(QString());
-    runShowingDataErrors(*services_.prompt, [this] { fillFromList(combo1_, services_.data, ListaA1::CentrosCusto(), true); });
+    runShowingDataErrors(*services_.prompt, [this] { fillFromList(combo1_, services_.data, PickList::costCentres(), true); });
 }
 
 QDate CashSearchWindow::day(MaskEdBox* box) const

@@ -109,7 +109,7 @@ void StatementWindow::showIncome()
         }
         tt_->setText(statementTotal(income.total, !income.lines.isEmpty()));
     });
-    ListraGrade(grid1_);
+    stripeRows(grid1_);
 }
 
 void StatementWindow::showExpenses()
@@ -128,7 +128,7 @@ void StatementWindow::showExpenses()
         }
         t1_->setText(statementTotal(totalOf(all), !all.isEmpty()));
     });
-    ListraGrade(grid2_);
+    stripeRows(grid2_);
 }
 
 void StatementWindow::addExpense()

@@ -7,7 +7,7 @@ namespace kv {
 
 namespace {
 
-ListaA1 make(const char* file, const char* name, const QString& prompt, const QString& title, bool upper)
+PickList make(const char* file, const char* name, const QString& prompt, const QString& title, bool upper)
 {
     return {QString::fromLatin1(file), QString::fromLatin1(name), prompt, title, upper};
 }
@@ -17,64 +17,64 @@ const QString kOpcao = QStringLiteral("Digite a nova opção e clique no botão 
 
 }  // namespace
 
-const ListaA1& ListaA1::ComoConheceu()
+const PickList& PickList::howTheyHeard()
 {
-    static const ListaA1 l = make("m9.mdb", "A1", QStringLiteral("Digite a nova função e clique no botão OK "), kCadastro, true);
+    static const PickList l = make("m9.mdb", "A1", QStringLiteral("Digite a nova função e clique no botão OK "), kCadastro, true);
     return l;
 }
 
-const ListaA1& ListaA1::Referentes()
+const PickList& PickList::receiptPurposes()
 {
-    static const ListaA1 l = make("c1.mdb", "A1", kOpcao, kCadastro, true);
+    static const PickList l = make("c1.mdb", "A1", kOpcao, kCadastro, true);
     return l;
 }
 
-const ListaA1& ListaA1::FormasPagamento()
+const PickList& PickList::paymentForms()
 {
-    static const ListaA1 l = make("CC1.Mdb", "A1", kOpcao, kCadastro, false);
+    static const PickList l = make("CC1.Mdb", "A1", kOpcao, kCadastro, false);
     return l;
 }
 
-const ListaA1& ListaA1::CentrosCusto()
+const PickList& PickList::costCentres()
 {
-    static const ListaA1 l = make("CC2.mdb", "A1", kOpcao, kCadastro, false);
+    static const PickList l = make("CC2.mdb", "A1", kOpcao, kCadastro, false);
     return l;
 }
 
-const ListaA1& ListaA1::TiposExercicio()
+const PickList& PickList::exerciseTypes()
 {
-    static const ListaA1 l = make("P1.mdb", "A1", QStringLiteral("Digite o novo tipo e clique no botão OK "), kCadastro, false);
+    static const PickList l = make("P1.mdb", "A1", QStringLiteral("Digite o novo tipo e clique no botão OK "), kCadastro, false);
     return l;
 }
 
-const ListaA1& ListaA1::GruposProduto()
+const PickList& PickList::productGroups()
 {
-    static const ListaA1 l = make("grupo.mdb", "A1", QStringLiteral("Digite o novo grupo e clique no botão OK "), kCadastro, true);
+    static const PickList l = make("grupo.mdb", "A1", QStringLiteral("Digite o novo grupo e clique no botão OK "), kCadastro, true);
     return l;
 }
 
-const ListaA1& ListaA1::AgendaGrupos()
+const PickList& PickList::agendaGroups()
 {
-    static const ListaA1 l = make("AGE2.mdb", "AGE", QStringLiteral("Digite o novo grupo e clique no botão OK "),
+    static const PickList l = make("AGE2.mdb", "AGE", QStringLiteral("Digite o novo grupo e clique no botão OK "),
                                   QStringLiteral("Cadastro de Grupos"), false);
     return l;
 }
 
-const ListaA1& ListaA1::AgendaPosicoes()
+const PickList& PickList::agendaPositions()
 {
-    static const ListaA1 l = make("AGE1.mdb", "AGE", QStringLiteral("Digite a nova posição e clique no botão OK "),
+    static const PickList l = make("AGE1.mdb", "AGE", QStringLiteral("Digite a nova posição e clique no botão OK "),
                                   QStringLiteral("Cadastro de Posições"), false);
     return l;
 }
 
-const ListaA1& ListaA1::AgendaEventos()
+const PickList& PickList::agendaEvents()
 {
-    static const ListaA1 l = make("AGE3.mdb", "AGE", QStringLiteral("Digite o novo evento e clique no botão OK "),
+    static const PickList l = make("AGE3.mdb", "AGE", QStringLiteral("Digite o novo evento e clique no botão OK "),
                                   QStringLiteral("Cadastro de Eventos"), false);
     return l;
 }
 
-QStringList readListaA1(const DataFolder& folder, const ListaA1& list, bool distinct)
+QStringList readPickList(const DataFolder& folder, const PickList& list, bool distinct)
 {
     const Connection db = Connection::open(folder, list.file);
     const QString& n = sqlName(list.name);
@@ -86,7 +86,7 @@ QStringList readListaA1(const DataFolder& folder, const ListaA1& list, bool dist
     return out;
 }
 
-ListEdit IncluiOuExcluiItem(const DataFolder& folder, Prompt& prompt, const ListaA1& list, const QString& proposed)
+ListEdit addOrRemoveEntry(const DataFolder& folder, Prompt& prompt, const PickList& list, const QString& proposed)
 {
     const std::optional<QString> answer = prompt.input(list.prompt, list.title, proposed);
     if (!answer || answer->isEmpty()) return ListEdit::Unchanged;

@@ -11,27 +11,27 @@ class Prompt;
 // A single-column list file: one table whose one text column has the
 // table's name ("A1", or "AGE" for the appointment book's lists), one row
 // per entry. Each list has its own prompt for adding and deleting entries.
-struct ListaA1 {
+struct PickList {
     QString file;
     QString name;  // table and column
     QString prompt;
     QString title;
     bool upperCase = false;  // new entries are stored upper-cased
 
-    static const ListaA1& ComoConheceu();     // "m9.mdb", member register
-    static const ListaA1& Referentes();       // "c1.mdb", receipts
-    static const ListaA1& FormasPagamento();  // "CC1.Mdb", cash book
-    static const ListaA1& CentrosCusto();     // "CC2.mdb", cash book and payables
-    static const ListaA1& TiposExercicio();   // "P1.mdb", exercise cards
-    static const ListaA1& GruposProduto();    // "grupo.mdb", products
-    static const ListaA1& AgendaGrupos();     // "AGE2.mdb", appointment book
-    static const ListaA1& AgendaPosicoes();   // "AGE1.mdb", appointment book
-    static const ListaA1& AgendaEventos();    // "AGE3.mdb", appointment book
+    static const PickList& howTheyHeard();     // "m9.mdb", member register (ComoConheceu)
+    static const PickList& receiptPurposes();       // "c1.mdb", receipts (Referentes)
+    static const PickList& paymentForms();  // "CC1.Mdb", cash book (FormasPagamento)
+    static const PickList& costCentres();     // "CC2.mdb", cash book and payables (CentrosCusto)
+    static const PickList& exerciseTypes();   // "P1.mdb", exercise cards (TiposExercicio)
+    static const PickList& productGroups();    // "grupo.mdb", products (GruposProduto)
+    static const PickList& agendaGroups();     // "AGE2.mdb", appointment book (AgendaGrupos)
+    static const PickList& agendaPositions();   // "AGE1.mdb", appointment book (AgendaPosicoes)
+    static const PickList& agendaEvents();    // "AGE3.mdb", appointment book (AgendaEventos)
 };
 
 // The entries in text order; distinct: each text once, letter case
 // disregarded. Throws DbError when the file cannot be read.
-QStringList readListaA1(const DataFolder& folder, const ListaA1& list, bool distinct = false);
+QStringList readPickList(const DataFolder& folder, const PickList& list, bool distinct = false);  // readListaA1
 
 enum class ListEdit { Unchanged, Added, Deleted };
 
@@ -40,6 +40,6 @@ enum class ListEdit { Unchanged, Added, Deleted };
 // deleted after a confirmation, and a success message follows; any other
 // text is added, upper-cased for the lists that say so, without a message.
 // Throws DbError when the file cannot be read or written.
-ListEdit IncluiOuExcluiItem(const DataFolder& folder, Prompt& prompt, const ListaA1& list, const QString& proposed);
+ListEdit addOrRemoveEntry(const DataFolder& folder, Prompt& prompt, const PickList& list, const QString& proposed);  // IncluiOuExcluiItem
 
 }  // namespace kv

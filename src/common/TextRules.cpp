@@ -65,23 +65,23 @@ QString answer(bool ok)
 
 }  // namespace
 
-QString FormataData(const QString& typed)
+QString formatTypedDate(const QString& typed)
 {
     if (typed.size() == 10) return typed;
     if (typed.size() != 8 || !allDigits(typed)) return {};
     return typed.left(2) + QLatin1Char('/') + typed.mid(2, 2) + QLatin1Char('/') + typed.mid(4);
 }
 
-QString DataParaSql(const QString& text, const QDate& today)
+QString sqlDateLiteral(const QString& text, const QDate& today)
 {
     QString t = text.isEmpty() ? dates::show(today) : text;
-    if (t.size() == 8) t = FormataData(t);
+    if (t.size() == 8) t = formatTypedDate(t);
     if (t.size() != 10) return {};
     const auto d = dates::parse(t);
     return d ? d->toString(QStringLiteral("MM/dd/yyyy")) : QString();
 }
 
-QString ValidaCPF(const QString& text, Prompt* prompt)
+QString checkCpfDigits(const QString& text, Prompt* prompt)
 {
     const auto base = digitsAt(text, {0, 1, 2, 3, 4, 5, 6, 7, 8});
     if (!base) return conversionFailed(prompt);
@@ -93,7 +93,7 @@ QString ValidaCPF(const QString& text, Prompt* prompt)
     return answer(checkText(first, second) == text.right(2));
 }
 
-QString ValidaCNPJ(const QString& text, Prompt* prompt)
+QString checkCnpjDigits(const QString& text, Prompt* prompt)
 {
     // The branch number is read as the first four of the last seven
     // characters, so the "/" and "-" must stand in their places.
@@ -108,7 +108,7 @@ QString ValidaCNPJ(const QString& text, Prompt* prompt)
     return answer(checkText(first, second) == text.right(2));
 }
 
-QString RemoveAcentos(const QString& text)
+QString withoutAccents(const QString& text)
 {
     static const QString plain[] = {
         // 192 to 255
@@ -143,7 +143,7 @@ QString RemoveAcentos(const QString& text)
     return out;
 }
 
-int FiltraDecimal(const QString& currentText, int& keyAscii)
+int decimalKeysOnly(const QString& currentText, int& keyAscii)
 {
     if (keyAscii >= '0' && keyAscii <= '9') return keyAscii;
     if (keyAscii == '.' || keyAscii == ',') {
@@ -155,13 +155,13 @@ int FiltraDecimal(const QString& currentText, int& keyAscii)
     return keyAscii;
 }
 
-int SomenteDigitos(int& keyAscii)
+int digitKeysOnly(int& keyAscii)
 {
     if (!((keyAscii >= '0' && keyAscii <= '9') || keyAscii == kKeyBackspace)) keyAscii = 0;
     return keyAscii;
 }
 
-std::optional<Completion> CompletaCombo(const QStringList& entries, const QString& text, int caret, int keyAscii)
+std::optional<Completion> completeAsTyped(const QStringList& entries, const QString& text, int caret, int keyAscii)
 {
     // Control keys make a search text that no entry begins with.
     if (keyAscii < 32 || keyAscii == 127) return std::nullopt;

@@ -11,24 +11,24 @@ class Prompt;
 // Dates as typed: "" stays "", eight digits ddmmyyyy become "dd/mm/yyyy", ten
 // characters are taken as "dd/mm/yyyy" already; any other length, and eight
 // characters that are not all digits, give "".
-QString FormataData(const QString& typed);
+QString formatTypedDate(const QString& typed);  // FormataData
 
 // A day-first date text as the month-first literal "mm/dd/yyyy" of a query;
 // "" stands for today. A text of another length than 8 or 10, or one that is
 // not an existing day, gives "" (never put that into a statement).
-QString DataParaSql(const QString& text, const QDate& today);
+QString sqlDateLiteral(const QString& text, const QDate& today);  // DataParaSql
 
 // Check digits of a CPF "#########-##" / CNPJ "########/####-##": "True" or
 // "False" as the last two characters match the check digits computed from
 // the base digits; "" after a message through the prompt when a base digit
 // is missing or is anything but a digit (the prompt may be null: no message
 // then).
-QString ValidaCPF(const QString& text, Prompt* prompt);
-QString ValidaCNPJ(const QString& text, Prompt* prompt);
+QString checkCpfDigits(const QString& text, Prompt* prompt);  // ValidaCPF
+QString checkCnpjDigits(const QString& text, Prompt* prompt);  // ValidaCNPJ
 
 // The accented Latin-1 letters as plain ones ("AÇÃO" -> "ACAO"); a character
 // that Windows-1252 cannot hold becomes "?". The length never changes.
-QString RemoveAcentos(const QString& text);
+QString withoutAccents(const QString& text);  // RemoveAcentos
 
 // Key codes as a key press delivers them: the character typed, 8 for
 // Backspace, 13 for Enter, 10 for Ctrl+Enter; 0 drops the key.
@@ -38,10 +38,10 @@ constexpr int kKeyEnter = 13;
 // The key filter of amount fields: digits and Backspace pass, "." and ","
 // become "," unless the text already holds one, anything else becomes 0.
 // The key is changed in place and also answered.
-int FiltraDecimal(const QString& currentText, int& keyAscii);
+int decimalKeysOnly(const QString& currentText, int& keyAscii);  // FiltraDecimal
 
 // The key filter of digit-only fields: digits and Backspace pass.
-int SomenteDigitos(int& keyAscii);
+int digitKeysOnly(int& keyAscii);  // SomenteDigitos
 
 // Type-ahead of an editable list box: the text left of the caret plus the
 // typed character, looked up as a prefix (letter case disregarded) from the
@@ -53,7 +53,7 @@ struct Completion {
     QString text;
     int caret = 0;
 };
-std::optional<Completion> CompletaCombo(const QStringList& entries, const QString& text, int caret, int keyAscii);
+std::optional<Completion> completeAsTyped(const QStringList& entries, const QString& text, int caret, int keyAscii);  // CompletaCombo
 
 // A typed number shown through a display pattern such as "#,##0.00",
 // "###,###.00" or "00.00" (grouping dots, decimal comma, halves rounded away
@@ -62,13 +62,12 @@ QString formatNumber(const QString& typed, const QString& pattern);
 
 }  // namespace kv
 
-// The shared procedures keep their code names and are reachable unqualified
-// from every window.
-using kv::CompletaCombo;
-using kv::DataParaSql;
-using kv::FiltraDecimal;
-using kv::FormataData;
-using kv::RemoveAcentos;
-using kv::SomenteDigitos;
-using kv::ValidaCNPJ;
-using kv::ValidaCPF;
+// The shared text rules are reachable unqualified from every window.
+using kv::completeAsTyped;
+using kv::sqlDateLiteral;
+using kv::decimalKeysOnly;
+using kv::formatTypedDate;
+using kv::withoutAccents;
+using kv::digitKeysOnly;
+using kv::checkCnpjDigits;
+using kv::checkCpfDigits;

@@ -109,7 +109,7 @@ BlockingWindow::BlockingWindow(Services& services, QWidget* parent) : QWidget(pa
     DIA_ = new QLineEdit(this);
     DIA_->setObjectName(QStringLiteral("DIA"));
     DIA_->setFixedWidth(tw(700));
-    SomenteDigitos(DIA_);
+    digitKeysOnly(DIA_);
     bottom->addWidget(DIA_);
     auto* again = button(this, "Command3", QStringLiteral("< NOVA BUSCA"));
     auto* confirmButton = button(this, "Command1", QStringLiteral("> CONFIRMAR BLOQUEIOS"));
@@ -146,7 +146,7 @@ void BlockingWindow::listOverdue(const QDate& cutoff)
     A2_->setValue(dates::show(blockingPeriodStart()));
     A3_->setValue(dates::show(cutoff));
     QList<OverdueEntry> entries;
-    runShowingDataErrors(*services_.prompt, [&] { entries = SelecionaInadimplentes(services_.data, blockingPeriodStart(), cutoff); });
+    runShowingDataErrors(*services_.prompt, [&] { entries = selectOverdueMembers(services_.data, blockingPeriodStart(), cutoff); });
     for (const OverdueEntry& e : entries) addLine(grid_, e.due, e.memberName, e.amount);
     NX_->setText(QString::number(entries.size()));
 }
@@ -208,7 +208,7 @@ BlockByNameWindow::BlockByNameWindow(Services& services, QWidget* parent) : QWid
     M2_->setEditable(true);
     M2_->setInsertPolicy(QComboBox::NoInsert);
     M2_->setMinimumWidth(tw(4800));
-    CompletaCombo(M2_);
+    completeAsTyped(M2_);
     searchRow->addWidget(M2_, 1);
     auto* find = shell::commandButton(this, QStringLiteral("Command9"), QString(),
                                       QIcon(shell::buttonPicture(shell::ButtonPicture::Search, tw(330))), tw(450));
@@ -261,7 +261,7 @@ BlockByNameWindow::BlockByNameWindow(Services& services, QWidget* parent) : QWid
     A3_->setValue(dates::show(services_.today().addDays(-2)));
     QList<OverdueEntry> entries;
     runShowingDataErrors(*services_.prompt, [&] {
-        entries = SelecionaInadimplentes(services_.data, blockingPeriodStart(), services_.today().addDays(-2));
+        entries = selectOverdueMembers(services_.data, blockingPeriodStart(), services_.today().addDays(-2));
     });
     for (const OverdueEntry& e : entries) addLine(grid_, e.due, e.memberName, e.amount);
     M2_->setFocus();
@@ -283,7 +283,7 @@ void BlockByNameWindow::search()
         IMG1_->setPicture(members::memberPhoto(services_.data, Text1_->text()));
     }
     for (const ReceivablesLedger::Entry& e : entries) addLine(grid_, e.due, e.memberName, e.amount);
-    ListraGrade(grid_);
+    stripeRows(grid_);
 }
 
 void BlockByNameWindow::takeOff(int row)

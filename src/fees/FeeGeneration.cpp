@@ -104,7 +104,7 @@ GenerationResult FeeGeneration::generate(int month, const QString& year, const P
         if (!l.value)
             throw GenerationRefused(enrolmentValueRefusal(l.code, l.name, l.modality, l.valueText)
                                     + QStringLiteral(" Corrija a matrícula antes de gerar as mensalidades."));
-        const auto due = CalculaVencimento(l.dueDay, month, year);
+        const auto due = dueDateFor(l.dueDay, month, year);
         if (!due)
             throw GenerationRefused(QStringLiteral("O dia de vencimento %1 (\"%2\") não é um dia válido. "
                                                    "Corrija a matrícula antes de gerar as mensalidades.")

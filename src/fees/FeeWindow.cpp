@@ -10,7 +10,6 @@
 #include "data/Aside.h"
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
-#include "services/QtPointer.h"
 #include "services/WindowService.h"
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
@@ -114,14 +113,14 @@ FeeWindow::FeeWindow(Services& services, QWidget* parent) : QWidget(parent), ser
                        static_cast<QWidget*>(a3_), static_cast<QWidget*>(m2_)})
         plainEnterField(w);
     prepareWindow(this);
-    CompletaCombo(m2_, [this](const QString& typed) {
+    completeAsTyped(m2_, [this](const QString& typed) {
         QStringList names;
         runShowingDataErrors(*services_.prompt, [&] { names = members::memberNamesFrom(services_.data, typed, members::kNamesListed); });
         return names;
     });
     for (QWidget* w : {static_cast<QWidget*>(mes_), static_cast<QWidget*>(ano_), static_cast<QWidget*>(a2_),
                        static_cast<QWidget*>(a3_), static_cast<QWidget*>(m2_)})
-        EnterComoTab(w);
+        enterActsAsTab(w);
     for (MaskEdBox* box : {a2_, a3_}) {
         onFocusGained(box, [box] { box->selectAll(); });
         onFocusLost(box, [this, box] { dateRule(box); });
@@ -358,7 +357,7 @@ void FeeWindow::generate()
 
 void FeeWindow::listActive()
 {
-    setBusyPointer();
+    BusyWork busy(this);
     grid1_->clearRows();
     t1_->setText(QStringLiteral("0"));
     runShowingDataErrors(*services_.prompt, [this] {
@@ -370,7 +369,6 @@ void FeeWindow::listActive()
         }
     });
     stripe(grid1_);
-    setNormalPointer();
 }
 
 void FeeWindow::dateRule(MaskEdBox* box)
@@ -407,20 +405,18 @@ void FeeWindow::list(int kind)
     const ReceivableSearch search{ListingKind(kind), option1_->isChecked(), a2_->dateOrToday(services_.today()),
                                   a3_->dateOrToday(services_.today()), m2_->currentText()};
     const int listing = ++listing_;
-    setBusyPointer();
-    auto pages = std::make_shared<ReceivablePages>(services_.data, search);
-    qint64 count = 0;
-    if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) {
-        setNormalPointer();
-        return;
+    {
+        BusyWork busy(this);
+        auto pages = std::make_shared<ReceivablePages>(services_.data, search);
+        qint64 count = 0;
+        if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) return;
+        grid2_->setRowSource(showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) {
+            QList<QStringList> cells;
+            for (const auto& e : pages->at(first, rows)) cells << receivableCells(e);
+            return cells;
+        }));
+        stripe(grid2_);
     }
-    grid2_->setRowSource(showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) {
-        QList<QStringList> cells;
-        for (const auto& e : pages->at(first, rows)) cells << receivableCells(e);
-        return cells;
-    }));
-    stripe(grid2_);
-    setNormalPointer();
     // A whole ledger takes a while to sum: the rows show meanwhile.
     t2_->setText(QStringLiteral("…"));
     setProperty("kvTotalsPending", true);

@@ -16,7 +16,7 @@ QDate blockingPeriodStart()
     return QDate(2000, 1, 1);
 }
 
-QList<OverdueEntry> SelecionaInadimplentes(const DataFolder& folder, const QDate& first, const QDate& cutoff)
+QList<OverdueEntry> selectOverdueMembers(const DataFolder& folder, const QDate& first, const QDate& cutoff)
 {
     QList<OverdueEntry> entries;
     const auto rows = ReceivablesLedger(folder).openDueBetween(first, cutoff, ReceivablesLedger::Order::ByName);
@@ -38,7 +38,7 @@ QString asJsonArray(const QStringList& names)
 
 }  // namespace
 
-QList<bool> BloqueiaInadimplentes(const UnitOfWork& work, const QStringList& names)
+QList<bool> blockOverdueMembers(const UnitOfWork& work, const QStringList& names)
 {
     QList<bool> found;
     if (names.isEmpty()) return found;
@@ -66,11 +66,11 @@ QList<bool> BloqueiaInadimplentes(const UnitOfWork& work, const QStringList& nam
     return found;
 }
 
-QList<bool> BloqueiaInadimplentes(const DataFolder& folder, const QStringList& names)
+QList<bool> blockOverdueMembers(const DataFolder& folder, const QStringList& names)
 {
     try {
         UnitOfWork work(folder, QStringList{QStringLiteral("ALU.Mdb")});
-        const QList<bool> found = BloqueiaInadimplentes(work, names);
+        const QList<bool> found = blockOverdueMembers(work, names);
         work.commit();
         return found;
     } catch (const DbError&) {
@@ -86,7 +86,7 @@ QList<bool> confirmBlocking(const DataFolder& folder, const QStringList& names, 
     // In hundredths: the members blocked, the list rebuilt (most of the rows), the commit.
     tell(progress, 0, 100);
     UnitOfWork work(folder, files);
-    const QList<bool> found = BloqueiaInadimplentes(work, names);
+    const QList<bool> found = blockOverdueMembers(work, names);
     tell(progress, 30, 100);
     if (rebuildAccessList) {
         QList<access::LeftOut> out = access::rebuildAccessList(

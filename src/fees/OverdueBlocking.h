@@ -26,17 +26,17 @@ struct OverdueEntry {
 // The open entries ("A") of the receivables due between the two days, both
 // included, in the order of the member's name. Entries without a due date are
 // never selected. Throws DbError when the receivables cannot be read.
-QList<OverdueEntry> SelecionaInadimplentes(const DataFolder& folder, const QDate& first, const QDate& cutoff);
+QList<OverdueEntry> selectOverdueMembers(const DataFolder& folder, const QDate& first, const QDate& cutoff);  // SelecionaInadimplentes
 
 // Blocks the members named by the entries: for each name the first member of
 // that name, unless "DESISTENTE", becomes "BLOQUEADO". Answers, per name,
 // whether a member was found. All the changes are stored together; a member
 // file that cannot be read changes nothing and finds nobody.
-QList<bool> BloqueiaInadimplentes(const DataFolder& folder, const QStringList& names);
+QList<bool> blockOverdueMembers(const DataFolder& folder, const QStringList& names);  // BloqueiaInadimplentes
 
 // The same rule inside the caller's unit of work, which must hold "ALU.Mdb";
 // nothing is committed here, and a failure throws DbError.
-QList<bool> BloqueiaInadimplentes(const UnitOfWork& work, const QStringList& names);
+QList<bool> blockOverdueMembers(const UnitOfWork& work, const QStringList& names);
 
 // The confirmation of the blocking windows: blocks the names of the lines
 // and, when asked, rebuilds the turnstile list, all as one unit of work over

@@ -25,7 +25,7 @@ void appendCells(FlexGrid* grid, const QStringList& cells)
 
 void stripe(FlexGrid* grid)
 {
-    ListraGrade(grid);
+    stripeRows(grid);
     grid->horizontalScrollBar()->setValue(0);
 }
 

@@ -59,7 +59,7 @@ ReadjustmentWindow::ReadjustmentWindow(Services& services, QWidget* parent) : QW
     P5_->setObjectName(QStringLiteral("P5"));
     P5_->setAlignment(Qt::AlignRight);
     P5_->setFixedWidth(qMax(tw(1400), widthToShow(P5_, widestAmount())));
-    FiltraDecimal(P5_);
+    decimalKeysOnly(P5_);
     fields->addWidget(new QLabel(QStringLiteral("MODALIDADE:"), this), 0, 0);
     fields->addWidget(P1_, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("VLR. MENSAL"), this), 1, 0);
@@ -160,9 +160,9 @@ LedgerBrowserWindow::LedgerBrowserWindow(Services& services, QWidget* parent) : 
     A5_->setFixedWidth(tw(1000));
     // The percentage keeps its colours.
     A5_->setProperty("kvPlainField", true);
-    FiltraDecimal(A5_);
+    decimalKeysOnly(A5_);
     setShows(A5_, Widest::Figure);  // a percentage
-    EnterComoTab(A5_);
+    enterActsAsTab(A5_);
     bottom->addWidget(A5_);
     bottom->addWidget(new QLabel(QStringLiteral("%"), this));
     auto* apply = button(this, "Command1", "< Aplicar");

@@ -6,7 +6,7 @@
 
 namespace kv {
 
-QStringList CupomRecibo(const Receipt& r, const QString& paymentForm, const QString& gymName, const QDateTime& printedAt)
+QStringList receiptCouponLines(const Receipt& r, const QString& paymentForm, const QString& gymName, const QDateTime& printedAt)
 {
     const QString rule = QString(38, QLatin1Char('-')) + QLatin1Char(' ');
     const QString valueRule = QString(9, QLatin1Char(' ')) + QString(17, QLatin1Char('-'));

@@ -94,9 +94,9 @@ ReceiptWindow::ReceiptWindow(Services& services, QWidget* parent) : QWidget(pare
                        static_cast<QWidget*>(s2_)})
         w->setProperty("kvPlainField", true);
     prepareWindow(this);
-    for (QComboBox* box : {r1_, r3_, r12_, r4_}) CompletaCombo(box);
+    for (QComboBox* box : {r1_, r3_, r12_, r4_}) completeAsTyped(box);
     for (MaskEdBox* box : {d1_, d2_}) {
-        EnterComoTab(box);
+        enterActsAsTab(box);
         onFocusGained(box, [box] { box->selectAll(); });
     }
     onFocusGained(r1_, [] { setNormalPointer(); });
@@ -288,7 +288,7 @@ void ReceiptWindow::load()
         while (rows.next()) r12_->addItem(rows.text(0));
     });
     r12_->setEditText(QString());
-    loadShowingDataErrors(this, prompt, [this] { fillFromList(a4_, services_.data, ListaA1::FormasPagamento()); });
+    loadShowingDataErrors(this, prompt, [this] { fillFromList(a4_, services_.data, PickList::paymentForms()); });
     r11_->addItems(monthNames());
     r11_->setCurrentText(monthNames().at(today.month() - 1));
     r6_->setValue(dates::show(today));
@@ -311,7 +311,7 @@ void ReceiptWindow::load()
         while (rows.next()) r1_->addItem(rows.text(0));
     });
     r1_->setEditText(QString());
-    loadShowingDataErrors(this, prompt, [this] { fillFromList(r3_, services_.data, ListaA1::Referentes(), true); });
+    loadShowingDataErrors(this, prompt, [this] { fillFromList(r3_, services_.data, PickList::receiptPurposes(), true); });
     r7_->setValue(QStringLiteral("0,00"));
     tabs_->setCurrentIndex(0);
     r1_->setFocus();
@@ -362,7 +362,7 @@ void ReceiptWindow::show(const Receipt& r)
 void ReceiptWindow::save()
 {
     Receipt r = current();
-    const ReceiptSaveOutcome outcome = ReceiptSave(services_.data, *services_.clock, *services_.prompt).GravaRecibo(r, [&] {
+    const ReceiptSaveOutcome outcome = ReceiptSave(services_.data, *services_.clock, *services_.prompt).saveReceipt(r, [&] {
         saved_ = r.saved;
         nn_->setText(r.number);
         prof_->setText(r.teacher);
@@ -378,7 +378,7 @@ void ReceiptWindow::save()
 void ReceiptWindow::newReceipt()
 {
     runShowingDataErrors(*services_.prompt, [this] {
-        const Receipt r = NovoRecibo(current(), ReceiptBook(services_.data), services_.today());
+        const Receipt r = blankReceipt(current(), ReceiptBook(services_.data), services_.today());
         saved_ = false;
         a4_->setEditText(QString());
         rr7_->setValue(QStringLiteral("0"));
@@ -488,7 +488,7 @@ void ReceiptWindow::lookUpReceipt()
 
 void ReceiptWindow::editReferences()
 {
-    IncluiOuExcluiItem(r3_, services_, ListaA1::Referentes());
+    addOrRemoveEntry(r3_, services_, PickList::receiptPurposes());
 }
 
 void ReceiptWindow::searchReceipts()
@@ -604,10 +604,8 @@ void ReceiptPrintWindow::printCoupon()
     font.pointSize = 9;
     const std::optional<QString> gym = gymName();
     if (!gym) return;
-    QString error;
-    if (!services_.coupons->print(CupomRecibo(*receipt, shown.paymentForm, *gym, services_.clock->now()), font, &error))
-        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir o cupom.") : error,
-                                  QStringLiteral("Verifique"), PromptIcon::Warning);
+    kv::printCoupon(*services_.coupons, *services_.prompt,
+                    receiptCouponLines(*receipt, shown.paymentForm, *gym, services_.clock->now()), font);
 }
 
 }  // namespace kv::fees

@@ -94,7 +94,7 @@ bool ReceiptBook::remove(const QString& number) const
     return db.exec(QStringLiteral("DELETE FROM RECI WHERE CODIGO = ?"), {number}) > 0;
 }
 
-Receipt NovoRecibo(const Receipt& current, const ReceiptBook& book, const QDate& today)
+Receipt blankReceipt(const Receipt& current, const ReceiptBook& book, const QDate& today)
 {
     Receipt r;
     r.hiddenTeacher = current.hiddenTeacher;
@@ -112,7 +112,7 @@ ReceiptSaveOutcome ReceiptSave::refuse(const QString& message, const QString& fo
     return {ReceiptSaveOutcome::Kind::Refused, focus};
 }
 
-ReceiptSaveOutcome ReceiptSave::GravaRecibo(Receipt& receipt, const std::function<void()>& reload) const
+ReceiptSaveOutcome ReceiptSave::saveReceipt(Receipt& receipt, const std::function<void()>& reload) const
 {
     using Kind = ReceiptSaveOutcome::Kind;
     if (receipt.payer.trimmed().isEmpty())

@@ -83,7 +83,7 @@ private:
 
 // The receipt tab cleared for a new receipt: the number, today, "0,00" and
 // the current month; the hidden texts and the gym's data are kept.
-Receipt NovoRecibo(const Receipt& current, const ReceiptBook& book, const QDate& today);
+Receipt blankReceipt(const Receipt& current, const ReceiptBook& book, const QDate& today);  // NovoRecibo
 
 // What became of a save.
 struct ReceiptSaveOutcome {
@@ -106,7 +106,7 @@ public:
     // On success the receipt holds its stored number, its amount as stored
     // and the teacher found, and is marked saved; the reload runs after the
     // commit, before "Operação realizada.".
-    ReceiptSaveOutcome GravaRecibo(Receipt& receipt, const std::function<void()>& reload = {}) const;
+    ReceiptSaveOutcome saveReceipt(Receipt& receipt, const std::function<void()>& reload = {}) const;  // GravaRecibo
 
 private:
     ReceiptSaveOutcome refuse(const QString& message, const QString& focus) const;

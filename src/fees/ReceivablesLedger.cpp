@@ -406,7 +406,7 @@ bool ReceivablesLedger::deleteControle(qint64 controle) const
     });
 }
 
-std::optional<DueDate> CalculaVencimento(const QString& dueDay, int month, const QString& year)
+std::optional<DueDate> dueDateFor(const QString& dueDay, int month, const QString& year)
 {
     const QString d = dueDay.trimmed();
     bool ok = false;

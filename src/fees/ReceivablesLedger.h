@@ -189,11 +189,11 @@ struct DueDate {
     QString key;
     QDate date;
 };
-std::optional<DueDate> CalculaVencimento(const QString& dueDay, int month, const QString& year);
+std::optional<DueDate> dueDateFor(const QString& dueDay, int month, const QString& year);  // CalculaVencimento
 
 // The refusal of a raise that would take an amount beyond the limit.
 QString raiseBeyondLimit();
 
 }  // namespace kv
 
-using kv::CalculaVencimento;
+using kv::dueDateFor;

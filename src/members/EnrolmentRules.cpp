@@ -12,7 +12,7 @@ QStringList planWords()
             QStringLiteral("DIÁRIO")};
 }
 
-BillingMonths MesesDeCobranca(const QString& plan)
+BillingMonths billingMonthsOf(const QString& plan)
 {
     BillingMonths m{};
     auto tick = [&m](std::initializer_list<int> months) {

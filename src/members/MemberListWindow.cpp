@@ -59,7 +59,7 @@ MemberListWindow::MemberListWindow(Services& services, QWidget* parent) : QWidge
     modality_ = new QComboBox(this);
     modality_->setObjectName(QStringLiteral("P1"));
     modality_->setEditable(true);
-    CompletaCombo(modality_);
+    completeAsTyped(modality_);
     auto* byModality = searchButton(this, QStringLiteral("Command3"), QStringLiteral("Lista por modalidade"));
     auto* emails = new QPushButton(QStringLiteral("Gera lista de E-mails"), this);
     emails->setObjectName(QStringLiteral("Command4"));
@@ -117,7 +117,7 @@ void MemberListWindow::show(const QList<ListedMember>& members)
     for (const ListedMember& m : members) rows.append({m.code, m.name, m.enrolled, m.phones, m.email});
     grid_->addItems(std::move(rows));
     count_->setText(QString::number(members.size()));
-    ListraGrade(grid_);
+    stripeRows(grid_);
 }
 
 void MemberListWindow::listAll()
@@ -191,7 +191,7 @@ NamePickWindow::NamePickWindow(Services& services, QWidget* parent) : QWidget(pa
     setTabOrder(text_, grid_);
     setTabOrder(grid_, back);
     prepareWindow(this);
-    EnterComoTab(text_, false);
+    enterActsAsTab(text_, false);
     connect(text_, &QLineEdit::returnPressed, this, &NamePickWindow::nameEntered);
     grid_->installEventFilter(this);
     try {

@@ -332,7 +332,7 @@ void BirthdaysWindow::show(const QStringList& lines)
     grid_->clearRows();
     grid_->setMinRowHeight(500);
     for (const QString& l : lines) grid_->addItem(l);
-    ListraGrade(grid_);
+    stripeRows(grid_);
 }
 
 void BirthdaysWindow::showDay()

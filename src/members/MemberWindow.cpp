@@ -60,7 +60,7 @@ QString textOf(const QWidget* w)
 {
     if (auto* m = qobject_cast<const MaskEdBox*>(w)) {
         // Date boxes answer "dd/mm/yyyy" (or "" while incomplete); the CPF box its digits.
-        if (m->editMask() == kDateMask) return FormataData(m->value());
+        if (m->editMask() == kDateMask) return formatTypedDate(m->value());
         return m->value();
     }
     if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
@@ -151,7 +151,7 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
 
     // Both name lists hold the first names; typing reads the names from the text typed on, never a copy of every name.
     for (QComboBox* box : {name_, attendanceName_})
-        CompletaCombo(box, [this](const QString& typed) {
+        completeAsTyped(box, [this](const QString& typed) {
             QStringList names;
             runShowingDataErrors(*services_.prompt, [&] { names = memberNamesFrom(services_.data, typed, kNamesListed); });
             return names;
@@ -174,7 +174,7 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
     showToday(planEnd_);
     loading([this] {
         showTotals();
-        fillFromList(qobject_cast<QComboBox*>(field(QStringLiteral("m9"))), services_.data, ListaA1::ComoConheceu());
+        fillFromList(qobject_cast<QComboBox*>(field(QStringLiteral("m9"))), services_.data, PickList::howTheyHeard());
         const QString typed = teacher_->currentText();
         teacher_->clear();
         teacher_->addItems(classes_.teachers());
@@ -216,7 +216,7 @@ void MemberWindow::buildToolbar(QWidget* bar)
     const QList<Command> commands{
         {"SSCommand1", "mnuConfirma", "&Confirma", "Confirma", QIcon(shell::buttonPicture(ButtonPicture::Save, 48)),
          [this] { save(); }},
-        {"SSCommand2", "mnuNovo", "&Novo", "Novo", QIcon(shell::buttonPicture(ButtonPicture::New, 48)), [this] { novo(); }},
+        {"SSCommand2", "mnuNovo", "&Novo", "Novo", QIcon(shell::buttonPicture(ButtonPicture::New, 48)), [this] { startNew(); }},
         {"SSCommand5", "mnuExclui", "&Exclui  ", "Exclui", QIcon(shell::buttonPicture(ButtonPicture::Delete, 48)),
          [this] { remove(); }},
         {"Command1", "mnuImpressoes", "&Impressões", "Impressões", QIcon(shell::buttonPicture(ButtonPicture::Print, 48)),
@@ -261,14 +261,14 @@ QWidget* MemberWindow::buildPersonalPage()
     PageGrid g(page);
 
     name_ = listBox(page, QStringLiteral("M2"));
-    CompletaCombo(name_);
+    completeAsTyped(name_);
     g.place(0, 12, QStringLiteral("NOME DO ALUNO:"), name_);
     g.next();
 
     birth_ = dateBox(page, QStringLiteral("M3"));
     auto* age = textBox(page, QStringLiteral("M8"));
     auto* sex = listBox(page, QStringLiteral("M6"), {QStringLiteral("MASCULINO"), QStringLiteral("FEMININO")});
-    CompletaCombo(sex);
+    completeAsTyped(sex);
     status_ = listBox(page, QStringLiteral("M13"), statusWords());
     g.place(0, 3, QStringLiteral("DT.NASCIMENTO"), birth_);
     g.place(3, 2, QStringLiteral("IDADE:"), age);
@@ -352,7 +352,7 @@ QWidget* MemberWindow::buildContactPage()
     code_ = textBox(page, QStringLiteral("M1"));
     // Digits only, typed or pasted: a code that is not a number would upset the numbering.
     code_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), code_));
-    SomenteDigitos(code_);
+    digitKeysOnly(code_);
     enrolled_ = dateBox(page, QStringLiteral("M4"));
     cancelled_ = dateBox(page, QStringLiteral("M5"));
     g.place(0, 3, QStringLiteral("CÓD.ALUNO:"), code_);
@@ -433,9 +433,9 @@ QWidget* MemberWindow::buildEnrolmentPage()
     PageGrid g(page);
 
     modality_ = listBox(page, QStringLiteral("P1"));
-    CompletaCombo(modality_);
+    completeAsTyped(modality_);
     plan_ = listBox(page, QStringLiteral("PL"), planWords());
-    CompletaCombo(plan_);
+    completeAsTyped(plan_);
     planEnd_ = dateBox(page, QStringLiteral("FPLANO"));
     g.place(0, 5, QStringLiteral("MODALIDADE:"), modality_);
     g.place(5, 4, QStringLiteral("PLANO:"), plan_);
@@ -455,7 +455,7 @@ QWidget* MemberWindow::buildEnrolmentPage()
     g.next();
 
     class_ = listBox(page, QStringLiteral("P2"));
-    CompletaCombo(class_);
+    completeAsTyped(class_);
     classCount_ = new QLabel(QStringLiteral("0"), page);
     classCount_->setObjectName(QStringLiteral("naa"));
     classCount_->setMinimumWidth(tw(450));
@@ -463,7 +463,7 @@ QWidget* MemberWindow::buildEnrolmentPage()
     classCount_->setFrameShape(QFrame::Panel);
     classCount_->setFrameShadow(QFrame::Sunken);
     dueDay_ = textBox(page, QStringLiteral("P3"), 2);
-    SomenteDigitos(dueDay_);
+    digitKeysOnly(dueDay_);
     firstDue_ = dateBox(page, QStringLiteral("P4"));
     value_ = amountBox(page, QStringLiteral("P5"));
     g.placeRow(0, 3, QStringLiteral("TURMA:"), class_, classCount_);
@@ -473,7 +473,7 @@ QWidget* MemberWindow::buildEnrolmentPage()
     g.next();
 
     teacher_ = listBox(page, QStringLiteral("P6"));
-    CompletaCombo(teacher_);
+    completeAsTyped(teacher_);
     teacherValue_ = amountBox(page, QStringLiteral("P7"));
     launch_ = new QToolButton(page);
     launch_->setObjectName(QStringLiteral("Command4"));
@@ -540,7 +540,7 @@ QWidget* MemberWindow::buildAttendancePage()
     auto* line = new QHBoxLayout;
     line->addWidget(new QLabel(QStringLiteral("Nome do aluno:"), page));
     attendanceName_ = listBox(page, QStringLiteral("Text1"));
-    CompletaCombo(attendanceName_);
+    completeAsTyped(attendanceName_);
     line->addWidget(attendanceName_, 1);
     auto* search = shell::commandButton(page, QStringLiteral("Command14"), QStringLiteral("Busca"),
                                         style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(450));
@@ -645,7 +645,7 @@ void MemberWindow::connectEntryLine()
     // left. The type-ahead and the arrow keys only show the months of the
     // plan they reach.
     onFocusLost(plan_, [this] {
-        showMonths(MesesDeCobranca(plan_->currentText()));
+        showMonths(billingMonthsOf(plan_->currentText()));
         if (planTyped_ && plan_->findText(plan_->currentText(), Qt::MatchFixedString) >= 0) planChosen();
         planTyped_ = false;
     });
@@ -656,7 +656,7 @@ void MemberWindow::connectEntryLine()
             return;
         }
         planTyped_ = true;
-        showMonths(MesesDeCobranca(plan_->currentText()));
+        showMonths(billingMonthsOf(plan_->currentText()));
     });
     connect(plan_->lineEdit(), &QLineEdit::textEdited, this, [this] { planTyped_ = true; });
     planList_ = plan_->view();
@@ -689,14 +689,14 @@ void MemberWindow::connectRecordFields()
         });
     });
     connect(findChild<QToolButton*>(QStringLiteral("Command9")), &QToolButton::clicked, this, [this] {
-        if (!cpf_->value().isEmpty()) MostraAluno(LookUp::Cpf, cpf_->value());
+        if (!cpf_->value().isEmpty()) showMember(LookUp::Cpf, cpf_->value());
     });
     connect(findChild<QToolButton*>(QStringLiteral("Command10")), &QToolButton::clicked, this, [this] {
         const QString phone = textOf(field(QStringLiteral("m19")));
-        if (!phone.isEmpty()) MostraAluno(LookUp::Phone, phone);
+        if (!phone.isEmpty()) showMember(LookUp::Phone, phone);
     });
     connect(findChild<QToolButton*>(QStringLiteral("Command3")), &QToolButton::clicked, this, [this] {
-        IncluiOuExcluiItem(qobject_cast<QComboBox*>(field(QStringLiteral("m9"))), services_, ListaA1::ComoConheceu());
+        addOrRemoveEntry(qobject_cast<QComboBox*>(field(QStringLiteral("m9"))), services_, PickList::howTheyHeard());
     });
     connect(findChild<QToolButton*>(QStringLiteral("Command6")), &QToolButton::clicked, this,
             &MemberWindow::findByPassword);
@@ -704,13 +704,13 @@ void MemberWindow::connectRecordFields()
     const std::pair<const char*, int> lastFields[] = {{"m12", 1}, {"m30", 2}};
     for (const auto& [column, next] : lastFields) {
         auto* box = qobject_cast<QLineEdit*>(field(QString::fromLatin1(column)));
-        EnterComoTab(box, false);
+        enterActsAsTab(box, false);
         connect(box, &QLineEdit::returnPressed, this, [this, next = next] { tabs_->setCurrentIndex(next); });
     }
     // The plan's months are proposed: Enter goes from the plan end on to the
     // class, and the months are ticked with the mouse or Tab and Space.
     planEnd_->installEventFilter(this);
-    for (QCheckBox* m : months_) EnterComoTab(m);
+    for (QCheckBox* m : months_) enterActsAsTab(m);
 }
 
 // ---------------------------------------------------------------- fee history and attendance
@@ -746,7 +746,7 @@ void MemberWindow::showHistory(bool openOnly)
         return;
     for (const Receivable& r : rows)
         history_->addItem(QStringList{r.due, r.amount.formatList(), r.modality, r.month, r.paidOn, r.code}.join(QLatin1Char('\t')));
-    ListraGrade(history_);
+    stripeRows(history_);
 }
 
 void MemberWindow::historyDoubleClicked()
@@ -940,7 +940,7 @@ void MemberWindow::closeEvent(QCloseEvent* event)
 void MemberWindow::lookUpCode()
 {
     code_->setText(registers::formatCode(code_->text(), 4));
-    MostraAluno(LookUp::Code, code_->text());
+    showMember(LookUp::Code, code_->text());
 }
 
 void MemberWindow::lookUpName()
@@ -948,10 +948,10 @@ void MemberWindow::lookUpName()
     if (name_->currentText().isEmpty()) return;
     const QString name = withoutApostrophes(name_->currentText());
     if (name != name_->currentText()) name_->setEditText(name);
-    MostraAluno(LookUp::Name, name);
+    showMember(LookUp::Name, name);
 }
 
-void MemberWindow::MostraAluno(LookUp way, const QString& value)
+void MemberWindow::showMember(LookUp way, const QString& value)
 {
     chosen_ = QImage();
     if (way == LookUp::Cpf || way == LookUp::Phone) clearPhoto();
@@ -987,7 +987,7 @@ void MemberWindow::MostraAluno(LookUp way, const QString& value)
     grid_->clearRows();
     enrolmentsUnread_ = !runShowingDataErrors(*services_.prompt, [&] { enrolments = store_.enrolments(code_->text()); });
     for (const StoredEnrolment& e : enrolments) grid_->addItem(gridCells(e).join(QLatin1Char('\t')));
-    ListraGrade(grid_);
+    stripeRows(grid_);
     showPhoto(way);
 }
 
@@ -1094,7 +1094,7 @@ QList<Enrolment> MemberWindow::enrolmentsShown() const
 
 // ---------------------------------------------------------------- clear, new, save, delete, F1
 
-void MemberWindow::limpa()
+void MemberWindow::clearForm()
 {
     runShowingDataErrors(*services_.prompt, [this] { showTotals(); });
     showToday(planEnd_);
@@ -1122,7 +1122,7 @@ void MemberWindow::limpa()
     code_->setFocus();
 }
 
-void MemberWindow::novo()
+void MemberWindow::startNew()
 {
     clearPhoto();
     preview_->setPicture({});
@@ -1130,7 +1130,7 @@ void MemberWindow::novo()
     stopCamera();
     cameraOn_->setEnabled(true);
     cameraOff_->setEnabled(true);
-    limpa();
+    clearForm();
     // The new member starts on the first page, where the name is typed.
     tabs_->setCurrentIndex(0);
     name_->setFocus();
@@ -1156,7 +1156,7 @@ void MemberWindow::save()
     SavedRecord saved;
     if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(memberShown(), loaded, enrolmentsShown(), services_.today()); })) return;
     if (!savedOrTold(*services_.prompt, saved.outcome)) {
-        if (saved.outcome == SaveOutcome::ChangedElsewhere) MostraAluno(LookUp::Code, code_->text());
+        if (saved.outcome == SaveOutcome::ChangedElsewhere) showMember(LookUp::Code, code_->text());
         return;
     }
     code_->setText(saved.code);
@@ -1181,14 +1181,16 @@ void MemberWindow::remove()
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este registro?"))) return;
     if (!runShowingDataErrors(*services_.prompt, [this] { store_.remove(code_->text(), name_->currentText()); }))
         return;
-    novo();
+    startNew();
 }
 
 void MemberWindow::refreshStatusesAndClose()
 {
-    setBusyPointer();
-    const bool done = runShowingDataErrors(*services_.prompt, [this] { store_.refreshEnrolmentStatuses(); });
-    setNormalPointer();
+    bool done = false;
+    {
+        BusyWork busy(this);
+        done = runShowingDataErrors(*services_.prompt, [this] { store_.refreshEnrolmentStatuses(); });
+    }
     if (done) close();
 }
 
@@ -1201,8 +1203,8 @@ void MemberWindow::showMonths(const BillingMonths& months)
 
 void MemberWindow::planChosen()
 {
-    showMonths(MesesDeCobranca(plan_->currentText()));
-    planEnd_->setValue(dates::show(movedPlanEnd(FormataData(planEnd_->value()), services_.today())));
+    showMonths(billingMonthsOf(plan_->currentText()));
+    planEnd_->setValue(dates::show(movedPlanEnd(formatTypedDate(planEnd_->value()), services_.today())));
 }
 
 void MemberWindow::modalityLeft()
@@ -1219,14 +1221,16 @@ void MemberWindow::classLeft()
     classCount_->setText(QStringLiteral("0"));
     const QString code = class_->currentText();
     if (code.isEmpty()) return;
-    setBusyPointer();
     int count = 0;
     std::optional<ClassInfo> info;
-    const bool read = runShowingDataErrors(*services_.prompt, [&] {
-        count = store_.classEnrolmentCount(code);
-        info = classes_.find(code);
-    });
-    setNormalPointer();
+    bool read = false;
+    {
+        BusyWork busy(this);
+        read = runShowingDataErrors(*services_.prompt, [&] {
+            count = store_.classEnrolmentCount(code);
+            info = classes_.find(code);
+        });
+    }
     if (!read) return;
     classCount_->setText(QString::number(count));
     if (!info) return;
@@ -1268,7 +1272,7 @@ void MemberWindow::launch()
     if (modality_->currentText().isEmpty()) return;
     e.modality = modality_->currentText();
     e.classCode = class_->currentText();
-    e.firstDue = FormataData(firstDue_->value());
+    e.firstDue = formatTypedDate(firstDue_->value());
     e.teacher = teacher_->currentText();
     e.plan = plan_->currentText();
     for (int i = 0; i < 12; ++i) e.months[i] = months_[i]->isChecked();
@@ -1281,7 +1285,7 @@ void MemberWindow::launch()
     value_->setValue(QStringLiteral("0,00"));
     teacherValue_->setValue(QStringLiteral("0,00"));
     modality_->setFocus();
-    ListraGrade(grid_);
+    stripeRows(grid_);
     classCount_->setText(QStringLiteral("0"));
 }
 

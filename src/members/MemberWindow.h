@@ -42,8 +42,8 @@ public:
     // Clears the window for a new member (next code, status "ATIVO",
     // enrolment date today); the entry line of the enrolments keeps its
     // modality, class, teacher, due day and first due date.
-    void limpa();
-    void novo();
+    void clearForm();  // limpa
+    void startNew();  // novo
     void save();
     void remove();
     // Every enrolment takes its member's current status; the window closes
@@ -113,7 +113,7 @@ private:
 
     // The four look-ups, each filling the window from the first member found.
     enum class LookUp { Code, Name, Cpf, Phone };
-    void MostraAluno(LookUp way, const QString& value);
+    void showMember(LookUp way, const QString& value);  // MostraAluno
     void showPhoto(LookUp way);
     void lookUpCode();
     void lookUpName();

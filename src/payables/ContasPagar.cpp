@@ -5,8 +5,8 @@
 
 namespace kv::payables {
 
-const QString ContasPagar::kFile = QStringLiteral("Pagar.mdb");
-const QString ContasPagar::kTable = QStringLiteral("CADA");
+const QString PayablesLedger::kFile = QStringLiteral("Pagar.mdb");
+const QString PayablesLedger::kTable = QStringLiteral("CADA");
 
 namespace {
 
@@ -15,41 +15,41 @@ const QString kCodeOrder = QStringLiteral("CAST(CODIGO AS INTEGER), CODIGO, rowi
 Record recordOf(const Rows& rows)
 {
     Record r;
-    for (const QString& c : ContasPagar::columns()) r.insert(c, rows.text(c));
+    for (const QString& c : PayablesLedger::columns()) r.insert(c, rows.text(c));
     return r;
 }
 
 // The state is the first letter of TP, as the data files compare it.
 const QString kStateIs = QStringLiteral("upper(substr(TP, 1, 1)) = ?");
 
-QString stateLetter(ContasPagar::State state)
+QString stateLetter(PayablesLedger::State state)
 {
-    return state == ContasPagar::State::Open ? QStringLiteral("A") : QStringLiteral("B");
+    return state == PayablesLedger::State::Open ? QStringLiteral("A") : QStringLiteral("B");
 }
 
 registers::RegisterSpec spec()
 {
-    return {ContasPagar::kFile, ContasPagar::kTable, QStringLiteral("CODIGO"), 6, QString(), ContasPagar::columns()};
+    return {PayablesLedger::kFile, PayablesLedger::kTable, QStringLiteral("CODIGO"), 6, QString(), PayablesLedger::columns()};
 }
 
 }  // namespace
 
-const QStringList& ContasPagar::columns()
+const QStringList& PayablesLedger::columns()
 {
     static const QStringList c{"CODIGO", "C1",  "C2",  "C3",  "C4",  "C5",  "C6",  "C7",  "C8",  "C9", "C10",
                                "C11",    "C12", "C13", "C14", "C15", "C20", "C21", "C22"};
     return c;
 }
 
-const QStringList& ContasPagar::registerColumns()
+const QStringList& PayablesLedger::registerColumns()
 {
     static const QStringList c{"C1", "C2", "C3", "C4", "C5", "C6", "C8", "C9", "C10", "C15"};
     return c;
 }
 
-ContasPagar::ContasPagar(DataFolder folder) : folder_(folder), store_(std::move(folder), spec()) {}
+PayablesLedger::PayablesLedger(DataFolder folder) : folder_(folder), store_(std::move(folder), spec()) {}
 
-QString ContasPagar::highestCode() const
+QString PayablesLedger::highestCode() const
 {
     const Connection db = Connection::open(folder_, kFile);
     return db
@@ -58,17 +58,17 @@ QString ContasPagar::highestCode() const
         .toString();
 }
 
-QString ContasPagar::nextCode() const
+QString PayablesLedger::nextCode() const
 {
     return store_.nextCode();
 }
 
-std::optional<Record> ContasPagar::find(const QString& code) const
+std::optional<Record> PayablesLedger::find(const QString& code) const
 {
     return store_.findByCode(code);
 }
 
-std::optional<Loaded<Record>> ContasPagar::load(const QString& code) const
+std::optional<Loaded<Record>> PayablesLedger::load(const QString& code) const
 {
     const Connection db = Connection::open(folder_, kFile);
     Rows rows = db.query(QStringLiteral("SELECT * FROM CADA WHERE CODIGO = ? ORDER BY rowid LIMIT 1"), {code});
@@ -78,7 +78,7 @@ std::optional<Loaded<Record>> ContasPagar::load(const QString& code) const
     return loaded;
 }
 
-SavedRecord ContasPagar::save(Record bill, const LoadedRow& loaded) const
+SavedRecord PayablesLedger::save(Record bill, const LoadedRow& loaded) const
 {
     UnitOfWork work(folder_, QStringList{kFile});
     const Connection& db = work.db();
@@ -105,18 +105,18 @@ SavedRecord ContasPagar::save(Record bill, const LoadedRow& loaded) const
     return saved;
 }
 
-bool ContasPagar::remove(const QString& code) const
+bool PayablesLedger::remove(const QString& code) const
 {
     return store_.remove(code);
 }
 
-bool ContasPagar::documentUsed(const QString& number) const
+bool PayablesLedger::documentUsed(const QString& number) const
 {
     const Connection db = Connection::open(folder_, kFile);
     return db.scalar(QStringLiteral("SELECT 1 FROM CADA WHERE C3 = ? LIMIT 1"), {number}).isValid();
 }
 
-QList<Record> ContasPagar::inCodeOrder() const
+QList<Record> PayablesLedger::inCodeOrder() const
 {
     QList<Record> out;
     const Connection db = Connection::open(folder_, kFile);
@@ -127,12 +127,12 @@ QList<Record> ContasPagar::inCodeOrder() const
     return out;
 }
 
-std::optional<QString> ContasPagar::browse(Browse step, const QString& code) const
+std::optional<QString> PayablesLedger::browse(Browse step, const QString& code) const
 {
     return store_.browse(step, code);
 }
 
-ContasPagar::Found ContasPagar::read(const QString& where, const QVariantList& params, const QString& order,
+PayablesLedger::Found PayablesLedger::read(const QString& where, const QVariantList& params, const QString& order,
                                      const QString& amount) const
 {
     Found found;
@@ -145,31 +145,31 @@ ContasPagar::Found ContasPagar::read(const QString& where, const QVariantList& p
     return found;
 }
 
-ContasPagar::Found ContasPagar::search(State state) const
+PayablesLedger::Found PayablesLedger::search(State state) const
 {
     return read(kStateIs, {stateLetter(state)}, QStringLiteral("C2, ") + kCodeOrder,
                 state == State::Open ? QStringLiteral("C5") : QStringLiteral("C14"));
 }
 
-ContasPagar::Found ContasPagar::search(State state, const QDate& from, const QDate& to) const
+PayablesLedger::Found PayablesLedger::search(State state, const QDate& from, const QDate& to) const
 {
     const QString day = state == State::Open ? QStringLiteral("C2") : QStringLiteral("C11");
     return read(kStateIs + QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(day), {stateLetter(state), from, to},
                 day + QStringLiteral(", ") + kCodeOrder, state == State::Open ? QStringLiteral("C5") : QStringLiteral("C14"));
 }
 
-QList<Record> ContasPagar::newestFirst() const
+QList<Record> PayablesLedger::newestFirst() const
 {
     return read(QStringLiteral("1"), {}, QStringLiteral("CAST(CODIGO AS INTEGER) DESC, CODIGO DESC, rowid DESC"), QString()).bills;
 }
 
-bool ContasPagar::isPaid(const QString& code) const
+bool PayablesLedger::isPaid(const QString& code) const
 {
     const Connection db = Connection::open(folder_, kFile);
     return db.scalar(QStringLiteral("SELECT 1 FROM CADA WHERE CODIGO = ? AND ") + kStateIs, {code, QStringLiteral("B")}).isValid();
 }
 
-ContasPagar::Settled ContasPagar::settle(const QString& code, const QDate& paidOn, Money paid, bool cashDebit,
+PayablesLedger::Settled PayablesLedger::settle(const QString& code, const QDate& paidOn, Money paid, bool cashDebit,
                                          const QDate& today) const
 {
     UnitOfWork work(folder_, QStringList{kFile, cashbook::kCashFile});

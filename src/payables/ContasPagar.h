@@ -15,7 +15,7 @@ using registers::Record;
 // The payables ledger: "Pagar.mdb", table CADA, one row per bill, six-digit
 // codes that go on past "999999". Records hold the columns as the window
 // shows them ("dd/mm/yyyy", "1.500,50"). Every failure throws DbError.
-class ContasPagar {
+class PayablesLedger {
 public:
     static const QString kFile;
     static const QString kTable;
@@ -26,7 +26,7 @@ public:
     // to the settlement; the carried ones (C7, C20 to C22) no window fills.
     static const QStringList& registerColumns();
 
-    explicit ContasPagar(DataFolder folder);
+    explicit PayablesLedger(DataFolder folder);
 
     // The highest stored code (as numbers compare), or an empty text.
     QString highestCode() const;

@@ -200,9 +200,9 @@ void PayablesSearchWindow::run(std::function<void()> search)
     lastSearch_();
 }
 
-ContasPagar::State PayablesSearchWindow::state() const
+PayablesLedger::State PayablesSearchWindow::state() const
 {
-    return a1_->currentIndex() == 1 ? ContasPagar::State::Paid : ContasPagar::State::Open;
+    return a1_->currentIndex() == 1 ? PayablesLedger::State::Paid : PayablesLedger::State::Open;
 }
 
 void PayablesSearchWindow::show(const QList<Record>& bills)
@@ -232,7 +232,7 @@ void PayablesSearchWindow::showTotal(const Money& total)
 
 void PayablesSearchWindow::searchByState()
 {
-    const ContasPagar::State chosen = state();
+    const PayablesLedger::State chosen = state();
     run([this, chosen] {
         tl_->setText(QStringLiteral("0,00"));
         runShowingDataErrors(*services_.prompt, [this, chosen] {
@@ -252,7 +252,7 @@ void PayablesSearchWindow::searchByPeriod()
 {
     dateRule(d1_);
     dateRule(d2_);
-    const ContasPagar::State chosen = state();
+    const PayablesLedger::State chosen = state();
     const QDate from = d1_->dateOrToday(services_.today());
     const QDate to = d2_->dateOrToday(services_.today());
     run([this, chosen, from, to] {
@@ -310,18 +310,16 @@ void PayablesSearchWindow::settle()
     }
     dateRule(q5_);
     const bool debit = services_.prompt->yesNo(QStringLiteral("Deseja debitar o caixa?"));
-    ContasPagar::Settled settled = ContasPagar::Settled::NotFound;
-    try {
-        settled = ledger_.settle(code, q5_->dateOrToday(services_.today()), *amount, debit, services_.today());
-    } catch (const DbError& e) {
-        services_.prompt->message(QStringLiteral("Erro ao baixar a conta.\n") + e.message());
+    PayablesLedger::Settled settled = PayablesLedger::Settled::NotFound;
+    if (!runShowingDataErrors(*services_.prompt, QStringLiteral("Erro ao baixar a conta."), [&] {
+            settled = ledger_.settle(code, q5_->dateOrToday(services_.today()), *amount, debit, services_.today());
+        }))
         return;
-    }
     // The list shows the bill as it now stands: paid, it leaves "BUSCA A
     // PAGAR" and its total; gone or paid elsewhere, the list says so too.
     lastSearch_();
-    if (settled != ContasPagar::Settled::Done) {
-        services_.prompt->message(settled == ContasPagar::Settled::AlreadyPaid
+    if (settled != PayablesLedger::Settled::Done) {
+        services_.prompt->message(settled == PayablesLedger::Settled::AlreadyPaid
                                       ? QStringLiteral("Esta conta já foi baixada.")
                                       : QStringLiteral("Esta conta não existe mais; nada foi gravado."));
         return;
@@ -386,7 +384,7 @@ PayablesReportsWindow::PayablesReportsWindow(Services& services, QWidget* parent
     for (MaskEdBox* d : {d1_, d2_}) {
         // Light yellow once entered, and it stays so.
         d->setProperty("kvPlainField", true);
-        EnterComoTab(d);
+        enterActsAsTab(d);
         onFocusGained(d, [d] {
             QPalette p = d->palette();
             p.setColor(QPalette::Base, kFocusColor);

@@ -36,7 +36,7 @@ private:
     void showTotal(const Money& total);
     void dateRule(MaskEdBox* box);
     void clearSettlement();
-    ContasPagar::State state() const;
+    PayablesLedger::State state() const;
     // Runs a search and keeps it, so that a settlement can show its effect.
     void run(std::function<void()> search);
 
@@ -44,7 +44,7 @@ private:
     std::function<void()> lastSearch_;
 
     Services& services_;
-    ContasPagar ledger_;
+    PayablesLedger ledger_;
     QComboBox* a1_ = nullptr;
     MaskEdBox* d1_ = nullptr;
     MaskEdBox* d2_ = nullptr;

@@ -59,7 +59,7 @@ PayablesWindow::PayablesWindow(Services& services, QWidget* parent)
     prepareWindow(this);
 
     runShowingDataErrors(*services_.prompt, [this] { fillLists(); });
-    limpa();
+    clearForm();
 }
 
 void PayablesWindow::buildControls(int top)
@@ -73,7 +73,7 @@ void PayablesWindow::buildControls(int top)
     };
     const Command commands[] = {
         {"Command1", "mnuGrava", ButtonPicture::Save, [this] { save(); }},
-        {"Command2", "mnuNovo", ButtonPicture::New, [this] { limpa(); }},
+        {"Command2", "mnuNovo", ButtonPicture::New, [this] { clearForm(); }},
         {"Command3", "mnuRelanca", ButtonPicture::Repeat, [this] { repeatNewestBill(); }},
         {"Command4", "mnuExclui", ButtonPicture::Delete, [this] { remove(); }},
         {"Command5", "mnuPesquisa", ButtonPicture::Search,
@@ -163,8 +163,8 @@ void PayablesWindow::buildControls(int top)
     QWidget* order[] = {c1_, c2_, c3_, c4_, c5, c6_, c8_, c9_, c10_, c15};
     for (int i = 0; i + 1 < 10; ++i) setTabOrder(order[i], order[i + 1]);
 
-    CompletaCombo(c6_);
-    CompletaCombo(c10_);
+    completeAsTyped(c6_);
+    completeAsTyped(c10_);
     onFocusLost(c1_, [this] { dateRule(c1_); });
     onFocusLost(c2_, [this] { dateRule(c2_); });
     onFocusLost(c3_, [this] { documentLeft(); });
@@ -176,8 +176,8 @@ void PayablesWindow::fillLists()
     // Two suppliers of one name are two entries: each is a row of the register.
     c6_->addItems(registers::valuesOfEveryRow(services_.data, kSupplierFile, QStringLiteral("CLI"), QStringLiteral("A2")));
     c6_->setEditText(QString());
-    fillFromList(c10_, services_.data, ListaA1::CentrosCusto());
-    fillFromList(c4_, services_.data, ListaA1::FormasPagamento());
+    fillFromList(c10_, services_.data, PickList::costCentres());
+    fillFromList(c4_, services_.data, PickList::paymentForms());
 }
 
 QString PayablesWindow::text(const QString& column) const
@@ -211,7 +211,7 @@ void PayablesWindow::setText(const QString& column, const QString& value)
     }
 }
 
-void PayablesWindow::limpa()
+void PayablesWindow::clearForm()
 {
     const QString today = dates::show(services_.today());
     for (const char* c : {"C20", "C21", "C22", "C3", "C4", "C6", "C7", "C9", "C10", "C11", "C15", "CD"})
@@ -226,7 +226,7 @@ void PayablesWindow::limpa()
 
 void PayablesWindow::fill(const Record& bill)
 {
-    for (const QString& c : ContasPagar::columns())
+    for (const QString& c : PayablesLedger::columns())
         if (c != QLatin1String("CODIGO")) setText(c, bill.value(c));
 }
 
@@ -240,10 +240,10 @@ void PayablesWindow::loadBillOfCode()
     c1_->setFocus();
 }
 
-void PayablesWindow::MostraConta(const Loaded<Record>& loaded)
+void PayablesWindow::showBill(const Loaded<Record>& loaded)
 {
     const Record& bill = loaded.record;
-    for (const QString& c : ContasPagar::columns())
+    for (const QString& c : PayablesLedger::columns())
         if (c != QLatin1String("C8")) setText(c == QLatin1String("CODIGO") ? QStringLiteral("CD") : c, QString());
     cd_->setText(bill.value(QStringLiteral("CODIGO")));
     fill(bill);
@@ -256,7 +256,7 @@ void PayablesWindow::browse(Browse step)
     runShowingDataErrors(*services_.prompt, [&] {
         const auto code = ledger_.browse(step, cd_->text());
         if (!code) return;
-        if (const auto bill = ledger_.load(*code)) MostraConta(*bill);
+        if (const auto bill = ledger_.load(*code)) showBill(*bill);
     });
 }
 
@@ -277,7 +277,7 @@ void PayablesWindow::documentLeft()
 Record PayablesWindow::recordFromFields() const
 {
     Record r;
-    for (const QString& c : ContasPagar::columns())
+    for (const QString& c : PayablesLedger::columns())
         r.insert(c, text(c == QLatin1String("CODIGO") ? QStringLiteral("CD") : c));
     return r;
 }
@@ -299,12 +299,10 @@ void PayablesWindow::save()
     dateRule(c2_);
     if (text(QStringLiteral("C5")).trimmed().isEmpty()) setText(QStringLiteral("C5"), QStringLiteral("0,00"));
     SavedRecord saved;
-    try {
-        saved = ledger_.save(recordFromFields(), loaded_);
-    } catch (const DbError& e) {
-        services_.prompt->message(QStringLiteral("Erro ao gravar a conta.\n") + e.messageNaming(captions_));
+    if (!runShowingDataErrors(
+            *services_.prompt, QStringLiteral("Erro ao gravar a conta."), [&] { saved = ledger_.save(recordFromFields(), loaded_); },
+            captions_))
         return;
-    }
     if (!savedOrTold(*services_.prompt, saved.outcome)) {
         if (saved.outcome == SaveOutcome::ChangedElsewhere) loadBillOfCode();
         return;
@@ -336,12 +334,12 @@ void PayablesWindow::remove()
     const QString code = cd_->text();
     // Deleted from another computer meanwhile: gone all the same.
     if (!code.isEmpty() && !runShowingDataErrors(*services_.prompt, [&] { (void)ledger_.remove(code); })) return;
-    limpa();
+    clearForm();
 }
 
 void PayablesWindow::editCostCentres()
 {
-    IncluiOuExcluiItem(c10_, services_, ListaA1::CentrosCusto(), false);
+    addOrRemoveEntry(c10_, services_, PickList::costCentres(), false);
 }
 
 }  // namespace kv::payables

@@ -29,7 +29,7 @@ public:
     // Loads the bill whose code the hidden CD holds (BUSCA).
     void loadBillOfCode();
     // Clears the window for a new bill.
-    void limpa();
+    void clearForm();  // limpa
 
     void save();
     // The bill with the highest code again, due thirty days later and
@@ -51,11 +51,11 @@ private:
     void documentLeft();
     Record recordFromFields() const;
     // MostraConta: every field but C8 emptied, then the bill shown.
-    void MostraConta(const Loaded<Record>& loaded);
+    void showBill(const Loaded<Record>& loaded);
     void fill(const Record& bill);
 
     Services& services_;
-    ContasPagar ledger_;
+    PayablesLedger ledger_;
     QMap<QString, QWidget*> fields_;
     // The caption over each box, by its column, for the messages about what was typed.
     FieldCaptions captions_;

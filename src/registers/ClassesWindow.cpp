@@ -91,9 +91,9 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
     bind(QStringLiteral("m6"), capacity);
     bind(QStringLiteral("P2"), teacher_);
     bindCode(code, true);
-    SomenteDigitos(capacity);
-    CompletaCombo(modality_);
-    CompletaCombo(teacher_);
+    digitKeysOnly(capacity);
+    completeAsTyped(modality_);
+    completeAsTyped(teacher_);
     onFocusLost(modality_, [this] { filterByModality(); });
     bindGrid(list, classesSpec().columns, QStringLiteral("m2"));
 
@@ -116,10 +116,10 @@ void ClassesRegister::afterSave()
     showNextCode();
 }
 
-void ClassesRegister::limpa()
+void ClassesRegister::clearForm()
 {
     filter_.reset();
-    RegisterWindow::limpa();
+    RegisterWindow::clearForm();
 }
 
 void ClassesRegister::refreshGrid()

@@ -15,13 +15,13 @@ public:
 
     // The list of the classes of the modality in the modality box, in code order.
     void filterByModality();
-    void limpa() override;
+    void clearForm() override;  // limpa
 
 protected:
     void afterSave() override;
     void refreshGrid() override;
     void refillLists() override;
-    QStringList keptByLimpa() const override { return {QStringLiteral("P2")}; }
+    QStringList keptByClear() const override { return {QStringLiteral("P2")}; }  // keptByLimpa
 
 private:
     void showModality(const QString& modality);

@@ -117,7 +117,7 @@ void RegisterWindow::buildCommands(const QList<Command>& commands, QWidget* butt
     using shell::ButtonPicture;
     const ButtonPicture pictures[] = {ButtonPicture::Save, ButtonPicture::New, ButtonPicture::Delete,
                                       ButtonPicture::Print, ButtonPicture::Back};
-    const std::function<void()> actions[] = {[this] { save(); }, [this] { limpa(); }, [this] { remove(); },
+    const std::function<void()> actions[] = {[this] { save(); }, [this] { clearForm(); }, [this] { remove(); },
                                              [this] { print(); }, [this] { close(); }};
     const QStringList tips{QStringLiteral("Grava"), QStringLiteral("Novo"), QStringLiteral("Exclui"),
                            QStringLiteral("Imprime"), QStringLiteral("Volta")};
@@ -167,7 +167,7 @@ void RegisterWindow::bindCode(QWidget* box, bool digitsOnly)
 {
     codeBox_ = box;
     if (auto* line = qobject_cast<QLineEdit*>(box)) line->setMaxLength(store_.spec().codeWidth);
-    if (digitsOnly) SomenteDigitos(box);
+    if (digitsOnly) digitKeysOnly(box);
     onFocusGained(box, [] { setNormalPointer(); });
     onFocusLost(box, [this] { lookUpCode(); });
 }
@@ -175,7 +175,7 @@ void RegisterWindow::bindCode(QWidget* box, bool digitsOnly)
 void RegisterWindow::bindName(QComboBox* box)
 {
     nameBox_ = box;
-    CompletaCombo(box);
+    completeAsTyped(box);
     onFocusLost(box, [this] { lookUpName(); });
 }
 
@@ -223,7 +223,7 @@ void RegisterWindow::fillGrid()
         for (const QString& c : gridColumns_) cells << r.value(c);
         grid_->addItem(cells.join(QLatin1Char('\t')));
     }
-    ListraGrade(grid_);
+    stripeRows(grid_);
 }
 
 void RegisterWindow::refillLists()
@@ -315,13 +315,13 @@ void RegisterWindow::save()
     runShowingDataErrors(*services_.prompt, [this] { afterSave(); });
 }
 
-void RegisterWindow::limpa()
+void RegisterWindow::clearForm()
 {
     // The field that had the focus does its leaving work first: run after
     // the emptying, a date box would show today again and the modality box
     // would empty the list (the menu entries take no focus of their own).
     codeBox_->setFocus();
-    const QStringList kept = keptByLimpa();
+    const QStringList kept = keptByClear();
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
         if (!kept.contains(it.key())) setFieldText(it.value(), QString());
     loadShowingDataErrors(this, *services_.prompt, [this] {
@@ -337,7 +337,7 @@ void RegisterWindow::remove()
     const QString code = fieldText(codeBox_);
     // Deleted from another computer meanwhile: gone all the same.
     if (!runShowingDataErrors(*services_.prompt, [this, code] { (void)store_.remove(code); })) return;
-    limpa();
+    clearForm();
 }
 
 void RegisterWindow::print()

@@ -60,7 +60,7 @@ public:
     RegisterWindow(Services& services, RegisterSpec spec, Texts texts, QWidget* parent = nullptr);
 
     // Public members of the register windows.
-    virtual void limpa();
+    virtual void clearForm();  // limpa
     void save();
     void remove();
     void print();
@@ -101,7 +101,7 @@ protected:
     virtual void gridDoubleClicked(int row);        // the row's cells into the fields
     virtual QList<ReportFilter> reportFilters() const { return {}; }
     virtual void refillLists();                     // the pick lists that limpa refills
-    virtual QStringList keptByLimpa() const { return {}; }  // columns that limpa leaves
+    virtual QStringList keptByClear() const { return {}; }  // columns that limpa leaves (keptByLimpa)
 
     void lookUpCode();
     void lookUpName();

@@ -100,8 +100,8 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
     // Digits only: a code with other characters would break the numbering.
     bindCode(code, true);
     bindName(name);
-    CompletaCombo(modality);
-    CompletaCombo(shift);
+    completeAsTyped(modality);
+    completeAsTyped(shift);
     bindGrid(list, {QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"), QStringLiteral("p16")},
              QStringLiteral("p2"));
 

@@ -56,7 +56,7 @@ Loaded<QList<Contact>> loadContactsOf(const Connection& db, const QString& code)
 
 }  // namespace
 
-QString FormataTelefone(const QString& text)
+QString formatPhone(const QString& text)
 {
     if (text.size() == 9) return QLatin1Char('(') + text.left(2) + QLatin1Char(')') + text.mid(2, 3) + QLatin1Char('-') + text.mid(5);
     if (text.size() == 10) return QLatin1Char('(') + text.left(2) + QLatin1Char(')') + text.mid(2, 4) + QLatin1Char('-') + text.mid(6);

@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "services/Prompt.h"
+#include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
@@ -131,7 +132,7 @@ void SupplierRegister::buildToolbar(QWidget* bar)
     };
     const Action actions[] = {
         {"Command16", "mnuGrava", "Grava ", "Grava", ButtonPicture::Save, &SupplierRegister::save},
-        {"Command3", "mnuNovo", "Novo   ", "Novo", ButtonPicture::New, &SupplierRegister::novo},
+        {"Command3", "mnuNovo", "Novo   ", "Novo", ButtonPicture::New, &SupplierRegister::startNew},
         {"Command2", "mnuApaga", "Apaga  ", "Apaga", ButtonPicture::Delete, &SupplierRegister::remove},
         {"Command7", "mnuVolta", "Volta", "Volta", ButtonPicture::Back, nullptr},
     };
@@ -181,9 +182,9 @@ void SupplierRegister::buildRecordTab(QWidget* page)
     code_ = blueBox(page, QStringLiteral("A1"));
     // Digits only: a code that is not a number would upset the numbering.
     code_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), code_));
-    SomenteDigitos(code_);
+    digitKeysOnly(code_);
     name_ = listBox(page, QStringLiteral("a2"));
-    CompletaCombo(name_);
+    completeAsTyped(name_);
     lookUp_ = shell::commandButton(page, QStringLiteral("Command17"), QStringLiteral("Busca"),
                             style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(330));
     date_ = new MaskEdBox(QStringLiteral("##/##/####"), page);
@@ -245,7 +246,7 @@ void SupplierRegister::buildRecordTab(QWidget* page)
     ++line;
 
     carrier_ = listBox(page, QStringLiteral("A24"));
-    CompletaCombo(carrier_);
+    completeAsTyped(carrier_);
     carriers_ = new QToolButton(page);
     carriers_->setObjectName(QStringLiteral("Command8"));
     carriers_->setText(QStringLiteral("<<"));
@@ -309,7 +310,7 @@ void SupplierRegister::buildRecordTab(QWidget* page)
     onFocusLost(name_, [this] { lookUpName(); });
     onFocusLost(date_, [this] { dateRule(); });
     for (QLineEdit* phone : {phone1, phone2, fax})
-        onFocusLost(phone, [phone] { phone->setText(FormataTelefone(phone->text())); });
+        onFocusLost(phone, [phone] { phone->setText(formatPhone(phone->text())); });
     onFocusGained(taxNumber_, [this] { taxNumberEntered(); });
     onFocusLost(taxNumber_, [this] { taxNumberLeft(); });
 
@@ -389,10 +390,10 @@ void SupplierRegister::taxNumberEntered()
 bool SupplierRegister::taxNumberValid() const
 {
     const QString digits = taxNumber_->value();
-    if (digits.size() == 11) return ValidaCPF(digits, nullptr) == QLatin1String("True");
+    if (digits.size() == 11) return checkCpfDigits(digits, nullptr) == QLatin1String("True");
     if (digits.size() != 14) return false;
     const QString shown = digits.left(8) + QLatin1Char('/') + digits.mid(8, 4) + QLatin1Char('-') + digits.mid(12);
-    return ValidaCNPJ(shown, nullptr) == QLatin1String("True");
+    return checkCnpjDigits(shown, nullptr) == QLatin1String("True");
 }
 
 void SupplierRegister::taxNumberLeft()
@@ -402,11 +403,11 @@ void SupplierRegister::taxNumberLeft()
     if (digits.size() == 11) {
         taxNumber_->setEditMask(kCpfLeft);
         taxNumber_->setValue(digits);
-        valid = ValidaCPF(digits, services_.prompt) == QLatin1String("True");
+        valid = checkCpfDigits(digits, services_.prompt) == QLatin1String("True");
     } else if (digits.size() == 14) {
         taxNumber_->setEditMask(kCnpjLeft);
         taxNumber_->setValue(digits);
-        valid = ValidaCNPJ(taxNumber_->text(), services_.prompt) == QLatin1String("True");
+        valid = checkCnpjDigits(taxNumber_->text(), services_.prompt) == QLatin1String("True");
     }
     if (valid) return;
     taxNumber_->setEditMask(kTaxDigits);
@@ -433,7 +434,7 @@ void SupplierRegister::setTaxNumberMask(const QString& stored, bool keepOtherwis
 
 // ---------------------------------------------------------------- showing a supplier
 
-void SupplierRegister::PreencheFornecedor(const Loaded<std::optional<Record>>& loaded, bool browsing)
+void SupplierRegister::showSupplier(const Loaded<std::optional<Record>>& loaded, bool browsing)
 {
     if (loaded.row.isLoaded()) loaded_ = loaded.row;
     if (const std::optional<Record>& found = loaded.record) {
@@ -461,25 +462,24 @@ void SupplierRegister::reloadContacts()
 
 void SupplierRegister::lookUpCode()
 {
-    setBusyPointer();
+    BusyWork busy(this);
     Loaded<std::optional<Record>> found;
     if (runShowingDataErrors(*services_.prompt, [&] { found = store_.loadByCode(code_->text()); }))
-        PreencheFornecedor(found, false);
-    setNormalPointer();
+        showSupplier(found, false);
 }
 
 void SupplierRegister::lookUpName()
 {
     Loaded<std::optional<Record>> found;
     if (runShowingDataErrors(*services_.prompt, [&] { found = store_.loadByName(name_->currentText()); }))
-        PreencheFornecedor(found, false);
+        showSupplier(found, false);
 }
 
 void SupplierRegister::browse(Browse step)
 {
     SupplierStore::Step s;
     if (!runShowingDataErrors(*services_.prompt, [&] { s = store_.browse(step, code_->text()); }) || !s.changes) return;
-    PreencheFornecedor({s.record, s.row}, true);
+    showSupplier({s.record, s.row}, true);
 }
 
 // ---------------------------------------------------------------- save, new, delete
@@ -519,12 +519,13 @@ void SupplierRegister::save()
         return;
     }
     code_->setText(formatCode(code_->text(), SupplierStore::kCodeWidth));
-    setBusyPointer();
     SavedRecord saved;
-    if (!runShowingDataErrors(*services_.prompt,
-                              [&] { saved = store_.save(recordFromFields(), contactsShown(), loaded_, loadedContacts_); }))
-        return;
-    setNormalPointer();
+    {
+        BusyWork busy(this);
+        if (!runShowingDataErrors(*services_.prompt,
+                                  [&] { saved = store_.save(recordFromFields(), contactsShown(), loaded_, loadedContacts_); }))
+            return;
+    }
     if (!savedOrTold(*services_.prompt, saved.outcome)) {
         if (saved.outcome == SaveOutcome::ChangedElsewhere) lookUpCode();
         return;
@@ -535,7 +536,7 @@ void SupplierRegister::save()
     services_.prompt->message(QStringLiteral(" Operação realizada com  sucesso."), kCaption, PromptIcon::Information);
 }
 
-void SupplierRegister::novo()
+void SupplierRegister::startNew()
 {
     runShowingDataErrors(*services_.prompt, [this] { refillLists(); });
     contacts_->clearRows();
@@ -560,11 +561,13 @@ void SupplierRegister::remove()
         return;
     }
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
-    setBusyPointer();
     const QString code = code_->text();
-    // Deleted from another computer meanwhile: gone all the same.
-    if (!runShowingDataErrors(*services_.prompt, [&] { (void)store_.remove(code); })) return;
-    novo();
+    {
+        BusyWork busy(this);
+        // Deleted from another computer meanwhile: gone all the same.
+        if (!runShowingDataErrors(*services_.prompt, [&] { (void)store_.remove(code); })) return;
+    }
+    startNew();
 }
 
 // ---------------------------------------------------------------- contacts, carriers, supplier list

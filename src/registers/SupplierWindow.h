@@ -34,7 +34,7 @@ public:
     void lookUpName();
 
     void save();
-    void novo();
+    void startNew();  // novo
     void remove();
 
     // "Lançar": the contact line into the contact list.
@@ -64,7 +64,7 @@ private:
     // them first); found or not, the contacts of the code shown are reloaded.
     // A row read replaces the one the window's save rechecks (a name no
     // supplier has reads none, and leaves the record on screen as it was read).
-    void PreencheFornecedor(const Loaded<std::optional<Record>>& found, bool browsing);
+    void showSupplier(const Loaded<std::optional<Record>>& found, bool browsing);  // PreencheFornecedor
     void reloadContacts();
     void refillLists();
     void showToday();

@@ -49,7 +49,7 @@ QLineEdit* digitsBox(QWidget* parent, const char* name, int maxLength)
 {
     QLineEdit* box = textBox(parent, QString::fromLatin1(name));
     box->setMaxLength(maxLength);
-    FiltraDecimal(box);
+    decimalKeysOnly(box);
     setShows(box, Widest::Figure);  // a count of instalments or days
     return box;
 }
@@ -145,7 +145,7 @@ InstalmentDialog::InstalmentDialog(Services& services, Kind kind, QWidget* paren
     prepareWindow(this);
     if (!sale) {
         auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-        connect(f1, &QShortcut::activated, this, &InstalmentDialog::confirma);
+        connect(f1, &QShortcut::activated, this, &InstalmentDialog::confirmInstalments);
         auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
         connect(f2, &QShortcut::activated, this, &QWidget::close);
         runShowingDataErrors(*services_.prompt, [this] {
@@ -172,7 +172,7 @@ InstalmentDialog::InstalmentDialog(Services& services, Kind kind, QWidget* paren
     });
     connect(launch_, &QPushButton::clicked, this, &InstalmentDialog::addLine);
     connect(lines_, &FlexGrid::rowDoubleClicked, this, &InstalmentDialog::removeLine);
-    connect(confirm, &QPushButton::clicked, this, &InstalmentDialog::confirma);
+    connect(confirm, &QPushButton::clicked, this, &InstalmentDialog::confirmInstalments);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     count_->setFocus();
 }
@@ -255,7 +255,7 @@ void InstalmentDialog::addLine()
     instalments_.append(line);
     lines_->addItems({{dates::show(line.due), line.value.format(), line.destination}});
     if (kind_ == Kind::Sale) {
-        ListraGrade(lines_);
+        stripeRows(lines_);
         count_->setFocus();
     } else {
         value_->setFocus();
@@ -272,7 +272,7 @@ void InstalmentDialog::removeLine(int row)
         lines_->removeItem(row);
 }
 
-void InstalmentDialog::confirma()
+void InstalmentDialog::confirmInstalments()
 {
     const QList<InstalmentLine>& lines = instalments_;
     const bool posted = runShowingDataErrors(*services_.prompt, [&] {

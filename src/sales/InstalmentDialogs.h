@@ -36,7 +36,7 @@ public:
     // "< LANÇA", a double click on a line, and the posting (closes when done).
     void addLine();
     void removeLine(int row);
-    void confirma();
+    void confirmInstalments();  // confirma
 
     QWidget* field(const QString& name) const;
     QString text(const QString& name) const;

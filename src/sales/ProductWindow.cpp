@@ -50,7 +50,7 @@ ProductRegister::ProductRegister(Services& services, QWidget* parent)
                   {{QStringLiteral("Command20"), QStringLiteral("as"), QStringLiteral("Grava  "), ButtonPicture::Save,
                     QStringLiteral("Grava"), [this] { save(); }},
                    {QStringLiteral("Command19"), QStringLiteral("sd"), QStringLiteral("Novo   "), ButtonPicture::New,
-                    QStringLiteral("Novo"), [this] { limpa(); }},
+                    QStringLiteral("Novo"), [this] { clearForm(); }},
                    {QStringLiteral("Command18"), QStringLiteral("fg"), QStringLiteral("Exclui  "), ButtonPicture::Delete,
                     QStringLiteral("Exclui"), [this] { remove(); }},
                    {QStringLiteral("Command37"), QStringLiteral("sdfsdf"), QStringLiteral("Movimento"), ButtonPicture::Next,
@@ -71,7 +71,7 @@ ProductRegister::ProductRegister(Services& services, QWidget* parent)
     setTextOf(fields_.value(QStringLiteral("A9")), QStringLiteral("0"));
     setTextOf(fields_.value(QStringLiteral("A6")), QStringLiteral("0"));
     runShowingDataErrors(*services_.prompt, [this] {
-        fillFromList(group_, services_.data, ListaA1::GruposProduto());
+        fillFromList(group_, services_.data, PickList::productGroups());
         QStringList suppliers;
         for (const Record& r : registers::SupplierStore(services_.data).allByName())
             suppliers << r.value(QStringLiteral("A2"));
@@ -105,7 +105,7 @@ void ProductRegister::buildFields(QWidget* page)
     code_ = valueLabel(page, QStringLiteral("nr1"), kRed, 1100);
     description_ = listBox(page, QStringLiteral("A1"));
     barcode_ = textBox(page, QStringLiteral("A2"));
-    SomenteDigitos(barcode_);
+    digitKeysOnly(barcode_);
     auto* plus = new QToolButton(page);
     plus->setObjectName(QStringLiteral("Label1"));
     plus->setText(QStringLiteral("+"));
@@ -143,11 +143,11 @@ void ProductRegister::buildFields(QWidget* page)
     ++line;
 
     auto* minimum = textBox(page, QStringLiteral("a6"));
-    SomenteDigitos(minimum);
+    digitKeysOnly(minimum);
     auto* price = amountBox(page, QStringLiteral("a7"));
     auto* second = amountBox(page, QStringLiteral("a8"));
     auto* stock = textBox(page, QStringLiteral("A9"));
-    SomenteDigitos(stock);
+    digitKeysOnly(stock);
     auto* discount = amountBox(page, QStringLiteral("des"));
     auto* discountRow = new QHBoxLayout;
     discountRow->addWidget(discount, 1);
@@ -266,10 +266,10 @@ void ProductRegister::fillList()
     description_->setEditText(typed);
     count_->setText(QString::number(all.lines.size()));
     if (!all.lines.isEmpty()) value_->setText(all.total.format());
-    ListraGrade(grid_);
+    stripeRows(grid_);
 }
 
-void ProductRegister::limpa()
+void ProductRegister::clearForm()
 {
     for (const char* c : {"A20", "A2", "A4", "A5", "A10", "A12", "A13"}) setTextOf(fields_.value(QString::fromLatin1(c)), {});
     for (const char* c : {"A9", "A6"}) setTextOf(fields_.value(QString::fromLatin1(c)), QStringLiteral("0"));
@@ -334,7 +334,7 @@ void ProductRegister::remove()
     const QString code = code_->text();
     // Deleted from another computer meanwhile: gone all the same.
     if (!runShowingDataErrors(*services_.prompt, [&] { (void)store_.remove(code); })) return;
-    limpa();
+    clearForm();
 }
 
 void ProductRegister::openMovements()
@@ -384,7 +384,7 @@ void ProductRegister::takeRow(int row)
 
 void ProductRegister::editGroups()
 {
-    IncluiOuExcluiItem(group_, services_, ListaA1::GruposProduto());
+    addOrRemoveEntry(group_, services_, PickList::productGroups());
 }
 
 void ProductRegister::showGroup()
@@ -403,7 +403,7 @@ void ProductRegister::showGroup()
             grid_->addItem(QStringList{p.stock, p.code, p.description, p.price, p.stockValue}.join(QLatin1Char('\t')));
         if (!some.lines.isEmpty()) value_->setText(some.total.format());
     });
-    ListraGrade(grid_);
+    stripeRows(grid_);
 }
 
 void ProductRegister::printStock()

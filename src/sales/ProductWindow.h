@@ -29,7 +29,7 @@ public:
     explicit ProductRegister(Services& services, QWidget* parent = nullptr);
 
     // A new product under the next code; the list and totals rebuilt.
-    void limpa();
+    void clearForm();  // limpa
     void save();
     void remove();
     void openMovements();

@@ -48,7 +48,7 @@ QList<CouponPart> saleCoupon(const CouponSale& sale, const std::optional<QString
          << kSeparator << QStringLiteral(" QTDA  |DESCRICAO                     VLR.UNIT. ") << kSeparator;
     for (const SaleLine& l : sale.lines) {
         QString line = l.quantity.plain();
-        placeAt(body, line, 8, QLatin1Char('|') + RemoveAcentos(l.description));
+        placeAt(body, line, 8, QLatin1Char('|') + withoutAccents(l.description));
         placeAt(body, line, 42, l.unitPrice.format());
         body << line << QString();
     }

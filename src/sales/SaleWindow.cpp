@@ -68,7 +68,7 @@ SaleWindow::SaleWindow(Services& services, QWidget* parent)
         {{QStringLiteral("Command16"), QStringLiteral("sds"), QStringLiteral("F1-Grava"), ButtonPicture::Save,
           QStringLiteral("Grava"), [this] { save(); }},
          {QStringLiteral("Command4"), QStringLiteral("dfgdf"), QStringLiteral("F2-Novo"), ButtonPicture::New,
-          QStringLiteral("Novo"), [this] { novo(); }},
+          QStringLiteral("Novo"), [this] { startNew(); }},
          {QStringLiteral("Command2"), QStringLiteral("dfdf"), QStringLiteral("Imprime"), ButtonPicture::Print,
           QStringLiteral("Imprime"), [this] { print(); }},
          {QStringLiteral("Command5"), QStringLiteral("sdfsdfsd"), QStringLiteral("Volta"), ButtonPicture::Back,
@@ -111,7 +111,7 @@ SaleWindow::SaleWindow(Services& services, QWidget* parent)
         member_->setEditText(QString());
     });
     runShowingDataErrors(*services_.prompt,
-                         [this] { fillFromList(paymentForm_, services_.data, ListaA1::FormasPagamento()); });
+                         [this] { fillFromList(paymentForm_, services_.data, PickList::paymentForms()); });
     runShowingDataErrors(*services_.prompt, [this] {
         description_->addItems(products_.descriptions());
         description_->setCurrentIndex(-1);
@@ -133,7 +133,7 @@ void SaleWindow::buildSalePage(QWidget* page)
     quantity_ = new MaskEdBox(page);
     quantity_->setObjectName(QStringLiteral("un"));
     quantity_->setDisplayFormat(QStringLiteral("00.00"));
-    FiltraDecimal(quantity_);
+    decimalKeysOnly(quantity_);
     setShows(quantity_, Widest::Figure);
     barcode_ = textBox(page, QStringLiteral("br"));
     setShows(barcode_, Widest::Barcode);
@@ -303,7 +303,7 @@ void SaleWindow::addLine()
     barcode_->clear();
     description_->setEditText(QString());
     quantity_->setFocus();
-    ListraGrade(lines_);
+    stripeRows(lines_);
 }
 
 void SaleWindow::fitAmounts()
@@ -328,7 +328,7 @@ void SaleWindow::removeLine(int row)
     else
         lines_->removeItem(row);
     showTotals();
-    ListraGrade(lines_);
+    stripeRows(lines_);
 }
 
 void SaleWindow::setSavingEnabled(bool enabled)
@@ -378,7 +378,7 @@ void SaleWindow::save()
     instalments_->setEnabled(true);
 }
 
-void SaleWindow::novo()
+void SaleWindow::startNew()
 {
     showLines({});
     for (MaskEdBox* box : {discount_, paid_}) box->setValue(kZero);
@@ -424,10 +424,7 @@ void SaleWindow::print()
     const CouponSale sale{number_->text(), saleLines_, member_->currentText(), QString(), shown_};
     std::optional<QString> gym;
     if (!runShowingDataErrors(*services_.prompt, [&] { gym = gymNameForCoupon(services_.data); })) return;
-    QString error;
-    if (!services_.coupons->printSized(saleCoupon(sale, gym, services_.clock->now()), saleCouponFont(), &error))
-        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir.") : error,
-                                  Prompt::defaultCaption(), PromptIcon::Critical);
+    kv::printCoupon(*services_.coupons, *services_.prompt, saleCoupon(sale, gym, services_.clock->now()), saleCouponFont());
 }
 
 void SaleWindow::buildSearchPage(QWidget* page)
@@ -516,7 +513,7 @@ void SaleWindow::search()
     }
     found_->fitColumn(2, totals);
     if (!sales.isEmpty()) foundTotal_->setText(sum.format());
-    ListraGrade(found_);
+    stripeRows(found_);
 }
 
 void SaleWindow::reopen(int row)
@@ -536,7 +533,7 @@ void SaleWindow::reopen(int row)
     showTotals({sale->subtotal, discount, sale->total, sale->paid,
                 sale->paid.isZero() ? Money() : sale->paid - sale->total});
     tabs_->setCurrentIndex(0);
-    ListraGrade(lines_);
+    stripeRows(lines_);
     setSavingEnabled(false);
     setLocked(true);
 }

@@ -55,7 +55,7 @@ StockMovementWindow::StockMovementWindow(Services& services, QWidget* parent)
         {{QStringLiteral("Command20"), QStringLiteral("dfgdf"), QStringLiteral("Grava  "), ButtonPicture::Save,
           QStringLiteral("Grava"), [this] { save(); }},
          {QStringLiteral("Command19"), QStringLiteral("sdfds"), QStringLiteral("Novo  "), ButtonPicture::New,
-          QStringLiteral("Novo"), [this] { novo(); }},
+          QStringLiteral("Novo"), [this] { startNew(); }},
          {QStringLiteral("Command18"), QStringLiteral("sdfsdf"), QStringLiteral("Excluir  "), ButtonPicture::Delete,
           QStringLiteral("Excluir"), [this] { remove(); }},
          {QStringLiteral("Command16"), QStringLiteral("wqewq"), QStringLiteral("Volta"), ButtonPicture::Back,
@@ -129,7 +129,7 @@ void StockMovementWindow::buildFields(QWidget* page)
     stock_ = valueLabel(page, QStringLiteral("es"), kRed);
     code_ = valueLabel(page, QStringLiteral("p2"), kRed);
     quantity_ = textBox(page, QStringLiteral("p3"));
-    SomenteDigitos(quantity_);
+    digitKeysOnly(quantity_);
     cost_ = amountBox(page, QStringLiteral("p4"));
     subtotal_ = new QLabel(page);
     subtotal_->setObjectName(QStringLiteral("p5"));
@@ -328,7 +328,7 @@ void StockMovementWindow::resetHeader()
     supplier_->setEditText(QString());
 }
 
-void StockMovementWindow::novo()
+void StockMovementWindow::startNew()
 {
     runShowingDataErrors(*services_.prompt, [this] { fillRegistered(); });
     showNextNumber();
@@ -345,7 +345,7 @@ void StockMovementWindow::remove()
     }
     const QString number = number_->text();
     if (!runShowingDataErrors(*services_.prompt, [&] { store_.remove(number); })) return;
-    novo();
+    startNew();
 }
 
 void StockMovementWindow::reload(int row)

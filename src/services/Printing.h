@@ -7,6 +7,8 @@
 
 namespace kv {
 
+class Prompt;
+
 // A condition on the rows a report shows, given as values, never as formula
 // text; a report shows the rows that meet all its conditions. Equal compares
 // as the data files do (letter case aside; an empty value matches a column
@@ -87,5 +89,10 @@ public:
         return print(lines, font, error);
     }
 };
+
+// Prints a coupon; a printer that fails is told to the user, with its reason
+// or in the same words for every coupon, and answered false.
+bool printCoupon(CouponPrinter& printer, Prompt& prompt, const QList<CouponPart>& parts, const CouponFont& font);
+bool printCoupon(CouponPrinter& printer, Prompt& prompt, const QStringList& lines, const CouponFont& font);
 
 }  // namespace kv

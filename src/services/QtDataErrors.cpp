@@ -14,12 +14,25 @@ bool runShowingDataErrors(Prompt& prompt, const std::function<void()>& work)
 
 bool runShowingDataErrors(Prompt& prompt, const std::function<void()>& work, const FieldCaptions& captions)
 {
+    return runShowingDataErrors(prompt, QString(), work, captions);
+}
+
+bool runShowingDataErrors(Prompt& prompt, const QString& opening, const std::function<void()>& work)
+{
+    return runShowingDataErrors(prompt, opening, work, FieldCaptions());
+}
+
+bool runShowingDataErrors(Prompt& prompt, const QString& opening, const std::function<void()>& work,
+                          const FieldCaptions& captions)
+{
     try {
         work();
         return true;
     } catch (const DbError& e) {
         setNormalPointer();
-        prompt.message(e.messageNaming(captions), Prompt::defaultCaption(), PromptIcon::Critical);
+        const QString why = e.messageNaming(captions);
+        prompt.message(opening.isEmpty() ? why : opening + QLatin1Char('\n') + why, Prompt::defaultCaption(),
+                       PromptIcon::Critical);
         return false;
     }
 }

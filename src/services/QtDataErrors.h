@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -15,6 +17,11 @@ bool runShowingDataErrors(Prompt& prompt, const std::function<void()>& work);
 // The same for a write of typed values: a value the data layer refuses is
 // told by the caption of the box it came from.
 bool runShowingDataErrors(Prompt& prompt, const std::function<void()>& work, const FieldCaptions& captions);
+// The same with a line of its own above the failure, saying what was not
+// done ("As senhas não foram gravadas.").
+bool runShowingDataErrors(Prompt& prompt, const QString& opening, const std::function<void()>& work,
+                          const FieldCaptions& captions);
+bool runShowingDataErrors(Prompt& prompt, const QString& opening, const std::function<void()>& work);
 
 // The same for the loading of a window: on a failure the window is marked so
 // that the window service does not open it (a window whose data cannot be

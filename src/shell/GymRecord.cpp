@@ -45,7 +45,7 @@ QString taxNumberProblem(const QString& typed)
     // Laid out as the check-digit rules read them.
     const QString laid = cnpj ? digits.left(8) + QLatin1Char('/') + digits.mid(8, 4) + QLatin1Char('-') + digits.right(2)
                               : digits.left(9) + QLatin1Char('-') + digits.right(2);
-    const bool checks = (cnpj ? ValidaCNPJ(laid, nullptr) : ValidaCPF(laid, nullptr)) == QLatin1String("True");
+    const bool checks = (cnpj ? checkCnpjDigits(laid, nullptr) : checkCpfDigits(laid, nullptr)) == QLatin1String("True");
     // One digit repeated passes the check digits but is no one's number.
     if (!checks || digits.count(digits.front()) == digits.size())
         return QStringLiteral("O %1 \"%2\" não é válido: os dígitos verificadores não conferem.")

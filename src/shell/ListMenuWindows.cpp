@@ -3,6 +3,7 @@
 #include "base/Twips.h"
 #include "common/GymRecord.h"
 #include "data/Database.h"
+#include "services/QtDataErrors.h"
 #include "services/WindowService.h"
 #include "shell/StartupRules.h"
 #include "shell/WindowNavigation.h"
@@ -266,13 +267,9 @@ SecondMainWindow::SecondMainWindow(Services& services, QWidget* parent) : QMainW
     f.setPointSize(14);
     nome->setFont(f);
     nome->move(7 * size + tw(240), size / 3);
-    try {
-        nome->setText(gymName(services.data));
-    } catch (const DbError& e) {
-        // The program ends as the first main window's loading does.
-        services.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
+    // The program ends as the first main window's loading does.
+    if (!runShowingDataErrors(*services.prompt, [&] { nome->setText(gymName(services.data)); }))
         services.windows->endProgram();
-    }
     nome->adjustSize();
 }
 
@@ -341,38 +338,34 @@ LayoutWindow::LayoutWindow(Services& services, QWidget* parent) : QWidget(parent
     layout2_->setGeometry(tw(6120), top + tw(4400), tw(2000), tw(400));
     group->addButton(layout1_);
     group->addButton(layout2_);
-    try {
+    runShowingDataErrors(*services.prompt, [&] {
         const auto stored = readLayout(services.data);
         if (stored == QLatin1String("1")) layout1_->setChecked(true);
         if (stored == QLatin1String("2")) layout2_->setChecked(true);
-    } catch (const DbError& e) {
-        services.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
-    }
+    });
     prepareWindow(this);
 }
 
 void LayoutWindow::save()
 {
-    try {
+    // Unless the layout is stored, the program goes on with the layout it has.
+    bool goesOn = false;
+    const bool ran = runShowingDataErrors(*services_.prompt, QStringLiteral("O layout não foi gravado."), [&] {
         const auto stored = readLayout(services_.data);
-        if (stored) {
-            const QString chosen = layout1_->isChecked() ? QStringLiteral("1")
-                                 : layout2_->isChecked() ? QStringLiteral("2")
-                                                         : *stored;
-            if (!writeLayout(services_.data, chosen)) {
-                // The row was deleted since it was read: the program goes on with the layout it has.
-                services_.prompt->message(QStringLiteral("O layout não foi gravado: o arquivo lay.Mdb não tem o registro do layout."),
-                                          Prompt::defaultCaption(), PromptIcon::Critical);
-                return;
-            }
-            services_.prompt->message(QStringLiteral("Operação realizada, o software será fechado para validar a alteração."));
+        if (!stored) return;
+        const QString chosen = layout1_->isChecked() ? QStringLiteral("1")
+                             : layout2_->isChecked() ? QStringLiteral("2")
+                                                     : *stored;
+        if (!writeLayout(services_.data, chosen)) {
+            // The row was deleted since it was read.
+            services_.prompt->message(QStringLiteral("O layout não foi gravado: o arquivo lay.Mdb não tem o registro do layout."),
+                                      Prompt::defaultCaption(), PromptIcon::Critical);
+            goesOn = true;
+            return;
         }
-    } catch (const DbError& e) {
-        // Nothing was stored: the program goes on with the layout it has.
-        services_.prompt->message(QStringLiteral("O layout não foi gravado: ") + e.message(), Prompt::defaultCaption(),
-                                  PromptIcon::Critical);
-        return;
-    }
+        services_.prompt->message(QStringLiteral("Operação realizada, o software será fechado para validar a alteração."));
+    });
+    if (!ran || goesOn) return;
     services_.windows->endProgram();
 }
 

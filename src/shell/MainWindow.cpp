@@ -112,7 +112,7 @@ MainWindow::MainWindow(Services& services, QWidget* parent) : QMainWindow(parent
 
     buildPictures(canvas);
     buildMenus();
-    CentralizaForm(this);
+    centreOnScreen(this);
     load();
 }
 

@@ -1,7 +1,9 @@
 #include "shell/MaintenanceWindows.h"
 
 #include "services/Prompt.h"
+#include "services/QtDataErrors.h"
 #include "services/WindowService.h"
+#include "widgets/BusyWork.h"
 #include "widgets/WindowParts.h"
 
 #include "widgets/EntryFields.h"
@@ -9,7 +11,6 @@
 #include "base/Dates.h"
 #include "base/Twips.h"
 #include "data/Database.h"
-#include "services/QtPointer.h"
 #include "shell/DataBackup.h"
 #include "shell/DatabaseRepair.h"
 #include "shell/GymRecord.h"
@@ -43,15 +44,6 @@ void redBold(QWidget* w, bool bold)
     f.setBold(bold);
     w->setFont(f);
 }
-
-// The hourglass for as long as the work runs, whatever way it ends.
-class BusyPointer {
-public:
-    BusyPointer() { setBusyPointer(); }
-    ~BusyPointer() { setNormalPointer(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 }  // namespace
 
@@ -109,11 +101,7 @@ QLineEdit* GymRecordWindow::box(const QString& name, const QRect& geometry)
 void GymRecordWindow::load()
 {
     std::optional<Loaded<GymRecord>> loaded;
-    try {
-        loaded = loadGymRecordToEdit(services_.data);
-    } catch (const DbError& e) {
-        services_.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
-    }
+    runShowingDataErrors(*services_.prompt, [&] { loaded = loadGymRecordToEdit(services_.data); });
     loaded_ = loaded ? loaded->row : LoadedRow();
     if (!loaded) return;
     const GymRecord& record = loaded->record;
@@ -132,12 +120,7 @@ void GymRecordWindow::save()
     record.address2 = n4_->text();
     record.blockingTolerance = cor_->text();
     SaveOutcome outcome = SaveOutcome::Saved;
-    try {
-        outcome = saveGymRecord(services_.data, record, loaded_);
-    } catch (const DbError& e) {
-        services_.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
-        return;
-    }
+    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = saveGymRecord(services_.data, record, loaded_); })) return;
     switch (outcome) {
     case SaveOutcome::Saved:
         // What the set-up tool changed meanwhile (the name, the CNPJ) shows too.
@@ -222,7 +205,7 @@ void BackupWindow::runBackup()
     const int shown = qtde_->text().toInt();
     DataBackup::Result result;
     {
-        BusyPointer busy;
+        BusyWork busy(this);
         const DataBackup backup(services_.data.path(), services_.today());
         result = backup.run([this, shown](int looked) {
             qtde_->setText(QString::number(shown + looked));
@@ -319,7 +302,7 @@ void MaintenanceWindow::repairAll()
     const DatabaseRepair repair(services_.data.path(), services_.today());
     QList<DatabaseRepair::Outcome> outcomes;
     {
-        BusyPointer busy;
+        BusyWork busy(this);
         for (const QString& file : files) {
             outcomes << repair.repair(file);
             if (outcomes.last().ok) repaired(file);
@@ -342,7 +325,7 @@ void MaintenanceWindow::repairChosen()
     const QString file = chosen.first()->text();
     DatabaseRepair::Outcome outcome;
     {
-        BusyPointer busy;
+        BusyWork busy(this);
         outcome = DatabaseRepair(services_.data.path(), services_.today()).repair(file);
         if (outcome.ok) repaired(file);
     }

@@ -1,5 +1,6 @@
 #include "services/WindowService.h"
 #include "services/Prompt.h"
+#include "services/QtDataErrors.h"
 #include "widgets/EntryFields.h"
 #include "base/Twips.h"
 #include "data/Database.h"
@@ -37,7 +38,8 @@ QLineEdit* hiddenBox(QWidget* parent, const QString& name)
 // told, the box emptied and focused; no record or no value answers false silently.
 bool typedPasswordIsRight(Services& services, QLineEdit* box, const QString& field)
 {
-    const auto password = readScreenPasswordOrReport(services.data, *services.prompt, field);
+    std::optional<ScreenPassword> password;
+    runShowingDataErrors(*services.prompt, [&] { password = readScreenPassword(services.data, field); });
     if (!password || password->state == ScreenPassword::State::NoRecord || password->state == ScreenPassword::State::NoValue)
         return false;
     if (passwordMatches(box->text(), password->stored)) return true;
@@ -246,7 +248,7 @@ PasswordEditor::PasswordEditor(Services& services, QWidget* parent) : QWidget(pa
     QLineEdit* a1 = boxes_.value(QStringLiteral("A1"));
     onFocusGained(a1, [a1] { a1->clear(); });
     // Enter in the main password box presses "OK", rather than walking on to it.
-    EnterComoTab(a1, false);
+    enterActsAsTab(a1, false);
     connect(a1, &QLineEdit::returnPressed, okButton, &QPushButton::click);
     // The window opens ready for the main password, not on its picture buttons.
     a1->setFocus();
@@ -262,12 +264,7 @@ void PasswordEditor::ok()
     QLineEdit* a1 = boxes_.value(QStringLiteral("A1"));
     if (a1->text().isEmpty()) return;
     std::optional<Loaded<QMap<QString, QString>>> record;
-    try {
-        record = readPasswordRecord(services_.data);
-    } catch (const DbError& e) {
-        services_.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
-        return;
-    }
+    if (!runShowingDataErrors(*services_.prompt, [&] { record = readPasswordRecord(services_.data); })) return;
     if (!record) return;
     if (!showRecord(*record)) {
         services_.prompt->message(QStringLiteral("Senha não cadastrada."));
@@ -293,7 +290,8 @@ bool PasswordEditor::showRecord(const Loaded<QMap<QString, QString>>& record)
 void PasswordEditor::save()
 {
     if (boxes_.value(QStringLiteral("A1"))->text().isEmpty()) return;
-    try {
+    bool saved = false;
+    const bool ran = runShowingDataErrors(*services_.prompt, QStringLiteral("As senhas não foram gravadas."), [&] {
         if (!readPasswordRecord(services_.data)) return;
         if (!unlocked()) {
             services_.prompt->message(QStringLiteral(" Acesso não autorizado."));
@@ -311,11 +309,9 @@ void PasswordEditor::save()
             }
             return;
         }
-    } catch (const DbError& e) {
-        services_.prompt->message(QStringLiteral("As senhas não foram gravadas: ") + e.message(), Prompt::defaultCaption(),
-                                  PromptIcon::Critical);
-        return;
-    }
+        saved = true;
+    });
+    if (!ran || !saved) return;
     services_.prompt->message(QStringLiteral("Operação confirmada com sucesso."));
 }
 

@@ -2,7 +2,6 @@
 
 #include "common/DataSchema.h"
 #include "data/Database.h"
-#include "services/Prompt.h"
 
 namespace kv::shell {
 
@@ -25,16 +24,6 @@ ScreenPassword readScreenPassword(const DataFolder& folder, const QString& field
     if (rows.isNull(field)) return {ScreenPassword::State::NoValue, QString()};
     const QString stored = rows.text(field);
     return {stored.isEmpty() ? ScreenPassword::State::Open : ScreenPassword::State::Set, stored};
-}
-
-std::optional<ScreenPassword> readScreenPasswordOrReport(const DataFolder& folder, Prompt& prompt, const QString& field)
-{
-    try {
-        return readScreenPassword(folder, field);
-    } catch (const DbError& e) {
-        prompt.message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
-        return std::nullopt;
-    }
 }
 
 bool passwordMatches(const QString& typed, const QString& stored)

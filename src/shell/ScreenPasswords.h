@@ -7,10 +7,6 @@
 #include <QStringList>
 #include <optional>
 
-namespace kv {
-class Prompt;
-}
-
 namespace kv::shell {
 
 // A screen password as the password record holds it.
@@ -27,11 +23,6 @@ struct ScreenPassword {
 // Reads one field ("A2" … "A9", "A20") of the password record. Throws DbError
 // when the record's file cannot be opened.
 ScreenPassword readScreenPassword(const DataFolder& folder, const QString& field);
-
-// As readScreenPassword, with a failure to read the record shown through the
-// prompt; nothing then.
-std::optional<ScreenPassword> readScreenPasswordOrReport(const DataFolder& folder, Prompt& prompt,
-                                                         const QString& field);
 
 // The typed text is upper-cased and compared exactly with the stored one.
 bool passwordMatches(const QString& typed, const QString& stored);

@@ -2,6 +2,7 @@
 
 #include "data/BusyBudget.h"
 #include "data/Database.h"
+#include "services/QtDataErrors.h"
 #include "services/QtPointer.h"
 #include "services/WindowService.h"
 #include "shell/ListMenuWindows.h"
@@ -34,12 +35,7 @@ bool start(Services& services)
     // screen for half a minute.
     const BusyBudget budget(startupBusyBudget());
     StartupRoute route;
-    try {
-        route = decideStartup(services.data);
-    } catch (const DbError& e) {
-        services.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
-        return false;
-    }
+    if (!runShowingDataErrors(*services.prompt, [&] { route = decideStartup(services.data); })) return false;
     WindowService& w = *services.windows;
     switch (route) {
     case StartupRoute::EndSilently: return false;

@@ -1,6 +1,7 @@
 #include "shell/WindowNavigation.h"
 
 #include "data/Database.h"
+#include "services/QtDataErrors.h"
 #include "services/QtPointer.h"
 #include "services/WindowService.h"
 #include "shell/MainWindow.h"
@@ -27,8 +28,8 @@ void go(Services& services, const Destination& d)
 
 void openProtected(Services& services, const QString& field)
 {
-    const auto password = readScreenPasswordOrReport(services.data, *services.prompt, field);
-    if (!password) return;
+    std::optional<ScreenPassword> password;
+    if (!runShowingDataErrors(*services.prompt, [&] { password = readScreenPassword(services.data, field); })) return;
     switch (password->state) {
     case ScreenPassword::State::NoRecord:
     case ScreenPassword::State::NoValue: return;

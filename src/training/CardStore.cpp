@@ -195,7 +195,7 @@ void CardStore::remove(const QString& code) const
 
 QStringList CardStore::catalogue() const
 {
-    const ListaA1& list = ListaA1::TiposExercicio();
+    const PickList& list = PickList::exerciseTypes();
     const QString& n = sqlName(list.name);
     QStringList out;
     Rows rows = Connection::open(folder_, list.file).query(QStringLiteral("SELECT %1 FROM %1 ORDER BY rowid").arg(n));
@@ -205,7 +205,7 @@ QStringList CardStore::catalogue() const
 
 void CardStore::clearCatalogue() const
 {
-    const ListaA1& list = ListaA1::TiposExercicio();
+    const PickList& list = PickList::exerciseTypes();
     Connection::open(folder_, list.file).exec(QStringLiteral("DELETE FROM %1").arg(sqlName(list.name)));
 }
 

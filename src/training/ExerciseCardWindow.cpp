@@ -6,10 +6,10 @@
 #include "common/TextRules.h"
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
-#include "services/QtPointer.h"
 #include "reports/ReportRunner.h"
 #include "services/WindowService.h"
 #include "training/CardPrintouts.h"
+#include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
@@ -137,7 +137,7 @@ ExerciseCardWindow::ExerciseCardWindow(Services& services, QWidget* parent)
         const QStringList names = store_.measureNames();
         for (int k = 0; k < names_.size(); ++k) names_[k]->setText(names.value(k));
     });
-    runShowingDataErrors(*services_.prompt, [this] { fillFromList(p1_, services_.data, ListaA1::TiposExercicio()); });
+    runShowingDataErrors(*services_.prompt, [this] { fillFromList(p1_, services_.data, PickList::exerciseTypes()); });
     runShowingDataErrors(*services_.prompt, [this] {
         const QSignalBlocker quiet(m2_);
         m2_->addItems(store_.memberNames());
@@ -159,7 +159,7 @@ void ExerciseCardWindow::buildMenu()
         return a;
     };
     entry(menuBar_, "hjk", QStringLiteral("Grava"), &ExerciseCardWindow::save);
-    entry(menuBar_, "jkl", QStringLiteral("&Novo"), &ExerciseCardWindow::limpa);
+    entry(menuBar_, "jkl", QStringLiteral("&Novo"), &ExerciseCardWindow::clearForm);
     entry(menuBar_, "fghgfh", QStringLiteral("&Exclui"), &ExerciseCardWindow::remove);
     QMenu* printing = menuBar_->addMenu(QStringLiteral("&Impressão"));
     printing->menuAction()->setObjectName(QStringLiteral("ghj"));
@@ -186,7 +186,7 @@ void ExerciseCardWindow::buildHeader(QWidget* body)
     };
     const Command commands[] = {
         {"SSCommand1", "Grava", ButtonPicture::Save, &ExerciseCardWindow::save},
-        {"SSCommand2", "Novo", ButtonPicture::New, &ExerciseCardWindow::limpa},
+        {"SSCommand2", "Novo", ButtonPicture::New, &ExerciseCardWindow::clearForm},
         {"SSCommand5", "Exclui", ButtonPicture::Delete, &ExerciseCardWindow::remove},
         {"SSCommand8", "Volta", ButtonPicture::Back, nullptr},
     };
@@ -396,7 +396,7 @@ void ExerciseCardWindow::fillFromCatalogue()
     runShowingDataErrors(*services_.prompt, [this] {
         for (const QString& type : store_.catalogue()) addRow(grid1_, {type});
     });
-    ListraGrade(grid1_);
+    stripeRows(grid1_);
 }
 
 void ExerciseCardWindow::emptyMeasures()
@@ -425,7 +425,7 @@ Card ExerciseCardWindow::shownCard() const
     c.code = m1_->text();
     c.name = m2_->currentText();
     c.notes = ob_->toPlainText();
-    c.date = FormataData(dt_->value());
+    c.date = formatTypedDate(dt_->value());
     for (QLineEdit* e : measures_) c.measures << e->text();
     for (int r = grid1_->fixedRows(); r < grid1_->rows(); ++r)
         c.rows.append({grid1_->textMatrix(r, 0), grid1_->textMatrix(r, 1), grid1_->textMatrix(r, 2), grid1_->textMatrix(r, 3)});
@@ -470,7 +470,7 @@ void ExerciseCardWindow::lookUpMember()
     // Otherwise the card being typed stays: choosing the member, or leaving
     // the name box again, must not cost what was entered.
     showFollowUp(lines);
-    ListraGrade(grid1_);
+    stripeRows(grid1_);
 }
 
 void ExerciseCardWindow::save()
@@ -499,9 +499,11 @@ void ExerciseCardWindow::save()
     }
     dateRule(dt_);
     SaveOutcome outcome = SaveOutcome::Saved;
-    setBusyPointer();
-    const bool ran = runShowingDataErrors(*services_.prompt, [&] { outcome = store_.save(shownCard(), loaded_); });
-    setNormalPointer();
+    bool ran = false;
+    {
+        BusyWork busy(this);
+        ran = runShowingDataErrors(*services_.prompt, [&] { outcome = store_.save(shownCard(), loaded_); });
+    }
     if (!ran) return;
     if (!savedOrTold(*services_.prompt, outcome)) {
         // Changed meanwhile: the stored card is shown. Deleted: the screen
@@ -513,7 +515,7 @@ void ExerciseCardWindow::save()
     services_.prompt->message(QStringLiteral("Operação confirmada com sucesso."));
 }
 
-void ExerciseCardWindow::limpa()
+void ExerciseCardWindow::clearForm()
 {
     storedCardOf_.clear();
     loaded_ = {};
@@ -541,7 +543,7 @@ void ExerciseCardWindow::remove()
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar a ficha do aluno selecionado?"))) return;
     const QString code = m1_->text();
     if (!runShowingDataErrors(*services_.prompt, [&] { store_.remove(code); })) return;
-    limpa();
+    clearForm();
 }
 
 // ---------------------------------------------------------------- exercise rows
@@ -655,11 +657,11 @@ void ExerciseCardWindow::addFollowUp()
         return;
     }
     dateRule(dd1_);
-    addRow(grid10_, {FormataData(dd1_->value()), dd2_->text(), dd3_->text()});
+    addRow(grid10_, {formatTypedDate(dd1_->value()), dd2_->text(), dd3_->text()});
     dd2_->clear();
     dd3_->clear();
     dd2_->setFocus();
-    ListraGrade(grid10_);
+    stripeRows(grid10_);
 }
 
 void ExerciseCardWindow::removeFollowUp(int row)
@@ -698,15 +700,12 @@ void ExerciseCardWindow::printCoupon()
 {
     if (!memberChosenForPrinting()) return;
     if (!services_.prompt->yesNo(QStringLiteral("Confirma impressão, formato cupom?"))) return;
-    QString error;
-    if (!services_.coupons->print(exerciseCoupon(shownCard()), CouponFont{}, &error))
-        services_.prompt->message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir o cupom.") : error,
-                                  Prompt::defaultCaption(), PromptIcon::Warning);
+    kv::printCoupon(*services_.coupons, *services_.prompt, exerciseCoupon(shownCard()), CouponFont{});
 }
 
 void ExerciseCardWindow::editCatalogue()
 {
-    IncluiOuExcluiItem(p1_, services_, ListaA1::TiposExercicio());
+    addOrRemoveEntry(p1_, services_, PickList::exerciseTypes());
 }
 
 void ExerciseCardWindow::clearCatalogue()

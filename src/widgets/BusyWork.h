@@ -17,7 +17,9 @@ namespace kv {
 // the dialog go with it. The dialog has no cancel: the work is one write.
 class BusyWork {
 public:
-    explicit BusyWork(QWidget* window, QString caption, int dialogAfterMs = 1000);
+    // A short piece of work that tells no progress needs no caption: it only
+    // has the busy pointer.
+    explicit BusyWork(QWidget* window, QString caption = QString(), int dialogAfterMs = 1000);
     ~BusyWork();
     BusyWork(const BusyWork&) = delete;
     BusyWork& operator=(const BusyWork&) = delete;

@@ -133,7 +133,7 @@ void Cale::place()
     if (field_) {
         move(placeUnder(QRect(field_->mapToGlobal(QPoint(0, 0)), field_->size()), frameGeometry().size()));
     } else {
-        CentralizaForm(this);
+        centreOnScreen(this);
     }
 }
 

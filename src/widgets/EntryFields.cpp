@@ -92,9 +92,9 @@ std::optional<QString> filteredInsert(KeyFilter filter, const QLineEdit* editor,
         int key = c.unicode();
         if (key < ' ') return std::nullopt;
         if (filter == KeyFilter::Decimal)
-            FiltraDecimal(rest + out, key);
+            decimalKeysOnly(rest + out, key);
         else
-            SomenteDigitos(key);
+            digitKeysOnly(key);
         if (key == 0) return std::nullopt;
         out += QChar(char16_t(key));
     }
@@ -269,9 +269,9 @@ private:
         if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) return false;
         const int typed = key;
         if (filter == KeyFilter::Decimal)
-            FiltraDecimal(editor->text(), key);
+            decimalKeysOnly(editor->text(), key);
         else
-            SomenteDigitos(key);
+            digitKeysOnly(key);
         if (key == 0) return true;
         if (key != typed) {
             editor->insert(QString(QChar(char16_t(key))));
@@ -293,7 +293,7 @@ private:
         } else {
             for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
         }
-        const auto found = CompletaCombo(entries, editor->text(), caret, key);
+        const auto found = completeAsTyped(entries, editor->text(), caret, key);
         if (!found) return false;
         if (entriesFor) {
             // The box lists the entries near the one chosen.
@@ -394,7 +394,7 @@ protected:
         if (event->type() == QEvent::Show) {
             auto* w = static_cast<QWidget*>(watched);
             w->removeEventFilter(this);
-            CentralizaForm(w);
+            centreOnScreen(w);
             deleteLater();
         }
         return false;
@@ -408,7 +408,7 @@ QPointF centredPosition(const QSizeF& screen, const QSizeF& window)
     return {(screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2};
 }
 
-void CentralizaForm(QWidget* window)
+void centreOnScreen(QWidget* window)
 {
     if (!window) return;
     window = window->window();
@@ -421,12 +421,12 @@ void CentralizaForm(QWidget* window)
         new CentreOnShow(window);
 }
 
-void EnterComoTab(QWidget* field, bool on)
+void enterActsAsTab(QWidget* field, bool on)
 {
     EntryField::of(field)->enterAsTab = on;
 }
 
-void CompletaCombo(QComboBox* box)
+void completeAsTyped(QComboBox* box)
 {
     // The box's own inline completion and insertion of typed texts would
     // fight the type-ahead.
@@ -435,13 +435,13 @@ void CompletaCombo(QComboBox* box)
     EntryField::of(box)->complete = true;
 }
 
-void CompletaCombo(QComboBox* box, std::function<QStringList(const QString& typed)> entriesFor)
+void completeAsTyped(QComboBox* box, std::function<QStringList(const QString& typed)> entriesFor)
 {
-    CompletaCombo(box);
+    completeAsTyped(box);
     EntryField::of(box)->entriesFor = std::move(entriesFor);
 }
 
-void FiltraDecimal(QWidget* field)
+void decimalKeysOnly(QWidget* field)
 {
     EntryField* f = EntryField::of(field);
     f->filter = KeyFilter::Decimal;
@@ -449,7 +449,7 @@ void FiltraDecimal(QWidget* field)
     if (shows(field) == Widest::Any) setShows(field, Widest::Amount);
 }
 
-void SomenteDigitos(QWidget* field)
+void digitKeysOnly(QWidget* field)
 {
     EntryField* f = EntryField::of(field);
     f->filter = KeyFilter::Digits;
@@ -561,7 +561,7 @@ namespace {
 
 void prepareWindow(QWidget* window)
 {
-    CentralizaForm(window);
+    centreOnScreen(window);
     fitTextsWhenShown(window);
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->focusPolicy() == Qt::NoFocus || w->property("kvPlainField").toBool()) continue;
@@ -584,12 +584,12 @@ void prepareWindow(QWidget* window)
         } else if (!qobject_cast<QAbstractSpinBox*>(w) && !(qobject_cast<QLineEdit*>(w) && !isInnerEditor(w))) {
             continue;
         }
-        EnterComoTab(w);
+        enterActsAsTab(w);
         focusColours(w);
     }
 }
 
-void ListraGrade(FlexGrid* grid, const QColor& colour)
+void stripeRows(FlexGrid* grid, const QColor& colour)
 {
     if (!grid) return;
     const int fixed = grid->fixedRows();

@@ -25,7 +25,7 @@ MaskEdBox* amountBox(QWidget* parent, const QString& name, AmountLook look)
     setShows(box, Widest::Amount);
     if (look.rightAligned) box->setAlignment(Qt::AlignRight);
     if (look.startsAtZero) box->setValue(QStringLiteral("0,00"));
-    if (look.typed) FiltraDecimal(box);
+    if (look.typed) decimalKeysOnly(box);
     if (look.zeroWhenLeftEmpty)
         onFocusLost(box, [box] {
             if (box->value().trimmed().isEmpty()) box->setValue(QStringLiteral("0,00"));
@@ -52,7 +52,7 @@ QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entr
         box->setCurrentIndex(-1);
         box->setEditText(QString());
     }
-    if (typing == ListTyping::Completes) CompletaCombo(box);
+    if (typing == ListTyping::Completes) completeAsTyped(box);
     return box;
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/ListaA1Box.h"
 
 #include "data/Database.h"
+#include "services/QtDataErrors.h"
 #include "services/Services.h"
 
 #include <QComboBox>
@@ -8,9 +9,9 @@
 
 namespace kv {
 
-void fillFromList(QComboBox* box, const DataFolder& folder, const ListaA1& list, bool distinct)
+void fillFromList(QComboBox* box, const DataFolder& folder, const PickList& list, bool distinct)
 {
-    const QStringList entries = readListaA1(folder, list, distinct);
+    const QStringList entries = readPickList(folder, list, distinct);
     const QSignalBlocker quiet(box);
     box->clear();
     box->addItems(entries);
@@ -18,14 +19,12 @@ void fillFromList(QComboBox* box, const DataFolder& folder, const ListaA1& list,
     if (box->isEditable()) box->clearEditText();
 }
 
-void IncluiOuExcluiItem(QComboBox* box, Services& services, const ListaA1& list, bool offerText)
+void addOrRemoveEntry(QComboBox* box, Services& services, const PickList& list, bool offerText)
 {
-    try {
-        const ListEdit done = IncluiOuExcluiItem(services.data, *services.prompt, list, offerText ? box->currentText() : QString());
+    runShowingDataErrors(*services.prompt, [&] {
+        const ListEdit done = addOrRemoveEntry(services.data, *services.prompt, list, offerText ? box->currentText() : QString());
         if (done != ListEdit::Unchanged) fillFromList(box, services.data, list);
-    } catch (const DbError& e) {
-        services.prompt->message(e.message(), Prompt::defaultCaption(), PromptIcon::Critical);
-    }
+    });
 }
 
 }  // namespace kv

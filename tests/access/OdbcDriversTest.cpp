@@ -17,7 +17,7 @@ TEST(MySqlDriverSearch, TakesTheLastNameThatHoldsMySqlOrMariaDb)
               (QStringList{QStringLiteral("MySQL ODBC 5.1 Driver"), QStringLiteral("mysql odbc 9"),
                            QStringLiteral("MariaDB ODBC 3.1 Driver"), QStringLiteral("MySQL ODBC 8.0 Unicode Driver"),
                            QStringLiteral("PostgreSQL Unicode")}));
-    EXPECT_EQ(BuscaDriverMySQL(), QStringLiteral("MySQL ODBC 8.0 Unicode Driver"));
+    EXPECT_EQ(findMySqlDriver(), QStringLiteral("MySQL ODBC 8.0 Unicode Driver"));
 
     struct Case {
         QStringList drivers;
@@ -33,7 +33,7 @@ TEST(MySqlDriverSearch, TakesTheLastNameThatHoldsMySqlOrMariaDb)
 
 TEST(VendorFeedTexts, ApostrophesErrorTextAndMailBody)
 {
-    EXPECT_EQ(TrocaApostrofo(QStringLiteral("D'ÁVILA 'X' \\ \"")), QStringLiteral("D´ÁVILA ´X´ \\ \""));
+    EXPECT_EQ(doubleApostrophes(QStringLiteral("D'ÁVILA 'X' \\ \"")), QStringLiteral("D´ÁVILA ´X´ \\ \""));
     VendorFeedSettings settings;
     settings.server = QStringLiteral("127.0.0.1");
     EXPECT_EQ(vendorErrorText(VendorFailure::Unreachable, QStringLiteral("MariaDB Unicode"), settings,
@@ -62,7 +62,7 @@ TEST(VendorFeedFailures, ADriverThatCannotBeLoadedIsSaidSo)
 {
     kv::test::TestFolder folder;
     VendorFeedSettings settings = readVendorFeedSettings(folder.data());
-    const VendorUpdateResult r = updateVendorDatabase(folder.data(), BuscaDriverMySQL(), settings);
+    const VendorUpdateResult r = updateVendorDatabase(folder.data(), findMySqlDriver(), settings);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.errorText.startsWith(QStringLiteral(
         "A lista da catraca não foi atualizada: o driver ODBC \"MySQL ODBC 8.0 Unicode Driver\" não pôde ser carregado")))

@@ -206,7 +206,7 @@ TEST(VendorDatabaseFeed, RefillsTheVendorListWithTheActiveMembers)
     VendorFeed s;
     if (!s.ready()) GTEST_SKIP() << "no MariaDB test server (./test.sh starts one)";
     if (serversPromised()) {
-        EXPECT_EQ(BuscaDriverMySQL(), QStringLiteral("MariaDB Unicode"));
+        EXPECT_EQ(findMySqlDriver(), QStringLiteral("MariaDB Unicode"));
     }
     s.exportNow();
     EXPECT_EQ(s.vendor.rows(), (QStringList{QStringLiteral("0001|ANA SOUZA|1"), QStringLiteral("0003|JOÃO D´ÁVILA|1"),

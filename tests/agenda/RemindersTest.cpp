@@ -147,7 +147,7 @@ TEST(RemindersWindow, BuscaListsOneDayAndExcluiDeletesOnlyAPickedReminder)
     EXPECT_EQ(r.prompt.lastText(), QStringLiteral("Confirma exclusão?"));
     EXPECT_EQ(r.stored().size(), 3);
 
-    w->novo();
+    w->startNew();
     emit w->list()->rowDoubleClicked(3);
     r.prompt.answerNo();
     r.press(w, "Command3");

@@ -16,10 +16,10 @@ QString q(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-TEST(ListaA1, EveryListHasItsFilePromptTitleAndLetterCase)
+TEST(PickList, EveryListHasItsFilePromptTitleAndLetterCase)
 {
     struct Case {
-        const ListaA1& list;
+        const PickList& list;
         const char* file;
         const char* name;
         const char* prompt;
@@ -27,19 +27,19 @@ TEST(ListaA1, EveryListHasItsFilePromptTitleAndLetterCase)
         const char* stored;  // what "novo ítem" is added as
     };
     const Case cases[] = {
-        {ListaA1::ComoConheceu(), "m9.mdb", "A1", "Digite a nova função e clique no botão OK ", "Cadastro", "NOVO ÍTEM"},
-        {ListaA1::Referentes(), "c1.mdb", "A1", "Digite a nova opção e clique no botão OK ", "Cadastro", "NOVO ÍTEM"},
-        {ListaA1::FormasPagamento(), "CC1.Mdb", "A1", "Digite a nova opção e clique no botão OK ", "Cadastro",
+        {PickList::howTheyHeard(), "m9.mdb", "A1", "Digite a nova função e clique no botão OK ", "Cadastro", "NOVO ÍTEM"},
+        {PickList::receiptPurposes(), "c1.mdb", "A1", "Digite a nova opção e clique no botão OK ", "Cadastro", "NOVO ÍTEM"},
+        {PickList::paymentForms(), "CC1.Mdb", "A1", "Digite a nova opção e clique no botão OK ", "Cadastro",
          "novo ítem"},
-        {ListaA1::CentrosCusto(), "CC2.mdb", "A1", "Digite a nova opção e clique no botão OK ", "Cadastro", "novo ítem"},
-        {ListaA1::TiposExercicio(), "P1.mdb", "A1", "Digite o novo tipo e clique no botão OK ", "Cadastro", "novo ítem"},
-        {ListaA1::GruposProduto(), "grupo.mdb", "A1", "Digite o novo grupo e clique no botão OK ", "Cadastro",
+        {PickList::costCentres(), "CC2.mdb", "A1", "Digite a nova opção e clique no botão OK ", "Cadastro", "novo ítem"},
+        {PickList::exerciseTypes(), "P1.mdb", "A1", "Digite o novo tipo e clique no botão OK ", "Cadastro", "novo ítem"},
+        {PickList::productGroups(), "grupo.mdb", "A1", "Digite o novo grupo e clique no botão OK ", "Cadastro",
          "NOVO ÍTEM"},
-        {ListaA1::AgendaGrupos(), "AGE2.mdb", "AGE", "Digite o novo grupo e clique no botão OK ", "Cadastro de Grupos",
+        {PickList::agendaGroups(), "AGE2.mdb", "AGE", "Digite o novo grupo e clique no botão OK ", "Cadastro de Grupos",
          "novo ítem"},
-        {ListaA1::AgendaPosicoes(), "AGE1.mdb", "AGE", "Digite a nova posição e clique no botão OK ",
+        {PickList::agendaPositions(), "AGE1.mdb", "AGE", "Digite a nova posição e clique no botão OK ",
          "Cadastro de Posições", "novo ítem"},
-        {ListaA1::AgendaEventos(), "AGE3.mdb", "AGE", "Digite o novo evento e clique no botão OK ",
+        {PickList::agendaEvents(), "AGE3.mdb", "AGE", "Digite o novo evento e clique no botão OK ",
          "Cadastro de Eventos", "novo ítem"},
     };
     TestFolder f;
@@ -48,49 +48,49 @@ TEST(ListaA1, EveryListHasItsFilePromptTitleAndLetterCase)
         EXPECT_EQ(c.list.name, q(c.name)) << c.file;
         ScriptedPrompt prompt;
         prompt.type(q("novo ítem"));
-        EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, c.list, QString()), ListEdit::Added) << c.file;
+        EXPECT_EQ(addOrRemoveEntry(f.data(), prompt, c.list, QString()), ListEdit::Added) << c.file;
         ASSERT_EQ(prompt.shown().size(), 1) << c.file;
         EXPECT_EQ(prompt.shown()[0].text, q(c.prompt)) << c.file;
         EXPECT_EQ(prompt.shown()[0].caption, q(c.title)) << c.file;
-        EXPECT_TRUE(readListaA1(f.data(), c.list).contains(q(c.stored))) << c.file;
+        EXPECT_TRUE(readPickList(f.data(), c.list).contains(q(c.stored))) << c.file;
     }
-    EXPECT_EQ(readListaA1(f.data(), ListaA1::AgendaPosicoes()),
+    EXPECT_EQ(readPickList(f.data(), PickList::agendaPositions()),
               (QStringList{QStringLiteral("ABERTA"), QStringLiteral("CANCELADA"), QStringLiteral("CONFIRMADA"),
                            q("novo ítem"), QStringLiteral("REALIZADA")}));
 }
 
-TEST(ListaA1, ReadsInTextOrderAndOnceEachWhenAsked)
+TEST(PickList, ReadsInTextOrderAndOnceEachWhenAsked)
 {
     TestFolder f;
     f.exec(QStringLiteral("CC2.mdb"), QStringLiteral("DELETE FROM A1"));
     for (const char* t : {"pessoal", "ÁGUA", "PESSOAL", "abc", "AZUL"})
         f.exec(QStringLiteral("CC2.mdb"), QStringLiteral("INSERT INTO A1 (A1) VALUES (?)"), {q(t)});
-    const QStringList all = readListaA1(f.data(), ListaA1::CentrosCusto());
+    const QStringList all = readPickList(f.data(), PickList::costCentres());
     ASSERT_EQ(all.size(), 5);
     EXPECT_EQ(all.mid(0, 3), (QStringList{q("abc"), q("ÁGUA"), q("AZUL")}));
-    EXPECT_EQ(readListaA1(f.data(), ListaA1::CentrosCusto(), true).size(), 4);
+    EXPECT_EQ(readPickList(f.data(), PickList::costCentres(), true).size(), 4);
 }
 
-TEST(IncluiOuExcluiItem, AddsUpperCasedThenDeletesAfterConfirmation)
+TEST(addOrRemoveEntry, AddsUpperCasedThenDeletesAfterConfirmation)
 {
     TestFolder f;
     ScriptedPrompt prompt;
-    const ListaA1& groups = ListaA1::GruposProduto();
+    const PickList& groups = PickList::productGroups();
     f.exec(QStringLiteral("grupo.mdb"), QStringLiteral("INSERT INTO A1 (A1) VALUES ('SUPLEMENTOS')"));
 
     prompt.type(q("ação"));
-    EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, groups, QString()), ListEdit::Added);
+    EXPECT_EQ(addOrRemoveEntry(f.data(), prompt, groups, QString()), ListEdit::Added);
     ASSERT_EQ(prompt.shown().size(), 1);  // the input box only: no message
     EXPECT_EQ(prompt.shown()[0].kind, Kind::Input);
     EXPECT_EQ(prompt.shown()[0].text, q("Digite o novo grupo e clique no botão OK "));
     EXPECT_EQ(prompt.shown()[0].caption, QStringLiteral("Cadastro"));
-    EXPECT_EQ(readListaA1(f.data(), groups), (QStringList{q("AÇÃO"), q("SUPLEMENTOS")}));
+    EXPECT_EQ(readPickList(f.data(), groups), (QStringList{q("AÇÃO"), q("SUPLEMENTOS")}));
 
     // The same text again finds the upper-cased entry; No keeps it.
     prompt.clear();
     prompt.type(q("ação"));
     prompt.answerNo();
-    EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, groups, q("AÇÃO")), ListEdit::Unchanged);
+    EXPECT_EQ(addOrRemoveEntry(f.data(), prompt, groups, q("AÇÃO")), ListEdit::Unchanged);
     ASSERT_EQ(prompt.shown().size(), 2);
     EXPECT_EQ(prompt.shown()[0].proposed, q("AÇÃO"));
     EXPECT_EQ(prompt.shown()[1].kind, Kind::Question);
@@ -98,78 +98,78 @@ TEST(IncluiOuExcluiItem, AddsUpperCasedThenDeletesAfterConfirmation)
     EXPECT_EQ(prompt.shown()[1].caption, QStringLiteral("Cadastro"));
     EXPECT_EQ(prompt.shown()[1].buttons, PromptButtons::YesNo);
     EXPECT_EQ(prompt.shown()[1].icon, PromptIcon::Question);
-    EXPECT_EQ(readListaA1(f.data(), groups).size(), 2);
+    EXPECT_EQ(readPickList(f.data(), groups).size(), 2);
 
     prompt.clear();
     prompt.type(q("ação"));
     prompt.answerYes();
-    EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, groups, QString()), ListEdit::Deleted);
+    EXPECT_EQ(addOrRemoveEntry(f.data(), prompt, groups, QString()), ListEdit::Deleted);
     ASSERT_EQ(prompt.shown().size(), 3);
     EXPECT_EQ(prompt.shown()[2].kind, Kind::Message);
     EXPECT_EQ(prompt.shown()[2].text, q("Operação realizada com sucesso."));
     EXPECT_EQ(prompt.shown()[2].icon, PromptIcon::Information);
-    EXPECT_EQ(readListaA1(f.data(), groups), QStringList{q("SUPLEMENTOS")});
+    EXPECT_EQ(readPickList(f.data(), groups), QStringList{q("SUPLEMENTOS")});
     EXPECT_TRUE(prompt.scriptUsedUp());
 }
 
-TEST(IncluiOuExcluiItem, EmptyAnswerOrCancelChangesNothing)
+TEST(addOrRemoveEntry, EmptyAnswerOrCancelChangesNothing)
 {
     TestFolder f;
-    const QStringList before = readListaA1(f.data(), ListaA1::FormasPagamento());
+    const QStringList before = readPickList(f.data(), PickList::paymentForms());
     for (bool cancel : {false, true}) {
         ScriptedPrompt prompt;
         if (cancel) prompt.cancelInput(); else prompt.type(QString());
-        EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, ListaA1::FormasPagamento(), QStringLiteral("PIX")),
+        EXPECT_EQ(addOrRemoveEntry(f.data(), prompt, PickList::paymentForms(), QStringLiteral("PIX")),
                   ListEdit::Unchanged);
         EXPECT_EQ(prompt.shown().size(), 1);
     }
-    EXPECT_EQ(readListaA1(f.data(), ListaA1::FormasPagamento()), before);
+    EXPECT_EQ(readPickList(f.data(), PickList::paymentForms()), before);
 }
 
-TEST(IncluiOuExcluiItem, OtherListsStoreAsTypedAndDeleteEveryCaseVariant)
+TEST(addOrRemoveEntry, OtherListsStoreAsTypedAndDeleteEveryCaseVariant)
 {
     TestFolder f;
     ScriptedPrompt prompt;
     prompt.type(QStringLiteral("vale refeição"));
-    EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, ListaA1::FormasPagamento(), QString()), ListEdit::Added);
-    EXPECT_TRUE(readListaA1(f.data(), ListaA1::FormasPagamento()).contains(QStringLiteral("vale refeição")));
+    EXPECT_EQ(addOrRemoveEntry(f.data(), prompt, PickList::paymentForms(), QString()), ListEdit::Added);
+    EXPECT_TRUE(readPickList(f.data(), PickList::paymentForms()).contains(QStringLiteral("vale refeição")));
 
     // Appointment lists: table and column AGE, their own titles.
     prompt.type(q("Reunião"));
-    EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, ListaA1::AgendaGrupos(), QString()), ListEdit::Added);
-    EXPECT_EQ(readListaA1(f.data(), ListaA1::AgendaGrupos()), QStringList{q("Reunião")});
+    EXPECT_EQ(addOrRemoveEntry(f.data(), prompt, PickList::agendaGroups(), QString()), ListEdit::Added);
+    EXPECT_EQ(readPickList(f.data(), PickList::agendaGroups()), QStringList{q("Reunião")});
 
     // Entries that differ in letter case only (stored before) all go.
     f.exec(QStringLiteral("AGE2.mdb"), QStringLiteral("INSERT INTO AGE (AGE) VALUES (?)"), {q("REUNIÃO")});
     prompt.clear();
     prompt.type(q("reunião"));
     prompt.answerYes();
-    EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, ListaA1::AgendaGrupos(), QString()), ListEdit::Deleted);
+    EXPECT_EQ(addOrRemoveEntry(f.data(), prompt, PickList::agendaGroups(), QString()), ListEdit::Deleted);
     EXPECT_EQ(prompt.shown()[1].caption, QStringLiteral("Cadastro de Grupos"));
-    EXPECT_TRUE(readListaA1(f.data(), ListaA1::AgendaGrupos()).isEmpty());
+    EXPECT_TRUE(readPickList(f.data(), PickList::agendaGroups()).isEmpty());
 }
 
-TEST(IncluiOuExcluiItem, AnApostropheIsStoredAndDeletedLikeAnyText)
+TEST(addOrRemoveEntry, AnApostropheIsStoredAndDeletedLikeAnyText)
 {
     TestFolder f;
     ScriptedPrompt prompt;
     const QString text = q("D'ÁGUA' OR '1'='1");
     prompt.type(text);
-    EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, ListaA1::TiposExercicio(), QString()), ListEdit::Added);
-    const int count = int(readListaA1(f.data(), ListaA1::TiposExercicio()).size());
-    EXPECT_TRUE(readListaA1(f.data(), ListaA1::TiposExercicio()).contains(text));
+    EXPECT_EQ(addOrRemoveEntry(f.data(), prompt, PickList::exerciseTypes(), QString()), ListEdit::Added);
+    const int count = int(readPickList(f.data(), PickList::exerciseTypes()).size());
+    EXPECT_TRUE(readPickList(f.data(), PickList::exerciseTypes()).contains(text));
     prompt.type(text);
     prompt.answerYes();
-    EXPECT_EQ(IncluiOuExcluiItem(f.data(), prompt, ListaA1::TiposExercicio(), QString()), ListEdit::Deleted);
-    EXPECT_EQ(readListaA1(f.data(), ListaA1::TiposExercicio()).size(), count - 1);
+    EXPECT_EQ(addOrRemoveEntry(f.data(), prompt, PickList::exerciseTypes(), QString()), ListEdit::Deleted);
+    EXPECT_EQ(readPickList(f.data(), PickList::exerciseTypes()).size(), count - 1);
 }
 
-TEST(IncluiOuExcluiItem, AMissingFileIsADataError)
+TEST(addOrRemoveEntry, AMissingFileIsADataError)
 {
     TestFolder f(TestFolder::Empty{});
     ScriptedPrompt prompt;
     prompt.type(QStringLiteral("X"));
-    EXPECT_THROW(IncluiOuExcluiItem(f.data(), prompt, ListaA1::GruposProduto(), QString()), DbError);
+    EXPECT_THROW(addOrRemoveEntry(f.data(), prompt, PickList::productGroups(), QString()), DbError);
 }
 
 }  // namespace

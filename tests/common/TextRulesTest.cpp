@@ -12,17 +12,17 @@ QString q(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-TEST(FormataData, WritesEightDigitsAsADateAndRefusesOtherLengths)
+TEST(formatTypedDate, WritesEightDigitsAsADateAndRefusesOtherLengths)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"25122026", "25/12/2026"}, {"01022026", "01/02/2026"}, {"01/01/2026", "01/01/2026"},
         {"", ""},                   {"1012026", ""},            {"123456789", ""},
         {"2512202a", ""},           {"  /  /  ", ""},
     };
-    for (const auto& [typed, expected] : cases) EXPECT_EQ(kv::FormataData(q(typed)), q(expected)) << typed;
+    for (const auto& [typed, expected] : cases) EXPECT_EQ(kv::formatTypedDate(q(typed)), q(expected)) << typed;
 }
 
-TEST(DataParaSql, WritesTheDayMonthFirstAndTakesTodayForNothing)
+TEST(sqlDateLiteral, WritesTheDayMonthFirstAndTakesTodayForNothing)
 {
     const QDate today(2026, 12, 10);
     const std::pair<const char*, const char*> cases[] = {
@@ -30,10 +30,10 @@ TEST(DataParaSql, WritesTheDayMonthFirstAndTakesTodayForNothing)
         {"", "12/10/2026"},         {"5/12/2026", ""},            {"31022026", ""},
         {"31/02/2026", ""},         {"05-12-2026", ""},           {"ab/cd/efgh", ""},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(kv::DataParaSql(q(text), today), q(expected)) << text;
+    for (const auto& [text, expected] : cases) EXPECT_EQ(kv::sqlDateLiteral(q(text), today), q(expected)) << text;
 }
 
-TEST(ValidaCPF, ChecksBothCheckDigitsWithOrWithoutTheHyphen)
+TEST(checkCpfDigits, ChecksBothCheckDigitsWithOrWithoutTheHyphen)
 {
     ScriptedPrompt prompt;
     const std::pair<const char*, const char*> cases[] = {
@@ -42,23 +42,23 @@ TEST(ValidaCPF, ChecksBothCheckDigitsWithOrWithoutTheHyphen)
         // The check characters are compared as text, not read as digits.
         {"111444777- 5", "False"}, {"111444777-3x", "False"}, {"111444777", "False"},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(kv::ValidaCPF(q(text), &prompt), q(expected)) << text;
+    for (const auto& [text, expected] : cases) EXPECT_EQ(kv::checkCpfDigits(q(text), &prompt), q(expected)) << text;
     // Numbers of one repeated digit pass: the rule does not refuse them.
     for (char d = '0'; d <= '9'; ++d)
-        EXPECT_EQ(kv::ValidaCPF(QString(9, QLatin1Char(d)) + QLatin1Char('-') + QString(2, QLatin1Char(d)), &prompt),
+        EXPECT_EQ(kv::checkCpfDigits(QString(9, QLatin1Char(d)) + QLatin1Char('-') + QString(2, QLatin1Char(d)), &prompt),
                   QStringLiteral("True")) << d;
     EXPECT_TRUE(prompt.shown().isEmpty());
 }
 
-TEST(ValidaCNPJ, ReadsTheBranchAfterTheSlash)
+TEST(checkCnpjDigits, ReadsTheBranchAfterTheSlash)
 {
     ScriptedPrompt prompt;
-    EXPECT_EQ(kv::ValidaCNPJ(QStringLiteral("11222333/0001-81"), &prompt), QStringLiteral("True"));
-    EXPECT_EQ(kv::ValidaCNPJ(QStringLiteral("11444777/0001-61"), &prompt), QStringLiteral("True"));
-    EXPECT_EQ(kv::ValidaCNPJ(QStringLiteral("11222333/0001-80"), &prompt), QStringLiteral("False"));
+    EXPECT_EQ(kv::checkCnpjDigits(QStringLiteral("11222333/0001-81"), &prompt), QStringLiteral("True"));
+    EXPECT_EQ(kv::checkCnpjDigits(QStringLiteral("11444777/0001-61"), &prompt), QStringLiteral("True"));
+    EXPECT_EQ(kv::checkCnpjDigits(QStringLiteral("11222333/0001-80"), &prompt), QStringLiteral("False"));
     // Without the separators the branch digits are taken from the wrong places.
-    EXPECT_EQ(kv::ValidaCNPJ(QStringLiteral("11222333000181"), &prompt), QStringLiteral("False"));
-    EXPECT_EQ(kv::ValidaCNPJ(QStringLiteral("11222333/0001-8 "), &prompt), QStringLiteral("False"));
+    EXPECT_EQ(kv::checkCnpjDigits(QStringLiteral("11222333000181"), &prompt), QStringLiteral("False"));
+    EXPECT_EQ(kv::checkCnpjDigits(QStringLiteral("11222333/0001-8 "), &prompt), QStringLiteral("False"));
     EXPECT_TRUE(prompt.shown().isEmpty());
 }
 
@@ -74,16 +74,16 @@ TEST(TaxNumbers, ANonDigitWhereADigitIsReadGivesAMessageAndNothing)
     };
     for (const Case& c : cases) {
         ScriptedPrompt prompt;
-        const QString got = c.cnpj ? kv::ValidaCNPJ(q(c.text), &prompt) : kv::ValidaCPF(q(c.text), &prompt);
+        const QString got = c.cnpj ? kv::checkCnpjDigits(q(c.text), &prompt) : kv::checkCpfDigits(q(c.text), &prompt);
         EXPECT_EQ(got, QString()) << c.text;
         ASSERT_EQ(prompt.shown().size(), 1) << c.text;
         EXPECT_EQ(prompt.shown()[0].kind, ScriptedPrompt::Shown::Kind::Message);
         EXPECT_FALSE(prompt.shown()[0].text.isEmpty());
     }
-    EXPECT_EQ(kv::ValidaCPF(QStringLiteral("abc"), nullptr), QString());
+    EXPECT_EQ(kv::checkCpfDigits(QStringLiteral("abc"), nullptr), QString());
 }
 
-TEST(RemoveAcentos, ReplacesTheAccentedLettersOfTheTableOnly)
+TEST(withoutAccents, ReplacesTheAccentedLettersOfTheTableOnly)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"AÇÃO São João", "ACAO Sao Joao"},
@@ -97,13 +97,13 @@ TEST(RemoveAcentos, ReplacesTheAccentedLettersOfTheTableOnly)
         {"Łódź 日本", "?od? ??"},
     };
     for (const auto& [text, expected] : cases) {
-        const QString got = kv::RemoveAcentos(q(text));
+        const QString got = kv::withoutAccents(q(text));
         EXPECT_EQ(got, q(expected)) << text;
         EXPECT_EQ(got.size(), q(text).size()) << text;
     }
 }
 
-TEST(FiltraDecimal, TakesDigitsBackspaceAndOneComma)
+TEST(decimalKeysOnly, TakesDigitsBackspaceAndOneComma)
 {
     struct Case {
         const char* text;
@@ -117,46 +117,46 @@ TEST(FiltraDecimal, TakesDigitsBackspaceAndOneComma)
     };
     for (const Case& c : cases) {
         int key = c.key;
-        EXPECT_EQ(kv::FiltraDecimal(q(c.text), key), c.expected) << c.text << " " << c.key;
+        EXPECT_EQ(kv::decimalKeysOnly(q(c.text), key), c.expected) << c.text << " " << c.key;
         EXPECT_EQ(key, c.expected);
     }
     for (int key : {int('0'), int('9'), 8}) {
         int k = key;
-        EXPECT_EQ(kv::SomenteDigitos(k), key);
+        EXPECT_EQ(kv::digitKeysOnly(k), key);
     }
     for (int key : {int(','), int('a'), 13}) {
         int k = key;
-        EXPECT_EQ(kv::SomenteDigitos(k), 0);
+        EXPECT_EQ(kv::digitKeysOnly(k), 0);
     }
 }
 
-TEST(CompletaCombo, CompletesThePrefixLeftOfTheCaretFromTheTop)
+TEST(completeAsTyped, CompletesThePrefixLeftOfTheCaretFromTheTop)
 {
     const QStringList list{q("MUSCULAÇÃO"), q("NATAÇÃO"), q("NADO LIVRE")};
-    auto first = kv::CompletaCombo(list, QString(), 0, 'n');
+    auto first = kv::completeAsTyped(list, QString(), 0, 'n');
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->index, 1);
     EXPECT_EQ(first->text, q("NATAÇÃO"));
     EXPECT_EQ(first->caret, 1);
 
-    auto second = kv::CompletaCombo(list, q("NATAÇÃO"), 1, 'a');
+    auto second = kv::completeAsTyped(list, q("NATAÇÃO"), 1, 'a');
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->index, 1);
     EXPECT_EQ(second->caret, 2);
 
-    auto other = kv::CompletaCombo(list, q("NATAÇÃO"), 2, 'd');
+    auto other = kv::completeAsTyped(list, q("NATAÇÃO"), 2, 'd');
     ASSERT_TRUE(other.has_value());
     EXPECT_EQ(other->text, q("NADO LIVRE"));
 
     // Accented letters match in either case.
-    auto accented = kv::CompletaCombo(list, q("muscula"), 7, QChar(u'ç').unicode());
+    auto accented = kv::completeAsTyped(list, q("muscula"), 7, QChar(u'ç').unicode());
     ASSERT_TRUE(accented.has_value());
     EXPECT_EQ(accented->text, q("MUSCULAÇÃO"));
 
-    EXPECT_FALSE(kv::CompletaCombo(list, q("NATAÇÃO"), 2, 'x').has_value());
-    EXPECT_FALSE(kv::CompletaCombo(list, q("N"), 1, 8).has_value());
-    EXPECT_FALSE(kv::CompletaCombo(list, QString(), 0, 13).has_value());
-    EXPECT_FALSE(kv::CompletaCombo({}, QString(), 0, 'n').has_value());
+    EXPECT_FALSE(kv::completeAsTyped(list, q("NATAÇÃO"), 2, 'x').has_value());
+    EXPECT_FALSE(kv::completeAsTyped(list, q("N"), 1, 8).has_value());
+    EXPECT_FALSE(kv::completeAsTyped(list, QString(), 0, 13).has_value());
+    EXPECT_FALSE(kv::completeAsTyped({}, QString(), 0, 'n').has_value());
 }
 
 TEST(FormatNumber, ShowsTypedAmountsThroughTheDisplayPattern)

@@ -277,7 +277,7 @@ void step06Sales(GymMonth& g)
               (QStringList{dmy(day) + QStringLiteral("|59,80|CAIXA"), dmy(gNoticesDay) + QStringLiteral("|100,00|CONTAS"),
                            dmy(day.addDays(32)) + QStringLiteral("|100,00|CONTAS")}));
     g.prompt.clear();
-    split->confirma();
+    split->confirmInstalments();
     GymMonth::settle();
     EXPECT_TRUE(g.prompt.shown().isEmpty()) << g.prompt.texts().join(u'\n').toStdString();
     EXPECT_FALSE(g.find(QStringLiteral("vendaparcela")));

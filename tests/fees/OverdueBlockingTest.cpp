@@ -63,7 +63,7 @@ TEST(StartupBlocking, ToleranceDecidesTheCutOff)
     }
 }
 
-TEST(BloqueiaInadimplentes, StatusRules)
+TEST(blockOverdueMembers, StatusRules)
 {
     TestFolder f;
     const char* statuses[] = {"ATIVO", "EX-ALUNO", "OUTROS", "BLOQUEADO", "DESISTENTE"};
@@ -78,7 +78,7 @@ TEST(BloqueiaInadimplentes, StatusRules)
                             QStringLiteral("ALUNO 4"), QStringLiteral("ALUNO 5"), QStringLiteral("SEM SITUACAO"),
                             QStringLiteral("d'ávila"), QStringLiteral("GÊMEO"), QStringLiteral("NINGUÉM"),
                             QStringLiteral("ALUNO 1")};
-    const QList<bool> found = BloqueiaInadimplentes(f.data(), names);
+    const QList<bool> found = blockOverdueMembers(f.data(), names);
     EXPECT_EQ(found, (QList<bool>{true, true, true, true, true, true, true, true, false, true}));
 
     const std::pair<const char*, const char*> expected[] = {
@@ -87,7 +87,7 @@ TEST(BloqueiaInadimplentes, StatusRules)
     for (const auto& [code, st] : expected) EXPECT_EQ(status(f, QString::fromLatin1(code)), QString::fromUtf8(st)) << code;
 }
 
-TEST(SelecionaInadimplentes, OpenEntriesWithinThePeriodInNameOrder)
+TEST(selectOverdueMembers, OpenEntriesWithinThePeriodInNameOrder)
 {
     TestFolder f;
     addEntry(f, QStringLiteral("ZECA"), QStringLiteral("01/01/2000"));
@@ -96,7 +96,7 @@ TEST(SelecionaInadimplentes, OpenEntriesWithinThePeriodInNameOrder)
     addEntry(f, QStringLiteral("CAIO"), QStringLiteral("01/06/2026"), QStringLiteral("F"));
     f.open(QStringLiteral("CAIXA1.Mdb")).insert(QStringLiteral("CADA"), {{QStringLiteral("NOME"), QStringLiteral("SEM DATA")},
                                                                       {QStringLiteral("A4"), QStringLiteral("A")}});
-    const auto entries = SelecionaInadimplentes(f.data(), blockingPeriodStart(), QDate(2026, 12, 5));
+    const auto entries = selectOverdueMembers(f.data(), blockingPeriodStart(), QDate(2026, 12, 5));
     QStringList names;
     for (const auto& e : entries) names << e.memberName;
     EXPECT_EQ(names, (QStringList{QStringLiteral("ÁUREA"), QStringLiteral("ZECA")}));
@@ -110,7 +110,7 @@ TEST(StartupBlocking, MissingMemberFileChangesNothing)
     addEntry(f, QStringLiteral("MARIA"), QStringLiteral("05/12/2026"));
     QFile::remove(f.file(QStringLiteral("ALU.Mdb")));
     EXPECT_NO_THROW(runStartupBlocking(f.data(), QDate(2026, 12, 10), QStringLiteral("0")));
-    EXPECT_EQ(BloqueiaInadimplentes(f.data(), {QStringLiteral("MARIA")}), QList<bool>{false});
+    EXPECT_EQ(blockOverdueMembers(f.data(), {QStringLiteral("MARIA")}), QList<bool>{false});
 }
 
 // A member or receivables file that cannot be read blocks nobody, and says
@@ -179,9 +179,9 @@ TEST(StartupBlocking, BlocksWhomTheEntryByEntryBlockingBlocks)
         const QDate today(2026, 12, 10);
         const QString tol = QString::fromLatin1(tolerance);
         QStringList names;
-        for (const auto& e : SelecionaInadimplentes(byEntry.data(), blockingPeriodStart(), today.addDays(-leadingNumber(tol))))
+        for (const auto& e : selectOverdueMembers(byEntry.data(), blockingPeriodStart(), today.addDays(-leadingNumber(tol))))
             names << e.memberName;
-        BloqueiaInadimplentes(byEntry.data(), names);
+        blockOverdueMembers(byEntry.data(), names);
         runStartupBlocking(byStatement.data(), today, tol);
         for (const Member& m : members) {
             const QString code = QString::fromLatin1(m.code);

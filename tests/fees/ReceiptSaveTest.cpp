@@ -22,7 +22,7 @@ struct Receipts : ::testing::Test {
 
     Receipt anaPaysNovember() const
     {
-        Receipt r = NovoRecibo({}, book, clock.today());
+        Receipt r = blankReceipt({}, book, clock.today());
         r.payer = QStringLiteral("ANA SOUZA");
         r.identityDocument = QStringLiteral("12.345.678-9");
         r.refersTo = QStringLiteral("MENSALIDADE");
@@ -39,7 +39,7 @@ struct Receipts : ::testing::Test {
     }
     ReceiptSaveOutcome save(Receipt& r, const std::function<void()>& reload = {})
     {
-        return ReceiptSave(f.data(), clock, prompt).GravaRecibo(r, reload);
+        return ReceiptSave(f.data(), clock, prompt).saveReceipt(r, reload);
     }
     QString value(const QString& file, const char* sql, const QVariantList& params = {}) const
     {
@@ -82,7 +82,7 @@ TEST_F(Receipts, NovoReciboClearsTheTabAndTakesTheNextNumber)
 {
     Receipt current = anaPaysNovember();
     current.hiddenTeacher = QStringLiteral("hidden");
-    const Receipt r = NovoRecibo(current, book, clock.today());
+    const Receipt r = blankReceipt(current, book, clock.today());
     EXPECT_EQ(r.number, QStringLiteral("000124"));
     EXPECT_EQ(r.receivedOn, QStringLiteral("10/12/2026"));
     EXPECT_EQ(r.amount, QStringLiteral("0,00"));
@@ -185,7 +185,7 @@ TEST_F(Receipts, APickedEntryNoLongerOpenStoresNothing)
 
 TEST_F(Receipts, WithoutAPickedFeeAPaidCreditEntryIsAdded)
 {
-    Receipt r = NovoRecibo({}, book, clock.today());
+    Receipt r = blankReceipt({}, book, clock.today());
     r.payer = QStringLiteral("DIEGO ROCHA");
     r.refersTo = QStringLiteral("AVULSO");
     r.receivedOn = QStringLiteral("09/12/2026");
@@ -267,7 +267,7 @@ TEST_F(Receipts, AFullDiskStoresNothingAndTheSaveWorksOnceSpaceIsFreed)
     ReceiptSaveOutcome outcome{ReceiptSaveOutcome::Kind::Stored, QString()};
     QList<QByteArray> before;
     for (int i = 0; i < 1000 && outcome.kind != ReceiptSaveOutcome::Kind::Failed; ++i) {
-        r = NovoRecibo({}, book, clock.today());
+        r = blankReceipt({}, book, clock.today());
         r.payer = QStringLiteral("ANA SOUZA");
         r.refersTo = QStringLiteral("MENSALIDADE");
         r.modality = QStringLiteral("MUSCULAÇÃO");
@@ -312,7 +312,7 @@ TEST_F(Receipts, TheNumberIsTakenAfreshEvenWhenTheShownOneIsStored)
     // A new receipt showing a number that is stored (another window took it,
     // or it was typed) is no duplicate: it takes the next number.
     for (const char* shown : {"000124", "000010"}) {
-        Receipt other = NovoRecibo({}, book, clock.today());
+        Receipt other = blankReceipt({}, book, clock.today());
         other.payer = QStringLiteral("DIEGO ROCHA");
         other.refersTo = QStringLiteral("AVULSO");
         other.amount = QStringLiteral("50,00");
@@ -339,7 +339,7 @@ TEST_F(Receipts, PayerTextAndAmountForms)
 
     // A payer who is no member, with an apostrophe, and an amount typed bare.
     f.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("UPDATE alu SET m13 = 'BLOQUEADO' WHERE m1 = '0001'"));
-    Receipt other = NovoRecibo({}, book, clock.today());
+    Receipt other = blankReceipt({}, book, clock.today());
     other.payer = QStringLiteral("O'NEIL");
     other.refersTo = QStringLiteral("AVULSO");
     other.amount = QStringLiteral("1234,5");
@@ -357,7 +357,7 @@ TEST_F(Receipts, ThePayerIsMarkedActiveWhateverTheMarkBefore)
     for (const char* before : std::initializer_list<const char*>{"BLOQUEADO", "ativo", "ATIVO", nullptr}) {
         f.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("UPDATE alu SET m13 = ? WHERE m1 = '0001'"),
                {before ? QVariant(QString::fromLatin1(before)) : QVariant()});
-        Receipt r = NovoRecibo({}, book, clock.today());
+        Receipt r = blankReceipt({}, book, clock.today());
         r.payer = QStringLiteral("ANA SOUZA");
         r.refersTo = QStringLiteral("AVULSO");
         r.amount = QStringLiteral("10,00");

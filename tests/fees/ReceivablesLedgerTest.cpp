@@ -83,7 +83,7 @@ TEST(ReceivablesLedger, CodesAreUnique)
     EXPECT_THROW(add(f, {"0000001", "BRUNO", "01/12/2026", "A", "10,00"}), DbError);
 }
 
-TEST(CalculaVencimento, TheDueDayFallsOnTheMonthsLastDayWhenShorter)
+TEST(dueDateFor, TheDueDayFallsOnTheMonthsLastDayWhenShorter)
 {
     struct Case {
         const char* day;
@@ -115,7 +115,7 @@ TEST(CalculaVencimento, TheDueDayFallsOnTheMonthsLastDayWhenShorter)
         {"10", 0, "2026", "", {}},
     };
     for (const Case& c : cases) {
-        const auto due = CalculaVencimento(QString::fromLatin1(c.day), c.month, QString::fromLatin1(c.year));
+        const auto due = dueDateFor(QString::fromLatin1(c.day), c.month, QString::fromLatin1(c.year));
         const QString where = QStringLiteral("%1/%2/%3").arg(QString::fromLatin1(c.day)).arg(c.month).arg(QString::fromLatin1(c.year));
         if (!*c.key) {
             EXPECT_FALSE(due.has_value()) << where.toStdString();

@@ -78,7 +78,7 @@ int saveReceipts(const DataFolder& folder)
     const QStringList payers{QStringLiteral("ANA SOUZA"), QStringLiteral("JOÃO D'ÁVILA"), QStringLiteral("DIEGO ROCHA")};
     say(QStringLiteral("ready"));
     for (;;) {
-        Receipt r = NovoRecibo({}, book, clock.today());
+        Receipt r = blankReceipt({}, book, clock.today());
         const qint64 number = r.number.toLongLong();
         r.amount = Money::fromCents(10000 + number).format();
         r.paymentForm = QStringLiteral("DINHEIRO");
@@ -96,7 +96,7 @@ int saveReceipts(const DataFolder& folder)
             r.modality = QStringLiteral("MUSCULAÇÃO");
             r.refersTo = QStringLiteral("AVULSO");
         }
-        const ReceiptSaveOutcome outcome = ReceiptSave(folder, clock, prompt).GravaRecibo(r);
+        const ReceiptSaveOutcome outcome = ReceiptSave(folder, clock, prompt).saveReceipt(r);
         if (outcome.kind != ReceiptSaveOutcome::Kind::Stored) return fail(prompt.last);
         say(QStringLiteral("receipt ") + r.number);
     }
@@ -214,7 +214,7 @@ int payFees(const DataFolder& folder)
         if (!lowest.isValid()) return 0;
         const std::optional<ReceivablesLedger::Entry> fee = ledger.byControlNumber(lowest.toLongLong());
         if (!fee) continue;
-        Receipt r = NovoRecibo({}, book, clock.today());
+        Receipt r = blankReceipt({}, book, clock.today());
         r.payer = fee->memberName;
         r.modality = fee->purpose;
         r.refersTo = QStringLiteral("MENSALIDADE ") + fee->code;
@@ -223,7 +223,7 @@ int payFees(const DataFolder& folder)
         r.paymentForm = QStringLiteral("DINHEIRO");
         r.receivedBy = QStringLiteral("JOSE");
         r.pickedEntry = QString::number(fee->controlNumber);
-        const ReceiptSaveOutcome outcome = ReceiptSave(folder, clock, prompt).GravaRecibo(r);
+        const ReceiptSaveOutcome outcome = ReceiptSave(folder, clock, prompt).saveReceipt(r);
         if (outcome.kind == ReceiptSaveOutcome::Kind::NotOpen) continue;
         if (outcome.kind != ReceiptSaveOutcome::Kind::Stored) return fail(prompt.last);
         say(QStringLiteral("receipt %1 %2").arg(r.number, r.pickedEntry));
@@ -245,9 +245,9 @@ QStringList codesOf(const DataFolder& folder, const QString& file, const QString
 int saveLoaded(const DataFolder& folder)
 {
     const sales::ProductStore products(folder);
-    const payables::ContasPagar bills(folder);
+    const payables::PayablesLedger bills(folder);
     const QStringList productCodes = codesOf(folder, sales::Products::kFile, QStringLiteral("SELECT CD FROM Cliente ORDER BY CD"));
-    const QStringList billCodes = codesOf(folder, payables::ContasPagar::kFile, QStringLiteral("SELECT CODIGO FROM CADA ORDER BY CODIGO"));
+    const QStringList billCodes = codesOf(folder, payables::PayablesLedger::kFile, QStringLiteral("SELECT CODIGO FROM CADA ORDER BY CODIGO"));
     if (productCodes.isEmpty() || billCodes.isEmpty()) return fail(QStringLiteral("nenhum produto ou conta na pasta"));
     say(QStringLiteral("ready"));
     for (int n = 0;; ++n) {
@@ -285,7 +285,7 @@ int moveStockAndSettle(const DataFolder& folder)
     const sales::ProductStore products(folder);
     const sales::MovementStore movements(folder);
     const sales::SaleStore sales(folder);
-    const payables::ContasPagar bills(folder);
+    const payables::PayablesLedger bills(folder);
     const QStringList codes = codesOf(folder, sales::Products::kFile, QStringLiteral("SELECT CD FROM Cliente ORDER BY CD"));
     if (codes.isEmpty()) return fail(QStringLiteral("nenhum produto na pasta"));
     say(QStringLiteral("ready"));
@@ -307,11 +307,11 @@ int moveStockAndSettle(const DataFolder& folder)
                                           sold->value(QStringLiteral("A2")));
             say(QStringLiteral("sale ") + sales.save(sale, clock.today()));
 
-            const QVariant open = Connection::open(folder, payables::ContasPagar::kFile)
+            const QVariant open = Connection::open(folder, payables::PayablesLedger::kFile)
                                       .scalar(QStringLiteral("SELECT CODIGO FROM CADA WHERE TP = 'A' ORDER BY CODIGO LIMIT 1"));
             if (!open.isValid()) continue;
             const auto settled = bills.settle(open.toString(), clock.today(), Money::fromCents(1000), true, clock.today());
-            if (settled != payables::ContasPagar::Settled::Done) return fail(QStringLiteral("conta aberta não baixada: ") + open.toString());
+            if (settled != payables::PayablesLedger::Settled::Done) return fail(QStringLiteral("conta aberta não baixada: ") + open.toString());
             say(QStringLiteral("settled ") + open.toString());
         } catch (const DbError& e) {
             if (e.kind() != DataFailure::Busy) return fail(e.message());

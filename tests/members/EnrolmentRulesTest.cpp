@@ -26,7 +26,7 @@ TEST(EnrolmentRules, PlansTickTheirBillingMonths)
         {"QUADRIMESTRAL", "1 5 9"}, {"SEMESTRAL", "1 7"}, {"ANUAL", "1"}, {"DIÁRIO", ""}, {"XYZ", ""}, {"", ""},
         {"mensal", ""}};
     for (const auto& [plan, months] : cases)
-        EXPECT_EQ(ticked(MesesDeCobranca(QString::fromUtf8(plan))), QString::fromLatin1(months)) << plan;
+        EXPECT_EQ(ticked(billingMonthsOf(QString::fromUtf8(plan))), QString::fromLatin1(months)) << plan;
 }
 
 TEST(EnrolmentRules, AChosenPlanMovesThePlanEnd360Days)
@@ -68,7 +68,7 @@ TEST(EnrolmentRules, GridCellsCarryEveryFieldBothWays)
     e.teacher = QStringLiteral("CARLOS");
     e.teacherValue = Money::fromCents(50);
     e.plan = QStringLiteral("BIMESTRAL");
-    e.months = MesesDeCobranca(e.plan);
+    e.months = billingMonthsOf(e.plan);
     const QStringList cells = gridCells(e);
     ASSERT_EQ(cells.size(), 20);
     EXPECT_EQ(cells.mid(0, 9).join(QLatin1Char('|')),

@@ -560,10 +560,10 @@ TEST(MemberWindow, NovoBringsTheFirstPageWithTheFocusInTheName)
     const std::function<void()> ways[] = {
         [&] { QTest::mouseClick(a.child<QToolButton>(w, "SSCommand2"), Qt::LeftButton); },
         [&] { w->findChild<QAction*>(QStringLiteral("mnuNovo"))->trigger(); }};
-    for (const auto& novo : ways) {
+    for (const auto& startNew : ways) {
         clickTab(w, 2);
         QTest::mouseClick(a.child<QComboBox>(w, "P1")->lineEdit(), Qt::LeftButton);
-        novo();
+        startNew();
         QApplication::processEvents();
         EXPECT_EQ(w->tabs()->currentIndex(), 0);
         EXPECT_EQ(focused(), a.child(w, "M2"));

@@ -13,7 +13,7 @@ namespace {
 
 void addBill(const TestFolder& f, const QString& code, const QString& document = {})
 {
-    f.exec(ContasPagar::kFile, QStringLiteral("INSERT INTO CADA (CODIGO, TP, C3, C6, C9) VALUES (?, 'A', ?, 'X', 'Y')"),
+    f.exec(PayablesLedger::kFile, QStringLiteral("INSERT INTO CADA (CODIGO, TP, C3, C6, C9) VALUES (?, 'A', ?, 'X', 'Y')"),
            {code, document});
 }
 
@@ -25,10 +25,10 @@ Record bill(const QString& code = {})
 
 QString column(const TestFolder& f, const QString& code, const char* col)
 {
-    return f.value(ContasPagar::kFile, QStringLiteral("SELECT %1 FROM CADA WHERE CODIGO = ?").arg(QLatin1String(col)), {code});
+    return f.value(PayablesLedger::kFile, QStringLiteral("SELECT %1 FROM CADA WHERE CODIGO = ?").arg(QLatin1String(col)), {code});
 }
 
-TEST(ContasPagar, CodesAreNumbers)
+TEST(PayablesLedger, CodesAreNumbers)
 {
     struct Case {
         QStringList stored;
@@ -45,16 +45,16 @@ TEST(ContasPagar, CodesAreNumbers)
     for (const Case& c : cases) {
         TestFolder f;
         for (const QString& code : c.stored) addBill(f, code);
-        ContasPagar ledger(f.data());
+        PayablesLedger ledger(f.data());
         EXPECT_EQ(ledger.highestCode(), QString::fromLatin1(c.highest));
         EXPECT_EQ(ledger.save(bill()).code, QString::fromLatin1(c.next));
     }
 }
 
-TEST(ContasPagar, SaveAddsThenChangesOneRow)
+TEST(PayablesLedger, SaveAddsThenChangesOneRow)
 {
     TestFolder f;
-    ContasPagar ledger(f.data());
+    PayablesLedger ledger(f.data());
     const QString code = ledger.save(bill()).code;
     EXPECT_EQ(code, QStringLiteral("000001"));
     EXPECT_EQ(column(f, code, "TP"), QStringLiteral("A"));
@@ -65,17 +65,17 @@ TEST(ContasPagar, SaveAddsThenChangesOneRow)
     Record again = bill(code);
     again[QStringLiteral("C9")] = QStringLiteral("Aluguel de março");
     EXPECT_EQ(ledger.save(again).code, code);
-    EXPECT_EQ(f.value(ContasPagar::kFile, QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("1"));
+    EXPECT_EQ(f.value(PayablesLedger::kFile, QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("1"));
     EXPECT_EQ(ledger.find(code)->value(QStringLiteral("C9")), QStringLiteral("Aluguel de março"));
 }
 
-TEST(ContasPagar, APaidBillStaysPaidAndKeepsWhatTheRegisterDoesNotWrite)
+TEST(PayablesLedger, APaidBillStaysPaidAndKeepsWhatTheRegisterDoesNotWrite)
 {
     TestFolder f;
-    f.exec(ContasPagar::kFile,
+    f.exec(PayablesLedger::kFile,
            QStringLiteral("INSERT INTO CADA (CODIGO, TP, C2, C6, C9, C11, C12, C13, C14, EMPE, USU) "
                           "VALUES ('000005', 'B', '2024-01-31', 'A', 'B', '2024-01-05', 150, 250, 9990, 'X', 'U')"));
-    ContasPagar ledger(f.data());
+    PayablesLedger ledger(f.data());
     const Record loaded = *ledger.find(QStringLiteral("000005"));
     EXPECT_EQ(loaded.value(QStringLiteral("C11")), QStringLiteral("05/01/2024"));
     EXPECT_EQ(loaded.value(QStringLiteral("C14")), QStringLiteral("99,90"));
@@ -95,34 +95,34 @@ TEST(ContasPagar, APaidBillStaysPaidAndKeepsWhatTheRegisterDoesNotWrite)
 }
 
 // Another window or desk between the loading of a bill and its save.
-TEST(ContasPagar, ALoadedBillIsWrittenOnlyOverTheRowItWasReadFrom)
+TEST(PayablesLedger, ALoadedBillIsWrittenOnlyOverTheRowItWasReadFrom)
 {
     const QDate today(2026, 3, 10);
     struct Case {
         const char* name;
-        std::function<void(const ContasPagar&)> meanwhile;
+        std::function<void(const PayablesLedger&)> meanwhile;
         SaveOutcome outcome;
         const char* stored;  // TP|C9|C11|C14|C15 of the bill after the save; "<none>" when gone
         const char* debits;  // cash debits of the bill
     };
     const Case cases[] = {
-        {"nothing", [](const ContasPagar&) {}, SaveOutcome::Saved, "A|Aluguel de abril||0|pago", "0"},
+        {"nothing", [](const PayablesLedger&) {}, SaveOutcome::Saved, "A|Aluguel de abril||0|pago", "0"},
         {"settled with a cash debit",
-         [&](const ContasPagar& l) { ASSERT_EQ(l.settle("000001", today, Money::fromCents(150050), true, today), ContasPagar::Settled::Done); },
+         [&](const PayablesLedger& l) { ASSERT_EQ(l.settle("000001", today, Money::fromCents(150050), true, today), PayablesLedger::Settled::Done); },
          SaveOutcome::Saved, "B|Aluguel de abril|2026-03-10|150050|pago", "1"},
         {"its description changed by another desk",
-         [](const ContasPagar& l) {
+         [](const PayablesLedger& l) {
              auto other = l.load("000001");
              other->record[QStringLiteral("C9")] = QStringLiteral("Luz");
              ASSERT_TRUE(l.save(other->record, other->row).written());
          },
          SaveOutcome::ChangedElsewhere, "A|Luz||0|", "0"},
-        {"deleted", [](const ContasPagar& l) { ASSERT_TRUE(l.remove("000001")); }, SaveOutcome::DeletedElsewhere, "<none>", "0"},
+        {"deleted", [](const PayablesLedger& l) { ASSERT_TRUE(l.remove("000001")); }, SaveOutcome::DeletedElsewhere, "<none>", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestFolder f;
-        ContasPagar ledger(f.data());
+        PayablesLedger ledger(f.data());
         ASSERT_EQ(ledger.save(bill()).code, QStringLiteral("000001"));
         auto loaded = ledger.load(QStringLiteral("000001"));
         ASSERT_TRUE(loaded);
@@ -138,32 +138,32 @@ TEST(ContasPagar, ALoadedBillIsWrittenOnlyOverTheRowItWasReadFrom)
     }
 }
 
-TEST(ContasPagar, AFailedSaveStoresNothing)
+TEST(PayablesLedger, AFailedSaveStoresNothing)
 {
     TestFolder f;
-    ContasPagar ledger(f.data());
+    PayablesLedger ledger(f.data());
     Record bad = bill();
     bad[QStringLiteral("C2")] = QStringLiteral("31/02/2024");
     EXPECT_THROW(ledger.save(bad), DbError);
-    EXPECT_EQ(f.value(ContasPagar::kFile, QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("0"));
+    EXPECT_EQ(f.value(PayablesLedger::kFile, QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("0"));
 }
 
-TEST(ContasPagar, DocumentNumbersCompareAsTheDataFilesDo)
+TEST(PayablesLedger, DocumentNumbersCompareAsTheDataFilesDo)
 {
     TestFolder f;
     addBill(f, QStringLiteral("000001"), QStringLiteral("NF-10"));
     addBill(f, QStringLiteral("000002"), QStringLiteral("D'ÁVILA-1"));
-    ContasPagar ledger(f.data());
+    PayablesLedger ledger(f.data());
     const std::pair<const char*, bool> cases[] = {
         {"NF-10", true}, {"nf-10", true}, {"NF-1", false}, {"d'ávila-1", true}, {"D'AVILA-1", false}, {"' OR '1'='1", false}};
     for (const auto& [number, used] : cases) EXPECT_EQ(ledger.documentUsed(QString::fromUtf8(number)), used) << number;
 }
 
-TEST(ContasPagar, BrowsingAndRowsInCodeOrder)
+TEST(PayablesLedger, BrowsingAndRowsInCodeOrder)
 {
     TestFolder f;
     for (const char* code : {"1000000", "000007", "000001", "000003"}) addBill(f, QString::fromLatin1(code));
-    ContasPagar ledger(f.data());
+    PayablesLedger ledger(f.data());
     QStringList codes;
     for (const Record& r : ledger.inCodeOrder()) codes << r.value(QStringLiteral("CODIGO"));
     EXPECT_EQ(codes, (QStringList{"000001", "000003", "000007", "1000000"}));
@@ -182,12 +182,12 @@ struct Bills {
     TestFolder f;
     void add(const char* code, const char* tp, const char* due, qint64 amount, const char* paidOn = nullptr, qint64 paid = 0)
     {
-        f.exec(ContasPagar::kFile,
+        f.exec(PayablesLedger::kFile,
                QStringLiteral("INSERT INTO CADA (CODIGO, TP, C2, C3, C5, C6, C11, C14) VALUES (?, ?, ?, 'NF-' || ?, ?, 'FORN', ?, ?)"),
                {QString::fromLatin1(code), QString::fromLatin1(tp), QString::fromLatin1(due), QString::fromLatin1(code), amount,
                 paidOn ? QVariant(QString::fromLatin1(paidOn)) : QVariant(), paid});
     }
-    static QStringList codes(const ContasPagar::Found& found)
+    static QStringList codes(const PayablesLedger::Found& found)
     {
         QStringList out;
         for (const Record& r : found.bills) out << r.value(QStringLiteral("CODIGO"));
@@ -208,23 +208,23 @@ TEST(PayablesSearch, ByStateAndPeriod)
     b.add("000004", "B", "2025-11-01", 1000, "2025-12-20", 123456);
     b.add("000005", "b", "2025-12-10", 1000, "2026-01-05", 1000);
     b.add("000006", "A", "2025-11-30", 50);
-    ContasPagar ledger(b.f.data());
+    PayablesLedger ledger(b.f.data());
 
-    auto open = ledger.search(ContasPagar::State::Open);
+    auto open = ledger.search(PayablesLedger::State::Open);
     EXPECT_EQ(Bills::codes(open), (QStringList{"000006", "000003", "000002", "000001"}));
     EXPECT_EQ(open.total.format(), QStringLiteral("6,50"));
-    auto paid = ledger.search(ContasPagar::State::Paid);
+    auto paid = ledger.search(PayablesLedger::State::Paid);
     EXPECT_EQ(Bills::codes(paid), (QStringList{"000004", "000005"}));
     EXPECT_EQ(paid.total.format(), QStringLiteral("1.244,56"));
 
     // Open bills by due date, paid ones by payment date; both days included.
-    open = ledger.search(ContasPagar::State::Open, QDate(2025, 12, 1), QDate(2025, 12, 31));
+    open = ledger.search(PayablesLedger::State::Open, QDate(2025, 12, 1), QDate(2025, 12, 31));
     EXPECT_EQ(Bills::codes(open), (QStringList{"000003", "000002"}));
     EXPECT_EQ(open.total.format(), QStringLiteral("3,00"));
-    paid = ledger.search(ContasPagar::State::Paid, QDate(2025, 12, 1), QDate(2025, 12, 31));
+    paid = ledger.search(PayablesLedger::State::Paid, QDate(2025, 12, 1), QDate(2025, 12, 31));
     EXPECT_EQ(Bills::codes(paid), QStringList{"000004"});
     EXPECT_EQ(paid.total.format(), QStringLiteral("1.234,56"));
-    EXPECT_TRUE(ledger.search(ContasPagar::State::Open, QDate(2026, 2, 1), QDate(2026, 1, 1)).bills.isEmpty());
+    EXPECT_TRUE(ledger.search(PayablesLedger::State::Open, QDate(2026, 2, 1), QDate(2026, 1, 1)).bills.isEmpty());
 
     QStringList newest;
     for (const Record& r : ledger.newestFirst()) newest << r.value(QStringLiteral("CODIGO"));
@@ -237,10 +237,10 @@ TEST(PayablesSettlement, WithAndWithoutTheCashDebit)
         Bills b;
         b.add("000012", "A", "2025-12-31", 150050);
         b.f.exec(QStringLiteral("Caixa.Mdb"), QStringLiteral("INSERT INTO CADA (codigo, A2, A5) VALUES ('0000041', 'Crédito', 1)"));
-        ContasPagar ledger(b.f.data());
+        PayablesLedger ledger(b.f.data());
         EXPECT_EQ(ledger.settle(QStringLiteral("000012"), QDate(2025, 12, 5), Money::fromCents(150050), debit, QDate(2026, 3, 10)),
-                  ContasPagar::Settled::Done);
-        EXPECT_EQ(b.f.value(ContasPagar::kFile, QStringLiteral("SELECT TP || '|' || C11 || '|' || C12 || '|' || C13 || '|' || C14 FROM CADA")),
+                  PayablesLedger::Settled::Done);
+        EXPECT_EQ(b.f.value(PayablesLedger::kFile, QStringLiteral("SELECT TP || '|' || C11 || '|' || C12 || '|' || C13 || '|' || C14 FROM CADA")),
                   QStringLiteral("B|2025-12-05|0|0|150050"));
         if (debit)
             EXPECT_EQ(b.cash("group_concat(codigo || '|' || coalesce(A1, '') || '|' || A2 || '|' || coalesce(A3, '') || '|' || "
@@ -257,12 +257,12 @@ TEST(PayablesSettlement, PaidMissingOrFailingChangesNothing)
     Bills b;
     b.add("000001", "B", "2025-12-31", 100, "2025-12-05", 100);
     b.add("000002", "A", "2025-12-31", 100);
-    ContasPagar ledger(b.f.data());
+    PayablesLedger ledger(b.f.data());
     const QDate day(2026, 3, 10);
-    EXPECT_EQ(ledger.settle(QStringLiteral("000001"), day, Money::fromCents(5), true, day), ContasPagar::Settled::AlreadyPaid);
-    EXPECT_EQ(ledger.settle(QStringLiteral("000009"), day, Money::fromCents(5), true, day), ContasPagar::Settled::NotFound);
+    EXPECT_EQ(ledger.settle(QStringLiteral("000001"), day, Money::fromCents(5), true, day), PayablesLedger::Settled::AlreadyPaid);
+    EXPECT_EQ(ledger.settle(QStringLiteral("000009"), day, Money::fromCents(5), true, day), PayablesLedger::Settled::NotFound);
     EXPECT_EQ(b.cash("count(*)"), QStringLiteral("0"));
-    EXPECT_EQ(b.f.value(ContasPagar::kFile, QStringLiteral("SELECT C14 FROM CADA WHERE CODIGO = '000001'")), QStringLiteral("1,00"));
+    EXPECT_EQ(b.f.value(PayablesLedger::kFile, QStringLiteral("SELECT C14 FROM CADA WHERE CODIGO = '000001'")), QStringLiteral("1,00"));
 
     // A debit that cannot be written: the bill stays open.
     b.f.exec(QStringLiteral("Caixa.Mdb"), QStringLiteral("ALTER TABLE CADA RENAME TO CADA_OLD"));
@@ -276,15 +276,15 @@ namespace {
 
 // Settling a bill writes the bills and the cash book: whichever is damaged or
 // held by another program is the one the message names, and nothing is paid.
-TEST(ContasPagar, AFailingFileOfTheSettlementIsNamedItself)
+TEST(PayablesLedger, AFailingFileOfTheSettlementIsNamedItself)
 {
     TestFolder f;
     addBill(f, QStringLiteral("000001"));
-    const ContasPagar ledger(f.data());
+    const PayablesLedger ledger(f.data());
     const QDate day(2026, 3, 10);
-    kv::test::expectEachFaultNamesItsFile(f, {{ContasPagar::kFile}, {QStringLiteral("Caixa.Mdb")}}, [&] {
+    kv::test::expectEachFaultNamesItsFile(f, {{PayablesLedger::kFile}, {QStringLiteral("Caixa.Mdb")}}, [&] {
         try {
-            if (ledger.settle(QStringLiteral("000001"), day, Money::fromCents(150050), true, day) != ContasPagar::Settled::Done)
+            if (ledger.settle(QStringLiteral("000001"), day, Money::fromCents(150050), true, day) != PayablesLedger::Settled::Done)
                 return QStringLiteral("not settled");
             return QStringLiteral("settled");
         } catch (const DbError& e) {

@@ -47,7 +47,7 @@ struct Search : TestServices {
     }
     void bill(const char* code, const char* tp, const char* due, qint64 amount, const char* paidOn = nullptr, qint64 paid = 0)
     {
-        folder.exec(ContasPagar::kFile,
+        folder.exec(PayablesLedger::kFile,
                     QStringLiteral("INSERT INTO CADA (CODIGO, TP, C1, C2, C3, C5, C6, C9, C11, C14) "
                                    "VALUES (?, ?, '01/01/2000', ?, 'NF-' || ?, ?, 'FORN ' || ?, 'CONTA', ?, ?)"),
                     {QString::fromLatin1(code), QString::fromLatin1(tp), QString::fromLatin1(due), QString::fromLatin1(code),
@@ -70,7 +70,7 @@ struct Search : TestServices {
     QString cashRows() const { return folder.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA")); }
     QString billState(const char* code) const
     {
-        return folder.value(ContasPagar::kFile,
+        return folder.value(PayablesLedger::kFile,
                             QStringLiteral("SELECT TP || '|' || coalesce(C11, '') || '|' || coalesce(C12, '') || '|' || "
                                            "coalesce(C13, '') || '|' || coalesce(C14, '') FROM CADA WHERE CODIGO = ?"),
                             {QString::fromLatin1(code)});
@@ -334,8 +334,8 @@ TEST(PayablesSearchWindow, DoubleClickHandsTheBillToTheRegister)
     EXPECT_EQ(bills->text("C6"), QStringLiteral("FORN 000001"));
     bills->setText("C9", QStringLiteral("ALTERADA"));
     bills->save();
-    EXPECT_EQ(f.folder.value(ContasPagar::kFile, QStringLiteral("SELECT C9 FROM CADA WHERE CODIGO = '000001'")), QStringLiteral("ALTERADA"));
-    EXPECT_EQ(f.folder.value(ContasPagar::kFile, QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("2"));
+    EXPECT_EQ(f.folder.value(PayablesLedger::kFile, QStringLiteral("SELECT C9 FROM CADA WHERE CODIGO = '000001'")), QStringLiteral("ALTERADA"));
+    EXPECT_EQ(f.folder.value(PayablesLedger::kFile, QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("2"));
 }
 
 // A bill shown in the register, settled from the search window with a cash
@@ -397,7 +397,7 @@ TEST(PayablesSearchWindow, ABillSettledWhileTheRegisterShowsItStaysPaidThroughIt
     QTest::mouseClick(f.child<QToolButton>(bills, "Command1"), Qt::LeftButton);
     EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Operação gravada com sucesso.")});
     EXPECT_EQ(f.billState("000001"), QStringLiteral("B|2026-03-10|0|0|150050"));
-    EXPECT_EQ(f.folder.value(ContasPagar::kFile, QStringLiteral("SELECT C15 FROM CADA WHERE CODIGO = '000001'")),
+    EXPECT_EQ(f.folder.value(PayablesLedger::kFile, QStringLiteral("SELECT C15 FROM CADA WHERE CODIGO = '000001'")),
               QStringLiteral("pago em dinheiro"));
     // The register shows the bill as stored: paid.
     EXPECT_EQ(bills->text("C11"), QStringLiteral("10/03/2026"));

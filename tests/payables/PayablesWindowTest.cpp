@@ -39,7 +39,7 @@ struct Pagar : TestServices {
     // extra: the values of C7, C11, C12, C14 and C20, led by a comma.
     void bill(const char* code, const char* due = "2024-01-31", const char* extra = "")
     {
-        folder.exec(ContasPagar::kFile,
+        folder.exec(PayablesLedger::kFile,
                     QStringLiteral("INSERT INTO CADA (CODIGO, TP, C1, C2, C3, C5, C6, C8, C9%1) VALUES (?, 'A', '05/01/2024', ?, 'NF-%2', 1000, 'FORN %2', 'SIM', 'CONTA %2'%3)")
                         .arg(QString::fromLatin1(*extra ? ", C7, C11, C12, C14, C20" : ""), QString::fromLatin1(code),
                              QString::fromLatin1(extra)),
@@ -47,10 +47,10 @@ struct Pagar : TestServices {
     }
     QString stored(const char* code, const char* expression) const
     {
-        return folder.value(ContasPagar::kFile, QStringLiteral("SELECT %1 FROM CADA WHERE CODIGO = ?").arg(QString::fromUtf8(expression)),
+        return folder.value(PayablesLedger::kFile, QStringLiteral("SELECT %1 FROM CADA WHERE CODIGO = ?").arg(QString::fromUtf8(expression)),
                             {QString::fromLatin1(code)});
     }
-    QString count() const { return folder.value(ContasPagar::kFile, QStringLiteral("SELECT count(*) FROM CADA")); }
+    QString count() const { return folder.value(PayablesLedger::kFile, QStringLiteral("SELECT count(*) FROM CADA")); }
     void menu(QWidget* w, const char* name) const { w->findChild<QAction*>(QString::fromLatin1(name))->trigger(); }
     void click(QWidget* w, const char* name) const { w->findChild<QToolButton*>(QString::fromLatin1(name))->click(); }
     void leave(QWidget* field) const
@@ -163,7 +163,7 @@ TEST(PayablesWindow, RepeatedDocumentNumberOnlyWarns)
     w->setText("C6", QStringLiteral("ALFA"));
     w->setText("C9", QStringLiteral("Luz"));
     f.menu(w, "mnuGrava");
-    w->limpa();
+    w->clearForm();
     w->setText("CD", QStringLiteral("000002"));
     w->loadBillOfCode();
     EXPECT_EQ(w->text("C3"), QStringLiteral("D'Ávila-1"));
@@ -208,7 +208,7 @@ TEST(PayablesWindow, ALoadedPaidBillSavedAgainStaysPaid)
 {
     Pagar f;
     f.bill("000001", "2024-01-31", ", 'x', '2024-01-05', 100, 9990, 'BANCO'");
-    f.folder.exec(ContasPagar::kFile, QStringLiteral("UPDATE CADA SET TP = 'B', EMPE = 'X'"));
+    f.folder.exec(PayablesLedger::kFile, QStringLiteral("UPDATE CADA SET TP = 'B', EMPE = 'X'"));
     PayablesWindow* w = f.open();
     w->setText("CD", QStringLiteral("000001"));
     w->loadBillOfCode();
@@ -246,7 +246,7 @@ TEST(PayablesWindow, ASaveOverABillChangedOrDeletedElsewhereWritesNothing)
         w->setText("CD", QStringLiteral("000001"));
         w->loadBillOfCode();
         ASSERT_EQ(w->text("C9"), QStringLiteral("CONTA 000001"));
-        f.folder.exec(ContasPagar::kFile, QString::fromLatin1(c.meanwhile));
+        f.folder.exec(PayablesLedger::kFile, QString::fromLatin1(c.meanwhile));
         auto* notes = w->field("C15");
         QTest::mouseClick(notes, Qt::LeftButton);
         QTest::keyClicks(notes, QStringLiteral("minha nota"));
@@ -337,7 +337,7 @@ TEST(PayablesWindow, AFailedSaveLeavesTheNewBillNew)
 {
     Pagar f;
     PayablesWindow* w = f.open();
-    f.folder.exec(ContasPagar::kFile, QStringLiteral("ALTER TABLE CADA RENAME TO CADA_OLD"));
+    f.folder.exec(PayablesLedger::kFile, QStringLiteral("ALTER TABLE CADA RENAME TO CADA_OLD"));
     w->setText("C6", QStringLiteral("ALFA"));
     w->setText("C9", QStringLiteral("Luz"));
     f.menu(w, "mnuGrava");

@@ -120,7 +120,7 @@ TEST(ClassesRegister, SaveNeedsTheModalityAndMovesToTheNextCode)
     // A new modality joins the modality list with "Novo", not with the save.
     auto* modalities = w->findChild<QComboBox*>(QStringLiteral("M2"));
     EXPECT_EQ(modalities->findText(QStringLiteral("NATAÇÃO")), -1);
-    w->limpa();
+    w->clearForm();
     EXPECT_NE(modalities->findText(QStringLiteral("NATAÇÃO")), -1);
     EXPECT_EQ(c.gridColumn(w, 0).size(), 3);
 }
@@ -293,7 +293,7 @@ TEST(ClassesRegister, TheListOpensAtItsFirstRowWithItsValuesWhole)
         expectWhole(g, {{2, QStringLiteral("MANHÃ/TARDE")},
                         {3, QStringLiteral("SEGUNDA, QUARTA E SEXTA")},
                         {4, QStringLiteral("07:00 ÀS 08:00")}});
-        w->limpa();  // refilled while on the screen
+        w->clearForm();  // refilled while on the screen
         QApplication::processEvents();
     }
 }

@@ -169,13 +169,13 @@ TEST(SqlNames, EveryPlaceThatPutsANameIntoSqlRefusesABadOne)
     (void)store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA")}},
                      LoadedRow());
     const QString bad = QStringLiteral("p2; DELETE FROM PRO");
-    const ListaA1 badList{QStringLiteral("m9.mdb"), QStringLiteral("A1 --"), {}, {}, false};
+    const PickList badList{QStringLiteral("m9.mdb"), QStringLiteral("A1 --"), {}, {}, false};
 
     const std::pair<const char*, std::function<void()>> places[] = {
         {"all(orderBy)", [&] { store.all(bad); }},
         {"distinct", [&] { store.distinct(bad); }},
         {"distinctValues table", [&] { distinctValues(f.data(), QStringLiteral("VISI.Mdb"), bad, QStringLiteral("p2")); }},
-        {"list file", [&] { readListaA1(f.data(), badList); }},
+        {"list file", [&] { readPickList(f.data(), badList); }},
         {"unit of work", [&] {
              UnitOfWork work(f.data(), QStringList{QStringLiteral("VISI.Mdb")});
              work.table(QStringLiteral("VISI.Mdb"), bad);

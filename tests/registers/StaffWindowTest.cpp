@@ -213,7 +213,7 @@ TEST(StaffRegister, SaveFromTheMenuSkipsTheLookUpByNameTheButtonRunsIt)
     EXPECT_EQ(s.count(), 2);
     EXPECT_EQ(s.column("0002", "p3"), QStringLiteral("typed"));
 
-    w->limpa();
+    w->clearForm();
     name->setFocus();
     name->setEditText(QStringLiteral("ANA"));
     s.type(w, "P3", QStringLiteral("typed again"));

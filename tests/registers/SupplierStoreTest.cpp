@@ -51,7 +51,7 @@ TEST(SupplierRules, PhonesAndBirthdays)
         {"11111222223", "11111222223"}, {"(11)1112-2222", "(11)1112-2222"}, {"(11)111-2222", "(11)111-2222"},
         {"", ""}, {"ab1234567x", "(ab)1234-567x"}};
     for (const auto& [typed, shown] : phones)
-        EXPECT_EQ(FormataTelefone(QString::fromLatin1(typed)), QString::fromLatin1(shown)) << typed;
+        EXPECT_EQ(formatPhone(QString::fromLatin1(typed)), QString::fromLatin1(shown)) << typed;
 
     const std::pair<const char*, const char*> birthdays[] = {{"0512", "05/12"}, {"", ""}, {"512", "05/12"}, {"3", "00/03"}};
     for (const auto& [typed, shown] : birthdays)

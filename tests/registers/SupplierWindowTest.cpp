@@ -204,7 +204,7 @@ TEST(SupplierWindow, AFailedSaveIsReportedAndChangesNothing)
     EXPECT_EQ(f.stored(kContacts, "SELECT group_concat(A1) FROM CLI"), QStringLiteral("JOÃO"));
 
     // A new supplier that could not be stored gets no code.
-    w->novo();
+    w->startNew();
     f.child<QComboBox>(w, "a2")->setEditText(QStringLiteral("BETA"));
     setFieldText(f.child(w, "A31"), QStringLiteral("ANA"));
     QTest::mouseClick(f.child(w, "Command1"), Qt::LeftButton);

@@ -124,7 +124,7 @@ TEST(VisitorsRegister, TheFirstSaveSetsTheDayAndLaterSavesKeepIt)
     EXPECT_EQ(v.column("0001", "p12"), QString());
     // Not in the name list until "Novo".
     EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("P2"))->count(), 0);
-    w->limpa();
+    w->clearForm();
     EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("P2"))->count(), 1);
     EXPECT_EQ(v.text(w, "P1"), QStringLiteral("0002"));
     EXPECT_EQ(v.text(w, "memo"), QString());
@@ -205,7 +205,7 @@ TEST(VisitorsRegister, LookUpByCodeAndByNameReplaceWhatIsOnScreen)
     EXPECT_EQ(v.column("0007", "MEMO"), QStringLiteral("notas do 7"));
     EXPECT_EQ(v.column("0008", "MEMO"), QStringLiteral("notas do 8"));
 
-    w->limpa();
+    w->clearForm();
     auto* name = w->findChild<QComboBox*>(QStringLiteral("P2"));
     name->setFocus();
     name->setEditText(QStringLiteral("helena"));
@@ -298,7 +298,7 @@ TEST(VisitorsRegister, ANameWithAnApostropheIsSavedFoundPrintedAndDeleted)
     w->save();
     EXPECT_EQ(v.column("0002", "p2"), QStringLiteral("D'ÁVILA"));
 
-    w->limpa();
+    w->clearForm();
     auto* name = w->findChild<QComboBox*>(QStringLiteral("P2"));
     name->setFocus();
     name->setEditText(QStringLiteral("d'ávila"));

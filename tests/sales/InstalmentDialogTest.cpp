@@ -175,7 +175,7 @@ TEST(SaleInstalments, LinesAppendAndGoAndAFailedPostingKeepsThemAll)
     d.line(p, "10", QStringLiteral("CAIXA"), "0");
     d.line(p, "10", QStringLiteral("CONTAS"), "30");
     d.line(p, "10", QStringLiteral("CONTAS"), "60");
-    p->confirma();
+    p->confirmInstalments();
     EXPECT_EQ(d.prompt.shown().last().icon, PromptIcon::Critical);
     EXPECT_NE(d.dialog("vendaparcela"), nullptr);
     EXPECT_EQ(p->lines()->dataRows(), 3);

@@ -327,7 +327,7 @@ TEST(ProductWindow, DeleteAsksThenClearsAndTakesTheNextCode)
     EXPECT_EQ(w->totalCount(), QStringLiteral("39"));
 
     p.add("99999", "ÚLTIMO", "1,00", "1");
-    w->limpa();
+    w->clearForm();
     EXPECT_EQ(w->code(), QStringLiteral("100000"));
 }
 
@@ -500,7 +500,7 @@ TEST(ProductWindow, TextsWithAnApostropheWorkEverywhere)
     p.set(w, "A7", QStringLiteral("3"));
     p.set(w, "A9", QStringLiteral("2"));
     w->save();
-    w->limpa();
+    w->clearForm();
     p.prompt.answerYes();
     p.typeAndLeave(w, "A1", QStringLiteral("COPO D'ÁGUA"));
     EXPECT_EQ(w->code(), QStringLiteral("00001"));

@@ -188,7 +188,7 @@ TEST(StockMovements, SavingAgainOrReloadingNeverCountsAMovementTwice)
     EXPECT_EQ(m.stock(), QStringLiteral("17"));
     EXPECT_EQ(m.rows(), QStringLiteral("1"));
 
-    w->novo();
+    w->startNew();
     EXPECT_EQ(w->number(), QStringLiteral("000002"));
     ASSERT_EQ(w->registeredList()->rows(), 2);
     emit w->registeredList()->rowDoubleClicked(1);
@@ -401,7 +401,7 @@ TEST(StockMovements, RegisteredListShowsEachMovementOnceNewestFirst)
     EXPECT_EQ(w->number(), QStringLiteral("000003"));
     // A double click on an empty list changes nothing.
     m.folder.exec(kMovi, QStringLiteral("DELETE FROM movi"));
-    w->novo();
+    w->startNew();
     emit list->rowDoubleClicked(0);
     EXPECT_EQ(w->number(), QStringLiteral("000001"));
 }

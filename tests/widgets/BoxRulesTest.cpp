@@ -44,7 +44,7 @@ TEST(BoxRules, EveryBoxKeepsAPasteOnOneLineWhereverItWasMade)
     auto* date = new QDateEdit(&window);
     auto* masked = new kv::MaskEdBox(&window);
     auto* amount = new QLineEdit(&window);
-    kv::FiltraDecimal(amount);
+    kv::decimalKeysOnly(amount);
     auto* notes = new QPlainTextEdit(&window);
     for (QWidget* w : std::initializer_list<QWidget*>{late, list, spin, date, masked, amount, notes}) {
         layout->addWidget(w);

@@ -79,7 +79,7 @@ struct Form {
     }
 };
 
-TEST(EnterComoTab, EnterMovesToTheNextFieldAndTypesNothing)
+TEST(enterActsAsTab, EnterMovesToTheNextFieldAndTypesNothing)
 {
     Form f;
     f.first->setText(QStringLiteral("abc"));
@@ -109,7 +109,7 @@ TEST(EnterComoTab, EnterMovesToTheNextFieldAndTypesNothing)
     EXPECT_EQ(QApplication::focusWidget(), f.date);
 }
 
-TEST(EnterComoTab, NotesTakeEnterAsANewLineAndFieldsCanOptOut)
+TEST(enterActsAsTab, NotesTakeEnterAsANewLineAndFieldsCanOptOut)
 {
     Form f;
     f.focus(f.notes);
@@ -121,7 +121,7 @@ TEST(EnterComoTab, NotesTakeEnterAsANewLineAndFieldsCanOptOut)
     EXPECT_EQ(QApplication::focusWidget(), f.notes);
     EXPECT_EQ(f.notes->toPlainText(), QStringLiteral("a\nb"));
 
-    EnterComoTab(f.last, false);
+    enterActsAsTab(f.last, false);
     QSignalSpy returned(f.last, &QLineEdit::returnPressed);
     f.focus(f.last);
     press(Qt::Key_Return);
@@ -130,7 +130,7 @@ TEST(EnterComoTab, NotesTakeEnterAsANewLineAndFieldsCanOptOut)
     EXPECT_EQ(returned.count(), 1);
 }
 
-TEST(EnterComoTab, EnterOnAFocusedButtonPressesIt)
+TEST(enterActsAsTab, EnterOnAFocusedButtonPressesIt)
 {
     QWidget window;
     auto* push = new QPushButton(QStringLiteral("OK"), &window);
@@ -297,10 +297,10 @@ TEST(FocusMark, AFocusedPictureButtonIsDrawnWithAMark)
     }
 }
 
-TEST(FiltraDecimal, AnAmountFieldTakesDigitsAndOneComma)
+TEST(decimalKeysOnly, AnAmountFieldTakesDigitsAndOneComma)
 {
     Form f;
-    FiltraDecimal(f.first);
+    decimalKeysOnly(f.first);
     f.first->setText(QStringLiteral("12"));
     f.focus(f.first);
     f.first->end(false);
@@ -328,7 +328,7 @@ TEST(FiltraDecimal, AnAmountFieldTakesDigitsAndOneComma)
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), f.second);
 
-    SomenteDigitos(f.second);
+    digitKeysOnly(f.second);
     f.second->clear();
     for (QChar c : QStringLiteral("1a,2-")) type(c);
     EXPECT_EQ(f.second->text(), QStringLiteral("12"));
@@ -350,7 +350,7 @@ TEST(FocusColours, AClickIntoABoxSelectsItsWholeText)
     amount->setDisplayFormat(QStringLiteral("#,##0.00"));
     amount->setAlignment(Qt::AlignRight);
     amount->setValue(QStringLiteral("0,00"));
-    FiltraDecimal(amount);
+    decimalKeysOnly(amount);
     auto* elsewhere = new QLineEdit;
     for (QWidget* w : std::initializer_list<QWidget*>{plain, list, spin, date, amount, elsewhere}) l->addWidget(w);
     prepareWindow(&window);
@@ -402,7 +402,7 @@ TEST(FocusColours, AClickIntoABoxSelectsItsWholeText)
     EXPECT_NE(plain->selectedText(), plain->text());
 }
 
-TEST(FiltraDecimal, EditingKeysAndPastesWorkInAmountAndDigitBoxes)
+TEST(decimalKeysOnly, EditingKeysAndPastesWorkInAmountAndDigitBoxes)
 {
     enum Box { Amount, AmountBox, Digits };
     const struct {
@@ -441,9 +441,9 @@ TEST(FiltraDecimal, EditingKeysAndPastesWorkInAmountAndDigitBoxes)
         l->addWidget(new QLineEdit);
         prepareWindow(&window);
         if (c.box == Digits)
-            SomenteDigitos(box);
+            digitKeysOnly(box);
         else
-            FiltraDecimal(box);
+            decimalKeysOnly(box);
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -461,10 +461,10 @@ TEST(FiltraDecimal, EditingKeysAndPastesWorkInAmountAndDigitBoxes)
     }
 }
 
-TEST(FiltraDecimal, ThePasteOfTheContextMenuIsFilteredToo)
+TEST(decimalKeysOnly, ThePasteOfTheContextMenuIsFilteredToo)
 {
     Form f;
-    FiltraDecimal(f.first);
+    decimalKeysOnly(f.first);
     f.first->setText(QStringLiteral("5"));
     f.focus(f.first);
     f.first->end(false);
@@ -486,11 +486,11 @@ TEST(FiltraDecimal, ThePasteOfTheContextMenuIsFilteredToo)
     }
 }
 
-TEST(CompletaCombo, TypingCompletesFromTheListAndCountsAsAChoice)
+TEST(completeAsTyped, TypingCompletesFromTheListAndCountsAsAChoice)
 {
     Form f;
     f.list->addItems({q("MUSCULAÇÃO"), q("NATAÇÃO")});
-    CompletaCombo(f.list);
+    completeAsTyped(f.list);
     f.list->setCurrentIndex(-1);
     f.list->clearEditText();
     QSignalSpy chosen(f.list, &QComboBox::activated);
@@ -524,16 +524,16 @@ TEST(CompletaCombo, TypingCompletesFromTheListAndCountsAsAChoice)
     EXPECT_EQ(f.list->count(), 2) << "Enter adds nothing to the list";
 }
 
-TEST(CompletaCombo, AnEmptyListLetsTheKeyThrough)
+TEST(completeAsTyped, AnEmptyListLetsTheKeyThrough)
 {
     Form f;
-    CompletaCombo(f.list);
+    completeAsTyped(f.list);
     f.focus(f.list);
     type(QLatin1Char('n'));
     EXPECT_EQ(f.list->currentText(), QStringLiteral("n"));
 }
 
-TEST(CentralizaForm, PlacesTheWindowInTheMiddleOfTheScreen)
+TEST(centreOnScreen, PlacesTheWindowInTheMiddleOfTheScreen)
 {
     EXPECT_EQ(centredPosition(QSizeF(15360, 11520), QSizeF(8000, 6000)), QPointF(3680, 2760));
     EXPECT_EQ(centredPosition(QSizeF(15360, 11520), QSizeF(8001, 6000)), QPointF(3679.5, 2760));
@@ -543,7 +543,7 @@ TEST(CentralizaForm, PlacesTheWindowInTheMiddleOfTheScreen)
     QWidget w;
     auto* l = new QVBoxLayout(&w);
     l->addWidget(new QPlainTextEdit);
-    CentralizaForm(&w);
+    centreOnScreen(&w);
     w.show();
     const QRect screen = w.screen()->geometry();
     const QRect frame = w.frameGeometry();
@@ -551,13 +551,13 @@ TEST(CentralizaForm, PlacesTheWindowInTheMiddleOfTheScreen)
     EXPECT_LE(qAbs((frame.top() - screen.top()) - (screen.bottom() - frame.bottom())), 1);
 }
 
-TEST(ListraGrade, StripesEverySecondDataRow)
+TEST(stripeRows, StripesEverySecondDataRow)
 {
     FlexGrid grid;
     grid.setHeader({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     for (int i = 1; i <= 4; ++i) grid.addItem(QStringLiteral("%1\tx\ty").arg(i));
     const QColor own = grid.backColor();
-    ListraGrade(&grid, kStripeColor);
+    stripeRows(&grid, kStripeColor);
     EXPECT_EQ(kStripeColor, QColor(0, 255, 255));
     for (int r = 1; r <= 4; ++r)
         for (int c = 0; c < 3; ++c) EXPECT_EQ(grid.cellBackColor(r, c), r % 2 == 0 ? kStripeColor : own) << r << c;
@@ -566,7 +566,7 @@ TEST(ListraGrade, StripesEverySecondDataRow)
 
     // Striping again after a removal puts the colours right.
     grid.removeItem(2);
-    ListraGrade(&grid, kStripeColor);
+    stripeRows(&grid, kStripeColor);
     EXPECT_EQ(grid.cellBackColor(2, 0), kStripeColor);
     EXPECT_EQ(grid.cellBackColor(3, 0), own);
 
@@ -577,7 +577,7 @@ TEST(ListraGrade, StripesEverySecondDataRow)
     two.setFixedCols(1);
     for (int i = 0; i < 4; ++i) two.addItem(QStringLiteral("k\tv"));
     const QColor fixedShade = two.cellBackColor(2, 0);
-    ListraGrade(&two, kStripeColor);
+    stripeRows(&two, kStripeColor);
     EXPECT_EQ(two.cellBackColor(2, 1), own);
     EXPECT_EQ(two.cellBackColor(3, 1), kStripeColor);
     EXPECT_EQ(two.cellBackColor(4, 1), own);
@@ -587,7 +587,7 @@ TEST(ListraGrade, StripesEverySecondDataRow)
 
     FlexGrid empty;
     empty.setHeader({QStringLiteral("A")});
-    ListraGrade(&empty, kStripeColor);
+    stripeRows(&empty, kStripeColor);
     EXPECT_EQ(empty.rows(), 1);
 }
 

@@ -9,7 +9,7 @@
 
 using kv::FlexGrid;
 using kv::kStripeColor;
-using kv::ListraGrade;
+using kv::stripeRows;
 
 namespace {
 
@@ -178,7 +178,7 @@ TEST(FlexGrid, StripesFollowTheRowsAsTheyComeAndGo)
     for (int i = 1; i <= 4; ++i) g->addItem(QStringLiteral("%1\tN\t1").arg(i));
     g->setCellBackColor(3, 0, Qt::red);
     const QColor own = g->backColor();
-    ListraGrade(g.get(), kStripeColor);
+    stripeRows(g.get(), kStripeColor);
     EXPECT_EQ(g->cellBackColor(3, 0), own) << "striping drops a cell's own colour";
     g->setCellBackColor(4, 0, Qt::red);
 

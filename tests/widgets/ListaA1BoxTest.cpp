@@ -30,7 +30,7 @@ struct GroupsBox {
         box.setEditable(true);
         for (const char* g : {"SUPLEMENTOS", "ACESSÓRIOS", "BEBIDAS"})
             t.folder.exec(QStringLiteral("grupo.mdb"), QStringLiteral("INSERT INTO A1 (A1) VALUES (?)"), {q(g)});
-        fillFromList(&box, t.services.data, ListaA1::GruposProduto());
+        fillFromList(&box, t.services.data, PickList::productGroups());
     }
 };
 
@@ -38,7 +38,7 @@ TEST(ListaA1Box, FillsInTextOrderWithAnEmptyTextAndNoChoice)
 {
     GroupsBox g;
     QSignalSpy changed(&g.box, &QComboBox::currentIndexChanged);
-    fillFromList(&g.box, g.t.services.data, ListaA1::GruposProduto());
+    fillFromList(&g.box, g.t.services.data, PickList::productGroups());
     EXPECT_EQ(items(g.box), (QStringList{q("ACESSÓRIOS"), q("BEBIDAS"), q("SUPLEMENTOS")}));
     EXPECT_EQ(g.box.currentText(), QString());
     EXPECT_EQ(g.box.currentIndex(), -1);
@@ -50,7 +50,7 @@ TEST(ListaA1Box, AnAnswerNotInTheListIsAddedUpperCasedAndTheListRefilled)
     GroupsBox g;
     g.box.setEditText(QStringLiteral("BEB"));
     g.t.prompt.type(q("ação"));
-    IncluiOuExcluiItem(&g.box, g.t.services, ListaA1::GruposProduto());
+    addOrRemoveEntry(&g.box, g.t.services, PickList::productGroups());
     ASSERT_EQ(g.t.prompt.shown().size(), 1);
     EXPECT_EQ(g.t.prompt.shown()[0].proposed, QStringLiteral("BEB"));
     EXPECT_EQ(items(g.box), (QStringList{q("AÇÃO"), q("ACESSÓRIOS"), q("BEBIDAS"), q("SUPLEMENTOS")}));
@@ -61,14 +61,14 @@ TEST(ListaA1Box, AnAnswerInTheListIsDeletedOnlyAfterYes)
 {
     GroupsBox g;
     g.t.prompt.type(q("ação"));
-    IncluiOuExcluiItem(&g.box, g.t.services, ListaA1::GruposProduto());
+    addOrRemoveEntry(&g.box, g.t.services, PickList::productGroups());
     g.t.prompt.clear();
 
     g.box.setEditText(q("ação"));
     g.t.prompt.type(q("ação"));
     g.t.prompt.answerNo();
-    IncluiOuExcluiItem(&g.box, g.t.services, ListaA1::GruposProduto());
-    EXPECT_EQ(g.t.prompt.texts(), (QStringList{ListaA1::GruposProduto().prompt, q("Confirma exclusão: ação?")}));
+    addOrRemoveEntry(&g.box, g.t.services, PickList::productGroups());
+    EXPECT_EQ(g.t.prompt.texts(), (QStringList{PickList::productGroups().prompt, q("Confirma exclusão: ação?")}));
     EXPECT_EQ(g.t.prompt.shown()[0].proposed, q("ação"));
     EXPECT_EQ(g.box.count(), 4);
     EXPECT_EQ(g.box.currentText(), q("ação")) << "No leaves the box as it was";
@@ -76,7 +76,7 @@ TEST(ListaA1Box, AnAnswerInTheListIsDeletedOnlyAfterYes)
     g.t.prompt.clear();
     g.t.prompt.type(q("ação"));
     g.t.prompt.answerYes();
-    IncluiOuExcluiItem(&g.box, g.t.services, ListaA1::GruposProduto());
+    addOrRemoveEntry(&g.box, g.t.services, PickList::productGroups());
     ASSERT_EQ(g.t.prompt.shown().size(), 3);
     EXPECT_EQ(g.t.prompt.shown()[2].kind, Kind::Message);
     EXPECT_EQ(g.t.prompt.shown()[2].text, q("Operação realizada com sucesso."));
@@ -90,8 +90,8 @@ TEST(ListaA1Box, AnEmptyAnswerOrCancelChangesNothing)
     g.box.setEditText(QStringLiteral("BEBIDAS"));
     g.t.prompt.type(QString());
     g.t.prompt.cancelInput();
-    IncluiOuExcluiItem(&g.box, g.t.services, ListaA1::GruposProduto());
-    IncluiOuExcluiItem(&g.box, g.t.services, ListaA1::GruposProduto());
+    addOrRemoveEntry(&g.box, g.t.services, PickList::productGroups());
+    addOrRemoveEntry(&g.box, g.t.services, PickList::productGroups());
     EXPECT_EQ(g.t.prompt.shown().size(), 2);
     EXPECT_EQ(g.box.count(), 3);
     EXPECT_EQ(g.box.currentText(), QStringLiteral("BEBIDAS"));
@@ -102,10 +102,10 @@ TEST(ListaA1Box, TheCostCentresOfThePayablesProposeNothing)
     kv::test::TestServices t;
     QComboBox box;
     box.setEditable(true);
-    fillFromList(&box, t.services.data, ListaA1::CentrosCusto());
+    fillFromList(&box, t.services.data, PickList::costCentres());
     box.setCurrentIndex(0);
     t.prompt.cancelInput();
-    IncluiOuExcluiItem(&box, t.services, ListaA1::CentrosCusto(), false);
+    addOrRemoveEntry(&box, t.services, PickList::costCentres(), false);
     EXPECT_EQ(t.prompt.shown()[0].proposed, QString());
 }
 
@@ -115,7 +115,7 @@ TEST(ListaA1Box, AMissingFileIsShownAsAMessage)
     QFile::remove(*t.services.data.find(QStringLiteral("grupo.mdb")));
     QComboBox box;
     t.prompt.type(QStringLiteral("X"));
-    IncluiOuExcluiItem(&box, t.services, ListaA1::GruposProduto());
+    addOrRemoveEntry(&box, t.services, PickList::productGroups());
     ASSERT_EQ(t.prompt.shown().size(), 2);
     EXPECT_EQ(t.prompt.shown()[1].kind, Kind::Message);
     EXPECT_FALSE(t.prompt.shown()[1].text.isEmpty());

@@ -108,7 +108,7 @@ TEST(MaskEdBox, AnAmountShowsItsDisplayFormatWhileNotInUse)
     EXPECT_EQ(s.box->text(), QStringLiteral("1.234,50"));
     EXPECT_EQ(s.box->value(), QStringLiteral("1234,5"));
 
-    kv::FiltraDecimal(s.box);
+    kv::decimalKeysOnly(s.box);
     s.enter();
     EXPECT_EQ(s.box->text(), QStringLiteral("1234,5"));
     EXPECT_EQ(s.box->selectedText(), QStringLiteral("1234,5"));
