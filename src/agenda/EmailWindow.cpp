@@ -95,23 +95,23 @@ EmailWindow::EmailWindow(Services& services, QWidget* parent) : QWidget(parent),
     tabs_->addTab(buildSettingsTab(), QStringLiteral("02- Configuração"));
     layout->addWidget(tabs_);
     // The business kind opens for a change only after a double click on the tabs.
-    connect(tabs_->tabBar(), &QTabBar::tabBarDoubleClicked, this, [this] { tt_->setEnabled(true); });
+    connect(tabs_->tabBar(), &QTabBar::tabBarDoubleClicked, this, [this] { businessKind_->setEnabled(true); });
 
     // No field of this window changes colour; Enter moves on in six of them.
-    for (QWidget* w : {static_cast<QWidget*>(De_), static_cast<QWidget*>(SMTP_), static_cast<QWidget*>(User_),
-                       static_cast<QWidget*>(PWR_), static_cast<QWidget*>(nn_), static_cast<QWidget*>(tt_),
-                       static_cast<QWidget*>(Para_), static_cast<QWidget*>(Assunto_), static_cast<QWidget*>(Mensagem_)})
+    for (QWidget* w : {static_cast<QWidget*>(sender_), static_cast<QWidget*>(smtpServer_), static_cast<QWidget*>(smtpUser_),
+                       static_cast<QWidget*>(smtpPassword_), static_cast<QWidget*>(stopEvery_), static_cast<QWidget*>(businessKind_),
+                       static_cast<QWidget*>(recipient_), static_cast<QWidget*>(subject_), static_cast<QWidget*>(message_)})
         w->setProperty("kvPlainField", true);
     prepareWindow(this);
-    for (QWidget* w : {static_cast<QWidget*>(Assunto_), static_cast<QWidget*>(De_), static_cast<QWidget*>(Para_),
-                       static_cast<QWidget*>(PWR_), static_cast<QWidget*>(SMTP_), static_cast<QWidget*>(User_)})
+    for (QWidget* w : {static_cast<QWidget*>(subject_), static_cast<QWidget*>(sender_), static_cast<QWidget*>(recipient_),
+                       static_cast<QWidget*>(smtpPassword_), static_cast<QWidget*>(smtpServer_), static_cast<QWidget*>(smtpUser_)})
         enterActsAsTab(w);
 
-    connect(Assunto_, &QComboBox::activated, this, [this](int index) {
-        Assunto_->setEditText(Assunto_->itemText(index));
+    connect(subject_, &QComboBox::activated, this, [this](int index) {
+        subject_->setEditText(subject_->itemText(index));
         lookUpTemplate();
     });
-    onFocusLost(Assunto_, [this] { lookUpTemplate(); });
+    onFocusLost(subject_, [this] { lookUpTemplate(); });
 
     load();
 }
@@ -149,15 +149,15 @@ QWidget* EmailWindow::buildSendingTab()
 
     auto* frame = new QGroupBox(page);
     auto* grid = new QGridLayout(frame);
-    Para_ = textBox(frame, QStringLiteral("Para"));
-    Assunto_ = new QComboBox(frame);
-    Assunto_->setObjectName(QStringLiteral("Assunto"));
-    Assunto_->setEditable(true);
-    Assunto_->setInsertPolicy(QComboBox::NoInsert);
-    Assunto_->setCompleter(nullptr);
-    Mensagem_ = new QPlainTextEdit(frame);
-    Mensagem_->setObjectName(QStringLiteral("Mensagem"));
-    Mensagem_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    recipient_ = textBox(frame, QStringLiteral("Para"));
+    subject_ = new QComboBox(frame);
+    subject_->setObjectName(QStringLiteral("Assunto"));
+    subject_->setEditable(true);
+    subject_->setInsertPolicy(QComboBox::NoInsert);
+    subject_->setCompleter(nullptr);
+    message_ = new QPlainTextEdit(frame);
+    message_->setObjectName(QStringLiteral("Mensagem"));
+    message_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* close = shell::pictureButton(frame, QStringLiteral("Command5"), shell::ButtonPicture::Back, QString(),
                                        QRect(0, 0, tw(600), tw(600)));
     close->setFixedSize(tw(600), tw(600));
@@ -165,16 +165,16 @@ QWidget* EmailWindow::buildSendingTab()
 
     grid->addWidget(new QLabel(QStringLiteral("Para (e-mail):"), frame), 0, 0);
     grid->addWidget(close, 0, 1, 2, 1, Qt::AlignRight | Qt::AlignTop);
-    grid->addWidget(Para_, 1, 0);
+    grid->addWidget(recipient_, 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("Assunto:"), frame), 2, 0);
     auto* subjectRow = new QHBoxLayout;
-    subjectRow->addWidget(Assunto_, 1);
+    subjectRow->addWidget(subject_, 1);
     auto* templates = commandButton(frame, "Command9", QStringLiteral("Cadastra"));
     connect(templates, &QPushButton::clicked, this, &EmailWindow::editTemplates);
     subjectRow->addWidget(templates);
     grid->addLayout(subjectRow, 3, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Mensagem:"), frame), 4, 0);
-    grid->addWidget(Mensagem_, 5, 0, 1, 2);
+    grid->addWidget(message_, 5, 0, 1, 2);
     grid->setRowStretch(5, 1);
     layout->addWidget(frame, 1);
 
@@ -211,7 +211,7 @@ QWidget* EmailWindow::buildSendingTab()
     layout->addLayout(progressRow);
     layout->addLayout(buttons);
     // The list stays open to scrolling, to follow the marks; takeRow keeps off it.
-    lockedWhileSending_ << Para_ << templates << one << all;
+    lockedWhileSending_ << recipient_ << templates << one << all;
     for (QPushButton* b : page->findChildren<QPushButton*>())
         if (b->objectName().startsWith(QLatin1String("Command")) && !lockedWhileSending_.contains(b)) lockedWhileSending_ << b;
     return page;
@@ -236,29 +236,29 @@ QWidget* EmailWindow::buildSettingsTab()
 
     auto* frame = new QGroupBox(QStringLiteral("Configuração "), page);
     auto* form = new QFormLayout(frame);
-    De_ = textBox(frame, QStringLiteral("De"));
-    SMTP_ = textBox(frame, QStringLiteral("SMTP"));
-    User_ = textBox(frame, QStringLiteral("User"));
-    PWR_ = textBox(frame, QStringLiteral("PWR"));
-    PWR_->setEchoMode(QLineEdit::Password);
+    sender_ = textBox(frame, QStringLiteral("De"));
+    smtpServer_ = textBox(frame, QStringLiteral("SMTP"));
+    smtpUser_ = textBox(frame, QStringLiteral("User"));
+    smtpPassword_ = textBox(frame, QStringLiteral("PWR"));
+    smtpPassword_->setEchoMode(QLineEdit::Password);
     // A "*" for every character, as the users know it.
-    PWR_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    nn_ = textBox(frame, QStringLiteral("nn"));
-    tt_ = new QComboBox(frame);
-    tt_->setObjectName(QStringLiteral("tt"));
-    tt_->addItem(kBusinessKind);
-    tt_->setCurrentIndex(-1);
-    tt_->setEnabled(false);
+    smtpPassword_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    stopEvery_ = textBox(frame, QStringLiteral("nn"));
+    businessKind_ = new QComboBox(frame);
+    businessKind_->setObjectName(QStringLiteral("tt"));
+    businessKind_->addItem(kBusinessKind);
+    businessKind_->setCurrentIndex(-1);
+    businessKind_->setEnabled(false);
     auto* every = new QHBoxLayout;
-    every->addWidget(nn_);
+    every->addWidget(stopEvery_);
     every->addWidget(new QLabel(QStringLiteral("E-mails"), frame));
     every->addStretch(1);
-    form->addRow(QStringLiteral("Seu e-mail:"), De_);
-    form->addRow(QStringLiteral("SMTP"), SMTP_);
-    form->addRow(QStringLiteral("Usuário SMTP"), User_);
-    form->addRow(QStringLiteral("Senha SMTP"), PWR_);
+    form->addRow(QStringLiteral("Seu e-mail:"), sender_);
+    form->addRow(QStringLiteral("SMTP"), smtpServer_);
+    form->addRow(QStringLiteral("Usuário SMTP"), smtpUser_);
+    form->addRow(QStringLiteral("Senha SMTP"), smtpPassword_);
     form->addRow(QStringLiteral("Parar envio a cada:"), every);
-    form->addRow(QStringLiteral("Uso o software:"), tt_);
+    form->addRow(QStringLiteral("Uso o software:"), businessKind_);
     auto* save = commandButton(frame, "Command10", QStringLiteral("Grava"));
     connect(save, &QPushButton::clicked, this, &EmailWindow::saveSettings);
     auto* saveRow = new QHBoxLayout;
@@ -278,9 +278,9 @@ void EmailWindow::load()
     grid_->clearRows();
     loadSettings();
     runShowingDataErrors(*services_.prompt, [this] {
-        Assunto_->addItems(EmailTemplates(services_.data).subjects());
-        Assunto_->setCurrentIndex(-1);
-        Assunto_->setEditText(QString());
+        subject_->addItems(EmailTemplates(services_.data).subjects());
+        subject_->setCurrentIndex(-1);
+        subject_->setEditText(QString());
     });
 }
 
@@ -289,12 +289,12 @@ void EmailWindow::loadSettings()
     runShowingDataErrors(*services_.prompt, [this] {
         const Loaded<MailSettings> loaded = loadMailSettingsToEdit(services_.data);
         const MailSettings& s = loaded.record;
-        De_->setText(s.sender);
-        SMTP_->setText(s.server);
-        User_->setText(s.user);
-        PWR_->setText(s.password);
-        nn_->setText(s.stopEvery);
-        tt_->setCurrentIndex(tt_->findText(s.businessKind));
+        sender_->setText(s.sender);
+        smtpServer_->setText(s.server);
+        smtpUser_->setText(s.user);
+        smtpPassword_->setText(s.password);
+        stopEvery_->setText(s.stopEvery);
+        businessKind_->setCurrentIndex(businessKind_->findText(s.businessKind));
         settingsRow_ = loaded.row;
     });
 }
@@ -302,10 +302,10 @@ void EmailWindow::loadSettings()
 MailForm EmailWindow::form() const
 {
     MailForm f;
-    f.settings = {De_->text(), SMTP_->text(), User_->text(), PWR_->text(), nn_->text(), tt_->currentText()};
-    f.to = Para_->text();
-    f.subject = Assunto_->currentText();
-    f.body = Mensagem_->toPlainText();
+    f.settings = {sender_->text(), smtpServer_->text(), smtpUser_->text(), smtpPassword_->text(), stopEvery_->text(), businessKind_->currentText()};
+    f.to = recipient_->text();
+    f.subject = subject_->currentText();
+    f.body = message_->toPlainText();
     return f;
 }
 
@@ -332,7 +332,7 @@ void EmailWindow::sendEmails()
 
 void EmailWindow::saveSettings()
 {
-    const MailSettings s{De_->text(), SMTP_->text(), User_->text(), PWR_->text(), nn_->text(), tt_->currentText()};
+    const MailSettings s{sender_->text(), smtpServer_->text(), smtpUser_->text(), smtpPassword_->text(), stopEvery_->text(), businessKind_->currentText()};
     SaveOutcome outcome = SaveOutcome::Saved;
     if (!runShowingDataErrors(*services_.prompt, [&] { outcome = saveMailSettings(services_.data, s, settingsRow_); })) return;
     if (!savedOrTold(*services_.prompt, outcome)) {
@@ -377,7 +377,7 @@ void EmailWindow::showMembers(MemberList which)
     grid_->clearRows();
     QList<Recipient> rows;
     runShowingDataErrors(*services_.prompt,
-                         [&] { rows = memberRecipients(services_.data, which, services_.today(), tt_->currentText()); });
+                         [&] { rows = memberRecipients(services_.data, which, services_.today(), businessKind_->currentText()); });
     showRecipients(rows);
 }
 
@@ -393,21 +393,21 @@ void EmailWindow::showVisitors()
 void EmailWindow::takeRow(int row)
 {
     if (sending()) return;
-    Para_->setText(grid_->textMatrix(row, 0));
+    recipient_->setText(grid_->textMatrix(row, 0));
     grid_->removeItem(row);
 }
 
 void EmailWindow::lookUpTemplate()
 {
     std::optional<QString> message;
-    runShowingDataErrors(*services_.prompt, [&] { message = EmailTemplates(services_.data).message(Assunto_->currentText()); });
-    if (message) Mensagem_->setPlainText(*message);
+    runShowingDataErrors(*services_.prompt, [&] { message = EmailTemplates(services_.data).message(subject_->currentText()); });
+    if (message) message_->setPlainText(*message);
 }
 
 void EmailWindow::editTemplates()
 {
-    const QString subject = Assunto_->currentText();
-    const QString message = Mensagem_->toPlainText();
+    const QString subject = subject_->currentText();
+    const QString message = message_->toPlainText();
     services_.windows->open(QStringLiteral("cademail"), OpenMode::Modal, [subject, message](QWidget* w) {
         if (auto* templates = qobject_cast<EmailTemplatesWindow*>(w)) templates->setSubjectAndMessage(subject, message);
     });
@@ -427,7 +427,7 @@ void EmailWindow::sendToAll()
     const auto toSend = std::count_if(rows.begin(), rows.end(), [](const Recipient& r) { return r.mark != kDelivered; });
     auto* thread = new MassSendingThread(services_.mail->forWorker(), f, rows, services_.clock->now());
     connect(thread, &MassSendingThread::starting, this, [this, toSend](int row, int number, const QString& address) {
-        Para_->setText(address);
+        recipient_->setText(address);
         if (stop_->isEnabled()) progress_->setText(QStringLiteral("Enviando %1 de %2…").arg(number).arg(toSend));
         grid_->setRow(grid_->fixedRows() + row);
     });

@@ -76,17 +76,17 @@ private:
 
     Services& services_;
     QTabWidget* tabs_ = nullptr;
-    QLineEdit* De_ = nullptr;
-    QLineEdit* SMTP_ = nullptr;
-    QLineEdit* User_ = nullptr;
-    QLineEdit* PWR_ = nullptr;
-    QLineEdit* nn_ = nullptr;
-    QComboBox* tt_ = nullptr;
+    QLineEdit* sender_ = nullptr;
+    QLineEdit* smtpServer_ = nullptr;
+    QLineEdit* smtpUser_ = nullptr;
+    QLineEdit* smtpPassword_ = nullptr;
+    QLineEdit* stopEvery_ = nullptr;
+    QComboBox* businessKind_ = nullptr;
     // The settings' row as the window read it.
     LoadedRow settingsRow_;
-    QLineEdit* Para_ = nullptr;
-    QComboBox* Assunto_ = nullptr;
-    QPlainTextEdit* Mensagem_ = nullptr;
+    QLineEdit* recipient_ = nullptr;
+    QComboBox* subject_ = nullptr;
+    QPlainTextEdit* message_ = nullptr;
     FlexGrid* grid_ = nullptr;
     QLabel* progress_ = nullptr;
     QProgressBar* progressBar_ = nullptr;

@@ -224,12 +224,12 @@ void CashBookWindow::buildControls(int top)
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &CashBookWindow::selectRow);
 
     // The code of the selected or last saved entry, which the delete acts on.
-    nn_ = new QLineEdit(this);
-    nn_->setObjectName(QStringLiteral("NN"));
-    nn_->setGeometry(at(1320, 5520, 855, 315, top));
-    nn_->setReadOnly(true);
-    nn_->setFocusPolicy(Qt::NoFocus);
-    nn_->hide();
+    entryCode_ = new QLineEdit(this);
+    entryCode_->setObjectName(QStringLiteral("NN"));
+    entryCode_->setGeometry(at(1320, 5520, 855, 315, top));
+    entryCode_->setReadOnly(true);
+    entryCode_->setFocusPolicy(Qt::NoFocus);
+    entryCode_->hide();
 
     auto* search = new QGroupBox(QStringLiteral("PESQUISA CAIXA"), this);
     search->setGeometry(at(120, 7080, 2880, 1500, top));
@@ -244,9 +244,9 @@ void CashBookWindow::buildControls(int top)
 
     auto* sale = new QGroupBox(QStringLiteral("APAGA VENDA RÁPIDA:"), this);
     sale->setGeometry(at(3120, 7380, 2400, 750, top));
-    nv_ = new QLineEdit(this);
-    nv_->setObjectName(QStringLiteral("nv"));
-    nv_->setGeometry(at(3240, 7680, 1005, 315, top));
+    saleNumber_ = new QLineEdit(this);
+    saleNumber_->setObjectName(QStringLiteral("nv"));
+    saleNumber_->setGeometry(at(3240, 7680, 1005, 315, top));
     connect(pushButton(this, QStringLiteral("Command2"), QStringLiteral("OK"), at(4320, 7680, 495, 315, top)),
             &QPushButton::clicked, this, &CashBookWindow::deleteCounterSale);
 
@@ -434,7 +434,7 @@ void CashBookWindow::save()
     QString code;
     const FieldCaptions captions{{QStringLiteral("A1"), QStringLiteral("DATA:")}, {QStringLiteral("A5"), QStringLiteral("VALOR:")}};
     if (!runShowingDataErrors(*services_.prompt, [&] { code = book_.add(entry); }, captions)) return;
-    nn_->setText(code);
+    entryCode_->setText(code);
     combo1_->setEditText(QString());
     a3_->clear();
     a4_->setEditText(QString());
@@ -453,7 +453,7 @@ void CashBookWindow::selectRow(int row)
     a4_->setEditText(grid_->textMatrix(row, 3));
     a5_->setValue(grid_->textMatrix(row, 4));
     a6_->setEditText(grid_->textMatrix(row, 5));
-    nn_->setText(grid_->textMatrix(row, 6));
+    entryCode_->setText(grid_->textMatrix(row, 6));
     combo1_->setEditText(grid_->textMatrix(row, 7));
     services_.prompt->message(QStringLiteral("Conta selecionada."));
 }
@@ -462,7 +462,7 @@ void CashBookWindow::remove()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este lançamento?"))) return;
     bool removed = false;
-    if (runShowingDataErrors(*services_.prompt, [&] { removed = book_.remove(nn_->text()); }) && removed)
+    if (runShowingDataErrors(*services_.prompt, [&] { removed = book_.remove(entryCode_->text()); }) && removed)
         services_.prompt->message(QStringLiteral("Exclusão realizada com sucesso."));
     // The typed fields stay, so that a corrected entry can be saved again.
     const QString form = a4_->currentText();
@@ -475,12 +475,12 @@ void CashBookWindow::remove()
 
 void CashBookWindow::deleteCounterSale()
 {
-    if (nv_->text().trimmed().isEmpty()) {
-        nv_->setFocus();
+    if (saleNumber_->text().trimmed().isEmpty()) {
+        saleNumber_->setFocus();
         return;
     }
-    const QString number = saleNumber(nv_->text());
-    nv_->setText(number);
+    const QString number = saleNumber(saleNumber_->text());
+    saleNumber_->setText(number);
     bool deleted = false;
     // The sale's own rule, asked by name: its stock goes back with its rows and its entry.
     if (!runShowingDataErrors(*services_.prompt, [&] {
@@ -494,7 +494,7 @@ void CashBookWindow::deleteCounterSale()
     // The sale's entry leaves the list and its totals at once.
     showAgain();
     services_.prompt->message(QStringLiteral("Operação realizada."));
-    nv_->clear();
+    saleNumber_->clear();
 }
 
 void CashBookWindow::openTill()
@@ -543,9 +543,9 @@ TillDialog::TillDialog(Services& services, Till till, QWidget* parent)
     auto* confirmButton = pushButton(this, QStringLiteral("Command28"), QStringLiteral("01- CONFIRMA"),
                                      at(2160, 1140, 1455, 435));
     connect(confirmButton, &QPushButton::clicked, this, &TillDialog::confirm);
-    nn_ = new QLineEdit(this);
-    nn_->setObjectName(QStringLiteral("NN"));
-    nn_->hide();
+    entryCode_ = new QLineEdit(this);
+    entryCode_->setObjectName(QStringLiteral("NN"));
+    entryCode_->hide();
     prepareWindow(this);
     amount_->setFocus();
 }
@@ -557,7 +557,7 @@ void TillDialog::confirm()
     const FieldCaptions captions{{QStringLiteral("A5"), till_ == Till::Opening ? QStringLiteral("VALOR DE ABERTURA:")
                                                                                : QStringLiteral("VALOR DE RETIRADA:")}};
     if (!runShowingDataErrors(*services_.prompt, [&] { code = CashBook(services_.data).add(entry); }, captions)) return;
-    nn_->setText(code);
+    entryCode_->setText(code);
     close();
     if (auto* book = qobject_cast<CashBookWindow*>(services_.windows->find(QStringLiteral("CAIXA")))) book->loadEntries();
 }

@@ -73,9 +73,9 @@ private:
     MaskEdBox* a5_ = nullptr;
     QComboBox* a6_ = nullptr;
     QComboBox* combo1_ = nullptr;
-    QLineEdit* nn_ = nullptr;
+    QLineEdit* entryCode_ = nullptr;
     MaskEdBox* a1_ = nullptr;
-    QLineEdit* nv_ = nullptr;
+    QLineEdit* saleNumber_ = nullptr;
     QLabel* a7_ = nullptr;
     QLabel* a8_ = nullptr;
     QLabel* a9_ = nullptr;
@@ -98,7 +98,7 @@ private:
     Services& services_;
     Till till_;
     MaskEdBox* amount_ = nullptr;
-    QLineEdit* nn_ = nullptr;
+    QLineEdit* entryCode_ = nullptr;
 };
 
 }  // namespace kv::cashbook

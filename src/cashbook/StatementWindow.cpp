@@ -57,7 +57,7 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
     grid1_->setColWidth(2, 1400);
     grid1_->setColAlignment(2, Qt::AlignRight);
     shell::label(income, QStringLiteral("Total:"), at(5160, 5800, 1200, 360))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    tt_ = placedAt(shell::totalLabel(income, QStringLiteral("TT"), QStringLiteral("0")), at(6480, 5760, 2400, 435));
+    incomeTotal_ = placedAt(shell::totalLabel(income, QStringLiteral("TT"), QStringLiteral("0")), at(6480, 5760, 2400, 435));
     tabs_->addTab(income, QStringLiteral("01- Previsão de receita"));
 
     auto* costs = new QWidget(tabs_);
@@ -82,7 +82,7 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
     connect(grid2_, &FlexGrid::rowDoubleClicked, this, &StatementWindow::deleteExpense);
     shell::label(costs, QStringLiteral("PARA EXCLUIR UM LANÇAMENTO DE UM DUPLO CLIQUE SOBRE O MESMO."), at(120, 5460, 9000, 240));
     shell::label(costs, QStringLiteral("Total:"), at(5160, 5800, 1200, 360))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    t1_ = placedAt(shell::totalLabel(costs, QStringLiteral("T1"), QStringLiteral("0")), at(6480, 5760, 2400, 435));
+    costsTotal_ = placedAt(shell::totalLabel(costs, QStringLiteral("T1"), QStringLiteral("0")), at(6480, 5760, 2400, 435));
     tabs_->addTab(costs, QStringLiteral("02- Previsão de despesas"));
 
     for (FlexGrid* g : {grid1_, grid2_}) {
@@ -97,7 +97,7 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
 void StatementWindow::showIncome()
 {
     grid1_->clearRows();
-    tt_->setText(QStringLiteral("0"));
+    incomeTotal_->setText(QStringLiteral("0"));
     runShowingDataErrors(*services_.prompt, [this] {
         const ExpectedIncome income = expectedIncome(services_.data);
         for (const IncomeLine& line : income.lines) {
@@ -107,7 +107,7 @@ void StatementWindow::showIncome()
             grid1_->setTextMatrix(row, 1, line.modality);
             grid1_->setTextMatrix(row, 2, line.value.format());
         }
-        tt_->setText(statementTotal(income.total, !income.lines.isEmpty()));
+        incomeTotal_->setText(statementTotal(income.total, !income.lines.isEmpty()));
     });
     stripeRows(grid1_);
 }
@@ -116,7 +116,7 @@ void StatementWindow::showExpenses()
 {
     grid2_->clearRows();
     shownIds_.clear();
-    t1_->setText(QStringLiteral("0"));
+    costsTotal_->setText(QStringLiteral("0"));
     runShowingDataErrors(*services_.prompt, [this] {
         const QList<FixedExpense> all = expenses_.all();
         for (const FixedExpense& e : all) {
@@ -126,7 +126,7 @@ void StatementWindow::showExpenses()
             grid2_->setTextMatrix(row, 1, e.value.format());
             shownIds_.append(e.id);
         }
-        t1_->setText(statementTotal(totalOf(all), !all.isEmpty()));
+        costsTotal_->setText(statementTotal(totalOf(all), !all.isEmpty()));
     });
     stripeRows(grid2_);
 }

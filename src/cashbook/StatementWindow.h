@@ -36,8 +36,8 @@ private:
     QTabWidget* tabs_ = nullptr;
     FlexGrid* grid1_ = nullptr;
     FlexGrid* grid2_ = nullptr;
-    QLabel* tt_ = nullptr;
-    QLabel* t1_ = nullptr;
+    QLabel* incomeTotal_ = nullptr;
+    QLabel* costsTotal_ = nullptr;
     QLineEdit* dd2_ = nullptr;
     MaskEdBox* dd3_ = nullptr;
     QList<qint64> shownIds_;  // the key of each listed expense, by row

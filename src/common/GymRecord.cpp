@@ -10,15 +10,30 @@ const QString file = QStringLiteral("NOME.Mdb");
 
 }  // namespace
 
-std::optional<GymRecord> loadGymRecord(const DataFolder& folder)
+Rows queryGymRecordRow(const Connection& db)
 {
-    const Connection db = Connection::open(folder, file);
-    // The record is the first row in name order; the file ships with exactly one.
-    Rows rows = db.query(QStringLiteral("SELECT * FROM NOME ORDER BY N1, rowid LIMIT 1"));
-    if (!rows.next()) return std::nullopt;
+    return db.query(QStringLiteral("SELECT rowid AS kv_row, * FROM NOME ORDER BY N1, rowid LIMIT 1"));
+}
+
+QVariant gymRecordRowId(const Connection& db)
+{
+    Rows rows = queryGymRecordRow(db);
+    return rows.next() ? rows.value(QStringLiteral("kv_row")) : QVariant();
+}
+
+GymRecord gymRecordIn(const Rows& rows)
+{
     GymRecord record;
     for (const GymRecordColumn& c : kGymRecordColumns) record.*c.field = rows.text(QString::fromLatin1(c.column));
     return record;
+}
+
+std::optional<GymRecord> loadGymRecord(const DataFolder& folder)
+{
+    const Connection db = Connection::open(folder, file);
+    Rows rows = queryGymRecordRow(db);
+    if (!rows.next()) return std::nullopt;
+    return gymRecordIn(rows);
 }
 
 std::optional<GymRecord> gymRecordIfAny(const DataFolder& folder)

@@ -1,6 +1,7 @@
 #pragma once
 #include "data/DataFolder.h"
 
+#include <QVariant>
 #include <QString>
 #include <optional>
 
@@ -34,6 +35,17 @@ inline QString gymRecordColumn(QString GymRecord::*field)
         if (c.field == field) return QString::fromLatin1(c.column);
     return {};
 }
+
+class Connection;
+class Rows;
+
+// The row that holds the record: the first in name order (the file ships
+// with exactly one). Every reader and writer of the record goes by it. The
+// query answers the row with its rowid as "kv_row"; nothing when there is none.
+Rows queryGymRecordRow(const Connection& db);
+QVariant gymRecordRowId(const Connection& db);
+// The record's fields in the row the query stands on.
+GymRecord gymRecordIn(const Rows& rows);
 
 // The record; nothing when the file holds no row. Throws DbError, also
 // when the file is missing.

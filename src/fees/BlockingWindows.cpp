@@ -94,23 +94,23 @@ BlockingWindow::BlockingWindow(Services& services, QWidget* parent) : QWidget(pa
     layout->addWidget(grid_, 1);
 
     auto* bottom = new QHBoxLayout;
-    NX_ = new QLabel(QStringLiteral("0"), this);
-    NX_->setObjectName(QStringLiteral("NX"));
-    NX_->setAlignment(Qt::AlignCenter);
-    NX_->setFrameShape(QFrame::Box);
-    NX_->setAutoFillBackground(true);
-    QPalette white = NX_->palette();
+    count_ = new QLabel(QStringLiteral("0"), this);
+    count_->setObjectName(QStringLiteral("NX"));
+    count_->setAlignment(Qt::AlignCenter);
+    count_->setFrameShape(QFrame::Box);
+    count_->setAutoFillBackground(true);
+    QPalette white = count_->palette();
     white.setColor(QPalette::Window, Qt::white);
-    NX_->setPalette(white);
-    NX_->setFixedSize(tw(1000), tw(400));
-    bottom->addWidget(NX_);
+    count_->setPalette(white);
+    count_->setFixedSize(tw(1000), tw(400));
+    bottom->addWidget(count_);
     bottom->addSpacing(tw(300));
     bottom->addWidget(new QLabel(QStringLiteral("Dias em atraso"), this));
-    DIA_ = new QLineEdit(this);
-    DIA_->setObjectName(QStringLiteral("DIA"));
-    DIA_->setFixedWidth(tw(700));
-    digitKeysOnly(DIA_);
-    bottom->addWidget(DIA_);
+    daysLate_ = new QLineEdit(this);
+    daysLate_->setObjectName(QStringLiteral("DIA"));
+    daysLate_->setFixedWidth(tw(700));
+    digitKeysOnly(daysLate_);
+    bottom->addWidget(daysLate_);
     auto* again = button(this, "Command3", QStringLiteral("< NOVA BUSCA"));
     auto* confirmButton = button(this, "Command1", QStringLiteral("> CONFIRMAR BLOQUEIOS"));
     auto* back = button(this, "Command2", QStringLiteral("> VOLTA"));
@@ -130,31 +130,31 @@ BlockingWindow::BlockingWindow(Services& services, QWidget* parent) : QWidget(pa
     connect(confirmButton, &QPushButton::clicked, this, &BlockingWindow::confirm);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &BlockingWindow::takeOff);
-    setTabOrder(DIA_, again);
+    setTabOrder(daysLate_, again);
     setTabOrder(again, confirmButton);
     setTabOrder(confirmButton, back);
     setTabOrder(back, grid_);
 
-    DIA_->setText(QStringLiteral("3"));
+    daysLate_->setText(QStringLiteral("3"));
     listOverdue(services_.today().addDays(-3));
 }
 
 void BlockingWindow::listOverdue(const QDate& cutoff)
 {
     grid_->clearRows();
-    NX_->setText(QStringLiteral("0"));
+    count_->setText(QStringLiteral("0"));
     A2_->setValue(dates::show(blockingPeriodStart()));
     A3_->setValue(dates::show(cutoff));
     QList<OverdueEntry> entries;
     runShowingDataErrors(*services_.prompt, [&] { entries = selectOverdueMembers(services_.data, blockingPeriodStart(), cutoff); });
     for (const OverdueEntry& e : entries) addLine(grid_, e.due, e.memberName, e.amount);
-    NX_->setText(QString::number(entries.size()));
+    count_->setText(QString::number(entries.size()));
 }
 
 void BlockingWindow::search()
 {
-    if (DIA_->text().isEmpty()) return;
-    listOverdue(services_.today().addDays(-leadingNumber(DIA_->text())));
+    if (daysLate_->text().isEmpty()) return;
+    listOverdue(services_.today().addDays(-leadingNumber(daysLate_->text())));
 }
 
 void BlockingWindow::takeOff(int row)
@@ -178,16 +178,16 @@ void BlockingWindow::confirm()
     if (!done) return;
     // The count goes down by each line whose member was found; each name not
     // found is told with the count as it stands at its line.
-    int count = NX_->text().toInt();
+    int count = count_->text().toInt();
     for (int line = 0; line < found.size(); ++line) {
         if (found[line]) {
             --count;
             continue;
         }
-        NX_->setText(QString::number(count));
+        count_->setText(QString::number(count));
         services_.prompt->message(notFound(names[line]));
     }
-    NX_->setText(QString::number(count));
+    count_->setText(QString::number(count));
     services_.prompt->message(kDone + access::leftOutText(leftOut));
     close();
 }

@@ -40,8 +40,8 @@ private:
 
     Services& services_;
     FlexGrid* grid_ = nullptr;
-    QLabel* NX_ = nullptr;
-    QLineEdit* DIA_ = nullptr;
+    QLabel* count_ = nullptr;
+    QLineEdit* daysLate_ = nullptr;
     MaskEdBox* A2_ = nullptr;
     MaskEdBox* A3_ = nullptr;
 };

@@ -38,13 +38,9 @@ FeeReportsWindow::FeeReportsWindow(Services& services, QWidget* parent) : QWidge
     layout->addWidget(heading);
 
     auto* dates = new QHBoxLayout;
-    const auto periodBox = [this](const char* name) {
-        auto* box = dateBox(this, QString::fromLatin1(name));
-        box->setFixedWidth(tw(1400));
-        return box;
-    };
-    A2_ = periodBox("A2");
-    A3_ = periodBox("A3");
+    const PeriodBoxes period = periodBoxes(this, QStringLiteral("A2"), QStringLiteral("A3"), 1400);
+    A2_ = period.from;
+    A3_ = period.to;
     dates->addWidget(new QLabel(QStringLiteral("Data Inicial:"), this));
     dates->addWidget(A2_);
     dates->addSpacing(tw(300));

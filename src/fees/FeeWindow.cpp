@@ -109,7 +109,7 @@ FeeWindow::FeeWindow(Services& services, QWidget* parent) : QWidget(parent), ser
     tabs_->addTab(buildInactiveTab(), QStringLiteral("03- Não geradas"));
     layout->addWidget(tabs_);
 
-    for (QWidget* w : {static_cast<QWidget*>(mes_), static_cast<QWidget*>(ano_), static_cast<QWidget*>(a2_),
+    for (QWidget* w : {static_cast<QWidget*>(month_), static_cast<QWidget*>(year_), static_cast<QWidget*>(a2_),
                        static_cast<QWidget*>(a3_), static_cast<QWidget*>(m2_)})
         plainEnterField(w);
     prepareWindow(this);
@@ -118,7 +118,7 @@ FeeWindow::FeeWindow(Services& services, QWidget* parent) : QWidget(parent), ser
         runShowingDataErrors(*services_.prompt, [&] { names = members::memberNamesFrom(services_.data, typed, members::kNamesListed); });
         return names;
     });
-    for (QWidget* w : {static_cast<QWidget*>(mes_), static_cast<QWidget*>(ano_), static_cast<QWidget*>(a2_),
+    for (QWidget* w : {static_cast<QWidget*>(month_), static_cast<QWidget*>(year_), static_cast<QWidget*>(a2_),
                        static_cast<QWidget*>(a3_), static_cast<QWidget*>(m2_)})
         enterActsAsTab(w);
     for (MaskEdBox* box : {a2_, a3_}) {
@@ -135,19 +135,19 @@ QWidget* FeeWindow::buildGenerationTab()
     auto* layout = new QGridLayout(page);
 
     layout->addWidget(new QLabel(QStringLiteral("MÊS PARA COBRANÇA:"), page), 0, 0);
-    mes_ = new QComboBox(page);
-    mes_->setObjectName(QStringLiteral("MES"));
-    mes_->setEditable(false);
-    layout->addWidget(mes_, 1, 0);
+    month_ = new QComboBox(page);
+    month_->setObjectName(QStringLiteral("MES"));
+    month_->setEditable(false);
+    layout->addWidget(month_, 1, 0);
     layout->addWidget(new QLabel(QStringLiteral("ANO:"), page), 0, 1);
-    ano_ = new QLineEdit(page);
-    ano_->setObjectName(QStringLiteral("ANO"));
-    ano_->setMaxLength(4);
-    ano_->setMaximumWidth(tw(900));
-    layout->addWidget(ano_, 1, 1);
-    auto* gera = button(page, QStringLiteral("Command4"), QStringLiteral("< GERAR RECEBIMENTOS "));
-    connect(gera, &QPushButton::clicked, this, &FeeWindow::generate);
-    layout->addWidget(gera, 1, 2);
+    year_ = new QLineEdit(page);
+    year_->setObjectName(QStringLiteral("ANO"));
+    year_->setMaxLength(4);
+    year_->setMaximumWidth(tw(900));
+    layout->addWidget(year_, 1, 1);
+    auto* generateButton = button(page, QStringLiteral("Command4"), QStringLiteral("< GERAR RECEBIMENTOS "));
+    connect(generateButton, &QPushButton::clicked, this, &FeeWindow::generate);
+    layout->addWidget(generateButton, 1, 2);
 
     const auto framed = [&](const QString& caption, const QString& name, const QString& text, const QString& window, int col) {
         auto* box = new QGroupBox(caption, page);
@@ -200,14 +200,9 @@ QWidget* FeeWindow::buildSearchTab()
     top->addWidget(new QLabel(QStringLiteral("DATA INICIAL:"), page), 0, 0);
     top->addWidget(new QLabel(QStringLiteral("DATA FINAL:"), page), 0, 1);
     top->addWidget(new QLabel(QStringLiteral("NOME DO ALUNO(A):"), page), 0, 2);
-    const auto periodBox = [&](const QString& name) {
-        auto* box = dateBox(page, name);
-        box->setMaxLength(10);
-        box->setFixedWidth(tw(1300));
-        return box;
-    };
-    a2_ = periodBox(QStringLiteral("A2"));
-    a3_ = periodBox(QStringLiteral("A3"));
+    const PeriodBoxes period = periodBoxes(page, QStringLiteral("A2"), QStringLiteral("A3"), 1300);
+    a2_ = period.from;
+    a3_ = period.to;
     top->addWidget(a2_, 1, 0);
     top->addWidget(a3_, 1, 1);
     m2_ = new QComboBox(page);
@@ -283,9 +278,9 @@ QWidget* FeeWindow::buildInactiveTab()
 void FeeWindow::load()
 {
     const QDate today = services_.today();
-    ano_->setText(QString::number(today.year()).rightJustified(4, QLatin1Char('0')));
-    mes_->addItems(monthNames());
-    mes_->setCurrentIndex(-1);
+    year_->setText(QString::number(today.year()).rightJustified(4, QLatin1Char('0')));
+    month_->addItems(monthNames());
+    month_->setCurrentIndex(-1);
     t1_->setText(QStringLiteral("0,00"));
     grid1_->clearRows();
     grid20_->clearRows();
@@ -298,7 +293,7 @@ void FeeWindow::load()
     runShowingDataErrors(*services_.prompt,
                          [this] { m2_->addItems(members::memberNamesFrom(services_.data, QString(), members::kNamesListed)); });
     m2_->setEditText(QString());
-    mes_->setFocus();
+    month_->setFocus();
 }
 
 void FeeWindow::addEnrolment(FlexGrid* grid, const QString& name, const EnrolmentLine& line, bool withPlan)
@@ -309,26 +304,26 @@ void FeeWindow::addEnrolment(FlexGrid* grid, const QString& name, const Enrolmen
 void FeeWindow::generate()
 {
     if (!services_.prompt->yesNo(
-            QStringLiteral("Deseja lançar uma mensalidade a receber para o mês e ano  selecionado? ") + mes_->currentText()))
+            QStringLiteral("Deseja lançar uma mensalidade a receber para o mês e ano  selecionado? ") + month_->currentText()))
         return;
     tt2_->setText(QStringLiteral("0"));
-    if (mes_->currentIndex() < 0) {
+    if (month_->currentIndex() < 0) {
         services_.prompt->message(QStringLiteral("Selecione o mês antes."));
-        mes_->setFocus();
+        month_->setFocus();
         return;
     }
-    const QString year = ano_->text();
+    const QString year = year_->text();
     if (!FeeGeneration::isYear(year)) {
         services_.prompt->message(QStringLiteral("Digite o ano com quatro algarismos (por exemplo, 2026)."),
                                   Prompt::defaultCaption(), PromptIcon::Warning);
-        ano_->setFocus();
+        year_->setFocus();
         return;
     }
     grid1_->clearRows();
     grid20_->clearRows();
     t1_->setText(QStringLiteral("0"));
     tt6_->setText(QStringLiteral("0"));
-    const int month = mes_->currentIndex() + 1;
+    const int month = month_->currentIndex() + 1;
     runShowingDataErrors(*services_.prompt, [&] {
         GenerationResult result;
         std::optional<QString> refusal;

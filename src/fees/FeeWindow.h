@@ -44,8 +44,8 @@ private:
 
     Services& services_;
     QTabWidget* tabs_ = nullptr;
-    QComboBox* mes_ = nullptr;
-    QLineEdit* ano_ = nullptr;
+    QComboBox* month_ = nullptr;
+    QLineEdit* year_ = nullptr;
     FlexGrid* grid1_ = nullptr;
     QLabel* tt2_ = nullptr;
     QLabel* t1_ = nullptr;

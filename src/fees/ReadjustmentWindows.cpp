@@ -130,10 +130,10 @@ LedgerBrowserWindow::LedgerBrowserWindow(Services& services, QWidget* parent) : 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Busca pelo nome:"), this));
-    nome_ = new QLineEdit(this);
-    nome_->setObjectName(QStringLiteral("nome"));
-    nome_->setFixedWidth(tw(4800));
-    top->addWidget(nome_);
+    memberName_ = new QLineEdit(this);
+    memberName_->setObjectName(QStringLiteral("nome"));
+    memberName_->setFixedWidth(tw(4800));
+    top->addWidget(memberName_);
     top->addStretch(1);
     layout->addLayout(top);
 
@@ -182,7 +182,7 @@ LedgerBrowserWindow::LedgerBrowserWindow(Services& services, QWidget* parent) : 
     typingPause_ = new QTimer(this);
     typingPause_->setSingleShot(true);
     typingPause_->setInterval(kTypingPauseMs);
-    connect(nome_, &QLineEdit::textChanged, this, [this] {
+    connect(memberName_, &QLineEdit::textChanged, this, [this] {
         setProperty("kvFilterPending", true);
         typingPause_->start();
     });
@@ -206,7 +206,7 @@ LedgerBrowserWindow::LedgerBrowserWindow(Services& services, QWidget* parent) : 
 
 void LedgerBrowserWindow::load(bool filtered)
 {
-    const auto prefix = filtered ? std::optional<QString>(nome_->text()) : std::nullopt;
+    const auto prefix = filtered ? std::optional<QString>(memberName_->text()) : std::nullopt;
     std::shared_ptr<ReceivablesLedger::SheetPages> pages;
     const bool readable = runShowingDataErrors(*services_.prompt, [&] {
         pages = std::make_shared<ReceivablesLedger::SheetPages>(services_.data, prefix);

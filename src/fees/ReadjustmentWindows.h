@@ -62,7 +62,7 @@ private:
     qint64 controleOf(int row) const;
 
     Services& services_;
-    QLineEdit* nome_ = nullptr;
+    QLineEdit* memberName_ = nullptr;
     QTableView* grid_ = nullptr;
     LazyRows* rows_ = nullptr;
     QTimer* typingPause_ = nullptr;

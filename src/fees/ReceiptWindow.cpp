@@ -89,7 +89,7 @@ ReceiptWindow::ReceiptWindow(Services& services, QWidget* parent) : QWidget(pare
     tabs_->addTab(buildSearchTab(), QStringLiteral("02- Pesquisa"));
     layout->addWidget(tabs_, 1);
 
-    for (QWidget* w : {static_cast<QWidget*>(tt_), static_cast<QWidget*>(rr7_), static_cast<QWidget*>(nn_),
+    for (QWidget* w : {static_cast<QWidget*>(memberNumber_), static_cast<QWidget*>(amountDue_), static_cast<QWidget*>(receiptNumber_),
                        static_cast<QWidget*>(d1_), static_cast<QWidget*>(d2_), static_cast<QWidget*>(s1_),
                        static_cast<QWidget*>(s2_)})
         w->setProperty("kvPlainField", true);
@@ -101,16 +101,16 @@ ReceiptWindow::ReceiptWindow(Services& services, QWidget* parent) : QWidget(pare
     }
     onFocusGained(r1_, [] { setNormalPointer(); });
     // An amount past the limit is told where it was typed, as every amount box tells it.
-    refuseBeyondLimit(rr7_, BoxNumber::Amount, *services_.prompt, QString());
+    refuseBeyondLimit(amountDue_, BoxNumber::Amount, *services_.prompt, QString());
     refuseBeyondLimit(r7_, BoxNumber::Amount, *services_.prompt, QStringLiteral("0,00"));
     onFocusLost(r4_, [this] { lookUpEnrolment(); });
-    onFocusLost(rr8_, [this] {
-        if (rr8_->value().trimmed().isEmpty()) rr8_->setValue(QStringLiteral("0"));
+    onFocusLost(surcharge_, [this] {
+        if (surcharge_->value().trimmed().isEmpty()) surcharge_->setValue(QStringLiteral("0"));
         applySurcharge();
     });
     for (MaskEdBox* box : {r6_, d1_, d2_}) onFocusLost(box, [this, box] { dateRule(box); });
-    connect(tt_, &QLineEdit::textEdited, this, [this] { ttTyped_ = true; });
-    onFocusLost(tt_, [this] { lookUpReceipt(); });
+    connect(memberNumber_, &QLineEdit::textEdited, this, [this] { memberNumberTyped_ = true; });
+    onFocusLost(memberNumber_, [this] { lookUpReceipt(); });
 
     load();
 }
@@ -144,17 +144,17 @@ QWidget* ReceiptWindow::buildReceiptTab()
     r1_->setCompleter(nullptr);
     r1_->setMinimumWidth(tw(4200));
     place(fields, page, QStringLiteral("RECEBEMOS DE (NOME DO ALUNO):"), r1_, 0, 0, 2);
-    auto* busca = new QPushButton(QStringLiteral("< Busca parcelas"), page);
-    busca->setObjectName(QStringLiteral("Command4"));
-    busca->setAutoDefault(false);
-    connect(busca, &QPushButton::clicked, this, &ReceiptWindow::searchOpenFees);
-    fields->addWidget(busca, 1, 2);
+    auto* searchButton = new QPushButton(QStringLiteral("< Busca parcelas"), page);
+    searchButton->setObjectName(QStringLiteral("Command4"));
+    searchButton->setAutoDefault(false);
+    connect(searchButton, &QPushButton::clicked, this, &ReceiptWindow::searchOpenFees);
+    fields->addWidget(searchButton, 1, 2);
     r2_ = new MaskEdBox(page);
     r2_->setObjectName(QStringLiteral("R2"));
     r2_->setMaxLength(64);
     place(fields, page, QStringLiteral("DOCUMENTO RG.:"), r2_, 0, 3);
-    tt_ = textBox(page, QStringLiteral("tt"));
-    place(fields, page, QStringLiteral("NÚMERO:"), tt_, 0, 4);
+    memberNumber_ = textBox(page, QStringLiteral("tt"));
+    place(fields, page, QStringLiteral("NÚMERO:"), memberNumber_, 0, 4);
 
     r4_ = listBox(page, QStringLiteral("R4"), {}, ListTyping::Free);
     r4_->setCompleter(nullptr);
@@ -197,13 +197,13 @@ QWidget* ReceiptWindow::buildReceiptTab()
     shape->setObjectName(QStringLiteral("Shape1"));
     shape->setFrameShape(QFrame::Box);
     auto* amounts = new QGridLayout(shape);
-    rr7_ = amountBox(shape, QStringLiteral("RR7"), {.rightAligned = false});
-    rr8_ = amountBox(shape, QStringLiteral("RR8"), {.rightAligned = false});
+    amountDue_ = amountBox(shape, QStringLiteral("RR7"), {.rightAligned = false});
+    surcharge_ = amountBox(shape, QStringLiteral("RR8"), {.rightAligned = false});
     r7_ = amountBox(shape, QStringLiteral("R7"), {.rightAligned = false, .zeroWhenLeftEmpty = true});
     amounts->addWidget(new QLabel(QStringLiteral("VALOR"), shape), 0, 0);
-    amounts->addWidget(rr7_, 1, 0);
+    amounts->addWidget(amountDue_, 1, 0);
     amounts->addWidget(new QLabel(QStringLiteral("ACRÉSCIMO"), shape), 2, 0);
-    amounts->addWidget(rr8_, 3, 0);
+    amounts->addWidget(surcharge_, 3, 0);
     amounts->addWidget(new QLabel(QStringLiteral("%"), shape), 3, 1);
     amounts->addWidget(new QLabel(QStringLiteral("VALOR"), shape), 4, 0);
     amounts->addWidget(r7_, 5, 0);
@@ -223,12 +223,12 @@ QWidget* ReceiptWindow::buildReceiptTab()
                              "04 - PREENCHA OS DEMAIS CAMPOS E CLIQUE NO BOTÃO GRAVA."})
         instructions->addWidget(new QLabel(QString::fromUtf8(line), page));
     bottom->addLayout(instructions, 1);
-    prof_ = new QLabel(page);
-    prof_->setObjectName(QStringLiteral("PROF"));
-    bottom->addWidget(prof_, 0, Qt::AlignBottom);
-    nn_ = textBox(page, QStringLiteral("NN"));
-    nn_->setFixedWidth(tw(1200));
-    bottom->addWidget(nn_, 0, Qt::AlignBottom);
+    teacher_ = new QLabel(page);
+    teacher_->setObjectName(QStringLiteral("PROF"));
+    bottom->addWidget(teacher_, 0, Qt::AlignBottom);
+    receiptNumber_ = textBox(page, QStringLiteral("NN"));
+    receiptNumber_->setFixedWidth(tw(1200));
+    bottom->addWidget(receiptNumber_, 0, Qt::AlignBottom);
     outer->addLayout(bottom);
 
     // The controls the operator never sees.
@@ -276,8 +276,8 @@ void ReceiptWindow::load()
     const QDate today = services_.today();
     d1_->setValue(dates::show(today));
     d2_->setValue(dates::show(today));
-    rr7_->setValue(QStringLiteral("0"));
-    rr8_->setValue(QStringLiteral("0"));
+    amountDue_->setValue(QStringLiteral("0"));
+    surcharge_->setValue(QStringLiteral("0"));
     grid1_->clearRows();
     grid2_->clearRows();
     // The first file that cannot be read is told once and the window does not open.
@@ -304,7 +304,7 @@ void ReceiptWindow::load()
         while (rows.next()) r4_->addItem(rows.text(0));
     });
     r4_->setEditText(QString());
-    loadShowingDataErrors(this, prompt, [this] { nn_->setText(ReceiptBook(services_.data).nextNumber()); });
+    loadShowingDataErrors(this, prompt, [this] { receiptNumber_->setText(ReceiptBook(services_.data).nextNumber()); });
     loadShowingDataErrors(this, prompt, [this] {
         const Connection db = Connection::open(services_.data, QStringLiteral("ALU.Mdb"));
         Rows rows = db.query(QStringLiteral("SELECT m2 FROM alu GROUP BY m2 ORDER BY m2"));
@@ -320,7 +320,7 @@ void ReceiptWindow::load()
 Receipt ReceiptWindow::current() const
 {
     Receipt r;
-    r.number = nn_->text();
+    r.number = receiptNumber_->text();
     r.hiddenTeacher = s2_->text();
     r.payer = r1_->currentText();
     r.identityDocument = r2_->value();
@@ -335,7 +335,7 @@ Receipt ReceiptWindow::current() const
     r.receivedBy = r12_->currentText();
     r.paymentForm = a4_->currentText();
     r.pickedEntry = controle_->text();
-    r.teacher = prof_->text();
+    r.teacher = teacher_->text();
     for (int i = 0; i < 5; ++i) r.gym[i] = n_[i]->text();
     r.saved = saved_;
     return r;
@@ -364,8 +364,8 @@ void ReceiptWindow::save()
     Receipt r = current();
     const ReceiptSaveOutcome outcome = ReceiptSave(services_.data, *services_.clock, *services_.prompt).saveReceipt(r, [&] {
         saved_ = r.saved;
-        nn_->setText(r.number);
-        prof_->setText(r.teacher);
+        receiptNumber_->setText(r.number);
+        teacher_->setText(r.teacher);
         r7_->setValue(r.amount);
         r6_->setValue(r.receivedOn);
         searchOpenFees();
@@ -381,14 +381,14 @@ void ReceiptWindow::newReceipt()
         const Receipt r = blankReceipt(current(), ReceiptBook(services_.data), services_.today());
         saved_ = false;
         a4_->setEditText(QString());
-        rr7_->setValue(QStringLiteral("0"));
-        rr8_->setValue(QStringLiteral("0"));
+        amountDue_->setValue(QStringLiteral("0"));
+        surcharge_->setValue(QStringLiteral("0"));
         controle_->clear();
         grid1_->clearRows();
-        prof_->clear();
+        teacher_->clear();
         r12_->setEditText(QString());
-        tt_->clear();
-        ttTyped_ = false;
+        memberNumber_->clear();
+        memberNumberTyped_ = false;
         r1_->setEditText(QString());
         r2_->setValue(QString());
         r3_->setEditText(QString());
@@ -399,7 +399,7 @@ void ReceiptWindow::newReceipt()
         r8_->clear();
         r10_->clear();
         r11_->setEditText(r.referenceMonth);
-        nn_->setText(r.number);
+        receiptNumber_->setText(r.number);
     });
     r1_->setFocus();
 }
@@ -418,11 +418,11 @@ void ReceiptWindow::searchOpenFees()
         return;
     }
     runShowingDataErrors(*services_.prompt, [&] {
-        const PayerFees fees = payerFees(services_.data, payer, tt_->text());
+        const PayerFees fees = payerFees(services_.data, payer, memberNumber_->text());
         if (fees.document) r2_->setValue(*fees.document);
         if (fees.code) {
-            tt_->setText(*fees.code);
-            ttTyped_ = false;
+            memberNumber_->setText(*fees.code);
+            memberNumberTyped_ = false;
         }
         r4_->clear();
         r4_->addItems(fees.modalities);
@@ -444,7 +444,7 @@ void ReceiptWindow::pick(int row)
     const QString amount = grid1_->textMatrix(row, 1);
     const QString shown = Money::parse(amount) ? Money::parse(amount)->format() : amount;
     r7_->setValue(shown);
-    rr7_->setValue(shown);
+    amountDue_->setValue(shown);
     r4_->setEditText(grid1_->textMatrix(row, 2));
     r11_->setEditText(grid1_->textMatrix(row, 3));
     controle_->setText(grid1_->textMatrix(row, 4));
@@ -455,7 +455,7 @@ void ReceiptWindow::pick(int row)
 void ReceiptWindow::lookUpEnrolment()
 {
     runShowingDataErrors(*services_.prompt, [this] {
-        if (const auto terms = enrolmentTerms(services_.data, tt_->text(), r4_->currentText())) {
+        if (const auto terms = enrolmentTerms(services_.data, memberNumber_->text(), r4_->currentText())) {
             r7_->setValue(terms->value);
             r10_->setText(terms->dueDay);
             r5_->setText(terms->classCode);
@@ -465,7 +465,7 @@ void ReceiptWindow::lookUpEnrolment()
 
 void ReceiptWindow::applySurcharge()
 {
-    if (const auto amount = withSurcharge(rr7_->value(), rr8_->value())) r7_->setValue(*amount);
+    if (const auto amount = withSurcharge(amountDue_->value(), surcharge_->value())) r7_->setValue(*amount);
 }
 
 void ReceiptWindow::dateRule(MaskEdBox* box)
@@ -477,10 +477,10 @@ void ReceiptWindow::lookUpReceipt()
 {
     // Only what the operator typed is a receipt number; a member code that
     // the search put here is not.
-    if (!ttTyped_) return;
-    ttTyped_ = false;
-    const QString number = registers::formatCode(tt_->text().trimmed(), ReceiptBook::kNumberWidth);
-    tt_->setText(number);
+    if (!memberNumberTyped_) return;
+    memberNumberTyped_ = false;
+    const QString number = registers::formatCode(memberNumber_->text().trimmed(), ReceiptBook::kNumberWidth);
+    memberNumber_->setText(number);
     runShowingDataErrors(*services_.prompt, [&] {
         if (const auto r = ReceiptBook(services_.data).find(number)) show(*r);
     });

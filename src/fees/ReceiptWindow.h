@@ -53,7 +53,7 @@ private:
     QTabWidget* tabs_ = nullptr;
     QComboBox* r1_ = nullptr;
     MaskEdBox* r2_ = nullptr;
-    QLineEdit* tt_ = nullptr;
+    QLineEdit* memberNumber_ = nullptr;
     QComboBox* r4_ = nullptr;
     QLineEdit* r5_ = nullptr;
     QLineEdit* r10_ = nullptr;
@@ -63,12 +63,12 @@ private:
     QComboBox* a4_ = nullptr;
     QComboBox* r12_ = nullptr;
     QLineEdit* r8_ = nullptr;
-    MaskEdBox* rr7_ = nullptr;
-    MaskEdBox* rr8_ = nullptr;
+    MaskEdBox* amountDue_ = nullptr;
+    MaskEdBox* surcharge_ = nullptr;
     MaskEdBox* r7_ = nullptr;
     FlexGrid* grid1_ = nullptr;
-    QLabel* prof_ = nullptr;
-    QLineEdit* nn_ = nullptr;
+    QLabel* teacher_ = nullptr;
+    QLineEdit* receiptNumber_ = nullptr;
     QLabel* controle_ = nullptr;
     QLineEdit* s1_ = nullptr;
     QLineEdit* s2_ = nullptr;
@@ -76,7 +76,7 @@ private:
     MaskEdBox* d1_ = nullptr;
     MaskEdBox* d2_ = nullptr;
     FlexGrid* grid2_ = nullptr;
-    bool ttTyped_ = false;  // the operator typed into tt since the window last set it
+    bool memberNumberTyped_ = false;  // the operator typed into tt since the window last set it
     bool saved_ = false;    // the tab shows the receipt its own save stored
 };
 

@@ -34,9 +34,9 @@ size_t qHash(const FeeKey& k, size_t seed = 0)
     return qHashMulti(seed, k.dueKey, k.memberName, k.modality);
 }
 
-FeeKey feeKey(const QString& dueKey, const QString& nome, const QString& modality)
+FeeKey feeKey(const QString& dueKey, const QString& name, const QString& modality)
 {
-    return {equalityKey(dueKey), equalityKey(nome), equalityKey(modality)};
+    return {equalityKey(dueKey), equalityKey(name), equalityKey(modality)};
 }
 
 Fields feeFields(const ReceivablesLedger::Fee& fee, const QString& code)
@@ -108,12 +108,12 @@ bool ReceivablesLedger::codeTaken(const QString& code) const
     });
 }
 
-bool ReceivablesLedger::hasFee(const QString& dueKey, const QString& nome, const QString& modality) const
+bool ReceivablesLedger::hasFee(const QString& dueKey, const QString& name, const QString& modality) const
 {
     return run(false, [&](const Connection& db, const QString& table) {
         return db
             .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE A2 = ? AND NOME = ? AND A6 = ? LIMIT 1").arg(table),
-                    {dueKey, nome, modality})
+                    {dueKey, name, modality})
             .isValid();
     });
 }
@@ -260,11 +260,11 @@ std::optional<ReceivablesLedger::Entry> ReceivablesLedger::byCode(const QString&
     return found.first();
 }
 
-QList<ReceivablesLedger::Entry> ReceivablesLedger::rowsOf(const QString& nome, bool openOnly) const
+QList<ReceivablesLedger::Entry> ReceivablesLedger::rowsOf(const QString& name, bool openOnly) const
 {
     if (openOnly)
-        return list(QStringLiteral("NOME = ? AND A4 = ?"), QStringLiteral("CODIGO, CONTROLE"), {nome, open()});
-    return list(QStringLiteral("NOME = ?"), QStringLiteral("CODIGO, CONTROLE"), {nome});
+        return list(QStringLiteral("NOME = ? AND A4 = ?"), QStringLiteral("CODIGO, CONTROLE"), {name, open()});
+    return list(QStringLiteral("NOME = ?"), QStringLiteral("CODIGO, CONTROLE"), {name});
 }
 
 QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetween(const QDate& first, const QDate& last, Order order) const
@@ -286,10 +286,10 @@ bool ReceivablesLedger::deleteCode(const QString& code) const
     });
 }
 
-int ReceivablesLedger::deleteMember(const QString& nome) const
+int ReceivablesLedger::deleteMember(const QString& name) const
 {
     return run(true, [&](const Connection& db, const QString& table) {
-        return db.exec(QStringLiteral("DELETE FROM %1 WHERE NOME = ?").arg(table), {nome});
+        return db.exec(QStringLiteral("DELETE FROM %1 WHERE NOME = ?").arg(table), {name});
     });
 }
 

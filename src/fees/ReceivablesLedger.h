@@ -92,7 +92,7 @@ public:
 
     // Whether a fee with this due key, member and modality already stands in
     // the ledger (letter case disregarded, as the data files compare).
-    bool hasFee(const QString& dueKey, const QString& nome, const QString& modality) const;
+    bool hasFee(const QString& dueKey, const QString& name, const QString& modality) const;
 
     // Adds an open fee under the next code; answers the code, or nothing when
     // that code turned out to be taken (the fee is then skipped).
@@ -117,7 +117,7 @@ public:
     std::optional<Entry> byControlNumber(qint64 controle) const;
     std::optional<Entry> byCode(const QString& code) const;
     // A member's rows (letter case disregarded), in code order; open ones only on request.
-    QList<Entry> rowsOf(const QString& nome, bool openOnly) const;
+    QList<Entry> rowsOf(const QString& name, bool openOnly) const;
     // Open rows due between the two days, both included, in due-date or name order.
     enum class Order { ByDue, ByName };
     QList<Entry> openDueBetween(const QDate& first, const QDate& last, Order order = Order::ByDue) const;
@@ -127,7 +127,7 @@ public:
     // Deletes.
     [[nodiscard]] bool deleteCode(const QString& code) const;
     // Every row of the member (letter case disregarded); answers how many went.
-    [[nodiscard]] int deleteMember(const QString& nome) const;
+    [[nodiscard]] int deleteMember(const QString& name) const;
     [[nodiscard]] int deleteAll() const;
 
     // Raises the amount of every row that is not paid by the percentage (in

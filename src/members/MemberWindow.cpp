@@ -1164,11 +1164,7 @@ void MemberWindow::save()
     std::optional<Loaded<Member>> stored;
     if (runShowingDataErrors(*services_.prompt, [&] { stored = store_.load(MemberKey::Code, saved.code); }))
         loaded_ = stored ? stored->row : LoadedRow();
-    QString told = QStringLiteral("Operação confirmada.");
-    if (!saved.shownCodeTaken.isEmpty())
-        told += QStringLiteral(" O código %1 já estava em uso: o aluno foi gravado com o código %2.")
-                    .arg(saved.shownCodeTaken, saved.code);
-    services_.prompt->message(told);
+    services_.prompt->message(savedWords(QStringLiteral("Operação confirmada."), saved, QStringLiteral("o aluno foi gravado")));
 }
 
 bool MemberWindow::showsLoaded() const

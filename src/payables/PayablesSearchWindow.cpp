@@ -133,10 +133,10 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &PayablesSearchWindow::pick);
 
     shell::label(this, QStringLiteral("TOTAL:"), at(9480, 5700, 1000, 315, top))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    tl_ = whiteLabel(this, QStringLiteral("TL"), Qt::black, Qt::AlignRight, at(10560, 5700, 1920, 315, top));
-    QFont bold = tl_->font();
+    total_ = whiteLabel(this, QStringLiteral("TL"), Qt::black, Qt::AlignRight, at(10560, 5700, 1920, 315, top));
+    QFont bold = total_->font();
     bold.setBold(true);
-    tl_->setFont(bold);
+    total_->setFont(bold);
 
     auto* panel = new QGroupBox(QStringLiteral("BAIXA DE CONTA A PAGAR:"), this);
     panel->setGeometry(at(120, 6120, 12360, 1500, top));
@@ -149,21 +149,21 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     // Each caption as wide as its field, the fields a gap apart, so that no
     // caption runs into the next one.
     caption("NR DE CONTROLE:", 240, 1800);
-    cd_ = new QLineEdit(this);
-    cd_->setObjectName(QStringLiteral("CD"));
-    cd_->setGeometry(at(240, fieldTop, 1800, 315, top));
+    billCode_ = new QLineEdit(this);
+    billCode_->setObjectName(QStringLiteral("CD"));
+    billCode_->setGeometry(at(240, fieldTop, 1800, 315, top));
     caption("CLIENTE:", 2160, 2460);
-    q1_ = whiteLabel(this, QStringLiteral("Q1"), red, Qt::AlignLeft, at(2160, fieldTop, 2460, 315, top));
+    billPayee_ = whiteLabel(this, QStringLiteral("Q1"), red, Qt::AlignLeft, at(2160, fieldTop, 2460, 315, top));
     caption("NR.DOC:", 4740, 1260);
-    q2_ = whiteLabel(this, QStringLiteral("Q2"), red, Qt::AlignLeft, at(4740, fieldTop, 1260, 315, top));
+    billDocument_ = whiteLabel(this, QStringLiteral("Q2"), red, Qt::AlignLeft, at(4740, fieldTop, 1260, 315, top));
     caption("VALOR:", 6120, 1380);
-    q3_ = whiteLabel(this, QStringLiteral("Q3"), red, Qt::AlignRight, at(6120, fieldTop, 1380, 315, top));
+    billAmount_ = whiteLabel(this, QStringLiteral("Q3"), red, Qt::AlignRight, at(6120, fieldTop, 1380, 315, top));
     caption("VENCIMENTO:", 7620, 1380);
-    q4_ = whiteLabel(this, QStringLiteral("Q4"), red, Qt::AlignLeft, at(7620, fieldTop, 1380, 315, top));
+    billDue_ = whiteLabel(this, QStringLiteral("Q4"), red, Qt::AlignLeft, at(7620, fieldTop, 1380, 315, top));
     caption("DT.PAGAMENTO:", 9120, 1560);
-    q5_ = placedAt(dateBox(this, QStringLiteral("Q5")), at(9120, fieldTop, 1560, 315, top));
+    paidOn_ = placedAt(dateBox(this, QStringLiteral("Q5")), at(9120, fieldTop, 1560, 315, top));
     caption("VALOR PAGO:", 10800, 1560);
-    q6_ = placedAt(amountBox(this, QStringLiteral("Q6"), {.rightAligned = false, .zeroWhenLeftEmpty = true}),
+    paidAmount_ = placedAt(amountBox(this, QStringLiteral("Q6"), {.rightAligned = false, .zeroWhenLeftEmpty = true}),
                    at(10800, fieldTop, 1560, 315, top));
     auto* baixar = new QPushButton(QStringLiteral("< BAIXAR"), this);
     baixar->setObjectName(QStringLiteral("Command3"));
@@ -176,20 +176,20 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
 
     setTabOrder(a1_, d1_);
     setTabOrder(d1_, d2_);
-    setTabOrder(d2_, cd_);
-    setTabOrder(cd_, q5_);
-    setTabOrder(q5_, q6_);
-    setTabOrder(q6_, baixar);
+    setTabOrder(d2_, billCode_);
+    setTabOrder(billCode_, paidOn_);
+    setTabOrder(paidOn_, paidAmount_);
+    setTabOrder(paidAmount_, baixar);
 
     prepareWindow(this);
     onFocusLost(a1_, [this] { searchByState(); });
     onFocusLost(d1_, [this] { dateRule(d1_); });
     onFocusLost(d2_, [this] { searchByPeriod(); });
-    onFocusLost(q5_, [this] { dateRule(q5_); });
-    onFocusGained(cd_, [this] { clearSettlement(); });
-    onFocusLost(cd_, [this] { lookUp(); });
+    onFocusLost(paidOn_, [this] { dateRule(paidOn_); });
+    onFocusGained(billCode_, [this] { clearSettlement(); });
+    onFocusLost(billCode_, [this] { lookUp(); });
 
-    tl_->setText(QStringLiteral("0,00"));
+    total_->setText(QStringLiteral("0,00"));
     run([this] { runShowingDataErrors(*services_.prompt, [this] { show(ledger_.newestFirst()); }); });
     a1_->setFocus();
 }
@@ -227,14 +227,14 @@ void PayablesSearchWindow::show(const QList<Record>& bills)
 
 void PayablesSearchWindow::showTotal(const Money& total)
 {
-    tl_->setText(total.format());
+    total_->setText(total.format());
 }
 
 void PayablesSearchWindow::searchByState()
 {
     const PayablesLedger::State chosen = state();
     run([this, chosen] {
-        tl_->setText(QStringLiteral("0,00"));
+        total_->setText(QStringLiteral("0,00"));
         runShowingDataErrors(*services_.prompt, [this, chosen] {
             const auto found = ledger_.search(chosen);
             show(found.bills);
@@ -256,7 +256,7 @@ void PayablesSearchWindow::searchByPeriod()
     const QDate from = d1_->dateOrToday(services_.today());
     const QDate to = d2_->dateOrToday(services_.today());
     run([this, chosen, from, to] {
-        tl_->setText(QStringLiteral("0,00"));
+        total_->setText(QStringLiteral("0,00"));
         runShowingDataErrors(*services_.prompt, [this, chosen, from, to] {
             const auto found = ledger_.search(chosen, from, to);
             show(found.bills);
@@ -267,52 +267,52 @@ void PayablesSearchWindow::searchByPeriod()
 
 void PayablesSearchWindow::clearSettlement()
 {
-    cd_->clear();
-    for (QLabel* q : {q1_, q2_, q3_, q4_}) q->clear();
-    q5_->setValue(QString());
-    q6_->setValue(QString());
+    billCode_->clear();
+    for (QLabel* q : {billPayee_, billDocument_, billAmount_, billDue_}) q->clear();
+    paidOn_->setValue(QString());
+    paidAmount_->setValue(QString());
 }
 
 void PayablesSearchWindow::lookUp()
 {
-    const QString code = registers::formatCode(cd_->text().trimmed(), 6);
-    cd_->setText(code);
+    const QString code = registers::formatCode(billCode_->text().trimmed(), 6);
+    billCode_->setText(code);
     runShowingDataErrors(*services_.prompt, [&] {
         const auto bill = code.isEmpty() ? std::nullopt : ledger_.find(code);
         if (!bill) return;
-        q1_->setText(bill->value(QStringLiteral("C6")));
-        q2_->setText(bill->value(QStringLiteral("C3")));
+        billPayee_->setText(bill->value(QStringLiteral("C6")));
+        billDocument_->setText(bill->value(QStringLiteral("C3")));
         const Money amount = Money::parseOrZero(bill->value(QStringLiteral("C5")));
-        q3_->setText(amount.format());
+        billAmount_->setText(amount.format());
         // The amount as typed: decimal comma, no thousands points.
-        q6_->setValue(amount.format().remove(QLatin1Char('.')));
-        q4_->setText(bill->value(QStringLiteral("C2")));
+        paidAmount_->setValue(amount.format().remove(QLatin1Char('.')));
+        billDue_->setText(bill->value(QStringLiteral("C2")));
     });
-    q5_->setValue(dates::show(services_.today()));
-    q5_->setFocus();
+    paidOn_->setValue(dates::show(services_.today()));
+    paidOn_->setFocus();
 }
 
 void PayablesSearchWindow::settle()
 {
-    if (q1_->text().isEmpty()) return;
-    const QString code = cd_->text();
+    if (billPayee_->text().isEmpty()) return;
+    const QString code = billCode_->text();
     bool paid = false;
     if (!runShowingDataErrors(*services_.prompt, [&] { paid = ledger_.isPaid(code); })) return;
     if (paid) {
         services_.prompt->message(QStringLiteral("Esta conta já foi baixada."));
         return;
     }
-    const auto amount = paidAmount(q6_->value());
+    const auto amount = paidAmount(paidAmount_->value());
     if (!amount) {
         services_.prompt->message(QStringLiteral("Valor pago inválido."));
-        q6_->setFocus();
+        paidAmount_->setFocus();
         return;
     }
-    dateRule(q5_);
+    dateRule(paidOn_);
     const bool debit = services_.prompt->yesNo(QStringLiteral("Deseja debitar o caixa?"));
     PayablesLedger::Settled settled = PayablesLedger::Settled::NotFound;
     if (!runShowingDataErrors(*services_.prompt, QStringLiteral("Erro ao baixar a conta."), [&] {
-            settled = ledger_.settle(code, q5_->dateOrToday(services_.today()), *amount, debit, services_.today());
+            settled = ledger_.settle(code, paidOn_->dateOrToday(services_.today()), *amount, debit, services_.today());
         }))
         return;
     // The list shows the bill as it now stands: paid, it leaves "BUSCA A
@@ -325,7 +325,7 @@ void PayablesSearchWindow::settle()
         return;
     }
     services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
-    cd_->setFocus();
+    billCode_->setFocus();
     clearSettlement();
 }
 

@@ -49,14 +49,14 @@ private:
     MaskEdBox* d1_ = nullptr;
     MaskEdBox* d2_ = nullptr;
     FlexGrid* grid_ = nullptr;
-    QLabel* tl_ = nullptr;
-    QLineEdit* cd_ = nullptr;
-    QLabel* q1_ = nullptr;
-    QLabel* q2_ = nullptr;
-    QLabel* q3_ = nullptr;
-    QLabel* q4_ = nullptr;
-    MaskEdBox* q5_ = nullptr;
-    MaskEdBox* q6_ = nullptr;
+    QLabel* total_ = nullptr;
+    QLineEdit* billCode_ = nullptr;
+    QLabel* billPayee_ = nullptr;
+    QLabel* billDocument_ = nullptr;
+    QLabel* billAmount_ = nullptr;
+    QLabel* billDue_ = nullptr;
+    MaskEdBox* paidOn_ = nullptr;
+    MaskEdBox* paidAmount_ = nullptr;
 };
 
 // PAGIMPE, "Contas a Pagar -> Relatórios": the three payables reports for

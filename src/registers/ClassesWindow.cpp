@@ -27,7 +27,7 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
                      {.caption = QStringLiteral("Modalidades"),
                       .requiredColumn = QStringLiteral("m2"),
                       .requiredMessage = QStringLiteral("O campo [Modalidade], não pode ficar em branco."),
-                      .codeTakenMessage = QStringLiteral("O código %1 já estava em uso: a turma foi gravada com o código %2."),
+                      .storedAs = QStringLiteral("a turma foi gravada"),
                       .reportTemplate = QStringLiteral("MODA.rpt"),
                       .reportFile = QStringLiteral("MODA.mdb")},
                      parent)

@@ -308,10 +308,7 @@ void RegisterWindow::save()
     showCode(saved.code);
     // The list shows the record just saved, not the file as it was before.
     runShowingDataErrors(*services_.prompt, [this] { refreshGrid(); });
-    QString told = texts_.savedMessage;
-    if (!saved.shownCodeTaken.isEmpty())
-        told += QLatin1Char(' ') + texts_.codeTakenMessage.arg(saved.shownCodeTaken, saved.code);
-    services_.prompt->message(told);
+    services_.prompt->message(savedWords(texts_.savedMessage, saved, texts_.storedAs));
     runShowingDataErrors(*services_.prompt, [this] { afterSave(); });
 }
 

@@ -43,8 +43,8 @@ public:
         QString requiredColumn;   // the field that must not be empty
         QString requiredMessage;  // "O campo [Nome], não pode ficar em branco."
         QString savedMessage = QStringLiteral("Operação confirmada.");
-        // Added to it when the code shown was taken meanwhile: %1 that code, %2 the record's.
-        QString codeTakenMessage = QStringLiteral("O código %1 já estava em uso: o registro foi gravado com o código %2.");
+        // What was stored, told with the code it got when the code shown was taken meanwhile.
+        QString storedAs = QStringLiteral("o registro foi gravado");
         QString deleteQuestion = QStringLiteral("Deseja realmente apagar este registro?");
         QString reportTemplate;   // "MODA.rpt"; empty: no printed list
         QString reportFile;       // the data file it runs on

@@ -28,7 +28,7 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
                      {.caption = QStringLiteral("Professores e Funcionários"),
                       .requiredColumn = QStringLiteral("p2"),
                       .requiredMessage = QStringLiteral("O campo [Nome], não pode ficar em branco."),
-                      .codeTakenMessage = QStringLiteral("O código %1 já estava em uso: o cadastro foi gravado com o código %2."),
+                      .storedAs = QStringLiteral("o cadastro foi gravado"),
                       .reportTemplate = QStringLiteral("pro.rpt"),
                       .reportFile = QStringLiteral("pro.mdb")},
                      parent)

@@ -47,7 +47,7 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
                      {.caption = QStringLiteral("Cadastro de Visitantes"),
                       .requiredColumn = QStringLiteral("p2"),
                       .requiredMessage = QStringLiteral("O campo [Nome], não pode ficar em branco."),
-                      .codeTakenMessage = QStringLiteral("O código %1 já estava em uso: o visitante foi gravado com o código %2."),
+                      .storedAs = QStringLiteral("o visitante foi gravado"),
                       .reportTemplate = QStringLiteral("visi.rpt"),
                       .reportFile = QStringLiteral("VISI.Mdb")},
                      parent)

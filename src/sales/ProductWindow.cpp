@@ -321,11 +321,8 @@ void ProductRegister::save()
     showProduct({saved.product, saved.row});
     // The list, its totals and the descriptions show the product just saved.
     runShowingDataErrors(*services_.prompt, [this] { fillList(); });
-    QString told = QStringLiteral("Operação realizada com sucesso.");
-    if (!saved.how.shownCodeTaken.isEmpty())
-        told += QStringLiteral(" O código %1 já estava em uso: o produto foi gravado com o código %2.")
-                    .arg(saved.how.shownCodeTaken, saved.how.code);
-    services_.prompt->message(told);
+    services_.prompt->message(
+        savedWords(QStringLiteral("Operação realizada com sucesso."), saved.how, QStringLiteral("o produto foi gravado")));
 }
 
 void ProductRegister::remove()

@@ -430,14 +430,6 @@ void SaleWindow::print()
 void SaleWindow::buildSearchPage(QWidget* page)
 {
     auto* grid = new QGridLayout(page);
-    auto periodBox = [&](const char* name) {
-        auto* box = dateBox(page, QString::fromLatin1(name));
-        box->setMaxLength(10);
-        box->setMinimumWidth(tw(1400));
-        box->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
-        onFocusLost(box, [this, box] { box->setTodayIfNoDate(services_.today()); });
-        return box;
-    };
     auto pictureButton = [&](const char* name, shell::ButtonPicture picture, const QString& tip) {
         auto* b = new QToolButton(page);
         b->setObjectName(QString::fromLatin1(name));
@@ -445,8 +437,10 @@ void SaleWindow::buildSearchPage(QWidget* page)
         b->setToolTip(tip);
         return b;
     };
-    from_ = periodBox("PP1");
-    to_ = periodBox("PP2");
+    const PeriodBoxes period =
+        periodBoxes(page, QStringLiteral("PP1"), QStringLiteral("PP2"), 1400, [this] { return services_.today(); });
+    from_ = period.from;
+    to_ = period.to;
     QToolButton* fromCalendar = pictureButton("Command17", shell::ButtonPicture::Calendar, QStringLiteral("Calendário"));
     QToolButton* toCalendar = pictureButton("Command1", shell::ButtonPicture::Calendar, QStringLiteral("Calendário"));
     QToolButton* find = pictureButton("Command41", shell::ButtonPicture::Search, QStringLiteral("Pesquisa"));

@@ -309,11 +309,8 @@ void StockMovementWindow::save()
     }
     // The window shows the movement as stored, and a next save starts from it.
     showMovement(saved.code);
-    QString told = QStringLiteral("Movimentação gravada com sucesso.");
-    if (!saved.shownCodeTaken.isEmpty())
-        told += QStringLiteral(" O controle %1 já estava em uso: a movimentação foi gravada com o controle %2.")
-                    .arg(saved.shownCodeTaken, saved.code);
-    services_.prompt->message(told);
+    services_.prompt->message(savedWords(QStringLiteral("Movimentação gravada com sucesso."), saved,
+                                         QStringLiteral("a movimentação foi gravada"), QStringLiteral("controle")));
 }
 
 void StockMovementWindow::resetHeader()

@@ -7,6 +7,13 @@ QString Prompt::defaultCaption()
     return QStringLiteral("Korvanel");
 }
 
+QString savedWords(const QString& success, const SavedRecord& saved, const QString& stored, const QString& codeName)
+{
+    if (saved.shownCodeTaken.isEmpty()) return success;
+    return success + QStringLiteral(" O %1 %2 já estava em uso: %3 com o %1 %4.")
+                         .arg(codeName, saved.shownCodeTaken, stored, saved.code);
+}
+
 bool savedOrTold(Prompt& prompt, SaveOutcome outcome)
 {
     switch (outcome) {

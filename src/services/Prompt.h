@@ -38,4 +38,10 @@ public:
 // written). Answers whether the record was written.
 bool savedOrTold(Prompt& prompt, SaveOutcome outcome);
 
+// The words after a save: the success words and, when the code the window
+// showed had been taken meanwhile, the code the record got. `stored` says
+// what was stored ("o aluno foi gravado"), `codeName` what its code is called.
+QString savedWords(const QString& success, const SavedRecord& saved, const QString& stored,
+                   const QString& codeName = QStringLiteral("código"));
+
 }  // namespace kv

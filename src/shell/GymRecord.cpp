@@ -5,7 +5,6 @@
 #include "data/Database.h"
 
 #include <QFile>
-#include <QMap>
 #include <QRegularExpression>
 
 namespace kv::shell {
@@ -13,8 +12,6 @@ namespace kv::shell {
 namespace {
 
 const QString file = QStringLiteral("NOME.Mdb");
-// The row the record is written to: the first in name order, as it is read.
-const QString firstRow = QStringLiteral("SELECT rowid AS kv_row, * FROM NOME ORDER BY N1, rowid LIMIT 1");
 
 const QString siteFile = QStringLiteral("site.txt");
 
@@ -86,11 +83,10 @@ void writeSite(const DataFolder& folder, const QStringList& lines)
 std::optional<Loaded<GymRecord>> loadGymRecordToEdit(const DataFolder& folder)
 {
     const Connection db = Connection::open(folder, file);
-    Rows rows = db.query(firstRow);
+    Rows rows = queryGymRecordRow(db);
     if (!rows.next()) return std::nullopt;
-    Loaded<GymRecord> loaded{{}, LoadedRow(QStringLiteral("NOME"), QStringLiteral("rowid"), rows.value(QStringLiteral("kv_row")),
-                                           editedColumns())};
-    for (const GymRecordColumn& c : kGymRecordColumns) loaded.record.*c.field = rows.text(QString::fromLatin1(c.column));
+    Loaded<GymRecord> loaded{gymRecordIn(rows), LoadedRow(QStringLiteral("NOME"), QStringLiteral("rowid"),
+                                                          rows.value(QStringLiteral("kv_row")), editedColumns())};
     loaded.row.take(rows);
     return loaded;
 }
@@ -99,7 +95,7 @@ SaveOutcome saveGymRecord(const DataFolder& folder, const GymRecord& record, con
 {
     UnitOfWork work(folder, QStringList{file});
     const Connection& db = work.db();
-    const QVariant row = db.scalar(firstRow);
+    const QVariant row = gymRecordRowId(db);
     // A window that found no record has nothing to write over.
     if (!loaded.isLoaded() || !row.isValid()) return SaveOutcome::DeletedElsewhere;
     // The row the window read is still the record's first row, as it was.
@@ -131,14 +127,13 @@ QList<GymDetailWritten> writeGymDetails(const DataFolder& folder, const GymDetai
     UnitOfWork work(folder, QStringList{file});
     const Connection& db = work.db();
     QVariant row;
-    QMap<QString, QString> stored;
+    GymRecord stored;
     {
-        Rows rows = db.query(firstRow);
+        Rows rows = queryGymRecordRow(db);
         if (!rows.next())
             throw DbError(QStringLiteral("O arquivo %1 não tem o registro da academia; nada foi alterado.").arg(file));
         row = rows.value(QStringLiteral("kv_row"));
-        for (const GymRecordColumn& c : kGymRecordColumns)
-            stored.insert(QString::fromLatin1(c.column), rows.text(QString::fromLatin1(c.column)));
+        stored = gymRecordIn(rows);
     }
 
     QList<GymDetailWritten> written;
@@ -153,7 +148,7 @@ QList<GymDetailWritten> writeGymDetails(const DataFolder& folder, const GymDetai
         if (!*given) continue;
         const QString column = gymRecordColumn(names.first);
         const QString value = (*given)->trimmed();
-        const bool changed = stored.value(column) != value;
+        const bool changed = stored.*names.first != value;
         if (changed) db.exec(QStringLiteral("UPDATE NOME SET %1 = ? WHERE rowid = ?").arg(column), {value, row});
         written.append({QString::fromUtf8(names.second), value, changed});
     }

@@ -260,17 +260,17 @@ SecondMainWindow::SecondMainWindow(Services& services, QWidget* parent) : QMainW
         b->setIconSize(QSize(size - 8, size - 8));
         connect(b, &QToolButton::clicked, this, [this, i] { run(i); });
     }
-    auto* nome = new QLabel(canvas);
-    nome->setObjectName(QStringLiteral("nome"));
-    QFont f = nome->font();
+    auto* gymLabel = new QLabel(canvas);
+    gymLabel->setObjectName(QStringLiteral("nome"));
+    QFont f = gymLabel->font();
     f.setBold(true);
     f.setPointSize(14);
-    nome->setFont(f);
-    nome->move(7 * size + tw(240), size / 3);
+    gymLabel->setFont(f);
+    gymLabel->move(7 * size + tw(240), size / 3);
     // The program ends as the first main window's loading does.
-    if (!runShowingDataErrors(*services.prompt, [&] { nome->setText(gymName(services.data)); }))
+    if (!runShowingDataErrors(*services.prompt, [&] { gymLabel->setText(gymName(services.data)); }))
         services.windows->endProgram();
-    nome->adjustSize();
+    gymLabel->adjustSize();
 }
 
 void SecondMainWindow::run(int index)

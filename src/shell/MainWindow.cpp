@@ -85,14 +85,14 @@ MainWindow::MainWindow(Services& services, QWidget* parent) : QMainWindow(parent
     banner_ = band(canvas, QStringLiteral("Image66"), tw(-360), tw(2265), false);
     bottomBand_ = band(canvas, QStringLiteral("Image22"), tw(9840), tw(945), true);
 
-    nome_ = new QLabel(canvas);
-    nome_->setObjectName(QStringLiteral("nome"));
-    nome_->move(tw(240), tw(240));
+    gymName_ = new QLabel(canvas);
+    gymName_->setObjectName(QStringLiteral("nome"));
+    gymName_->move(tw(240), tw(240));
     QFont nameFont(QStringLiteral("Tahoma"));
     nameFont.setPointSizeF(14.25);
     nameFont.setBold(true);
-    nome_->setFont(nameFont);
-    nome_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    gymName_->setFont(nameFont);
+    gymName_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
 
     doc_ = new QLabel(canvas);
     doc_->setObjectName(QStringLiteral("doc"));
@@ -132,8 +132,8 @@ void MainWindow::load()
         services_.windows->endProgram();
         return;
     }
-    nome_->setText(facts.gymName);
-    nome_->adjustSize();
+    gymName_->setText(facts.gymName);
+    gymName_->adjustSize();
     doc_->setText(facts.phoneLabel);
     doc_->adjustSize();
     // Members left unblocked are told once; the start goes on all the same.
@@ -143,7 +143,7 @@ void MainWindow::load()
 
 QString MainWindow::gymName() const
 {
-    return nome_->text();
+    return gymName_->text();
 }
 
 void MainWindow::buildPictures(QWidget* canvas)

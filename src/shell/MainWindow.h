@@ -65,7 +65,7 @@ private:
     void openListMenuOrWindow(int index);
 
     Services& services_;
-    QLabel* nome_ = nullptr;
+    QLabel* gymName_ = nullptr;
     QLabel* doc_ = nullptr;
     QLabel* banner_ = nullptr;
     QLabel* bottomBand_ = nullptr;

@@ -75,14 +75,14 @@ GymRecordWindow::GymRecordWindow(Services& services, QWidget* parent) : QWidget(
     label(this, QStringLiteral("CNPJ ou CPF:"), QRect(tw(240), y + tw(1680), tw(3000), tw(240)));
     n5_ = box(QStringLiteral("N5"), QRect(tw(240), y + tw(1920), tw(3000), tw(315)));
     label(this, QStringLiteral("Bloquear alunos após:"), QRect(tw(3480), y + tw(1680), tw(3120), tw(240)));
-    cor_ = box(QStringLiteral("COR"), QRect(tw(3480), y + tw(1920), tw(720), tw(315)));
+    blockingTolerance_ = box(QStringLiteral("COR"), QRect(tw(3480), y + tw(1920), tw(720), tw(315)));
     label(this, QStringLiteral("dias"), QRect(tw(4320), y + tw(1950), tw(600), tw(240)));
 
     // Shown only: these come from the installation and cannot take the focus.
     for (QLineEdit* shownOnly : {n1_, n2_, n5_}) shownOnly->setEnabled(false);
-    cor_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), cor_));
+    blockingTolerance_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), blockingTolerance_));
     setTabOrder(n3_, n4_);
-    setTabOrder(n4_, cor_);
+    setTabOrder(n4_, blockingTolerance_);
 
     prepareWindow(this);
     // The window opens on its first box that can be changed, not on its picture buttons.
@@ -110,7 +110,7 @@ void GymRecordWindow::load()
     n3_->setText(record.address1);
     n4_->setText(record.address2);
     n5_->setText(record.taxNumber);
-    cor_->setText(record.blockingTolerance);
+    blockingTolerance_->setText(record.blockingTolerance);
 }
 
 void GymRecordWindow::save()
@@ -118,7 +118,7 @@ void GymRecordWindow::save()
     GymRecord record;
     record.address1 = n3_->text();
     record.address2 = n4_->text();
-    record.blockingTolerance = cor_->text();
+    record.blockingTolerance = blockingTolerance_->text();
     SaveOutcome outcome = SaveOutcome::Saved;
     if (!runShowingDataErrors(*services_.prompt, [&] { outcome = saveGymRecord(services_.data, record, loaded_); })) return;
     switch (outcome) {
@@ -176,12 +176,12 @@ BackupWindow::BackupWindow(Services& services, QWidget* parent) : QWidget(parent
     redBold(label4_, false);
 
     label(frame, QStringLiteral("Arquivos:"), QRect(tw(240), tw(2100), tw(900), tw(240)));
-    qtde_ = new QLabel(frame);
-    qtde_->setObjectName(QStringLiteral("QTDE"));
-    qtde_->setGeometry(tw(1140), tw(2040), tw(1200), tw(375));
-    qtde_->setFrameShape(QFrame::Box);
-    qtde_->setAlignment(Qt::AlignCenter);
-    redBold(qtde_, true);
+    filesCopied_ = new QLabel(frame);
+    filesCopied_->setObjectName(QStringLiteral("QTDE"));
+    filesCopied_->setGeometry(tw(1140), tw(2040), tw(1200), tw(375));
+    filesCopied_->setFrameShape(QFrame::Box);
+    filesCopied_->setAlignment(Qt::AlignCenter);
+    redBold(filesCopied_, true);
 
     const QString tip = QStringLiteral("Clique aqui para iniciar o backup.");
     auto* start = new QPushButton(QStringLiteral("Realiza BACKUP "), frame);
@@ -202,14 +202,14 @@ void BackupWindow::runBackup()
 {
     // The counter goes on from what it shows, as a second backup in the same
     // window adds to it.
-    const int shown = qtde_->text().toInt();
+    const int shown = filesCopied_->text().toInt();
     DataBackup::Result result;
     {
         BusyWork busy(this);
         const DataBackup backup(services_.data.path(), services_.today());
         result = backup.run([this, shown](int looked) {
-            qtde_->setText(QString::number(shown + looked));
-            qtde_->repaint();
+            filesCopied_->setText(QString::number(shown + looked));
+            filesCopied_->repaint();
         });
     }
     if (!result.ok) {

@@ -32,7 +32,7 @@ private:
     QLineEdit* n3_;
     QLineEdit* n4_;
     QLineEdit* n5_;
-    QLineEdit* cor_;
+    QLineEdit* blockingTolerance_;
     // The record's row as the window read it.
     LoadedRow loaded_;
 };
@@ -48,7 +48,7 @@ public:
 private:
     Services& services_;
     QLabel* label4_;
-    QLabel* qtde_;
+    QLabel* filesCopied_;
 };
 
 // REPARA, "Manutenção": repair and compaction of the database files, all of

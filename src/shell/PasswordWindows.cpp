@@ -69,47 +69,47 @@ PasswordPrompt::PasswordPrompt(Services& services, QWidget* parent) : QWidget(pa
                                  "stop:0 #4682b4, stop:1 #1e3c5a); } QLabel { color: white; font-weight: bold; }") + kAsteriskPasswords);
     auto* label = new QLabel(QStringLiteral("SENHA"), this);
     label->setGeometry(tw(600), tw(360), tw(3000), tw(300));
-    senha_ = new QLineEdit(this);
-    senha_->setObjectName(QStringLiteral("SENHA"));
-    senha_->setEchoMode(QLineEdit::Password);
-    senha_->setGeometry(tw(600), tw(720), tw(3000), tw(360));
+    password_ = new QLineEdit(this);
+    password_->setObjectName(QStringLiteral("SENHA"));
+    password_->setEchoMode(QLineEdit::Password);
+    password_->setGeometry(tw(600), tw(720), tw(3000), tw(360));
     auto* button = new QPushButton(QStringLiteral("ENTRAR >>"), this);
     button->setObjectName(QStringLiteral("ENTRAR"));
     button->setGeometry(tw(1800), tw(1320), tw(1800), tw(480));
     connect(button, &QPushButton::clicked, this, &PasswordPrompt::enter);
-    nn_ = hiddenBox(this, QStringLiteral("NN"));
+    passwordField_ = hiddenBox(this, QStringLiteral("NN"));
     prepareWindow(this);
 }
 
 void PasswordPrompt::setField(const QString& field)
 {
-    nn_->setText(field);
+    passwordField_->setText(field);
 }
 
 QString PasswordPrompt::field() const
 {
-    return nn_->text();
+    return passwordField_->text();
 }
 
 void PasswordPrompt::enter()
 {
-    const QString field = nn_->text();
+    const QString field = passwordField_->text();
     const QString window = protectedWindowOf(field);
-    if (window.isEmpty() || !typedPasswordIsRight(services_, senha_, field)) return;
+    if (window.isEmpty() || !typedPasswordIsRight(services_, password_, field)) return;
     // The password is spent on this opening: kept in the box, it would open
     // the window again for whoever next comes to an unattended desk.
-    senha_->clear();
+    password_->clear();
     if (field == QLatin1String("A2")) setBusyPointer();
     services_.windows->open(window, OpenMode::Modal);
     if (field == QLatin1String("A2") && !services_.windows->find(window)) setNormalPointer();
-    senha_->setFocus();
+    password_->setFocus();
 }
 
 void PasswordPrompt::showEvent(QShowEvent* event)
 {
     // Every showing asks afresh, with the hand on the box.
-    senha_->clear();
-    senha_->setFocus();
+    password_->clear();
+    password_->setFocus();
     QWidget::showEvent(event);
 }
 
@@ -152,24 +152,24 @@ EntryPasswordWindow::EntryPasswordWindow(Services& services, QWidget* parent) : 
     auto* entra = new QPushButton(QStringLiteral("&ENTRA"), panel);
     entra->setObjectName(QStringLiteral("ENTRA"));
     entra->setGeometry(tw(1440), tw(1800), tw(1560), tw(480));
-    auto* cancela = new QPushButton(QStringLiteral("&CANCELA"), panel);
-    cancela->setObjectName(QStringLiteral("CANCELA"));
-    cancela->setGeometry(tw(3240), tw(1800), tw(1560), tw(480));
+    auto* cancelButton = new QPushButton(QStringLiteral("&CANCELA"), panel);
+    cancelButton->setObjectName(QStringLiteral("CANCELA"));
+    cancelButton->setGeometry(tw(3240), tw(1800), tw(1560), tw(480));
     connect(entra, &QPushButton::clicked, this, &EntryPasswordWindow::enter);
-    connect(cancela, &QPushButton::clicked, this, &EntryPasswordWindow::cancel);
-    nn_ = hiddenBox(this, QStringLiteral("NN"));
+    connect(cancelButton, &QPushButton::clicked, this, &EntryPasswordWindow::cancel);
+    passwordField_ = hiddenBox(this, QStringLiteral("NN"));
     setNormalPointer();
     prepareWindow(this);
 }
 
 void EntryPasswordWindow::setField(const QString& field)
 {
-    nn_->setText(field);
+    passwordField_->setText(field);
 }
 
 void EntryPasswordWindow::enter()
 {
-    if (nn_->text() != QLatin1String("A20") || !typedPasswordIsRight(services_, text1_, QStringLiteral("A20"))) return;
+    if (passwordField_->text() != QLatin1String("A20") || !typedPasswordIsRight(services_, text1_, QStringLiteral("A20"))) return;
     services_.windows->open(QStringLiteral("INI"), OpenMode::Modeless);
     close();
 }

@@ -27,8 +27,8 @@ protected:
 
 private:
     Services& services_;
-    QLineEdit* senha_;
-    QLineEdit* nn_;
+    QLineEdit* password_;
+    QLineEdit* passwordField_;
 };
 
 // SENHA2, "Senha de Acesso": the entry password of layout "1".
@@ -44,7 +44,7 @@ public:
 private:
     Services& services_;
     QLineEdit* text1_;
-    QLineEdit* nn_;
+    QLineEdit* passwordField_;
 };
 
 // CADSENHA, "Cadastro de Senhas": the password editor.

@@ -66,7 +66,7 @@ CardLookupWindow::CardLookupWindow(Services& services, QWidget* parent)
     m1_->setGeometry(tw(240), tw(690), tw(3000), tw(540));
 
     caption(this, QStringLiteral("NOME DO ALUNO:"), 3480, 420, 3000);
-    nome_ = shownBox(this, QStringLiteral("NOME"), 15.75, 3480, 690, 5160);
+    memberName_ = shownBox(this, QStringLiteral("NOME"), 15.75, 3480, 690, 5160);
     caption(this, QStringLiteral("VALIDADE:"), 8880, 420, 2400);
     label1_ = shownBox(this, QStringLiteral("Label1"), 14.25, 8880, 690, 2580);
 
@@ -99,7 +99,7 @@ CardLookupWindow::CardLookupWindow(Services& services, QWidget* parent)
 void CardLookupWindow::clear()
 {
     grid1_->clearRows();
-    nome_->clear();
+    memberName_->clear();
     m1_->clear();
     nr_.clear();
     label1_->clear();
@@ -117,7 +117,7 @@ void CardLookupWindow::lookUp()
     });
     if (holder) {
         nr_ = holder->code;
-        nome_->setText(holder->name);
+        memberName_->setText(holder->name);
         label1_->setText(holder->validity);
     }
     grid1_->clearRows();

@@ -36,7 +36,7 @@ private:
     Services& services_;
     CardStore store_;
     QLineEdit* m1_ = nullptr;
-    QLabel* nome_ = nullptr;
+    QLabel* memberName_ = nullptr;
     QLabel* label1_ = nullptr;
     QString nr_;  // the code of the member found
     FlexGrid* grid1_ = nullptr;

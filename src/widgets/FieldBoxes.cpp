@@ -1,5 +1,7 @@
 #include "widgets/FieldBoxes.h"
 
+#include "base/Dates.h"
+#include "base/Twips.h"
 #include "widgets/EntryFields.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/TextFit.h"
@@ -15,6 +17,19 @@ MaskEdBox* dateBox(QWidget* parent, const QString& name)
     box->setObjectName(name);
     box->setPromptChar(QLatin1Char(' '));
     return box;
+}
+
+PeriodBoxes periodBoxes(QWidget* parent, const QString& fromName, const QString& toName, int widthTwips,
+                        const std::function<QDate()>& today)
+{
+    PeriodBoxes boxes{dateBox(parent, fromName), dateBox(parent, toName)};
+    for (MaskEdBox* box : {boxes.from, boxes.to}) {
+        box->setFixedWidth(tw(widthTwips));
+        if (!today) continue;
+        box->setValue(dates::show(today()));
+        onFocusLost(box, [box, today] { box->setTodayIfNoDate(today()); });
+    }
+    return boxes;
 }
 
 MaskEdBox* amountBox(QWidget* parent, const QString& name, AmountLook look)

@@ -1,6 +1,9 @@
 #pragma once
+#include <QDate>
 #include <QRect>
 #include <QStringList>
+
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -16,6 +19,16 @@ class MaskEdBox;
 
 // A day typed under "##/##/####" (blank places).
 MaskEdBox* dateBox(QWidget* parent, const QString& name);
+
+// A period's first and last day: two date boxes of one width (in twips).
+// Given a clock's day, both start on it and a box left without a whole day
+// shows it again.
+struct PeriodBoxes {
+    MaskEdBox* from = nullptr;
+    MaskEdBox* to = nullptr;
+};
+PeriodBoxes periodBoxes(QWidget* parent, const QString& fromName, const QString& toName, int widthTwips,
+                        const std::function<QDate()>& today = {});
 
 // An amount: free text shown "#,##0.00" while the box has no focus.
 struct AmountLook {

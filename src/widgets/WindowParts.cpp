@@ -92,12 +92,12 @@ void greyFixedWindow(QWidget* w, const QString& caption, int widthTwips, int hei
 int addSaveAndBack(QWidget* window, const QString& saveCaption, const QString& saveTip, std::function<void()> save)
 {
     auto* menu = new QMenuBar(window);
-    QAction* grava = menu->addAction(saveCaption);
-    grava->setObjectName(QStringLiteral("mnuGrava"));
-    QAction* volta = menu->addAction(QStringLiteral("Volta"));
-    volta->setObjectName(QStringLiteral("mnuVolta"));
-    QObject::connect(grava, &QAction::triggered, window, save);
-    QObject::connect(volta, &QAction::triggered, window, &QWidget::close);
+    QAction* saveAction = menu->addAction(saveCaption);
+    saveAction->setObjectName(QStringLiteral("mnuGrava"));
+    QAction* backAction = menu->addAction(QStringLiteral("Volta"));
+    backAction->setObjectName(QStringLiteral("mnuVolta"));
+    QObject::connect(saveAction, &QAction::triggered, window, save);
+    QObject::connect(backAction, &QAction::triggered, window, &QWidget::close);
     const int top = menu->sizeHint().height();
     menu->setGeometry(0, 0, window->width(), top);
     auto* saveButton = pictureButton(window, QStringLiteral("Command1"), ButtonPicture::Save, saveTip,
