@@ -17,9 +17,9 @@ const QDate kToday(2026, 3, 10);
 Member member(const char* code, const char* name, const char* status = "ATIVO")
 {
     Member m;
-    m.set(QStringLiteral("m1"), QString::fromUtf8(code));
-    m.set(QStringLiteral("m2"), QString::fromUtf8(name));
-    m.set(QStringLiteral("m13"), QString::fromUtf8(status));
+    m.code = QString::fromUtf8(code);
+    m.name = QString::fromUtf8(name);
+    m.setStatusWord(QString::fromUtf8(status));
     return m;
 }
 
@@ -28,7 +28,7 @@ Enrolment enrolment(const char* modality, const char* klass, qint64 cents)
     Enrolment e;
     e.modality = QString::fromUtf8(modality);
     e.classCode = QString::fromUtf8(klass);
-    e.dueDay = QStringLiteral("05");
+    e.dueDay = 5;
     e.value = Money::fromCents(cents);
     e.plan = QStringLiteral("MENSAL");
     e.months.fill(true);
@@ -89,8 +89,8 @@ TEST(MemberStore, SavingTwiceRewritesOneRowAndReplacesTheEnrolments)
     TestFolder f;
     const MemberStore store(f.data());
     Member m = member("0001", "MARIA SOUZA");
-    m.set(QStringLiteral("m3"), QStringLiteral("15/06/2000"));
-    m.set(QStringLiteral("mm3"), QStringLiteral("1"));
+    m.birthDate = QDate(2000, 6, 15);
+    m.months[2] = true;
     EXPECT_EQ(store.save(m, LoadedRow(), {enrolment("MUSCULAÇÃO", "0001", 12500), enrolment("NATAÇÃO", "0002", 9000)}, kToday)
                   .code,
               QStringLiteral("0001"));
@@ -111,10 +111,10 @@ TEST(MemberStore, SavingTwiceRewritesOneRowAndReplacesTheEnrolments)
 
     const std::optional<Member> found = store.findByCode(QStringLiteral("0001"));
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->birthDate(), QStringLiteral("15/06/2000"));
-    EXPECT_EQ(found->value(QStringLiteral("MM3")), QStringLiteral("1"));
+    EXPECT_EQ(found->birthDate, QDate(2000, 6, 15));
+    EXPECT_TRUE(found->months[2]);
     // An empty plan end is stored as today.
-    EXPECT_EQ(found->value(QStringLiteral("FPLANO")), QStringLiteral("10/03/2026"));
+    EXPECT_EQ(found->planEnd, kToday);
 
     // No enrolments in the window: the member keeps none.
     (void)store.save(m, loadedRow(store, "0001"), {}, kToday);
@@ -126,18 +126,18 @@ TEST(MemberStore, AnEmptiedDateKeepsTheStoredOneOtherFieldsAreEmptied)
     TestFolder f;
     const MemberStore store(f.data());
     Member m = member("0001", "ANA");
-    m.set(QStringLiteral("m3"), QStringLiteral("01/02/1990"));
-    m.set(QStringLiteral("m5"), QStringLiteral("03/04/2025"));
-    m.set(QStringLiteral("m14"), QStringLiteral("RUA A"));
+    m.birthDate = QDate(1990, 2, 1);
+    m.cancelledOn = QDate(2025, 4, 3);
+    m.street = QStringLiteral("RUA A");
     (void)store.save(m, LoadedRow(), {}, kToday);
-    m.set(QStringLiteral("m3"), QString());
-    m.set(QStringLiteral("m5"), QString());
-    m.set(QStringLiteral("m14"), QString());
+    m.birthDate = QDate();
+    m.cancelledOn = QDate();
+    m.street = QString();
     (void)store.save(m, loadedRow(store, "0001"), {}, kToday);
     const Member stored = *store.findByCode(QStringLiteral("0001"));
-    EXPECT_EQ(stored.birthDate(), QStringLiteral("01/02/1990"));
-    EXPECT_EQ(stored.value(QStringLiteral("m5")), QStringLiteral("03/04/2025"));
-    EXPECT_EQ(stored.value(QStringLiteral("m14")), QString());
+    EXPECT_EQ(stored.birthDate, QDate(1990, 2, 1));
+    EXPECT_EQ(stored.cancelledOn, QDate(2025, 4, 3));
+    EXPECT_EQ(stored.street, QString());
 }
 
 TEST(MemberStore, AMemberWithoutCodeTakesTheNextCode)
@@ -210,8 +210,8 @@ TEST(MemberStore, ALoadedMemberIsWrittenOnlyOverTheRowItWasReadFrom)
         auto loaded = store.load(MemberKey::Name, QStringLiteral("ana"));
         ASSERT_TRUE(loaded);
         c.meanwhile(store);
-        loaded->record.set(QStringLiteral("m2"), QStringLiteral("ANA MARIA"));
-        loaded->record.set(QStringLiteral("m13"), QString::fromLatin1(c.statusTyped));
+        loaded->record.name = QStringLiteral("ANA MARIA");
+        loaded->record.setStatusWord(QString::fromLatin1(c.statusTyped));
         EXPECT_EQ(store.save(loaded->record, loaded->row, {}, kToday).outcome, c.outcome);
         EXPECT_EQ(count(f, kMembersFile, "SELECT m2 || '|' || m13 FROM alu"), QString::fromLatin1(c.stored));
         EXPECT_EQ(count(f, kMembersFile, "SELECT count(*) FROM alu"), QString::fromLatin1(*c.stored == '<' ? "0" : "1"));
@@ -359,7 +359,7 @@ TEST(MemberStore, LookUpsCompareWholeValuesAsData)
             continue;
         }
         ASSERT_TRUE(m) << value;
-        EXPECT_EQ(m->code(), QString::fromLatin1(code)) << value;
+        EXPECT_EQ(m->code, QString::fromLatin1(code)) << value;
     }
 }
 
@@ -375,13 +375,13 @@ TEST(MemberStore, TotalsNamesAndSingleFieldChanges)
     EXPECT_EQ(store.names(), (QStringList{QStringLiteral("ANA"), QStringLiteral("ZÉ")}));
 
     EXPECT_TRUE(store.setStatusByName(QStringLiteral("ana"), QStringLiteral("ATIVO")));
-    EXPECT_EQ(store.findByCode(QStringLiteral("0002"))->status(), QStringLiteral("ATIVO"));
+    EXPECT_EQ(store.findByCode(QStringLiteral("0002"))->statusWord(), QStringLiteral("ATIVO"));
     EXPECT_EQ(store.activeCount(), 3);
     EXPECT_TRUE(store.setStatusByCode(QStringLiteral("0003"), QStringLiteral("DESISTENTE")));
     EXPECT_FALSE(store.setStatusByCode(QStringLiteral("0009"), QStringLiteral("ATIVO")));
     EXPECT_TRUE(store.setCardValidity(QStringLiteral("0001"), QStringLiteral("12/2026")));
     EXPECT_FALSE(store.setCardValidity(QStringLiteral("12"), QStringLiteral("12/2026")));
-    EXPECT_EQ(store.findByCode(QStringLiteral("0001"))->cardValidity(), QStringLiteral("12/2026"));
+    EXPECT_EQ(store.findByCode(QStringLiteral("0001"))->cardValidity, QStringLiteral("12/2026"));
 }
 
 namespace {
