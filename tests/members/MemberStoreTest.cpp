@@ -121,6 +121,87 @@ TEST(MemberStore, SavingTwiceRewritesOneRowAndReplacesTheEnrolments)
     EXPECT_TRUE(store.enrolments(QStringLiteral("0001")).isEmpty());
 }
 
+// A member with every field given a value of its own: a field the column map
+// leaves out comes back empty.
+Member everyFieldSet()
+{
+    Member m;
+    int n = 0;
+    const auto next = [&n] { return QStringLiteral("T%1").arg(++n); };
+    for (QString Member::*text :
+         {&Member::name, &Member::sex, &Member::civilStatus, &Member::age, &Member::heardFrom, &Member::height, &Member::cpf,
+          &Member::rg, &Member::street, &Member::district, &Member::city, &Member::state, &Member::postalCode, &Member::phone,
+          &Member::secondPhone, &Member::password, &Member::emergencyContact, &Member::email, &Member::father, &Member::mother,
+          &Member::guardian, &Member::accessMessage, &Member::photo, &Member::cardValidity, &Member::plan, &Member::modality})
+        m.*text = next();
+    m.code = QStringLiteral("0007");
+    m.birthDate = QDate(2000, 6, 15);
+    m.enrolledOn = QDate(2026, 1, 2);
+    m.cancelledOn = QDate(2026, 2, 3);
+    m.planEnd = QDate(2027, 1, 5);
+    m.setStatusWord(QStringLiteral("SUSPENSO"));
+    m.months = {true, false, false, true, false, true, false, false, false, false, false, true};
+    return m;
+}
+
+TEST(MemberRecord, EveryFieldSurvivesTheSaveAndTheLoad)
+{
+    TestFolder f;
+    const MemberStore store(f.data());
+    const Member m = everyFieldSet();
+    Enrolment e = enrolment("NATAÇÃO", "0002", 9050);
+    e.dueDay = 7;
+    e.firstDue = QDate(2026, 4, 5);
+    e.teacher = QStringLiteral("CARLOS");
+    e.teacherValue = Money::fromCents(2010);
+    e.plan = QStringLiteral("BIMESTRAL");
+    e.months = {true, false, true, false, true, false, true, false, true, false, true, false};
+    Enrolment none = enrolment("PILATES", "0003", 100);
+    none.dueDay = 0;
+    ASSERT_TRUE(store.save(m, LoadedRow(), {e, none}, kToday).written());
+
+    const auto loaded = store.load(MemberKey::Code, QStringLiteral("0007"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->record, m);
+    const QList<StoredEnrolment> stored = store.enrolments(QStringLiteral("0007"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(static_cast<const Enrolment&>(stored[0]), e);
+    EXPECT_EQ(static_cast<const Enrolment&>(stored[1]), none);
+    EXPECT_EQ(stored[0].status, QStringLiteral("SUSPENSO"));
+
+    // The stored forms other readers rely on: dates "dd/mm/yyyy", the due day
+    // with its leading zero, an empty first due date and due day as "".
+    EXPECT_EQ(count(f, kMembersFile, "SELECT m3 || '|' || m4 || '|' || m5 || '|' || FPLANO || '|' || m13 || '|' || mm1 || mm2 FROM alu"),
+              QStringLiteral("15/06/2000|02/01/2026|03/02/2026|05/01/2027|SUSPENSO|10"));
+    EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT group_concat(P3 || '|' || P4, ',') FROM (SELECT * FROM MOALU ORDER BY rowid)"),
+              QStringLiteral("07|05/04/2026,|"));
+
+    // Saved again as loaded, the row reads the same.
+    ASSERT_TRUE(store.save(loaded->record, loaded->row, {e, none}, kToday).written());
+    EXPECT_EQ(store.findByCode(QStringLiteral("0007")), m);
+}
+
+TEST(MemberRecord, WordsAndDatesOutsideTheFieldsAreWrittenBackAsStored)
+{
+    // A status no list offers (typed, or in another letter case), no date or
+    // a date that is no day: a save of the member loaded leaves each as it was.
+    const std::pair<const char*, const char*> statuses[] = {{"SUSPENSO", "SUSPENSO"}, {"ativo", "ativo"}, {"", ""}};
+    for (const auto& [word, kept] : statuses) {
+        SCOPED_TRACE(word);
+        TestFolder f;
+        f.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1, m2, m3, m4, m5, m13) VALUES ('0001', 'ANA', '', '', '31/02/2026', ?)"),
+               {QString::fromUtf8(word)});
+        const MemberStore store(f.data());
+        const auto loaded = store.load(MemberKey::Code, QStringLiteral("0001"));
+        ASSERT_TRUE(loaded);
+        EXPECT_FALSE(loaded->record.isActive());
+        EXPECT_TRUE(loaded->record.cancelledOn.isNull());
+        ASSERT_TRUE(store.save(loaded->record, loaded->row, {}, kToday).written());
+        EXPECT_EQ(count(f, kMembersFile, "SELECT m13 || '|' || m3 || '|' || m4 || '|' || m5 FROM alu"),
+                  QString::fromUtf8(kept) + QStringLiteral("|||31/02/2026"));
+    }
+}
+
 TEST(MemberStore, AnEmptiedDateKeepsTheStoredOneOtherFieldsAreEmptied)
 {
     TestFolder f;
