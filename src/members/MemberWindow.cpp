@@ -753,7 +753,8 @@ void MemberWindow::showHistory(bool openOnly)
                               [&] { rows = receivablesOf(services_.data, name_->currentText(), openOnly); }))
         return;
     for (const Receivable& r : rows)
-        history_->addItem(QStringList{r.due, r.amount.formatList(), r.modality, r.month, r.paidOn, r.code}.join(QLatin1Char('\t')));
+        history_->addItem(QStringList{dates::show(r.due), r.amount.formatList(), r.modality, r.month, dates::show(r.paidOn), r.code}
+                              .join(QLatin1Char('\t')));
     ListraGrade(history_);
 }
 
