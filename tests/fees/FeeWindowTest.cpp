@@ -225,12 +225,12 @@ TEST(FeeWindow, AGenerationOfThousandsLeavesTheWindowAnswering)
     t.open();
 
     QElapsedTimer clock;
-    qint64 lastTick = -1, longestGap = 0;
+    qint64 lastTick = 0, longestGap = 0;
     bool dialogShown = false;
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        if (lastTick >= 0) longestGap = std::max(longestGap, now - lastTick);
+        longestGap = std::max(longestGap, now - lastTick);
         lastTick = now;
         if (QProgressDialog* d = generationDialog()) dialogShown = dialogShown || stopButton(d);
     });
@@ -238,6 +238,7 @@ TEST(FeeWindow, AGenerationOfThousandsLeavesTheWindowAnswering)
     ticks.start(10);
     t.generate("ABRIL");
     ticks.stop();
+    longestGap = std::max(longestGap, clock.elapsed() - lastTick);
 
     EXPECT_TRUE(dialogShown) << "no dialog with \"Cancelar\" while the month was generated";
     EXPECT_LT(longestGap, 300) << "the window did not answer for " << longestGap << " ms";
