@@ -3,8 +3,7 @@
 // columns show the largest amount, name boxes and columns a 45-character
 // name.
 
-#include "app/EveryWindow.h"
-#include "support/TestServices.h"
+#include "support/EveryWindow.h"
 #include "widgets/TextFit.h"
 
 #include <QAbstractButton>
@@ -54,12 +53,6 @@ bool excepted(const QString& window, const QString& control)
             && control == QLatin1String(e.control))
             return true;
     return false;
-}
-
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // How much of the widget's width shows: its parents cut it at their edges.
@@ -209,7 +202,7 @@ void throughEveryPage(QWidget* window, const std::function<void()>& check)
         for (int i = 0; i < tabs->count(); ++i) {
             if (!tabs->isTabEnabled(i) || i == first) continue;
             tabs->setCurrentIndex(i);
-            settle();
+            test::settle();
             check();
         }
         tabs->setCurrentIndex(first);
@@ -218,29 +211,19 @@ void throughEveryPage(QWidget* window, const std::function<void()>& check)
 
 TEST(WindowFit, everyWindowShowsItsTextsWholeAtItsOpeningSize)
 {
-    QStringList names;
-    {
-        test::TestServices t;
-        registerEveryWindow(t.services);
-        names = t.windows.names();
-    }
-    ASSERT_GT(names.size(), 40);
+    test::TestServices ts;
+    test::QuietPrompt quiet;
+    ts.services.prompt = &quiet;
     QStringList faults;
-    for (const QString& name : names) {
-        // Each window in a program of its own, so that nothing another
-        // window left open changes its size.
-        test::TestServices t;
-        registerEveryWindow(t.services);
-        QWidget* w = t.windows.open(name, OpenMode::Modeless);
-        settle();
-        if (!w) continue;
+    const auto windows = test::forEveryWindow(ts, [&](const QString& name, QWidget* w, WindowService&) {
         // A folder given in KV_WINDOW_SHOTS gets each window's picture as it opens, to look at.
         if (const QString shots = qEnvironmentVariable("KV_WINDOW_SHOTS"); !shots.isEmpty())
             w->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
         Sweep sweep(name);
         throughEveryPage(w, [&] { sweep.check(w); });
         faults << sweep.faults;
-    }
+    });
+    ASSERT_GT(windows.opened, 40);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts cut:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 
