@@ -8,6 +8,7 @@
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +20,7 @@ namespace kv::access {
 AttendanceWindow::AttendanceWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
 {
     setObjectName(QStringLiteral("prese"));
-    shell::greyFixedWindow(this, QStringLiteral("Pesquisa"), 9000, 7200);
+    shell::greyFixedWindow(this, QStringLiteral("Pesquisa"), 9300, 7200);
 
     shell::label(this, QStringLiteral("Nome do aluno:"), {tw(240), tw(240), tw(1500), tw(285)});
     text1_ = new QLineEdit(this);
@@ -27,7 +28,7 @@ AttendanceWindow::AttendanceWindow(Services& services, QWidget* parent) : QWidge
     text1_->setGeometry(tw(1740), tw(195), tw(5400), tw(345));
 
     auto* close = shell::pictureButton(this, QStringLiteral("Image1"), shell::ButtonPicture::Back,
-                                       QStringLiteral("Volta"), {tw(8040), tw(120), tw(600), tw(600)});
+                                       QStringLiteral("Volta"), {tw(8460), tw(120), tw(600), tw(600)});
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, &QWidget::close);
 
@@ -37,7 +38,8 @@ AttendanceWindow::AttendanceWindow(Services& services, QWidget* parent) : QWidge
                        {QStringLiteral("Nome"), QStringLiteral("a2")},
                        {QStringLiteral("Data"), QStringLiteral("data")},
                        {QStringLiteral("Hora"), QStringLiteral("a3")}});
-    grid_->setGeometry(tw(240), tw(840), tw(8400), tw(4800));
+    setColumnShows(grid_, 1, Widest::Name);
+    grid_->setGeometry(tw(240), tw(840), tw(8820), tw(4800));
 
     auto* one = new QPushButton(QStringLiteral("Apagar registros do aluno"), this);
     one->setObjectName(QStringLiteral("Command1"));
@@ -45,7 +47,7 @@ AttendanceWindow::AttendanceWindow(Services& services, QWidget* parent) : QWidge
     connect(one, &QPushButton::clicked, this, &AttendanceWindow::deleteNamed);
     auto* all = new QPushButton(QStringLiteral("Apagar todos os registros"), this);
     all->setObjectName(QStringLiteral("Command2"));
-    all->setGeometry(tw(5640), tw(5880), tw(3000), tw(480));
+    all->setGeometry(tw(6060), tw(5880), tw(3000), tw(480));
     connect(all, &QPushButton::clicked, this, &AttendanceWindow::deleteAll);
 
     prepareWindow(this);

@@ -85,6 +85,7 @@ MemberListWindow::MemberListWindow(Services& services, QWidget* parent) : QWidge
     grid_->setMinRowHeight(500);
     const QFontMetrics metrics(grid_->font());
     for (int c = 0; c < grid_->cols(); ++c) grid_->setColumnWidth(c, metrics.horizontalAdvance(grid_->textMatrix(0, c)) + 16);
+    setColumnShows(grid_, 1, Widest::Name);
     layout->addWidget(grid_, 1);
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("N"));

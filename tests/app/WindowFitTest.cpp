@@ -35,16 +35,24 @@ struct Exception {
 const Exception kExceptions[] = {
     {"*", "qt_calendar_yearbutton", "the calendar's own year button, laid out by Qt"},
     {"*", "qt_calendar_monthbutton", "the calendar's own month button, laid out by Qt"},
-    // Lists whose columns never fitted their width: read by scrolling sideways.
-    {"ALUNO", "Grid1 sideways", "an enrolment beside its twelve months"},
-    {"PAGBUS", "DBGrid1 sideways", "thirteen columns of a bill"},
-    {"CONTAS", "Grid2 sideways", "nine columns of a fee, the name whole"},
-    {"AGENDA", "Grid1 sideways", "an appointment's eight columns, the event whole"},
-    {"AGENDA3", "Grid1 sideways", "the found appointments, the event whole"},
-    {"SERVER", "Grid1 sideways", "a recipient's name and address whole, then the date and the mark"},
-    {"FICHA", "Grid10 sideways", "the measures beside their names"},
-    {"FICHAVER", "Grid1 sideways", "an exercise card's columns"},
 };
+
+// Wide reports a person scrolls sideways through, the first columns being
+// what is looked for: their columns may run past the list's edge, but each
+// is reached whole by scrolling.
+const Exception kListsReadSideways[] = {
+    {"ALUNO", "Grid1", "an enrolment, then its twelve months"},
+    {"PAGBUS", "DBGrid1", "thirteen columns of a bill, the supplier and the amounts first"},
+    {"CONTAS", "Grid2", "nine columns of a fee, the member, the month and the amount first"},
+    {"SERVER", "Grid1", "half a window beside the message: the address and the name first, then the day sent and its mark"},
+};
+
+bool readSideways(const QString& window, const QString& list)
+{
+    for (const Exception& e : kListsReadSideways)
+        if (window.compare(QLatin1String(e.window), Qt::CaseInsensitive) == 0 && list == QLatin1String(e.control)) return true;
+    return false;
+}
 
 bool excepted(const QString& window, const QString& control)
 {
@@ -81,6 +89,18 @@ QString nameOf(const QWidget* w)
 QString shown(const QString& text)
 {
     return QLatin1Char('"') + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char('"');
+}
+
+// What a column holds by its caption: the lists of names and amounts the
+// program has, whatever their windows call them.
+Widest readsAs(const QString& caption)
+{
+    const QString c = caption.trimmed().toUpper();
+    for (const char* word : {"NOME", "ALUNO", "FORNECEDOR", "CLIENTE"})
+        if (c == QLatin1String(word) || c.startsWith(QLatin1String(word) + QLatin1Char(' '))) return Widest::Name;
+    for (const char* word : {"VALOR", "TOTAL", "SALDO", "CRÉDITO", "CRÉDITOS", "DÉBITO", "DÉBITOS", "PREÇO", "A5"})
+        if (c == QString::fromUtf8(word) || c.startsWith(QString::fromUtf8(word) + QLatin1Char(' '))) return Widest::Amount;
+    return Widest::Any;
 }
 
 class Sweep {
@@ -173,6 +193,9 @@ private:
             const QString column = QStringLiteral("column %1").arg(caption.isEmpty() ? QString::number(c) : shown(caption));
             if (headerShown && !caption.isEmpty() && header->sectionSizeHint(c) > size)
                 fault(view, QStringLiteral("%1 needs %2 px, has %3").arg(column).arg(header->sectionSizeHint(c)).arg(size));
+            if (const Widest holds = readsAs(caption); holds != Widest::Any && columnShows(view, c) == Widest::Any)
+                fault(view, QStringLiteral("%1 holds %2 but is not marked so")
+                                .arg(column, holds == Widest::Name ? QStringLiteral("names") : QStringLiteral("amounts")));
             const QString widest = widestText(columnShows(view, c));
             if (!widest.isEmpty() && columnWidthToShow(view, widest) > size)
                 fault(view, QStringLiteral("%1 shows %2 in %3 px, needs %4")
@@ -184,8 +207,13 @@ private:
             const int captionWidth = header->fontMetrics().horizontalAdvance(caption)
                                      + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
             const int end = header->sectionPosition(c) + qMin(size, captionWidth);
-            if (end > viewport && size > 0 && !excepted(window_, nameOf(view) + QStringLiteral(" sideways")))
+            if (end <= viewport || size <= 0) continue;
+            if (!readSideways(window_, nameOf(view)))
                 fault(view, QStringLiteral("%1 ends at %2 px, past the list's %3 px").arg(column).arg(end).arg(viewport));
+            else if (view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+                fault(view, QStringLiteral("%1 ends past the list, which does not scroll sideways").arg(column));
+            else if (qMin(size, captionWidth) > viewport)
+                fault(view, QStringLiteral("%1 is wider than the list: no scrolling shows it whole").arg(column));
         }
     }
 
