@@ -11,6 +11,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +123,7 @@ public:
                 checkBox(box);
             else if (auto* list = qobject_cast<QComboBox*>(w))
                 checkBox(list);
+            checkFrame(w);
         }
     }
 
@@ -165,6 +168,22 @@ private:
                              .arg(shown(label->text()))
                              .arg(label->heightForWidth(label->width()))
                              .arg(label->height()));
+        }
+    }
+
+    // A control placed over a frame drawn beneath it (a sibling group box)
+    // stays inside it: widened to its text, it must not run over the edge.
+    void checkFrame(QWidget* w)
+    {
+        const QWidget* parent = w->parentWidget();
+        if (!parent || qobject_cast<QGroupBox*>(w) || (parent->layout() && parent->layout()->indexOf(w) >= 0)) return;
+        for (const QObject* o : parent->children()) {
+            auto* frame = qobject_cast<const QGroupBox*>(o);
+            if (!frame || !frame->isVisibleTo(parent) || frame->title().size()) continue;
+            const QRect g = w->geometry();
+            if (g.intersects(frame->geometry()) && !frame->geometry().contains(g)
+                && frame->geometry().intersected(g).height() == g.height())
+                fault(w, QStringLiteral("runs past the edge of the frame beneath it"));
         }
     }
 
