@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -39,6 +40,21 @@ AttendanceWindow::AttendanceWindow(Services& services, QWidget* parent) : QWidge
                        {QStringLiteral("Data"), QStringLiteral("data")},
                        {QStringLiteral("Hora"), QStringLiteral("a3")}});
     setColumnShows(grid_, 1, Widest::Name);
+    // The code, the day and the time as wide as they run, so the name and
+    // all four show side by side; again whenever the list is read anew.
+    auto narrowColumns = [grid = grid_] {
+        QHeaderView* header = grid->horizontalHeader();
+        const QFontMetrics metrics(grid->font());
+        const int pad = metrics.horizontalAdvance(QLatin1Char('0')) * 2;
+        const std::pair<int, const char*> widest[] = {{0, "00000"}, {2, "00/00/0000"}, {3, "00:00"}};
+        for (const auto& [column, text] : widest)
+            header->resizeSection(column, qMax(metrics.horizontalAdvance(QString::fromLatin1(text)),
+                                               header->fontMetrics().horizontalAdvance(
+                                                   grid->model()->headerData(column, Qt::Horizontal).toString()))
+                                              + pad);
+    };
+    narrowColumns();
+    connect(grid_->model(), &QAbstractItemModel::modelReset, grid_, narrowColumns);
     grid_->setGeometry(tw(240), tw(840), tw(8820), tw(4800));
 
     auto* one = new QPushButton(QStringLiteral("Apagar registros do aluno"), this);
