@@ -229,9 +229,9 @@ void StockMovementWindow::lookUpProduct()
     const QString description = product_->currentText();
     runShowingDataErrors(*services_.prompt, [&] {
         if (const auto found = products_.findByDescription(description)) {
-            code_->setText(found->value(QStringLiteral("CD")));
-            cost_->setValue(found->value(QStringLiteral("A7")));
-            stock_->setText(found->value(QStringLiteral("A9")));
+            code_->setText(found->code);
+            cost_->setValue(found->price);
+            stock_->setText(found->stock.plain());
         }
     });
 }
