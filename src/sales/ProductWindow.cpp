@@ -70,8 +70,8 @@ ProductRegister::ProductRegister(Services& services, QWidget* parent)
     runShowingDataErrors(*services_.prompt, [this] {
         fillFromList(group_, services_.data, ListaA1::GruposProduto());
         QStringList suppliers;
-        for (const registers::Record& r : registers::SupplierStore(services_.data).allByName())
-            suppliers << r.value(QStringLiteral("A2"));
+        for (const registers::Supplier& s : registers::SupplierStore(services_.data).allByName())
+            suppliers << s.companyName;
         supplier_->addItems(suppliers);
         supplier_->setCurrentIndex(-1);
         supplier_->setEditText(QString());
