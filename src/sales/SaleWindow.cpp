@@ -269,7 +269,7 @@ void SaleWindow::lookUpBarcode()
     if (locked_ || code.isEmpty()) return;
     runShowingDataErrors(*services_.prompt, [&] {
         if (const auto found = products_.findByBarcode(code))
-            description_->setEditText(found->value(QStringLiteral("A1")));
+            description_->setEditText(found->description);
     });
 }
 
@@ -281,8 +281,8 @@ void SaleWindow::addLine()
         std::optional<QString> price;
         runShowingDataErrors(*services_.prompt, [&] {
             if (const auto found = products_.findByDescription(description)) {
-                barcode_->setText(found->value(QStringLiteral("A2")));
-                price = found->value(QStringLiteral("A7"));
+                barcode_->setText(found->barcode);
+                price = found->price;
             }
         });
         const SaleLine line = saleLine(quantity_->value(), description, price, barcode_->text());

@@ -75,8 +75,8 @@ StockMovementWindow::StockMovementWindow(Services& services, QWidget* parent)
     runShowingDataErrors(*services_.prompt, [this] {
         fillRegistered();
         QStringList suppliers;
-        for (const registers::Record& r : registers::SupplierStore(services_.data).allByName())
-            suppliers << r.value(QStringLiteral("A2"));
+        for (const registers::Supplier& s : registers::SupplierStore(services_.data).allByName())
+            suppliers << s.companyName;
         supplier_->addItems(suppliers);
         supplier_->setCurrentIndex(-1);
         supplier_->setEditText(QString());
@@ -233,9 +233,9 @@ void StockMovementWindow::lookUpProduct()
     const QString description = product_->currentText();
     runShowingDataErrors(*services_.prompt, [&] {
         if (const auto found = products_.findByDescription(description)) {
-            code_->setText(found->value(QStringLiteral("CD")));
-            cost_->setValue(found->value(QStringLiteral("A7")));
-            stock_->setText(found->value(QStringLiteral("A9")));
+            code_->setText(found->code);
+            cost_->setValue(found->price);
+            stock_->setText(found->stock.plain());
         }
     });
 }
