@@ -16,6 +16,11 @@
 #   BUILD   the Release build with -DKORVANEL_BENCH=ON (default: build-rel)
 #   RUNS    warm runs of each window case (default: 3)
 #   OUT     where each bench's output is kept (default: a new temporary folder)
+#   README  a page whose tables are rewritten in place (bench/README.md): the
+#           tables go between its markers "<!-- desk table -->" and
+#           "<!-- growth table -->" and the "<!-- end -->" after each.
+#
+# The tables alone again from a run's outputs: bench/growth_tables.py OUT 50k 10k 50k 100k
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -72,4 +77,8 @@ for s in $sizes; do
 done
 echo "outputs kept in $out; $(( $(date +%s) - started )) s" >&2
 
-python3 "$here/bench/growth_tables.py" "$out" "$main" $sizes
+if [ -n "${README:-}" ]; then
+    python3 "$here/bench/growth_tables.py" --readme "$README" "$out" "$main" $sizes
+else
+    python3 "$here/bench/growth_tables.py" "$out" "$main" $sizes
+fi

@@ -1,13 +1,23 @@
 #!/usr/bin/env python3
 """The tables of bench/README.md, as markdown, from the outputs bench/growth.sh kept.
 
-    growth_tables.py OUT MAIN SIZE...
+    growth_tables.py [--readme FILE] OUT MAIN SIZE...
+
+Printed; with --readme, also written into FILE between its markers
+"<!-- desk table -->" / "<!-- growth table -->" and the "<!-- end -->" after each.
 """
+import contextlib
+import io
 import os
 import re
 import sys
 
-out, main, sizes = sys.argv[1], sys.argv[2], sys.argv[3:]
+args = sys.argv[1:]
+readme = None
+if args[:1] == ["--readme"]:
+    readme, args = args[1], args[2:]
+out, main, sizes = args[0], args[1], args[2:]
+sections = {}
 
 
 def text(size, bench, kind="txt"):
@@ -98,44 +108,66 @@ def table(rows):
 
 
 members = {"10k": "10,000", "20k": "20,000", "50k": "50,000", "100k": "100,000"}
-print(f"### The desk beside its floors, {members.get(main, main)} members\n")
-rows = window_rows(main)
-rows += goal_lines(main, "startup", 6, 0, 1, 2) + startup_less(main)
-rows += goal_lines(main, "scale", 6, 0, 1, 2)
-rows += goal_lines(main, "generation", 7, None, 0, 2)
-rows += goal_lines(main, "receipt", 5, None, 0, 1)
-rows += checkin_rows(main)
-table(rows)
-print("\n(first: the first run of a new process, the gym's files out of the page cache for the windows; warm: the "
-      "mean of the later runs; floor: the raw sqlite3 C API doing the same statements on the same files; peak: the "
-      "case's process for the windows, the whole bench process otherwise)\n")
 
-print("### How each cost grows with the gym\n")
-print("| window / action | " + " | ".join(members.get(s, s) for s in sizes) + " |")
-print("|---|" + "---|" * len(sizes))
-order, cells = [], {}
-for s in sizes:
-    for r in window_rows(s):
-        what = re.sub(r"[0-9][0-9,]* members", "the gym's members", r["what"])
-        what = re.sub(r" \([0-9]+ rows\)", "", what)
-        if r["key"] not in cells:
-            order.append((r["key"], what))
-            cells[r["key"]] = {}
-        rowsnote = re.search(r"\(([0-9]+ rows)\)", r["what"])
-        cells[r["key"]][s] = f"{ms(r['warm'])} ({ms(r['first'])}), {mb(r['peak'])}" + (
-            f", {rowsnote.group(1)}" if rowsnote else "")
-    for r in goal_lines(s, "receipt", 5, None, 0, 1):
-        key = "receipt:" + r["what"]
-        if key not in cells:
-            order.append((key, r["what"]))
-            cells[key] = {}
-        cells[key][s] = ms(r["warm"])
-for key, what in order:
-    print(f"| {what} | " + " | ".join(cells[key].get(s, "-") for s in sizes) + " |")
-largest = []
-for s in sizes:
-    peaks = [r["peak"] for r in window_rows(s)] + [p for p in [peak_mb(s, "receipt")] if p]
-    largest.append(mb(max(peaks)) if peaks else "-")
-print("| peak memory, largest process | " + " | ".join(largest) + " |")
-print("\n(warm (first), peak: the mean of the later runs, the first run of a new process with the gym's files out of "
-      "the page cache, and the case's peak memory)")
+
+def desk_table():
+    print(f"### The desk beside its floors, {members.get(main, main)} members\n")
+    rows = window_rows(main)
+    rows += goal_lines(main, "startup", 6, 0, 1, 2) + startup_less(main)
+    rows += goal_lines(main, "scale", 6, 0, 1, 2)
+    rows += goal_lines(main, "generation", 7, None, 0, 2)
+    rows += goal_lines(main, "receipt", 5, None, 0, 1)
+    rows += checkin_rows(main)
+    table(rows)
+    print("\n(first: the first run of a new process, the gym's files out of the page cache for the windows; warm: the "
+          "mean of the later runs; floor: the raw sqlite3 C API doing the same statements on the same files; peak: the "
+          "case's process for the windows, the whole bench process otherwise)")
+
+
+def growth_table():
+    print("### How each cost grows with the gym\n")
+    print("| window / action | " + " | ".join(members.get(s, s) for s in sizes) + " |")
+    print("|---|" + "---|" * len(sizes))
+    order, cells = [], {}
+    for s in sizes:
+        for r in window_rows(s):
+            what = re.sub(r"[0-9][0-9,]* members", "the gym's members", r["what"])
+            what = re.sub(r" \([0-9]+ rows\)", "", what)
+            if r["key"] not in cells:
+                order.append((r["key"], what))
+                cells[r["key"]] = {}
+            rows_note = re.search(r"\(([0-9]+ rows)\)", r["what"])
+            cells[r["key"]][s] = f"{ms(r['warm'])} ({ms(r['first'])}), {mb(r['peak'])}" + (
+                f", {rows_note.group(1)}" if rows_note else "")
+        for r in goal_lines(s, "receipt", 5, None, 0, 1):
+            key = "receipt:" + r["what"]
+            if key not in cells:
+                order.append((key, r["what"]))
+                cells[key] = {}
+            cells[key][s] = ms(r["warm"])
+    for key, what in order:
+        print(f"| {what} | " + " | ".join(cells[key].get(s, "-") for s in sizes) + " |")
+    largest = []
+    for s in sizes:
+        peaks = [r["peak"] for r in window_rows(s)] + [p for p in [peak_mb(s, "receipt")] if p]
+        largest.append(mb(max(peaks)) if peaks else "-")
+    print("| peak memory, largest process | " + " | ".join(largest) + " |")
+    print("\n(warm (first), peak: the mean of the later runs, the first run of a new process with the gym's files out "
+          "of the page cache, and the case's peak memory)")
+
+
+for marker, make in (("desk table", desk_table), ("growth table", growth_table)):
+    text_out = io.StringIO()
+    with contextlib.redirect_stdout(text_out):
+        make()
+    sections[marker] = text_out.getvalue()
+    print(sections[marker])
+
+if readme:
+    page = open(readme, encoding="utf-8").read()
+    for marker, body in sections.items():
+        begin, end = f"<!-- {marker} -->", "<!-- end -->"
+        at = page.index(begin) + len(begin)
+        stop = page.index(end, at)
+        page = page[:at] + "\n" + body + page[stop:]
+    open(readme, "w", encoding="utf-8").write(page)
