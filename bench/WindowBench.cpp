@@ -37,6 +37,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -63,6 +64,9 @@ int gRuns = 5;
 bool gRows = false;       // each case also told as a tab-separated line, for a script
 bool gCold = false;       // the first runs read the gym's files from the disk, not the page cache
 std::string gNote;        // what a case tells beside its time (the rows it showed)
+// The longest the window's thread went without running a timer's tick during
+// the timed runs of a case that watches it (the generation); -1 elsewhere.
+double gLongestStallMs = -1;
 
 // ---------------------------------------------------------------- the person at the desk
 
@@ -639,8 +643,23 @@ std::vector<Case> cases(const Sample& s)
                        [copy](P& p, DeskPrompt&) {
                            return Run{[&p] {
                                           QWidget* w = p.windows.find(QStringLiteral("CONTAS"));
+                                          // A timer on the window's thread: a gap between its
+                                          // ticks is a time the window did not answer.
+                                          QElapsedTimer clock;
+                                          qint64 lastTick = 0, longest = 0;
+                                          QTimer ticks;
+                                          ticks.setTimerType(Qt::PreciseTimer);
+                                          QObject::connect(&ticks, &QTimer::timeout, [&] {
+                                              longest = std::max(longest, clock.elapsed() - lastTick);
+                                              lastTick = clock.elapsed();
+                                          });
+                                          clock.start();
+                                          ticks.start(5);
                                           click(w, "Command4");
                                           paintLists(w);
+                                          ticks.stop();
+                                          longest = std::max(longest, clock.elapsed() - lastTick);
+                                          gLongestStallMs = std::max(gLongestStallMs, double(longest));
                                           return w;
                                       },
                                       [&p, copy] {
@@ -771,6 +790,7 @@ int runCase(const QString& key, int argc, char** argv)
     std::printf("RESULT\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\t%s\n", c.key, first,
                 reporter.wall(std::string(c.key) + "_Layer"), rawFirst, reporter.wall(std::string(c.key) + "_Raw"), peak,
                 gNote.c_str());
+    if (gLongestStallMs >= 0) std::printf("STALL\t%s\t%.1f\n", c.key, gLongestStallMs);
     std::fflush(stdout);
     return 0;
 }
@@ -793,8 +813,11 @@ int runAll(const QStringList& args)
                                                                                 << QLatin1String(c.key));
         child.waitForFinished(-1);
         QString line;
-        for (const QString& l : QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n')))
+        double stall = -1;
+        for (const QString& l : QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'))) {
             if (const qsizetype at = l.indexOf(QLatin1String("RESULT\t")); at >= 0) line = l.mid(at);
+            if (const qsizetype at = l.indexOf(QLatin1String("STALL\t")); at >= 0) stall = l.mid(at).section(QLatin1Char('\t'), 2).toDouble();
+        }
         const QStringList f = line.split(QLatin1Char('\t'));
         if (f.size() < 7) {
             std::printf("%-52s failed (exit %d)\n", c.what, child.exitCode());
@@ -813,6 +836,17 @@ int runAll(const QStringList& args)
         if (gRows)
             std::printf("ROW\t%s\t%s\t%.2f\t%.2f\t%.2f\t%.1f\t%.0f\t%s\n", c.key, what.c_str(), first, warm, raw, peak, c.goalMs,
                         met ? "met" : "MISSED");
+        if (stall >= 0) {
+            // Nothing need stop the window meanwhile: its floor is no stall at all.
+            constexpr double kStallGoalMs = 300;
+            const bool answered = stall <= kStallGoalMs;
+            allMet = allMet && answered;
+            std::printf("%-52s %9s %7.1fms %9s %7s %8s %5.0fms %s\n", "  longest stall of the window's thread, any run", "",
+                        stall, "0ms", "-", "", kStallGoalMs, answered ? "met" : "MISSED");
+            if (gRows)
+                std::printf("ROW\t%s-stall\t%s, the longest stall of the window's thread\t0\t%.2f\t0\t0\t%.0f\t%s\n", c.key,
+                            c.what, stall, kStallGoalMs, answered ? "met" : "MISSED");
+        }
         std::fflush(stdout);
     }
     std::printf("\n(first: the first run of a new process%s; warm: the mean of the later runs; peak: the process's "

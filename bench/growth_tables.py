@@ -53,7 +53,7 @@ def window_rows(size):
         if line.startswith("ROW\t"):
             f = line.split("\t")
             rows.append(dict(key=f[1], what=f[2], first=float(f[3]), warm=float(f[4]), floor=float(f[5]),
-                             peak=float(f[6]), goal=f"{float(f[7]):.0f} ms: {f[8]}"))
+                             peak=float(f[6]) or None, goal=f"{float(f[7]):.0f} ms: {f[8]}"))
     return rows
 
 
@@ -149,7 +149,7 @@ def growth_table():
         print(f"| {what} | " + " | ".join(cells[key].get(s, "-") for s in sizes) + " |")
     largest = []
     for s in sizes:
-        peaks = [r["peak"] for r in window_rows(s)] + [p for p in [peak_mb(s, "receipt")] if p]
+        peaks = [r["peak"] for r in window_rows(s) if r["peak"]] + [p for p in [peak_mb(s, "receipt")] if p]
         largest.append(mb(max(peaks)) if peaks else "-")
     print("| peak memory, largest process | " + " | ".join(largest) + " |")
     print("\n(warm (first), peak: the mean of the later runs, the first run of a new process with the gym's files out "
