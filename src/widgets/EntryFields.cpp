@@ -396,8 +396,8 @@ void centreOnScreen(QWidget* window)
     const QRect area = screen->geometry();
     const QPointF at = centredPosition(area.size(), window->frameGeometry().size());
     window->move(area.x() + qFloor(at.x()), area.y() + qFloor(at.y()));
-    // Placed again when it is first shown, once its layout has sized it.
-    if (!window->isVisible()) onceWhenShown(window, "kvCentreOnShow", [](QWidget* w) { centreOnScreen(w); });
+    // Placed again once its layout has sized it.
+    onFirstShow(window, QStringLiteral("kvCentreOnShow"), [window] { centreOnScreen(window); });
 }
 
 void enterActsAsTab(QWidget* field, bool on)

@@ -2,42 +2,45 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <utility>
 
 namespace kv {
 
 namespace {
 
-class OnceWhenShown final : public QObject {
+class FirstShow final : public QObject {
 public:
-    OnceWhenShown(QWidget* window, const char* name, std::function<void(QWidget*)> work)
-        : QObject(window), work_(std::move(work))
+    FirstShow(QWidget* widget, const QString& name, std::function<void()> act) : QObject(widget), act_(std::move(act))
     {
-        setObjectName(QLatin1String(name));
-        window->installEventFilter(this);
+        setObjectName(name);
+        widget->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show) {
-            auto* w = static_cast<QWidget*>(watched);
-            w->removeEventFilter(this);
-            work_(w);
+        if (event->type() == QEvent::Show && watched == parent()) {
+            watched->removeEventFilter(this);
+            // Gone before it acts, so that what it does may ask for another.
+            setObjectName(QString());
             deleteLater();
+            if (act_) std::exchange(act_, nullptr)();
         }
         return false;
     }
 
 private:
-    std::function<void(QWidget*)> work_;
+    std::function<void()> act_;
 };
 
 }  // namespace
 
-void onceWhenShown(QWidget* window, const char* name, std::function<void(QWidget*)> work)
+bool onFirstShow(QWidget* widget, const QString& name, std::function<void()> act)
 {
-    if (window->findChild<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly)) return;
-    new OnceWhenShown(window, name, std::move(work));
+    if (!widget || widget->isVisible()) return false;
+    if (!name.isEmpty() && widget->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return false;
+    new FirstShow(widget, name, std::move(act));
+    return true;
 }
 
 }  // namespace kv

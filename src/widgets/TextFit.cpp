@@ -185,6 +185,7 @@ private:
     }
 };
 
+
 void fitColumns(QAbstractItemView* view)
 {
     auto* table = qobject_cast<QTableView*>(view);
@@ -279,10 +280,11 @@ int columnWidthToShow(const QAbstractItemView* view, const QString& text)
 
 void fitTextsWhenShown(QWidget* window)
 {
+    // Once its layout and its window's own code have placed every control.
     if (window->isVisible())
         fitTexts(window);
     else
-        onceWhenShown(window, "kvFitOnShow", [](QWidget* w) { fitTexts(w); });
+        onFirstShow(window, QStringLiteral("kvFitOnShow"), [window] { fitTexts(window); });
 }
 
 void fitTexts(QWidget* window)
