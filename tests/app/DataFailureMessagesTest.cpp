@@ -35,12 +35,13 @@ TEST(DataFailureMessages, EachWindowTellsAFailedWriteThroughTheOneGuard)
         const char* table;
         std::vector<std::pair<const char*, const char*>> typed;
         const char* opening;  // empty: the data layer's words alone
+        const char* save = "mnuGrava";
     };
     const Case cases[] = {
         {"CADSENHA", "CDSE.Mdb", "CDSEN", {{"A1", "KORVANEL"}}, "As senhas não foram gravadas."},
         {"lay", "lay.Mdb", "lay", {}, "O layout não foi gravado."},
-        {"catraca", "TP.Mdb", "TP", {}, "O modelo da catraca não foi gravado."},
-        {"Pagar", "Caixa.Mdb", "CADA", {{"C6", "ALFA"}, {"C9", "Luz"}}, "Erro ao gravar a conta."},
+        {"catraca", "TP.Mdb", "TP", {}, "O modelo da catraca não foi gravado.", "dfgdf"},
+        {"Pagar", "Pagar.mdb", "CADA", {{"C6", "ALFA"}, {"C9", "Luz"}}, "Erro ao gravar a conta."},
         {"EMPE", "NOME.Mdb", "NOME", {}, ""},
     };
     for (const Case& c : cases) {
@@ -52,7 +53,7 @@ TEST(DataFailureMessages, EachWindowTellsAFailedWriteThroughTheOneGuard)
         s.folder.exec(QString::fromLatin1(c.file),
                       QStringLiteral("ALTER TABLE %1 RENAME TO kv_gone").arg(QString::fromLatin1(c.table)));
         s.prompt.clear();
-        auto* save = w->findChild<QAction*>(QStringLiteral("mnuGrava"));
+        auto* save = w->findChild<QAction*>(QString::fromLatin1(c.save));
         ASSERT_TRUE(save) << c.window;
         save->trigger();
 
@@ -62,8 +63,9 @@ TEST(DataFailureMessages, EachWindowTellsAFailedWriteThroughTheOneGuard)
         EXPECT_EQ(told.caption, Prompt::defaultCaption()) << c.window;
         const QString opening = QString::fromUtf8(c.opening);
         const QString why = opening.isEmpty() ? told.text : told.text.mid(opening.size() + 1);
-        if (!opening.isEmpty())
+        if (!opening.isEmpty()) {
             EXPECT_TRUE(told.text.startsWith(opening + QLatin1Char('\n'))) << c.window << ": " << told.text.toStdString();
+        }
         // The data layer's words name the file, on a line of their own.
         EXPECT_TRUE(why.contains(QString::fromLatin1(c.file), Qt::CaseInsensitive)) << c.window << ": " << told.text.toStdString();
     }
