@@ -35,7 +35,7 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
                      parent)
 {
     setObjectName(QStringLiteral("PRO"));
-    setFixedWindow(this, 11400, 7800);
+    setFixedWindow(this, 11760, 7800);  // the list shows a whole name beside the phone and the days
     auto* layout = new QVBoxLayout(this);
     addToolbar(layout,
                {{QStringLiteral("SSCommand1"), QStringLiteral("df"), QStringLiteral("&Confirma")},
