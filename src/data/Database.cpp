@@ -18,6 +18,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QUrl>
 #include <atomic>
 #include <chrono>
@@ -1201,8 +1202,14 @@ void RowInserter::add(const QVariantList& values)
         switch (v.metaType().id()) {
         case QMetaType::UnknownType: rc = sqlite3_bind_null(statement_, at); break;
         case QMetaType::QString: {
+            // Bound in the files' own encoding: a text bound as UTF-16 is
+            // converted by the engine again for every row it writes.
             const QString& text = *static_cast<const QString*>(v.constData());
-            rc = sqlite3_bind_text16(statement_, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            thread_local QByteArray utf8;
+            if (utf8.size() < text.size() * 3) utf8.resize(text.size() * 3);
+            QStringEncoder encoder(QStringEncoder::Utf8);
+            const char* end = encoder.appendToBuffer(utf8.data(), text);
+            rc = sqlite3_bind_text(statement_, at, utf8.constData(), int(end - utf8.constData()), SQLITE_TRANSIENT);
             break;
         }
         case QMetaType::Int:

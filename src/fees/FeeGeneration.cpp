@@ -4,6 +4,8 @@
 #include "fees/ReceivablesLedger.h"
 #include "data/Database.h"
 
+#include <QHash>
+
 namespace kv {
 
 namespace {
@@ -22,13 +24,25 @@ bool flagIsOne(const QString& text)
     return ok && v == 1.0;
 }
 
+// The twelve flags run together when each is one character, as nearly
+// always: one text read per enrolment instead of twelve.
+const QString kAllFlags = [] {
+    QStringList one, all;
+    for (int m = 1; m <= 12; ++m) {
+        one << QStringLiteral("length(MOALU.mm%1) = 1").arg(m);
+        all << QStringLiteral("MOALU.mm%1").arg(m);
+    }
+    return QStringLiteral("CASE WHEN %1 THEN %2 END").arg(one.join(QStringLiteral(" AND ")), all.join(QStringLiteral(" || ")));
+}();
+
 // The columns of an enrolment line, read by position: the lists read tens of
 // thousands of them.
 const QString kLineColumns = QStringLiteral(
     "a.m2, a.m13, MOALU.P1, MOALU.P2, MOALU.P3, MOALU.%1, MOALU.PL, MOALU.mm1, MOALU.mm2, MOALU.mm3, MOALU.mm4, "
-    "MOALU.mm5, MOALU.mm6, MOALU.mm7, MOALU.mm8, MOALU.mm9, MOALU.mm10, MOALU.mm11, MOALU.mm12, MOALU.NUMERO")
-                                   .arg(enrolmentValueColumn());
+    "MOALU.mm5, MOALU.mm6, MOALU.mm7, MOALU.mm8, MOALU.mm9, MOALU.mm10, MOALU.mm11, MOALU.mm12, MOALU.NUMERO, %2")
+                                   .arg(enrolmentValueColumn(), kAllFlags);
 constexpr int kFirstMonthColumn = 7;
+constexpr int kAllFlagsColumn = kFirstMonthColumn + 13;
 
 EnrolmentLine lineOf(const Rows& r)
 {
@@ -41,7 +55,11 @@ EnrolmentLine lineOf(const Rows& r)
     l.valueText = r.text(5);
     l.value = enrolmentValue(l.valueText);
     l.plan = r.text(6);
-    for (int m = 0; m < 12; ++m) l.billed[m] = flagIsOne(r.text(kFirstMonthColumn + m));
+    if (const QString flags = r.text(kAllFlagsColumn); flags.size() == 12) {
+        for (int m = 0; m < 12; ++m) l.billed[m] = flags[m] == QLatin1Char('1');
+    } else {
+        for (int m = 0; m < 12; ++m) l.billed[m] = flagIsOne(r.text(kFirstMonthColumn + m));
+    }
     l.code = r.text(kFirstMonthColumn + 12);
     return l;
 }
@@ -99,6 +117,8 @@ GenerationResult FeeGeneration::generate(int month, const QString& year, const P
     GenerationResult result;
     QList<ReceivablesLedger::Fee> fees;
     const QString monthName = monthNames().at(month - 1);
+    // A month's due dates come from a few dozen due days.
+    QHash<QString, std::optional<DueDate>> dueOn;
     for (const EnrolmentLine& l : readJoined(folder_, QStringLiteral("a.m2, MOALU.rowid"), stop)) {
         if (l.status != kActive) {
             result.inactive.append(l);
@@ -108,7 +128,9 @@ GenerationResult FeeGeneration::generate(int month, const QString& year, const P
         if (!l.value)
             throw GenerationRefused(enrolmentValueRefusal(l.code, l.name, l.modality, l.valueText)
                                     + QStringLiteral(" Corrija a matrícula antes de gerar as mensalidades."));
-        const auto due = CalculaVencimento(l.dueDay, month, year);
+        auto known = dueOn.constFind(l.dueDay);
+        if (known == dueOn.cend()) known = dueOn.insert(l.dueDay, CalculaVencimento(l.dueDay, month, year));
+        const std::optional<DueDate>& due = *known;
         if (!due)
             throw GenerationRefused(QStringLiteral("O dia de vencimento %1 (\"%2\") não é um dia válido. "
                                                    "Corrija a matrícula antes de gerar as mensalidades.")
