@@ -154,6 +154,7 @@ void SaleWindow::buildSalePage(QWidget* page)
     const int widths[] = {900, 4800, 1400, 1500, 1800};
     for (int c = 0; c < 5; ++c) lines_->setColWidth(c, widths[c]);
     for (int c : {0, 2, 3}) lines_->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    for (int c : {2, 3}) setColumnShows(lines_, c, Widest::Amount);
     grid->addWidget(lines_, 2, 0, 1, 12);
     grid->setRowStretch(2, 1);
 
@@ -468,6 +469,7 @@ void SaleWindow::buildSearchPage(QWidget* page)
                             QStringLiteral(" Nr. Venda").leftJustified(20) + QLatin1Char('|') +
                             QStringLiteral(" Valor").leftJustified(22));
     found_->setColAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    setColumnShows(found_, 2, Widest::Amount);
     grid->addWidget(found_, 2, 0, 1, 6);
     grid->setRowStretch(2, 1);
     foundTotal_ = valueLabel(page, QStringLiteral("TOTA"), kRed, 1800);
