@@ -1009,6 +1009,17 @@ QString declaredType(ConnectionHandle& h, const QString& table, const QString& c
 
 }  // namespace
 
+std::optional<Money> amountFor(const QString& column, const QString& text)
+{
+    const QString s = text.trimmed();
+    if (s.isEmpty()) return std::nullopt;
+    if (const auto m = Money::parse(s)) return m;
+    if (Money::isTooLarge(s))
+        throw DbError::refusedValue(column, QStringLiteral("Valor acima do limite de %1").arg(Money::max().format()),
+                                    QStringLiteral("tem um valor acima do limite de %1").arg(Money::max().format()), s);
+    throw DbError::refusedValue(column, QStringLiteral("Valor inválido"), QStringLiteral("tem um valor inválido"), s);
+}
+
 namespace {
 
 // A value as a column of the kind stores it; throws DbError for a value the column cannot hold.
@@ -1029,13 +1040,8 @@ QVariant convertedFor(ColumnKind kind, const QString& table, const QString& colu
     case ColumnKind::Money: {
         if (isMoney) return bindable(value);
         if (!isText) throw DbError::refusedValue(column, QStringLiteral("Valor inválido"), QStringLiteral("tem um valor inválido"));
-        const QString s = value.toString().trimmed();
-        if (s.isEmpty()) return QVariant();
-        if (const auto m = Money::parse(s)) return qlonglong(m->cents());
-        if (Money::isTooLarge(s))
-            throw DbError::refusedValue(column, QStringLiteral("Valor acima do limite de %1").arg(Money::max().format()),
-                                        QStringLiteral("tem um valor acima do limite de %1").arg(Money::max().format()), s);
-        throw DbError::refusedValue(column, QStringLiteral("Valor inválido"), QStringLiteral("tem um valor inválido"), s);
+        const std::optional<Money> m = amountFor(column, value.toString());
+        return m ? QVariant(qlonglong(m->cents())) : QVariant();
     }
     case ColumnKind::Integer: {
         if (!isText) return value;
