@@ -12,6 +12,8 @@
 #include "services/QtPointer.h"
 #include "reports/ReportRunner.h"
 #include "services/WindowService.h"
+#include "members/MemberReads.h"
+#include "registers/ClassModalities.h"
 #include "registers/RegisterStore.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
@@ -299,16 +301,12 @@ void ReceiptWindow::load()
         }
     });
     loadShowingDataErrors(this, prompt, [this] {
-        const Connection db = Connection::open(services_.data, QStringLiteral("MODA.Mdb"));
-        Rows rows = db.query(QStringLiteral("SELECT m2 FROM moda GROUP BY m2 ORDER BY m2"));
-        while (rows.next()) r4_->addItem(rows.text(0));
+        r4_->addItems(registers::modalities(services_.data));
     });
     r4_->setEditText(QString());
     loadShowingDataErrors(this, prompt, [this] { nn_->setText(ReceiptBook(services_.data).nextNumber()); });
     loadShowingDataErrors(this, prompt, [this] {
-        const Connection db = Connection::open(services_.data, QStringLiteral("ALU.Mdb"));
-        Rows rows = db.query(QStringLiteral("SELECT m2 FROM alu GROUP BY m2 ORDER BY m2"));
-        while (rows.next()) r1_->addItem(rows.text(0));
+        r1_->addItems(members::memberNames(services_.data));
     });
     r1_->setEditText(QString());
     loadShowingDataErrors(this, prompt, [this] { fillFromList(r3_, services_.data, ListaA1::Referentes(), true); });
