@@ -3,12 +3,27 @@
 #include "access/AccessList.h"
 #include "fees/ReceivablesLedger.h"
 #include "data/Database.h"
+#include "data/FileVersion.h"
 #include "members/MemberReads.h"
 #include "members/MemberStore.h"
 
 #include <algorithm>
 
 namespace kv {
+
+namespace {
+
+// columns: what the start-up blocking reads of the receivables. The names
+// owing come once each from the ledger's index of open entries by name; the
+// due day is compared as stored text ("+"): the date column's numeric
+// affinity would otherwise try every entry's day as a number.
+const QString kLedgerTable = QStringLiteral("CADA");
+const QStringList kBlockingColumns{QStringLiteral("A1"), QStringLiteral("A4"), QStringLiteral("NOME"), QStringLiteral("A5")};
+const QString kOwingNames =
+    QStringLiteral("SELECT DISTINCT NOME AS nome FROM f1.CADA WHERE A4 = 'A' AND +A1 BETWEEN ? AND ?");
+// end columns
+
+}  // namespace
 
 QDate blockingPeriodStart()
 {
@@ -62,6 +77,12 @@ QList<bool> confirmBlocking(const DataFolder& folder, const QStringList& names, 
     return found;
 }
 
+bool blockingFilesOfAnotherVersion(const DataFolder& folder)
+{
+    return lacksColumn(folder, ReceivablesLedger::fileName(), kLedgerTable, kBlockingColumns)
+           || members::memberFileLacksNameOrStatus(folder);
+}
+
 int leadingNumber(const QString& text)
 {
     const QString t = text.trimmed();
@@ -80,14 +101,9 @@ void runStartupBlocking(const DataFolder& folder, const QDate& today, const QStr
     const QDate cutoff = today.addDays(-leadingNumber(tolerance));
     // One statement, so one commit of the member file alone: a transaction
     // that also held the ledger would commit both files through a shared
-    // journal even on the days nothing changes. The names owing come once
-    // each from the ledger's index of open entries by name; the status of the
-    // first member of each name comes from the member index by name and
-    // status, so members already blocked cost no row read and no write. The
-    // due day is compared as stored text ("+"): the date column's numeric
-    // affinity would otherwise try every entry's day as a number. The pages
-    // read are few beside the files' size, so the files are not mapped: a
-    // mapping costs a fault per page touched, more than the reads it spares.
+    // journal even on the days nothing changes. The pages read are few
+    // beside the files' size, so the files are not mapped: a mapping costs a
+    // fault per page touched, more than the reads it spares.
     try {
         Connection db = Connection::open(folder, members::kMembersFile, {}, FileReads::FewRows);
         // The member file's write lock is tried alone first: one held by
@@ -96,11 +112,8 @@ void runStartupBlocking(const DataFolder& folder, const QDate& today, const QStr
         // than a unit of work; the update below is one statement.
         db.begin();
         db.rollback();
-        db.attach(folder, QStringLiteral("CAIXA1.Mdb"), QStringLiteral("f1"));
-        members::blockFirstOfEachName(db,
-                                      QStringLiteral("SELECT DISTINCT NOME AS nome FROM f1.CADA "
-                                                     "WHERE A4 = 'A' AND +A1 BETWEEN ? AND ?"),
-                                      {blockingPeriodStart(), cutoff});
+        db.attach(folder, ReceivablesLedger::fileName(), QStringLiteral("f1"));
+        members::blockFirstOfEachName(db, kOwingNames, {blockingPeriodStart(), cutoff});
     } catch (const DbError& e) {
         // Without the file there is nobody to block, or nothing owed.
         if (e.kind() == DataFailure::MissingFile) return;

@@ -4,6 +4,7 @@
 #include "base/Twips.h"
 #include "common/GymRecord.h"
 #include "fees/FeeGeneration.h"
+#include "fees/FeeReports.h"
 #include "fees/QtListGrids.h"
 #include "fees/ReceiptCoupon.h"
 #include "fees/ReceiptDesk.h"
@@ -285,9 +286,7 @@ void ReceiptWindow::load()
     // The first file that cannot be read is told once and the window does not open.
     Prompt& prompt = *services_.prompt;
     loadShowingDataErrors(this, prompt, [this] {
-        const Connection db = Connection::open(services_.data, QStringLiteral("PRO.Mdb"));
-        Rows rows = db.query(QStringLiteral("SELECT p2 FROM PRO ORDER BY p2, rowid"));
-        while (rows.next()) r12_->addItem(rows.text(0));
+        r12_->addItems(staffNames(services_.data));
     });
     r12_->setEditText(QString());
     loadShowingDataErrors(this, prompt, [this] { fillFromList(a4_, services_.data, ListaA1::FormasPagamento()); });

@@ -2,6 +2,7 @@
 
 #include "common/EnrolmentValue.h"
 #include "data/Database.h"
+#include "data/FileVersion.h"
 #include "members/MemberStore.h"
 
 #include <QJsonArray>
@@ -40,6 +41,7 @@ const QString kBlockQueried = QStringLiteral("UPDATE main.alu SET m13 = 'BLOQUEA
 const QString kReactivate =
     QStringLiteral("UPDATE %1 SET m13 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE m2 = ? ORDER BY rowid LIMIT 1) "
                    "AND %2 IS NOT ?");
+const QString kName = QStringLiteral("m2");
 const QString kStatus = QStringLiteral("m13");
 const QString kStatusOfJoined = QStringLiteral("a.m13");
 const QString kLineColumns = QStringLiteral(
@@ -195,6 +197,11 @@ void blockFirstOfEachName(const Connection& db, const QString& names, const QVar
 void reactivateFirstNamed(const UnitOfWork& work, const QString& name)
 {
     work.db().exec(kReactivate.arg(membersTable(work), caseExact(kStatus)), {kActive, name, kActive});
+}
+
+bool memberFileLacksNameOrStatus(const DataFolder& folder)
+{
+    return lacksColumn(folder, kMembersFile, QStringLiteral("alu"), {kName, kStatus});
 }
 
 QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder order)

@@ -87,6 +87,10 @@ void blockFirstOfEachName(const Connection& db, const QString& names, const QVar
 // hold the member file.
 void reactivateFirstNamed(const UnitOfWork& work, const QString& name);
 
+// Whether the member file opens and lacks the name or the status column: a
+// file of another version of the program.
+bool memberFileLacksNameOrStatus(const DataFolder& folder);
+
 // ---------------------------------------------------------------- enrolments
 
 // One enrolment with its member's name and status, as the fee lists read it.
