@@ -309,7 +309,7 @@ def main():
         for p in problems:
             print("  " + p)
     if shrunk:
-        print("Fewer than listed (shrink scripts/column-offenders.txt):")
+        print("Fewer than listed (shrink scripts/column-offenders.txt; --list prints the counts):")
         for s in shrunk:
             print("  " + s)
     print(f"Columns named outside their mapping: {total} in all.")
