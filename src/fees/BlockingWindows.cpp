@@ -275,7 +275,7 @@ void BlockByNameWindow::search()
     grid_->clearRows();
     QList<ReceivablesLedger::Entry> entries;
     const bool read = runShowingDataErrors(*services_.prompt, [&] {
-        if (const auto member = members::MemberStore(services_.data).findByName(name)) Text1_->setText(member->photo());
+        if (const auto member = members::MemberStore(services_.data).findByName(name)) Text1_->setText(member->photo);
         entries = ReceivablesLedger(services_.data).rowsOf(name, true);
     });
     if (!read) return;

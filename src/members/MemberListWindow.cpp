@@ -1,5 +1,7 @@
 #include "members/MemberListWindow.h"
 
+#include "base/Dates.h"
+
 #include "base/Twips.h"
 #include "members/MemberStore.h"
 #include "data/Database.h"
@@ -114,7 +116,7 @@ void MemberListWindow::show(const QList<ListedMember>& members)
     grid_->clearRows();
     QList<QStringList> rows;
     rows.reserve(members.size());
-    for (const ListedMember& m : members) rows.append({m.code, m.name, m.enrolled, m.phones, m.email});
+    for (const ListedMember& m : members) rows.append({m.code, m.name, dates::show(m.enrolledOn), m.phones, m.email});
     grid_->addItems(std::move(rows));
     count_->setText(QString::number(members.size()));
     ListraGrade(grid_);

@@ -204,14 +204,17 @@ bool memberFileLacksNameOrStatus(const DataFolder& folder)
     return lacksColumn(folder, kMembersFile, QStringLiteral("alu"), {kName, kStatus});
 }
 
-QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder order)
+QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder order, const StopSwitch* stop)
 {
     Connection db = Connection::open(folder, kEnrolmentsFile);
     db.attach(folder, kMembersFile, QStringLiteral("members"));
     Rows rows = db.query(kLines.arg(kLineColumns.arg(enrolmentValueColumn()),
                                     order == EnrolmentOrder::ByMemberName ? kByMemberName : kByMemberCode));
     QList<EnrolmentLine> out;
-    while (rows.next()) out.append(lineOf(rows));
+    while (rows.next()) {
+        out.append(lineOf(rows));
+        if (out.size() % 4096 == 0) stopIfAsked(stop);
+    }
     return out;
 }
 

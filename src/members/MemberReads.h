@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Money.h"
+#include "base/Progress.h"
 #include "data/DataFolder.h"
 
 #include <QDate>
@@ -112,8 +113,9 @@ struct EnrolmentLine {
 };
 
 enum class EnrolmentOrder { ByMemberName, ByMemberCode };
-// Every enrolment of a member that exists, then by the enrolment's row.
-QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder order);
+// Every enrolment of a member that exists, then by the enrolment's row. A
+// stop asked meanwhile throws StopAsked.
+QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder order, const StopSwitch* stop = nullptr);
 
 // The teacher of the first enrolment of the member's name in the modality;
 // nothing when none. Inside the caller's unit of work, which must hold the

@@ -176,7 +176,7 @@ int addMembers(const DataFolder& folder)
     members::Enrolment enrolment;
     enrolment.modality = QStringLiteral("MUSCULAÇÃO");
     enrolment.classCode = QStringLiteral("0001");
-    enrolment.dueDay = QStringLiteral("10");
+    enrolment.dueDay = 10;
     enrolment.value = Money::fromCents(12000);
     enrolment.plan = QStringLiteral("MENSAL");
     enrolment.months.fill(true);
@@ -186,11 +186,11 @@ int addMembers(const DataFolder& folder)
         waited.start();
         try {
             members::Member m;
-            m.set(QStringLiteral("m1"), store.nextCode());
-            m.set(QStringLiteral("m2"), QStringLiteral("ALUNO %1-%2").arg(desk).arg(n));
-            m.set(QStringLiteral("m13"), members::kActive);
+            m.code = store.nextCode();
+            m.name = QStringLiteral("ALUNO %1-%2").arg(desk).arg(n);
+            m.status = members::MemberStatus::Active;
             const SavedRecord saved = store.save(m, LoadedRow(), {enrolment}, kToday);
-            say(QStringLiteral("member %1 %2").arg(saved.code, m.name()));
+            say(QStringLiteral("member %1 %2").arg(saved.code, m.name));
         } catch (const DbError& e) {
             if (e.kind() != DataFailure::Busy) return fail(e.message());
             say(QStringLiteral("busy %1").arg(waited.elapsed()));
