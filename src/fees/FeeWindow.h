@@ -12,10 +12,14 @@ class QLineEdit;
 class QRadioButton;
 class QTabWidget;
 
+namespace kv::members {
+struct EnrolmentLine;
+}
+
 namespace kv {
 class FlexGrid;
 class MaskEdBox;
-struct EnrolmentLine;
+using EnrolmentLine = members::EnrolmentLine;
 }
 
 namespace kv::fees {

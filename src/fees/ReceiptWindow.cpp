@@ -4,6 +4,7 @@
 #include "base/Twips.h"
 #include "common/GymRecord.h"
 #include "fees/FeeGeneration.h"
+#include "fees/FeeReports.h"
 #include "fees/QtListGrids.h"
 #include "fees/ReceiptCoupon.h"
 #include "fees/ReceiptDesk.h"
@@ -12,6 +13,8 @@
 #include "services/QtPointer.h"
 #include "reports/ReportRunner.h"
 #include "services/WindowService.h"
+#include "members/MemberReads.h"
+#include "registers/ClassModalities.h"
 #include "registers/RegisterStore.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
@@ -287,9 +290,7 @@ void ReceiptWindow::load()
     // The first file that cannot be read is told once and the window does not open.
     Prompt& prompt = *services_.prompt;
     loadShowingDataErrors(this, prompt, [this] {
-        const Connection db = Connection::open(services_.data, QStringLiteral("PRO.Mdb"));
-        Rows rows = db.query(QStringLiteral("SELECT p2 FROM PRO ORDER BY p2, rowid"));
-        while (rows.next()) r12_->addItem(rows.text(0));
+        r12_->addItems(staffNames(services_.data));
     });
     r12_->setEditText(QString());
     loadShowingDataErrors(this, prompt, [this] { fillFromList(a4_, services_.data, ListaA1::FormasPagamento()); });
@@ -303,16 +304,12 @@ void ReceiptWindow::load()
         }
     });
     loadShowingDataErrors(this, prompt, [this] {
-        const Connection db = Connection::open(services_.data, QStringLiteral("MODA.Mdb"));
-        Rows rows = db.query(QStringLiteral("SELECT m2 FROM moda GROUP BY m2 ORDER BY m2"));
-        while (rows.next()) r4_->addItem(rows.text(0));
+        r4_->addItems(registers::modalities(services_.data));
     });
     r4_->setEditText(QString());
     loadShowingDataErrors(this, prompt, [this] { nn_->setText(ReceiptBook(services_.data).nextNumber()); });
     loadShowingDataErrors(this, prompt, [this] {
-        const Connection db = Connection::open(services_.data, QStringLiteral("ALU.Mdb"));
-        Rows rows = db.query(QStringLiteral("SELECT m2 FROM alu GROUP BY m2 ORDER BY m2"));
-        while (rows.next()) r1_->addItem(rows.text(0));
+        r1_->addItems(members::memberNames(services_.data));
     });
     r1_->setEditText(QString());
     loadShowingDataErrors(this, prompt, [this] { fillFromList(r3_, services_.data, ListaA1::Referentes(), true); });

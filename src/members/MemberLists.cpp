@@ -7,6 +7,7 @@
 #include "common/Presences.h"
 #include "members/MemberStore.h"
 #include "data/Database.h"
+#include "registers/ClassModalities.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -108,11 +109,7 @@ QList<ListedMember> listMembersByModality(const DataFolder& folder, const QStrin
 
 QStringList classModalities(const DataFolder& folder)
 {
-    QStringList out;
-    Rows rows = Connection::open(folder, QStringLiteral("MODA.Mdb"))
-                    .query(QStringLiteral("SELECT m2, m1 FROM moda GROUP BY m2, m1 ORDER BY m2, m1"));
-    while (rows.next()) out << rows.text(0);
-    return out;
+    return registers::modalityOfEachClass(folder);
 }
 
 QList<Receivable> receivablesOf(const DataFolder& folder, const QString& name, bool openOnly)

@@ -6,6 +6,7 @@
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
 #include "services/WindowService.h"
+#include "members/MemberReads.h"
 #include "registers/RegisterStore.h"
 #include "sales/InstalmentDialogs.h"
 #include "sales/SaleCoupon.h"
@@ -105,8 +106,7 @@ SaleWindow::SaleWindow(Services& services, QWidget* parent)
     prepareWindow(this);
 
     runShowingDataErrors(*services_.prompt, [this] {
-        member_->addItems(registers::distinctValues(services_.data, QStringLiteral("ALU.Mdb"), QStringLiteral("ALU"),
-                                                    QStringLiteral("m2")));
+        member_->addItems(members::memberNames(services_.data));
         member_->setCurrentIndex(-1);
         member_->setEditText(QString());
     });
