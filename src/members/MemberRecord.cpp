@@ -214,6 +214,11 @@ QString enrolmentClassColumn()
     return kClass;
 }
 
+QString enrolmentModalityColumn()
+{
+    return kModality;
+}
+
 QString enrolmentNameColumn()
 {
     return kName;
