@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -51,6 +52,9 @@ const QDate kToday(2026, 12, 12);
 QString gFolder;          // the gym the windows read
 QString gBlockingFolder;  // a smaller gym whose overdue members the blocking case blocks, copied for each run
 int gRuns = 5;
+// The longest the window's thread went without running a timer's tick during
+// the timed runs of a case that watches it (the generation); -1 elsewhere.
+double gLongestStallMs = -1;
 
 // ---------------------------------------------------------------- the person at the desk
 
@@ -521,8 +525,23 @@ std::vector<Case> cases(const Sample& s)
                        [copy](P& p, DeskPrompt&) {
                            return Run{[&p] {
                                           QWidget* w = p.windows.find(QStringLiteral("CONTAS"));
+                                          // A timer on the window's thread: a gap between its
+                                          // ticks is a time the window did not answer.
+                                          QElapsedTimer clock;
+                                          qint64 lastTick = 0, longest = 0;
+                                          QTimer ticks;
+                                          ticks.setTimerType(Qt::PreciseTimer);
+                                          QObject::connect(&ticks, &QTimer::timeout, [&] {
+                                              longest = std::max(longest, clock.elapsed() - lastTick);
+                                              lastTick = clock.elapsed();
+                                          });
+                                          clock.start();
+                                          ticks.start(5);
                                           click(w, "Command4");
                                           paintLists(w);
+                                          ticks.stop();
+                                          longest = std::max(longest, clock.elapsed() - lastTick);
+                                          gLongestStallMs = std::max(gLongestStallMs, double(longest));
                                           return w;
                                       },
                                       [&p, copy] {
@@ -645,6 +664,7 @@ int runCase(const QString& key, int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("RESULT\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\n", c.key, first, reporter.wall(std::string(c.key) + "_Layer"),
                 rawFirst, reporter.wall(std::string(c.key) + "_Raw"), peak);
+    if (gLongestStallMs >= 0) std::printf("STALL\t%s\t%.1f\n", c.key, gLongestStallMs);
     std::fflush(stdout);
     return 0;
 }
@@ -667,8 +687,11 @@ int runAll(const QStringList& args)
                                                                                 << QLatin1String(c.key));
         child.waitForFinished(-1);
         QString line;
-        for (const QString& l : QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n')))
+        double stall = -1;
+        for (const QString& l : QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'))) {
             if (const qsizetype at = l.indexOf(QLatin1String("RESULT\t")); at >= 0) line = l.mid(at);
+            if (const qsizetype at = l.indexOf(QLatin1String("STALL\t")); at >= 0) stall = l.mid(at).section(QLatin1Char('\t'), 2).toDouble();
+        }
         const QStringList f = line.split(QLatin1Char('\t'));
         if (f.size() < 7) {
             std::printf("%-52s failed (exit %d)\n", c.what, child.exitCode());
@@ -683,6 +706,14 @@ int runAll(const QStringList& args)
         const std::string rawText = raw > 0 ? QString::number(raw, 'f', 1).toStdString() + "ms" : std::string("-");
         std::printf("%-52s %7.1fms %7.1fms %9s %7s %6.0fMB %5.0fms %s\n", c.what, first, warm, rawText.c_str(), ratio.c_str(),
                     peak, c.goalMs, met ? "met" : "MISSED");
+        if (stall >= 0) {
+            // Nothing need stop the window meanwhile: its floor is no stall at all.
+            constexpr double kStallGoalMs = 300;
+            const bool answered = stall <= kStallGoalMs;
+            allMet = allMet && answered;
+            std::printf("%-52s %9s %7.1fms %9s %7s %8s %5.0fms %s\n", "  longest stall of the window's thread, any run", "",
+                        stall, "0ms", "-", "", kStallGoalMs, answered ? "met" : "MISSED");
+        }
         std::fflush(stdout);
     }
     std::printf("\n(first: the first run of a new process; warm: the mean of the later runs; peak: the process's "
