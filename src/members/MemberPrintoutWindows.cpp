@@ -11,6 +11,7 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -316,6 +317,7 @@ BirthdaysWindow::BirthdaysWindow(Services& services, QWidget* parent) : QWidget(
     grid_ = new FlexGrid(this);
     grid_->setObjectName(QStringLiteral("Grid1"));
     grid_->setHeader({QStringLiteral("Nome")});
+    setColumnShows(grid_, 0, Widest::Name);
     grid_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grid_, 1);
 

@@ -24,6 +24,7 @@
 #include "widgets/MaskEdBox.h"
 #include "widgets/Pictures.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -507,6 +508,7 @@ QWidget* MemberWindow::buildEnrolmentPage()
     const QFontMetrics metrics(grid_->font());
     for (int c = 0; c < grid_->cols(); ++c)
         grid_->setColumnWidth(c, qMax(grid_->columnWidth(c), metrics.horizontalAdvance(gridCaptions().at(c)) + 12));
+    setColumnShows(grid_, 4, Widest::Amount);
     g.grid()->addWidget(grid_, g.line() * 2, 0, 1, 12);
     g.grid()->setRowStretch(g.line() * 2, 1);
 
@@ -531,6 +533,7 @@ QWidget* MemberWindow::buildHistoryPage()
     history_->setHeader({QStringLiteral("VENCIMENTO  "), QStringLiteral("       VALOR"),
                          QStringLiteral("MODALIDADE                    "), QStringLiteral("MÊS         "),
                          QStringLiteral("DT.PGTO     "), QStringLiteral("CONTROLE  ")});
+    setColumnShows(history_, 1, Widest::Amount);
     const QFontMetrics metrics(history_->font());
     for (int c = 0; c < history_->cols(); ++c)
         history_->setColumnWidth(c, metrics.horizontalAdvance(history_->textMatrix(0, c)) + 16);
@@ -567,6 +570,7 @@ QWidget* MemberWindow::buildAttendancePage()
                              {QStringLiteral("Nome"), QStringLiteral("a2")},
                              {QStringLiteral("Data"), QStringLiteral("data")},
                              {QStringLiteral("Hora"), QStringLiteral("a3")}});
+    setColumnShows(attendance_, 1, Widest::Name);
     attendance_->setDeletable([this](const QList<qint64>& rowIds) { return presences::deleteRows(services_.data, rowIds); });
     // The name takes the width that the code, the day and the time leave;
     // every new reading lays the columns out anew.
