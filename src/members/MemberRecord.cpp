@@ -216,6 +216,11 @@ QString enrolmentClassColumn()
     return kClass;
 }
 
+QString enrolmentModalityColumn()
+{
+    return kModality;
+}
+
 QString enrolmentNameColumn()
 {
     return kName;
