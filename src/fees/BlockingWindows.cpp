@@ -6,6 +6,7 @@
 #include "fees/ReceivablesLedger.h"
 #include "members/MemberPhoto.h"
 #include "members/MemberStore.h"
+#include "members/QtNameBoxes.h"
 #include "services/QtDataErrors.h"
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
@@ -208,7 +209,7 @@ BlockByNameWindow::BlockByNameWindow(Services& services, QWidget* parent) : QWid
     M2_->setEditable(true);
     M2_->setInsertPolicy(QComboBox::NoInsert);
     M2_->setMinimumWidth(tw(4800));
-    CompletaCombo(M2_);
+    members::memberNameBox(M2_, services_);
     searchRow->addWidget(M2_, 1);
     auto* find = shell::commandButton(this, QStringLiteral("Command9"), QString(),
                                       QIcon(shell::buttonPicture(shell::ButtonPicture::Search, tw(330))), tw(450));
@@ -253,9 +254,7 @@ BlockByNameWindow::BlockByNameWindow(Services& services, QWidget* parent) : QWid
     connect(back, &QPushButton::clicked, this, &QWidget::close);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &BlockByNameWindow::takeOff);
 
-    runShowingDataErrors(*services_.prompt, [&] { M2_->addItems(members::MemberStore(services_.data).names()); });
-    M2_->setCurrentIndex(-1);
-    M2_->setEditText(QString());
+    runShowingDataErrors(*services_.prompt, [&] { members::listFirstMemberNames(M2_, services_.data); });
 
     A2_->setValue(dates::show(blockingPeriodStart()));
     A3_->setValue(dates::show(services_.today().addDays(-2)));

@@ -7,6 +7,7 @@
 #include "fees/QtListGrids.h"
 #include "fees/ReceiptCoupon.h"
 #include "fees/ReceiptDesk.h"
+#include "members/QtNameBoxes.h"
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
 #include "services/QtPointer.h"
@@ -94,7 +95,8 @@ ReceiptWindow::ReceiptWindow(Services& services, QWidget* parent) : QWidget(pare
                        static_cast<QWidget*>(s2_)})
         w->setProperty("kvPlainField", true);
     prepareWindow(this);
-    for (QComboBox* box : {r1_, r3_, r12_, r4_}) CompletaCombo(box);
+    members::memberNameBox(r1_, services_);
+    for (QComboBox* box : {r3_, r12_, r4_}) CompletaCombo(box);
     for (MaskEdBox* box : {d1_, d2_}) {
         EnterComoTab(box);
         onFocusGained(box, [box] { box->selectAll(); });
@@ -305,11 +307,7 @@ void ReceiptWindow::load()
     });
     r4_->setEditText(QString());
     loadShowingDataErrors(this, prompt, [this] { nn_->setText(ReceiptBook(services_.data).nextNumber()); });
-    loadShowingDataErrors(this, prompt, [this] {
-        const Connection db = Connection::open(services_.data, QStringLiteral("ALU.Mdb"));
-        Rows rows = db.query(QStringLiteral("SELECT m2 FROM alu GROUP BY m2 ORDER BY m2"));
-        while (rows.next()) r1_->addItem(rows.text(0));
-    });
+    loadShowingDataErrors(this, prompt, [this] { members::listFirstMemberNames(r1_, services_.data); });
     r1_->setEditText(QString());
     loadShowingDataErrors(this, prompt, [this] { fillFromList(r3_, services_.data, ListaA1::Referentes(), true); });
     r7_->setValue(QStringLiteral("0,00"));

@@ -133,15 +133,6 @@ int MemberStore::activeCount() const
         .toInt();
 }
 
-QStringList MemberStore::names() const
-{
-    QStringList out;
-    Rows rows = Connection::open(folder_, kMembersFile)
-                    .query(QStringLiteral("SELECT m2 FROM alu WHERE m2 <> '' GROUP BY m2 ORDER BY m2"));
-    while (rows.next()) out << rows.text(0);
-    return out;
-}
-
 std::optional<Member> MemberStore::find(MemberKey key, const QString& value) const
 {
     if (value.isEmpty()) return std::nullopt;
