@@ -413,7 +413,8 @@ int main(int argc, char** argv)
     gMembers = kv::bench::membersOf(gFolder);
     std::printf("gym %s: %s members\n", qPrintable(gym.folder), qPrintable(kv::bench::thousands(gMembers)));
     kv::bench::initializeWithoutGymOption(argc, argv);
-    kv::access::saveTurnstileModel(kv::DataFolder(gFolder), QStringLiteral("MADIS"));
+    if (!kv::access::saveTurnstileModel(kv::DataFolder(gFolder), QStringLiteral("MADIS")))
+        std::fprintf(stderr, "the turnstile model was not saved\n");
     Desk desk;
     gDesk = &desk;
     RatioReporter reporter;
