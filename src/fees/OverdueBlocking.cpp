@@ -21,8 +21,10 @@ QList<OverdueEntry> SelecionaInadimplentes(const DataFolder& folder, const QDate
     // Tens of thousands of lines at a large gym, scattered over the ledger:
     // the index of open entries by day gives their rows, which are then read
     // in the order they lie in the file rather than one jump each in name
-    // order, and only the columns the lines show.
-    const Connection db = Connection::open(folder, ReceivablesLedger::fileName());
+    // order, and only the columns the lines show. The pages are read, not
+    // mapped: mapped, each one touched across the file would stay in the
+    // program's memory.
+    const Connection db = Connection::open(folder, ReceivablesLedger::fileName(), {}, FileReads::FewRows);
     Rows rows = db.query(QStringLiteral("SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE rowid IN "
                                         "(SELECT rowid FROM CADA WHERE A4 = ? AND A1 BETWEEN ? AND ?) "
                                         "ORDER BY NOME, A1, CONTROLE"),
