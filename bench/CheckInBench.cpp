@@ -7,8 +7,10 @@
 //   korvanel-bench-checkin [--gym DIR]   (DIR: a folder korvanel-fill laid; else
 //                                         50,000 members and 1,000,000 presences are laid)
 // On a filled gym the check-ins go to its "ATIVO" members, on the days after
-// its last presence, so that each run writes rows of its own.
+// its last presence, so that each run writes rows of its own, in a copy of
+// the gym: the filled folder is never written.
 #include "access/CheckIn.h"
+#include "bench/BenchGym.h"
 #include "common/DataSchema.h"
 #include "data/Database.h"
 #include "data/SqliteCollation.h"
@@ -32,7 +34,7 @@ namespace {
 
 constexpr int kMembers = 50000;
 constexpr int kPresences = 1000000;
-std::unique_ptr<QTemporaryDir> gDir;
+std::unique_ptr<QTemporaryDir> gDir;  // the folder laid here, or the copy of the gym
 QString gFolder;
 // The codes checked in, in turn, and the first day of the check-ins.
 std::vector<QString> gCodes;
@@ -78,10 +80,18 @@ void buildFiles()
     sqlite3_close(db);
 }
 
-// A folder korvanel-fill laid: its admitted members, and the day after its last presence.
+// A copy of a folder korvanel-fill laid: its admitted members, and the day after its last presence.
 void useGym(const QString& dir)
 {
-    gFolder = QDir(dir).absolutePath();
+    // The files a check-in reads or writes, and the small ones beside them;
+    // the ledgers it never opens stay behind.
+    const QDir gym(dir);
+    QStringList files{QStringLiteral("ALU.Mdb"), QStringLiteral("freque.Mdb")};
+    for (const QFileInfo& f : gym.entryInfoList(QDir::Files))
+        if (f.size() < 1024 * 1024 && !files.contains(f.fileName())) files << f.fileName();
+    gDir = kv::bench::copyOfGym(gym.absolutePath(), files);
+    if (!gDir) qFatal("could not copy %s", qPrintable(dir));
+    gFolder = gDir->path();
     sqlite3* db = nullptr;
     const QByteArray members = (gFolder + QStringLiteral("/ALU.Mdb")).toUtf8();
     if (sqlite3_open_v2(members.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
@@ -209,7 +219,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&restCount, rest.data());
     if (gymAt > 0 && gymAt + 1 < args.size()) {
         useGym(args[gymAt + 1]);
-        std::printf("check-ins on %s: %zu admitted members, from %s\n", qPrintable(gFolder), gCodes.size(),
+        std::printf("check-ins on a copy of %s: %zu admitted members, from %s\n", qPrintable(args[gymAt + 1]), gCodes.size(),
                     qPrintable(gFirstDay.toString(Qt::ISODate)));
     } else {
         buildFiles();

@@ -98,7 +98,7 @@ int main(int argc, char** argv)
         const std::string what = ("monthly generation, " + kv::bench::thousands(members) + " members").toStdString();
         std::printf("%-34s %8.0fms %8.0fms %8.0fms %8.0fms %7.2f %6.0fms %s\n", what.c_str(), layer,
                     reporter.cpu("BM_Generation_Layer"), raw, reporter.cpu("BM_Generation_Raw"), raw > 0 ? layer / raw : 0.0,
-                    5000.0, layer <= 5000.0 && (raw <= 0 || layer <= 2 * raw) ? "met" : "MISSED");
+                    5000.0, layer <= 5000.0 && (raw <= 0 || layer <= 1.3 * raw) ? "met" : "MISSED");
     }
     return 0;
 }

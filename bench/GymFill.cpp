@@ -84,7 +84,9 @@ public:
         std::string sql = std::string("INSERT INTO ") + table + " (";
         std::string marks;
         for (size_t i = 0; i < columns.size(); ++i) {
-            sql += (i ? "," : "") + std::string(columns[i]);
+            // Appended in two steps: GCC 12's -O3 sees a false overlap in "," + string.
+            if (i) sql += ',';
+            sql += columns[i];
             marks += i ? ",?" : "?";
         }
         sql += ") VALUES (" + marks + ")";

@@ -69,6 +69,39 @@ private:
     }
 };
 
+// The first screen of a list read a page at a time, as the program reads it:
+// the rows counted, then the first page in the keys' order, each on a
+// connection of its own without the mapping. Answers the rows of the page.
+struct RawListing {
+    std::string file, table, columns, where;
+    std::vector<std::string> keys;  // each read back as kv_key0, kv_key1 …; "X DESC" turned round
+    std::vector<std::string> params;
+};
+
+// index: the index read by, named where the program names it.
+inline long rawFirstScreen(const QString& folder, const RawListing& l, const std::string& index = {}, int page = 100)
+{
+    const std::string from = " FROM " + l.table + (index.empty() ? "" : " INDEXED BY " + index);
+    const std::string where = l.where.empty() ? "" : " WHERE " + l.where;
+    {
+        RawFile counted(folder, l.file.c_str(), RawFile::Reads::Unmapped);
+        if (counted.count(("SELECT count(*)" + from + where).c_str(), l.params) < 0) return -1;
+    }
+    std::string keys, order;
+    for (size_t i = 0; i < l.keys.size(); ++i) {
+        const std::string& k = l.keys[i];
+        const bool descending = k.size() > 5 && k.compare(k.size() - 5, 5, " DESC") == 0;
+        keys += ", " + (descending ? k.substr(0, k.size() - 5) : k) + " AS kv_key" + std::to_string(i);
+        if (i) order += ", ";
+        order += l.keys[i];
+    }
+    const std::string sql = "SELECT " + l.columns + keys + from + (l.where.empty() ? "" : " WHERE (" + l.where + ")")
+                            + " ORDER BY " + order + " LIMIT " + std::to_string(page);
+    RawFile read(folder, l.file.c_str(), RawFile::Reads::Unmapped);
+    return read.rows(sql.c_str(), l.params);
+}
+
+// A member's code as the turnstile list keeps it: widened with zeros, empty
 // when they do not fit.
 inline std::string widenRaw(const unsigned char* code, size_t width)
 {

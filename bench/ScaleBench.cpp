@@ -228,18 +228,17 @@ void BM_PickByName_Layer(benchmark::State& state)
     QCoreApplication::processEvents();
 }
 
-// The same statement: the letter's range of the index of name and code, each
-// name checked by the LIKE.
+// The same statements: the letter's range of the index of name and code
+// counted, each name checked by the LIKE, and the first page of it read.
 void BM_PickByName_Raw(benchmark::State& state)
 {
     size_t i = 0;
     timedAfterOneRun(state, [&] {
-        Raw alu("ALU.Mdb");
         const std::string letter = kLetters[i++ % std::size(kLetters)];
         const std::string end = kv::prefixRangeEnd(QString::fromStdString(letter)).value_or(QString()).toStdString();
-        benchmark::DoNotOptimize(alu.rows("SELECT m1, m2 FROM alu INDEXED BY ix_alu_m2_m1 WHERE m2 >= ? AND m2 < ? "
-                                          "AND m2 LIKE ? ESCAPE '\\' ORDER BY m2, rowid",
-                                          {letter, end, letter + "%"}));
+        const long shown = rawFirstScreen(gFolder, {"ALU.Mdb", "alu", "m1, m2", "m2 >= ? AND m2 < ? AND m2 LIKE ? ESCAPE '\\'",
+                                                    {"m2", "rowid"}, {letter, end, letter + "%"}}, "ix_alu_m2_m1");
+        if (shown <= 0) state.SkipWithError("nobody found");
     });
 }
 
@@ -413,8 +412,10 @@ int main(int argc, char** argv)
     gMembers = kv::bench::membersOf(gFolder);
     std::printf("gym %s: %s members\n", qPrintable(gym.folder), qPrintable(kv::bench::thousands(gMembers)));
     kv::bench::initializeWithoutGymOption(argc, argv);
-    if (!kv::access::saveTurnstileModel(kv::DataFolder(gFolder), QStringLiteral("MADIS")))
-        std::fprintf(stderr, "the turnstile model was not saved\n");
+    if (!kv::access::saveTurnstileModel(kv::DataFolder(gFolder), QStringLiteral("MADIS"))) {
+        std::fprintf(stderr, "the gym has no turnstile record\n");
+        return 1;
+    }
     Desk desk;
     gDesk = &desk;
     RatioReporter reporter;
@@ -430,7 +431,7 @@ int main(int argc, char** argv)
         {"turnstile file Cartoes.txt", "BM_TurnstileMadis_Layer", "BM_TurnstileMadis_Raw", 2000},
         {"turnstile file Catraca.txt", "BM_TurnstileTopData_Layer", "BM_TurnstileTopData_Raw", 2000},
         // Its floor would need a dBase writer as quick as the program's own: the goal alone is kept.
-        {"turnstile list and lista.dbf", "BM_TurnstileAccessControls_Layer", nullptr, 2000},
+        {"turnstile list and lista.dbf (no floor)", "BM_TurnstileAccessControls_Layer", nullptr, 2000},
         {"generic turnstile list rebuilt", "BM_TurnstileGenericList_Layer", "BM_TurnstileGenericList_Raw", 2000},
     });
     return 0;

@@ -8,7 +8,11 @@
 // Two kinds of case: in the running process (the program's services made,
 // every window registered, the start rule run and its window shown offscreen),
 // and a whole new process started for each run (libraries loaded, the
-// application object made) that ends once its main window is up.
+// application object made) that ends once its main window is up. The raw
+// floor's process is this same program, which loads the program's libraries
+// (Qt's among them) before it starts: so the start of a process that only
+// loads them, and of one that also makes the application object, are timed
+// apart, and each new-process case is also shown less its process's own start.
 #include "agenda/Notices.h"
 #include "bench/BenchGym.h"
 #include "bench/BenchProgram.h"
@@ -32,6 +36,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 extern char** environ;
@@ -214,6 +219,8 @@ void BM_StartProcess_Raw(benchmark::State& s) { runChild(s, "--start-once-raw");
 void BM_StartProcessEmptyFolder_Layer(benchmark::State& s) { runChild(s, "--start-once", gEmpty->path()); }
 void BM_StartProcessWithNotices_Layer(benchmark::State& s) { runChild(s, "--start-notices-once"); }
 void BM_StartProcessWithNotices_Raw(benchmark::State& s) { runChild(s, "--start-notices-once-raw"); }
+void BM_StartProcessLibraries(benchmark::State& s) { runChild(s, "--start-libraries-once"); }
+void BM_StartProcessApplication(benchmark::State& s) { runChild(s, "--start-application-once"); }
 
 BENCHMARK(BM_Start_Layer)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Start_Raw)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -226,10 +233,14 @@ BENCHMARK(BM_StartProcess_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartProcessEmptyFolder_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartProcessWithNotices_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartProcessWithNotices_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartProcessLibraries)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartProcessApplication)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The child modes: the whole start in a new process, then out at once.
 int once(int argc, char** argv, const std::string& mode)
 {
+    // The libraries are loaded before main: nothing else is done.
+    if (mode == "--start-libraries-once") std::_Exit(0);
     gFolder = QString::fromLocal8Bit(argv[2]);
     const bool notices = mode.find("notices") != std::string::npos;
     if (mode.find("raw") != std::string::npos) {
@@ -238,6 +249,10 @@ int once(int argc, char** argv, const std::string& mode)
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (mode == "--start-application-once") {
+        QCoreApplication::processEvents();
+        std::_Exit(0);
+    }
     auto* program = new Program;  // never torn down: the process ends here
     const bool ok = program->start() && (!notices || program->openNotices());
     std::fflush(stdout);
@@ -276,6 +291,20 @@ int main(int argc, char** argv)
         {"notices of the day", "BM_Notices_Layer", "BM_Notices_Raw", 200},
         {"start and notices (in process)", "BM_StartWithNotices_Layer", "BM_StartWithNotices_Raw", 300},
         {"start and notices (new process)", "BM_StartProcessWithNotices_Layer", "BM_StartProcessWithNotices_Raw", 300},
+        {"a process that loads the libraries only", "BM_StartProcessLibraries", nullptr, 300},
+        {"  and makes the application object", "BM_StartProcessApplication", nullptr, 300},
     });
+    // Each side less its process's own start: the program's less loading the
+    // libraries and making the application object, the floor's less loading them.
+    const double libraries = reporter.wall("BM_StartProcessLibraries"), application = reporter.wall("BM_StartProcessApplication");
+    std::printf("\nless the process's own start (libraries %.1fms, and the application object %.1fms):\n", libraries,
+                application);
+    for (const auto& [what, layer, raw] : {std::tuple{"start to the main window (new process)", "BM_StartProcess_Layer",
+                                                      "BM_StartProcess_Raw"},
+                                           std::tuple{"start and notices (new process)", "BM_StartProcessWithNotices_Layer",
+                                                      "BM_StartProcessWithNotices_Raw"}}) {
+        const double program = reporter.wall(layer) - application, floor = reporter.wall(raw) - libraries;
+        std::printf("%-40s %8.1fms %8.1fms %7.2f\n", what, program, floor, floor > 0 ? program / floor : 0.0);
+    }
     return 0;
 }

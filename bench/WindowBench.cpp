@@ -5,7 +5,12 @@
 // SQLite C API running the same statements on the same files; with the peak
 // memory of the process that ran it.
 //
-//   korvanel-window-bench --gym DIR [--blocking-gym DIR] [--runs N] [--case NAME]
+//   korvanel-window-bench --gym DIR [--blocking-gym DIR] [--runs N] [--case NAME] [--cold] [--rows]
+//
+// --rows: each case also as a tab-separated line "ROW key what first warm
+// floor peak goal met" (milliseconds, MB), for bench/growth.sh.
+// --cold: each first run reads the gym's files from the disk (they are put
+// out of the page cache first), as the first window of a day would.
 //
 // Each case runs in a process of its own, so that its peak memory is its own
 // and its first run is the first of a process: the bench starts itself once
@@ -24,13 +29,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,8 +48,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "widgets/MaskEdBox.h"
@@ -52,6 +62,12 @@ const QDate kToday(2026, 12, 12);
 QString gFolder;          // the gym the windows read
 QString gBlockingFolder;  // a smaller gym whose overdue members the blocking case blocks, copied for each run
 int gRuns = 5;
+bool gRows = false;       // each case also told as a tab-separated line, for a script
+bool gCold = false;       // the first runs read the gym's files from the disk, not the page cache
+std::string gNote;        // what a case tells beside its time (the rows it showed)
+// The longest the window's thread went without running a timer's tick during
+// the timed runs of a case that watches it (the generation); -1 elsewhere.
+double gLongestStallMs = -1;
 
 // ---------------------------------------------------------------- the person at the desk
 
@@ -128,13 +144,41 @@ void closeWindow(QWidget* window)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The totals a window sums aside are shown (none pending).
+bool totalsShown(QWidget* window) { return window && !window->property("kvTotalsPending").toBool(); }
+
+// Every sum still running aside comes to its end before the next timed run
+// (or the floor), which it would otherwise share the machine with.
+void awaitAside()
+{
+    settle([] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!totalsShown(w)) return false;
+        return true;
+    });
+}
+
+// The gym's files out of the page cache, so that a first run reads them from
+// the disk as the first window of the day does. Pages being written are kept
+// by the kernel; the filled folders are never written.
+void evictFromCache(const QString& folder)
+{
+    for (const QString& f : QDir(folder).entryList(QDir::Files)) {
+        const int fd = ::open(QFile::encodeName(folder + QLatin1Char('/') + f).constData(), O_RDONLY);
+        if (fd < 0) continue;
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
 // The longest time the window's thread went without running its events
-// while a case ran, as a timer on that thread sees it; told on stderr.
+// while a case ran, as a timer on that thread sees it; reported with the case.
 class StallWatch {
 public:
     StallWatch()
     {
         timer_.setInterval(5);
+        timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [this] { worst_ = std::max(worst_, since_.restart()); });
     }
     void start()
@@ -143,12 +187,12 @@ public:
         since_.start();
         timer_.start();
     }
-    void stop(const char* key)
+    void stop()
     {
         QCoreApplication::processEvents();
         worst_ = std::max(worst_, since_.elapsed());
         timer_.stop();
-        std::fprintf(stderr, "%s: the window's thread stalled at most %lld ms\n", key, static_cast<long long>(worst_));
+        gLongestStallMs = std::max(gLongestStallMs, double(worst_));
     }
 
 private:
@@ -178,11 +222,15 @@ struct RawPages : RawFile {
 
 std::string iso(const QDate& d) { return d.toString(Qt::ISODate).toStdString(); }
 
+long firstScreen(const RawListing& l, const std::string& index = {}) { return rawFirstScreen(gFolder, l, index); }
+
 // A name of the fill with a full history of paid fees, and a day on which fees were paid.
 struct Sample {
     QString member;
     QDate paidDay;
 };
+// The period "VER POR ALUNO" asks for: every payment the sample member made.
+const QDate kPeriodStart(2000, 1, 1);
 Sample sample()
 {
     // Read without mapping the ledger: the sample's pages are no part of any
@@ -355,6 +403,9 @@ void setDate(QWidget* window, const char* box, const QDate& d)
     if (auto* b = control<kv::MaskEdBox>(window, box)) b->setValue(d.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
+// The cash book's whole list, by day and code.
+const RawListing kCashListing{"Caixa.Mdb", "CADA", "*", "", {"A1", "length(codigo)", "codigo", "rowid"}, {}};
+
 std::vector<Case> cases(const Sample& s)
 {
     using P = kv::bench::BenchProgram;
@@ -371,25 +422,28 @@ std::vector<Case> cases(const Sample& s)
                    },
                    {}});
 
-    all.push_back({"fee-by-member", "fee window, \"Pago\" + \"VER POR ALUNO\"", 100,
+    all.push_back({"fee-by-member", "fee window, \"Pago\" + \"VER POR ALUNO\", a member's payments", 100,
                    [s](P& p, DeskPrompt&) {
                        return Run{[&p] {
                                       QWidget* w = p.windows.find(QStringLiteral("CONTAS"));
                                       click(w, "Command2");
                                       paintLists(w);
+                                      gNote = std::to_string(rowsShown(w, "Grid2")) + " rows";
                                       return w;
                                   },
                                   [&p, s] {
                                       QWidget* w = feeSearchPage(p);
                                       if (auto* m2 = control<QComboBox>(w, "M2")) m2->setEditText(s.member);
+                                      setDate(w, "A2", kPeriodStart);
+                                      setDate(w, "A3", kToday);
                                   }};
                    },
                    [s] {
-                       // The window's period is today; the total is summed aside, after the rows show.
-                       RawPages("CAIXA1.Mdb").rows("SELECT *, DP AS kv_key0, CONTROLE AS kv_key1 FROM CADA WHERE (A4 <> ? AND "
-                                                   "A4 <> '' AND DP BETWEEN ? AND ? AND NOME = ? AND NOME COLLATE BINARY = ?) "
-                                                   "ORDER BY DP, CONTROLE LIMIT 100",
-                                                   {"A", iso(kToday), iso(kToday), s.member.toStdString(), s.member.toStdString()});
+                       // The total is summed aside, after the rows show.
+                       const std::string m = s.member.toStdString();
+                       firstScreen({"CAIXA1.Mdb", "CADA", "*",
+                                    "A4 <> ? AND A4 <> '' AND DP BETWEEN ? AND ? AND NOME = ? AND NOME COLLATE BINARY = ?",
+                                    {"DP", "CONTROLE"}, {"A", iso(kPeriodStart), iso(kToday), m, m}});
                    }});
 
     all.push_back({"fee-by-date", "fee window, \"Pago\" + \"VER POR DATA\", one day", 100,
@@ -407,9 +461,8 @@ std::vector<Case> cases(const Sample& s)
                                   }};
                    },
                    [s] {
-                       RawPages("CAIXA1.Mdb").rows("SELECT *, DP AS kv_key0, CONTROLE AS kv_key1 FROM CADA WHERE (A4 <> ? AND "
-                                                   "A4 <> '' AND DP BETWEEN ? AND ?) ORDER BY DP, CONTROLE LIMIT 100",
-                                                   {"A", iso(s.paidDay), iso(s.paidDay)});
+                       firstScreen({"CAIXA1.Mdb", "CADA", "*", "A4 <> ? AND A4 <> '' AND DP BETWEEN ? AND ?", {"DP", "CONTROLE"},
+                                    {"A", iso(s.paidDay), iso(s.paidDay)}});
                    }});
 
     all.push_back({"fee-all", "fee window, \"Pago\" + \"VER TODOS\", first rows", 500,
@@ -423,9 +476,27 @@ std::vector<Case> cases(const Sample& s)
                                   },
                                   [&p] { feeSearchPage(p); }};
                    },
+                   [] { firstScreen({"CAIXA1.Mdb", "CADA", "*", "", {"NOME", "CONTROLE"}, {}}); }});
+
+    all.push_back({"fee-total", "fee window, \"Pago\" + \"VER TODOS\", to the total shown", 500,
+                   [](P& p, DeskPrompt&) {
+                       return Run{[&p] {
+                                      QWidget* w = p.windows.find(QStringLiteral("CONTAS"));
+                                      click(w, "Command9");
+                                      settle([w] { return rowsShown(w, "Grid2") > 0 && totalsShown(w); });
+                                      paintLists(w);
+                                      if (auto* total = control<QLabel>(w, "T2")) total->repaint();
+                                      return w;
+                                  },
+                                  [&p] { feeSearchPage(p); }};
+                   },
+                   // The window sums the ledger aside while its first rows are read.
                    [] {
-                       RawPages("CAIXA1.Mdb").rows("SELECT *, NOME AS kv_key0, CONTROLE AS kv_key1 FROM CADA "
-                                                   "ORDER BY NOME, CONTROLE LIMIT 100");
+                       std::thread total([] {
+                           RawFile(gFolder, "CAIXA1.Mdb", RawFile::Reads::Unmapped).rows("SELECT count(*), kv_money_sum(A5) FROM CADA");
+                       });
+                       firstScreen({"CAIXA1.Mdb", "CADA", "*", "", {"NOME", "CONTROLE"}, {}});
+                       total.join();
                    }});
 
     all.push_back({"todo-open", "browser of every ledger entry, first rows", 500,
@@ -489,9 +560,34 @@ std::vector<Case> cases(const Sample& s)
                                       if (!p.windows.find(QStringLiteral("CAIXA"))) openWindow(p, "CAIXA");
                                   }};
                    },
+                   [] { firstScreen(kCashListing); }});
+
+    all.push_back({"cash-total", "cash book \"> VER TODOS\", to the totals shown", 500,
+                   [](P& p, DeskPrompt&) {
+                       return Run{[&p] {
+                                      QWidget* w = p.windows.find(QStringLiteral("CAIXA"));
+                                      click(w, "Command4");
+                                      settle([w] { return rowsShown(w, "Grid1") > 0 && totalsShown(w); });
+                                      paintLists(w);
+                                      for (const char* total : {"A7", "A8", "A9"})
+                                          if (auto* l = control<QLabel>(w, total)) l->repaint();
+                                      return w;
+                                  },
+                                  [&p] {
+                                      if (!p.windows.find(QStringLiteral("CAIXA"))) openWindow(p, "CAIXA");
+                                  }};
+                   },
+                   // The book is summed aside while its first rows are read.
                    [] {
-                       RawPages("Caixa.Mdb").rows("SELECT *, A1 AS kv_key0, length(codigo) AS kv_key1, codigo AS kv_key2, "
-                                                  "rowid AS kv_key3 FROM CADA ORDER BY A1, length(codigo), codigo, rowid LIMIT 100");
+                       std::thread total([] {
+                           RawFile(gFolder, "Caixa.Mdb", RawFile::Reads::Unmapped)
+                               .rows("SELECT count(*), kv_money_sum(CASE WHEN A2 COLLATE BINARY = ? THEN A5 END), "
+                                     "kv_money_sum(CASE WHEN A2 COLLATE BINARY = ? THEN A5 END), max(kv_cents(A5)), "
+                                     "min(kv_cents(A5)) FROM CADA",
+                                     {"Débito", "Crédito"});
+                       });
+                       firstScreen(kCashListing);
+                       total.join();
                    }});
 
     all.push_back({"receipt-search", "receipt search 2000 to today, first rows", 500,
@@ -514,25 +610,55 @@ std::vector<Case> cases(const Sample& s)
                                   }};
                    },
                    [] {
-                       RawPages("RECI.Mdb").rows("SELECT *, R6 AS kv_key0, CODIGO AS kv_key1, rowid AS kv_key2 FROM RECI WHERE "
-                                                 "(R6 BETWEEN ? AND ?) ORDER BY R6 DESC, CODIGO DESC, rowid DESC LIMIT 100",
-                                                 {iso(QDate(2000, 1, 1)), iso(kToday)});
+                       firstScreen({"RECI.Mdb", "RECI", "*", "R6 BETWEEN ? AND ?", {"R6 DESC", "CODIGO DESC", "rowid DESC"},
+                                    {iso(QDate(2000, 1, 1)), iso(kToday)}});
                    }});
 
-    all.push_back({"attendance-open", "attendance browser, open", 500,
+    all.push_back({"receipt-open", "receipt window, open", 100,
                    [](P& p, DeskPrompt&) {
                        return Run{[&p] {
-                                      QWidget* w = openWindow(p, "prese");
+                                      QWidget* w = openWindow(p, "RECIBO");
                                       paintLists(w);
                                       return w;
                                   },
-                                  [&p] { closeWindow(p.windows.find(QStringLiteral("prese"))); }};
+                                  [&p] { closeWindow(p.windows.find(QStringLiteral("RECIBO"))); }};
                    },
-                   // The browser's first page: every presence by name, then day, read by keys.
+                   // What the window reads as it opens: its lists, the gym's
+                   // record, the next receipt's number and the names.
                    [] {
-                       RawPages("freque.Mdb")
-                           .rows("SELECT a1, a2, data, a3, a2 AS kv_key0, data AS kv_key1, rowid AS kv_key2 FROM freque "
-                                 "ORDER BY a2, data, rowid LIMIT 100");
+                       Raw("PRO.Mdb").rows("SELECT p2 FROM PRO ORDER BY p2, rowid");
+                       Raw("CC1.Mdb").rows("SELECT A1 FROM A1 ORDER BY A1");
+                       Raw("NOME.Mdb").rows("SELECT * FROM NOME ORDER BY N1, rowid LIMIT 1");
+                       Raw("MODA.Mdb").rows("SELECT m2 FROM moda GROUP BY m2 ORDER BY m2");
+                       Raw("RECI.Mdb").rows("SELECT max(CAST(CODIGO AS INTEGER) COLLATE BINARY) FROM RECI WHERE CODIGO <> '' "
+                                            "AND CODIGO NOT GLOB '*[^0-9]*' AND length(CODIGO) <= 18");
+                       Raw("ALU.Mdb").rows("SELECT m2 FROM alu GROUP BY m2 ORDER BY m2");
+                       Raw("c1.mdb").rows("SELECT A1 FROM A1 GROUP BY A1 ORDER BY A1");
+                   }});
+
+    all.push_back({"member-attendance", "member window, the page \"05- Presença\"", 300,
+                   [s](P& p, DeskPrompt&) {
+                       return Run{[&p] {
+                                      QWidget* w = p.windows.find(QStringLiteral("ALUNO"));
+                                      auto* tabs = control<QTabWidget>(w, "SSTab1");
+                                      QTabBar* bar = tabs->tabBar();
+                                      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
+                                      settle([w] { return rowsShown(w, "DBGrid1") > 0; });
+                                      paintLists(w);
+                                      gNote = std::to_string(rowsShown(w, "DBGrid1")) + " rows";
+                                      return w;
+                                  },
+                                  // The page is read once per member shown: a window of its own each run.
+                                  [&p, s] {
+                                      closeWindow(p.windows.find(QStringLiteral("ALUNO")));
+                                      QWidget* w = openWindow(p, "ALUNO");
+                                      if (auto* m2 = control<QComboBox>(w, "M2")) m2->setEditText(s.member);
+                                      QCoreApplication::processEvents();
+                                  }};
+                   },
+                   [s] {
+                       firstScreen({"freque.Mdb", "freque", "rowid AS kv_rowid, a1, a2, data, a3", "a2 = ?", {"data", "rowid"},
+                                    {s.member.toStdString()}});
                    }});
 
     all.push_back({"pick-open", "pick by name, open", 100,
@@ -544,13 +670,10 @@ std::vector<Case> cases(const Sample& s)
                                   },
                                   [&p] { closeWindow(p.windows.find(QStringLiteral("busnome"))); }};
                    },
-                   // Its first page: every name, from the index of name and code.
+                   // Its first screen: every name counted and the first page read, by the index of name and code.
                    [] {
-                       RawFile members(gFolder, "ALU.Mdb", RawFile::Reads::Mapped);
-                       members.rows("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'ix_alu_m2_m1'");
-                       RawPages("ALU.Mdb").rows("SELECT m1, m2, m2 AS kv_key0, rowid AS kv_key1 FROM alu INDEXED BY ix_alu_m2_m1 "
-                                                "WHERE (m2 LIKE ? ESCAPE '\\') ORDER BY m2, rowid LIMIT 100",
-                                                {"%"});
+                       Raw("ALU.Mdb").rows("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'ix_alu_m2_m1'");
+                       firstScreen({"ALU.Mdb", "alu", "m1, m2", "m2 LIKE ? ESCAPE '\\'", {"m2", "rowid"}, {"%"}}, "ix_alu_m2_m1");
                    }});
 
     {
@@ -564,8 +687,23 @@ std::vector<Case> cases(const Sample& s)
                        [copy](P& p, DeskPrompt&) {
                            return Run{[&p] {
                                           QWidget* w = p.windows.find(QStringLiteral("CONTAS"));
+                                          // A timer on the window's thread: a gap between its
+                                          // ticks is a time the window did not answer.
+                                          QElapsedTimer clock;
+                                          qint64 lastTick = 0, longest = 0;
+                                          QTimer ticks;
+                                          ticks.setTimerType(Qt::PreciseTimer);
+                                          QObject::connect(&ticks, &QTimer::timeout, [&] {
+                                              longest = std::max(longest, clock.elapsed() - lastTick);
+                                              lastTick = clock.elapsed();
+                                          });
+                                          clock.start();
+                                          ticks.start(5);
                                           click(w, "Command4");
                                           paintLists(w);
+                                          ticks.stop();
+                                          longest = std::max(longest, clock.elapsed() - lastTick);
+                                          gLongestStallMs = std::max(gLongestStallMs, double(longest));
                                           return w;
                                       },
                                       [&p, copy] {
@@ -602,7 +740,7 @@ std::vector<Case> cases(const Sample& s)
                                       stalls->start();
                                       QWidget* w = openWindow(p, "bloque");
                                       listRead(w);
-                                      stalls->stop("blocking-open");
+                                      stalls->stop();
                                       static bool told = false;
                                       if (!told) std::fprintf(stderr, "blocking lines: %d\n", rowsShown(w, "Grid1"));
                                       told = true;
@@ -618,7 +756,7 @@ std::vector<Case> cases(const Sample& s)
                                       stalls->start();
                                       click(w, "Command3");
                                       listRead(w);
-                                      stalls->stop("blocking-search");
+                                      stalls->stop();
                                       return w;
                                   },
                                   [&p] {
@@ -653,7 +791,7 @@ std::vector<Case> cases(const Sample& s)
                                   [&p, stalls] {
                                       if (QWidget* w = p.windows.find(QStringLiteral("bloque1"))) {
                                           listRead(w);
-                                          stalls->stop("block-by-name-open");
+                                          stalls->stop();
                                           closeWindow(w);
                                       }
                                   }};
@@ -728,6 +866,8 @@ int runCase(const QString& key, int argc, char** argv)
 
     // The first run of the process, timed by itself.
     run.before();
+    awaitAside();
+    if (gCold) evictFromCache(gFolder);
     QElapsedTimer t;
     t.start();
     run.act();
@@ -740,10 +880,14 @@ int runCase(const QString& key, int argc, char** argv)
                                  [&](benchmark::State& state) {
                                      for (auto _ : state) {
                                          state.PauseTiming();
+                                         awaitAside();
                                          run.before();
+                                         awaitAside();
                                          state.ResumeTiming();
                                          run.act();
                                      }
+                                     // Past the timed loop: the last sums aside end before the floor runs.
+                                     awaitAside();
                                      // The program's peak, before the floor runs in the same process.
                                      peak = peakMegabytes();
                                  })
@@ -756,6 +900,7 @@ int runCase(const QString& key, int argc, char** argv)
                                      [&](benchmark::State& state) {
                                          if (rawFirst == 0) {
                                              if (c.rawBefore) c.rawBefore();
+                                             if (gCold) evictFromCache(gFolder);
                                              QElapsedTimer r;
                                              r.start();
                                              c.raw();
@@ -775,8 +920,10 @@ int runCase(const QString& key, int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("RESULT\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\n", c.key, first, reporter.wall(std::string(c.key) + "_Layer"),
-                rawFirst, reporter.wall(std::string(c.key) + "_Raw"), peak);
+    std::printf("RESULT\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\t%s\n", c.key, first,
+                reporter.wall(std::string(c.key) + "_Layer"), rawFirst, reporter.wall(std::string(c.key) + "_Raw"), peak,
+                gNote.c_str());
+    if (gLongestStallMs >= 0) std::printf("STALL\t%s\t%.1f\n", c.key, gLongestStallMs);
     std::fflush(stdout);
     return 0;
 }
@@ -799,8 +946,11 @@ int runAll(const QStringList& args)
                                                                                 << QLatin1String(c.key));
         child.waitForFinished(-1);
         QString line;
-        for (const QString& l : QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n')))
+        double stall = -1;
+        for (const QString& l : QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'))) {
             if (const qsizetype at = l.indexOf(QLatin1String("RESULT\t")); at >= 0) line = l.mid(at);
+            if (const qsizetype at = l.indexOf(QLatin1String("STALL\t")); at >= 0) stall = l.mid(at).section(QLatin1Char('\t'), 2).toDouble();
+        }
         const QStringList f = line.split(QLatin1Char('\t'));
         if (f.size() < 7) {
             std::printf("%-52s failed (exit %d)\n", c.what, child.exitCode());
@@ -809,16 +959,32 @@ int runAll(const QStringList& args)
             continue;
         }
         const double first = f[2].toDouble(), warm = f[3].toDouble(), raw = f[5].toDouble(), peak = f[6].toDouble();
+        const std::string what = f.size() > 7 && !f[7].isEmpty() ? std::string(c.what) + " (" + f[7].toStdString() + ")" : c.what;
         const bool met = std::max(first, warm) <= c.goalMs && peak < 400;
         allMet = allMet && met;
         const std::string ratio = raw > 0 ? QString::number(warm / raw, 'f', 2).toStdString() : std::string("-");
         const std::string rawText = raw > 0 ? QString::number(raw, 'f', 1).toStdString() + "ms" : std::string("-");
-        std::printf("%-52s %7.1fms %7.1fms %9s %7s %6.0fMB %5.0fms %s\n", c.what, first, warm, rawText.c_str(), ratio.c_str(),
-                    peak, c.goalMs, met ? "met" : "MISSED");
+        std::printf("%-52s %7.1fms %7.1fms %9s %7s %6.0fMB %5.0fms %s\n", what.c_str(), first, warm, rawText.c_str(),
+                    ratio.c_str(), peak, c.goalMs, met ? "met" : "MISSED");
+        if (gRows)
+            std::printf("ROW\t%s\t%s\t%.2f\t%.2f\t%.2f\t%.1f\t%.0f\t%s\n", c.key, what.c_str(), first, warm, raw, peak, c.goalMs,
+                        met ? "met" : "MISSED");
+        if (stall >= 0) {
+            // Nothing need stop the window meanwhile: its floor is no stall at all.
+            constexpr double kStallGoalMs = 300;
+            const bool answered = stall <= kStallGoalMs;
+            allMet = allMet && answered;
+            std::printf("%-52s %9s %7.1fms %9s %7s %8s %5.0fms %s\n", "  longest stall of the window's thread, any run", "",
+                        stall, "0ms", "-", "", kStallGoalMs, answered ? "met" : "MISSED");
+            if (gRows)
+                std::printf("ROW\t%s-stall\t%s, the longest stall of the window's thread\t0\t%.2f\t0\t0\t%.0f\t%s\n", c.key,
+                            c.what, stall, kStallGoalMs, answered ? "met" : "MISSED");
+        }
         std::fflush(stdout);
     }
-    std::printf("\n(first: the first run of a new process; warm: the mean of the later runs; peak: the process's "
-                "high-water mark, goal under 400 MB)\n");
+    std::printf("\n(first: the first run of a new process%s; warm: the mean of the later runs; peak: the process's "
+                "high-water mark, goal under 400 MB)\n",
+                gCold ? ", the gym's files out of the page cache" : "");
     return allMet ? 0 : 1;
 }
 
@@ -837,12 +1003,14 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     gFolder = option(args, "--gym");
     if (gFolder.isEmpty() || !QDir(gFolder).exists()) {
-        std::fprintf(stderr, "uso: korvanel-window-bench --gym PASTA [--blocking-gym PASTA] [--runs N] [--case NOME]\n");
+        std::fprintf(stderr, "uso: korvanel-window-bench --gym PASTA [--blocking-gym PASTA] [--runs N] [--case NOME] [--cold] [--rows]\n");
         return 2;
     }
     gFolder = QDir(gFolder).absolutePath();
     if (const QString b = option(args, "--blocking-gym"); !b.isEmpty()) gBlockingFolder = QDir(b).absolutePath();
     if (const QString r = option(args, "--runs"); !r.isEmpty()) gRuns = std::max(1, r.toInt());
+    gCold = args.contains(QStringLiteral("--cold"));
+    gRows = args.contains(QStringLiteral("--rows"));
     const QString key = option(args, "--case");
     if (!key.isEmpty()) {
         // Google Benchmark sees none of the bench's own options.
@@ -852,5 +1020,6 @@ int main(int argc, char** argv)
     }
     QStringList childArgs{QStringLiteral("--gym"), gFolder, QStringLiteral("--runs"), QString::number(gRuns)};
     if (!gBlockingFolder.isEmpty()) childArgs << QStringLiteral("--blocking-gym") << gBlockingFolder;
+    if (gCold) childArgs << QStringLiteral("--cold");
     return runAll(childArgs);
 }

@@ -91,7 +91,7 @@ AgendaWindow::AgendaWindow(Services& services, QWidget* parent)
     grid1_ = new FlexGrid(this);
     grid1_->setObjectName(QStringLiteral("Grid1"));
     grid1_->setFormatString(QStringLiteral("<HORA") + blanks(3) + QStringLiteral("|< POSIÇÃO") + blanks(12)
-                            + QStringLiteral("|< EVENTO") + blanks(111) + QStringLiteral("|< CONTROLE ")
+                            + QStringLiteral("|< EVENTO") + blanks(60) + QStringLiteral("|< CONTROLE ")
                             + QStringLiteral("|< H.INICIAL ") + QStringLiteral("|< H.FINAL") + blanks(3));
     QPalette blue = grid1_->palette();
     blue.setColor(QPalette::Text, vbColor(0x00FF0000));

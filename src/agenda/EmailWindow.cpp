@@ -11,6 +11,7 @@
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -127,6 +128,7 @@ QWidget* EmailWindow::buildSendingTab()
     grid_->setFormatString(QStringLiteral("<E-mail") + QString(34, QLatin1Char(' ')) + QStringLiteral("|<Nome")
                            + QString(22, QLatin1Char(' ')) + QStringLiteral("|<Data") + QString(8, QLatin1Char(' '))
                            + QStringLiteral("|<PS  "));
+    setColumnShows(grid_, 1, Widest::Name);
     grid_->setEmptyAreaColor(vbColor(0x00FFC0C0));
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &EmailWindow::takeRow);
     left->addWidget(grid_, 1);

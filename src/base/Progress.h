@@ -1,7 +1,9 @@
 #pragma once
 #include <QtGlobal>
 
+#include <atomic>
 #include <functional>
+#include <stdexcept>
 
 namespace kv {
 
@@ -12,6 +14,29 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 inline void tell(const Progress& progress, qint64 done, qint64 total)
 {
     if (progress) progress(done, total);
+}
+
+// A person's request that work running on another thread stop: set from the
+// window's thread, looked at by the rule between its steps.
+class StopSwitch {
+public:
+    void stop() { stopped_.store(true, std::memory_order_relaxed); }
+    bool stopped() const { return stopped_.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<bool> stopped_{false};
+};
+
+// Thrown by a rule that stopped at a StopSwitch before it wrote anything.
+class WorkStopped : public std::runtime_error {
+public:
+    WorkStopped() : std::runtime_error("work stopped") {}
+};
+
+// Throws WorkStopped when the switch (if any) was set.
+inline void stopIfAsked(const StopSwitch* stop)
+{
+    if (stop && stop->stopped()) throw WorkStopped();
 }
 
 }  // namespace kv

@@ -214,6 +214,9 @@ void CashBookWindow::buildControls(int top)
     // The description gives up what the amount took, so the usual list
     // needs no sideways scrolling.
     grid_->setColumnWidth(5, grid_->columnWidth(5) - (amountWidth_ - tw(widths[kAmountColumn])));
+    // A fee's cost centre is its month: the longest shows whole.
+    grid_->fitColumn(7, {QStringLiteral("MENSALIDADE FEVEREIRO"), QStringLiteral("MENSALIDADE SETEMBRO"),
+                         QStringLiteral("MENSALIDADE DEZEMBRO")});
     // The cost centre, last, shows whole beside a vertical scroll bar too.
     int columns = 0;
     for (int c = 0; c < 8; ++c) columns += grid_->columnWidth(c);

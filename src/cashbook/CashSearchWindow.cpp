@@ -14,6 +14,7 @@
 #include "widgets/MaskEdBox.h"
 #include "widgets/Printouts.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -77,6 +78,7 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
                        {QStringLiteral("Centro de Custos"), QStringLiteral("NOME")}});
     const int widths[] = {90, 80, 70, 100, kAmountWidth, 180, 80, 130};
     for (int c = 0; c < 8; ++c) grid_->setColumnWidth(c, widths[c]);
+    setColumnShows(grid_, 4, Widest::Amount);
     // Whatever the list holds, and after a cell changed in place.
     connect(grid_->model(), &QAbstractItemModel::modelReset, this, &CashSearchWindow::fitAmounts);
     connect(grid_->model(), &QAbstractItemModel::dataChanged, this, &CashSearchWindow::fitAmounts);

@@ -20,9 +20,9 @@ ExpectedIncome expectedIncome(const DataFolder& folder)
     for (const auto& e : store.allEnrolments()) byCode[e.code].append(e);
     ExpectedIncome income;
     for (const members::Member& m : store.allByName()) {
-        if (m.status() != members::kActive) continue;
-        for (const auto& e : byCode.value(m.code())) {
-            income.lines.append({m.name(), e.modality, e.value});
+        if (!m.isActive()) continue;
+        for (const auto& e : byCode.value(m.code)) {
+            income.lines.append({m.name, e.modality, e.value});
             income.total += e.value;
         }
     }

@@ -7,6 +7,7 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,8 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
     grid1_->setColWidth(1, 2400);
     grid1_->setColWidth(2, 1400);
     grid1_->setColAlignment(2, Qt::AlignRight);
+    setColumnShows(grid1_, 0, Widest::Name);
+    setColumnShows(grid1_, 2, Widest::Amount);
     shell::label(income, QStringLiteral("Total:"), at(5160, 5800, 1200, 360))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     tt_ = placedAt(shell::totalLabel(income, QStringLiteral("TT"), QStringLiteral("0")), at(6480, 5760, 2400, 435));
     tabs_->addTab(income, QStringLiteral("01- Previsão de receita"));
@@ -79,6 +82,7 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
     grid2_->setColWidth(0, 6600);
     grid2_->setColWidth(1, 2000);
     grid2_->setColAlignment(1, Qt::AlignRight);
+    setColumnShows(grid2_, 1, Widest::Amount);
     connect(grid2_, &FlexGrid::rowDoubleClicked, this, &StatementWindow::deleteExpense);
     shell::label(costs, QStringLiteral("PARA EXCLUIR UM LANÇAMENTO DE UM DUPLO CLIQUE SOBRE O MESMO."), at(120, 5460, 9000, 240));
     shell::label(costs, QStringLiteral("Total:"), at(5160, 5800, 1200, 360))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

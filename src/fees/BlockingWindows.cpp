@@ -16,6 +16,7 @@
 #include "widgets/MaskEdBox.h"
 #include "widgets/Pictures.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -45,6 +46,13 @@ QString notFound(const QString& name)
 QString nameAndAmountHeader()
 {
     return QStringLiteral(" ALUNO") + QString(68, QLatin1Char(' ')) + QStringLiteral("|  VALOR   ");
+}
+
+// After the due date, the member and the amount.
+void showsNameAndAmount(FlexGrid* grid)
+{
+    setColumnShows(grid, 1, Widest::Name);
+    setColumnShows(grid, 2, Widest::Amount);
 }
 
 void addLine(FlexGrid* grid, const QDate& due, const QString& name, const std::optional<Money>& amount)
@@ -130,6 +138,7 @@ BlockingWindow::BlockingWindow(Services& services, QWidget* parent) : QWidget(pa
     grid_ = new FlexGrid(this);
     grid_->setObjectName(QStringLiteral("Grid1"));
     grid_->setFormatString(QStringLiteral("VENC.") + QString(15, QLatin1Char(' ')) + QLatin1Char('|') + nameAndAmountHeader());
+    showsNameAndAmount(grid_);
     layout->addWidget(grid_, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -256,6 +265,7 @@ BlockByNameWindow::BlockByNameWindow(Services& services, QWidget* parent) : QWid
     grid_ = new FlexGrid(this);
     grid_->setObjectName(QStringLiteral("Grid1"));
     grid_->setFormatString(QStringLiteral("VENCIMENTO  |") + nameAndAmountHeader());
+    showsNameAndAmount(grid_);
     left->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -310,7 +320,7 @@ void BlockByNameWindow::search()
     grid_->clearRows();
     QList<ReceivablesLedger::Entry> entries;
     const bool read = runShowingDataErrors(*services_.prompt, [&] {
-        if (const auto member = members::MemberStore(services_.data).findByName(name)) Text1_->setText(member->photo());
+        if (const auto member = members::MemberStore(services_.data).findByName(name)) Text1_->setText(member->photo);
         entries = ReceivablesLedger(services_.data).rowsOf(name, true);
     });
     if (!read) return;

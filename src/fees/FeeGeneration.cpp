@@ -46,14 +46,17 @@ EnrolmentLine lineOf(const Rows& r)
     return l;
 }
 
-QList<EnrolmentLine> readJoined(const DataFolder& folder, const QString& order)
+QList<EnrolmentLine> readJoined(const DataFolder& folder, const QString& order, const StopSwitch* stop = nullptr)
 {
     Connection db = Connection::open(folder, kEnrolmentsFile);
     db.attach(folder, kMembersFile, QStringLiteral("members"));
     Rows rows = db.query(QStringLiteral("SELECT %1 FROM MOALU INNER JOIN members.alu a ON MOALU.NUMERO = a.m1 ORDER BY %2")
                              .arg(kLineColumns, order));
     QList<EnrolmentLine> out;
-    while (rows.next()) out.append(lineOf(rows));
+    while (rows.next()) {
+        out.append(lineOf(rows));
+        if (out.size() % 4096 == 0) stopIfAsked(stop);
+    }
     return out;
 }
 
@@ -89,13 +92,14 @@ QList<EnrolmentLine> FeeGeneration::activeEnrolments() const
     return out;
 }
 
-GenerationResult FeeGeneration::generate(int month, const QString& year, const Progress& progress) const
+GenerationResult FeeGeneration::generate(int month, const QString& year, const Progress& progress,
+                                         const StopSwitch* stop) const
 {
     if (!isYear(year)) throw GenerationRefused(QStringLiteral("Digite o ano com quatro algarismos (por exemplo, 2026)."));
     GenerationResult result;
     QList<ReceivablesLedger::Fee> fees;
     const QString monthName = monthNames().at(month - 1);
-    for (const EnrolmentLine& l : enrolmentsByName()) {
+    for (const EnrolmentLine& l : readJoined(folder_, QStringLiteral("a.m2, MOALU.rowid"), stop)) {
         if (l.status != kActive) {
             result.inactive.append(l);
             continue;
@@ -117,8 +121,14 @@ GenerationResult FeeGeneration::generate(int month, const QString& year, const P
     // One write: the month's fees are all stored or none. The ledger is not
     // mapped: the pages a month's fees touch in its indexes would all stay in
     // the program's memory as long as the file is open.
+    // A stop asked meanwhile throws out of the write, which rolls it back.
+    stopIfAsked(stop);
     UnitOfWork work(folder_, QStringList{ReceivablesLedger::fileName()}, FileReads::FewRows);
-    result.added = ReceivablesLedger(work).addFees(fees, progress);
+    result.added = ReceivablesLedger(work).addFees(fees, [&](qint64 done, qint64 total) {
+        stopIfAsked(stop);
+        tell(progress, done, total);
+    });
+    stopIfAsked(stop);
     work.commit();
     return result;
 }

@@ -76,8 +76,11 @@ public:
     // nothing, a year that is not four digits and a billed enrolment whose
     // value is no amount or whose due day is no day; all the fees are stored
     // together or none (DbError).
-    // Tells its progress over the fees written, one step per fee.
-    GenerationResult generate(int month, const QString& year, const Progress& progress = {}) const;
+    // Tells its progress over the fees written, one step per fee. A stop
+    // asked on the switch, from any thread, before the fees are committed
+    // ends it with WorkStopped, nothing written.
+    GenerationResult generate(int month, const QString& year, const Progress& progress = {},
+                              const StopSwitch* stop = nullptr) const;
 
     static bool isYear(const QString& text);
 

@@ -21,18 +21,20 @@
 #include "widgets/TextFit.h"
 
 #include <QComboBox>
-#include <optional>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
+#include <optional>
 #include <tuple>
 
 namespace kv::fees {
@@ -65,6 +67,11 @@ QString searchHeader()
                        QStringLiteral("   "),
                        QStringLiteral(" DT.PGTO. ")}
         .join(QLatin1Char('|'));
+}
+
+QStringList enrolmentCells(const QString& name, const EnrolmentLine& line, bool withPlan)
+{
+    return {name, line.modality, line.classCode, line.dueDay, line.valueShown(), withPlan ? line.plan : QString()};
 }
 
 // The member's name comes first and the value fifth in each list.
@@ -304,7 +311,7 @@ void FeeWindow::load()
 
 void FeeWindow::addEnrolment(FlexGrid* grid, const QString& name, const EnrolmentLine& line, bool withPlan)
 {
-    appendCells(grid, {name, line.modality, line.classCode, line.dueDay, line.valueShown(), withPlan ? line.plan : QString()});
+    appendCells(grid, enrolmentCells(name, line, withPlan));
 }
 
 void FeeWindow::generate()
@@ -330,30 +337,59 @@ void FeeWindow::generate()
     t1_->setText(QStringLiteral("0"));
     tt6_->setText(QStringLiteral("0"));
     const int month = mes_->currentIndex() + 1;
+    const DataFolder folder = services_.data;
+    QPointer<FeeWindow> self(this);
     runShowingDataErrors(*services_.prompt, [&] {
         GenerationResult result;
         std::optional<QString> refusal;
-        {
-            BusyWork busy(this, QStringLiteral("Lançando as mensalidades do mês..."));
-            try {
-                result = FeeGeneration(services_.data).generate(month, year, busy.progress());
-            } catch (const GenerationRefused& refused) {
-                refusal = refused.message();
-            }
+        bool stopped = false;
+        try {
+            // A month of a large gym takes seconds: read, checked and written
+            // off this thread, the window answering and the work stoppable.
+            runWhileAnswering(this, QStringLiteral("Lançando as mensalidades do mês..."),
+                              [&](const Progress& progress, const StopSwitch& stop) {
+                                  result = FeeGeneration(folder).generate(month, year, progress, &stop);
+                              });
+        } catch (const GenerationRefused& refused) {
+            refusal = refused.message();
+        } catch (const WorkStopped&) {
+            stopped = true;
         }
+        if (!self) return;
         if (refusal) {
             services_.prompt->message(*refusal, Prompt::defaultCaption(), PromptIcon::Warning);
             return;
         }
-        for (const EnrolmentLine& l : result.billed) addEnrolment(grid1_, l.name, l, true);
-        for (const EnrolmentLine& l : result.inactive) addEnrolment(grid20_, l.status + QStringLiteral(": ") + l.name, l, true);
+        if (stopped) {
+            services_.prompt->message(QStringLiteral("Geração interrompida: nenhuma mensalidade foi lançada."));
+            return;
+        }
+        // The lists show their rows as they are scrolled to: tens of
+        // thousands of lines are never laid into the grids at once.
         tt2_->setText(QString::number(result.billed.size()));
         // The total is a sum of amounts only once something is billed.
         if (!result.billed.isEmpty()) t1_->setText(result.total.format());
         tt6_->setText(QString::number(result.inactive.size()));
+        showEnrolments(grid1_, std::move(result.billed), false);
+        showEnrolments(grid20_, std::move(result.inactive), true);
     });
+    if (!self) return;
     stripe(grid1_);
     stripe(grid20_);
+}
+
+void FeeWindow::showEnrolments(FlexGrid* grid, QList<EnrolmentLine> lines, bool withStatus)
+{
+    auto held = std::make_shared<const QList<EnrolmentLine>>(std::move(lines));
+    grid->setRowSource({int(held->size()), [held, withStatus](int first, int count) -> std::optional<QList<QStringList>> {
+                            QList<QStringList> cells;
+                            for (int i = first; i < first + count && i < held->size(); ++i) {
+                                const EnrolmentLine& l = held->at(i);
+                                cells << enrolmentCells(withStatus ? l.status + QStringLiteral(": ") + l.name : l.name, l, true);
+                            }
+                            return cells;
+                        },
+                        {}});
 }
 
 void FeeWindow::listActive()

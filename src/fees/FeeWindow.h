@@ -1,6 +1,7 @@
 #pragma once
 #include "services/Services.h"
 
+#include <QList>
 #include <QWidget>
 
 class QComboBox;
@@ -41,6 +42,8 @@ private:
     void list(int kind);
     void dateRule(MaskEdBox* box);
     void addEnrolment(FlexGrid* grid, const QString& name, const EnrolmentLine& line, bool withPlan);
+    // The lines as the grid's rows, each name led by the member's status when asked.
+    void showEnrolments(FlexGrid* grid, QList<EnrolmentLine> lines, bool withStatus);
 
     Services& services_;
     QTabWidget* tabs_ = nullptr;

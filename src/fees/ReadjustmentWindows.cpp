@@ -231,6 +231,12 @@ void LedgerBrowserWindow::load(bool filtered)
     source.removed = [pages](int row) { pages->removed(row); };
     rows_->setSource(std::move(source));
     grid_->resizeColumnsToContents();
+    // Sized to the first page, a column would cut a longer name or a larger amount further down.
+    for (int c = 0; c < columns_.size(); ++c) {
+        const QString column = columns_[c].toUpper();
+        if (column == QLatin1String("NOME")) setColumnShows(grid_, c, Widest::Name);
+        if (column == QLatin1String("A5")) setColumnShows(grid_, c, Widest::Amount);
+    }
     loading_ = false;
 }
 

@@ -11,9 +11,9 @@ PayerFees payerFees(const DataFolder& folder, const QString& payer, const QStrin
     const members::MemberStore store(folder);
     QString code = heldCode;
     if (const auto member = store.findByName(payer)) {
-        out.document = member->value(QStringLiteral("m12"));
-        out.code = member->code();
-        code = member->code();
+        out.document = member->rg;
+        out.code = member->code;
+        code = member->code;
     }
     if (!code.isEmpty())
         for (const auto& e : store.enrolments(code)) out.modalities << e.modality;
@@ -26,7 +26,7 @@ std::optional<EnrolmentTerms> enrolmentTerms(const DataFolder& folder, const QSt
     if (code.isEmpty()) return std::nullopt;
     std::optional<EnrolmentTerms> found;
     for (const auto& e : members::MemberStore(folder).enrolments(code))
-        if (e.modality == modality) found = EnrolmentTerms{e.value.format(), e.dueDay, e.classCode};
+        if (e.modality == modality) found = EnrolmentTerms{e.value.format(), e.dueDayText(), e.classCode};
     return found;
 }
 

@@ -23,6 +23,7 @@
 #include "widgets/MaskEdBox.h"
 #include "widgets/Printouts.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -213,6 +214,7 @@ QWidget* ReceiptWindow::buildReceiptTab()
 
     outer->addWidget(new QLabel(QStringLiteral("PARCELAS DO ALUNO:"), page));
     grid1_ = listGrid(page, QStringLiteral("Grid1"), kGrid1Format);
+    setColumnShows(grid1_, 1, Widest::Amount);
     connect(grid1_, &FlexGrid::rowDoubleClicked, this, &ReceiptWindow::pick);
     outer->addWidget(grid1_, 1);
 
@@ -267,6 +269,8 @@ QWidget* ReceiptWindow::buildSearchTab()
     top->setColumnStretch(3, 1);
     layout->addLayout(top);
     grid2_ = listGrid(page, QStringLiteral("Grid2"), kGrid2Format);
+    setColumnShows(grid2_, 1, Widest::Amount);
+    setColumnShows(grid2_, 2, Widest::Name);
     connect(grid2_, &FlexGrid::rowDoubleClicked, this, &ReceiptWindow::deleteReceipt);
     layout->addWidget(grid2_, 1);
     layout->addWidget(new QLabel(QStringLiteral("PARA APAGAR UM RECIBO DE UM DUPLO CLIQUE SOBRE O MESMO, APÓS A BUSCA."), page));

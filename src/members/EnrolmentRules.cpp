@@ -43,12 +43,11 @@ std::optional<QString> dueDayWhenLeft(const QString& typed)
     return QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
 }
 
-QString launchedDueDay(const QString& typed)
+int launchedDueDay(const QString& typed)
 {
     bool ok = false;
     const int day = typed.toInt(&ok);
-    if (!ok || day <= 0) return QStringLiteral("01");
-    return QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
+    return ok && day > 0 ? day : 1;
 }
 
 Money launchedAmount(const QString& typed)
@@ -58,26 +57,10 @@ Money launchedAmount(const QString& typed)
 
 QStringList gridCells(const Enrolment& e)
 {
-    QStringList c{e.modality, e.classCode,          e.dueDay,  e.firstDue, e.value.format(),
+    QStringList c{e.modality, e.classCode,          e.dueDayText(), dates::show(e.firstDue), e.value.format(),
                   e.teacher,  e.teacherValue.format(), e.plan};
     for (bool ticked : e.months) c << (ticked ? QStringLiteral("1") : QStringLiteral("0"));
     return c;
-}
-
-Enrolment fromGridCells(const QStringList& cells)
-{
-    auto cell = [&cells](int i) { return i < cells.size() ? cells.at(i) : QString(); };
-    Enrolment e;
-    e.modality = cell(0);
-    e.classCode = cell(1);
-    e.dueDay = cell(2);
-    e.firstDue = cell(3);
-    e.value = Money::parseOrZero(cell(4));
-    e.teacher = cell(5);
-    e.teacherValue = Money::parseOrZero(cell(6));
-    e.plan = cell(7);
-    for (int i = 0; i < 12; ++i) e.months[i] = cell(8 + i) == QLatin1String("1");
-    return e;
 }
 
 QStringList gridCaptions()

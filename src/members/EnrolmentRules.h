@@ -1,5 +1,6 @@
 #pragma once
-#include "members/MemberStore.h"
+#include "members/MemberRecord.h"
+#include "data/DataFolder.h"
 
 #include <QDate>
 #include <QString>
@@ -23,8 +24,8 @@ QDate movedPlanEnd(const QString& planEnd, const QDate& today);
 // The due day box when it is left: two digits ("7" → "07"), empty stays
 // empty; nothing when the day is above 31 (the box is then emptied).
 std::optional<QString> dueDayWhenLeft(const QString& typed);
-// The due day of a launched line: "", "0" and "00" become "01".
-QString launchedDueDay(const QString& typed);
+// The due day of a launched line: "", "0" and "00" become 1.
+int launchedDueDay(const QString& typed);
 // A value of a launched line: an amount as typed, rounded to the cent; an
 // empty text, or one that does not read as an amount (a lone ","), is zero.
 Money launchedAmount(const QString& typed);
@@ -33,7 +34,6 @@ Money launchedAmount(const QString& typed);
 // first due date, value and teacher's value "###,##0.00", teacher, plan,
 // then the twelve months as "1" or "0".
 QStringList gridCells(const Enrolment& e);
-Enrolment fromGridCells(const QStringList& cells);
 // The grid's captions, padded to set the column widths.
 QStringList gridCaptions();
 

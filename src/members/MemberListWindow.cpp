@@ -1,5 +1,7 @@
 #include "members/MemberListWindow.h"
 
+#include "base/Dates.h"
+
 #include "base/Twips.h"
 #include "members/MemberStore.h"
 #include "data/Database.h"
@@ -85,6 +87,7 @@ MemberListWindow::MemberListWindow(Services& services, QWidget* parent) : QWidge
     grid_->setMinRowHeight(500);
     const QFontMetrics metrics(grid_->font());
     for (int c = 0; c < grid_->cols(); ++c) grid_->setColumnWidth(c, metrics.horizontalAdvance(grid_->textMatrix(0, c)) + 16);
+    setColumnShows(grid_, 1, Widest::Name);
     layout->addWidget(grid_, 1);
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("N"));
@@ -114,7 +117,7 @@ void MemberListWindow::show(const QList<ListedMember>& members)
     grid_->clearRows();
     QList<QStringList> rows;
     rows.reserve(members.size());
-    for (const ListedMember& m : members) rows.append({m.code, m.name, m.enrolled, m.phones, m.email});
+    for (const ListedMember& m : members) rows.append({m.code, m.name, dates::show(m.enrolledOn), m.phones, m.email});
     grid_->addItems(std::move(rows));
     count_->setText(QString::number(members.size()));
     ListraGrade(grid_);
@@ -194,6 +197,7 @@ NamePickWindow::NamePickWindow(Services& services, QWidget* parent) : QWidget(pa
     EnterComoTab(text_, false);
     connect(text_, &QLineEdit::returnPressed, this, &NamePickWindow::nameEntered);
     grid_->installEventFilter(this);
+    text_->installEventFilter(this);
     try {
         nameCodeIndex_ = hasNameCodeIndex(services_.data);
     } catch (const DbError&) {
@@ -219,13 +223,28 @@ void NamePickWindow::nameEntered()
         handOver(0);
         return;
     }
+    intoList();
+}
+
+void NamePickWindow::intoList()
+{
     if (grid_->rowCount() == 0) return;
-    grid_->setFocus();
-    if (!grid_->currentIndex().isValid()) grid_->selectRow(0);
+    const QModelIndex current = grid_->currentIndex();
+    grid_->setFocus(Qt::OtherFocusReason);
+    // The row shows highlighted, as the one Enter or a double click takes.
+    grid_->selectRow(current.isValid() ? current.row() : 0);
 }
 
 bool NamePickWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == text_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Part of a name typed, Down goes on in the list, where Enter takes the member.
+        if (key->key() == Qt::Key_Down && !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+            intoList();
+            return true;
+        }
+    }
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

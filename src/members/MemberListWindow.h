@@ -59,6 +59,8 @@ private:
     // Enter in the name: the only member left is taken, several are offered
     // in the list.
     void nameEntered();
+    // The focus in the list, on its current row or else its first.
+    void intoList();
     void handOver(int row);
 
     Services& services_;

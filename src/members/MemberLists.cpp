@@ -1,5 +1,6 @@
 #include "members/MemberLists.h"
 
+#include "base/Dates.h"
 #include "base/TextFold.h"
 
 #include "base/TextFiles.h"
@@ -58,8 +59,8 @@ ListedMember listed(const Rows& rows)
     phones.reserve(phones.size() + 2 + second.size());
     phones += QLatin1String("  ");
     phones += second;
-    return {rows.text(QStringLiteral("m1")), rows.text(QStringLiteral("m2")), rows.text(QStringLiteral("m4")),
-            std::move(phones), rows.text(QStringLiteral("m23"))};
+    return {rows.text(QStringLiteral("m1")), rows.text(QStringLiteral("m2")),
+            dates::parse(rows.text(QStringLiteral("m4"))).value_or(QDate()), std::move(phones), rows.text(QStringLiteral("m23"))};
 }
 
 // Every member read into a list made once to the size of the file.
@@ -121,8 +122,8 @@ QList<Receivable> receivablesOf(const DataFolder& folder, const QString& name, b
                                  : QStringLiteral("SELECT * FROM CADA WHERE NOME = ? ORDER BY rowid");
     Rows rows = Connection::open(folder, kReceivablesFile).query(sql, {name});
     while (rows.next())
-        out << Receivable{rows.text(QStringLiteral("A1")), rows.money(QStringLiteral("A5")), rows.text(QStringLiteral("A6")),
-                          rows.text(QStringLiteral("A3")), rows.text(QStringLiteral("DP")), rows.text(QStringLiteral("CODIGO"))};
+        out << Receivable{rows.date(QStringLiteral("A1")), rows.money(QStringLiteral("A5")), rows.text(QStringLiteral("A6")),
+                          rows.text(QStringLiteral("A3")), rows.date(QStringLiteral("DP")), rows.text(QStringLiteral("CODIGO"))};
     return out;
 }
 

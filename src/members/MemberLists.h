@@ -28,7 +28,7 @@ QStringList memberEmails(const DataFolder& folder);
 struct ListedMember {
     QString code;      // m1
     QString name;      // m2
-    QString enrolled;  // m4
+    QDate enrolledOn;  // m4
     QString phones;    // m19, two blanks, m20
     QString email;     // m23
 };
@@ -45,11 +45,11 @@ QStringList classModalities(const DataFolder& folder);
 
 // A receivable of the member's fee history.
 struct Receivable {
-    QString due;       // A1, "dd/mm/yyyy"
+    QDate due;         // A1
     Money amount;      // A5
     QString modality;  // A6
     QString month;     // A3
-    QString paidOn;    // DP
+    QDate paidOn;      // DP
     QString code;      // CODIGO
 };
 // The receivables named like the member (letter case aside), all or the open ones, in stored order.

@@ -11,6 +11,7 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -84,14 +85,16 @@ PrintoutBoxes PrintoutsWindow::boxes() const
 {
     PrintoutBoxes b;
     if (MemberWindow* m = memberWindow()) {
-        b.code = m->fieldText(QStringLiteral("m1"));
-        b.name = m->fieldText(QStringLiteral("m2"));
-        b.rg = m->fieldText(QStringLiteral("m12"));
-        b.status = m->fieldText(QStringLiteral("m13"));
-        b.validity = m->fieldText(QStringLiteral("m30"));
-        b.modality = m->fieldText(QStringLiteral("P1"));
-        b.classCode = m->fieldText(QStringLiteral("P2"));
-        b.teacher = m->fieldText(QStringLiteral("P6"));
+        const Member shown = m->memberShown();
+        const Enrolment line = m->entryLine();
+        b.code = shown.code;
+        b.name = shown.name;
+        b.rg = shown.rg;
+        b.status = shown.statusWord();
+        b.validity = shown.cardValidity;
+        b.modality = line.modality;
+        b.classCode = line.classCode;
+        b.teacher = line.teacher;
     }
     return b;
 }
@@ -107,7 +110,7 @@ void PrintoutsWindow::print(Printout printout)
         return;
     }
     if (b.status != statusShown)
-        if (MemberWindow* m = memberWindow()) m->setFieldText(QStringLiteral("m13"), b.status);
+        if (MemberWindow* m = memberWindow()) m->showStatus(b.status);
 
     switch (printout) {
     case Printout::Card:
@@ -252,7 +255,7 @@ void MemberCardWindow::fill(const QString& code, const QString& name, const QStr
 QString MemberCardWindow::modalityShown() const
 {
     auto* m = qobject_cast<MemberWindow*>(services_.windows->find(QStringLiteral("ALUNO")));
-    return m ? m->fieldText(QStringLiteral("P1")) : QString();
+    return m ? m->entryLine().modality : QString();
 }
 
 void MemberCardWindow::printModel1()
@@ -267,7 +270,7 @@ void MemberCardWindow::printModel1()
     // The member window showing that member takes the stored validity, so its
     // next save does not write the old one back.
     auto* m = qobject_cast<MemberWindow*>(services_.windows->find(QStringLiteral("ALUNO")));
-    if (stored && m && m->fieldText(QStringLiteral("m1")) == code) m->setFieldText(QStringLiteral("m30"), validity);
+    if (stored && m && m->memberShown().code == code) m->showCardValidity(validity);
     runReport(services_, cardRequest(1, code, modalityShown()));
 }
 
@@ -314,6 +317,7 @@ BirthdaysWindow::BirthdaysWindow(Services& services, QWidget* parent) : QWidget(
     grid_ = new FlexGrid(this);
     grid_->setObjectName(QStringLiteral("Grid1"));
     grid_->setHeader({QStringLiteral("Nome")});
+    setColumnShows(grid_, 0, Widest::Name);
     grid_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grid_, 1);
 

@@ -1,15 +1,13 @@
 #pragma once
-#include "base/Money.h"
 #include "data/DataFolder.h"
 #include "data/LoadedRow.h"
 #include "data/SavedRecord.h"
+#include "members/MemberRecord.h"
 
 #include <QDate>
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <optional>
 
 namespace kv::members {
@@ -19,67 +17,6 @@ namespace kv::members {
 inline const QString kMembersFile = QStringLiteral("ALU.Mdb");
 inline const QString kEnrolmentsFile = QStringLiteral("MOALU.MDB");
 inline const QString kReceivablesFile = QStringLiteral("CAIXA1.Mdb");
-
-// The member statuses (alu.m13); only "ATIVO" members are admitted and billed.
-inline const QString kActive = QStringLiteral("ATIVO");
-inline const QString kQuit = QStringLiteral("DESISTENTE");
-inline const QString kBlocked = QStringLiteral("BLOQUEADO");
-inline const QString kFormer = QStringLiteral("EX-ALUNO");
-inline const QString kOther = QStringLiteral("OUTROS");
-QStringList statusWords();
-
-// A member row as text, by column name ("m1" code, "m2" name, "m13" status,
-// "m29" photo file, "m30" card validity, "PLANO", "FPLANO", "P1", "mm1"…).
-// Dates are "dd/mm/yyyy" text; a column not set reads as "".
-class Member {
-public:
-    // Every column, in the order the save writes them.
-    static const QStringList& columns();
-
-    QString value(const QString& column) const;
-    void set(const QString& column, const QString& text);
-
-    QString code() const { return value(QStringLiteral("m1")); }
-    QString name() const { return value(QStringLiteral("m2")); }
-    QString birthDate() const { return value(QStringLiteral("m3")); }
-    QString status() const { return value(QStringLiteral("m13")); }
-    QString email() const { return value(QStringLiteral("m23")); }
-    QString accessMessage() const { return value(QStringLiteral("m28")); }
-    QString photo() const { return value(QStringLiteral("m29")); }
-    QString cardValidity() const { return value(QStringLiteral("m30")); }
-
-    bool operator==(const Member&) const = default;
-
-private:
-    QMap<QString, QString> fields_;  // keys in the canonical case of columns()
-};
-
-// Billing months January … December: true where a fee is charged.
-using BillingMonths = std::array<bool, 12>;
-
-// One enrolment of a member in a class (a MOALU row), as the member window
-// edits it. Amounts are read in whatever form the writers left them.
-struct Enrolment {
-    QString modality;    // P1
-    QString classCode;   // P2
-    QString dueDay;      // P3, "01" … "31"
-    QString firstDue;    // P4, "dd/mm/yyyy" or ""
-    Money value;         // P5
-    QString teacher;     // P6
-    Money teacherValue;  // P7
-    QString plan;        // PL
-    BillingMonths months{};
-
-    bool operator==(const Enrolment&) const = default;
-};
-
-// A stored enrolment with what the member save wrote beside it.
-struct StoredEnrolment : Enrolment {
-    QString code;    // NUMERO
-    QString name;    // m2, the member's name at the save
-    QString status;  // m1, the member's status at the save (or at the last refresh)
-    QDate savedOn;   // PL1
-};
 
 // How a member is looked up: each compares the whole text, letter case
 // disregarded, and takes the first stored row.
@@ -134,13 +71,13 @@ public:
     // status; enrolments of members that no longer exist keep theirs.
     void refreshEnrolmentStatuses() const;
 
-    // Whether a member other than the code holds the photo name (m29, letter case aside).
+    // Whether a member other than the code holds the photo name (letter case aside).
     bool photoNameTaken(const QString& photoName, const QString& code) const;
 
     // The first member of that name gets the status; answers whether one was found.
     [[nodiscard]] bool setStatusByName(const QString& name, const QString& status) const;
     [[nodiscard]] bool setStatusByCode(const QString& code, const QString& status) const;
-    // The card validity (m30) of the member with the code; answers whether found.
+    // The card validity of the member with the code; answers whether found.
     [[nodiscard]] bool setCardValidity(const QString& code, const QString& validity) const;
 
 private:

@@ -24,6 +24,7 @@
 #include "widgets/MaskEdBox.h"
 #include "widgets/Pictures.h"
 #include "widgets/WindowParts.h"
+#include "widgets/TextFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,6 +76,12 @@ void setTextOf(QWidget* w, const QString& text)
     else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(text);
     else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
     else if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(text == QLatin1String("1"));
+}
+
+// The day a date box shows; null while it shows none.
+QDate dateShown(const MaskEdBox* box)
+{
+    return dates::parse(FormataData(box->value())).value_or(QDate());
 }
 
 QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entries = {})
@@ -174,7 +181,7 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
     showToday(planEnd_);
     loading([this] {
         showTotals();
-        fillFromList(qobject_cast<QComboBox*>(field(QStringLiteral("m9"))), services_.data, ListaA1::ComoConheceu());
+        fillFromList(heard_, services_.data, ListaA1::ComoConheceu());
         const QString typed = teacher_->currentText();
         teacher_->clear();
         teacher_->addItems(classes_.teachers());
@@ -266,12 +273,12 @@ QWidget* MemberWindow::buildPersonalPage()
     g.next();
 
     birth_ = dateBox(page, QStringLiteral("M3"));
-    auto* age = textBox(page, QStringLiteral("M8"));
+    age_ = textBox(page, QStringLiteral("M8"));
     auto* sex = listBox(page, QStringLiteral("M6"), {QStringLiteral("MASCULINO"), QStringLiteral("FEMININO")});
     CompletaCombo(sex);
     status_ = listBox(page, QStringLiteral("M13"), statusWords());
     g.place(0, 3, QStringLiteral("DT.NASCIMENTO"), birth_);
-    g.place(3, 2, QStringLiteral("IDADE:"), age);
+    g.place(3, 2, QStringLiteral("IDADE:"), age_);
     g.place(5, 3, QStringLiteral("SEXO:"), sex);
     g.place(8, 4, QStringLiteral("POSIÇÃO"), status_);
     g.next();
@@ -284,10 +291,10 @@ QWidget* MemberWindow::buildPersonalPage()
     cpf_->setPromptChar(QLatin1Char(' '));
     auto* cpfButton = shell::commandButton(page, QStringLiteral("Command9"), QStringLiteral("Busca pelo CPF"),
                                     style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(330));
-    auto* rg = textBox(page, QStringLiteral("M12"), 64);
+    rg_ = textBox(page, QStringLiteral("M12"), 64);
     g.place(0, 4, QStringLiteral("ESTADO CIVIL:"), civil);
     g.placeRow(4, 4, QStringLiteral("CPF: "), cpf_, cpfButton);
-    g.place(8, 4, QStringLiteral("RG:"), rg);
+    g.place(8, 4, QStringLiteral("RG:"), rg_);
     g.next();
 
     photoName_ = textBox(page, QStringLiteral("M29"));
@@ -337,10 +344,8 @@ QWidget* MemberWindow::buildPersonalPage()
     g.grid()->addLayout(pictures, g.line() * 2, 0, 1, 12, Qt::AlignLeft | Qt::AlignTop);
     g.grid()->setRowStretch(g.line() * 2, 1);
 
-    for (auto [column, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"m2", name_}, {"m3", birth_}, {"m6", sex}, {"m7", civil}, {"m8", age}, {"m11", cpf_}, {"m12", rg},
-             {"m13", status_}, {"m29", photoName_}})
-        fields_.insert(QString::fromLatin1(column), w);
+    texts_ += {{&Member::name, name_}, {&Member::sex, sex},          {&Member::civilStatus, civil}, {&Member::age, age_},
+               {&Member::cpf, cpf_},   {&Member::rg, rg_},        {&Member::photo, photoName_}};
     return page;
 }
 
@@ -374,24 +379,24 @@ QWidget* MemberWindow::buildContactPage()
     g.place(8, 4, QStringLiteral("CEP:"), postal);
     g.next();
 
-    auto* phone1 = textBox(page, QStringLiteral("M19"));
+    phone_ = textBox(page, QStringLiteral("M19"));
     auto* phoneButton = shell::commandButton(page, QStringLiteral("Command10"), QStringLiteral("Busca pelo telefone"),
                                       style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(330));
     auto* phone2 = textBox(page, QStringLiteral("M20"));
     auto* emergency = textBox(page, QStringLiteral("M22"));
-    g.placeRow(0, 3, QStringLiteral("1º TELEFONE:"), phone1, phoneButton);
+    g.placeRow(0, 3, QStringLiteral("1º TELEFONE:"), phone_, phoneButton);
     g.place(3, 3, QStringLiteral("2º TELEFONE:"), phone2);
     g.place(6, 6, QStringLiteral("CONTATO EMERGÊNCIA / FONE:"), emergency);
     g.next();
 
-    auto* heard = listBox(page, QStringLiteral("M9"));
+    heard_ = listBox(page, QStringLiteral("M9"));
     auto* heardButton = shell::commandButton(page, QStringLiteral("Command3"), QStringLiteral("Inclui ou exclui"),
                                       style()->standardIcon(QStyle::SP_FileDialogNewFolder), tw(330));
-    auto* password = textBox(page, QStringLiteral("M21"));
+    password_ = textBox(page, QStringLiteral("M21"));
     auto* passwordButton = shell::commandButton(page, QStringLiteral("Command6"), QStringLiteral("Busca pela senha"),
                                          style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(330));
-    g.placeRow(0, 6, QStringLiteral("COMO NOS CONHECEU:"), heard, heardButton);
-    g.placeRow(6, 3, QStringLiteral("SENHA:"), password, passwordButton);
+    g.placeRow(0, 6, QStringLiteral("COMO NOS CONHECEU:"), heard_, heardButton);
+    g.placeRow(6, 3, QStringLiteral("SENHA:"), password_, passwordButton);
     g.next();
 
     auto* father = textBox(page, QStringLiteral("M24"));
@@ -407,9 +412,9 @@ QWidget* MemberWindow::buildContactPage()
     g.next();
 
     auto* message = textBox(page, QStringLiteral("M28"), 64);
-    auto* card = textBox(page, QStringLiteral("M30"));
+    card_ = textBox(page, QStringLiteral("M30"));
     g.place(0, 8, QStringLiteral("MENSAGEM PARA ACESSO:"), message);
-    g.place(8, 4, QStringLiteral("VALIDADE CARTEIRA:"), card);
+    g.place(8, 4, QStringLiteral("VALIDADE CARTEIRA:"), card_);
     g.next();
 
     // The height is kept, never shown: the look-up fills it and the save writes it back.
@@ -418,12 +423,24 @@ QWidget* MemberWindow::buildContactPage()
     height->setFocusPolicy(Qt::NoFocus);
     g.grid()->setRowStretch(g.line() * 2, 1);
 
-    for (auto [column, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"m1", code_},     {"m4", enrolled_},  {"m5", cancelled_}, {"m9", heard},     {"m10", height},
-             {"m14", street},   {"m15", district},  {"m16", city},      {"m17", state},    {"m18", postal},
-             {"m19", phone1},   {"m20", phone2},    {"m21", password},  {"m22", emergency}, {"m23", email},
-             {"m24", father},   {"m25", mother},    {"m26", guardian},  {"m28", message},  {"m30", card}})
-        fields_.insert(QString::fromLatin1(column), w);
+    texts_ += {{&Member::code, code_},
+               {&Member::heardFrom, heard_},
+               {&Member::height, height},
+               {&Member::street, street},
+               {&Member::district, district},
+               {&Member::city, city},
+               {&Member::state, state},
+               {&Member::postalCode, postal},
+               {&Member::phone, phone_},
+               {&Member::secondPhone, phone2},
+               {&Member::password, password_},
+               {&Member::emergencyContact, emergency},
+               {&Member::email, email},
+               {&Member::father, father},
+               {&Member::mother, mother},
+               {&Member::guardian, guardian},
+               {&Member::accessMessage, message},
+               {&Member::cardValidity, card_}};
     return page;
 }
 
@@ -449,7 +466,6 @@ QWidget* MemberWindow::buildEnrolmentPage()
         box->setObjectName(QStringLiteral("MM%1").arg(i + 1));
         monthsGrid->addWidget(box, i / 6, i % 6);
         months_ << box;
-        fields_.insert(QStringLiteral("mm%1").arg(i + 1), box);
     }
     g.grid()->addWidget(frame, g.line() * 2, 0, 2, 12);
     g.next();
@@ -492,13 +508,10 @@ QWidget* MemberWindow::buildEnrolmentPage()
     const QFontMetrics metrics(grid_->font());
     for (int c = 0; c < grid_->cols(); ++c)
         grid_->setColumnWidth(c, qMax(grid_->columnWidth(c), metrics.horizontalAdvance(gridCaptions().at(c)) + 12));
+    setColumnShows(grid_, 4, Widest::Amount);
     g.grid()->addWidget(grid_, g.line() * 2, 0, 1, 12);
     g.grid()->setRowStretch(g.line() * 2, 1);
 
-    for (auto [column, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"P1", modality_}, {"PLANO", plan_}, {"FPLANO", planEnd_}, {"P2", class_}, {"P3", dueDay_},
-             {"P4", firstDue_}, {"P5", value_}, {"P6", teacher_}, {"P7", teacherValue_}})
-        fields_.insert(QString::fromLatin1(column), w);
     return page;
 }
 
@@ -520,6 +533,7 @@ QWidget* MemberWindow::buildHistoryPage()
     history_->setHeader({QStringLiteral("VENCIMENTO  "), QStringLiteral("       VALOR"),
                          QStringLiteral("MODALIDADE                    "), QStringLiteral("MÊS         "),
                          QStringLiteral("DT.PGTO     "), QStringLiteral("CONTROLE  ")});
+    setColumnShows(history_, 1, Widest::Amount);
     const QFontMetrics metrics(history_->font());
     for (int c = 0; c < history_->cols(); ++c)
         history_->setColumnWidth(c, metrics.horizontalAdvance(history_->textMatrix(0, c)) + 16);
@@ -556,6 +570,7 @@ QWidget* MemberWindow::buildAttendancePage()
                              {QStringLiteral("Nome"), QStringLiteral("a2")},
                              {QStringLiteral("Data"), QStringLiteral("data")},
                              {QStringLiteral("Hora"), QStringLiteral("a3")}});
+    setColumnShows(attendance_, 1, Widest::Name);
     attendance_->setDeletable([this](const QList<qint64>& rowIds) { return presences::deleteRows(services_.data, rowIds); });
     // The name takes the width that the code, the day and the time leave;
     // every new reading lays the columns out anew.
@@ -614,11 +629,9 @@ QWidget* MemberWindow::buildAttendancePage()
 void MemberWindow::setFocusOrder()
 {
     QList<QWidget*> order;
-    for (const char* c : {"m2", "m3", "m8", "m6", "m13", "m7", "m11"}) order << field(QString::fromLatin1(c));
-    order << field(QStringLiteral("m12")) << code_;
-    for (const char* c : {"m4", "m5", "m14", "m15", "m16", "m17", "m18", "m19", "m20", "m22", "m9", "m21", "m24", "m25",
-                          "m26", "m23", "m28", "m30"})
-        order << field(QString::fromLatin1(c));
+    for (const char* c : {"M2", "M3", "M8", "M6", "M13", "M7", "M11", "M12", "M1", "M4", "M5", "M14", "M15", "M16",
+                          "M17", "M18", "M19", "M20", "M22", "M9", "M21", "M24", "M25", "M26", "M23", "M28", "M30"})
+        order << findChild<QWidget*>(QString::fromLatin1(c));
     order << modality_ << plan_ << planEnd_;
     for (QCheckBox* m : months_) order << m;
     order << class_ << dueDay_ << firstDue_ << value_ << teacher_ << teacherValue_ << launch_ << grid_;
@@ -692,18 +705,17 @@ void MemberWindow::connectRecordFields()
         if (!cpf_->value().isEmpty()) MostraAluno(LookUp::Cpf, cpf_->value());
     });
     connect(findChild<QToolButton*>(QStringLiteral("Command10")), &QToolButton::clicked, this, [this] {
-        const QString phone = textOf(field(QStringLiteral("m19")));
+        const QString phone = phone_->text();
         if (!phone.isEmpty()) MostraAluno(LookUp::Phone, phone);
     });
     connect(findChild<QToolButton*>(QStringLiteral("Command3")), &QToolButton::clicked, this, [this] {
-        IncluiOuExcluiItem(qobject_cast<QComboBox*>(field(QStringLiteral("m9"))), services_, ListaA1::ComoConheceu());
+        IncluiOuExcluiItem(heard_, services_, ListaA1::ComoConheceu());
     });
     connect(findChild<QToolButton*>(QStringLiteral("Command6")), &QToolButton::clicked, this,
             &MemberWindow::findByPassword);
     // Enter on the last field of a page brings the next page forward.
-    const std::pair<const char*, int> lastFields[] = {{"m12", 1}, {"m30", 2}};
-    for (const auto& [column, next] : lastFields) {
-        auto* box = qobject_cast<QLineEdit*>(field(QString::fromLatin1(column)));
+    const std::pair<QLineEdit*, int> lastFields[] = {{rg_, 1}, {card_, 2}};
+    for (const auto& [box, next] : lastFields) {
         EnterComoTab(box, false);
         connect(box, &QLineEdit::returnPressed, this, [this, next = next] { tabs_->setCurrentIndex(next); });
     }
@@ -745,7 +757,8 @@ void MemberWindow::showHistory(bool openOnly)
                               [&] { rows = receivablesOf(services_.data, name_->currentText(), openOnly); }))
         return;
     for (const Receivable& r : rows)
-        history_->addItem(QStringList{r.due, r.amount.formatList(), r.modality, r.month, r.paidOn, r.code}.join(QLatin1Char('\t')));
+        history_->addItem(QStringList{dates::show(r.due), r.amount.formatList(), r.modality, r.month, dates::show(r.paidOn), r.code}
+                              .join(QLatin1Char('\t')));
     ListraGrade(history_);
 }
 
@@ -965,29 +978,14 @@ void MemberWindow::MostraAluno(LookUp way, const QString& value)
     // A typed code that no member holds is a new member's code.
     if (loaded) loaded_ = loaded->row;
     else if (way == LookUp::Code) loaded_ = {};
-    const Member* found = loaded ? &loaded->record : nullptr;
-    if (found) {
-        if (wholeLine) {
-            modality_->setEditText(found->value(QStringLiteral("P1")));
-            plan_->setEditText(found->value(QStringLiteral("PLANO")));
-            planEnd_->setValue(found->value(QStringLiteral("FPLANO")));
-        }
-        for (int i = 1; i <= 30; ++i)
-            if (QWidget* w = field(QStringLiteral("m%1").arg(i))) setTextOf(w, found->value(QStringLiteral("m%1").arg(i)));
-        if (wholeLine)
-            for (int i = 0; i < 12; ++i)
-                months_[i]->setChecked(found->value(QStringLiteral("mm%1").arg(i + 1)) == QLatin1String("1"));
-        auto* age = qobject_cast<QLineEdit*>(field(QStringLiteral("m8")));
-        age->setText(ageText(textOf(birth_), services_.today(), age->text()));
-    }
+    if (loaded) showMember(loaded->record, wholeLine);
 
     QList<StoredEnrolment> enrolments;
     // Enrolments that could not be read never show another member's rows,
-    // and a save would replace the stored ones with what the grid holds.
-    grid_->clearRows();
+    // and a save would replace the stored ones with what the window holds.
     enrolmentsUnread_ = !runShowingDataErrors(*services_.prompt, [&] { enrolments = store_.enrolments(code_->text()); });
-    for (const StoredEnrolment& e : enrolments) grid_->addItem(gridCells(e).join(QLatin1Char('\t')));
-    ListraGrade(grid_);
+    enrolments_ = QList<Enrolment>(enrolments.cbegin(), enrolments.cend());
+    showEnrolments();
     showPhoto(way);
 }
 
@@ -1003,39 +1001,53 @@ void MemberWindow::showPhoto(LookUp way)
 
 void MemberWindow::findByPassword()
 {
-    const QString password = textOf(field(QStringLiteral("m21")));
+    const QString password = password_->text();
     if (password.isEmpty()) return;
     std::optional<Member> found;
     if (runShowingDataErrors(*services_.prompt, [&] { found = store_.find(MemberKey::Password, password); }) && found)
-        name_->setEditText(found->name());
+        name_->setEditText(found->name);
 }
 
 void MemberWindow::birthLeft()
 {
     birth_->setValue(memberDateWhenLeft(MemberDate::Birth, birth_->value(), services_.today()));
     if (birth_->value().isEmpty()) return;
-    auto* age = qobject_cast<QLineEdit*>(field(QStringLiteral("m8")));
-    age->setText(ageText(textOf(birth_), services_.today(), age->text()));
+    age_->setText(ageText(textOf(birth_), services_.today(), age_->text()));
 }
 
 // ---------------------------------------------------------------- fields
 
-QWidget* MemberWindow::field(const QString& column) const
+void MemberWindow::showMember(const Member& m, bool wholeLine)
 {
-    for (auto it = fields_.begin(); it != fields_.end(); ++it)
-        if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
-    return nullptr;
+    if (wholeLine) {
+        modality_->setEditText(m.modality);
+        plan_->setEditText(m.plan);
+        planEnd_->setValue(dates::show(m.planEnd));
+        showMonths(m.months);
+    }
+    for (const auto& [text, box] : texts_) setTextOf(box, m.*text);
+    birth_->setValue(dates::show(m.birthDate));
+    enrolled_->setValue(dates::show(m.enrolledOn));
+    cancelled_->setValue(dates::show(m.cancelledOn));
+    status_->setEditText(m.statusWord());
+    age_->setText(ageText(textOf(birth_), services_.today(), age_->text()));
 }
 
-QString MemberWindow::fieldText(const QString& column) const
+void MemberWindow::showEnrolments()
 {
-    const QWidget* w = field(column);
-    return w ? textOf(w) : QString();
+    grid_->clearRows();
+    for (const Enrolment& e : enrolments_) grid_->addItem(gridCells(e).join(QLatin1Char('\t')));
+    ListraGrade(grid_);
 }
 
-void MemberWindow::setFieldText(const QString& column, const QString& text)
+void MemberWindow::showStatus(const QString& word)
 {
-    if (QWidget* w = field(column)) setTextOf(w, text);
+    status_->setEditText(word);
+}
+
+void MemberWindow::showCardValidity(const QString& validity)
+{
+    card_->setText(validity);
 }
 
 bool MemberWindow::loading(const std::function<void()>& work)
@@ -1076,20 +1088,31 @@ void MemberWindow::tabChosen(int index)
 Member MemberWindow::memberShown() const
 {
     Member m;
-    for (const QString& c : Member::columns())
-        if (QWidget* w = field(c)) m.set(c, textOf(w));
+    for (const auto& [text, box] : texts_) m.*text = textOf(box);
+    m.birthDate = dateShown(birth_);
+    m.enrolledOn = dateShown(enrolled_);
+    m.cancelledOn = dateShown(cancelled_);
+    m.setStatusWord(status_->currentText());
+    m.modality = modality_->currentText();
+    m.plan = plan_->currentText();
+    m.planEnd = dateShown(planEnd_);
+    for (int i = 0; i < 12; ++i) m.months[i] = months_[i]->isChecked();
     return m;
 }
 
-QList<Enrolment> MemberWindow::enrolmentsShown() const
+Enrolment MemberWindow::entryLine() const
 {
-    QList<Enrolment> out;
-    for (int r = grid_->fixedRows(); r < grid_->rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < grid_->cols(); ++c) cells << grid_->textMatrix(r, c);
-        out << fromGridCells(cells);
-    }
-    return out;
+    Enrolment e;
+    e.modality = modality_->currentText();
+    e.classCode = class_->currentText();
+    e.dueDay = dueDay_->text().toInt();
+    e.firstDue = dateShown(firstDue_);
+    e.value = Money::parseOrZero(value_->value());
+    e.teacher = teacher_->currentText();
+    e.teacherValue = Money::parseOrZero(teacherValue_->value());
+    e.plan = plan_->currentText();
+    for (int i = 0; i < 12; ++i) e.months[i] = months_[i]->isChecked();
+    return e;
 }
 
 // ---------------------------------------------------------------- clear, new, save, delete, F1
@@ -1100,18 +1123,19 @@ void MemberWindow::limpa()
     showToday(planEnd_);
     showMonths({});
     value_->setValue(QStringLiteral("0,00"));
-    grid_->clearRows();
+    enrolments_.clear();
+    showEnrolments();
     teacherValue_->setValue(QStringLiteral("0,00"));
     history_->clearRows();
-    for (const char* c : {"m28", "m29", "m30", "PLANO", "m1"}) setTextOf(field(QString::fromLatin1(c)), QString());
+    plan_->setEditText(QString());
+    for (const auto& [text, box] : texts_) setTextOf(box, QString());
     for (QComboBox* box : {name_, attendanceName_}) {
         box->clear();
         box->setEditText(QString());
     }
     birth_->setValue(QString());
     showToday(enrolled_);
-    for (int i = 5; i <= 26; ++i)
-        if (QWidget* w = field(QStringLiteral("m%1").arg(i)); w && i != 13) setTextOf(w, QString());
+    cancelled_->setValue(QString());
     status_->setEditText(kActive);
     loaded_ = {};
     enrolmentsUnread_ = false;
@@ -1154,7 +1178,7 @@ void MemberWindow::save()
     const LoadedRow created;
     const LoadedRow& loaded = showsLoaded() ? loaded_ : created;
     SavedRecord saved;
-    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(memberShown(), loaded, enrolmentsShown(), services_.today()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(memberShown(), loaded, enrolments_, services_.today()); })) return;
     if (!savedOrTold(*services_.prompt, saved.outcome)) {
         if (saved.outcome == SaveOutcome::ChangedElsewhere) MostraAluno(LookUp::Code, code_->text());
         return;
@@ -1262,16 +1286,17 @@ void MemberWindow::launch()
     }
     Enrolment e;
     e.dueDay = launchedDueDay(dueDay_->text());
-    dueDay_->setText(e.dueDay);
+    dueDay_->setText(e.dueDayText());
     e.value = launchedAmount(value_->value());
     e.teacherValue = launchedAmount(teacherValue_->value());
     if (modality_->currentText().isEmpty()) return;
     e.modality = modality_->currentText();
     e.classCode = class_->currentText();
-    e.firstDue = FormataData(firstDue_->value());
+    e.firstDue = dateShown(firstDue_);
     e.teacher = teacher_->currentText();
     e.plan = plan_->currentText();
     for (int i = 0; i < 12; ++i) e.months[i] = months_[i]->isChecked();
+    enrolments_ << e;
     grid_->addItem(gridCells(e).join(QLatin1Char('\t')));
 
     class_->setEditText(QString());
@@ -1287,17 +1312,16 @@ void MemberWindow::launch()
 
 void MemberWindow::takeBack(int row)
 {
-    if (row < grid_->fixedRows() || row >= grid_->rows()) return;
-    QStringList cells;
-    for (int c = 0; c < grid_->cols(); ++c) cells << grid_->textMatrix(row, c);
-    const Enrolment e = fromGridCells(cells);
+    const int index = row - grid_->fixedRows();
+    if (index < 0 || index >= enrolments_.size()) return;
+    const Enrolment e = enrolments_.takeAt(index);
     modality_->setEditText(e.modality);
     class_->setEditText(e.classCode);
-    dueDay_->setText(e.dueDay);
-    firstDue_->setValue(e.firstDue);
-    value_->setValue(cells.value(4));
+    dueDay_->setText(e.dueDayText());
+    firstDue_->setValue(dates::show(e.firstDue));
+    value_->setValue(e.value.format());
     teacher_->setEditText(e.teacher);
-    teacherValue_->setValue(cells.value(6));
+    teacherValue_->setValue(e.teacherValue.format());
     plan_->setEditText(e.plan);
     showMonths(e.months);
     if (grid_->dataRows() == 1)

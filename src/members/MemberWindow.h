@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QList>
-#include <QMap>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -52,20 +51,19 @@ public:
     // "< Lança": the entry line into the grid.
     void launch();
 
-    // The record field of a column ("m1" … "m30", "PLANO", "FPLANO", "P1",
-    // "mm1" …) or an entry-line box ("P2" … "P7").
-    QWidget* field(const QString& column) const;
-    // The text a field shows (dates "dd/mm/yyyy"), and a new text for it.
-    QString fieldText(const QString& column) const;
-    void setFieldText(const QString& column, const QString& text);
+    // The status box and the card validity box take a text set elsewhere.
+    void showStatus(const QString& word);
+    void showCardValidity(const QString& validity);
     FlexGrid* enrolmentGrid() const { return grid_; }
     FlexGrid* historyGrid() const { return history_; }
     BoundGrid* attendanceGrid() const { return attendance_; }
     QTabWidget* tabs() const { return tabs_; }
 
-    // The member as the boxes show it, and the enrolments of the grid.
+    // The member as the boxes show it, the enrolment entry line as its boxes
+    // show it, and the enrolments the grid shows.
     Member memberShown() const;
-    QList<Enrolment> enrolmentsShown() const;
+    Enrolment entryLine() const;
+    const QList<Enrolment>& enrolmentsShown() const { return enrolments_; }
 
     // The photo buttons of "01- Dados".
     void cameraOn();
@@ -102,6 +100,9 @@ private:
     void showTotals();
     void refillNames();
     void showMonths(const BillingMonths& months);
+    // The member's boxes (the enrolment entry line too when whole) and the grid.
+    void showMember(const Member& m, bool wholeLine);
+    void showEnrolments();
     void takeBack(int row);
     void modalityLeft();
     void classLeft();
@@ -134,7 +135,10 @@ private:
     // The loaded member's enrolments failed to read: a save would lose them.
     bool enrolmentsUnread_ = false;
 
-    QMap<QString, QWidget*> fields_;
+    // The boxes of the member's text fields.
+    QList<std::pair<QString Member::*, QWidget*>> texts_;
+    // The enrolments the grid shows, in its order: what the save writes.
+    QList<Enrolment> enrolments_;
     QMenuBar* menuBar_ = nullptr;
     QList<QToolButton*> commands_;
     QTabWidget* tabs_ = nullptr;
@@ -149,6 +153,12 @@ private:
     QComboBox* status_ = nullptr;      // M13
     MaskEdBox* cpf_ = nullptr;         // M11
     QLineEdit* photoName_ = nullptr;   // M29
+    QLineEdit* age_ = nullptr;         // M8
+    QLineEdit* rg_ = nullptr;          // M12
+    QComboBox* heard_ = nullptr;       // M9
+    QLineEdit* phone_ = nullptr;       // M19
+    QLineEdit* password_ = nullptr;    // M21
+    QLineEdit* card_ = nullptr;        // M30
     shell::PhotoFrame* photo_ = nullptr;    // img
     shell::PhotoFrame* preview_ = nullptr;  // Image1
     QToolButton* cameraOn_ = nullptr;  // cmdStart

@@ -99,10 +99,11 @@ void PayablesWindow::buildControls(int top)
         steps[i]->setFocusPolicy(Qt::NoFocus);
     }
 
+    constexpr int kBandLeft = 120, kBandWidth = 10470;
     const int bands[][2] = {{720, 840}, {1680, 840}, {2640, 840}, {3600, 1440}};
     for (const auto& band : bands) {
         auto* frame = new QGroupBox(this);
-        frame->setGeometry(at(120, band[0], 10470, band[1], top));
+        frame->setGeometry(at(kBandLeft, band[0], kBandWidth, band[1], top));
         frame->lower();
     }
     QFont small = font();
@@ -111,7 +112,9 @@ void PayablesWindow::buildControls(int top)
                            int height = 315) {
         w->setObjectName(column);
         w->setGeometry(at(left, fieldTop, width, height, top));
-        auto* l = shell::label(this, QString::fromUtf8(caption), at(left, fieldTop - 220, std::max(width, 1900), 210, top));
+        // A caption may run past its box, not past the band's frame.
+        const int captionWidth = std::min(std::max(width, 1900), kBandLeft + kBandWidth - left);
+        auto* l = shell::label(this, QString::fromUtf8(caption), at(left, fieldTop - 220, captionWidth, 210, top));
         l->setFont(small);
         fields_.insert(column, w);
         captions_.add(column, QString::fromUtf8(caption));
@@ -124,9 +127,10 @@ void PayablesWindow::buildControls(int top)
     place(QStringLiteral("C3"), c3_, "Nº DOCUMENTO:", 4320, 1080, 2175);
     c4_ = new QComboBox(this);
     c4_->setEditable(true);
-    place(QStringLiteral("C4"), c4_, "TIPO:", 7080, 1080, 2055);
+    place(QStringLiteral("C4"), c4_, "TIPO:", 7080, 1080, 1800);
     auto* c5 = amountBox(this, QStringLiteral("C5"), {.rightAligned = false, .startsAtZero = true, .zeroWhenLeftEmpty = true});
-    place(QStringLiteral("C5"), c5, "VALOR:", 9360, 1080, 1095);
+    // Wide enough for the largest amount inside the band's frame.
+    place(QStringLiteral("C5"), c5, "VALOR:", 9000, 1080, 1455);
     c6_ = new QComboBox(this);
     c6_->setEditable(true);
     place(QStringLiteral("C6"), c6_, "FORNECEDOR:", 240, 2040, 5895);

@@ -4,6 +4,7 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/StepBox.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/TextFit.h"
 #include "base/Twips.h"
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
@@ -88,6 +89,7 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
     list->setColWidth(3, 2800);
     // The longest values these columns usually hold show whole.
     list->fitColumn(2, {QStringLiteral("(11)90011-0000")});
+    setColumnShows(list, 1, Widest::Name);
     list->fitColumn(3, {QStringLiteral("SEGUNDA, QUARTA E SEXTA")});
     layout->addWidget(list, 1);
 

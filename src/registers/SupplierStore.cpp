@@ -1,5 +1,7 @@
 #include "registers/SupplierStore.h"
 
+#include "base/Dates.h"
+#include "data/ColumnMap.h"
 #include "data/Database.h"
 
 namespace kv::registers {
@@ -10,32 +12,67 @@ const QString SupplierStore::kCarrierFile = QStringLiteral("TRAN.mdb");
 
 namespace {
 
+// ---- The supplier file's columns -----------------------------------------
+using Col = ColumnOf<Supplier>;
+#define KV_TEXT(column, field) \
+    {column, [](const Supplier& s) { return s.field; }, [](Supplier& s, const QString& t) { s.field = t; }}
+const Col kSupplierColumns[] = {
+    KV_TEXT("A1", code),
+    KV_TEXT("A2", companyName),
+    KV_TEXT("A3", tradeName),
+    {"A4", [](const Supplier& s) { return dates::show(s.registered); },
+     [](Supplier& s, const QString& t) { s.registered = dates::parse(t).value_or(QDate()); }},
+    KV_TEXT("A5", phone),
+    KV_TEXT("A6", secondPhone),
+    KV_TEXT("A7", fax),
+    KV_TEXT("A8", taxNumber),
+    KV_TEXT("A9", stateRegistration),
+    KV_TEXT("A10", address),
+    KV_TEXT("A11", district),
+    KV_TEXT("A14", city),
+    KV_TEXT("A15", state),
+    KV_TEXT("A16", postalCode),
+    KV_TEXT("A17", site),
+    KV_TEXT("A18", bank),
+    KV_TEXT("A19", branch),
+    KV_TEXT("A20", productLine),
+    KV_TEXT("A21", account),
+    KV_TEXT("A24", carrier),
+    KV_TEXT("A34", notes),
+};
+#undef KV_TEXT
+const QString kCode = QStringLiteral("A1");
+const QString kName = QStringLiteral("A2");
+// A contact's row: the supplier's code, then the contact's name, e-mail and birthday.
+const QString kContactCode = QStringLiteral("CD");
+const QStringList kContactColumns{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")};
+// ---- end of the supplier file's columns -----------------------------------
+
 // Codes sort by their number, so that "1000000" follows "999999"; equal
 // numbers by their text, then in the order they were stored.
-const QString kCodeOrder = QStringLiteral("CAST(A1 AS INTEGER), A1, rowid");
-const QString kCodeOrderBack = QStringLiteral("CAST(A1 AS INTEGER) DESC, A1 DESC, rowid DESC");
+const QString kCodeOrder = QStringLiteral("CAST(%1 AS INTEGER), %1, rowid").arg(kCode);
+const QString kCodeOrderBack = QStringLiteral("CAST(%1 AS INTEGER) DESC, %1 DESC, rowid DESC").arg(kCode);
 
-Record readRecord(const Rows& rows)
+Supplier readSupplier(const Rows& rows)
 {
-    Record r;
-    for (const QString& c : SupplierStore::columns()) r.insert(c, rows.text(c));
-    return r;
+    QMap<QString, QString> texts;
+    for (const Col& c : kSupplierColumns) texts.insert(QString::fromLatin1(c.name), rows.text(QString::fromLatin1(c.name)));
+    return recordFromTexts<Supplier>(kSupplierColumns, texts);
 }
 
 // The first supplier whose column holds the value, with its row. The row is
 // keyed by the supplier's code; a code that no supplier holds reads a row
 // that holds none, and a name none has reads no row at all.
-Loaded<std::optional<Record>> loadFirst(const Connection& db, const QString& column, const QString& value)
+Loaded<std::optional<Supplier>> loadFirst(const Connection& db, const QString& column, const QString& value)
 {
     Rows rows = db.query(QStringLiteral("SELECT * FROM CLI WHERE %1 = ? ORDER BY rowid LIMIT 1").arg(sqlName(column)), {value});
-    Loaded<std::optional<Record>> loaded;
+    Loaded<std::optional<Supplier>> loaded;
     if (!rows.next()) {
-        if (column == QStringLiteral("A1"))
-            loaded.row = LoadedRow(QStringLiteral("CLI"), QStringLiteral("A1"), value, SupplierStore::columns());
+        if (column == kCode) loaded.row = LoadedRow(QStringLiteral("CLI"), kCode, value, SupplierStore::columns());
         return loaded;
     }
-    loaded.record = readRecord(rows);
-    loaded.row = LoadedRow(QStringLiteral("CLI"), QStringLiteral("A1"), rows.text(QStringLiteral("A1")), SupplierStore::columns());
+    loaded.record = readSupplier(rows);
+    loaded.row = LoadedRow(QStringLiteral("CLI"), kCode, rows.text(kCode), SupplierStore::columns());
     loaded.row.take(rows);
     return loaded;
 }
@@ -43,10 +80,10 @@ Loaded<std::optional<Record>> loadFirst(const Connection& db, const QString& col
 Loaded<QList<Contact>> loadContactsOf(const Connection& db, const QString& code)
 {
     Loaded<QList<Contact>> loaded{{},
-                                  LoadedRow(QStringLiteral("CLI"), QStringLiteral("CD"), code,
-                                            {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")},
-                                            LoadedRow::Extent::AllRows)};
-    Rows rows = db.query(QStringLiteral("SELECT A1, A2, A3 FROM CLI WHERE CD = ? ORDER BY rowid"), {code});
+                                  LoadedRow(QStringLiteral("CLI"), kContactCode, code, kContactColumns, LoadedRow::Extent::AllRows)};
+    Rows rows = db.query(QStringLiteral("SELECT %1 FROM CLI WHERE %2 = ? ORDER BY rowid")
+                             .arg(kContactColumns.join(QStringLiteral(", ")), kContactCode),
+                         {code});
     while (rows.next()) {
         loaded.record.append({rows.text(0), rows.text(1), rows.text(2)});
         loaded.row.take(rows);
@@ -71,30 +108,24 @@ QString birthdayText(const QString& digits)
     return four.left(2) + QLatin1Char('/') + four.mid(2);
 }
 
-const QStringList& SupplierStore::columns()
+QStringList SupplierStore::columns()
 {
-    static const QStringList list{
-        QStringLiteral("A1"),  QStringLiteral("A2"),  QStringLiteral("A3"),  QStringLiteral("A4"),  QStringLiteral("A5"),
-        QStringLiteral("A6"),  QStringLiteral("A7"),  QStringLiteral("A8"),  QStringLiteral("A9"),  QStringLiteral("A10"),
-        QStringLiteral("A11"), QStringLiteral("A14"), QStringLiteral("A15"), QStringLiteral("A16"), QStringLiteral("A17"),
-        QStringLiteral("A18"), QStringLiteral("A19"), QStringLiteral("A20"), QStringLiteral("A21"), QStringLiteral("A24"),
-        QStringLiteral("A34")};
-    return list;
+    return columnNames<Supplier>(kSupplierColumns);
 }
 
 SupplierStore::SupplierStore(DataFolder folder) : folder_(std::move(folder)) {}
 
 QString SupplierStore::nextCode() const
 {
-    return Connection::open(folder_, kSupplierFile).nextCode(QStringLiteral("CLI"), QStringLiteral("A1"), kCodeWidth);
+    return Connection::open(folder_, kSupplierFile).nextCode(QStringLiteral("CLI"), kCode, kCodeWidth);
 }
 
-std::optional<Record> SupplierStore::findByCode(const QString& code) const
+std::optional<Supplier> SupplierStore::findByCode(const QString& code) const
 {
     return loadByCode(code).record;
 }
 
-std::optional<Record> SupplierStore::findByName(const QString& name) const
+std::optional<Supplier> SupplierStore::findByName(const QString& name) const
 {
     return loadByName(name).record;
 }
@@ -104,14 +135,14 @@ QList<Contact> SupplierStore::contacts(const QString& code) const
     return loadContacts(code).record;
 }
 
-Loaded<std::optional<Record>> SupplierStore::loadByCode(const QString& code) const
+Loaded<std::optional<Supplier>> SupplierStore::loadByCode(const QString& code) const
 {
-    return loadFirst(Connection::open(folder_, kSupplierFile), QStringLiteral("A1"), code);
+    return loadFirst(Connection::open(folder_, kSupplierFile), kCode, code);
 }
 
-Loaded<std::optional<Record>> SupplierStore::loadByName(const QString& name) const
+Loaded<std::optional<Supplier>> SupplierStore::loadByName(const QString& name) const
 {
-    return loadFirst(Connection::open(folder_, kSupplierFile), QStringLiteral("A2"), name);
+    return loadFirst(Connection::open(folder_, kSupplierFile), kName, name);
 }
 
 Loaded<QList<Contact>> SupplierStore::loadContacts(const QString& code) const
@@ -119,12 +150,12 @@ Loaded<QList<Contact>> SupplierStore::loadContacts(const QString& code) const
     return loadContactsOf(Connection::open(folder_, kContactFile), code);
 }
 
-QList<Record> SupplierStore::allByName() const
+QList<Supplier> SupplierStore::allByName() const
 {
-    QList<Record> out;
+    QList<Supplier> out;
     const Connection db = Connection::open(folder_, kSupplierFile);
-    Rows rows = db.query(QStringLiteral("SELECT * FROM CLI ORDER BY A2, rowid"));
-    while (rows.next()) out.append(readRecord(rows));
+    Rows rows = db.query(QStringLiteral("SELECT * FROM CLI ORDER BY %1, rowid").arg(kName));
+    while (rows.next()) out.append(readSupplier(rows));
     return out;
 }
 
@@ -137,7 +168,7 @@ QStringList SupplierStore::carriers() const
     return out;
 }
 
-SavedRecord SupplierStore::save(Record record, const QList<Contact>& contacts, const LoadedRow& loaded,
+SavedRecord SupplierStore::save(Supplier supplier, const QList<Contact>& contacts, const LoadedRow& loaded,
                                  const LoadedRow& loadedContacts) const
 {
     UnitOfWork work(folder_, {kSupplierFile, kContactFile});
@@ -145,14 +176,14 @@ SavedRecord SupplierStore::save(Record record, const QList<Contact>& contacts, c
     const QString suppliers = work.table(kSupplierFile, QStringLiteral("CLI"));
     const QString people = work.table(kContactFile, QStringLiteral("CLI"));
 
-    QString code = record.value(QStringLiteral("A1"));
+    QString code = supplier.code;
     if (code.isEmpty()) {
-        code = db.nextCode(suppliers, QStringLiteral("A1"), kCodeWidth);
+        code = db.nextCode(suppliers, kCode, kCodeWidth);
         // A new supplier never lands on a stored one, whatever the codes hold.
-        const QString taken = QStringLiteral("SELECT 1 FROM %1 WHERE A1 = ?").arg(suppliers);
+        const QString taken = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(suppliers, kCode);
         while (db.scalar(taken, {code}).isValid())
             code = QStringLiteral("%1").arg(code.toLongLong() + 1, kCodeWidth, 10, QLatin1Char('0'));
-        record.insert(QStringLiteral("A1"), code);
+        supplier.code = code;
     }
     SavedRecord saved{code, {}, false};
     // What was read under another code (a code typed over) says nothing of this one.
@@ -163,15 +194,15 @@ SavedRecord SupplierStore::save(Record record, const QList<Contact>& contacts, c
     if (!saved.written()) return saved;
 
     Fields fields;
-    for (const QString& c : columns()) fields.append({c, record.value(c)});
-    saved.added = db.save(suppliers, QStringLiteral("A1"), code, fields);
+    for (const Col& c : kSupplierColumns) fields.append({QString::fromLatin1(c.name), c.write(supplier)});
+    saved.added = db.save(suppliers, kCode, code, fields);
 
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE CD = ?").arg(people), {code});
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(people, kContactCode), {code});
     for (const Contact& c : contacts)
-        db.insert(people, {{QStringLiteral("CD"), code},
-                           {QStringLiteral("A1"), c.name},
-                           {QStringLiteral("A2"), c.email},
-                           {QStringLiteral("A3"), c.birthday}});
+        db.insert(people, {{kContactCode, code},
+                           {kContactColumns[0], c.name},
+                           {kContactColumns[1], c.email},
+                           {kContactColumns[2], c.birthday}});
     work.commit();
     return saved;
 }
@@ -182,10 +213,10 @@ bool SupplierStore::remove(const QString& code) const
     const Connection& db = work.db();
     const QString suppliers = work.table(kSupplierFile, QStringLiteral("CLI"));
     const int removed = db.exec(
-        QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE A1 = ? ORDER BY rowid LIMIT 1)").arg(suppliers),
+        QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1)").arg(suppliers, kCode),
         {code});
     if (removed == 0) return false;
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE CD = ?").arg(work.table(kContactFile, QStringLiteral("CLI"))), {code});
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(work.table(kContactFile, QStringLiteral("CLI")), kContactCode), {code});
     work.commit();
     return true;
 }
@@ -194,21 +225,21 @@ QStringList SupplierStore::codesInOrder() const
 {
     QStringList out;
     const Connection db = Connection::open(folder_, kSupplierFile);
-    Rows rows = db.query(QStringLiteral("SELECT A1 FROM CLI ORDER BY %1").arg(kCodeOrder));
+    Rows rows = db.query(QStringLiteral("SELECT %2 FROM CLI ORDER BY %1").arg(kCodeOrder, kCode));
     while (rows.next()) out << rows.text(0);
     return out;
 }
 
 SupplierStore::Step SupplierStore::stepTo(const QString& code) const
 {
-    Loaded<std::optional<Record>> loaded = loadByCode(code);
+    Loaded<std::optional<Supplier>> loaded = loadByCode(code);
     return {true, std::move(loaded.record), std::move(loaded.row)};
 }
 
 SupplierStore::Step SupplierStore::end(bool last) const
 {
     const QVariant code = Connection::open(folder_, kSupplierFile)
-                              .scalar(QStringLiteral("SELECT A1 FROM CLI ORDER BY %1 LIMIT 1").arg(last ? kCodeOrderBack : kCodeOrder));
+                              .scalar(QStringLiteral("SELECT %2 FROM CLI ORDER BY %1 LIMIT 1").arg(last ? kCodeOrderBack : kCodeOrder, kCode));
     // The record shown is the code's first row, the one its save writes.
     if (!code.isValid()) return {true, std::nullopt, {}};
     return stepTo(code.toString());

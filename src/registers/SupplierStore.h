@@ -4,6 +4,7 @@
 #include "data/SavedRecord.h"
 #include "registers/RegisterStore.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,33 @@ struct Contact {
     QString email;
     QString birthday;  // "dd/mm" or ""
     bool operator==(const Contact&) const = default;
+};
+
+// A supplier of the supplier register.
+struct Supplier {
+    QString code;
+    QString companyName;
+    QString tradeName;
+    QDate registered;          // the day in the date box; none for a text that is no day
+    QString phone;
+    QString secondPhone;
+    QString fax;
+    QString taxNumber;         // CNPJ or CPF, digits as stored
+    QString stateRegistration;
+    QString address;
+    QString district;
+    QString city;
+    QString state;
+    QString postalCode;
+    QString site;
+    QString bank;
+    QString branch;
+    QString productLine;
+    QString account;
+    QString carrier;
+    QString notes;
+
+    bool operator==(const Supplier&) const = default;
 };
 
 // A phone of 9 or 10 characters with its area code in parentheses and a
@@ -38,27 +66,27 @@ public:
     static const QString kContactFile;
     static const QString kCarrierFile;
     // The supplier columns the window reads and writes, in their order.
-    static const QStringList& columns();
+    static QStringList columns();
 
     explicit SupplierStore(DataFolder folder);
 
     // The highest numeric code plus one: "000001" in an empty register,
     // seven digits after "999999".
     QString nextCode() const;
-    std::optional<Record> findByCode(const QString& code) const;
+    std::optional<Supplier> findByCode(const QString& code) const;
     // The first supplier whose company name equals the text (letter case disregarded).
-    std::optional<Record> findByName(const QString& name) const;
+    std::optional<Supplier> findByName(const QString& name) const;
     QList<Contact> contacts(const QString& code) const;
 
     // The same for the window, with the rows its save rechecks. The supplier
     // of a code (none when no supplier holds it: a save then adds it only if
     // no one has meanwhile); by name, a name no supplier has reads no row.
-    Loaded<std::optional<Record>> loadByCode(const QString& code) const;
-    Loaded<std::optional<Record>> loadByName(const QString& name) const;
+    Loaded<std::optional<Supplier>> loadByCode(const QString& code) const;
+    Loaded<std::optional<Supplier>> loadByName(const QString& name) const;
     // The contacts of a code, every row of it.
     Loaded<QList<Contact>> loadContacts(const QString& code) const;
     // Every supplier in company-name order (name list and supplier list).
-    QList<Record> allByName() const;
+    QList<Supplier> allByName() const;
     QStringList carriers() const;
 
     // Writes the supplier under its code (the next code when it has none)
@@ -68,7 +96,7 @@ public:
     // nothing is written and the outcome says so (a change of the contacts
     // alone is a change of the supplier). On a failure nothing has changed
     // and DbError is thrown.
-    [[nodiscard]] SavedRecord save(Record record, const QList<Contact>& contacts, const LoadedRow& loaded = {},
+    [[nodiscard]] SavedRecord save(Supplier supplier, const QList<Contact>& contacts, const LoadedRow& loaded = {},
                                    const LoadedRow& loadedContacts = {}) const;
     // Deletes the first supplier with the code and, with it, its contacts,
     // in one transaction. Answers false (and deletes nothing) when no
@@ -80,7 +108,7 @@ public:
     // list is reloaded for the code the window then shows.
     struct Step {
         bool changes = false;
-        std::optional<Record> record;
+        std::optional<Supplier> record;
         LoadedRow row;  // the row the record was read from
     };
     // From the code on screen, in the order of the codes' numbers. One back

@@ -176,7 +176,6 @@ void SupplierRegister::buildRecordTab(QWidget* page)
         else
             grid->addWidget(w, line * 2 + 1, col, 1, span);
     };
-    auto bindField = [this](const QString& column, QWidget* w) { fields_.insert(column, w); };
 
     code_ = blueBox(page, QStringLiteral("A1"));
     // Digits only: a code that is not a number would upset the numbering.
@@ -293,13 +292,28 @@ void SupplierRegister::buildRecordTab(QWidget* page)
     grid->addWidget(contacts_, line * 2, 0, 1, 12);
     grid->setRowStretch(line * 2, 1);
 
-    for (auto [column, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"A1", code_},       {"A2", name_},     {"A3", tradeName}, {"A4", date_},       {"A5", phone1},
-             {"A6", phone2},      {"A7", fax},       {"A8", taxNumber_}, {"A9", stateReg},   {"A10", address},
-             {"A11", district},   {"A14", city},     {"A15", state},    {"A16", postal},     {"A17", site},
-             {"A18", bank},       {"A19", branch},   {"A20", productLine}, {"A21", account}, {"A24", carrier_},
-             {"A34", notes}})
-        bindField(QString::fromLatin1(column), w);
+    textBoxes_ = {{code_, &Supplier::code},
+                  {name_, &Supplier::companyName},
+                  {tradeName, &Supplier::tradeName},
+                  {phone1, &Supplier::phone},
+                  {phone2, &Supplier::secondPhone},
+                  {fax, &Supplier::fax},
+                  {taxNumber_, &Supplier::taxNumber},
+                  {stateReg, &Supplier::stateRegistration},
+                  {address, &Supplier::address},
+                  {district, &Supplier::district},
+                  {city, &Supplier::city},
+                  {state, &Supplier::state},
+                  {postal, &Supplier::postalCode},
+                  {site, &Supplier::site},
+                  {bank, &Supplier::bank},
+                  {branch, &Supplier::branch},
+                  {productLine, &Supplier::productLine},
+                  {account, &Supplier::account},
+                  {carrier_, &Supplier::carrier},
+                  {notes, &Supplier::notes}};
+    fields_.insert(date_->objectName(), date_);
+    for (const auto& [box, field] : textBoxes_) fields_.insert(box->objectName(), box);
 
     onFocusLost(code_, [this] {
         code_->setText(formatCode(code_->text(), SupplierStore::kCodeWidth));
@@ -336,7 +350,7 @@ void SupplierRegister::setFocusOrder()
     QList<QWidget*> order;
     for (const char* c : {"A2", "A3", "A5", "A6", "A7", "A8", "A9", "A10", "A11", "A20", "A14", "A15", "A16", "A17",
                           "A18", "A19", "A21", "A24", "A34"})
-        order << fields_.value(QString::fromLatin1(c));
+        order << field(QString::fromLatin1(c));
     order << contactName_ << contactEmail_ << contactBirthday_ << launch_;
     for (QToolButton* b : commands_) order << b;
     for (QToolButton* b : browsing_) order << b;
@@ -346,10 +360,10 @@ void SupplierRegister::setFocusOrder()
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-QWidget* SupplierRegister::field(const QString& column) const
+QWidget* SupplierRegister::field(const QString& name) const
 {
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
-        if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
     return nullptr;
 }
 
@@ -365,13 +379,12 @@ void SupplierRegister::dateRule()
 
 void SupplierRegister::refillLists()
 {
-    const QList<Record> all = store_.allByName();
+    const QList<Supplier> all = store_.allByName();
     QStringList names;
     suppliers_->clearRows();
-    for (const Record& r : all) {
-        names << r.value(QStringLiteral("A2"));
-        addRow(suppliers_, {r.value(QStringLiteral("A1")), r.value(QStringLiteral("A2")), r.value(QStringLiteral("A5")),
-                            r.value(QStringLiteral("A20"))});
+    for (const Supplier& s : all) {
+        names << s.companyName;
+        addRow(suppliers_, {s.code, s.companyName, s.phone, s.productLine});
     }
     setList(name_, names);
 }
@@ -433,17 +446,18 @@ void SupplierRegister::setTaxNumberMask(const QString& stored, bool keepOtherwis
 
 // ---------------------------------------------------------------- showing a supplier
 
-void SupplierRegister::PreencheFornecedor(const Loaded<std::optional<Record>>& loaded, bool browsing)
+void SupplierRegister::PreencheFornecedor(const Loaded<std::optional<Supplier>>& loaded, bool browsing)
 {
     if (loaded.row.isLoaded()) loaded_ = loaded.row;
-    if (const std::optional<Record>& found = loaded.record) {
+    if (const std::optional<Supplier>& found = loaded.record) {
         if (browsing) {
             for (auto it = fields_.begin(); it != fields_.end(); ++it)
                 if (it.value() != date_) setFieldText(it.value(), QString());
             taxNumber_->setEditMask(kTaxDigits);
         }
-        for (const QString& c : SupplierStore::columns()) setFieldText(fields_.value(c), found->value(c));
-        setTaxNumberMask(found->value(QStringLiteral("A8")), !browsing);
+        for (const auto& [box, field] : textBoxes_) setFieldText(box, (*found).*field);
+        setFieldText(date_, dates::show(found->registered));
+        setTaxNumberMask(found->taxNumber, !browsing);
     }
     reloadContacts();
 }
@@ -462,7 +476,7 @@ void SupplierRegister::reloadContacts()
 void SupplierRegister::lookUpCode()
 {
     setBusyPointer();
-    Loaded<std::optional<Record>> found;
+    Loaded<std::optional<Supplier>> found;
     if (runShowingDataErrors(*services_.prompt, [&] { found = store_.loadByCode(code_->text()); }))
         PreencheFornecedor(found, false);
     setNormalPointer();
@@ -470,7 +484,7 @@ void SupplierRegister::lookUpCode()
 
 void SupplierRegister::lookUpName()
 {
-    Loaded<std::optional<Record>> found;
+    Loaded<std::optional<Supplier>> found;
     if (runShowingDataErrors(*services_.prompt, [&] { found = store_.loadByName(name_->currentText()); }))
         PreencheFornecedor(found, false);
 }
@@ -484,11 +498,12 @@ void SupplierRegister::browse(Browse step)
 
 // ---------------------------------------------------------------- save, new, delete
 
-Record SupplierRegister::recordFromFields() const
+Supplier SupplierRegister::supplierFromFields() const
 {
-    Record r;
-    for (const QString& c : SupplierStore::columns()) r.insert(c, fieldText(fields_.value(c)));
-    return r;
+    Supplier s;
+    for (const auto& [box, field] : textBoxes_) s.*field = fieldText(box);
+    s.registered = dates::parse(fieldText(date_)).value_or(QDate());
+    return s;
 }
 
 QList<Contact> SupplierRegister::contactsShown() const
@@ -522,7 +537,7 @@ void SupplierRegister::save()
     setBusyPointer();
     SavedRecord saved;
     if (!runShowingDataErrors(*services_.prompt,
-                              [&] { saved = store_.save(recordFromFields(), contactsShown(), loaded_, loadedContacts_); }))
+                              [&] { saved = store_.save(supplierFromFields(), contactsShown(), loaded_, loadedContacts_); }))
         return;
     setNormalPointer();
     if (!savedOrTold(*services_.prompt, saved.outcome)) {

@@ -64,7 +64,7 @@ private:
     // them first); found or not, the contacts of the code shown are reloaded.
     // A row read replaces the one the window's save rechecks (a name no
     // supplier has reads none, and leaves the record on screen as it was read).
-    void PreencheFornecedor(const Loaded<std::optional<Record>>& found, bool browsing);
+    void PreencheFornecedor(const Loaded<std::optional<Supplier>>& found, bool browsing);
     void reloadContacts();
     void refillLists();
     void showToday();
@@ -73,7 +73,7 @@ private:
     void taxNumberLeft();
     bool taxNumberValid() const;
     void setTaxNumberMask(const QString& stored, bool keepOtherwise);
-    Record recordFromFields() const;
+    Supplier supplierFromFields() const;
 
     Services& services_;
     SupplierStore store_;
@@ -81,7 +81,10 @@ private:
     // to write only over them; none for a new supplier.
     LoadedRow loaded_;
     LoadedRow loadedContacts_;
+    // The boxes by their control names, for field().
     QMap<QString, QWidget*> fields_;
+    // Each text box with the supplier's field it shows; the date box aside.
+    QList<std::pair<QWidget*, QString Supplier::*>> textBoxes_;
     QLineEdit* code_ = nullptr;
     QComboBox* name_ = nullptr;
     MaskEdBox* date_ = nullptr;

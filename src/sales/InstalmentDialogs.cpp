@@ -127,6 +127,7 @@ InstalmentDialog::InstalmentDialog(Services& services, Kind kind, QWidget* paren
     lines_->setColWidth(1, sale ? 1500 : 1200);
     lines_->setColWidth(2, sale ? 1500 : 2500);
     lines_->setColAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    setColumnShows(lines_, 1, Widest::Amount);
     if (sale) lines_->setMinRowHeight(500);
     grid->addWidget(lines_, row, 0, 1, 6);
     grid->setRowStretch(row, 1);

@@ -1,27 +1,96 @@
 #include "sales/ProductStore.h"
 
+#include "base/Dates.h"
+#include "data/ColumnMap.h"
 #include "data/Database.h"
 
 namespace kv::sales {
 
+using registers::Record;
+
 const QString Products::kFile = QStringLiteral("PRODU.MDB");
 const QString Products::kTable = QStringLiteral("Cliente");
 
-const QStringList& Products::columns()
+// ---- The product file's columns ------------------------------------------
+namespace {
+
+using Col = ColumnOf<Product>;
+
+const Col kProductColumns[] = {
+    {"CD", [](const Product& p) { return p.code; }, [](Product& p, const QString& t) { p.code = t; }},
+    {"des", [](const Product& p) { return p.maxDiscount; }, [](Product& p, const QString& t) { p.maxDiscount = t; }},
+    {"A1", [](const Product& p) { return p.description; }, [](Product& p, const QString& t) { p.description = t; }},
+    {"A2", [](const Product& p) { return p.barcode; }, [](Product& p, const QString& t) { p.barcode = t; }},
+    {"A3", [](const Product& p) { return dates::show(p.registered); },
+     [](Product& p, const QString& t) { p.registered = dates::parse(t).value_or(QDate()); }},
+    {"A4", [](const Product& p) { return p.ml; }, [](Product& p, const QString& t) { p.ml = t; }},
+    {"A5", [](const Product& p) { return p.supplier; }, [](Product& p, const QString& t) { p.supplier = t; }},
+    {"A6", [](const Product& p) { return p.minimumStock.plain(); },
+     [](Product& p, const QString& t) { p.minimumStock = Quantity::parseOrZero(t); }},
+    {"A7", [](const Product& p) { return p.price; }, [](Product& p, const QString& t) { p.price = t; }},
+    {"A8", [](const Product& p) { return p.secondPrice; }, [](Product& p, const QString& t) { p.secondPrice = t; }},
+    {"A9", [](const Product& p) { return p.stock.plain(); },
+     [](Product& p, const QString& t) { p.stock = Quantity::parseOrZero(t); }},
+    {"A10", [](const Product& p) { return p.groupNote; }, [](Product& p, const QString& t) { p.groupNote = t; }},
+    {"A11", [](const Product& p) { return p.statusWord(); }, [](Product& p, const QString& t) { p.setStatusWord(t); }},
+    {"A12", [](const Product& p) { return p.hidden; }, [](Product& p, const QString& t) { p.hidden = t; }},
+    {"A13", [](const Product& p) { return p.notes; }, [](Product& p, const QString& t) { p.notes = t; }},
+    {"A20", [](const Product& p) { return p.group; }, [](Product& p, const QString& t) { p.group = t; }},
+};
+const QString kCode = QStringLiteral("CD");
+const QString kDescription = QStringLiteral("A1");
+const QString kBarcode = QStringLiteral("A2");
+const QString kStock = QStringLiteral("A9");
+// ---- end of the product file's columns -------------------------------------
+
+Product productFromTexts(const QMap<QString, QString>& texts)
 {
-    static const QStringList c{QStringLiteral("CD"),  QStringLiteral("des"), QStringLiteral("A1"),  QStringLiteral("A2"),
-                               QStringLiteral("A3"),  QStringLiteral("A4"),  QStringLiteral("A5"),  QStringLiteral("A6"),
-                               QStringLiteral("A7"),  QStringLiteral("A8"),  QStringLiteral("A9"),  QStringLiteral("A10"),
-                               QStringLiteral("A11"), QStringLiteral("A12"), QStringLiteral("A13"), QStringLiteral("A20")};
-    return c;
+    return recordFromTexts<Product>(kProductColumns, texts);
+}
+
+QMap<QString, QString> textsOfProduct(const Product& product)
+{
+    return textsOfRecord<Product>(kProductColumns, product);
+}
+
+}  // namespace
+
+QStringList Products::columns()
+{
+    return columnNames<Product>(kProductColumns);
+}
+
+QString Products::groupColumn()
+{
+    return QStringLiteral("A20");
+}
+
+QString Product::statusWord() const
+{
+    switch (status) {
+    case ProductStatus::Active: return QStringLiteral("ATIVO");
+    case ProductStatus::Inactive: return QStringLiteral("INATIVO");
+    case ProductStatus::Other: break;
+    }
+    return otherStatus;
+}
+
+void Product::setStatusWord(const QString& word)
+{
+    otherStatus.clear();
+    if (word == QLatin1String("ATIVO")) status = ProductStatus::Active;
+    else if (word == QLatin1String("INATIVO")) status = ProductStatus::Inactive;
+    else {
+        status = ProductStatus::Other;
+        otherStatus = word;
+    }
 }
 
 namespace {
 
 registers::RegisterSpec productSpec()
 {
-    return {Products::kFile, Products::kTable, QStringLiteral("CD"), Products::kCodeWidth, QStringLiteral("A1"),
-            Products::columns(), {QStringLiteral("A9")}};
+    return {Products::kFile, Products::kTable, kCode, Products::kCodeWidth, kDescription, Products::columns(), {kStock}};
 }
 
 // The typed decimals after the comma.
@@ -63,63 +132,68 @@ QString ProductStore::nextCode() const
     return register_.nextCode();
 }
 
-std::optional<Record> ProductStore::findByCode(const QString& code) const
+namespace {
+
+std::optional<Product> productOf(const std::optional<Record>& r)
 {
-    return register_.findByCode(code);
+    if (!r) return std::nullopt;
+    return productFromTexts(*r);
 }
 
-std::optional<Record> ProductStore::findByDescription(const QString& description) const
+std::optional<Loaded<Product>> productOf(const std::optional<Loaded<Record>>& r)
 {
-    return register_.findByName(description);
+    if (!r) return std::nullopt;
+    return Loaded<Product>{productFromTexts(r->record), r->row};
 }
 
-std::optional<Record> ProductStore::findByBarcode(const QString& barcode) const
+}  // namespace
+
+std::optional<Product> ProductStore::findByCode(const QString& code) const
 {
-    if (barcode.isEmpty()) return std::nullopt;
-    const Connection db = Connection::open(folder_, Products::kFile);
-    Rows rows = db.query(QStringLiteral("SELECT * FROM Cliente WHERE A2 = ? ORDER BY rowid LIMIT 1"), {barcode});
-    if (!rows.next()) return std::nullopt;
-    Record r;
-    for (const QString& c : Products::columns()) r.insert(c, rows.text(c));
-    return r;
+    return productOf(register_.findByCode(code));
 }
 
-std::optional<Loaded<Record>> ProductStore::loadByCode(const QString& code) const
+std::optional<Product> ProductStore::findByDescription(const QString& description) const
 {
-    return register_.loadByCode(code);
+    return productOf(register_.findByName(description));
 }
 
-std::optional<Loaded<Record>> ProductStore::loadByDescription(const QString& description) const
-{
-    return register_.loadByName(description);
-}
-
-std::optional<Loaded<Record>> ProductStore::loadByBarcode(const QString& barcode) const
+std::optional<Product> ProductStore::findByBarcode(const QString& barcode) const
 {
     if (barcode.isEmpty()) return std::nullopt;
-    return register_.loadBy(QStringLiteral("A2"), barcode);
+    if (const auto loaded = register_.loadBy(kBarcode, barcode)) return productFromTexts(loaded->record);
+    return std::nullopt;
 }
 
-ProductStore::Saved ProductStore::save(Record product, const LoadedRow& loaded) const
+std::optional<Loaded<Product>> ProductStore::loadByCode(const QString& code) const
+{
+    return productOf(register_.loadByCode(code));
+}
+
+std::optional<Loaded<Product>> ProductStore::loadByDescription(const QString& description) const
+{
+    return productOf(register_.loadByName(description));
+}
+
+std::optional<Loaded<Product>> ProductStore::loadByBarcode(const QString& barcode) const
+{
+    if (barcode.isEmpty()) return std::nullopt;
+    return productOf(register_.loadBy(kBarcode, barcode));
+}
+
+ProductStore::Saved ProductStore::save(Product product, const LoadedRow& loaded) const
 {
     UnitOfWork work(folder_, QStringList{Products::kFile});
-    SavedRecord how = register_.codeFor(work.db(), product.value(QStringLiteral("CD")), loaded);
+    SavedRecord how = register_.codeFor(work.db(), product.code, loaded);
     if (!how.written()) return {product, how, loaded};
     const QString code = how.code;
-    product.insert(QStringLiteral("CD"), code);
-    product.insert(QStringLiteral("A1"), product.value(QStringLiteral("A1")).toUpper());
-    if (product.value(QStringLiteral("A2")).isEmpty()) product.insert(QStringLiteral("A2"), code);
-    for (const char* c : {"A7", "A8", "des"}) {
-        const QString column = QString::fromLatin1(c);
-        product.insert(column, storedAmount(product.value(column)));
-    }
-    for (const char* c : {"A6", "A9"}) {
-        const QString column = QString::fromLatin1(c);
-        product.insert(column, storedCount(product.value(column)));
-    }
-    how.added = register_.write(work.db(), product);
+    product.code = code;
+    product.description = product.description.toUpper();
+    if (product.barcode.isEmpty()) product.barcode = code;
+    for (QString* amount : {&product.price, &product.secondPrice, &product.maxDiscount}) *amount = storedAmount(*amount);
+    how.added = register_.write(work.db(), textsOfProduct(product));
     Saved saved{product, how, {}};
-    if (auto stored = register_.loadBy(work.db(), QStringLiteral("CD"), code)) {
+    if (auto stored = productOf(register_.loadBy(work.db(), kCode, code))) {
         saved.product = stored->record;
         saved.row = stored->row;
     }
@@ -135,14 +209,12 @@ bool ProductStore::remove(const QString& code) const
 ProductList ProductStore::list(const std::optional<QString>& group) const
 {
     ProductList out;
-    for (const Record& r : register_.all(QStringLiteral("A1"))) {
+    for (const Record& r : register_.all(kDescription)) {
+        const Product p = productFromTexts(r);
         // The group view compares as the user typed it: letter case counts.
-        if (group && r.value(QStringLiteral("A20")) != *group) continue;
-        const QString stock = r.value(QStringLiteral("A9"));
-        const QString price = r.value(QStringLiteral("A7"));
-        const Money value = stockValue(stock, price);
-        out.lines.append({stock, r.value(QStringLiteral("CD")), r.value(QStringLiteral("A1")),
-                          Money::parseOrZero(price).format(), value.format()});
+        if (group && p.group != *group) continue;
+        const Money value = p.priceAmount().times(p.stock);
+        out.lines.append({p.stock.plain(), p.code, p.description, p.priceAmount().format(), value.format()});
         out.total += value;
     }
     return out;
@@ -151,17 +223,15 @@ ProductList ProductStore::list(const std::optional<QString>& group) const
 QStringList ProductStore::descriptions() const
 {
     QStringList out;
-    const Connection db = Connection::open(folder_, Products::kFile);
-    Rows rows = db.query(QStringLiteral("SELECT A1 FROM Cliente ORDER BY A1, rowid"));
-    while (rows.next()) out << rows.text(0);
+    for (const Record& r : register_.all(kDescription)) out << productFromTexts(r).description;
     return out;
 }
 
 bool ProductStore::addToStock(const Connection& db, const QString& table, const QString& column, const QString& value,
                               const Quantity& delta)
 {
-    Rows rows = db.query(QStringLiteral("SELECT rowid, A9 FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1")
-                             .arg(sqlName(table), sqlName(column)),
+    Rows rows = db.query(QStringLiteral("SELECT rowid, %3 FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1")
+                             .arg(sqlName(table), sqlName(column), kStock),
                          {value});
     if (!rows.next()) return false;
     const qint64 id = rows.value(0).toLongLong();
@@ -170,7 +240,7 @@ bool ProductStore::addToStock(const Connection& db, const QString& table, const 
     if (!stock.withinLimit())
         throw DbError(QStringLiteral("O estoque do produto %1 passaria do limite de %2; nada foi gravado.")
                           .arg(value, Quantity::maxText()));
-    db.exec(QStringLiteral("UPDATE %1 SET A9 = ? WHERE rowid = ?").arg(sqlName(table)), {stock.plain(), id});
+    db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(sqlName(table), kStock), {stock.plain(), id});
     return true;
 }
 

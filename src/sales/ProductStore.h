@@ -1,8 +1,10 @@
 #pragma once
 #include "base/Money.h"
+#include "data/LoadedRow.h"
 #include "data/DataFolder.h"
 #include "registers/RegisterStore.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,8 +16,6 @@ class Connection;
 
 namespace kv::sales {
 
-using registers::Record;
-
 // The products (table Cliente of PRODU.MDB): every field a text; prices and
 // stock are numbers written as typed, read through Money and Quantity.
 struct Products {
@@ -23,7 +23,43 @@ struct Products {
     static const QString kTable;
     static constexpr int kCodeWidth = 5;
     // The columns the product window reads and writes, in the order it writes them.
-    static const QStringList& columns();
+    static QStringList columns();
+    // The column of the product group, for a printout filtered by group.
+    static QString groupColumn();
+};
+
+// Whether a product is sold: the status box's two words; any other stored
+// word is kept and written back as it was.
+enum class ProductStatus { Active, Inactive, Other };
+
+// A product of the product file. The amounts keep the text typed ("2,5"
+// stays "2,5" in the file, as the desk has always seen it) and are read
+// through Money; the counts are Quantity, written plain.
+struct Product {
+    QString code;
+    QString description;
+    QString barcode;
+    QDate registered;         // the day in the date box; none for a text that is no day
+    QString ml;
+    QString supplier;         // the main supplier's name
+    Quantity minimumStock;
+    QString price;            // the sale price, as typed
+    QString secondPrice;      // the second sale price, as typed
+    Quantity stock;           // kept by the movements and sales once the product is stored
+    QString groupNote;        // the short "Grupo:" text
+    ProductStatus status = ProductStatus::Active;
+    QString otherStatus;      // the stored word when status is Other
+    QString hidden;           // a field no box shows, kept as stored
+    QString notes;
+    QString group;            // the product group of the group list
+    QString maxDiscount;      // the highest discount in percent, as typed
+
+    bool operator==(const Product&) const = default;
+
+    Money priceAmount() const { return Money::parseOrZero(price); }
+    // The status as the status box shows it.
+    QString statusWord() const;
+    void setStatusWord(const QString& word);
 };
 
 // The amount typed into a price box as it is stored: empty or no number
@@ -35,7 +71,7 @@ QString storedCount(const QString& typed);
 
 // A product as the product list shows it.
 struct ProductLine {
-    QString stock;        // A9 as stored
+    QString stock;        // as stored
     QString code;
     QString description;
     QString price;        // "###,##0.00"
@@ -47,7 +83,7 @@ struct ProductList {
     Money total;  // the sum of the stock values
 };
 
-// The value of a product's stock: A9 × A7, a text that is no number read as 0.
+// The value of a product's stock: stock × price, a text that is no number read as 0.
 Money stockValue(const QString& stock, const QString& price);
 
 // The product rules that the product, movement and sale windows share.
@@ -59,21 +95,21 @@ public:
 
     // The highest code plus one, five digits ("00001" for none); longer past "99999".
     QString nextCode() const;
-    std::optional<Record> findByCode(const QString& code) const;
+    std::optional<Product> findByCode(const QString& code) const;
     // The first product whose description (or barcode) equals the text,
     // letter case disregarded; nothing for an empty text.
-    std::optional<Record> findByDescription(const QString& description) const;
-    std::optional<Record> findByBarcode(const QString& barcode) const;
+    std::optional<Product> findByDescription(const QString& description) const;
+    std::optional<Product> findByBarcode(const QString& barcode) const;
     // The same for the product window, with the row its save rechecks.
-    std::optional<Loaded<Record>> loadByCode(const QString& code) const;
-    std::optional<Loaded<Record>> loadByDescription(const QString& description) const;
-    std::optional<Loaded<Record>> loadByBarcode(const QString& barcode) const;
+    std::optional<Loaded<Product>> loadByCode(const QString& code) const;
+    std::optional<Loaded<Product>> loadByDescription(const QString& description) const;
+    std::optional<Loaded<Product>> loadByBarcode(const QString& barcode) const;
 
     // What a save stored: the product as stored after it (with the row a
     // next save rechecks), and how (its code above all, and whether it was
     // written at all).
     struct Saved {
-        Record product;
+        Product product;
         SavedRecord how;
         LoadedRow row;
     };
@@ -83,11 +119,11 @@ public:
     // only over the row it was loaded from (changed or deleted meanwhile,
     // nothing is written and how.outcome says so); the description
     // upper-cased, the code as barcode when there is none, the amounts and
-    // counts by the rules above. The stock (A9) is the movements' and sales':
+    // counts by the rules above. The stock is the movements' and sales':
     // the box sets the opening stock of a product added, and a stored
     // product's save never writes it. Throws DbError on a failure, with
     // nothing written.
-    [[nodiscard]] Saved save(Record product, const LoadedRow& loaded) const;
+    [[nodiscard]] Saved save(Product product, const LoadedRow& loaded) const;
     // Deletes the first product with the code; false when there is none.
     [[nodiscard]] bool remove(const QString& code) const;
 

@@ -65,22 +65,19 @@ ProductRegister::ProductRegister(Services& services, QWidget* parent)
     layout->addWidget(page, 1);
 
     prepareWindow(this);
-    setTextOf(fields_.value(QStringLiteral("des")), QStringLiteral("0,00"));
-    setTextOf(fields_.value(QStringLiteral("A7")), QStringLiteral("0,00"));
-    setTextOf(fields_.value(QStringLiteral("A8")), QStringLiteral("0,00"));
-    setTextOf(fields_.value(QStringLiteral("A9")), QStringLiteral("0"));
-    setTextOf(fields_.value(QStringLiteral("A6")), QStringLiteral("0"));
+    for (MaskEdBox* amount : {discount_, price_, secondPrice_}) setTextOf(amount, QStringLiteral("0,00"));
+    for (QLineEdit* count : {stock_, minimum_}) count->setText(QStringLiteral("0"));
     runShowingDataErrors(*services_.prompt, [this] {
         fillFromList(group_, services_.data, ListaA1::GruposProduto());
         QStringList suppliers;
-        for (const Record& r : registers::SupplierStore(services_.data).allByName())
-            suppliers << r.value(QStringLiteral("A2"));
+        for (const registers::Supplier& s : registers::SupplierStore(services_.data).allByName())
+            suppliers << s.companyName;
         supplier_->addItems(suppliers);
         supplier_->setCurrentIndex(-1);
         supplier_->setEditText(QString());
     });
     runShowingDataErrors(*services_.prompt, [this] { fillList(); });
-    setTextOf(fields_.value(QStringLiteral("A11")), QStringLiteral("ATIVO"));
+    setTextOf(status_, QStringLiteral("ATIVO"));
     showToday();
     showNextCode();
     description_->setFocus();
@@ -100,7 +97,6 @@ void ProductRegister::buildFields(QWidget* page)
         else
             grid->addWidget(w, line * 2 + 1, col, 1, span);
     };
-    auto bind = [this](const QString& column, QWidget* w) { fields_.insert(column, w); };
 
     code_ = valueLabel(page, QStringLiteral("nr1"), kRed, 1100);
     description_ = listBox(page, QStringLiteral("A1"));
@@ -122,7 +118,7 @@ void ProductRegister::buildFields(QWidget* page)
     place(10, 2, QStringLiteral("DATA:"), date_);
     ++line;
 
-    auto* ml = textBox(page, QStringLiteral("A4"));
+    auto* ml = ml_ = textBox(page, QStringLiteral("A4"));
     supplier_ = listBox(page, QStringLiteral("A5"));
     group_ = listBox(page, QStringLiteral("A20"));
     auto* groups = new QToolButton(page);
@@ -133,8 +129,8 @@ void ProductRegister::buildFields(QWidget* page)
     auto* groupRow = new QHBoxLayout;
     groupRow->addWidget(group_, 1);
     groupRow->addWidget(groups);
-    auto* groupText = textBox(page, QStringLiteral("A10"));
-    auto* status = listBox(page, QStringLiteral("A11"), {QStringLiteral("ATIVO"), QStringLiteral("INATIVO")});
+    auto* groupText = groupNote_ = textBox(page, QStringLiteral("A10"));
+    auto* status = status_ = listBox(page, QStringLiteral("A11"), {QStringLiteral("ATIVO"), QStringLiteral("INATIVO")});
     place(0, 2, QStringLiteral("ML:"), ml);
     place(2, 4, QStringLiteral("PRINCIPAL FORNECEDOR:"), supplier_);
     place(6, 3, QStringLiteral("GRUPO:"), nullptr, groupRow);
@@ -142,13 +138,13 @@ void ProductRegister::buildFields(QWidget* page)
     place(10, 2, QStringLiteral("Status:"), status);
     ++line;
 
-    auto* minimum = textBox(page, QStringLiteral("a6"));
+    auto* minimum = minimum_ = textBox(page, QStringLiteral("a6"));
     SomenteDigitos(minimum);
-    auto* price = amountBox(page, QStringLiteral("a7"));
-    auto* second = amountBox(page, QStringLiteral("a8"));
-    auto* stock = textBox(page, QStringLiteral("A9"));
+    auto* price = price_ = amountBox(page, QStringLiteral("a7"));
+    auto* second = secondPrice_ = amountBox(page, QStringLiteral("a8"));
+    auto* stock = stock_ = textBox(page, QStringLiteral("A9"));
     SomenteDigitos(stock);
-    auto* discount = amountBox(page, QStringLiteral("des"));
+    auto* discount = discount_ = amountBox(page, QStringLiteral("des"));
     auto* discountRow = new QHBoxLayout;
     discountRow->addWidget(discount, 1);
     discountRow->addWidget(new QLabel(QStringLiteral("%"), page));
@@ -162,14 +158,14 @@ void ProductRegister::buildFields(QWidget* page)
     grid->addWidget(byGroup, line * 2 + 1, 10, 1, 2);
     ++line;
 
-    auto* notes = new QPlainTextEdit(page);
+    auto* notes = notes_ = new QPlainTextEdit(page);
     notes->setObjectName(QStringLiteral("A13"));
     notes->setTabChangesFocus(true);
     notes->setFixedHeight(tw(700));
     place(0, 12, QStringLiteral("OBSERVAÇÕES:"), notes);
     ++line;
 
-    auto* hidden = textBox(page, QStringLiteral("A12"));
+    auto* hidden = hidden_ = textBox(page, QStringLiteral("A12"));
     hidden->hide();
 
     grid_ = new FlexGrid(page);
@@ -193,11 +189,9 @@ void ProductRegister::buildFields(QWidget* page)
     totals->addWidget(value_);
     grid->addLayout(totals, line * 2, 0, 1, 12);
 
-    for (auto [column, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"A1", description_}, {"A2", barcode_}, {"A3", date_},   {"A4", ml},      {"A5", supplier_},
-             {"A6", minimum},      {"A7", price},    {"A8", second},  {"A9", stock},   {"A10", groupText},
-             {"A11", status},      {"A12", hidden},  {"A13", notes},  {"A20", group_}, {"des", discount}})
-        bind(QString::fromLatin1(column), w);
+    for (QWidget* w : std::initializer_list<QWidget*>{description_, barcode_, date_, ml, supplier_, minimum, price, second, stock,
+                                                      groupText, status, hidden, notes, group_, discount})
+        fields_.insert(w->objectName(), w);
 
     // The tab order of the form, the notes last.
     QList<QWidget*> order{description_, barcode_, date_, ml,       supplier_, group_, groupText, status,
@@ -216,10 +210,10 @@ void ProductRegister::buildFields(QWidget* page)
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &ProductRegister::takeRow);
 }
 
-QWidget* ProductRegister::field(const QString& column) const
+QWidget* ProductRegister::field(const QString& name) const
 {
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
-        if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value();
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
     return nullptr;
 }
 
@@ -246,7 +240,7 @@ void ProductRegister::showToday()
 void ProductRegister::showNextCode()
 {
     loaded_ = {};
-    if (auto* stock = qobject_cast<QLineEdit*>(fields_.value(QStringLiteral("A9")))) stock->setReadOnly(false);
+    stock_->setReadOnly(false);
     runShowingDataErrors(*services_.prompt, [this] { code_->setText(store_.nextCode()); });
 }
 
@@ -271,10 +265,9 @@ void ProductRegister::fillList()
 
 void ProductRegister::limpa()
 {
-    for (const char* c : {"A20", "A2", "A4", "A5", "A10", "A12", "A13"}) setTextOf(fields_.value(QString::fromLatin1(c)), {});
-    for (const char* c : {"A9", "A6"}) setTextOf(fields_.value(QString::fromLatin1(c)), QStringLiteral("0"));
-    for (const char* c : {"des", "A7", "A8"}) setTextOf(fields_.value(QString::fromLatin1(c)), QStringLiteral("0,00"));
-    setTextOf(fields_.value(QStringLiteral("A11")), QStringLiteral("ATIVO"));
+    Product blank;
+    for (QString* amount : {&blank.price, &blank.secondPrice, &blank.maxDiscount}) *amount = QStringLiteral("0,00");
+    showFields(blank);
     showToday();
     showNextCode();
     description_->setEditText(QString());
@@ -282,14 +275,46 @@ void ProductRegister::limpa()
     description_->setFocus();
 }
 
-Record ProductRegister::fieldsRecord() const
+Product ProductRegister::fieldsProduct() const
 {
-    Record r;
-    for (auto it = fields_.begin(); it != fields_.end(); ++it) r.insert(it.key(), textOf(it.value()));
-    r.insert(QStringLiteral("CD"), code_->text());
+    Product p;
+    p.code = code_->text();
+    p.description = description_->currentText();
+    p.barcode = barcode_->text();
     // The date leaves its box as a real day, today for anything else.
-    if (r.value(QStringLiteral("A3")).isEmpty()) r.insert(QStringLiteral("A3"), dates::show(services_.today()));
-    return r;
+    p.registered = dates::parse(textOf(date_)).value_or(services_.today());
+    p.ml = ml_->text();
+    p.supplier = supplier_->currentText();
+    p.minimumStock = Quantity::parseOrZero(minimum_->text());
+    p.price = textOf(price_);
+    p.secondPrice = textOf(secondPrice_);
+    p.stock = Quantity::parseOrZero(stock_->text());
+    p.groupNote = groupNote_->text();
+    p.setStatusWord(status_->currentText());
+    p.hidden = hidden_->text();
+    p.notes = notes_->toPlainText();
+    p.group = group_->currentText();
+    p.maxDiscount = textOf(discount_);
+    return p;
+}
+
+void ProductRegister::showFields(const Product& p)
+{
+    setTextOf(description_, p.description);
+    barcode_->setText(p.barcode);
+    setTextOf(date_, dates::show(p.registered));
+    ml_->setText(p.ml);
+    setTextOf(supplier_, p.supplier);
+    minimum_->setText(p.minimumStock.plain());
+    setTextOf(price_, p.price);
+    setTextOf(secondPrice_, p.secondPrice);
+    stock_->setText(p.stock.plain());
+    groupNote_->setText(p.groupNote);
+    setTextOf(status_, p.statusWord());
+    hidden_->setText(p.hidden);
+    notes_->setPlainText(p.notes);
+    setTextOf(group_, p.group);
+    setTextOf(discount_, p.maxDiscount);
 }
 
 void ProductRegister::save()
@@ -305,13 +330,13 @@ void ProductRegister::save()
         description_->setFocus();
         return;
     }
-    Record record = fieldsRecord();
-    if (barcodeIsCode) record.insert(QStringLiteral("A2"), QString());
+    Product product = fieldsProduct();
+    if (barcodeIsCode) product.barcode.clear();
     ProductStore::Saved saved;
-    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(record, loaded_); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(product, loaded_); })) return;
     if (!savedOrTold(*services_.prompt, saved.how.outcome)) {
         if (saved.how.outcome != SaveOutcome::ChangedElsewhere) return;
-        std::optional<Loaded<Record>> again;
+        std::optional<Loaded<Product>> again;
         if (runShowingDataErrors(*services_.prompt, [&] { again = store_.loadByCode(code_->text()); }) && again)
             showProduct(*again);
         return;
@@ -342,18 +367,16 @@ void ProductRegister::openMovements()
     services_.windows->open(QStringLiteral("MOVI"), OpenMode::Modal);
 }
 
-void ProductRegister::showProduct(const Loaded<Record>& loaded)
+void ProductRegister::showProduct(const Loaded<Product>& loaded)
 {
-    const Record& product = loaded.record;
-    for (auto it = fields_.begin(); it != fields_.end(); ++it)
-        if (product.contains(it.key())) setTextOf(it.value(), product.value(it.key()));
-    code_->setText(product.value(QStringLiteral("CD")));
+    showFields(loaded.record);
+    code_->setText(loaded.record.code);
     loaded_ = loaded.row;
     // A stored product's stock moves only by movements and sales.
-    if (auto* stock = qobject_cast<QLineEdit*>(fields_.value(QStringLiteral("A9")))) stock->setReadOnly(true);
+    stock_->setReadOnly(true);
 }
 
-void ProductRegister::offerProduct(const std::optional<Loaded<Record>>& found)
+void ProductRegister::offerProduct(const std::optional<Loaded<Product>>& found)
 {
     if (!found) return;
     if (!services_.prompt->yesNo(QStringLiteral("Nome encontrado deseja consultar?"))) return;
@@ -363,7 +386,7 @@ void ProductRegister::offerProduct(const std::optional<Loaded<Record>>& found)
 void ProductRegister::lookUpDescription()
 {
     const QString text = description_->currentText();
-    std::optional<Loaded<Record>> found;
+    std::optional<Loaded<Product>> found;
     if (runShowingDataErrors(*services_.prompt, [&] { found = store_.loadByDescription(text); })) offerProduct(found);
 }
 
@@ -371,7 +394,7 @@ void ProductRegister::lookUpBarcode()
 {
     const QString text = barcode_->text();
     if (text.isEmpty()) return;
-    std::optional<Loaded<Record>> found;
+    std::optional<Loaded<Product>> found;
     if (runShowingDataErrors(*services_.prompt, [&] { found = store_.loadByBarcode(text); })) offerProduct(found);
 }
 
@@ -416,7 +439,7 @@ void ProductRegister::printStock()
         if (!services_.prompt->yesNo(QStringLiteral("Confirma impressão de estoque geral?"))) return;
     } else {
         if (!services_.prompt->yesNo(QStringLiteral("Confirma impressão de estoque do grupo: ") + group)) return;
-        request.filters.append({QStringLiteral("A20"), ReportFilter::Op::Equal, group, {}});
+        request.filters.append({Products::groupColumn(), ReportFilter::Op::Equal, group, {}});
     }
     runReport(services_, request);
 }

@@ -10,6 +10,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
@@ -55,13 +56,16 @@ private:
     void fillList();
     void showNextCode();
     void showToday();
-    void offerProduct(const std::optional<Loaded<Record>>& found);
-    void showProduct(const Loaded<Record>& product);
+    void offerProduct(const std::optional<Loaded<Product>>& found);
+    void showProduct(const Loaded<Product>& product);
+    // Every box but the code's shows the product's fields.
+    void showFields(const Product& product);
     void takeRow(int row);
-    Record fieldsRecord() const;
+    Product fieldsProduct() const;
 
     Services& services_;
     ProductStore store_;
+    // The boxes by their control names, for the tests' field().
     QMap<QString, QWidget*> fields_;
     QLabel* code_ = nullptr;
     // The stored product the window shows, as read; none while it shows a
@@ -70,8 +74,18 @@ private:
     QComboBox* description_ = nullptr;
     QLineEdit* barcode_ = nullptr;
     MaskEdBox* date_ = nullptr;
+    QLineEdit* ml_ = nullptr;
     QComboBox* supplier_ = nullptr;
     QComboBox* group_ = nullptr;
+    QLineEdit* groupNote_ = nullptr;
+    QComboBox* status_ = nullptr;
+    QLineEdit* minimum_ = nullptr;
+    MaskEdBox* price_ = nullptr;
+    MaskEdBox* secondPrice_ = nullptr;
+    QLineEdit* stock_ = nullptr;
+    MaskEdBox* discount_ = nullptr;
+    QPlainTextEdit* notes_ = nullptr;
+    QLineEdit* hidden_ = nullptr;
     FlexGrid* grid_ = nullptr;
     QLabel* count_ = nullptr;
     QLabel* value_ = nullptr;

@@ -154,6 +154,7 @@ void SaleWindow::buildSalePage(QWidget* page)
     const int widths[] = {900, 4800, 1400, 1500, 1800};
     for (int c = 0; c < 5; ++c) lines_->setColWidth(c, widths[c]);
     for (int c : {0, 2, 3}) lines_->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    for (int c : {2, 3}) setColumnShows(lines_, c, Widest::Amount);
     grid->addWidget(lines_, 2, 0, 1, 12);
     grid->setRowStretch(2, 1);
 
@@ -268,7 +269,7 @@ void SaleWindow::lookUpBarcode()
     if (locked_ || code.isEmpty()) return;
     runShowingDataErrors(*services_.prompt, [&] {
         if (const auto found = products_.findByBarcode(code))
-            description_->setEditText(found->value(QStringLiteral("A1")));
+            description_->setEditText(found->description);
     });
 }
 
@@ -280,8 +281,8 @@ void SaleWindow::addLine()
         std::optional<QString> price;
         runShowingDataErrors(*services_.prompt, [&] {
             if (const auto found = products_.findByDescription(description)) {
-                barcode_->setText(found->value(QStringLiteral("A2")));
-                price = found->value(QStringLiteral("A7"));
+                barcode_->setText(found->barcode);
+                price = found->price;
             }
         });
         const SaleLine line = saleLine(quantity_->value(), description, price, barcode_->text());
@@ -468,6 +469,7 @@ void SaleWindow::buildSearchPage(QWidget* page)
                             QStringLiteral(" Nr. Venda").leftJustified(20) + QLatin1Char('|') +
                             QStringLiteral(" Valor").leftJustified(22));
     found_->setColAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    setColumnShows(found_, 2, Widest::Amount);
     grid->addWidget(found_, 2, 0, 1, 6);
     grid->setRowStretch(2, 1);
     foundTotal_ = valueLabel(page, QStringLiteral("TOTA"), kRed, 1800);

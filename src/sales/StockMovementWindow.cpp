@@ -11,6 +11,7 @@
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/TextFit.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -74,8 +75,8 @@ StockMovementWindow::StockMovementWindow(Services& services, QWidget* parent)
     runShowingDataErrors(*services_.prompt, [this] {
         fillRegistered();
         QStringList suppliers;
-        for (const registers::Record& r : registers::SupplierStore(services_.data).allByName())
-            suppliers << r.value(QStringLiteral("A2"));
+        for (const registers::Supplier& s : registers::SupplierStore(services_.data).allByName())
+            suppliers << s.companyName;
         supplier_->addItems(suppliers);
         supplier_->setCurrentIndex(-1);
         supplier_->setEditText(QString());
@@ -156,6 +157,7 @@ void StockMovementWindow::buildFields(QWidget* page)
                        QStringLiteral("Valor Custo"), QStringLiteral("Sub Total")});
     const int lineWidths[] = {5600, 1000, 1300, 1500, 1500};
     for (int c = 0; c < 5; ++c) lines_->setColWidth(c, lineWidths[c]);
+    for (int c : {3, 4}) setColumnShows(lines_, c, Widest::Amount);
     grid->addWidget(lines_, line * 2, 0, 1, 12);
     grid->setRowStretch(line * 2, 1);
     ++line;
@@ -166,6 +168,8 @@ void StockMovementWindow::buildFields(QWidget* page)
                             QStringLiteral("Fornecedor"), QStringLiteral("Valor Total"), QStringLiteral("Controle")});
     const int listWidths[] = {1100, 1200, 1200, 4800, 1500, 1100};
     for (int c = 0; c < 6; ++c) registered_->setColWidth(c, listWidths[c]);
+    setColumnShows(registered_, 3, Widest::Name);
+    setColumnShows(registered_, 4, Widest::Amount);
     grid->addWidget(caption(page, QStringLiteral("MOVIMENTAÇÃO REGISTRADA:")), line * 2, 0, 1, 12);
     grid->addWidget(registered_, line * 2 + 1, 0, 1, 12);
     grid->setRowStretch(line * 2 + 1, 1);
@@ -229,9 +233,9 @@ void StockMovementWindow::lookUpProduct()
     const QString description = product_->currentText();
     runShowingDataErrors(*services_.prompt, [&] {
         if (const auto found = products_.findByDescription(description)) {
-            code_->setText(found->value(QStringLiteral("CD")));
-            cost_->setValue(found->value(QStringLiteral("A7")));
-            stock_->setText(found->value(QStringLiteral("A9")));
+            code_->setText(found->code);
+            cost_->setValue(found->price);
+            stock_->setText(found->stock.plain());
         }
     });
 }

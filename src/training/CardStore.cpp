@@ -93,14 +93,14 @@ std::optional<QString> CardStore::memberCode(const QString& name) const
 {
     const auto member = members::MemberStore(folder_).findByName(name);
     if (!member) return std::nullopt;
-    return member->code();
+    return member->code;
 }
 
 std::optional<CardHolder> CardStore::holderByPassword(const QString& password) const
 {
     const auto member = members::MemberStore(folder_).find(members::MemberKey::Password, password);
     if (!member) return std::nullopt;
-    return CardHolder{member->code(), member->name(), member->cardValidity()};
+    return CardHolder{member->code, member->name, member->cardValidity};
 }
 
 std::optional<Card> CardStore::card(const QString& code) const

@@ -1,6 +1,15 @@
 #include "widgets/BusyWork.h"
 
+#include "data/Aside.h"
+
 #include <QApplication>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <exception>
+#include <memory>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
@@ -26,6 +35,51 @@ protected:
 
 // Repainting more often than this only slows the work.
 constexpr qint64 kRepaintEveryMs = 50;
+
+// The dialog over work that may be stopped: "Cancelar", Esc and the close box
+// ask the work to stop; the dialog stays until the work has stopped (a write
+// rolls back first).
+class StoppableDialog final : public QProgressDialog {
+public:
+    StoppableDialog(const QString& caption, QWidget* window, std::function<void()> stop)
+        : QProgressDialog(caption, QStringLiteral("Cancelar"), 0, 0, window), stop_(std::move(stop))
+    {
+        // The dialog's own answer to "Cancelar" would hide it at once.
+        disconnect(this, &QProgressDialog::canceled, this, &QProgressDialog::cancel);
+        connect(this, &QProgressDialog::canceled, this, [this] { askStop(); });
+    }
+    void reject() override { askStop(); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        askStop();
+    }
+
+private:
+    void askStop()
+    {
+        if (asked_) return;
+        asked_ = true;
+        stop_();
+        setLabelText(QStringLiteral("Interrompendo..."));
+        if (auto* b = findChild<QPushButton*>()) b->setEnabled(false);
+    }
+    std::function<void()> stop_;
+    bool asked_ = false;
+};
+
+void showProgress(QProgressDialog* d, qint64 done, qint64 total)
+{
+    if (total > 0) {
+        // Counts past what an int holds are shown in thousandths.
+        d->setRange(0, 1000);
+        d->setValue(int(qBound(qint64(0), done * 1000 / total, qint64(1000))));
+    } else {
+        d->setRange(0, 0);  // a bar that only says the work goes on
+    }
+}
 
 }  // namespace
 
@@ -73,16 +127,70 @@ void BusyWork::step(qint64 done, qint64 total)
         dialog_ = d;
         d->show();
     }
-    if (total > 0) {
-        // Counts past what an int holds are shown in thousandths.
-        dialog_->setRange(0, 1000);
-        dialog_->setValue(int(qBound(qint64(0), done * 1000 / total, qint64(1000))));
-    } else {
-        dialog_->setRange(0, 0);  // a bar that only says the work goes on
-    }
+    showProgress(dialog_, done, total);
     // Paints the dialog; the input it swallows as modal, so nothing is clicked
     // twice while the write runs.
     QCoreApplication::processEvents();
+}
+
+void runWhileAnswering(QWidget* window, const QString& caption,
+                       std::function<void(const Progress& progress, const StopSwitch& stop)> work)
+{
+    struct Shared {
+        StopSwitch stop;
+        std::atomic<qint64> done{0};
+        std::atomic<qint64> total{0};
+        std::atomic<bool> finished{false};
+        std::exception_ptr failure;
+    };
+    auto shared = std::make_shared<Shared>();
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    auto* dialog = new StoppableDialog(caption, window, [shared] { shared->stop.stop(); });
+    dialog->setObjectName(QStringLiteral("kvBusyWork"));
+    dialog->setWindowTitle(window ? window->windowTitle() : QString());
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(0);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setMinimumWidth(360);
+    dialog->show();
+    QPointer<QProgressDialog> shown(dialog);
+
+    QEventLoop loop;
+    QThread* thread = QThread::create([shared, work = std::move(work)] {
+        try {
+            work(
+                [shared](qint64 done, qint64 total) {
+                    shared->done.store(done);
+                    shared->total.store(total);
+                },
+                shared->stop);
+        } catch (...) {
+            shared->failure = std::current_exception();
+        }
+        shared->finished.store(true);
+    });
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    QTimer moves;
+    moves.setInterval(int(kRepaintEveryMs));
+    QObject::connect(&moves, &QTimer::timeout, [shared, shown] {
+        if (shown) showProgress(shown, shared->done.load(), shared->total.load());
+    });
+    moves.start();
+    detail::keepAside(thread);
+    thread->start();
+    loop.exec();
+    // Only the end of the program leaves the loop before the work is over:
+    // the work still holds what the caller gave it.
+    if (!shared->finished.load()) {
+        shared->stop.stop();
+        thread->wait();
+    }
+    moves.stop();
+    delete shown.data();
+    if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (shared->failure) std::rethrow_exception(shared->failure);
 }
 
 }  // namespace kv

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QProgressDialog;
 class QWidget;
 
@@ -37,5 +39,14 @@ private:
     qint64 lastShownMs_ = -1;
     QPointer<QProgressDialog> dialog_;
 };
+
+// Runs the work (a long read and write of many rows) on a thread of its own
+// while the window's thread keeps answering: the busy pointer, and at once a
+// progress dialog over the window, moved on by the progress the work tells,
+// whose "Cancelar" (or Esc) sets the switch the work looks at. Returns when
+// the work is over; what the work threw is thrown again here. The work opens
+// its own connections: none crosses threads.
+void runWhileAnswering(QWidget* window, const QString& caption,
+                       std::function<void(const Progress& progress, const StopSwitch& stop)> work);
 
 }  // namespace kv

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 
+#include "widgets/FirstShow.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/TextFit.h"
@@ -378,28 +379,6 @@ bool isInnerEditor(QWidget* w)
     return parent && (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent));
 }
 
-// Places a window again when it is first shown, once its layout has sized it.
-class CentreOnShow final : public QObject {
-public:
-    static constexpr const char* kName = "kvCentreOnShow";
-    explicit CentreOnShow(QWidget* window) : QObject(window)
-    {
-        setObjectName(QLatin1String(kName));
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show) {
-            auto* w = static_cast<QWidget*>(watched);
-            w->removeEventFilter(this);
-            CentralizaForm(w);
-            deleteLater();
-        }
-        return false;
-    }
-};
 
 }  // namespace
 
@@ -417,8 +396,8 @@ void CentralizaForm(QWidget* window)
     const QRect area = screen->geometry();
     const QPointF at = centredPosition(area.size(), window->frameGeometry().size());
     window->move(area.x() + qFloor(at.x()), area.y() + qFloor(at.y()));
-    if (!window->isVisible() && !window->findChild<QObject*>(QLatin1String(CentreOnShow::kName), Qt::FindDirectChildrenOnly))
-        new CentreOnShow(window);
+    // Placed again once its layout has sized it.
+    onFirstShow(window, QStringLiteral("kvCentreOnShow"), [window] { CentralizaForm(window); });
 }
 
 void EnterComoTab(QWidget* field, bool on)

@@ -1,5 +1,6 @@
 #include "widgets/TextFit.h"
 
+#include "widgets/FirstShow.h"
 #include "widgets/MaskEdBox.h"
 
 #include <QAbstractButton>
@@ -184,29 +185,6 @@ private:
     }
 };
 
-// Fits the window's texts when it is first shown, once its layout and its
-// window's own code have placed every control.
-class FitOnShow final : public QObject {
-public:
-    static constexpr const char* kName = "kvFitOnShow";
-    explicit FitOnShow(QWidget* window) : QObject(window)
-    {
-        setObjectName(QLatin1String(kName));
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show) {
-            auto* w = static_cast<QWidget*>(watched);
-            w->removeEventFilter(this);
-            fitTexts(w);
-            deleteLater();
-        }
-        return false;
-    }
-};
 
 void fitColumns(QAbstractItemView* view)
 {
@@ -302,10 +280,11 @@ int columnWidthToShow(const QAbstractItemView* view, const QString& text)
 
 void fitTextsWhenShown(QWidget* window)
 {
+    // Once its layout and its window's own code have placed every control.
     if (window->isVisible())
         fitTexts(window);
-    else if (!window->findChild<QObject*>(QLatin1String(FitOnShow::kName), Qt::FindDirectChildrenOnly))
-        new FitOnShow(window);
+    else
+        onFirstShow(window, QStringLiteral("kvFitOnShow"), [window] { fitTexts(window); });
 }
 
 void fitTexts(QWidget* window)

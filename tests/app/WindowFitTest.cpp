@@ -3,8 +3,7 @@
 // columns show the largest amount, name boxes and columns a 45-character
 // name.
 
-#include "app/EveryWindow.h"
-#include "support/TestServices.h"
+#include "support/EveryWindow.h"
 #include "widgets/TextFit.h"
 
 #include <QAbstractButton>
@@ -12,6 +11,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,16 +37,24 @@ struct Exception {
 const Exception kExceptions[] = {
     {"*", "qt_calendar_yearbutton", "the calendar's own year button, laid out by Qt"},
     {"*", "qt_calendar_monthbutton", "the calendar's own month button, laid out by Qt"},
-    // Lists whose columns never fitted their width: read by scrolling sideways.
-    {"ALUNO", "Grid1 sideways", "an enrolment beside its twelve months"},
-    {"PAGBUS", "DBGrid1 sideways", "thirteen columns of a bill"},
-    {"CONTAS", "Grid2 sideways", "nine columns of a fee, the name whole"},
-    {"AGENDA", "Grid1 sideways", "an appointment's eight columns, the event whole"},
-    {"AGENDA3", "Grid1 sideways", "the found appointments, the event whole"},
-    {"SERVER", "Grid1 sideways", "a recipient's name and address whole, then the date and the mark"},
-    {"FICHA", "Grid10 sideways", "the measures beside their names"},
-    {"FICHAVER", "Grid1 sideways", "an exercise card's columns"},
 };
+
+// Wide reports a person scrolls sideways through, the first columns being
+// what is looked for: their columns may run past the list's edge, but each
+// is reached whole by scrolling.
+const Exception kListsReadSideways[] = {
+    {"ALUNO", "Grid1", "an enrolment, then its twelve months"},
+    {"PAGBUS", "DBGrid1", "thirteen columns of a bill, the supplier and the amounts first"},
+    {"CONTAS", "Grid2", "nine columns of a fee, the member, the month and the amount first"},
+    {"SERVER", "Grid1", "half a window beside the message: the address and the name first, then the day sent and its mark"},
+};
+
+bool readSideways(const QString& window, const QString& list)
+{
+    for (const Exception& e : kListsReadSideways)
+        if (window.compare(QLatin1String(e.window), Qt::CaseInsensitive) == 0 && list == QLatin1String(e.control)) return true;
+    return false;
+}
 
 bool excepted(const QString& window, const QString& control)
 {
@@ -54,12 +63,6 @@ bool excepted(const QString& window, const QString& control)
             && control == QLatin1String(e.control))
             return true;
     return false;
-}
-
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // How much of the widget's width shows: its parents cut it at their edges.
@@ -90,6 +93,18 @@ QString shown(const QString& text)
     return QLatin1Char('"') + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char('"');
 }
 
+// What a column holds by its caption: the lists of names and amounts the
+// program has, whatever their windows call them.
+Widest readsAs(const QString& caption)
+{
+    const QString c = caption.trimmed().toUpper();
+    for (const char* word : {"NOME", "ALUNO", "FORNECEDOR", "CLIENTE"})
+        if (c == QLatin1String(word) || c.startsWith(QLatin1String(word) + QLatin1Char(' '))) return Widest::Name;
+    for (const char* word : {"VALOR", "TOTAL", "SALDO", "CRÉDITO", "CRÉDITOS", "DÉBITO", "DÉBITOS", "PREÇO", "A5"})
+        if (c == QString::fromUtf8(word) || c.startsWith(QString::fromUtf8(word) + QLatin1Char(' '))) return Widest::Amount;
+    return Widest::Any;
+}
+
 class Sweep {
 public:
     explicit Sweep(QString window) : window_(std::move(window)) {}
@@ -108,6 +123,7 @@ public:
                 checkBox(box);
             else if (auto* list = qobject_cast<QComboBox*>(w))
                 checkBox(list);
+            checkFrame(w);
         }
     }
 
@@ -155,6 +171,22 @@ private:
         }
     }
 
+    // A control placed over a frame drawn beneath it (a sibling group box)
+    // stays inside it: widened to its text, it must not run over the edge.
+    void checkFrame(QWidget* w)
+    {
+        const QWidget* parent = w->parentWidget();
+        if (!parent || qobject_cast<QGroupBox*>(w) || (parent->layout() && parent->layout()->indexOf(w) >= 0)) return;
+        for (const QObject* o : parent->children()) {
+            auto* frame = qobject_cast<const QGroupBox*>(o);
+            if (!frame || !frame->isVisibleTo(parent) || frame->title().size()) continue;
+            const QRect g = w->geometry();
+            if (g.intersects(frame->geometry()) && !frame->geometry().contains(g)
+                && frame->geometry().intersected(g).height() == g.height())
+                fault(w, QStringLiteral("runs past the edge of the frame beneath it"));
+        }
+    }
+
     void checkBox(QWidget* box)
     {
         // The line edit inside a list box or a spin box is the box's.
@@ -180,6 +212,9 @@ private:
             const QString column = QStringLiteral("column %1").arg(caption.isEmpty() ? QString::number(c) : shown(caption));
             if (headerShown && !caption.isEmpty() && header->sectionSizeHint(c) > size)
                 fault(view, QStringLiteral("%1 needs %2 px, has %3").arg(column).arg(header->sectionSizeHint(c)).arg(size));
+            if (const Widest holds = readsAs(caption); holds != Widest::Any && columnShows(view, c) == Widest::Any)
+                fault(view, QStringLiteral("%1 holds %2 but is not marked so")
+                                .arg(column, holds == Widest::Name ? QStringLiteral("names") : QStringLiteral("amounts")));
             const QString widest = widestText(columnShows(view, c));
             if (!widest.isEmpty() && columnWidthToShow(view, widest) > size)
                 fault(view, QStringLiteral("%1 shows %2 in %3 px, needs %4")
@@ -191,8 +226,13 @@ private:
             const int captionWidth = header->fontMetrics().horizontalAdvance(caption)
                                      + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
             const int end = header->sectionPosition(c) + qMin(size, captionWidth);
-            if (end > viewport && size > 0 && !excepted(window_, nameOf(view) + QStringLiteral(" sideways")))
+            if (end <= viewport || size <= 0) continue;
+            if (!readSideways(window_, nameOf(view)))
                 fault(view, QStringLiteral("%1 ends at %2 px, past the list's %3 px").arg(column).arg(end).arg(viewport));
+            else if (view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+                fault(view, QStringLiteral("%1 ends past the list, which does not scroll sideways").arg(column));
+            else if (qMin(size, captionWidth) > viewport)
+                fault(view, QStringLiteral("%1 is wider than the list: no scrolling shows it whole").arg(column));
         }
     }
 
@@ -209,7 +249,7 @@ void throughEveryPage(QWidget* window, const std::function<void()>& check)
         for (int i = 0; i < tabs->count(); ++i) {
             if (!tabs->isTabEnabled(i) || i == first) continue;
             tabs->setCurrentIndex(i);
-            settle();
+            test::settle();
             check();
         }
         tabs->setCurrentIndex(first);
@@ -218,29 +258,19 @@ void throughEveryPage(QWidget* window, const std::function<void()>& check)
 
 TEST(WindowFit, everyWindowShowsItsTextsWholeAtItsOpeningSize)
 {
-    QStringList names;
-    {
-        test::TestServices t;
-        registerEveryWindow(t.services);
-        names = t.windows.names();
-    }
-    ASSERT_GT(names.size(), 40);
+    test::TestServices ts;
+    test::QuietPrompt quiet;
+    ts.services.prompt = &quiet;
     QStringList faults;
-    for (const QString& name : names) {
-        // Each window in a program of its own, so that nothing another
-        // window left open changes its size.
-        test::TestServices t;
-        registerEveryWindow(t.services);
-        QWidget* w = t.windows.open(name, OpenMode::Modeless);
-        settle();
-        if (!w) continue;
+    const auto windows = test::forEveryWindow(ts, [&](const QString& name, QWidget* w, WindowService&) {
         // A folder given in KV_WINDOW_SHOTS gets each window's picture as it opens, to look at.
         if (const QString shots = qEnvironmentVariable("KV_WINDOW_SHOTS"); !shots.isEmpty())
             w->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
         Sweep sweep(name);
         throughEveryPage(w, [&] { sweep.check(w); });
         faults << sweep.faults;
-    }
+    });
+    ASSERT_GT(windows.opened, 40);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts cut:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -5,6 +5,7 @@
 #include "sales/Sales.h"
 #include "sales/Windows.h"
 #include "widgets/FlexGrid.h"
+#include "widgets/TextFit.h"
 #include "widgets/MaskEdBox.h"
 #include "support/Clicks.h"
 #include "support/FileFaults.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -268,6 +270,18 @@ TEST(CashBookWindow, EveryAmountShowsWhole)
             EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width()) << total;
         }
     }
+}
+
+TEST(CashBookWindow, AFeeReceiptsCostCentreShowsWholeWithoutScrollingSideways)
+{
+    Caixa f;
+    CashBookWindow* w = f.open();
+    FlexGrid* g = w->grid();
+    const int cell = g->columnWidth(7);
+    for (const char* month : {"MENSALIDADE FEVEREIRO", "MENSALIDADE SETEMBRO", "MENSALIDADE DEZEMBRO"})
+        EXPECT_GE(cell, columnWidthToShow(g, QString::fromUtf8(month))) << month;
+    const int end = g->horizontalHeader()->sectionPosition(7) + cell;
+    EXPECT_LE(end, g->viewport()->width());
 }
 
 TEST(CashBookWindow, CounterSaleDeletionGivesTheStockBack)

@@ -86,6 +86,34 @@ TEST_F(Generation, TellsItsProgressOverEveryFeeOfTheMonth)
     EXPECT_EQ(told.last().first, r.billed.size());
 }
 
+// "Cancelar" on the dialog of a generation reaches the rule on its own
+// thread: wherever the stop is seen before the commit, at the start, on the
+// write's first fee or after its last, the ledger's bytes stay as they were.
+TEST_F(Generation, AStopSeenBeforeTheCommitLeavesTheLedgerAsItWas)
+{
+    const struct {
+        const char* when;
+        bool atOnce;   // asked before the generation starts
+        qint64 atFee;  // else asked when the write tells this many fees done (-1: the last)
+    } cases[] = {{"before it starts", true, 0}, {"on the first fee", false, 0}, {"after the last fee", false, -1}};
+    for (const auto& c : cases) {
+        TestFolder g;
+        seedFeeFixture(g);
+        FeeGeneration(g.data()).generate(3, QStringLiteral("2026"));
+        const QByteArray before = bytesOf(g.file(kLedger));
+        StopSwitch stop;
+        if (c.atOnce) stop.stop();
+        const Progress progress = [&](qint64 done, qint64 total) {
+            if (done == (c.atFee < 0 ? total : c.atFee)) stop.stop();
+        };
+        EXPECT_THROW(FeeGeneration(g.data()).generate(4, QStringLiteral("2026"), progress, &stop), WorkStopped) << c.when;
+        EXPECT_EQ(bytesOf(g.file(kLedger)), before) << c.when;
+
+        // Nothing of the stopped month stands in the way of its generation.
+        EXPECT_EQ(FeeGeneration(g.data()).generate(4, QStringLiteral("2026")).added.size(), 3) << c.when;
+    }
+}
+
 TEST_F(Generation, FebruaryBillsTheMonthlyPlansOnTheLastDay)
 {
     const GenerationResult r = gen.generate(2, QStringLiteral("2026"));

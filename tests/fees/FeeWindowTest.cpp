@@ -12,11 +12,17 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 using namespace kv;
 using namespace kv::test;
@@ -176,6 +182,119 @@ TEST(FeeWindow, TheGenerationEndsWithTheArrowWhateverItsOutcome)
         }
         else EXPECT_EQ(t.prompt.shown().size(), 1) << c.what;
     }
+}
+
+// The dialog over a running generation, once it shows; null before and after.
+QProgressDialog* generationDialog()
+{
+    auto* d = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    return d && d->isVisible() ? d : nullptr;
+}
+
+QPushButton* stopButton(QProgressDialog* dialog)
+{
+    for (auto* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Cancelar")) return b;
+    return nullptr;
+}
+
+// Tens of thousands of enrolments read, checked and written: the window's
+// own thread keeps ticking (no gap of 300 ms, where a person would see it
+// frozen), the progress dialog with "Cancelar" shows meanwhile, and the lists
+// and totals come out whole.
+TEST(FeeWindow, AGenerationOfThousandsLeavesTheWindowAnswering)
+{
+    constexpr int kMembers = 30000;
+    Contas t;
+    {
+        Connection members = t.folder.open(QStringLiteral("ALU.Mdb"));
+        Connection enrolments = t.folder.open(QStringLiteral("MOALU.MDB"));
+        members.begin();
+        enrolments.begin();
+        RowInserter member = members.inserter(QStringLiteral("alu"), {"m1", "m2", "m13"});
+        RowInserter enrolment = enrolments.inserter(QStringLiteral("MOALU"), {"NUMERO", "P1", "P2", "P3", "P5", "PL", "mm4"});
+        for (int i = 0; i < kMembers; ++i) {
+            const QString code = QStringLiteral("%1").arg(10000 + i, 6, 10, QLatin1Char('0'));
+            member.add({code, QStringLiteral("ALUNO %1").arg(i), QStringLiteral("ATIVO")});
+            enrolment.add({code, QStringLiteral("PILATES"), QStringLiteral("0007"), QStringLiteral("05"), QStringLiteral("70,00"),
+                           QStringLiteral("MENSAL"), QStringLiteral("1")});
+        }
+        members.commit();
+        enrolments.commit();
+    }
+    t.open();
+
+    QElapsedTimer clock;
+    qint64 lastTick = 0, longestGap = 0;
+    bool dialogShown = false;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+        if (QProgressDialog* d = generationDialog()) dialogShown = dialogShown || stopButton(d);
+    });
+    clock.start();
+    ticks.start(10);
+    t.generate("ABRIL");
+    ticks.stop();
+    longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+
+    EXPECT_TRUE(dialogShown) << "no dialog with \"Cancelar\" while the month was generated";
+    EXPECT_LT(longestGap, 300) << "the window did not answer for " << longestGap << " ms";
+    EXPECT_EQ(t.label("TT2"), QString::number(kMembers + 4));
+    EXPECT_EQ(t.label("T1"), QStringLiteral("2.101.530,00"));
+    EXPECT_EQ(t.grid("Grid1")->dataRows(), kMembers + 4);
+    EXPECT_EQ(t.grid("Grid1")->textMatrix(kMembers + 4, 0), QStringLiteral("DIEGO ROCHA"));
+    EXPECT_EQ(t.ledgerCount(), kMembers + 3);
+    EXPECT_FALSE(generationDialog());
+    EXPECT_FALSE(isBusyPointer());
+}
+
+// "Cancelar" pressed while the generation waits for the ledger (another desk
+// is writing it): the month is not written, the ledger's bytes stay as they
+// were, and the window says so and shows no lists.
+TEST(FeeWindow, CancelarStopsTheGenerationBeforeItWrites)
+{
+    Contas t;
+    t.open();
+    const QString ledger = t.folder.file(kLedger);
+    const QByteArray before = bytesOf(ledger);
+    std::optional<Connection> otherDesk = t.folder.open(kLedger);
+    otherDesk->begin();
+    bool pressed = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QProgressDialog* d = generationDialog(); d && !pressed) {
+            if (QPushButton* stop = stopButton(d)) {
+                QTest::mouseClick(stop, Qt::LeftButton);
+                pressed = true;
+            }
+        }
+        // Pressed or not, the other desk lets the ledger go in time.
+        if (otherDesk && (pressed || waited.elapsed() > 2000)) {
+            otherDesk->rollback();
+            otherDesk.reset();
+        }
+    });
+    watch.start(10);
+    t.generate("ABRIL");
+    watch.stop();
+
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(t.prompt.lastText(), QStringLiteral("Geração interrompida: nenhuma mensalidade foi lançada."));
+    EXPECT_EQ(bytesOf(ledger), before);
+    EXPECT_EQ(t.grid("Grid1")->rows(), 1);
+    EXPECT_EQ(t.grid("Grid20")->rows(), 1);
+    EXPECT_EQ(t.label("TT2"), QStringLiteral("0"));
+    EXPECT_FALSE(isBusyPointer());
+
+    // The month is generated whole afterwards.
+    t.generate("ABRIL");
+    EXPECT_EQ(t.ledgerCount(), 3);
+    EXPECT_EQ(t.label("TT2"), QStringLiteral("4"));
 }
 
 TEST(FeeWindow, ListingsAndDeletion)

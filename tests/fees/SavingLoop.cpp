@@ -151,10 +151,9 @@ int saveSales(const DataFolder& folder)
                              QStringLiteral("0,00")};
             for (qint64 k = 0; k <= next % 3; ++k) {
                 const QString name = names.at(int((next + k) % names.size()));
-                const std::optional<registers::Record> product = products.findByDescription(name);
+                const std::optional<sales::Product> product = products.findByDescription(name);
                 if (!product) return fail(QStringLiteral("produto sumiu: ") + name);
-                sale.lines << sales::saleLine(QString::number(k + 1), name, product->value(QStringLiteral("A7")),
-                                              product->value(QStringLiteral("A2")));
+                sale.lines << sales::saleLine(QString::number(k + 1), name, product->price, product->barcode);
             }
             say(QStringLiteral("sale ") + store.save(sale, clock.today()));
         } catch (const DbError& e) {
@@ -176,7 +175,7 @@ int addMembers(const DataFolder& folder)
     members::Enrolment enrolment;
     enrolment.modality = QStringLiteral("MUSCULAÇÃO");
     enrolment.classCode = QStringLiteral("0001");
-    enrolment.dueDay = QStringLiteral("10");
+    enrolment.dueDay = 10;
     enrolment.value = Money::fromCents(12000);
     enrolment.plan = QStringLiteral("MENSAL");
     enrolment.months.fill(true);
@@ -186,11 +185,11 @@ int addMembers(const DataFolder& folder)
         waited.start();
         try {
             members::Member m;
-            m.set(QStringLiteral("m1"), store.nextCode());
-            m.set(QStringLiteral("m2"), QStringLiteral("ALUNO %1-%2").arg(desk).arg(n));
-            m.set(QStringLiteral("m13"), members::kActive);
+            m.code = store.nextCode();
+            m.name = QStringLiteral("ALUNO %1-%2").arg(desk).arg(n);
+            m.status = members::MemberStatus::Active;
             const SavedRecord saved = store.save(m, LoadedRow(), {enrolment}, kToday);
-            say(QStringLiteral("member %1 %2").arg(saved.code, m.name()));
+            say(QStringLiteral("member %1 %2").arg(saved.code, m.name));
         } catch (const DbError& e) {
             if (e.kind() != DataFailure::Busy) return fail(e.message());
             say(QStringLiteral("busy %1").arg(waited.elapsed()));
@@ -256,7 +255,7 @@ int saveLoaded(const DataFolder& folder)
             auto product = products.loadByCode(code);
             if (!product) return fail(QStringLiteral("produto sumiu: ") + code);
             QThread::msleep(3);
-            product->record.insert(QStringLiteral("A7"), Money::fromCents(100 + n % 900).format());
+            product->record.price = Money::fromCents(100 + n % 900).format();
             const sales::ProductStore::Saved saved = products.save(product->record, product->row);
             if (saved.how.outcome == SaveOutcome::DeletedElsewhere) return fail(QStringLiteral("produto apagado: ") + code);
             say((saved.how.written() ? QStringLiteral("product ") : QStringLiteral("changed product ")) + code);
@@ -295,7 +294,7 @@ int moveStockAndSettle(const DataFolder& folder)
             if (!moved) return fail(QStringLiteral("produto sumiu"));
             const sales::Movement m{movements.nextNumber(), n % 2 == 0 ? sales::kEntrada : sales::kSaida,
                                     dates::show(clock.today()), {}, {}, QStringLiteral("2,00"),
-                                    {{moved->value(QStringLiteral("A1")), moved->value(QStringLiteral("CD")), QStringLiteral("2"),
+                                    {{moved->description, moved->code, QStringLiteral("2"),
                                       QStringLiteral("1,00"), QStringLiteral("2,00")}}};
             if (!movements.save(m).written()) return fail(QStringLiteral("movimento não gravado"));
             say(QStringLiteral("moved ") + m.lines.first().code);
@@ -303,8 +302,7 @@ int moveStockAndSettle(const DataFolder& folder)
             const auto sold = products.findByCode(codes.at((n + 1) % codes.size()));
             if (!sold) return fail(QStringLiteral("produto sumiu"));
             sales::Sale sale{{}, QStringLiteral("DINHEIRO"), {}, Money(), Money(), QStringLiteral("0,00")};
-            sale.lines << sales::saleLine(QStringLiteral("1"), sold->value(QStringLiteral("A1")), sold->value(QStringLiteral("A7")),
-                                          sold->value(QStringLiteral("A2")));
+            sale.lines << sales::saleLine(QStringLiteral("1"), sold->description, sold->price, sold->barcode);
             say(QStringLiteral("sale ") + sales.save(sale, clock.today()));
 
             const QVariant open = Connection::open(folder, payables::ContasPagar::kFile)

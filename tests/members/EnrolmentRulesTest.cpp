@@ -48,22 +48,21 @@ TEST(EnrolmentRules, DueDayAndAmountsOfTheEntryLine)
         }
         else EXPECT_FALSE(day) << typed;
     }
-    const std::pair<const char*, const char*> launched[] = {{"7", "07"}, {"", "01"}, {"00", "01"}, {"0", "01"}, {"15", "15"}};
-    for (const auto& [typed, expected] : launched)
-        EXPECT_EQ(launchedDueDay(QString::fromLatin1(typed)), QString::fromLatin1(expected)) << typed;
+    const std::pair<const char*, int> launched[] = {{"7", 7}, {"", 1}, {"00", 1}, {"0", 1}, {"15", 15}};
+    for (const auto& [typed, expected] : launched) EXPECT_EQ(launchedDueDay(QString::fromLatin1(typed)), expected) << typed;
     const std::pair<const char*, const char*> amounts[] = {
         {"1250", "1.250,00"}, {"10,555", "10,56"}, {",", "0,00"}, {"", "0,00"}, {"0,5", "0,50"}};
     for (const auto& [typed, expected] : amounts)
         EXPECT_EQ(launchedAmount(QString::fromLatin1(typed)).format(), QString::fromLatin1(expected)) << typed;
 }
 
-TEST(EnrolmentRules, GridCellsCarryEveryFieldBothWays)
+TEST(EnrolmentRules, GridCellsShowEveryField)
 {
     Enrolment e;
     e.modality = QStringLiteral("MUSCULAÇÃO");
     e.classCode = QStringLiteral("0003");
-    e.dueDay = QStringLiteral("07");
-    e.firstDue = QStringLiteral("05/04/2026");
+    e.dueDay = 7;
+    e.firstDue = QDate(2026, 4, 5);
     e.value = Money::fromCents(125000);
     e.teacher = QStringLiteral("CARLOS");
     e.teacherValue = Money::fromCents(50);
@@ -74,7 +73,7 @@ TEST(EnrolmentRules, GridCellsCarryEveryFieldBothWays)
     EXPECT_EQ(cells.mid(0, 9).join(QLatin1Char('|')),
               QStringLiteral("MUSCULAÇÃO|0003|07|05/04/2026|1.250,00|CARLOS|0,50|BIMESTRAL|1"));
     EXPECT_EQ(cells.at(9), QStringLiteral("0"));
-    EXPECT_EQ(fromGridCells(cells), e);
+    EXPECT_EQ(cells.mid(8).join(QString()), QStringLiteral("101010101010"));
     EXPECT_EQ(gridCaptions().size(), 20);
 }
 

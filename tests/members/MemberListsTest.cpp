@@ -139,7 +139,7 @@ TEST(FeeHistoryAndAttendance, ReadAndDelete)
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all[0].amount.formatList(), QStringLiteral("1.234,50"));
     EXPECT_EQ(all[1].amount.formatList(), QStringLiteral(",50"));
-    EXPECT_EQ(all[1].paidOn, QStringLiteral("04/02/2026"));
+    EXPECT_EQ(all[1].paidOn, QDate(2026, 2, 4));
     EXPECT_EQ(receivablesOf(f.data(), QStringLiteral("ANA"), true).size(), 2);
     EXPECT_TRUE(deleteReceivable(f.data(), QStringLiteral("0000003")));
     EXPECT_FALSE(deleteReceivable(f.data(), QStringLiteral("0000003")));

@@ -290,8 +290,9 @@ TEST(NamePick, EnterTakesTheHighlightedMemberAsTheDoubleClickDoes)
         {"MA", {Qt::Key_Return, Qt::Key_Down, Qt::Key_Return}, "0042"},   // the one moved to
         {"mari", {Qt::Key_Return}, "0042"},                                // the only one left
         {"X", {Qt::Key_Return, Qt::Key_Return}, ""},                       // nobody: nothing taken, nothing closed
-        {"MA", {Qt::Key_Down, Qt::Key_Up}, ""},                           // the arrows stay in the name
-        {"MA", {Qt::Key_Down, Qt::Key_Return, Qt::Key_Return}, "0043"},   // so Enter still leads to the first
+        {"MA", {Qt::Key_Down, Qt::Key_Return}, "0043"},                   // Down goes into the list, on the first
+        {"MA", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "0042"},     // and on down it
+        {"X", {Qt::Key_Down, Qt::Key_Return}, ""},                        // an empty list is not entered
     };
     for (const Case& c : cases) {
         QWidget holder;

@@ -18,9 +18,9 @@ const QDate kToday(2026, 3, 10);
 Member member(const char* code, const char* name, const char* status = "ATIVO")
 {
     Member m;
-    m.set(QStringLiteral("m1"), QString::fromUtf8(code));
-    m.set(QStringLiteral("m2"), QString::fromUtf8(name));
-    m.set(QStringLiteral("m13"), QString::fromUtf8(status));
+    m.code = QString::fromUtf8(code);
+    m.name = QString::fromUtf8(name);
+    m.setStatusWord(QString::fromUtf8(status));
     return m;
 }
 
@@ -29,7 +29,7 @@ Enrolment enrolment(const char* modality, const char* klass, qint64 cents)
     Enrolment e;
     e.modality = QString::fromUtf8(modality);
     e.classCode = QString::fromUtf8(klass);
-    e.dueDay = QStringLiteral("05");
+    e.dueDay = 5;
     e.value = Money::fromCents(cents);
     e.plan = QStringLiteral("MENSAL");
     e.months.fill(true);
@@ -90,8 +90,8 @@ TEST(MemberStore, SavingTwiceRewritesOneRowAndReplacesTheEnrolments)
     TestFolder f;
     const MemberStore store(f.data());
     Member m = member("0001", "MARIA SOUZA");
-    m.set(QStringLiteral("m3"), QStringLiteral("15/06/2000"));
-    m.set(QStringLiteral("mm3"), QStringLiteral("1"));
+    m.birthDate = QDate(2000, 6, 15);
+    m.months[2] = true;
     EXPECT_EQ(store.save(m, LoadedRow(), {enrolment("MUSCULAÇÃO", "0001", 12500), enrolment("NATAÇÃO", "0002", 9000)}, kToday)
                   .code,
               QStringLiteral("0001"));
@@ -112,14 +112,95 @@ TEST(MemberStore, SavingTwiceRewritesOneRowAndReplacesTheEnrolments)
 
     const std::optional<Member> found = store.findByCode(QStringLiteral("0001"));
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->birthDate(), QStringLiteral("15/06/2000"));
-    EXPECT_EQ(found->value(QStringLiteral("MM3")), QStringLiteral("1"));
+    EXPECT_EQ(found->birthDate, QDate(2000, 6, 15));
+    EXPECT_TRUE(found->months[2]);
     // An empty plan end is stored as today.
-    EXPECT_EQ(found->value(QStringLiteral("FPLANO")), QStringLiteral("10/03/2026"));
+    EXPECT_EQ(found->planEnd, kToday);
 
     // No enrolments in the window: the member keeps none.
     (void)store.save(m, loadedRow(store, "0001"), {}, kToday);
     EXPECT_TRUE(store.enrolments(QStringLiteral("0001")).isEmpty());
+}
+
+// A member with every field given a value of its own: a field the column map
+// leaves out comes back empty.
+Member everyFieldSet()
+{
+    Member m;
+    int n = 0;
+    const auto next = [&n] { return QStringLiteral("T%1").arg(++n); };
+    for (QString Member::*text :
+         {&Member::name, &Member::sex, &Member::civilStatus, &Member::age, &Member::heardFrom, &Member::height, &Member::cpf,
+          &Member::rg, &Member::street, &Member::district, &Member::city, &Member::state, &Member::postalCode, &Member::phone,
+          &Member::secondPhone, &Member::password, &Member::emergencyContact, &Member::email, &Member::father, &Member::mother,
+          &Member::guardian, &Member::accessMessage, &Member::photo, &Member::cardValidity, &Member::plan, &Member::modality})
+        m.*text = next();
+    m.code = QStringLiteral("0007");
+    m.birthDate = QDate(2000, 6, 15);
+    m.enrolledOn = QDate(2026, 1, 2);
+    m.cancelledOn = QDate(2026, 2, 3);
+    m.planEnd = QDate(2027, 1, 5);
+    m.setStatusWord(QStringLiteral("SUSPENSO"));
+    m.months = {true, false, false, true, false, true, false, false, false, false, false, true};
+    return m;
+}
+
+TEST(MemberRecord, EveryFieldSurvivesTheSaveAndTheLoad)
+{
+    TestFolder f;
+    const MemberStore store(f.data());
+    const Member m = everyFieldSet();
+    Enrolment e = enrolment("NATAÇÃO", "0002", 9050);
+    e.dueDay = 7;
+    e.firstDue = QDate(2026, 4, 5);
+    e.teacher = QStringLiteral("CARLOS");
+    e.teacherValue = Money::fromCents(2010);
+    e.plan = QStringLiteral("BIMESTRAL");
+    e.months = {true, false, true, false, true, false, true, false, true, false, true, false};
+    Enrolment none = enrolment("PILATES", "0003", 100);
+    none.dueDay = 0;
+    ASSERT_TRUE(store.save(m, LoadedRow(), {e, none}, kToday).written());
+
+    const auto loaded = store.load(MemberKey::Code, QStringLiteral("0007"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->record, m);
+    const QList<StoredEnrolment> stored = store.enrolments(QStringLiteral("0007"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(static_cast<const Enrolment&>(stored[0]), e);
+    EXPECT_EQ(static_cast<const Enrolment&>(stored[1]), none);
+    EXPECT_EQ(stored[0].status, QStringLiteral("SUSPENSO"));
+
+    // The stored forms other readers rely on: dates "dd/mm/yyyy", the due day
+    // with its leading zero, an empty first due date and due day as "".
+    EXPECT_EQ(count(f, kMembersFile, "SELECT m3 || '|' || m4 || '|' || m5 || '|' || FPLANO || '|' || m13 || '|' || mm1 || mm2 FROM alu"),
+              QStringLiteral("15/06/2000|02/01/2026|03/02/2026|05/01/2027|SUSPENSO|10"));
+    EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT group_concat(P3 || '|' || P4, ',') FROM (SELECT * FROM MOALU ORDER BY rowid)"),
+              QStringLiteral("07|05/04/2026,|"));
+
+    // Saved again as loaded, the row reads the same.
+    ASSERT_TRUE(store.save(loaded->record, loaded->row, {e, none}, kToday).written());
+    EXPECT_EQ(store.findByCode(QStringLiteral("0007")), m);
+}
+
+TEST(MemberRecord, WordsAndDatesOutsideTheFieldsAreWrittenBackAsStored)
+{
+    // A status no list offers (typed, or in another letter case), no date or
+    // a date that is no day: a save of the member loaded leaves each as it was.
+    const std::pair<const char*, const char*> statuses[] = {{"SUSPENSO", "SUSPENSO"}, {"ativo", "ativo"}, {"", ""}};
+    for (const auto& [word, kept] : statuses) {
+        SCOPED_TRACE(word);
+        TestFolder f;
+        f.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1, m2, m3, m4, m5, m13) VALUES ('0001', 'ANA', '', '', '31/02/2026', ?)"),
+               {QString::fromUtf8(word)});
+        const MemberStore store(f.data());
+        const auto loaded = store.load(MemberKey::Code, QStringLiteral("0001"));
+        ASSERT_TRUE(loaded);
+        EXPECT_FALSE(loaded->record.isActive());
+        EXPECT_TRUE(loaded->record.cancelledOn.isNull());
+        ASSERT_TRUE(store.save(loaded->record, loaded->row, {}, kToday).written());
+        EXPECT_EQ(count(f, kMembersFile, "SELECT m13 || '|' || m3 || '|' || m4 || '|' || m5 FROM alu"),
+                  QString::fromUtf8(kept) + QStringLiteral("|||31/02/2026"));
+    }
 }
 
 TEST(MemberStore, AnEmptiedDateKeepsTheStoredOneOtherFieldsAreEmptied)
@@ -127,18 +208,18 @@ TEST(MemberStore, AnEmptiedDateKeepsTheStoredOneOtherFieldsAreEmptied)
     TestFolder f;
     const MemberStore store(f.data());
     Member m = member("0001", "ANA");
-    m.set(QStringLiteral("m3"), QStringLiteral("01/02/1990"));
-    m.set(QStringLiteral("m5"), QStringLiteral("03/04/2025"));
-    m.set(QStringLiteral("m14"), QStringLiteral("RUA A"));
+    m.birthDate = QDate(1990, 2, 1);
+    m.cancelledOn = QDate(2025, 4, 3);
+    m.street = QStringLiteral("RUA A");
     (void)store.save(m, LoadedRow(), {}, kToday);
-    m.set(QStringLiteral("m3"), QString());
-    m.set(QStringLiteral("m5"), QString());
-    m.set(QStringLiteral("m14"), QString());
+    m.birthDate = QDate();
+    m.cancelledOn = QDate();
+    m.street = QString();
     (void)store.save(m, loadedRow(store, "0001"), {}, kToday);
     const Member stored = *store.findByCode(QStringLiteral("0001"));
-    EXPECT_EQ(stored.birthDate(), QStringLiteral("01/02/1990"));
-    EXPECT_EQ(stored.value(QStringLiteral("m5")), QStringLiteral("03/04/2025"));
-    EXPECT_EQ(stored.value(QStringLiteral("m14")), QString());
+    EXPECT_EQ(stored.birthDate, QDate(1990, 2, 1));
+    EXPECT_EQ(stored.cancelledOn, QDate(2025, 4, 3));
+    EXPECT_EQ(stored.street, QString());
 }
 
 TEST(MemberStore, AMemberWithoutCodeTakesTheNextCode)
@@ -211,8 +292,8 @@ TEST(MemberStore, ALoadedMemberIsWrittenOnlyOverTheRowItWasReadFrom)
         auto loaded = store.load(MemberKey::Name, QStringLiteral("ana"));
         ASSERT_TRUE(loaded);
         c.meanwhile(store);
-        loaded->record.set(QStringLiteral("m2"), QStringLiteral("ANA MARIA"));
-        loaded->record.set(QStringLiteral("m13"), QString::fromLatin1(c.statusTyped));
+        loaded->record.name = QStringLiteral("ANA MARIA");
+        loaded->record.setStatusWord(QString::fromLatin1(c.statusTyped));
         EXPECT_EQ(store.save(loaded->record, loaded->row, {}, kToday).outcome, c.outcome);
         EXPECT_EQ(count(f, kMembersFile, "SELECT m2 || '|' || m13 FROM alu"), QString::fromLatin1(c.stored));
         EXPECT_EQ(count(f, kMembersFile, "SELECT count(*) FROM alu"), QString::fromLatin1(*c.stored == '<' ? "0" : "1"));
@@ -360,7 +441,7 @@ TEST(MemberStore, LookUpsCompareWholeValuesAsData)
             continue;
         }
         ASSERT_TRUE(m) << value;
-        EXPECT_EQ(m->code(), QString::fromLatin1(code)) << value;
+        EXPECT_EQ(m->code, QString::fromLatin1(code)) << value;
     }
 }
 
@@ -376,13 +457,13 @@ TEST(MemberStore, TotalsNamesAndSingleFieldChanges)
     EXPECT_EQ(memberNamesFrom(f.data(), QString(), kNamesListed), (QStringList{QStringLiteral("ANA"), QStringLiteral("ZÉ")}));
 
     EXPECT_TRUE(store.setStatusByName(QStringLiteral("ana"), QStringLiteral("ATIVO")));
-    EXPECT_EQ(store.findByCode(QStringLiteral("0002"))->status(), QStringLiteral("ATIVO"));
+    EXPECT_EQ(store.findByCode(QStringLiteral("0002"))->statusWord(), QStringLiteral("ATIVO"));
     EXPECT_EQ(store.activeCount(), 3);
     EXPECT_TRUE(store.setStatusByCode(QStringLiteral("0003"), QStringLiteral("DESISTENTE")));
     EXPECT_FALSE(store.setStatusByCode(QStringLiteral("0009"), QStringLiteral("ATIVO")));
     EXPECT_TRUE(store.setCardValidity(QStringLiteral("0001"), QStringLiteral("12/2026")));
     EXPECT_FALSE(store.setCardValidity(QStringLiteral("12"), QStringLiteral("12/2026")));
-    EXPECT_EQ(store.findByCode(QStringLiteral("0001"))->cardValidity(), QStringLiteral("12/2026"));
+    EXPECT_EQ(store.findByCode(QStringLiteral("0001"))->cardValidity, QStringLiteral("12/2026"));
 }
 
 namespace {

@@ -297,6 +297,37 @@ TEST(MemberWindow, ADoubleClickTakesARowBackIntoTheEntryLine)
     EXPECT_EQ(a.stored(kEnrolmentsFile, "SELECT count(*) FROM MOALU"), QStringLiteral("0"));
 }
 
+// The save writes the enrolments the window holds, not the grid's text read
+// back: a stored text the grid cannot show cell for cell (a tab pasted into
+// a teacher's name) is written back as it was, with every other field.
+TEST(MemberWindow, ASaveWritesTheEnrolmentsAsHeldNotAsTheGridShowsThem)
+{
+    Aluno a;
+    a.addMember("0001", "ANA");
+    const char* columns = "NUMERO, m2, m1, P1, P2, P3, P4, P5, P6, P7, PL, mm1, mm2, mm3, mm4, mm5, mm6, mm7, mm8, mm9, mm10, mm11, mm12";
+    a.folder.exec(kEnrolmentsFile,
+                  QStringLiteral("INSERT INTO MOALU (%1) VALUES "
+                                 "('0001', 'ANA', 'ATIVO', 'NATAÇÃO', '0003', '07', '05/04/2026', '90,00', 'LU\tCAS', '1,50', 'BIMESTRAL', "
+                                 "'1', '0', '1', '0', '1', '0', '1', '0', '1', '0', '1', '0'), "
+                                 "('0001', 'ANA', 'ATIVO', 'PILATES', '0004', '15', '', '80,00', 'BIA', '0,00', 'MENSAL', "
+                                 "'1', '1', '1', '1', '1', '1', '1', '1', '1', '1', '1', '1')")
+                      .arg(QString::fromLatin1(columns)));
+    const QString rows = QStringLiteral("SELECT group_concat(%1, '|') FROM (SELECT * FROM MOALU ORDER BY rowid)")
+                             .arg(QString::fromLatin1(columns).replace(QStringLiteral(", "), QStringLiteral(" || ';' || ")));
+    const QString before = a.folder.value(kEnrolmentsFile, rows);
+    MemberWindow* w = a.open();
+    a.typeAndLeave(w, "M1", QStringLiteral("1"));
+    ASSERT_EQ(w->enrolmentGrid()->dataRows(), 2);
+    a.click(w, "SSCommand1");
+    EXPECT_EQ(a.folder.value(kEnrolmentsFile, rows), before);
+
+    // The row taken back is the one double-clicked; the other is saved.
+    emit w->enrolmentGrid()->rowDoubleClicked(w->enrolmentGrid()->fixedRows() + 1);
+    EXPECT_EQ(a.text(w, "P1"), QStringLiteral("PILATES"));
+    a.click(w, "SSCommand1");
+    EXPECT_EQ(a.folder.value(kEnrolmentsFile, rows), before.section(QLatin1Char('|'), 0, 0));
+}
+
 // A member blocked (or let in) while on screen: the window's save does not
 // write its old status back; the person is told, and the window shows the
 // member as stored. A member deleted meanwhile is not added again.

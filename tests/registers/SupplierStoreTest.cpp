@@ -1,3 +1,4 @@
+#include "base/Dates.h"
 #include "registers/SupplierStore.h"
 #include "support/TestFolder.h"
 
@@ -34,12 +35,11 @@ struct Suppliers {
         for (const Contact& c : store.contacts(code)) out << c.name;
         return out;
     }
-    static Record record(const QString& code, const QString& name)
+    static Supplier record(const QString& code, const QString& name)
     {
-        Record r;
-        for (const QString& c : SupplierStore::columns()) r.insert(c, QString());
-        r.insert(QStringLiteral("A1"), code);
-        r.insert(QStringLiteral("A2"), name);
+        Supplier r;
+        r.code = code;
+        r.companyName = name;
         return r;
     }
 };
@@ -62,9 +62,9 @@ TEST(SupplierStore, FirstSaveGivesTheFirstCodeAndStoresTheContactsUnderIt)
 {
     Suppliers s;
     EXPECT_EQ(s.store.nextCode(), QStringLiteral("000001"));
-    Record r = Suppliers::record(QString(), QStringLiteral("ACME LTDA"));
-    r.insert(QStringLiteral("A4"), QStringLiteral("10/12/2026"));
-    r.insert(QStringLiteral("A8"), QStringLiteral("11222333000181"));
+    Supplier r = Suppliers::record(QString(), QStringLiteral("ACME LTDA"));
+    r.registered = QDate(2026, 12, 10);
+    r.taxNumber = QStringLiteral("11222333000181");
     const QList<Contact> people{{QStringLiteral("JOÃO"), QString(), QStringLiteral("05/12")},
                                 {QStringLiteral("ANA"), QStringLiteral("ana@acme.com"), QString()}};
     EXPECT_EQ(s.store.save(r, people).code, QStringLiteral("000001"));
@@ -72,11 +72,38 @@ TEST(SupplierStore, FirstSaveGivesTheFirstCodeAndStoresTheContactsUnderIt)
 
     const auto found = s.store.findByCode(QStringLiteral("000001"));
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->value(QStringLiteral("A2")), QStringLiteral("ACME LTDA"));
-    EXPECT_EQ(found->value(QStringLiteral("A4")), QStringLiteral("10/12/2026"));
-    EXPECT_EQ(found->value(QStringLiteral("A8")), QStringLiteral("11222333000181"));
-    EXPECT_EQ(found->value(QStringLiteral("A34")), QString());
+    EXPECT_EQ(found->companyName, QStringLiteral("ACME LTDA"));
+    EXPECT_EQ(dates::show(found->registered), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(found->taxNumber, QStringLiteral("11222333000181"));
+    EXPECT_EQ(found->notes, QString());
     EXPECT_EQ(s.store.nextCode(), QStringLiteral("000002"));
+}
+
+// Every field comes back from the file as it was saved.
+TEST(SupplierStore, EveryFieldSurvivesASaveAndALoad)
+{
+    Supplier full;
+    full.code = QStringLiteral("000007");
+    full.companyName = QStringLiteral("ACME LTDA");
+    full.tradeName = QStringLiteral("ACME");
+    full.registered = QDate(2026, 12, 10);
+    int n = 0;
+    for (QString* f : {&full.phone, &full.secondPhone, &full.fax, &full.taxNumber, &full.stateRegistration, &full.address,
+                       &full.district, &full.city, &full.state, &full.postalCode, &full.site, &full.bank, &full.branch,
+                       &full.productLine, &full.account, &full.carrier, &full.notes})
+        *f = QStringLiteral("campo %1").arg(++n);
+    Supplier noDate = full;
+    noDate.registered = QDate();
+    for (const Supplier& supplier : {full, noDate}) {
+        Suppliers s;
+        ASSERT_TRUE(s.store.save(supplier, {}).written());
+        const auto loaded = s.store.loadByCode(supplier.code);
+        ASSERT_TRUE(loaded.record);
+        EXPECT_EQ(*loaded.record, supplier);
+        EXPECT_EQ(s.folder.value(kSuppliers, QStringLiteral("SELECT A4 FROM CLI")), dates::show(supplier.registered));
+        // Saved again unchanged, the row read is the row stored.
+        EXPECT_TRUE(s.store.save(*loaded.record, {}, loaded.row).written());
+    }
 }
 
 TEST(SupplierStore, NextCodeIsNumericAndNeverLandsOnAStoredSupplier)
@@ -94,7 +121,7 @@ TEST(SupplierStore, NextCodeIsNumericAndNeverLandsOnAStoredSupplier)
         EXPECT_EQ(s.store.save(Suppliers::record(QString(), QStringLiteral("NEW")), {}).code, QString::fromLatin1(expected));
         EXPECT_EQ(s.suppliers(), stored.size() + 1) << expected;
         for (const QString& code : stored)
-            EXPECT_EQ(s.store.findByCode(code)->value(QStringLiteral("A2")), QStringLiteral("OLD ") + code);
+            EXPECT_EQ(s.store.findByCode(code)->companyName, QStringLiteral("OLD ") + code);
     }
 }
 
@@ -105,12 +132,12 @@ TEST(SupplierStore, TheCodeDecidesBetweenOverwritingAndAdding)
     s.addContact(QStringLiteral("000003"), QStringLiteral("JOÃO"));
     (void)s.store.save(Suppliers::record(QStringLiteral("000003"), QStringLiteral("ACME NOVA")), {{QStringLiteral("ANA"), {}, {}}});
     EXPECT_EQ(s.suppliers(), 1);
-    EXPECT_EQ(s.store.findByCode(QStringLiteral("000003"))->value(QStringLiteral("A2")), QStringLiteral("ACME NOVA"));
+    EXPECT_EQ(s.store.findByCode(QStringLiteral("000003"))->companyName, QStringLiteral("ACME NOVA"));
     EXPECT_EQ(s.contactNames(QStringLiteral("000003")), QStringList{QStringLiteral("ANA")});
 
     (void)s.store.save(Suppliers::record(QStringLiteral("000042"), QStringLiteral("BETA")), {});
     EXPECT_EQ(s.suppliers(), 2);
-    EXPECT_EQ(s.store.findByCode(QStringLiteral("000042"))->value(QStringLiteral("A2")), QStringLiteral("BETA"));
+    EXPECT_EQ(s.store.findByCode(QStringLiteral("000042"))->companyName, QStringLiteral("BETA"));
 
     // An empty contact list leaves no contact rows.
     (void)s.store.save(Suppliers::record(QStringLiteral("000003"), QStringLiteral("ACME NOVA")), {});
@@ -145,7 +172,7 @@ TEST(SupplierStore, AFailedSaveLeavesTheOldSupplierAndContacts)
         EXPECT_THROW((void)s.store.save(Suppliers::record(QString(), QStringLiteral("NEW")), {{QStringLiteral("ANA"), {}, {}}}),
                      DbError);
         EXPECT_EQ(s.suppliers(), 1);
-        EXPECT_EQ(s.store.findByCode(QStringLiteral("000001"))->value(QStringLiteral("A2")), QStringLiteral("ACME"));
+        EXPECT_EQ(s.store.findByCode(QStringLiteral("000001"))->companyName, QStringLiteral("ACME"));
         EXPECT_EQ(s.folder.value(kContacts, QStringLiteral("SELECT group_concat(CD || ':' || A1) FROM CLI")),
                   QStringLiteral("000001:JOÃO"));
     }
@@ -191,9 +218,9 @@ TEST(SupplierStore, NamesAreComparedAsValues)
             continue;
         }
         ASSERT_TRUE(found) << name;
-        EXPECT_EQ(found->value(QStringLiteral("A1")), QString::fromLatin1(code)) << name;
+        EXPECT_EQ(found->code, QString::fromLatin1(code)) << name;
     }
-    EXPECT_EQ(s.store.findByName(QStringLiteral("acme ltda"))->value(QStringLiteral("A2")), QStringLiteral("ACME LTDA"));
+    EXPECT_EQ(s.store.findByName(QStringLiteral("acme ltda"))->companyName, QStringLiteral("ACME LTDA"));
 }
 
 TEST(SupplierStore, ListsInNameOrderAndTheShippedCarriers)
@@ -203,7 +230,7 @@ TEST(SupplierStore, ListsInNameOrderAndTheShippedCarriers)
     s.add(QStringLiteral("000002"), QStringLiteral("ALFA"));
     s.add(QStringLiteral("000003"), QStringLiteral("ALFA"));
     QStringList order;
-    for (const Record& r : s.store.allByName()) order << r.value(QStringLiteral("A1"));
+    for (const Supplier& r : s.store.allByName()) order << r.code;
     EXPECT_EQ(order, (QStringList{QStringLiteral("000002"), QStringLiteral("000003"), QStringLiteral("000001")}));
 
     const QStringList carriers = s.store.carriers();
@@ -216,7 +243,7 @@ TEST(SupplierStore, ListsInNameOrderAndTheShippedCarriers)
 
 QString codeOf(const SupplierStore::Step& step)
 {
-    return step.record ? step.record->value(QStringLiteral("A1")) : QStringLiteral("<none>");
+    return step.record ? step.record->code : QStringLiteral("<none>");
 }
 
 TEST(SupplierStore, BrowsingFollowsTheCodes)

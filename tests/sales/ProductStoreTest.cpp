@@ -60,12 +60,15 @@ TEST(ProductRules, NextCodeFollowsTheHighestStoredCode)
 TEST(ProductRules, SaveWritesWhatTheWindowStoresAndRewritesTheSameRow)
 {
     ProductFile p;
-    Record r{{QStringLiteral("CD"), QStringLiteral("00001")}, {QStringLiteral("A1"), QStringLiteral("água mineral")},
-             {QStringLiteral("A7"), QStringLiteral("2,555")}, {QStringLiteral("A9"), QString()},
-             {QStringLiteral("A8"), QStringLiteral(",")},     {QStringLiteral("A20"), QStringLiteral("BEBIDAS")}};
+    Product r;
+    r.code = QStringLiteral("00001");
+    r.description = QStringLiteral("água mineral");
+    r.price = QStringLiteral("2,555");
+    r.secondPrice = QStringLiteral(",");
+    r.group = QStringLiteral("BEBIDAS");
     const ProductStore::Saved first = p.store.save(r, {});
-    const Record& written = first.product;
-    EXPECT_EQ(written.value(QStringLiteral("A2")), QStringLiteral("00001"));
+    const Product& written = first.product;
+    EXPECT_EQ(written.barcode, QStringLiteral("00001"));
     EXPECT_EQ(p.stored(QStringLiteral("A1"), QStringLiteral("00001")), QStringLiteral("ÁGUA MINERAL"));
     EXPECT_EQ(p.stored(QStringLiteral("A2"), QStringLiteral("00001")), QStringLiteral("00001"));
     EXPECT_EQ(p.stored(QStringLiteral("A7"), QStringLiteral("00001")), QStringLiteral("2,56"));
@@ -73,8 +76,8 @@ TEST(ProductRules, SaveWritesWhatTheWindowStoresAndRewritesTheSameRow)
     EXPECT_EQ(p.stored(QStringLiteral("A9"), QStringLiteral("00001")), QStringLiteral("0"));
     EXPECT_EQ(p.stored(QStringLiteral("des"), QStringLiteral("00001")), QStringLiteral("0,00"));
 
-    r.insert(QStringLiteral("A9"), QStringLiteral("3"));
-    r.insert(QStringLiteral("A2"), QStringLiteral("789"));
+    r.stock = Quantity::units(3);
+    r.barcode = QStringLiteral("789");
     EXPECT_TRUE(p.store.save(r, first.row).how.written());
     EXPECT_EQ(p.folder.value(Products::kFile, QStringLiteral("SELECT count(*) FROM Cliente")), QStringLiteral("1"));
     // The stock of a stored product is the movements' and sales', whatever its box holds.
@@ -83,11 +86,74 @@ TEST(ProductRules, SaveWritesWhatTheWindowStoresAndRewritesTheSameRow)
     // Found by description in any letter case, and by barcode; texts with an
     // apostrophe are values like any other.
     ASSERT_TRUE(p.store.findByDescription(QStringLiteral("ÁGUA mineral")));
-    EXPECT_EQ(p.store.findByBarcode(QStringLiteral("789"))->value(QStringLiteral("CD")), QStringLiteral("00001"));
+    EXPECT_EQ(p.store.findByBarcode(QStringLiteral("789"))->code, QStringLiteral("00001"));
     EXPECT_FALSE(p.store.findByBarcode(QString()));
-    (void)p.store.save({{QStringLiteral("CD"), QStringLiteral("00002")}, {QStringLiteral("A1"), QStringLiteral("copo d'água")}},
-                       LoadedRow());
-    EXPECT_EQ(p.store.findByDescription(QStringLiteral("COPO D'ÁGUA"))->value(QStringLiteral("CD")), QStringLiteral("00002"));
+    Product cup;
+    cup.code = QStringLiteral("00002");
+    cup.description = QStringLiteral("copo d'água");
+    (void)p.store.save(cup, LoadedRow());
+    EXPECT_EQ(p.store.findByDescription(QStringLiteral("COPO D'ÁGUA"))->code, QStringLiteral("00002"));
+}
+
+// Every field comes back from the file as it was saved, whatever its kind.
+TEST(ProductRules, EveryFieldSurvivesASaveAndALoad)
+{
+    Product full;
+    full.code = QStringLiteral("00001");
+    full.description = QStringLiteral("LUVA DE BOXE");
+    full.barcode = QStringLiteral("7891234");
+    full.registered = QDate(2025, 3, 10);
+    full.ml = QStringLiteral("500");
+    full.supplier = QStringLiteral("ALFA ESPORTES");
+    full.minimumStock = *Quantity::parse(QStringLiteral("2,5"));
+    full.price = QStringLiteral("2,5");
+    full.secondPrice = QStringLiteral("1.234,56");
+    full.stock = *Quantity::parse(QStringLiteral("-3,25"));
+    full.groupNote = QStringLiteral("G1");
+    full.status = ProductStatus::Inactive;
+    full.hidden = QStringLiteral("oculto");
+    full.notes = QStringLiteral("linha 1\nlinha 2");
+    full.group = QStringLiteral("ACESSÓRIOS");
+    full.maxDiscount = QStringLiteral("10,00");
+    struct Case {
+        const char* name;
+        void (*change)(Product&);
+        const char* storedStatus;
+        const char* storedDate;
+    };
+    const Case cases[] = {
+        {"every field set", [](Product&) {}, "INATIVO", "10/03/2025"},
+        {"active", [](Product& p) { p.status = ProductStatus::Active; }, "ATIVO", "10/03/2025"},
+        {"a status word of its own",
+         [](Product& p) {
+             p.status = ProductStatus::Other;
+             p.otherStatus = QStringLiteral("SUSPENSO");
+         },
+         "SUSPENSO", "10/03/2025"},
+        {"no status, no date",
+         [](Product& p) {
+             p.setStatusWord(QString());
+             p.registered = QDate();
+         },
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProductFile p;
+        Product product = full;
+        c.change(product);
+        const ProductStore::Saved saved = p.store.save(product, {});
+        ASSERT_TRUE(saved.how.written());
+        const auto loaded = p.store.loadByCode(QStringLiteral("00001"));
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->record, product);
+        EXPECT_EQ(saved.product, product);
+        EXPECT_EQ(p.stored(QStringLiteral("A11 || '|' || A3"), QStringLiteral("00001")),
+                  QStringLiteral("%1|%2").arg(QString::fromLatin1(c.storedStatus), QString::fromLatin1(c.storedDate)));
+        // Saved again unchanged, the row stays as it was.
+        EXPECT_EQ(p.store.save(loaded->record, loaded->row).how.outcome, SaveOutcome::Saved);
+        EXPECT_EQ(p.store.loadByCode(QStringLiteral("00001"))->record, product);
+    }
 }
 
 // Another window or desk between the loading of a product and its save.
@@ -112,13 +178,13 @@ TEST(ProductRules, ALoadedProductIsWrittenOnlyOverTheRowItWasReadFromAndNeverIts
         auto loaded = p.store.loadByCode(QStringLiteral("00001"));
         ASSERT_TRUE(loaded);
         if (*c.meanwhile) p.folder.exec(Products::kFile, QString::fromLatin1(c.meanwhile));
-        loaded->record.insert(QStringLiteral("A7"), QStringLiteral("9,90"));
+        loaded->record.price = QStringLiteral("9,90");
         const ProductStore::Saved saved = p.store.save(loaded->record, loaded->row);
         EXPECT_EQ(saved.how.outcome, c.outcome);
         EXPECT_EQ(p.stored(QStringLiteral("A7 || '|' || A9"), QStringLiteral("00001")), QString::fromLatin1(c.stored));
         if (saved.how.written()) {
             // What the save answers is the product as stored: the window shows the stock moved.
-            EXPECT_EQ(saved.product.value(QStringLiteral("A9")), QString::fromLatin1(c.stored).section(QLatin1Char('|'), 1));
+            EXPECT_EQ(saved.product.stock.plain(), QString::fromLatin1(c.stored).section(QLatin1Char('|'), 1));
             EXPECT_EQ(p.store.save(saved.product, saved.row).how.outcome, SaveOutcome::Saved);
         }
     }

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Lays the filled gyms once and runs every benchmark on them in one go, then
+# prints the tables of bench/README.md as markdown: the desk beside its raw
+# floors on the middle gym, and how each cost grows from the smallest gym to
+# the largest (first run and warm, with peak memory).
+#
+#   bench/growth.sh            (about 10-15 minutes once the gyms are laid)
+#
+# Environment:
+#   FILLS   where the filled gyms are kept (default: /work/fills); each size in
+#           a folder of its own (10k, 50k, 100k), laid by korvanel-fill with
+#           --today 12/12/2026 the first time, under a lock, and never
+#           written afterwards: the benches that write work on copies.
+#   SIZES   the gyms (default: "10k 50k 100k"); MAIN: the one every bench runs
+#           on (default: 50k), the others run the window and receipt benches.
+#   BUILD   the Release build with -DKORVANEL_BENCH=ON (default: build-rel)
+#   RUNS    warm runs of each window case (default: 3)
+#   OUT     where each bench's output is kept (default: a new temporary folder)
+#   README  a page whose tables are rewritten in place (bench/README.md): the
+#           tables go between its markers "<!-- desk table -->" and
+#           "<!-- growth table -->" and the "<!-- end -->" after each.
+#
+# The tables alone again from a run's outputs: bench/growth_tables.py OUT 50k 10k 50k 100k
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD:-$here/build-rel}
+fills=${FILLS:-/work/fills}
+sizes=${SIZES:-10k 50k 100k}
+main=${MAIN:-50k}
+runs=${RUNS:-3}
+out=${OUT:-$(mktemp -d -t bench-growth.XXXXXX)}
+mkdir -p "$out" "$fills"
+
+for exe in korvanel-fill korvanel-window-bench korvanel-scale-bench korvanel-startup-bench korvanel-bench-checkin \
+    korvanel-generation-bench korvanel-receipt-bench; do
+    [ -x "$build/bench/$exe" ] || { echo "missing $build/bench/$exe (configure with -DKORVANEL_BENCH=ON)" >&2; exit 2; }
+done
+
+# A gym laid once: into a folder of its own beside the final one, moved in
+# place when whole, so that a folder by the size's name is always complete.
+lay() {
+    local size=$1 dir=$fills/$1 members=$((${1%k} * 1000))
+    flock "$fills/.lock" bash -c '
+        set -e
+        [ -f "$1/ALU.Mdb" ] && exit 0
+        rm -rf "$1.laying"
+        echo "laying $1 ($2 members) ..." >&2
+        "$3" "$1.laying" --members "$2" --today 12/12/2026 >&2
+        chmod a-w "$1.laying"/*
+        mv "$1.laying" "$1"' lay "$dir" "$members" "$build/bench/korvanel-fill"
+}
+for s in $sizes; do lay "$s"; done
+
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/xdg-$(id -u)}
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+# One bench on one gym; its output and its process's peak memory kept.
+run() {
+    local size=$1 bench=$2
+    shift 2
+    echo "== $bench on $size ($(date +%T))" >&2
+    /usr/bin/time -f "PEAK_KB %M" -o "$out/$size.$bench.peak" "$@" >"$out/$size.$bench.txt" 2>"$out/$size.$bench.err" || true
+}
+started=$(date +%s)
+for s in $sizes; do
+    gym=$fills/$s
+    run "$s" window "$build/bench/korvanel-window-bench" --gym "$gym" --runs "$runs" --cold --rows
+    run "$s" receipt "$build/bench/korvanel-receipt-bench" --gym "$gym"
+    if [ "$s" = "$main" ]; then
+        run "$s" scale "$build/bench/korvanel-scale-bench" --gym "$gym"
+        run "$s" startup "$build/bench/korvanel-startup-bench" --gym "$gym"
+        run "$s" checkin "$build/bench/korvanel-bench-checkin" --gym "$gym"
+        run "$s" generation "$build/bench/korvanel-generation-bench" --gym "$gym"
+    fi
+done
+echo "outputs kept in $out; $(( $(date +%s) - started )) s" >&2
+
+if [ -n "${README:-}" ]; then
+    python3 "$here/bench/growth_tables.py" --readme "$README" "$out" "$main" $sizes
+else
+    python3 "$here/bench/growth_tables.py" "$out" "$main" $sizes
+fi

@@ -1,0 +1,129 @@
+#pragma once
+#include "base/Money.h"
+#include "data/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace kv::members {
+
+// The member statuses; only "ATIVO" members are admitted and billed.
+inline const QString kActive = QStringLiteral("ATIVO");
+inline const QString kQuit = QStringLiteral("DESISTENTE");
+inline const QString kBlocked = QStringLiteral("BLOQUEADO");
+inline const QString kFormer = QStringLiteral("EX-ALUNO");
+inline const QString kOther = QStringLiteral("OUTROS");
+QStringList statusWords();
+
+// The five status words, and Unlisted for any other text the status box was
+// given (or none): such a word is kept as it was and written back unchanged.
+enum class MemberStatus { Active, Quit, Blocked, Former, Other, Unlisted };
+
+// Billing months January … December: true where a fee is charged.
+using BillingMonths = std::array<bool, 12>;
+
+// A member, one row of the member file. Dates are stored "dd/mm/yyyy"; a
+// date that is empty or not a real day reads as a null date.
+struct Member {
+    QString code;
+    QString name;  // the key that money and attendance records name the member by
+    QDate birthDate;
+    QDate enrolledOn;
+    QDate cancelledOn;
+    QString sex;
+    QString civilStatus;
+    QString age;  // as the age box holds it: worked out, or typed
+    QString heardFrom;
+    QString height;  // never shown: written back as read
+    QString cpf;     // the digits typed into the mask
+    QString rg;
+    MemberStatus status = MemberStatus::Unlisted;
+    QString unlistedStatus;  // the word of an Unlisted status ("" for none)
+    QString street;
+    QString district;
+    QString city;
+    QString state;
+    QString postalCode;
+    QString phone;
+    QString secondPhone;
+    QString password;  // the member's own, for the exercise card
+    QString emergencyContact;
+    QString email;
+    QString father;
+    QString mother;
+    QString guardian;
+    QString accessMessage;  // shown at reception
+    QString photo;          // the file name in the photo folder
+    QString cardValidity;   // free text, as the card window writes it ("12/2026")
+    // The enrolment entry line as it stood at the last save; not an enrolment.
+    QString plan;
+    QDate planEnd;
+    BillingMonths months{};
+    QString modality;
+
+    // The status as stored: one of the five words, or the unlisted word.
+    QString statusWord() const;
+    void setStatusWord(const QString& word);
+    bool isActive() const { return status == MemberStatus::Active; }
+
+    bool operator==(const Member&) const = default;
+};
+
+// The member file and its columns.
+inline const QString kMemberTable = QStringLiteral("alu");
+
+// Every column of the member row, in the order the save writes them.
+const QStringList& memberColumns();
+// The column that keeps a field.
+QString memberColumn(QString Member::*field);
+QString memberColumn(QDate Member::*field);
+QString memberColumn(MemberStatus Member::*field);
+
+// The member under the cursor of a "SELECT *" of the member file.
+Member memberFromRow(const Rows& rows);
+// The row of the member, column by column in the save's order. Dates empty
+// in the member are left out when keptWhenEmpty (a rewrite leaves the stored
+// ones alone), except the plan end, which the caller fills.
+Fields memberRow(const Member& member, bool keptWhenEmpty);
+
+// One enrolment of a member in a class, as the member window edits it.
+struct Enrolment {
+    QString modality;
+    QString classCode;
+    int dueDay = 0;  // 1 … 31; 0 for none
+    QDate firstDue;  // null when none
+    Money value;
+    QString teacher;
+    Money teacherValue;
+    QString plan;
+    BillingMonths months{};
+
+    // The due day as stored and shown: two digits ("07"), "" for none.
+    QString dueDayText() const;
+
+    bool operator==(const Enrolment&) const = default;
+};
+
+// A stored enrolment with what the member save wrote beside it.
+struct StoredEnrolment : Enrolment {
+    QString code;    // the member's
+    QString name;    // the member's name at the save
+    QString status;  // the member's status word at the save (or at the last refresh)
+    QDate savedOn;
+};
+
+// The enrolment file and its columns.
+inline const QString kEnrolmentTable = QStringLiteral("MOALU");
+QString enrolmentCodeColumn();
+QString enrolmentClassColumn();
+QString enrolmentNameColumn();
+QString enrolmentStatusColumn();
+
+// The enrolment under the cursor; an amount that reads as none throws DbError.
+StoredEnrolment enrolmentFromRow(const Rows& rows);
+// The row of an enrolment saved with its member.
+Fields enrolmentRow(const StoredEnrolment& e);
+
+}  // namespace kv::members
