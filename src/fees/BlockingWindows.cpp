@@ -7,7 +7,7 @@
 #include "fees/ReceivablesLedger.h"
 #include "members/MemberPhoto.h"
 #include "members/MemberStore.h"
-#include "members/QtNameBoxes.h"
+#include "members/MemberLists.h"
 #include "services/QtDataErrors.h"
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
@@ -255,7 +255,7 @@ BlockByNameWindow::BlockByNameWindow(Services& services, QWidget* parent) : QWid
     M2_->setEditable(true);
     M2_->setInsertPolicy(QComboBox::NoInsert);
     M2_->setMinimumWidth(tw(4800));
-    members::memberNameBox(M2_, services_);
+    pagedListBox(M2_, *services_.prompt, [this](const QString& text) { return members::memberNamesFrom(services_.data, text, members::kNamesListed); });
     searchRow->addWidget(M2_, 1);
     auto* find = shell::commandButton(this, QStringLiteral("Command9"), QString(),
                                       QIcon(shell::buttonPicture(shell::ButtonPicture::Search, tw(330))), tw(450));
@@ -301,7 +301,7 @@ BlockByNameWindow::BlockByNameWindow(Services& services, QWidget* parent) : QWid
     connect(back, &QPushButton::clicked, this, &QWidget::close);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &BlockByNameWindow::takeOff);
 
-    runShowingDataErrors(*services_.prompt, [&] { members::listFirstMemberNames(M2_, services_.data); });
+    runShowingDataErrors(*services_.prompt, [&] { relist(M2_, members::memberNamesFrom(services_.data, QString(), members::kNamesListed)); });
 
     A2_->setValue(dates::show(blockingPeriodStart()));
     A3_->setValue(dates::show(services_.today().addDays(-2)));
