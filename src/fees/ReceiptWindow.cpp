@@ -8,6 +8,7 @@
 #include "fees/QtListGrids.h"
 #include "fees/ReceiptCoupon.h"
 #include "fees/ReceiptDesk.h"
+#include "members/MemberLists.h"
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
 #include "services/QtPointer.h"
@@ -98,7 +99,8 @@ ReceiptWindow::ReceiptWindow(Services& services, QWidget* parent) : QWidget(pare
                        static_cast<QWidget*>(s2_)})
         w->setProperty("kvPlainField", true);
     prepareWindow(this);
-    for (QComboBox* box : {r1_, r3_, r12_, r4_}) CompletaCombo(box);
+    pagedListBox(r1_, *services_.prompt, [this](const QString& text) { return members::memberNamesFrom(services_.data, text, members::kNamesListed); });
+    for (QComboBox* box : {r3_, r12_, r4_}) CompletaCombo(box);
     for (MaskEdBox* box : {d1_, d2_}) {
         EnterComoTab(box);
         onFocusGained(box, [box] { box->selectAll(); });
@@ -308,9 +310,7 @@ void ReceiptWindow::load()
     });
     r4_->setEditText(QString());
     loadShowingDataErrors(this, prompt, [this] { nn_->setText(ReceiptBook(services_.data).nextNumber()); });
-    loadShowingDataErrors(this, prompt, [this] {
-        r1_->addItems(members::memberNames(services_.data));
-    });
+    loadShowingDataErrors(this, prompt, [this] { relist(r1_, members::memberNamesFrom(services_.data, QString(), members::kNamesListed)); });
     r1_->setEditText(QString());
     loadShowingDataErrors(this, prompt, [this] { fillFromList(r3_, services_.data, ListaA1::Referentes(), true); });
     r7_->setValue(QStringLiteral("0,00"));

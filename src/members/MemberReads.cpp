@@ -15,7 +15,6 @@ namespace {
 // columns: the statements of these reads, the one place they name the member
 // and enrolment files' columns. Read by position: the lists read tens of
 // thousands of rows. %1 is the qualified table where a unit of work holds it.
-const QString kNames = QStringLiteral("SELECT m2 FROM alu WHERE m2 <> '' GROUP BY m2 ORDER BY m2");
 // Day and month cut out of the text as typed, counted by the file itself
 // rather than reading every member out. A character beyond the basic plane in
 // the third place would shift the month by one position in the program's own
@@ -128,14 +127,6 @@ QString asJsonArray(const QStringList& names)
 }
 
 }  // namespace
-
-QStringList memberNames(const DataFolder& folder)
-{
-    QStringList out;
-    Rows rows = Connection::open(folder, kMembersFile).query(kNames);
-    while (rows.next()) out << rows.text(0);
-    return out;
-}
 
 int birthdaysOn(const DataFolder& folder, const QDate& day)
 {

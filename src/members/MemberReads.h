@@ -23,9 +23,6 @@ namespace kv::members {
 
 // ---------------------------------------------------------------- members
 
-// The distinct non-empty member names, in text order.
-QStringList memberNames(const DataFolder& folder);
-
 // The members born on the day and month of the date, by the birth date as
 // typed ("dd/mm/yyyy"; "5/3/1990" never matches).
 int birthdaysOn(const DataFolder& folder, const QDate& day);

@@ -1,11 +1,13 @@
 #include "widgets/FieldBoxes.h"
 
+#include "services/QtDataErrors.h"
 #include "widgets/EntryFields.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/TextFit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace kv {
 
@@ -54,6 +56,25 @@ QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entr
     }
     if (typing == ListTyping::Completes) CompletaCombo(box);
     return box;
+}
+
+void pagedListBox(QComboBox* box, Prompt& prompt, std::function<QStringList(const QString& text)> read)
+{
+    CompletaCombo(box, [&prompt, read = std::move(read)](const QString& typed) {
+        QStringList entries;
+        runShowingDataErrors(prompt, [&] { entries = read(typed); });
+        return entries;
+    });
+}
+
+void relist(QComboBox* box, const QStringList& entries)
+{
+    const QString typed = box->currentText();
+    const QSignalBlocker quiet(box);
+    box->clear();
+    box->addItems(entries);
+    box->setCurrentIndex(-1);
+    box->setEditText(typed);
 }
 
 }  // namespace kv
