@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
 python3 scripts/check-layers.py
+python3 scripts/check-columns.py
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_WERROR=ON >/dev/null
 cmake --build build -j"$(nproc)"
 source scripts/test-servers.sh

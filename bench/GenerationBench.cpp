@@ -7,7 +7,8 @@
 //   with --today 12/12/2026; else one of 50,000 members is filled)
 //
 // The fill's twenty months end in December 2026, so each run generates January
-// 2027; that month's rows are deleted between runs, outside the timing. The
+// 2027; that month's rows are deleted between runs, outside the timing. Both
+// sides are timed warm, after one untimed run each. The
 // runs write a copy of the gym's three files, never the filled folder.
 #include "bench/BenchGym.h"
 #include "bench/GenerationFloor.h"
@@ -41,8 +42,13 @@ size_t ledgerRows()
     return n;
 }
 
+// Each side runs once untimed first, as at a desk already at work: the
+// first run of a process also pays for its memory's first growth and the
+// first reads of the copied files, and whichever side ran first paid it.
 void BM_Generation_Layer(benchmark::State& state)
 {
+    removeGeneratedMonth(gFolder);
+    kv::FeeGeneration(kv::DataFolder(gFolder)).generate(kMonth, QString::fromLatin1(kYear));
     for (auto _ : state) {
         state.PauseTiming();
         removeGeneratedMonth(gFolder);
@@ -55,6 +61,8 @@ void BM_Generation_Layer(benchmark::State& state)
 
 void BM_Generation_Raw(benchmark::State& state)
 {
+    removeGeneratedMonth(gFolder);
+    rawGeneration(gFolder);
     for (auto _ : state) {
         state.PauseTiming();
         removeGeneratedMonth(gFolder);

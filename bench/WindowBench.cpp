@@ -36,6 +36,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -170,6 +171,43 @@ void evictFromCache(const QString& folder)
     }
 }
 
+// The longest time the window's thread went without running its events
+// while a case ran, as a timer on that thread sees it; reported with the case.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        timer_.setInterval(5);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { worst_ = std::max(worst_, since_.restart()); });
+    }
+    void start()
+    {
+        worst_ = 0;
+        since_.start();
+        timer_.start();
+    }
+    void stop()
+    {
+        QCoreApplication::processEvents();
+        worst_ = std::max(worst_, since_.elapsed());
+        timer_.stop();
+        gLongestStallMs = std::max(gLongestStallMs, double(worst_));
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer since_;
+    qint64 worst_ = 0;
+};
+
+// Runs the events until the window's list is read and shown.
+void listRead(QWidget* w)
+{
+    settle([w] { return !w->property("kvListPending").toBool(); });
+    paintLists(w);
+}
+
 // ---------------------------------------------------------------- the raw floor
 
 struct Raw : RawFile {
@@ -212,6 +250,12 @@ Sample sample()
 }
 
 // ---------------------------------------------------------------- the blocking's floor
+
+// The overdue lines of the blocking windows: the rows the index of open
+// entries by day gives, read in file order, then sorted by name.
+const char* const kOverdueLines =
+    "SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE rowid IN (SELECT rowid FROM CADA WHERE A4 = 'A' AND "
+    "A1 BETWEEN ? AND ?) ORDER BY NOME, A1, CONTROLE";
 
 // A writable copy of a gym: every file once, and the files a case writes
 // copied again before each run.
@@ -680,6 +724,94 @@ std::vector<Case> cases(const Sample& s)
                        [copy] { kv::bench::generation::removeGeneratedMonth(copy->path()); }});
     }
 
+    // The blocking window lists the open fees overdue by three days as it
+    // opens, and by the days typed at "< NOVA BUSCA" (one here): one read of
+    // the open entries of the period in name order, each line's due day,
+    // name and amount. Only read, so on the gym itself.
+    const auto overdueFloor = [](int days) {
+        return [days] {
+            RawPages("CAIXA1.Mdb").rows(kOverdueLines, {iso(QDate(2000, 1, 1)), iso(kToday.addDays(-days))});
+        };
+    };
+    auto stalls = std::make_shared<StallWatch>();
+    all.push_back({"blocking-open", "blocking window, open (3 days overdue)", 300,
+                   [stalls](P& p, DeskPrompt&) {
+                       return Run{[&p, stalls] {
+                                      stalls->start();
+                                      QWidget* w = openWindow(p, "bloque");
+                                      listRead(w);
+                                      stalls->stop();
+                                      static bool told = false;
+                                      if (!told) std::fprintf(stderr, "blocking lines: %d\n", rowsShown(w, "Grid1"));
+                                      told = true;
+                                      return w;
+                                  },
+                                  [&p] { closeWindow(p.windows.find(QStringLiteral("bloque"))); }};
+                   },
+                   overdueFloor(3)});
+    all.push_back({"blocking-search", "blocking window, \"< NOVA BUSCA\" (1 day)", 300,
+                   [stalls](P& p, DeskPrompt&) {
+                       return Run{[&p, stalls] {
+                                      QWidget* w = p.windows.find(QStringLiteral("bloque"));
+                                      stalls->start();
+                                      click(w, "Command3");
+                                      listRead(w);
+                                      stalls->stop();
+                                      return w;
+                                  },
+                                  [&p] {
+                                      QWidget* w = p.windows.find(QStringLiteral("bloque"));
+                                      if (!w) {
+                                          w = openWindow(p, "bloque");
+                                          listRead(w);
+                                      }
+                                      if (auto* days = control<QLineEdit>(w, "DIA")) days->setText(QStringLiteral("1"));
+                                  }};
+                   },
+                   overdueFloor(1)});
+    // The block-by-name window lists the fees overdue by two days beside its
+    // name box; the card window has the name box and small lists.
+    // Timed to the window shown with its name box; the overdue lines come in
+    // later, their time told apart.
+    all.push_back({"block-by-name-open", "block-by-name window, open", 100,
+                   [stalls](P& p, DeskPrompt&) {
+                       return Run{[&p, stalls] {
+                                      QElapsedTimer t;
+                                      t.start();
+                                      stalls->start();
+                                      QWidget* w = openWindow(p, "bloque1");
+                                      paintLists(w);
+                                      QTimer::singleShot(0, [t, w] {
+                                          listRead(w);
+                                          std::fprintf(stderr, "block-by-name-open: the overdue lines in after %lld ms\n",
+                                                       static_cast<long long>(t.elapsed()));
+                                      });
+                                      return w;
+                                  },
+                                  [&p, stalls] {
+                                      if (QWidget* w = p.windows.find(QStringLiteral("bloque1"))) {
+                                          listRead(w);
+                                          stalls->stop();
+                                          closeWindow(w);
+                                      }
+                                  }};
+                   },
+                   [] {
+                       RawPages("ALU.Mdb").rows("SELECT m2, min(rowid) FROM alu WHERE m2 <> '' GROUP BY m2 ORDER BY m2 LIMIT 100");
+                   }});
+    all.push_back({"card-open", "exercise card window, open", 100,
+                   [](P& p, DeskPrompt&) {
+                       return Run{[&p] {
+                                      QWidget* w = openWindow(p, "FICHA");
+                                      paintLists(w);
+                                      return w;
+                                  },
+                                  [&p] { closeWindow(p.windows.find(QStringLiteral("FICHA"))); }};
+                   },
+                   [] {
+                       RawPages("ALU.Mdb").rows("SELECT m2, min(rowid) FROM alu WHERE m2 <> '' GROUP BY m2 ORDER BY m2 LIMIT 100");
+                   }});
+
     if (!gBlockingFolder.isEmpty()) {
         // One day of tolerance lists every fee open by yesterday: 12,900 lines
         // on a fill of 20,000 members (0 and 2 days list the same). Each run
@@ -701,6 +833,7 @@ std::vector<Case> cases(const Sample& s)
                                           QWidget* w = openWindow(p, "bloque");
                                           if (auto* days = control<QLineEdit>(w, "DIA")) days->setText(QStringLiteral("1"));
                                           click(w, "Command3");
+                                          listRead(w);
                                           static bool told = false;
                                           if (!told) std::fprintf(stderr, "blocking lines: %d\n", rowsShown(w, "Grid1"));
                                           told = true;

@@ -93,7 +93,7 @@ def startup_less(size):
             continue
         m = re.match(r"^(.*\S)\s+(-?[0-9.]+)ms\s+(-?[0-9.]+)ms\s+[0-9.]+$", line) if on else None
         if m:
-            rows.append(dict(what="  " + m.group(1) + ", less the process's own start", first=None,
+            rows.append(dict(what=m.group(1) + ", less the process's own start", first=None,
                              warm=float(m.group(2)), floor=float(m.group(3)), peak=None, goal=""))
     return [r for r in rows if not r.get("note")]
 
@@ -115,7 +115,7 @@ def desk_table():
     rows = window_rows(main)
     rows += goal_lines(main, "startup", 6, 0, 1, 2) + startup_less(main)
     rows += goal_lines(main, "scale", 6, 0, 1, 2)
-    rows += goal_lines(main, "generation", 7, None, 0, 2)
+    rows += [dict(r, what=r["what"] + ", the rule alone") for r in goal_lines(main, "generation", 7, None, 0, 2)]
     rows += goal_lines(main, "receipt", 5, None, 0, 1)
     rows += checkin_rows(main)
     table(rows)

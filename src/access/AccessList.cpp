@@ -2,13 +2,14 @@
 
 #include "access/TurnstileFeeds.h"
 #include "data/Database.h"
+#include "members/MemberReads.h"
+#include "members/MemberStore.h"
 
 namespace kv::access {
 
 QList<LeftOut> rebuildAccessList(const UnitOfWork& work, const Progress& progress)
 {
     QList<LeftOut> leftOut;
-    const QString alu = work.table(QStringLiteral("ALU.Mdb"), QStringLiteral("alu"));
     const QString list = work.table(accessListFile(), QStringLiteral("listaacesso"));
     struct Admitted {
         QString name;
@@ -17,13 +18,11 @@ QList<LeftOut> rebuildAccessList(const UnitOfWork& work, const Progress& progres
     QList<Admitted> admitted;
     // Read whole before the old list goes, so an unreadable member file never
     // leaves the turnstile with an empty list.
-    Rows rows = work.db().query(QStringLiteral("SELECT m1, m2, m13 FROM %1 ORDER BY m2, rowid").arg(alu));
-    while (rows.next()) {
-        if (rows.isNull(QStringLiteral("m13")) || rows.text(QStringLiteral("m13")) == QLatin1String("BLOQUEADO"))
-            continue;
+    for (const members::MemberStanding& m : members::membersByName(work)) {
+        if (!m.status || *m.status == QLatin1String("BLOQUEADO")) continue;
         // A code longer than the column is written whole rather than cut.
-        const QString code = rows.text(QStringLiteral("m1"));
-        const QString name = rows.text(QStringLiteral("m2"));
+        const QString& code = m.code;
+        const QString& name = m.name;
         if (auto why = unfitField({{"o nome", name}, {"o código", code}})) {
             leftOut.append({memberWho({code, name, {}, {}, {}}), *why});
             continue;
@@ -45,7 +44,7 @@ QList<LeftOut> rebuildAccessList(const UnitOfWork& work, const Progress& progres
 
 QList<LeftOut> rebuildAccessList(const DataFolder& folder)
 {
-    UnitOfWork work(folder, QStringList{QStringLiteral("ALU.Mdb"), accessListFile()});
+    UnitOfWork work(folder, QStringList{members::kMembersFile, accessListFile()});
     QList<LeftOut> leftOut = rebuildAccessList(work);
     work.commit();
     return leftOut;

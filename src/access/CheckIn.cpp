@@ -1,6 +1,7 @@
 #include "access/CheckIn.h"
 
 #include "data/Database.h"
+#include "members/MemberReads.h"
 #include "registers/RegisterStore.h"
 
 #include <optional>
@@ -8,7 +9,6 @@
 namespace kv::access {
 
 namespace {
-const QString kMembers = QStringLiteral("ALU.Mdb");
 const QString kAttendance = QStringLiteral("freque.Mdb");
 }  // namespace
 
@@ -29,24 +29,22 @@ CheckInLookup CheckIn::checkAccess(const QString& typed) const
     CheckInLookup found;
     if (typed.isEmpty()) return found;
     found.code = codeOf(typed);
-    const Connection db = Connection::open(folder_, kMembers, {}, FileReads::FewRows);
-    Rows rows = db.query(QStringLiteral("SELECT m2, m13, m28, m29, m30 FROM alu WHERE m1 = ? ORDER BY rowid LIMIT 1"),
-                         {found.code});
-    if (!rows.next()) {
+    const auto member = members::memberAtReception(folder_, found.code);
+    if (!member) {
         found.kind = CheckInLookup::Kind::NotFound;
         return found;
     }
-    found.name = rows.text(QStringLiteral("m2"));
+    found.name = member->name;
     // Exactly "ATIVO": a status without a value is no admission either.
-    if (rows.text(QStringLiteral("m13")) != QLatin1String("ATIVO")) {
+    if (member->status != QLatin1String("ATIVO")) {
         found.kind = CheckInLookup::Kind::Refused;
         return found;
     }
     found.kind = CheckInLookup::Kind::Admitted;
-    found.status = rows.text(QStringLiteral("m13"));
-    found.validity = rows.text(QStringLiteral("m30"));
-    found.message = rows.text(QStringLiteral("m28"));
-    found.photo = rows.text(QStringLiteral("m29"));
+    found.status = member->status;
+    found.validity = member->validity;
+    found.message = member->message;
+    found.photo = member->photo;
     return found;
 }
 

@@ -46,25 +46,6 @@ bool isActive(const FeedMember& m)
     return m.status == QLatin1String("ATIVO");
 }
 
-const QString kFeedColumns = QStringLiteral("m1, m2, m13, m21, m28");
-
-// The rows of a query of kFeedColumns, one member at a time.
-void eachMemberOf(Rows rows, const std::function<void(const FeedMember&)>& each)
-{
-    FeedMember m;
-    while (rows.next()) {
-        m = {rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4)};
-        each(m);
-    }
-}
-
-QList<FeedMember> membersOf(Rows rows)
-{
-    QList<FeedMember> out;
-    eachMemberOf(std::move(rows), [&](const FeedMember& m) { out.append(m); });
-    return out;
-}
-
 // What an export killed midway left beside the data files: its unfinished
 // folder ("Catraca.novo-" and six characters) and the earlier feed it set
 // aside ("Catraca.antiga-N"). With no feed folder in place the swap stopped
@@ -237,8 +218,7 @@ QString padName(const QString& name, int width)
 
 void forEachFeedMember(const DataFolder& folder, const std::function<void(const FeedMember&)>& each)
 {
-    const Connection db = Connection::open(folder, QStringLiteral("ALU.Mdb"));
-    eachMemberOf(db.query(QStringLiteral("SELECT %1 FROM alu ORDER BY m1").arg(kFeedColumns)), each);
+    members::forEachMemberPass(folder, each);
 }
 
 QList<FeedMember> readFeedMembers(const DataFolder& folder)
@@ -250,9 +230,7 @@ QList<FeedMember> readFeedMembers(const DataFolder& folder)
 
 QList<FeedMember> readActiveMembersAnyCase(const DataFolder& folder)
 {
-    const Connection db = Connection::open(folder, QStringLiteral("ALU.Mdb"));
-    return membersOf(db.query(QStringLiteral("SELECT %1 FROM alu WHERE m13 = ? ORDER BY m1").arg(kFeedColumns),
-                              {QStringLiteral("ATIVO")}));
+    return members::activeMemberPasses(folder);
 }
 
 TurnstileExport::TurnstileExport(DataFolder folder, QDate today) : folder_(std::move(folder)), today_(today) {}

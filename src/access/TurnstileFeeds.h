@@ -1,6 +1,7 @@
 #pragma once
 #include "access/TurnstileModel.h"
 #include "data/DataFolder.h"
+#include "members/MemberReads.h"
 
 #include <QDate>
 #include <functional>
@@ -21,13 +22,7 @@ std::optional<QString> widenCode(const QString& code, int width);
 QString padName(const QString& name, int width);
 
 // A member as the feeds read it; a field without a value reads as "".
-struct FeedMember {
-    QString code;      // m1
-    QString name;      // m2
-    QString status;    // m13
-    QString password;  // m21, the member's own
-    QString message;   // m28, shown at the reception
-};
+using FeedMember = members::MemberPass;
 
 // Every member in code order; throws DbError.
 QList<FeedMember> readFeedMembers(const DataFolder& folder);

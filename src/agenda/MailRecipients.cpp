@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/FailureText.h"
+#include "members/MemberReads.h"
 
 namespace kv::agenda {
 
@@ -11,10 +12,8 @@ QList<Recipient> memberRecipients(const DataFolder& folder, MemberList which, co
     if (businessKind != kBusinessKind) return out;
     const QString dayMonth = today.toString(QStringLiteral("dd/MM"));
     const QString month = today.toString(QStringLiteral("MM"));
-    const Connection db = Connection::open(folder, QStringLiteral("ALU.Mdb"));
-    Rows rows = db.query(QStringLiteral("SELECT m23, m2, m3 FROM alu ORDER BY m2"));
-    while (rows.next()) {
-        const Recipient r{rows.text(0), rows.text(1), rows.text(2), QString()};
+    for (const members::MemberContact& m : members::memberContacts(folder)) {
+        const Recipient r{m.email, m.name, m.born, QString()};
         if (r.address.isEmpty()) continue;
         const bool counts = which == MemberList::WithEmail
                             || (which == MemberList::BirthdayToday && r.born.mid(0, 2) + QLatin1Char('/') + r.born.mid(3, 2) == dayMonth)

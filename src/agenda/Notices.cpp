@@ -1,6 +1,7 @@
 #include "agenda/Notices.h"
 
 #include "data/Database.h"
+#include "members/MemberReads.h"
 
 #include <QRegularExpression>
 
@@ -20,15 +21,7 @@ int countBetween(const DataFolder& folder, const QString& file, const QString& t
 
 int birthdays(const DataFolder& folder, const QDate& today)
 {
-    // Day and month cut out of the text as typed ("5/3/1990" never matches),
-    // counted by the file itself rather than reading every member out. A
-    // character beyond the basic plane in the third place would shift the
-    // month by one position in the program's own text: it never matches.
-    const Connection db = Connection::open(folder, QStringLiteral("ALU.Mdb"));
-    return db.scalar(QStringLiteral("SELECT count(*) FROM alu WHERE substr(m3, 1, 2) || '/' || substr(m3, 4, 2) = ? "
-                                    "AND unicode(substr(m3, 3, 1)) < 65536"),
-                     {today.toString(QStringLiteral("dd/MM"))})
-        .toInt();
+    return members::birthdaysOn(folder, today);
 }
 
 int productsToBuy(const DataFolder& folder)

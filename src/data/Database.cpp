@@ -18,6 +18,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QUrl>
 #include <atomic>
 #include <chrono>
@@ -1008,6 +1009,17 @@ QString declaredType(ConnectionHandle& h, const QString& table, const QString& c
 
 }  // namespace
 
+std::optional<Money> amountFor(const QString& column, const QString& text)
+{
+    const QString s = text.trimmed();
+    if (s.isEmpty()) return std::nullopt;
+    if (const auto m = Money::parse(s)) return m;
+    if (Money::isTooLarge(s))
+        throw DbError::refusedValue(column, QStringLiteral("Valor acima do limite de %1").arg(Money::max().format()),
+                                    QStringLiteral("tem um valor acima do limite de %1").arg(Money::max().format()), s);
+    throw DbError::refusedValue(column, QStringLiteral("Valor inválido"), QStringLiteral("tem um valor inválido"), s);
+}
+
 namespace {
 
 // A value as a column of the kind stores it; throws DbError for a value the column cannot hold.
@@ -1028,13 +1040,8 @@ QVariant convertedFor(ColumnKind kind, const QString& table, const QString& colu
     case ColumnKind::Money: {
         if (isMoney) return bindable(value);
         if (!isText) throw DbError::refusedValue(column, QStringLiteral("Valor inválido"), QStringLiteral("tem um valor inválido"));
-        const QString s = value.toString().trimmed();
-        if (s.isEmpty()) return QVariant();
-        if (const auto m = Money::parse(s)) return qlonglong(m->cents());
-        if (Money::isTooLarge(s))
-            throw DbError::refusedValue(column, QStringLiteral("Valor acima do limite de %1").arg(Money::max().format()),
-                                        QStringLiteral("tem um valor acima do limite de %1").arg(Money::max().format()), s);
-        throw DbError::refusedValue(column, QStringLiteral("Valor inválido"), QStringLiteral("tem um valor inválido"), s);
+        const std::optional<Money> m = amountFor(column, value.toString());
+        return m ? QVariant(qlonglong(m->cents())) : QVariant();
     }
     case ColumnKind::Integer: {
         if (!isText) return value;
@@ -1201,8 +1208,14 @@ void RowInserter::add(const QVariantList& values)
         switch (v.metaType().id()) {
         case QMetaType::UnknownType: rc = sqlite3_bind_null(statement_, at); break;
         case QMetaType::QString: {
+            // Bound in the files' own encoding: a text bound as UTF-16 is
+            // converted by the engine again for every row it writes.
             const QString& text = *static_cast<const QString*>(v.constData());
-            rc = sqlite3_bind_text16(statement_, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            thread_local QByteArray utf8;
+            if (utf8.size() < text.size() * 3) utf8.resize(text.size() * 3);
+            QStringEncoder encoder(QStringEncoder::Utf8);
+            const char* end = encoder.appendToBuffer(utf8.data(), text);
+            rc = sqlite3_bind_text(statement_, at, utf8.constData(), int(end - utf8.constData()), SQLITE_TRANSIENT);
             break;
         }
         case QMetaType::Int:

@@ -4,6 +4,7 @@
 #include "data/SavedRecord.h"
 
 #include <QDate>
+#include <optional>
 #include <QList>
 #include <QMetaType>
 #include <QPair>
@@ -126,6 +127,11 @@ QString largeWriteCacheStatement(const QString& table);
 // A column (a checked name) compared with letter case counting, for the rules
 // that match a stored word exactly ("DESISTENTE" but not "desistente").
 QString caseExact(const QString& column);
+
+// An amount typed for a money column: none for an empty text; a text that is
+// no amount, or one past the limit, throws DbError naming the column (or the
+// box it was typed into), as a write into the column would.
+std::optional<Money> amountFor(const QString& column, const QString& text);
 
 // Column values for a write, by column name. A null QString is stored as an
 // empty text; a default-constructed QVariant stores NULL.

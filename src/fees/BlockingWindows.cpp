@@ -2,10 +2,12 @@
 
 #include "base/Dates.h"
 #include "base/Twips.h"
+#include "data/Aside.h"
 #include "fees/OverdueBlocking.h"
 #include "fees/ReceivablesLedger.h"
 #include "members/MemberPhoto.h"
 #include "members/MemberStore.h"
+#include "members/MemberLists.h"
 #include "services/QtDataErrors.h"
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
@@ -61,6 +63,43 @@ void addLine(FlexGrid* grid, const QDate& due, const QString& name, const std::o
     grid->setTextMatrix(row, 0, dates::show(due));
     grid->setTextMatrix(row, 1, name);
     grid->setTextMatrix(row, 2, amount ? amount->formatList() : QString());
+}
+
+// The lines of the open fees due from the period's first day to the cut-off,
+// as the lists show them; made where they are read.
+QList<QStringList> overdueLines(const DataFolder& folder, const QDate& cutoff)
+{
+    const QList<OverdueEntry> entries = selectOverdueMembers(folder, blockingPeriodStart(), cutoff);
+    QList<QStringList> lines;
+    lines.reserve(entries.size());
+    for (const OverdueEntry& e : entries)
+        lines.append({dates::show(e.due), e.memberName, e.amount ? e.amount->formatList() : QString()});
+    return lines;
+}
+
+// Lists the overdue lines in the window's grid once they are read, on a
+// thread of their own: at a large gym they are tens of thousands, a read of
+// seconds, and the window answers meanwhile. Its property kvListPending holds
+// while they are read; a later listing drops the lines of an earlier one.
+// The lines' count goes to shown, once they are in.
+void listOverdueAside(QWidget* window, FlexGrid* grid, Services& services, const QDate& cutoff, int& listing,
+                      std::function<void(int)> shown)
+{
+    const int mine = ++listing;
+    window->setProperty("kvListPending", true);
+    const DataFolder folder = services.data;
+    runAside<QList<QStringList>>(
+        window, [folder, cutoff] { return overdueLines(folder, cutoff); },
+        [window, grid, &services, &listing, mine, shown = std::move(shown)](const AsideOutcome<QList<QStringList>>& outcome) {
+            if (mine != listing) return;
+            window->setProperty("kvListPending", false);
+            if (!outcome.value) {
+                runShowingDataErrors(*services.prompt, [&] { throw *outcome.failure; });
+                return;
+            }
+            grid->addItems(*outcome.value);
+            if (shown) shown(int(outcome.value->size()));
+        });
 }
 
 QStringList namesListed(const FlexGrid* grid)
@@ -154,10 +193,7 @@ void BlockingWindow::listOverdue(const QDate& cutoff)
     count_->setText(QStringLiteral("0"));
     A2_->setValue(dates::show(blockingPeriodStart()));
     A3_->setValue(dates::show(cutoff));
-    QList<OverdueEntry> entries;
-    runShowingDataErrors(*services_.prompt, [&] { entries = selectOverdueMembers(services_.data, blockingPeriodStart(), cutoff); });
-    for (const OverdueEntry& e : entries) addLine(grid_, e.due, e.memberName, e.amount);
-    count_->setText(QString::number(entries.size()));
+    listOverdueAside(this, grid_, services_, cutoff, listing_, [this](int lines) { count_->setText(QString::number(lines)); });
 }
 
 void BlockingWindow::search()
@@ -173,6 +209,8 @@ void BlockingWindow::takeOff(int row)
 
 void BlockingWindow::confirm()
 {
+    // Nothing is blocked from a list still being read.
+    if (property("kvListPending").toBool()) return;
     const QStringList names = namesListed(grid_);
     QList<bool> found;
     QList<access::LeftOut> leftOut;
@@ -217,7 +255,7 @@ BlockByNameWindow::BlockByNameWindow(Services& services, QWidget* parent) : QWid
     M2_->setEditable(true);
     M2_->setInsertPolicy(QComboBox::NoInsert);
     M2_->setMinimumWidth(tw(4800));
-    completeAsTyped(M2_);
+    pagedListBox(M2_, *services_.prompt, [this](const QString& text) { return members::memberNamesFrom(services_.data, text, members::kNamesListed); });
     searchRow->addWidget(M2_, 1);
     auto* find = shell::commandButton(this, QStringLiteral("Command9"), QString(),
                                       QIcon(shell::buttonPicture(shell::ButtonPicture::Search, tw(330))), tw(450));
@@ -263,22 +301,19 @@ BlockByNameWindow::BlockByNameWindow(Services& services, QWidget* parent) : QWid
     connect(back, &QPushButton::clicked, this, &QWidget::close);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &BlockByNameWindow::takeOff);
 
-    runShowingDataErrors(*services_.prompt, [&] { M2_->addItems(members::MemberStore(services_.data).names()); });
-    M2_->setCurrentIndex(-1);
-    M2_->setEditText(QString());
+    runShowingDataErrors(*services_.prompt, [&] { relist(M2_, members::memberNamesFrom(services_.data, QString(), members::kNamesListed)); });
 
     A2_->setValue(dates::show(blockingPeriodStart()));
     A3_->setValue(dates::show(services_.today().addDays(-2)));
-    QList<OverdueEntry> entries;
-    runShowingDataErrors(*services_.prompt, [&] {
-        entries = selectOverdueMembers(services_.data, blockingPeriodStart(), services_.today().addDays(-2));
-    });
-    for (const OverdueEntry& e : entries) addLine(grid_, e.due, e.memberName, e.amount);
+    listOverdueAside(this, grid_, services_, services_.today().addDays(-2), listing_, {});
     M2_->setFocus();
 }
 
 void BlockByNameWindow::search()
 {
+    // The overdue lines still being read give way to the member's.
+    ++listing_;
+    setProperty("kvListPending", false);
     const QString name = M2_->currentText();
     Text1_->clear();
     IMG1_->setPicture({});
@@ -303,6 +338,7 @@ void BlockByNameWindow::takeOff(int row)
 
 void BlockByNameWindow::confirm()
 {
+    if (property("kvListPending").toBool()) return;
     const QStringList names = namesListed(grid_);
     QList<bool> found;
     bool done = false;

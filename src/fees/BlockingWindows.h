@@ -44,6 +44,7 @@ private:
     QLineEdit* daysLate_ = nullptr;
     MaskEdBox* A2_ = nullptr;
     MaskEdBox* A3_ = nullptr;
+    int listing_ = 0;  // the listing on screen, the later of two read at once
 };
 
 // bloque1, "Alunos para bloquear acesso": the fees overdue by two days or
@@ -69,6 +70,7 @@ private:
     QLineEdit* Text1_ = nullptr;
     MaskEdBox* A2_ = nullptr;
     MaskEdBox* A3_ = nullptr;
+    int listing_ = 0;
 };
 
 }  // namespace kv::fees

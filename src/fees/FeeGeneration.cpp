@@ -4,61 +4,13 @@
 #include "fees/ReceivablesLedger.h"
 #include "data/Database.h"
 
+#include <QHash>
+
 namespace kv {
 
 namespace {
 
-const QString kEnrolmentsFile = QStringLiteral("MOALU.MDB");
-const QString kMembersFile = QStringLiteral("ALU.Mdb");
 const QString kActive = QStringLiteral("ATIVO");
-
-// A billing flag is ticked when it reads as the number 1 ("1", " 1", "1,0").
-bool flagIsOne(const QString& text)
-{
-    // The flags are "1" or "0" almost always: spared the number parse.
-    if (text.size() == 1) return text.front() == QLatin1Char('1');
-    bool ok = false;
-    const double v = QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok && v == 1.0;
-}
-
-// The columns of an enrolment line, read by position: the lists read tens of
-// thousands of them.
-const QString kLineColumns = QStringLiteral(
-    "a.m2, a.m13, MOALU.P1, MOALU.P2, MOALU.P3, MOALU.%1, MOALU.PL, MOALU.mm1, MOALU.mm2, MOALU.mm3, MOALU.mm4, "
-    "MOALU.mm5, MOALU.mm6, MOALU.mm7, MOALU.mm8, MOALU.mm9, MOALU.mm10, MOALU.mm11, MOALU.mm12, MOALU.NUMERO")
-                                   .arg(enrolmentValueColumn());
-constexpr int kFirstMonthColumn = 7;
-
-EnrolmentLine lineOf(const Rows& r)
-{
-    EnrolmentLine l;
-    l.name = r.text(0);
-    l.status = r.text(1);
-    l.modality = r.text(2);
-    l.classCode = r.text(3);
-    l.dueDay = r.text(4);
-    l.valueText = r.text(5);
-    l.value = enrolmentValue(l.valueText);
-    l.plan = r.text(6);
-    for (int m = 0; m < 12; ++m) l.billed[m] = flagIsOne(r.text(kFirstMonthColumn + m));
-    l.code = r.text(kFirstMonthColumn + 12);
-    return l;
-}
-
-QList<EnrolmentLine> readJoined(const DataFolder& folder, const QString& order, const StopSwitch* stop = nullptr)
-{
-    Connection db = Connection::open(folder, kEnrolmentsFile);
-    db.attach(folder, kMembersFile, QStringLiteral("members"));
-    Rows rows = db.query(QStringLiteral("SELECT %1 FROM MOALU INNER JOIN members.alu a ON MOALU.NUMERO = a.m1 ORDER BY %2")
-                             .arg(kLineColumns, order));
-    QList<EnrolmentLine> out;
-    while (rows.next()) {
-        out.append(lineOf(rows));
-        if (out.size() % 4096 == 0) stopIfAsked(stop);
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -81,13 +33,13 @@ bool FeeGeneration::isYear(const QString& text)
 
 QList<EnrolmentLine> FeeGeneration::enrolmentsByName() const
 {
-    return readJoined(folder_, QStringLiteral("a.m2, MOALU.rowid"));
+    return members::enrolmentLines(folder_, members::EnrolmentOrder::ByMemberName);
 }
 
 QList<EnrolmentLine> FeeGeneration::activeEnrolments() const
 {
     QList<EnrolmentLine> out;
-    for (const EnrolmentLine& l : readJoined(folder_, QStringLiteral("MOALU.NUMERO, MOALU.rowid")))
+    for (const EnrolmentLine& l : members::enrolmentLines(folder_, members::EnrolmentOrder::ByMemberCode))
         if (l.status == kActive) out.append(l);
     return out;
 }
@@ -99,7 +51,9 @@ GenerationResult FeeGeneration::generate(int month, const QString& year, const P
     GenerationResult result;
     QList<ReceivablesLedger::Fee> fees;
     const QString monthName = monthNames().at(month - 1);
-    for (const EnrolmentLine& l : readJoined(folder_, QStringLiteral("a.m2, MOALU.rowid"), stop)) {
+    // A month's due dates come from a few dozen due days.
+    QHash<QString, std::optional<DueDate>> dueOn;
+    for (const EnrolmentLine& l : members::enrolmentLines(folder_, members::EnrolmentOrder::ByMemberName, stop)) {
         if (l.status != kActive) {
             result.inactive.append(l);
             continue;
@@ -108,7 +62,9 @@ GenerationResult FeeGeneration::generate(int month, const QString& year, const P
         if (!l.value)
             throw GenerationRefused(enrolmentValueRefusal(l.code, l.name, l.modality, l.valueText)
                                     + QStringLiteral(" Corrija a matrícula antes de gerar as mensalidades."));
-        const auto due = dueDateFor(l.dueDay, month, year);
+        auto known = dueOn.constFind(l.dueDay);
+        if (known == dueOn.cend()) known = dueOn.insert(l.dueDay, dueDateFor(l.dueDay, month, year));
+        const std::optional<DueDate>& due = *known;
         if (!due)
             throw GenerationRefused(QStringLiteral("O dia de vencimento %1 (\"%2\") não é um dia válido. "
                                                    "Corrija a matrícula antes de gerar as mensalidades.")

@@ -2,6 +2,7 @@
 #include "base/Money.h"
 #include "base/Progress.h"
 #include "data/DataFolder.h"
+#include "members/MemberReads.h"
 
 #include <QDate>
 #include <QList>
@@ -16,29 +17,7 @@ namespace kv {
 const QStringList& monthNames();
 
 // One enrolment as the fee lists show it.
-struct EnrolmentLine {
-    QString code;       // the member's code (MOALU.NUMERO)
-    QString name;       // the member's name (alu.m2)
-    QString status;     // the member's status (alu.m13)
-    QString modality;   // P1
-    QString classCode;  // P2
-    QString dueDay;     // P3
-    QString valueText;  // P5 as stored
-    std::optional<Money> value;  // P5 read as an amount
-    QString plan;       // PL
-    bool billed[12] = {};  // mm1 … mm12 read as 1
-
-    // The value as the lists show it: "###,##0.00", or the stored text when
-    // it is no amount.
-    QString valueShown() const { return value ? value->format() : valueText; }
-};
-
-}  // namespace kv
-
-// Moved in memory as it is when a list of tens of thousands grows.
-Q_DECLARE_TYPEINFO(kv::EnrolmentLine, Q_RELOCATABLE_TYPE);
-
-namespace kv {
+using EnrolmentLine = members::EnrolmentLine;
 
 // Refusal of a generation before anything was written; the message names
 // what to correct.

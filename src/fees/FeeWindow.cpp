@@ -328,6 +328,10 @@ void FeeWindow::generate()
     }
     grid1_->clearRows();
     grid20_->clearRows();
+    // The lines of the last generation are let go by the work, off this
+    // thread: a hundred thousand of them take a while to free.
+    auto lastShown = std::move(shown_);
+    shown_.clear();
     t1_->setText(QStringLiteral("0"));
     tt6_->setText(QStringLiteral("0"));
     const int month = month_->currentIndex() + 1;
@@ -341,8 +345,11 @@ void FeeWindow::generate()
             // A month of a large gym takes seconds: read, checked and written
             // off this thread, the window answering and the work stoppable.
             runWhileAnswering(this, QStringLiteral("Lançando as mensalidades do mês..."),
-                              [&](const Progress& progress, const StopSwitch& stop) {
+                              [&, lastShown = std::move(lastShown)](const Progress& progress, const StopSwitch& stop) mutable {
+                                  lastShown.clear();
                                   result = FeeGeneration(folder).generate(month, year, progress, &stop);
+                                  // The window shows no codes: freed here too.
+                                  result.added = QStringList();
                               });
         } catch (const GenerationRefused& refused) {
             refusal = refused.message();
@@ -375,6 +382,7 @@ void FeeWindow::generate()
 void FeeWindow::showEnrolments(FlexGrid* grid, QList<EnrolmentLine> lines, bool withStatus)
 {
     auto held = std::make_shared<const QList<EnrolmentLine>>(std::move(lines));
+    shown_ << held;
     grid->setRowSource({int(held->size()), [held, withStatus](int first, int count) -> std::optional<QList<QStringList>> {
                             QList<QStringList> cells;
                             for (int i = first; i < first + count && i < held->size(); ++i) {

@@ -4,16 +4,22 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTabWidget;
 
+namespace kv::members {
+struct EnrolmentLine;
+}
+
 namespace kv {
 class FlexGrid;
 class MaskEdBox;
-struct EnrolmentLine;
+using EnrolmentLine = members::EnrolmentLine;
 }
 
 namespace kv::fees {
@@ -61,6 +67,8 @@ private:
     QLabel* t2_ = nullptr;
     FlexGrid* grid20_ = nullptr;
     QLabel* tt6_ = nullptr;
+    // The lines the generation's lists show.
+    QList<std::shared_ptr<const QList<EnrolmentLine>>> shown_;
     // The listing on screen: a total summed for an earlier one is dropped.
     int listing_ = 0;
 };

@@ -3,13 +3,27 @@
 #include "access/AccessList.h"
 #include "fees/ReceivablesLedger.h"
 #include "data/Database.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "data/FileVersion.h"
+#include "members/MemberReads.h"
+#include "members/MemberStore.h"
 
 #include <algorithm>
 
 namespace kv {
+
+namespace {
+
+// columns: what the start-up blocking reads of the receivables. The names
+// owing come once each from the ledger's index of open entries by name; the
+// due day is compared as stored text ("+"): the date column's numeric
+// affinity would otherwise try every entry's day as a number.
+const QString kLedgerTable = QStringLiteral("CADA");
+const QStringList kBlockingColumns{QStringLiteral("A1"), QStringLiteral("A4"), QStringLiteral("NOME"), QStringLiteral("A5")};
+const QString kOwingNames =
+    QStringLiteral("SELECT DISTINCT NOME AS nome FROM f1.CADA WHERE A4 = 'A' AND +A1 BETWEEN ? AND ?");
+// end columns
+
+}  // namespace
 
 QDate blockingPeriodStart()
 {
@@ -18,58 +32,38 @@ QDate blockingPeriodStart()
 
 QList<OverdueEntry> selectOverdueMembers(const DataFolder& folder, const QDate& first, const QDate& cutoff)
 {
+    // Tens of thousands of lines at a large gym, scattered over the ledger:
+    // the index of open entries by day gives their rows, which are then read
+    // in the order they lie in the file rather than one jump each in name
+    // order, and only the columns the lines show. The pages are read, not
+    // mapped: mapped, each one touched across the file would stay in the
+    // program's memory.
+    const Connection db = Connection::open(folder, ReceivablesLedger::fileName(), {}, FileReads::FewRows);
+    Rows rows = db.query(QStringLiteral("SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE rowid IN "
+                                        "(SELECT rowid FROM CADA WHERE A4 = ? AND A1 BETWEEN ? AND ?) "
+                                        "ORDER BY NOME, A1, CONTROLE"),
+                         {ReceivablesLedger::open(), first, cutoff});
     QList<OverdueEntry> entries;
-    const auto rows = ReceivablesLedger(folder).openDueBetween(first, cutoff, ReceivablesLedger::Order::ByName);
-    for (const ReceivablesLedger::Entry& r : rows)
-        entries.append({r.controlNumber, r.code, r.due, r.memberName, r.amount});
+    const QString controlColumn = QStringLiteral("CONTROLE"), codeColumn = QStringLiteral("CODIGO"), dueColumn = QStringLiteral("A1"),
+                  nameColumn = QStringLiteral("NOME"), amountColumn = QStringLiteral("A5");
+    while (rows.next()) {
+        OverdueEntry e{rows.integer(controlColumn), rows.text(codeColumn), rows.date(dueColumn), rows.text(nameColumn),
+                       std::nullopt};
+        if (!rows.isNull(amountColumn)) e.amount = rows.money(amountColumn);
+        entries.append(std::move(e));
+    }
     return entries;
 }
 
-namespace {
-
-// The lines as one JSON array: one statement reads them all, each with its
-// place, whatever their number.
-QString asJsonArray(const QStringList& names)
-{
-    QJsonArray lines;
-    for (const QString& name : names) lines.append(name);
-    return QString::fromUtf8(QJsonDocument(lines).toJson(QJsonDocument::Compact));
-}
-
-}  // namespace
-
 QList<bool> blockOverdueMembers(const UnitOfWork& work, const QStringList& names)
 {
-    QList<bool> found;
-    if (names.isEmpty()) return found;
-    const QString alu = work.table(QStringLiteral("ALU.Mdb"), QStringLiteral("alu"));
-    const QString lines = asJsonArray(names);
-    // Set-based rather than a look-up and a write per line: thousands of
-    // lines, most of them a second fee of a name already seen. A name is
-    // compared by the member column's own collation (letter case aside), and
-    // read from the index of names, whose entries of one name stand in row
-    // order, so the first is the first member of that name.
-    {
-        found.reserve(names.size());
-        Rows rows = work.db().query(
-            QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 a WHERE a.m2 = j.value) FROM json_each(?) j ORDER BY j.key")
-                .arg(alu),
-            {lines});
-        while (rows.next()) found.append(rows.value(0).toInt() != 0);
-    }
-    // Members already blocked are left unwritten; a status without value stays so.
-    work.db().exec(QStringLiteral("UPDATE %1 SET m13 = 'BLOQUEADO' WHERE rowid IN ("
-                                  "SELECT (SELECT a.rowid FROM %1 a WHERE a.m2 = j.value ORDER BY a.rowid LIMIT 1) "
-                                  "FROM json_each(?) j) AND m13 IS NOT NULL AND %2 NOT IN ('DESISTENTE', 'BLOQUEADO')")
-                       .arg(alu, caseExact(QStringLiteral("m13"))),
-                   {lines});
-    return found;
+    return members::blockFirstOfEachName(work, names);
 }
 
 QList<bool> blockOverdueMembers(const DataFolder& folder, const QStringList& names)
 {
     try {
-        UnitOfWork work(folder, QStringList{QStringLiteral("ALU.Mdb")});
+        UnitOfWork work(folder, QStringList{members::kMembersFile});
         const QList<bool> found = blockOverdueMembers(work, names);
         work.commit();
         return found;
@@ -81,7 +75,7 @@ QList<bool> blockOverdueMembers(const DataFolder& folder, const QStringList& nam
 QList<bool> confirmBlocking(const DataFolder& folder, const QStringList& names, bool rebuildAccessList,
                             const Progress& progress, QList<access::LeftOut>* leftOut)
 {
-    QStringList files{QStringLiteral("ALU.Mdb")};
+    QStringList files{members::kMembersFile};
     if (rebuildAccessList) files << access::accessListFile();
     // In hundredths: the members blocked, the list rebuilt (most of the rows), the commit.
     tell(progress, 0, 100);
@@ -97,6 +91,12 @@ QList<bool> confirmBlocking(const DataFolder& folder, const QStringList& names, 
     work.commit();
     tell(progress, 100, 100);
     return found;
+}
+
+bool blockingFilesOfAnotherVersion(const DataFolder& folder)
+{
+    return lacksColumn(folder, ReceivablesLedger::fileName(), kLedgerTable, kBlockingColumns)
+           || members::memberFileLacksNameOrStatus(folder);
 }
 
 int leadingNumber(const QString& text)
@@ -117,31 +117,19 @@ void runStartupBlocking(const DataFolder& folder, const QDate& today, const QStr
     const QDate cutoff = today.addDays(-leadingNumber(tolerance));
     // One statement, so one commit of the member file alone: a transaction
     // that also held the ledger would commit both files through a shared
-    // journal even on the days nothing changes. The names owing come once
-    // each from the ledger's index of open entries by name; the status of the
-    // first member of each name comes from the member index by name and
-    // status, so members already blocked cost no row read and no write. The
-    // due day is compared as stored text ("+"): the date column's numeric
-    // affinity would otherwise try every entry's day as a number. The pages
-    // read are few beside the files' size, so the files are not mapped: a
-    // mapping costs a fault per page touched, more than the reads it spares.
+    // journal even on the days nothing changes. The pages read are few
+    // beside the files' size, so the files are not mapped: a mapping costs a
+    // fault per page touched, more than the reads it spares.
     try {
-        Connection db = Connection::open(folder, QStringLiteral("ALU.Mdb"), {}, FileReads::FewRows);
+        Connection db = Connection::open(folder, members::kMembersFile, {}, FileReads::FewRows);
         // The member file's write lock is tried alone first: one held by
         // another program is then named itself, the receivables being only read.
         // A probe that writes nothing, so a bare begin and rollback rather
         // than a unit of work; the update below is one statement.
         db.begin();
         db.rollback();
-        db.attach(folder, QStringLiteral("CAIXA1.Mdb"), QStringLiteral("f1"));
-        db.exec(QStringLiteral("UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN ("
-                               "SELECT a.rowid FROM (SELECT DISTINCT NOME AS nome FROM f1.CADA "
-                               "WHERE A4 = 'A' AND +A1 BETWEEN ? AND ?) o "
-                               "JOIN main.alu a ON a.m2 = o.nome "
-                               "WHERE a.m13 IS NOT NULL AND %1 NOT IN ('DESISTENTE', 'BLOQUEADO') "
-                               "AND NOT EXISTS (SELECT 1 FROM main.alu b WHERE b.m2 = a.m2 AND b.rowid < a.rowid))")
-                    .arg(caseExact(QStringLiteral("a.m13"))),
-                {blockingPeriodStart(), cutoff});
+        db.attach(folder, ReceivablesLedger::fileName(), QStringLiteral("f1"));
+        members::blockFirstOfEachName(db, kOwingNames, {blockingPeriodStart(), cutoff});
     } catch (const DbError& e) {
         // Without the file there is nobody to block, or nothing owed.
         if (e.kind() == DataFailure::MissingFile) return;

@@ -49,6 +49,10 @@ QList<bool> confirmBlocking(const DataFolder& folder, const QStringList& names, 
 // The first day of every blocking period.
 QDate blockingPeriodStart();
 
+// Whether the receivables or the member file, opened, lack a column the
+// start-up blocking reads: files of another version of the program.
+bool blockingFilesOfAnotherVersion(const DataFolder& folder);
+
 // The leading number of a text as the tolerance of days ("5", " 12 dias");
 // a text without one counts 0.
 int leadingNumber(const QString& text);

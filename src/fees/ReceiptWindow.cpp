@@ -4,14 +4,18 @@
 #include "base/Twips.h"
 #include "common/GymRecord.h"
 #include "fees/FeeGeneration.h"
+#include "fees/FeeReports.h"
 #include "fees/QtListGrids.h"
 #include "fees/ReceiptCoupon.h"
 #include "fees/ReceiptDesk.h"
+#include "members/MemberLists.h"
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
 #include "services/QtPointer.h"
 #include "reports/ReportRunner.h"
 #include "services/WindowService.h"
+#include "members/MemberReads.h"
+#include "registers/ClassModalities.h"
 #include "registers/RegisterStore.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
@@ -95,7 +99,8 @@ ReceiptWindow::ReceiptWindow(Services& services, QWidget* parent) : QWidget(pare
                        static_cast<QWidget*>(s2_)})
         w->setProperty("kvPlainField", true);
     prepareWindow(this);
-    for (QComboBox* box : {r1_, r3_, r12_, r4_}) completeAsTyped(box);
+    pagedListBox(r1_, *services_.prompt, [this](const QString& text) { return members::memberNamesFrom(services_.data, text, members::kNamesListed); });
+    for (QComboBox* box : {r3_, r12_, r4_}) completeAsTyped(box);
     for (MaskEdBox* box : {d1_, d2_}) {
         enterActsAsTab(box);
         onFocusGained(box, [box] { box->selectAll(); });
@@ -287,9 +292,7 @@ void ReceiptWindow::load()
     // The first file that cannot be read is told once and the window does not open.
     Prompt& prompt = *services_.prompt;
     loadShowingDataErrors(this, prompt, [this] {
-        const Connection db = Connection::open(services_.data, QStringLiteral("PRO.Mdb"));
-        Rows rows = db.query(QStringLiteral("SELECT p2 FROM PRO ORDER BY p2, rowid"));
-        while (rows.next()) r12_->addItem(rows.text(0));
+        r12_->addItems(staffNames(services_.data));
     });
     r12_->setEditText(QString());
     loadShowingDataErrors(this, prompt, [this] { fillFromList(a4_, services_.data, PickList::paymentForms()); });
@@ -303,17 +306,11 @@ void ReceiptWindow::load()
         }
     });
     loadShowingDataErrors(this, prompt, [this] {
-        const Connection db = Connection::open(services_.data, QStringLiteral("MODA.Mdb"));
-        Rows rows = db.query(QStringLiteral("SELECT m2 FROM moda GROUP BY m2 ORDER BY m2"));
-        while (rows.next()) r4_->addItem(rows.text(0));
+        r4_->addItems(registers::modalities(services_.data));
     });
     r4_->setEditText(QString());
     loadShowingDataErrors(this, prompt, [this] { receiptNumber_->setText(ReceiptBook(services_.data).nextNumber()); });
-    loadShowingDataErrors(this, prompt, [this] {
-        const Connection db = Connection::open(services_.data, QStringLiteral("ALU.Mdb"));
-        Rows rows = db.query(QStringLiteral("SELECT m2 FROM alu GROUP BY m2 ORDER BY m2"));
-        while (rows.next()) r1_->addItem(rows.text(0));
-    });
+    loadShowingDataErrors(this, prompt, [this] { relist(r1_, members::memberNamesFrom(services_.data, QString(), members::kNamesListed)); });
     r1_->setEditText(QString());
     loadShowingDataErrors(this, prompt, [this] { fillFromList(r3_, services_.data, PickList::receiptPurposes(), true); });
     r7_->setValue(QStringLiteral("0,00"));

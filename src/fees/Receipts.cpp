@@ -5,6 +5,8 @@
 #include "common/GymRecord.h"
 #include "fees/FeeGeneration.h"
 #include "fees/ReceivablesLedger.h"
+#include "members/MemberReads.h"
+#include "members/MemberStore.h"
 #include "services/Clock.h"
 #include "data/Database.h"
 #include "services/Prompt.h"
@@ -14,8 +16,6 @@ namespace kv {
 namespace {
 
 const QString kTable = QStringLiteral("RECI");
-const QString kMembersFile = QStringLiteral("ALU.Mdb");
-const QString kEnrolmentsFile = QStringLiteral("MOALU.MDB");
 const QString kCheckCaption = QStringLiteral("Verifique");
 
 // The one map between a receipt's fields and the columns of "RECI"; R6 is
@@ -143,8 +143,8 @@ ReceiptSaveOutcome ReceiptSave::saveReceipt(Receipt& receipt, const std::functio
         const std::optional<GymRecord> gym = gymRecordIfAny(folder_);
         stored.gym = gym ? std::array<QString, 5>{gym->name, gym->phone, gym->address1, gym->address2, gym->taxNumber}
                          : std::array<QString, 5>{};
-        UnitOfWork work(folder_, QStringList{kMembersFile, ReceiptBook::fileName(), ReceivablesLedger::fileName(),
-                                             kEnrolmentsFile, cashbook::kCashFile},
+        UnitOfWork work(folder_, QStringList{members::kMembersFile, ReceiptBook::fileName(), ReceivablesLedger::fileName(),
+                                             members::kEnrolmentsFile, cashbook::kCashFile},
                         FileReads::FewRows);
         const Connection& db = work.db();
         const QString reci = work.table(ReceiptBook::fileName(), kTable);
@@ -158,12 +158,7 @@ ReceiptSaveOutcome ReceiptSave::saveReceipt(Receipt& receipt, const std::functio
         // The payer is active again: the first member of that name. A member
         // already marked so is left unwritten, which spares the member file
         // its own journal and synchronised writes in the commit.
-        const QString alu = work.table(kMembersFile, QStringLiteral("alu"));
-        const QString active = QStringLiteral("ATIVO");
-        db.exec(QStringLiteral("UPDATE %1 SET m13 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE m2 = ? ORDER BY rowid LIMIT 1) "
-                               "AND %2 IS NOT ?")
-                    .arg(alu, caseExact(QStringLiteral("m13"))),
-                {active, stored.payer, active});
+        members::reactivateFirstNamed(work, stored.payer);
 
         const ReceivablesLedger ledger(work);
         if (stored.pickedEntry.trimmed().isEmpty()) {
@@ -172,11 +167,8 @@ ReceiptSaveOutcome ReceiptSave::saveReceipt(Receipt& receipt, const std::functio
                 failure = QStringLiteral("O código do lançamento em contas a receber já estava em uso. "
                                          "Nada foi gravado; tente de novo.");
         } else {
-            const QVariant teacher =
-                db.scalar(QStringLiteral("SELECT p6 FROM %1 WHERE m2 = ? AND P1 = ? ORDER BY rowid LIMIT 1")
-                              .arg(work.table(kEnrolmentsFile, QStringLiteral("MOALU"))),
-                          {stored.payer, stored.modality});
-            if (teacher.isValid()) stored.teacher = teacher.toString();
+            if (const auto teacher = members::teacherOfEnrolment(work, stored.payer, stored.modality))
+                stored.teacher = *teacher;
             bool isNumber = false;
             const qint64 controle = stored.pickedEntry.trimmed().toLongLong(&isNumber);
             if (!isNumber || !ledger.settle(controle, today, stored.teacher)) {

@@ -175,9 +175,9 @@ QStringList ReceivablesLedger::addFees(const QList<Fee>& fees, const Progress& p
             if (done++ % 1000 == 0) tell(progress, done - 1, fees.size());
             FeeKey key = feeKey(fee.dueKey, fee.memberName, fee.modality);
             if (standing.contains(key)) continue;
-            const QString code = QStringLiteral("%1").arg(next++, kCodeWidth, 10, QLatin1Char('0'));
-            values.clear();
-            for (const auto& field : feeFields(fee, code)) values << field.second;
+            const QString code = QString::number(next++).rightJustified(kCodeWidth, QLatin1Char('0'));
+            // In the order of feeFields, without its names for every fee.
+            values = {code, fee.due, fee.dueKey, fee.month, open(), QVariant::fromValue(fee.amount), fee.modality, fee.memberName};
             add.add(values);
             standing.insert(std::move(key));
             added << code;

@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "data/Database.h"
+#include "registers/ClassModalities.h"
 
 namespace kv::members {
 
@@ -94,10 +95,7 @@ ClassList::ClassList(DataFolder folder) : folder_(std::move(folder)) {}
 
 QStringList ClassList::modalities() const
 {
-    QStringList out;
-    Rows rows = Connection::open(folder_, kClassesFile).query(QStringLiteral("SELECT m2 FROM moda WHERE m2 <> '' GROUP BY m2 ORDER BY m2"));
-    while (rows.next()) out << rows.text(0);
-    return out;
+    return registers::modalities(folder_);
 }
 
 QStringList ClassList::classesOf(const QString& modality) const

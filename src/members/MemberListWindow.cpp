@@ -184,7 +184,7 @@ NamePickWindow::NamePickWindow(Services& services, QWidget* parent) : QWidget(pa
     layout->addLayout(top);
     grid_ = new BoundGrid(this, BoundGrid::Reading::InPages);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setColumns({{QStringLiteral("Código"), QStringLiteral("m1")}, {QStringLiteral("Nome"), QStringLiteral("m2")}});
+    grid_->setColumns({{QStringLiteral("Código"), memberColumn(&Member::code)}, {QStringLiteral("Nome"), memberColumn(&Member::name)}});
     setColumnShows(grid_, 1, Widest::Name);
     layout->addWidget(grid_, 1);
     layout->addWidget(new QLabel(QStringLiteral("De um duplo clique sobre o nome do aluno desejado."), this));
@@ -259,7 +259,7 @@ bool NamePickWindow::eventFilter(QObject* watched, QEvent* event)
 void NamePickWindow::handOver(int row)
 {
     if (row < 0 || row >= grid_->rowCount()) return;
-    const QString code = grid_->text(row, QStringLiteral("m1"));
+    const QString code = grid_->text(row, memberColumn(&Member::code));
     QPointer<QLineEdit> target = qobject_cast<QLineEdit*>(property("target").value<QObject*>());
     close();
     if (!target) return;

@@ -7,6 +7,7 @@
 #include "common/Presences.h"
 #include "members/MemberStore.h"
 #include "data/Database.h"
+#include "registers/ClassModalities.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,29 +46,39 @@ bool exportEmailList(Services& services, const QStringList& addresses)
 QStringList memberEmails(const DataFolder& folder)
 {
     QStringList out;
-    Rows rows = Connection::open(folder, kMembersFile).query(QStringLiteral("SELECT m23 FROM alu ORDER BY rowid"));
+    Rows rows = Connection::open(folder, kMembersFile)
+                    .query(QStringLiteral("SELECT %2 FROM %1 ORDER BY rowid").arg(kMemberTable, memberColumn(&Member::email)));
     while (rows.next()) out << rows.text(0);
     return out;
 }
 
 namespace {
 
-ListedMember listed(const Rows& rows)
+// The columns a listed member is read from, in the order listed() reads them.
+QString listedColumns()
 {
-    QString phones = rows.text(QStringLiteral("m19"));
-    const QString second = rows.text(QStringLiteral("m20"));
+    return QStringList{memberColumn(&Member::code),  memberColumn(&Member::name),        memberColumn(&Member::enrolledOn),
+                       memberColumn(&Member::phone), memberColumn(&Member::secondPhone), memberColumn(&Member::email)}
+        .join(QStringLiteral(", "));
+}
+
+// The member under the cursor, its columns read from the first.
+ListedMember listed(const Rows& rows, int first = 0)
+{
+    QString phones = rows.text(first + 3);
+    const QString second = rows.text(first + 4);
     phones.reserve(phones.size() + 2 + second.size());
     phones += QLatin1String("  ");
     phones += second;
-    return {rows.text(QStringLiteral("m1")), rows.text(QStringLiteral("m2")),
-            dates::parse(rows.text(QStringLiteral("m4"))).value_or(QDate()), std::move(phones), rows.text(QStringLiteral("m23"))};
+    return {rows.text(first), rows.text(first + 1), dates::parse(rows.text(first + 2)).value_or(QDate()), std::move(phones),
+            rows.text(first + 5)};
 }
 
 // Every member read into a list made once to the size of the file.
 QList<ListedMember> listedMembers(const Connection& db, const QString& sql)
 {
     QList<ListedMember> out;
-    out.reserve(db.scalar(QStringLiteral("SELECT count(*) FROM alu")).toLongLong());
+    out.reserve(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(kMemberTable)).toLongLong());
     Rows rows = db.query(sql);
     while (rows.next()) out.append(listed(rows));
     return out;
@@ -78,16 +89,18 @@ QList<ListedMember> listedMembers(const Connection& db, const QString& sql)
 QList<ListedMember> listAllMembers(const DataFolder& folder)
 {
     return listedMembers(Connection::open(folder, kMembersFile),
-                         QStringLiteral("SELECT m1, m2, m4, m19, m20, m23 FROM alu ORDER BY m2, rowid"));
+                         QStringLiteral("SELECT %2 FROM %1 ORDER BY %3, rowid")
+                             .arg(kMemberTable, listedColumns(), memberColumn(&Member::name)));
 }
 
 QList<ListedMember> listMembersByStatus(const DataFolder& folder, const QString& status)
 {
     QList<ListedMember> out;
     Rows rows = Connection::open(folder, kMembersFile)
-                    .query(QStringLiteral("SELECT m1, m2, m4, m19, m20, m23, m13 FROM alu ORDER BY m2, rowid"));
+                    .query(QStringLiteral("SELECT %2, %3 FROM %1 ORDER BY %4, rowid")
+                               .arg(kMemberTable, listedColumns(), memberColumn(&Member::status), memberColumn(&Member::name)));
     while (rows.next())
-        if (rows.text(QStringLiteral("m13")) == status) out << listed(rows);
+        if (rows.text(6) == status) out << listed(rows);
     return out;
 }
 
@@ -95,24 +108,23 @@ QList<ListedMember> listMembersByModality(const DataFolder& folder, const QStrin
 {
     QList<ListedMember> out;
     UnitOfWork read(folder, {kEnrolmentsFile, kMembersFile});
-    const QString alu = read.table(kMembersFile, QStringLiteral("alu"));
-    Rows rows = read.db().query(QStringLiteral("SELECT e.P1 AS kv_p1, a.* FROM MOALU e JOIN %1 a ON a.rowid = "
-                                               "(SELECT rowid FROM %1 WHERE m1 = e.NUMERO ORDER BY rowid LIMIT 1) "
-                                               "WHERE e.P1 = ? ORDER BY e.NUMERO, e.rowid")
-                                    .arg(alu),
+    const QString alu = read.table(kMembersFile, kMemberTable);
+    const QString listedFrom = QStringLiteral("a.") + listedColumns().replace(QStringLiteral(", "), QStringLiteral(", a."));
+    // %1 the members, %2 their code, %3 what is listed; %4 the enrolments, %5 their member code, %6 their modality.
+    Rows rows = read.db().query(QStringLiteral("SELECT e.%6, %3 FROM %4 e JOIN %1 a ON a.rowid = "
+                                               "(SELECT rowid FROM %1 WHERE %2 = e.%5 ORDER BY rowid LIMIT 1) "
+                                               "WHERE e.%6 = ? ORDER BY e.%5, e.rowid")
+                                    .arg(alu, memberColumn(&Member::code), listedFrom, kEnrolmentTable, enrolmentCodeColumn(),
+                                         enrolmentModalityColumn()),
                                 {modality});
     while (rows.next())
-        if (rows.text(QStringLiteral("kv_p1")) == modality) out << listed(rows);
+        if (rows.text(0) == modality) out << listed(rows, 1);
     return out;
 }
 
 QStringList classModalities(const DataFolder& folder)
 {
-    QStringList out;
-    Rows rows = Connection::open(folder, QStringLiteral("MODA.Mdb"))
-                    .query(QStringLiteral("SELECT m2, m1 FROM moda GROUP BY m2, m1 ORDER BY m2, m1"));
-    while (rows.next()) out << rows.text(0);
-    return out;
+    return registers::modalityOfEachClass(folder);
 }
 
 QList<Receivable> receivablesOf(const DataFolder& folder, const QString& name, bool openOnly)
@@ -182,17 +194,18 @@ KeyedPages::Listing namePickQuery(const QString& text, bool nameCodeIndex)
     // Ties of a name keep the order the members were added in; the engine
     // would rather read each member's row for that than sort the few ties,
     // so the index that holds both fields is named.
+    const QString name = memberColumn(&Member::name);
     KeyedPages::Listing l{kMembersFile,
-                          QStringLiteral("alu"),
-                          QStringLiteral("m1, m2"),
-                          QStringLiteral("m2 LIKE ? ESCAPE '\\'"),
+                          kMemberTable,
+                          memberColumn(&Member::code) + QStringLiteral(", ") + name,
+                          name + QStringLiteral(" LIKE ? ESCAPE '\\'"),
                           {prefixPattern(text)},
-                          {{QStringLiteral("m2")}, {QStringLiteral("rowid")}},
+                          {{name}, {QStringLiteral("rowid")}},
                           nameCodeIndex ? QStringLiteral("ix_alu_m2_m1") : QString()};
     // The range only narrows what the LIKE then decides, so a text whose end
     // of range is uncertain is simply read through the whole index.
     if (const auto end = prefixRangeEnd(text)) {
-        l.where = QStringLiteral("m2 >= ? AND m2 < ? AND ") + l.where;
+        l.where = QStringLiteral("%1 >= ? AND %1 < ? AND ").arg(name) + l.where;
         l.params = {text, *end, prefixPattern(text)};
     }
     return l;
@@ -201,17 +214,18 @@ KeyedPages::Listing namePickQuery(const QString& text, bool nameCodeIndex)
 QStringList memberNamesFrom(const DataFolder& folder, const QString& text, int limit)
 {
     // min(rowid) makes the name shown for a group the one of its first row added.
-    QString sql = QStringLiteral("SELECT m2, min(rowid) FROM alu WHERE m2 <> ''");
+    const QString name = memberColumn(&Member::name);
+    QString sql = QStringLiteral("SELECT %2, min(rowid) FROM %1 WHERE %2 <> ''").arg(kMemberTable, name);
     QVariantList params;
     if (!text.isEmpty()) {
-        sql += QStringLiteral(" AND m2 LIKE ? ESCAPE '\\'");
+        sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(name);
         params << prefixPattern(text);
         if (const auto end = prefixRangeEnd(text)) {
-            sql += QStringLiteral(" AND m2 >= ? AND m2 < ?");
+            sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(name);
             params << text << *end;
         }
     }
-    sql += QStringLiteral(" GROUP BY m2 ORDER BY m2 LIMIT ?");
+    sql += QStringLiteral(" GROUP BY %1 ORDER BY %1 LIMIT ?").arg(name);
     params << limit;
     const Connection db = Connection::open(folder, kMembersFile, {}, FileReads::FewRows);
     Rows rows = db.query(sql, params);

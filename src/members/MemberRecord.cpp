@@ -185,6 +185,7 @@ QString Enrolment::dueDayText() const
 
 namespace {
 
+// columns: the enrolment's
 const QString kCode = QStringLiteral("NUMERO");
 const QString kName = QStringLiteral("m2");
 const QString kStatus = QStringLiteral("m1");
@@ -196,6 +197,7 @@ const QString kFirstDue = QStringLiteral("P4");
 const QString kTeacher = QStringLiteral("P6");
 const QString kTeacherValue = QStringLiteral("P7");
 const QString kPlan = QStringLiteral("PL");
+// end columns
 
 QString monthColumn(int index)
 {
@@ -212,6 +214,11 @@ QString enrolmentCodeColumn()
 QString enrolmentClassColumn()
 {
     return kClass;
+}
+
+QString enrolmentModalityColumn()
+{
+    return kModality;
 }
 
 QString enrolmentNameColumn()

@@ -118,6 +118,7 @@ struct StoredEnrolment : Enrolment {
 inline const QString kEnrolmentTable = QStringLiteral("MOALU");
 QString enrolmentCodeColumn();
 QString enrolmentClassColumn();
+QString enrolmentModalityColumn();
 QString enrolmentNameColumn();
 QString enrolmentStatusColumn();
 

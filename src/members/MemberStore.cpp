@@ -66,16 +66,6 @@ int MemberStore::activeCount() const
         .toInt();
 }
 
-QStringList MemberStore::names() const
-{
-    QStringList out;
-    Rows rows = Connection::open(folder_, kMembersFile)
-                    .query(QStringLiteral("SELECT %2 FROM %1 WHERE %2 <> '' GROUP BY %2 ORDER BY %2")
-                               .arg(kMemberTable, memberColumn(&Member::name)));
-    while (rows.next()) out << rows.text(0);
-    return out;
-}
-
 namespace {
 
 // The first member stored under the key, the cursor on its row.

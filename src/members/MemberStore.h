@@ -33,8 +33,6 @@ public:
     QString nextCode() const;
     int count() const;
     int activeCount() const;
-    // The distinct names in name order.
-    QStringList names() const;
     // Every member, in name order (then code).
     QList<Member> allByName() const;
 

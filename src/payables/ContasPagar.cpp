@@ -1,6 +1,8 @@
 #include "payables/ContasPagar.h"
 
 #include "cashbook/CashBook.h"
+#include "base/Dates.h"
+#include "data/ColumnMap.h"
 #include "data/Database.h"
 
 namespace kv::payables {
@@ -10,17 +12,86 @@ const QString PayablesLedger::kTable = QStringLiteral("CADA");
 
 namespace {
 
-const QString kCodeOrder = QStringLiteral("CAST(CODIGO AS INTEGER), CODIGO, rowid");
+// ---- The ledger's columns ---------------------------------------------------
+using Col = ColumnOf<Bill>;
 
-Record recordOf(const Rows& rows)
+QString amountText(const std::optional<Money>& m)
 {
-    Record r;
-    for (const QString& c : PayablesLedger::columns()) r.insert(c, rows.text(c));
-    return r;
+    return m ? m->format() : QString();
 }
 
+std::optional<Money> amountOf(const QString& stored)
+{
+    if (stored.trimmed().isEmpty()) return std::nullopt;
+    return Money::read(stored).value_or(Money());
+}
+
+QDate dayOf(const QString& stored)
+{
+    return dates::parse(stored).value_or(QDate());
+}
+
+#define KV_TEXT(column, field) {column, [](const Bill& b) { return b.field; }, [](Bill& b, const QString& t) { b.field = t; }}
+#define KV_DAY(column, field) \
+    {column, [](const Bill& b) { return dates::show(b.field); }, [](Bill& b, const QString& t) { b.field = dayOf(t); }}
+#define KV_AMOUNT(column, field) \
+    {column, [](const Bill& b) { return amountText(b.field); }, [](Bill& b, const QString& t) { b.field = amountOf(t); }}
+const Col kBillColumns[] = {
+    KV_TEXT("CODIGO", code),
+    {"TP", [](const Bill& b) { return b.stateWord(); }, [](Bill& b, const QString& t) { b.setStateWord(t); }},
+    KV_DAY("C1", issued),
+    KV_DAY("C2", due),
+    KV_TEXT("C3", document),
+    KV_TEXT("C4", type),
+    KV_AMOUNT("C5", amount),
+    KV_TEXT("C6", supplier),
+    KV_TEXT("C7", carried),
+    KV_TEXT("C8", delivered),
+    KV_TEXT("C9", description),
+    KV_TEXT("C10", costCentre),
+    KV_DAY("C11", paidOn),
+    KV_AMOUNT("C12", discount),
+    KV_AMOUNT("C13", surcharge),
+    KV_AMOUNT("C14", paid),
+    KV_TEXT("C15", notes),
+    KV_TEXT("C20", bank),
+    KV_TEXT("C21", account),
+    KV_TEXT("C22", carriedToo),
+};
+#undef KV_TEXT
+#undef KV_DAY
+#undef KV_AMOUNT
+const QString kCode = QStringLiteral("CODIGO");
+const QString kState = QStringLiteral("TP");
+const QString kDue = QStringLiteral("C2");
+const QString kDocument = QStringLiteral("C3");
+const QString kAmount = QStringLiteral("C5");
+const QString kPaidOn = QStringLiteral("C11");
+const QString kPaid = QStringLiteral("C14");
+// The columns the register's boxes write over a stored bill.
+const QStringList kRegisterColumns{QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3"),  QStringLiteral("C4"),
+                                   QStringLiteral("C5"), QStringLiteral("C6"), QStringLiteral("C8"),  QStringLiteral("C9"),
+                                   QStringLiteral("C10"), QStringLiteral("C15")};
+// Written empty into every bill added: no window fills them.
+const QStringList kAddedEmpty{QStringLiteral("EMPE"), QStringLiteral("USU")};
+// ---- end of the ledger's columns -------------------------------------------
+
+Bill billFromTexts(const QMap<QString, QString>& texts)
+{
+    return recordFromTexts<Bill>(kBillColumns, texts);
+}
+
+Bill billOf(const Rows& rows)
+{
+    QMap<QString, QString> texts;
+    for (const Col& c : kBillColumns) texts.insert(QString::fromLatin1(c.name), rows.text(QString::fromLatin1(c.name)));
+    return billFromTexts(texts);
+}
+
+const QString kCodeOrder = QStringLiteral("CAST(%1 AS INTEGER), %1, rowid").arg(kCode);
+
 // The state is the first letter of TP, as the data files compare it.
-const QString kStateIs = QStringLiteral("upper(substr(TP, 1, 1)) = ?");
+const QString kStateIs = QStringLiteral("upper(substr(%1, 1, 1)) = ?").arg(kState);
 
 QString stateLetter(PayablesLedger::State state)
 {
@@ -29,22 +100,50 @@ QString stateLetter(PayablesLedger::State state)
 
 registers::RegisterSpec spec()
 {
-    return {PayablesLedger::kFile, PayablesLedger::kTable, QStringLiteral("CODIGO"), 6, QString(), PayablesLedger::columns()};
+    return {PayablesLedger::kFile, PayablesLedger::kTable, kCode, 6, QString(), PayablesLedger::columns()};
 }
 
 }  // namespace
 
-const QStringList& PayablesLedger::columns()
+QString Bill::stateWord() const
 {
-    static const QStringList c{"CODIGO", "C1",  "C2",  "C3",  "C4",  "C5",  "C6",  "C7",  "C8",  "C9", "C10",
-                               "C11",    "C12", "C13", "C14", "C15", "C20", "C21", "C22"};
-    return c;
+    switch (state) {
+    case BillState::Open: return QStringLiteral("A");
+    case BillState::Paid: return QStringLiteral("B");
+    case BillState::Other: break;
+    }
+    return otherState;
 }
 
-const QStringList& PayablesLedger::registerColumns()
+void Bill::setStateWord(const QString& word)
 {
-    static const QStringList c{"C1", "C2", "C3", "C4", "C5", "C6", "C8", "C9", "C10", "C15"};
-    return c;
+    otherState.clear();
+    if (word == QLatin1String("A")) state = BillState::Open;
+    else if (word == QLatin1String("B")) state = BillState::Paid;
+    else {
+        state = BillState::Other;
+        otherState = word;
+    }
+}
+
+QStringList PayablesLedger::columns()
+{
+    return columnNames<Bill>(kBillColumns);
+}
+
+QStringList PayablesLedger::registerColumns()
+{
+    return kRegisterColumns;
+}
+
+QString PayablesLedger::stateColumn()
+{
+    return kState;
+}
+
+QString PayablesLedger::dueColumn()
+{
+    return kDue;
 }
 
 PayablesLedger::PayablesLedger(DataFolder folder) : folder_(folder), store_(std::move(folder), spec()) {}
@@ -53,8 +152,9 @@ QString PayablesLedger::highestCode() const
 {
     const Connection db = Connection::open(folder_, kFile);
     return db
-        .scalar(QStringLiteral("SELECT CODIGO FROM CADA WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*' "
-                               "ORDER BY CAST(CODIGO AS INTEGER) DESC LIMIT 1"))
+        .scalar(QStringLiteral("SELECT %1 FROM CADA WHERE %1 <> '' AND %1 NOT GLOB '*[^0-9]*' "
+                               "ORDER BY CAST(%1 AS INTEGER) DESC LIMIT 1")
+                    .arg(kCode))
         .toString();
 }
 
@@ -63,44 +163,42 @@ QString PayablesLedger::nextCode() const
     return store_.nextCode();
 }
 
-std::optional<Record> PayablesLedger::find(const QString& code) const
+std::optional<Bill> PayablesLedger::find(const QString& code) const
 {
-    return store_.findByCode(code);
+    if (const auto r = store_.findByCode(code)) return billFromTexts(*r);
+    return std::nullopt;
 }
 
-std::optional<Loaded<Record>> PayablesLedger::load(const QString& code) const
+std::optional<Loaded<Bill>> PayablesLedger::load(const QString& code) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT * FROM CADA WHERE CODIGO = ? ORDER BY rowid LIMIT 1"), {code});
+    Rows rows = db.query(QStringLiteral("SELECT * FROM CADA WHERE %1 = ? ORDER BY rowid LIMIT 1").arg(kCode), {code});
     if (!rows.next()) return std::nullopt;
-    Loaded<Record> loaded{recordOf(rows), LoadedRow(kTable, QStringLiteral("CODIGO"), code, registerColumns())};
+    Loaded<Bill> loaded{billOf(rows), LoadedRow(kTable, kCode, code, registerColumns())};
     loaded.row.take(rows);
     return loaded;
 }
 
-SavedRecord PayablesLedger::save(Record bill, const LoadedRow& loaded) const
+SavedRecord PayablesLedger::save(Bill bill, const LoadedRow& loaded) const
 {
     UnitOfWork work(folder_, QStringList{kFile});
     const Connection& db = work.db();
-    SavedRecord saved{bill.value(QStringLiteral("CODIGO")), {}, false};
+    SavedRecord saved{bill.code, {}, false};
     saved.outcome = loaded.recheck(db);
     if (!saved.written()) return saved;
-    if (saved.code.isEmpty()) saved.code = db.nextCode(kTable, QStringLiteral("CODIGO"), 6);
-    saved.added =
-        !db.scalar(QStringLiteral("SELECT rowid FROM CADA WHERE CODIGO = ? LIMIT 1"), {saved.code}).isValid();
+    if (saved.code.isEmpty()) saved.code = db.nextCode(kTable, kCode, 6);
+    saved.added = !db.scalar(QStringLiteral("SELECT rowid FROM CADA WHERE %1 = ? LIMIT 1").arg(kCode), {saved.code}).isValid();
+    // A bill added is paid when it comes with its payment day.
+    if (saved.added) bill.state = bill.paidOn.isValid() ? BillState::Paid : BillState::Open;
     Fields fields;
-    if (saved.added) {
-        const bool paid = !bill.value(QStringLiteral("C11")).trimmed().isEmpty();
-        if (!paid) bill.remove(QStringLiteral("C11"));
-        fields.append({QStringLiteral("TP"), paid ? QStringLiteral("B") : QStringLiteral("A")});
+    for (const Col& c : kBillColumns) {
+        const QString column = QString::fromLatin1(c.name);
+        if (column == kCode || (!saved.added && !kRegisterColumns.contains(column))) continue;
+        fields.append({column, c.write(bill)});
     }
-    const QStringList& written = saved.added ? columns() : registerColumns();
-    for (const QString& c : written) {
-        if (c == QLatin1String("CODIGO") || !bill.contains(c)) continue;
-        fields.append({c, bill.value(c)});
-    }
-    if (saved.added) fields += Fields{{QStringLiteral("EMPE"), QString()}, {QStringLiteral("USU"), QString()}};
-    db.save(kTable, QStringLiteral("CODIGO"), saved.code, fields);
+    if (saved.added)
+        for (const QString& c : kAddedEmpty) fields.append({c, QString()});
+    db.save(kTable, kCode, saved.code, fields);
     work.commit();
     return saved;
 }
@@ -113,17 +211,15 @@ bool PayablesLedger::remove(const QString& code) const
 bool PayablesLedger::documentUsed(const QString& number) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    return db.scalar(QStringLiteral("SELECT 1 FROM CADA WHERE C3 = ? LIMIT 1"), {number}).isValid();
+    return db.scalar(QStringLiteral("SELECT 1 FROM CADA WHERE %1 = ? LIMIT 1").arg(kDocument), {number}).isValid();
 }
 
-QList<Record> PayablesLedger::inCodeOrder() const
+QList<Bill> PayablesLedger::inCodeOrder() const
 {
-    QList<Record> out;
+    QList<Bill> out;
     const Connection db = Connection::open(folder_, kFile);
     Rows rows = db.query(QStringLiteral("SELECT * FROM CADA ORDER BY ") + kCodeOrder);
-    while (rows.next()) {
-        out.append(recordOf(rows));
-    }
+    while (rows.next()) out.append(billOf(rows));
     return out;
 }
 
@@ -139,7 +235,7 @@ PayablesLedger::Found PayablesLedger::read(const QString& where, const QVariantL
     const Connection db = Connection::open(folder_, kFile);
     Rows rows = db.query(QStringLiteral("SELECT * FROM CADA WHERE %1 ORDER BY %2").arg(where, order), params);
     while (rows.next()) {
-        found.bills.append(recordOf(rows));
+        found.bills.append(billOf(rows));
         if (!amount.isEmpty()) found.total += rows.money(amount);
     }
     return found;
@@ -147,26 +243,26 @@ PayablesLedger::Found PayablesLedger::read(const QString& where, const QVariantL
 
 PayablesLedger::Found PayablesLedger::search(State state) const
 {
-    return read(kStateIs, {stateLetter(state)}, QStringLiteral("C2, ") + kCodeOrder,
-                state == State::Open ? QStringLiteral("C5") : QStringLiteral("C14"));
+    return read(kStateIs, {stateLetter(state)}, kDue + QStringLiteral(", ") + kCodeOrder, state == State::Open ? kAmount : kPaid);
 }
 
 PayablesLedger::Found PayablesLedger::search(State state, const QDate& from, const QDate& to) const
 {
-    const QString day = state == State::Open ? QStringLiteral("C2") : QStringLiteral("C11");
+    const QString day = state == State::Open ? kDue : kPaidOn;
     return read(kStateIs + QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(day), {stateLetter(state), from, to},
-                day + QStringLiteral(", ") + kCodeOrder, state == State::Open ? QStringLiteral("C5") : QStringLiteral("C14"));
+                day + QStringLiteral(", ") + kCodeOrder, state == State::Open ? kAmount : kPaid);
 }
 
-QList<Record> PayablesLedger::newestFirst() const
+QList<Bill> PayablesLedger::newestFirst() const
 {
-    return read(QStringLiteral("1"), {}, QStringLiteral("CAST(CODIGO AS INTEGER) DESC, CODIGO DESC, rowid DESC"), QString()).bills;
+    return read(QStringLiteral("1"), {}, QStringLiteral("CAST(%1 AS INTEGER) DESC, %1 DESC, rowid DESC").arg(kCode), QString()).bills;
 }
 
 bool PayablesLedger::isPaid(const QString& code) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    return db.scalar(QStringLiteral("SELECT 1 FROM CADA WHERE CODIGO = ? AND ") + kStateIs, {code, QStringLiteral("B")}).isValid();
+    return db.scalar(QStringLiteral("SELECT 1 FROM CADA WHERE %1 = ? AND ").arg(kCode) + kStateIs, {code, QStringLiteral("B")})
+        .isValid();
 }
 
 PayablesLedger::Settled PayablesLedger::settle(const QString& code, const QDate& paidOn, Money paid, bool cashDebit,
@@ -177,18 +273,30 @@ PayablesLedger::Settled PayablesLedger::settle(const QString& code, const QDate&
     const QString bills = work.table(kFile, kTable);
     cashbook::NewCashEntry debit;
     {
-        Rows bill = db.query(QStringLiteral("SELECT TP, C3, C6 FROM %1 WHERE CODIGO = ? LIMIT 1").arg(bills), {code});
-        if (!bill.next()) return Settled::NotFound;
-        if (bill.text(QStringLiteral("TP")).left(1).toUpper() == QLatin1String("B")) return Settled::AlreadyPaid;
-        debit.document = bill.text(QStringLiteral("C3"));
-        debit.description = bill.text(QStringLiteral("C6"));
+        Rows rows = db.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? LIMIT 1").arg(bills, kCode), {code});
+        if (!rows.next()) return Settled::NotFound;
+        const Bill bill = billOf(rows);
+        if (bill.state == BillState::Paid || bill.otherState.left(1).toUpper() == QLatin1String("B")) return Settled::AlreadyPaid;
+        debit.document = bill.document;
+        debit.description = bill.supplier;
     }
     debit.date = today;
     debit.kind = cashbook::kDebit;
     debit.form = code;
     debit.amount = QVariant::fromValue(paid);
-    db.exec(QStringLiteral("UPDATE %1 SET TP = 'B', C11 = ?, C12 = 0, C13 = 0, C14 = ? WHERE CODIGO = ?").arg(bills),
-            {paidOn, QVariant::fromValue(paid), code});
+    Bill settled;
+    settled.state = BillState::Paid;
+    settled.paidOn = paidOn;
+    settled.discount = Money();
+    settled.surcharge = Money();
+    settled.paid = paid;
+    Fields fields;
+    for (const Col& c : kBillColumns) {
+        const QString column = QString::fromLatin1(c.name);
+        if (column == kState || column == kPaidOn || column == QLatin1String("C12") || column == QLatin1String("C13") || column == kPaid)
+            fields.append({column, c.write(settled)});
+    }
+    db.save(bills, kCode, code, fields);
     if (cashDebit) cashbook::CashBook::add(work, debit);
     work.commit();
     return Settled::Done;

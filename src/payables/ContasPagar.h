@@ -4,65 +4,103 @@
 #include "registers/RegisterStore.h"
 
 #include <QDate>
+#include <QString>
 
 #include <optional>
 
 namespace kv::payables {
 
 using registers::Browse;
-using registers::Record;
+
+// Whether a bill is still to be paid; a state word the ledger does not know
+// is kept and written back as it was.
+enum class BillState { Open, Paid, Other };
+
+// A bill of the payables ledger. An amount the row holds none of is none
+// here too (the lists show nothing for it).
+struct Bill {
+    QString code;
+    BillState state = BillState::Open;
+    QString otherState;          // the stored word when state is Other
+    QDate issued;
+    QDate due;
+    QString document;            // the document number
+    QString type;                // the payment form
+    std::optional<Money> amount;
+    QString supplier;            // the supplier's name
+    QString carried;             // a field no window shows or fills
+    QString delivered;           // whether the document was delivered: "SIM" or "NÃO"
+    QString description;
+    QString costCentre;
+    QDate paidOn;
+    std::optional<Money> discount;
+    std::optional<Money> surcharge;
+    std::optional<Money> paid;   // the amount paid
+    QString notes;
+    QString bank;
+    QString account;
+    QString carriedToo;          // a field no window shows or fills
+
+    bool operator==(const Bill&) const = default;
+
+    // The state's stored word: "A" open, "B" paid.
+    QString stateWord() const;
+    void setStateWord(const QString& word);
+};
 
 // The payables ledger: "Pagar.mdb", table CADA, one row per bill, six-digit
-// codes that go on past "999999". Records hold the columns as the window
-// shows them ("dd/mm/yyyy", "1.500,50"). Every failure throws DbError.
+// codes that go on past "999999". Every failure throws DbError.
 class PayablesLedger {
 public:
     static const QString kFile;
     static const QString kTable;
     // The columns the register shows and reads (code included).
-    static const QStringList& columns();
+    static QStringList columns();
     // The columns a save of a stored bill writes: the boxes the register
-    // shows. The state and the settlement's columns (TP, C11 to C14) belong
-    // to the settlement; the carried ones (C7, C20 to C22) no window fills.
-    static const QStringList& registerColumns();
+    // shows. The state and the settlement's columns belong to the
+    // settlement; the carried ones no window fills.
+    static QStringList registerColumns();
+    // The columns a printout of bills filters on.
+    static QString stateColumn();
+    static QString dueColumn();
 
     explicit PayablesLedger(DataFolder folder);
 
     // The highest stored code (as numbers compare), or an empty text.
     QString highestCode() const;
     QString nextCode() const;
-    std::optional<Record> find(const QString& code) const;
+    std::optional<Bill> find(const QString& code) const;
     // The bill for the register window, with what its save rechecks.
-    std::optional<Loaded<Record>> load(const QString& code) const;
+    std::optional<Loaded<Bill>> load(const QString& code) const;
     // Stores the bill: under its CODIGO, or under the next code, taken in
     // the same transaction, when it has none. A bill loaded (loaded) is
     // written only over the row it was read from: changed or deleted
     // meanwhile, nothing is written and the outcome says so. Over a stored
-    // row only registerColumns() are written. A row added takes every
-    // column: TP "A", or "B" when C11 holds a date; EMPE and USU empty.
-    [[nodiscard]] SavedRecord save(Record bill, const LoadedRow& loaded = {}) const;
+    // row only the register's fields are written. A row added takes every
+    // field: open, or paid when it has a payment day (none: no day stored).
+    [[nodiscard]] SavedRecord save(Bill bill, const LoadedRow& loaded = {}) const;
     [[nodiscard]] bool remove(const QString& code) const;
     // Whether any bill has the document number (letter case aside).
     bool documentUsed(const QString& number) const;
     // Every bill in code order.
-    QList<Record> inCodeOrder() const;
+    QList<Bill> inCodeOrder() const;
     // The code a browsing button moves to, as the registers browse.
     std::optional<QString> browse(Browse step, const QString& code) const;
 
-    // Searches: open bills ("A…") by due date C2, paid bills ("B…") by due
-    // date, or within a period of payment dates C11; both days included.
-    // The total is of C5 for open bills, of C14 for paid ones.
+    // Searches: open bills by due date, paid bills by due date, or within a
+    // period of payment days; both days included. The total is of the
+    // amounts for open bills, of the amounts paid for paid ones.
     enum class State { Open, Paid };
     struct Found {
-        QList<Record> bills;
+        QList<Bill> bills;
         Money total;
     };
     Found search(State state) const;
     Found search(State state, const QDate& from, const QDate& to) const;
     // Every bill, the newest code first.
-    QList<Record> newestFirst() const;
+    QList<Bill> newestFirst() const;
 
-    // Settles a bill: TP "B", the payment date, C12 and C13 zero and the paid
+    // Settles a bill: paid, the payment date, no discount nor surcharge and the paid
     // amount; with cashDebit, a debit of the cash book dated today, all in
     // one unit of work. A bill already paid is left alone.
     enum class Settled { Done, NotFound, AlreadyPaid };

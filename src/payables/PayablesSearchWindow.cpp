@@ -65,10 +65,10 @@ QLabel* whiteLabel(QWidget* parent, const QString& name, const QColor& text, Qt:
 }
 
 // An amount as the currency shows it ("R$ 1.500,50"); nothing for no amount.
-QString currency(const QString& shown)
+QString currency(const std::optional<Money>& amount)
 {
-    if (shown.trimmed().isEmpty()) return {};
-    return QStringLiteral("R$ ") + Money::read(shown).value_or(Money()).format();
+    if (!amount) return {};
+    return QStringLiteral("R$ ") + amount->format();
 }
 
 // A paid amount typed through the amount filter: digits with at most one
@@ -205,16 +205,17 @@ PayablesLedger::State PayablesSearchWindow::state() const
     return a1_->currentIndex() == 1 ? PayablesLedger::State::Paid : PayablesLedger::State::Open;
 }
 
-void PayablesSearchWindow::show(const QList<Record>& bills)
+void PayablesSearchWindow::show(const QList<Bill>& bills)
 {
     grid_->clearRows();
     QStringList amounts;
-    for (const Record& b : bills) {
+    for (const Bill& b : bills) {
         grid_->addItem(QString());
         const int row = grid_->rows() - 1;
-        const QString cells[] = {b.value("CODIGO"), b.value("C2"), b.value("C1"), b.value("C3"), currency(b.value("C5")),
-                                 b.value("C6"), b.value("C9"), b.value("C11"), currency(b.value("C14")), b.value("C8"),
-                                 b.value("C4"), b.value("C10"), b.value("CODIGO")};
+        const QString cells[] = {b.code,        dates::show(b.due), dates::show(b.issued), b.document,
+                                 currency(b.amount), b.supplier,    b.description,         dates::show(b.paidOn),
+                                 currency(b.paid),   b.delivered,   b.type,                b.costCentre,
+                                 b.code};
         for (int c = 0; c < 13; ++c) grid_->setTextMatrix(row, c, cells[c]);
         amounts << cells[kAmountToPay] << cells[kAmountPaid];
     }
@@ -280,13 +281,13 @@ void PayablesSearchWindow::lookUp()
     runShowingDataErrors(*services_.prompt, [&] {
         const auto bill = code.isEmpty() ? std::nullopt : ledger_.find(code);
         if (!bill) return;
-        billPayee_->setText(bill->value(QStringLiteral("C6")));
-        billDocument_->setText(bill->value(QStringLiteral("C3")));
-        const Money amount = Money::parseOrZero(bill->value(QStringLiteral("C5")));
+        billPayee_->setText(bill->supplier);
+        billDocument_->setText(bill->document);
+        const Money amount = bill->amount.value_or(Money());
         billAmount_->setText(amount.format());
         // The amount as typed: decimal comma, no thousands points.
         paidAmount_->setValue(amount.format().remove(QLatin1Char('.')));
-        billDue_->setText(bill->value(QStringLiteral("C2")));
+        billDue_->setText(dates::show(bill->due));
     });
     paidOn_->setValue(dates::show(services_.today()));
     paidOn_->setFocus();
@@ -428,8 +429,8 @@ void PayablesReportsWindow::print()
     ReportRequest request;
     request.templateName = QString::fromLatin1(reports[chosen].templateName);
     request.dataFile = QStringLiteral("PAGAR.MDB");
-    request.filters = {{QStringLiteral("TP"), ReportFilter::Op::Equal, QString::fromLatin1(reports[chosen].state), {}},
-                       {QStringLiteral("C2"), ReportFilter::Op::Between, from, to}};
+    request.filters = {{PayablesLedger::stateColumn(), ReportFilter::Op::Equal, QString::fromLatin1(reports[chosen].state), {}},
+                       {PayablesLedger::dueColumn(), ReportFilter::Op::Between, from, to}};
     if (chosen == 0) request.formulas.insert(1, dates::show(from) + QStringLiteral(" ATE ") + dates::show(to));
     request.destination = answer == PromptAnswer::Yes ? ReportDestination::Preview : ReportDestination::Printer;
     runReport(services_, request);

@@ -32,7 +32,7 @@ public:
     FlexGrid* grid() const { return grid_; }
 
 private:
-    void show(const QList<Record>& bills);
+    void show(const QList<Bill>& bills);
     void showTotal(const Money& total);
     void dateRule(MaskEdBox* box);
     void clearSettlement();

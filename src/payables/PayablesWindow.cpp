@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "base/Twips.h"
 #include "data/Database.h"
+#include "registers/SupplierStore.h"
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
 #include "services/WindowService.h"
@@ -24,7 +25,6 @@ namespace kv::payables {
 
 namespace {
 
-const QString kSupplierFile = QStringLiteral("FORNEx.MDB");
 
 QRect at(int left, int top, int width, int height, int offset)
 {
@@ -128,7 +128,7 @@ void PayablesWindow::buildControls(int top)
     c4_ = new QComboBox(this);
     c4_->setEditable(true);
     place(QStringLiteral("C4"), c4_, "TIPO:", 7080, 1080, 1800);
-    auto* c5 = amountBox(this, QStringLiteral("C5"), {.rightAligned = false, .startsAtZero = true, .zeroWhenLeftEmpty = true});
+    auto* c5 = amount_ = amountBox(this, QStringLiteral("C5"), {.rightAligned = false, .startsAtZero = true, .zeroWhenLeftEmpty = true});
     // Wide enough for the largest amount inside the band's frame.
     place(QStringLiteral("C5"), c5, "VALOR:", 9000, 1080, 1455);
     c6_ = new QComboBox(this);
@@ -147,7 +147,7 @@ void PayablesWindow::buildControls(int top)
                                          QStringLiteral("Centros de custos"), at(10080, 3000, 375, 315, top));
     centres->setFocusPolicy(Qt::NoFocus);
     connect(centres, &QToolButton::clicked, this, &PayablesWindow::editCostCentres);
-    auto* c15 = new QPlainTextEdit(this);
+    auto* c15 = notes_ = new QPlainTextEdit(this);
     place(QStringLiteral("C15"), c15, "OBSERVAÇÕES:", 240, 3960, 10215, 915);
 
     // The rest of a loaded bill, carried through to the next save.
@@ -160,9 +160,17 @@ void PayablesWindow::buildControls(int top)
     cd_ = new QLineEdit(this);
     cd_->setEnabled(false);
     hidden(QStringLiteral("CD"), cd_);
-    hidden(QStringLiteral("C11"), dateBox(this, QStringLiteral("C11")));
-    for (const char* c : {"C12", "C13", "C14"}) hidden(QString::fromLatin1(c), amountBox(this, QString::fromLatin1(c), {.typed = false, .rightAligned = false, .startsAtZero = true}));
-    for (const char* c : {"C20", "C21", "C7", "C22"}) hidden(QString::fromLatin1(c), new QLineEdit(this));
+    paidOn_ = dateBox(this, QStringLiteral("C11"));
+    hidden(QStringLiteral("C11"), paidOn_);
+    for (auto [name, box] : {std::pair{"C12", &discount_}, std::pair{"C13", &surcharge_}, std::pair{"C14", &paid_}}) {
+        *box = amountBox(this, QString::fromLatin1(name), {.typed = false, .rightAligned = false, .startsAtZero = true});
+        hidden(QString::fromLatin1(name), *box);
+    }
+    for (auto [name, box] : {std::pair{"C20", &bank_}, std::pair{"C21", &account_}, std::pair{"C7", &carried_},
+                             std::pair{"C22", &carriedToo_}}) {
+        *box = new QLineEdit(this);
+        hidden(QString::fromLatin1(name), *box);
+    }
 
     QWidget* order[] = {c1_, c2_, c3_, c4_, c5, c6_, c8_, c9_, c10_, c15};
     for (int i = 0; i + 1 < 10; ++i) setTabOrder(order[i], order[i + 1]);
@@ -178,29 +186,30 @@ void PayablesWindow::fillLists()
 {
     c6_->clear();
     // Two suppliers of one name are two entries: each is a row of the register.
-    c6_->addItems(registers::valuesOfEveryRow(services_.data, kSupplierFile, QStringLiteral("CLI"), QStringLiteral("A2")));
+    c6_->addItems(registers::SupplierStore(services_.data).namesOfEveryRow());
     c6_->setEditText(QString());
     fillFromList(c10_, services_.data, PickList::costCentres());
     fillFromList(c4_, services_.data, PickList::paymentForms());
 }
 
-QString PayablesWindow::text(const QString& column) const
+namespace {
+
+// The text of a box as the window shows it ("dd/mm/yyyy" for a date box).
+QString boxText(const QWidget* w)
 {
-    QWidget* w = fields_.value(column);
-    if (auto* mask = qobject_cast<MaskEdBox*>(w)) {
+    if (auto* mask = qobject_cast<const MaskEdBox*>(w)) {
         if (mask->editMask().isEmpty()) return mask->value();
         if (const auto d = dates::parse(mask->value())) return dates::show(*d);
         return mask->value();
     }
-    if (auto* box = qobject_cast<QComboBox*>(w)) return box->currentText();
-    if (auto* line = qobject_cast<QLineEdit*>(w)) return line->text();
-    if (auto* notes = qobject_cast<QPlainTextEdit*>(w)) return withCrLf(notes->toPlainText());
+    if (auto* box = qobject_cast<const QComboBox*>(w)) return box->currentText();
+    if (auto* line = qobject_cast<const QLineEdit*>(w)) return line->text();
+    if (auto* notes = qobject_cast<const QPlainTextEdit*>(w)) return withCrLf(notes->toPlainText());
     return {};
 }
 
-void PayablesWindow::setText(const QString& column, const QString& value)
+void setBoxText(QWidget* w, const QString& value)
 {
-    QWidget* w = fields_.value(column);
     if (auto* mask = qobject_cast<MaskEdBox*>(w)) {
         mask->setValue(value);
     } else if (auto* box = qobject_cast<QComboBox*>(w)) {
@@ -215,23 +224,67 @@ void PayablesWindow::setText(const QString& column, const QString& value)
     }
 }
 
+QDate dayIn(const MaskEdBox* box)
+{
+    return dates::parse(boxText(box)).value_or(QDate());
+}
+
+QString amountShown(const std::optional<Money>& m)
+{
+    return m ? m->format() : QString();
+}
+
+// The amount typed into a box; one the ledger cannot hold is refused by the
+// box's name, which the captions tell by its caption.
+std::optional<Money> amountIn(const MaskEdBox* box)
+{
+    return amountFor(box->objectName(), boxText(box));
+}
+
+}  // namespace
+
+QString PayablesWindow::text(const QString& name) const
+{
+    return boxText(fields_.value(name));
+}
+
+void PayablesWindow::setText(const QString& name, const QString& value)
+{
+    setBoxText(fields_.value(name), value);
+}
+
 void PayablesWindow::clearForm()
 {
-    const QString today = dates::show(services_.today());
-    for (const char* c : {"C20", "C21", "C22", "C3", "C4", "C6", "C7", "C9", "C10", "C11", "C15", "CD"})
-        setText(QString::fromLatin1(c), QString());
-    for (const char* c : {"C5", "C12", "C13", "C14"}) setText(QString::fromLatin1(c), QStringLiteral("0,00"));
-    setText(QStringLiteral("C1"), today);
-    setText(QStringLiteral("C2"), today);
-    setText(QStringLiteral("C8"), QStringLiteral("SIM"));
+    Bill blank;
+    blank.issued = blank.due = services_.today();
+    blank.amount = blank.discount = blank.surcharge = blank.paid = Money();
+    blank.delivered = QStringLiteral("SIM");
+    showBill(blank);
+    cd_->clear();
     loaded_ = {};
     c1_->setFocus();
 }
 
-void PayablesWindow::fill(const Record& bill)
+void PayablesWindow::showBill(const Bill& bill)
 {
-    for (const QString& c : PayablesLedger::columns())
-        if (c != QLatin1String("CODIGO")) setText(c, bill.value(c));
+    setBoxText(c1_, dates::show(bill.issued));
+    setBoxText(c2_, dates::show(bill.due));
+    c3_->setText(bill.document);
+    setBoxText(c4_, bill.type);
+    setBoxText(amount_, amountShown(bill.amount));
+    setBoxText(c6_, bill.supplier);
+    carried_->setText(bill.carried);
+    setBoxText(c8_, bill.delivered);
+    setBoxText(c9_, bill.description);
+    setBoxText(c10_, bill.costCentre);
+    setBoxText(paidOn_, dates::show(bill.paidOn));
+    setBoxText(discount_, amountShown(bill.discount));
+    setBoxText(surcharge_, amountShown(bill.surcharge));
+    setBoxText(paid_, amountShown(bill.paid));
+    setBoxText(notes_, bill.notes);
+    bank_->setText(bill.bank);
+    account_->setText(bill.account);
+    carriedToo_->setText(bill.carriedToo);
 }
 
 void PayablesWindow::loadBillOfCode()
@@ -239,18 +292,15 @@ void PayablesWindow::loadBillOfCode()
     runShowingDataErrors(*services_.prompt, [this] {
         const auto bill = ledger_.load(cd_->text());
         loaded_ = bill ? bill->row : LoadedRow();
-        if (bill) fill(bill->record);
+        if (bill) showBill(bill->record);
     });
     c1_->setFocus();
 }
 
-void PayablesWindow::showBill(const Loaded<Record>& loaded)
+void PayablesWindow::showLoadedBill(const Loaded<Bill>& loaded)
 {
-    const Record& bill = loaded.record;
-    for (const QString& c : PayablesLedger::columns())
-        if (c != QLatin1String("C8")) setText(c == QLatin1String("CODIGO") ? QStringLiteral("CD") : c, QString());
-    cd_->setText(bill.value(QStringLiteral("CODIGO")));
-    fill(bill);
+    cd_->setText(loaded.record.code);
+    showBill(loaded.record);
     loaded_ = loaded.row;
 }
 
@@ -260,7 +310,7 @@ void PayablesWindow::browse(Browse step)
     runShowingDataErrors(*services_.prompt, [&] {
         const auto code = ledger_.browse(step, cd_->text());
         if (!code) return;
-        if (const auto bill = ledger_.load(*code)) showBill(*bill);
+        if (const auto bill = ledger_.load(*code)) showLoadedBill(*bill);
     });
 }
 
@@ -278,22 +328,39 @@ void PayablesWindow::documentLeft()
         services_.prompt->message(QStringLiteral("Já existe uma conta com este número de documento."));
 }
 
-Record PayablesWindow::recordFromFields() const
+Bill PayablesWindow::billFromFields() const
 {
-    Record r;
-    for (const QString& c : PayablesLedger::columns())
-        r.insert(c, text(c == QLatin1String("CODIGO") ? QStringLiteral("CD") : c));
-    return r;
+    Bill b;
+    b.code = cd_->text();
+    b.issued = dayIn(c1_);
+    b.due = dayIn(c2_);
+    b.document = c3_->text();
+    b.type = c4_->currentText();
+    b.amount = amountIn(amount_);
+    b.supplier = c6_->currentText();
+    b.carried = carried_->text();
+    b.delivered = c8_->currentText();
+    b.description = c9_->currentText();
+    b.costCentre = c10_->currentText();
+    b.paidOn = dayIn(paidOn_);
+    b.discount = amountIn(discount_);
+    b.surcharge = amountIn(surcharge_);
+    b.paid = amountIn(paid_);
+    b.notes = boxText(notes_);
+    b.bank = bank_->text();
+    b.account = account_->text();
+    b.carriedToo = carriedToo_->text();
+    return b;
 }
 
 void PayablesWindow::save()
 {
-    if (text(QStringLiteral("C6")).isEmpty()) {
+    if (c6_->currentText().isEmpty()) {
         services_.prompt->message(QStringLiteral("O campo [Fornecedor], não pode ficar em branco."));
         c6_->setFocus();
         return;
     }
-    if (text(QStringLiteral("C9")).isEmpty()) {
+    if (c9_->currentText().isEmpty()) {
         services_.prompt->message(QStringLiteral("O campo [Histórico], não pode ficar em branco."));
         c9_->setFocus();
         return;
@@ -301,10 +368,10 @@ void PayablesWindow::save()
     // The menu takes no focus, so a date still being typed is checked here.
     dateRule(c1_);
     dateRule(c2_);
-    if (text(QStringLiteral("C5")).trimmed().isEmpty()) setText(QStringLiteral("C5"), QStringLiteral("0,00"));
+    if (boxText(amount_).trimmed().isEmpty()) setBoxText(amount_, QStringLiteral("0,00"));
     SavedRecord saved;
     if (!runShowingDataErrors(
-            *services_.prompt, QStringLiteral("Erro ao gravar a conta."), [&] { saved = ledger_.save(recordFromFields(), loaded_); },
+            *services_.prompt, QStringLiteral("Erro ao gravar a conta."), [&] { saved = ledger_.save(billFromFields(), loaded_); },
             captions_))
         return;
     if (!savedOrTold(*services_.prompt, saved.outcome)) {
@@ -323,10 +390,10 @@ void PayablesWindow::repeatNewestBill()
     if (!runShowingDataErrors(*services_.prompt, [&] { highest = ledger_.highestCode(); })) return;
     cd_->setText(highest);
     loadBillOfCode();
-    if (const auto due = dates::parse(c2_->value())) setText(QStringLiteral("C2"), dates::show(due->addDays(30)));
+    if (const auto due = dates::parse(c2_->value())) setBoxText(c2_, dates::show(due->addDays(30)));
     // The copy is a new bill, still to be paid.
-    setText(QStringLiteral("C11"), QString());
-    for (const char* c : {"C12", "C13", "C14"}) setText(QString::fromLatin1(c), QStringLiteral("0,00"));
+    setBoxText(paidOn_, QString());
+    for (MaskEdBox* amount : {discount_, surcharge_, paid_}) setBoxText(amount, QStringLiteral("0,00"));
     cd_->clear();
     loaded_ = {};
     c2_->setFocus();

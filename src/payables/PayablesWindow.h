@@ -39,20 +39,20 @@ public:
     void browse(Browse step);
     void editCostCentres();
 
-    // The text of a field by its column name ("dd/mm/yyyy" for a date box).
-    QString text(const QString& column) const;
-    void setText(const QString& column, const QString& value);
-    QWidget* field(const QString& column) const { return fields_.value(column); }
+    // The text of a box by its control name ("dd/mm/yyyy" for a date box).
+    QString text(const QString& name) const;
+    void setText(const QString& name, const QString& value);
+    QWidget* field(const QString& name) const { return fields_.value(name); }
 
 private:
     void buildControls(int top);
     void fillLists();
     void dateRule(MaskEdBox* box);
     void documentLeft();
-    Record recordFromFields() const;
-    // MostraConta: every field but C8 emptied, then the bill shown.
-    void showBill(const Loaded<Record>& loaded);
-    void fill(const Record& bill);
+    Bill billFromFields() const;
+    // MostraConta: the bill shown, with its code.
+    void showLoadedBill(const Loaded<Bill>& loaded);
+    void showBill(const Bill& bill);
 
     Services& services_;
     PayablesLedger ledger_;
@@ -69,6 +69,16 @@ private:
     QComboBox* c10_ = nullptr;
     QComboBox* c4_ = nullptr;
     QLineEdit* cd_ = nullptr;
+    MaskEdBox* amount_ = nullptr;
+    QPlainTextEdit* notes_ = nullptr;
+    MaskEdBox* paidOn_ = nullptr;
+    MaskEdBox* discount_ = nullptr;
+    MaskEdBox* surcharge_ = nullptr;
+    MaskEdBox* paid_ = nullptr;
+    QLineEdit* bank_ = nullptr;
+    QLineEdit* account_ = nullptr;
+    QLineEdit* carried_ = nullptr;
+    QLineEdit* carriedToo_ = nullptr;
     // The stored bill the window shows, as it was read; none for a new bill.
     LoadedRow loaded_;
 };

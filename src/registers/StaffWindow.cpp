@@ -1,5 +1,6 @@
 #include "registers/StaffWindow.h"
 
+#include "registers/ClassModalities.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/StepBox.h"
@@ -109,7 +110,7 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
 
     // The modality list is read once, when the window opens.
     loadShowingDataErrors(this, *services.prompt, [modality, &services] {
-        setList(modality, distinctValues(services.data, QStringLiteral("MODA.Mdb"), QStringLiteral("moda"), QStringLiteral("m2")));
+        setList(modality, modalities(services.data));
     });
     QList<QWidget*> order = fields;
     order << list;

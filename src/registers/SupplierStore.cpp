@@ -159,6 +159,11 @@ QList<Supplier> SupplierStore::allByName() const
     return out;
 }
 
+QStringList SupplierStore::namesOfEveryRow() const
+{
+    return valuesOfEveryRow(folder_, kSupplierFile, QStringLiteral("CLI"), kName);
+}
+
 QStringList SupplierStore::carriers() const
 {
     QStringList out;

@@ -87,6 +87,9 @@ public:
     Loaded<QList<Contact>> loadContacts(const QString& code) const;
     // Every supplier in company-name order (name list and supplier list).
     QList<Supplier> allByName() const;
+    // The company name of every supplier, in name order: two suppliers of
+    // one name are two entries, and an empty name none.
+    QStringList namesOfEveryRow() const;
     QStringList carriers() const;
 
     // Writes the supplier under its code (the next code when it has none)

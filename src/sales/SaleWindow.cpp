@@ -6,6 +6,8 @@
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
 #include "services/WindowService.h"
+#include "members/MemberLists.h"
+#include "members/MemberReads.h"
 #include "registers/RegisterStore.h"
 #include "sales/InstalmentDialogs.h"
 #include "sales/SaleCoupon.h"
@@ -105,9 +107,7 @@ SaleWindow::SaleWindow(Services& services, QWidget* parent)
     prepareWindow(this);
 
     runShowingDataErrors(*services_.prompt, [this] {
-        member_->addItems(registers::distinctValues(services_.data, QStringLiteral("ALU.Mdb"), QStringLiteral("ALU"),
-                                                    QStringLiteral("m2")));
-        member_->setCurrentIndex(-1);
+        relist(member_, members::memberNamesFrom(services_.data, QString(), members::kNamesListed));
         member_->setEditText(QString());
     });
     runShowingDataErrors(*services_.prompt,
@@ -177,6 +177,9 @@ void SaleWindow::buildSalePage(QWidget* page)
     auto* frame = new QGroupBox(page);
     auto* inFrame = new QGridLayout(frame);
     member_ = listBox(frame, QStringLiteral("alu"));
+    // A gym of many thousands: the names are read as typed, a page at a time.
+    pagedListBox(member_, *services_.prompt,
+                 [this](const QString& text) { return members::memberNamesFrom(services_.data, text, members::kNamesListed); });
     instalments_ = new QPushButton(QStringLiteral("Lançar parcelas"), frame);
     instalments_->setObjectName(QStringLiteral("Command3"));
     QPalette yellow = instalments_->palette();

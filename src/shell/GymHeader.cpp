@@ -3,25 +3,9 @@
 #include "base/TextFiles.h"
 #include "common/GymRecord.h"
 #include "data/Database.h"
+#include "fees/OverdueBlocking.h"
 
 namespace kv::shell {
-
-namespace {
-
-// True when the file opens, holds the table and lacks one of the columns.
-bool lacksColumn(const DataFolder& folder, const QString& file, const QString& table, const QStringList& columns)
-{
-    try {
-        const Connection db = Connection::open(folder, file);
-        if (!db.hasTable(table)) return false;
-        for (const QString& c : columns)
-            if (!db.hasColumn(table, c)) return true;
-    } catch (const DbError&) {
-    }
-    return false;
-}
-
-}  // namespace
 
 QString anotherVersionMessage()
 {
@@ -54,12 +38,7 @@ GymHeader readGymHeader(const DataFolder& folder)
     }
     facts.phoneLabel.prepend(QStringLiteral("Tel: "));
 
-    if (!facts.tolerance.isEmpty()
-        && (lacksColumn(folder, QStringLiteral("CAIXA1.Mdb"), QStringLiteral("CADA"),
-                        {QStringLiteral("A1"), QStringLiteral("A4"), QStringLiteral("NOME"), QStringLiteral("A5")})
-            || lacksColumn(folder, QStringLiteral("ALU.Mdb"), QStringLiteral("alu"),
-                           {QStringLiteral("m2"), QStringLiteral("m13")})))
-        facts.filesOfAnotherVersion = true;
+    if (!facts.tolerance.isEmpty() && blockingFilesOfAnotherVersion(folder)) facts.filesOfAnotherVersion = true;
     return facts;
 }
 

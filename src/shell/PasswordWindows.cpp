@@ -263,7 +263,7 @@ void PasswordEditor::ok()
 {
     QLineEdit* a1 = boxes_.value(QStringLiteral("A1"));
     if (a1->text().isEmpty()) return;
-    std::optional<Loaded<QMap<QString, QString>>> record;
+    std::optional<Loaded<PasswordRecord>> record;
     if (!runShowingDataErrors(*services_.prompt, [&] { record = readPasswordRecord(services_.data); })) return;
     if (!record) return;
     if (!showRecord(*record)) {
@@ -276,13 +276,13 @@ void PasswordEditor::ok()
     boxes_.value(QStringLiteral("A2"))->setFocus();
 }
 
-bool PasswordEditor::showRecord(const Loaded<QMap<QString, QString>>& record)
+bool PasswordEditor::showRecord(const Loaded<PasswordRecord>& record)
 {
     // Typed exactly as stored: the main password is not upper-cased here.
-    if (boxes_.value(QStringLiteral("A1"))->text() != record.record.value(QStringLiteral("A1"))) return false;
+    if (boxes_.value(QStringLiteral("A1"))->text() != record.record.main) return false;
     text1_->setText(QStringLiteral("OK"));
-    for (const QString& f : passwordFields())
-        if (f != QLatin1String("A1")) boxes_.value(f)->setText(record.record.value(f));
+    for (auto it = boxes_.begin(); it != boxes_.end(); ++it)
+        if (it.key() != QLatin1String("A1")) it.value()->setText(record.record.*passwordOfKey(it.key()));
     loaded_ = record.row;
     return true;
 }
@@ -297,9 +297,9 @@ void PasswordEditor::save()
             services_.prompt->message(QStringLiteral(" Acesso não autorizado."));
             return;
         }
-        QMap<QString, QString> fields;
-        for (const QString& f : passwordFields()) fields.insert(f, boxes_.value(f)->text());
-        const SaveOutcome outcome = writePasswordRecord(services_.data, fields, loaded_);
+        PasswordRecord record;
+        for (auto it = boxes_.begin(); it != boxes_.end(); ++it) record.*passwordOfKey(it.key()) = it.value()->text();
+        const SaveOutcome outcome = writePasswordRecord(services_.data, record, loaded_);
         if (!savedOrTold(*services_.prompt, outcome)) {
             // Shown as stored now; a main password changed meanwhile locks the editor again.
             if (const auto record = readPasswordRecord(services_.data); !record || !showRecord(*record)) {

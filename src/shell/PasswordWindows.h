@@ -1,5 +1,6 @@
 #pragma once
 #include "data/LoadedRow.h"
+#include "shell/ScreenPasswords.h"
 #include "services/Services.h"
 
 #include <QWidget>
@@ -60,9 +61,10 @@ public:
 private:
     // The record in the boxes and unlocked, when the main password typed is
     // the stored one; otherwise nothing changes.
-    bool showRecord(const Loaded<QMap<QString, QString>>& record);
+    bool showRecord(const Loaded<PasswordRecord>& record);
 
     Services& services_;
+    // The boxes by their control names, each the key of its password.
     QMap<QString, QLineEdit*> boxes_;
     QLineEdit* text1_;
     // The record's row as the editor read it when unlocked.

@@ -12,18 +12,58 @@ Connection openRecord(const DataFolder& folder)
     return Connection::open(folder, QStringLiteral("CDSE.Mdb"), schema::passwordsFilePassword());
 }
 
-const QString kRecordQuery = QStringLiteral("SELECT * FROM CDSEN WHERE CODIGO = '1'");
+// ---- The password record's columns ----------------------------------------
+// A guarded screen's key is its column's name, as the menus carry it.
+const std::pair<const char*, QString PasswordRecord::*> kPasswordColumns[] = {
+    {"A1", &PasswordRecord::main},       {"A2", &PasswordRecord::cashBook}, {"A3", &PasswordRecord::bills},
+    {"A4", &PasswordRecord::spare4},     {"A5", &PasswordRecord::suppliers}, {"A6", &PasswordRecord::staff},
+    {"A7", &PasswordRecord::agenda},     {"A8", &PasswordRecord::products}, {"A9", &PasswordRecord::statement},
+    {"A10", &PasswordRecord::spare10},   {"A11", &PasswordRecord::spare11}, {"A19", &PasswordRecord::spare19},
+    {"A20", &PasswordRecord::entry},     {"A21", &PasswordRecord::spare21},
+};
+const QString kTable = QStringLiteral("CDSEN");
+const QString kKey = QStringLiteral("CODIGO");
+const QString kEntry = QStringLiteral("A20");
+// ---- end of the password record's columns ---------------------------------
+
+const QString kRecordQuery = QStringLiteral("SELECT * FROM %1 WHERE %2 = '1'").arg(kTable, kKey);
+
+QStringList passwordColumns()
+{
+    QStringList out;
+    for (const auto& [column, field] : kPasswordColumns) out << QString::fromLatin1(column);
+    return out;
+}
+
+ScreenPassword stateOf(const Rows& rows, const QString& column)
+{
+    if (rows.isNull(column)) return {ScreenPassword::State::NoValue, QString()};
+    const QString stored = rows.text(column);
+    return {stored.isEmpty() ? ScreenPassword::State::Open : ScreenPassword::State::Set, stored};
+}
 
 }  // namespace
+
+QString PasswordRecord::* passwordOfKey(const QString& key)
+{
+    for (const auto& [column, field] : kPasswordColumns)
+        if (key == QLatin1String(column)) return field;
+    return nullptr;
+}
 
 ScreenPassword readScreenPassword(const DataFolder& folder, const QString& field)
 {
     const Connection db = openRecord(folder);
     Rows rows = db.query(kRecordQuery);
     if (!rows.next()) return {};
-    if (rows.isNull(field)) return {ScreenPassword::State::NoValue, QString()};
-    const QString stored = rows.text(field);
-    return {stored.isEmpty() ? ScreenPassword::State::Open : ScreenPassword::State::Set, stored};
+    // A key no field has reads as a field without value: the screen stays shut.
+    if (!passwordOfKey(field)) return {ScreenPassword::State::NoValue, QString()};
+    return stateOf(rows, field);
+}
+
+ScreenPassword readEntryPassword(const DataFolder& folder)
+{
+    return readScreenPassword(folder, kEntry);
 }
 
 bool passwordMatches(const QString& typed, const QString& stored)
@@ -31,37 +71,28 @@ bool passwordMatches(const QString& typed, const QString& stored)
     return typed.toUpper() == stored;
 }
 
-const QStringList& passwordFields()
-{
-    static const QStringList fields{
-        QStringLiteral("A1"),  QStringLiteral("A2"),  QStringLiteral("A3"),  QStringLiteral("A4"),  QStringLiteral("A5"),
-        QStringLiteral("A6"),  QStringLiteral("A7"),  QStringLiteral("A8"),  QStringLiteral("A9"),  QStringLiteral("A10"),
-        QStringLiteral("A11"), QStringLiteral("A19"), QStringLiteral("A20"), QStringLiteral("A21")};
-    return fields;
-}
-
-std::optional<Loaded<QMap<QString, QString>>> readPasswordRecord(const DataFolder& folder)
+std::optional<Loaded<PasswordRecord>> readPasswordRecord(const DataFolder& folder)
 {
     const Connection db = openRecord(folder);
     Rows rows = db.query(kRecordQuery);
     if (!rows.next()) return std::nullopt;
-    Loaded<QMap<QString, QString>> loaded{{}, LoadedRow(QStringLiteral("CDSEN"), QStringLiteral("CODIGO"), QStringLiteral("1"),
-                                                        passwordFields())};
-    for (const QString& f : passwordFields()) loaded.record.insert(f, rows.text(f));
+    Loaded<PasswordRecord> loaded{{}, LoadedRow(kTable, kKey, QStringLiteral("1"), passwordColumns())};
+    for (const auto& [column, field] : kPasswordColumns) loaded.record.*field = rows.text(QString::fromLatin1(column));
     loaded.row.take(rows);
     return loaded;
 }
 
-SaveOutcome writePasswordRecord(const DataFolder& folder, const QMap<QString, QString>& fields, LoadedRow& loaded)
+SaveOutcome writePasswordRecord(const DataFolder& folder, const PasswordRecord& record, LoadedRow& loaded)
 {
     UnitOfWork work(folder, {UnitOfWork::File{QStringLiteral("CDSE.Mdb"), schema::passwordsFilePassword()}});
     const Connection& db = work.db();
-    if (!db.scalar(QStringLiteral("SELECT count(*) FROM CDSEN WHERE CODIGO = '1'")).toInt()) return SaveOutcome::DeletedElsewhere;
+    if (!db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = '1'").arg(kTable, kKey)).toInt())
+        return SaveOutcome::DeletedElsewhere;
     if (const SaveOutcome o = loaded.recheck(db); o != SaveOutcome::Saved) return o;
     Fields values;
-    for (const QString& f : passwordFields()) values.append({f, fields.value(f).toUpper()});
-    db.save(QStringLiteral("CDSEN"), QStringLiteral("CODIGO"), QStringLiteral("1"), values);
-    LoadedRow written(QStringLiteral("CDSEN"), QStringLiteral("CODIGO"), QStringLiteral("1"), passwordFields());
+    for (const auto& [column, field] : kPasswordColumns) values.append({QString::fromLatin1(column), (record.*field).toUpper()});
+    db.save(kTable, kKey, QStringLiteral("1"), values);
+    LoadedRow written(kTable, kKey, QStringLiteral("1"), passwordColumns());
     Rows rows = db.query(kRecordQuery);
     if (rows.next()) written.take(rows);
     work.commit();

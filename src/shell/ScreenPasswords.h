@@ -20,34 +20,61 @@ struct ScreenPassword {
     QString stored;
 };
 
-// Reads one field ("A2" … "A9", "A20") of the password record. Throws DbError
-// when the record's file cannot be opened.
+// The password record, row "1" of the passwords file: the editor's main
+// password, one password per guarded screen and the entry password, with
+// fields no window shows kept as they were.
+struct PasswordRecord {
+    QString main;
+    QString cashBook;
+    QString bills;
+    QString spare4;
+    QString suppliers;
+    QString staff;
+    QString agenda;
+    QString products;
+    QString statement;
+    QString spare10;
+    QString spare11;
+    QString spare19;
+    QString entry;
+    QString spare21;
+
+    bool operator==(const PasswordRecord&) const = default;
+};
+
+// A guarded screen's password by the key its menu entry and password prompt
+// carry ("A2" … "A9", "A20"): the record's field of that key; nothing for
+// another key.
+QString PasswordRecord::* passwordOfKey(const QString& key);
+
+// Reads one screen password, by its key, of the password record. Throws
+// DbError when the record's file cannot be opened.
 ScreenPassword readScreenPassword(const DataFolder& folder, const QString& field);
 
 // The typed text is upper-cased and compared exactly with the stored one.
 bool passwordMatches(const QString& typed, const QString& stored);
 
-// The fields of the record that the editor reads and writes, in the order it writes them.
-const QStringList& passwordFields();
-
 // The whole record as the editor shows it (a field without value reads as
 // empty), with what the editor's save rechecks; nothing when there is no
 // row "1".
-std::optional<Loaded<QMap<QString, QString>>> readPasswordRecord(const DataFolder& folder);
+std::optional<Loaded<PasswordRecord>> readPasswordRecord(const DataFolder& folder);
 
 // Writes every field upper-cased into row "1", over the row as the editor
 // read it (loaded) only: changed meanwhile, or no row "1", nothing is
 // written and the outcome says so; once written, loaded holds the row as
 // written. Throws DbError when the write fails.
-[[nodiscard]] SaveOutcome writePasswordRecord(const DataFolder& folder, const QMap<QString, QString>& fields,
-                                              LoadedRow& loaded);
+[[nodiscard]] SaveOutcome writePasswordRecord(const DataFolder& folder, const PasswordRecord& record, LoadedRow& loaded);
+
+// The entry password as the start-up reads it: none when the record has no
+// row "1"; a NoValue or Open or Set state otherwise.
+ScreenPassword readEntryPassword(const DataFolder& folder);
 
 }  // namespace kv::shell
 
 namespace kv::shell {
 
-// The window that a screen password field guards ("A2" → "CAIXA"); empty for
-// a field that guards no window.
+// The window that a screen password guards, by its key ("A2" → "CAIXA");
+// empty for a key that guards no window.
 QString protectedWindowOf(const QString& field);
 
 }  // namespace kv::shell

@@ -2,6 +2,7 @@
 
 #include "common/DataSchema.h"
 #include "data/Database.h"
+#include "shell/ScreenPasswords.h"
 
 #include <QDir>
 
@@ -19,12 +20,13 @@ StartupRoute decideStartup(const DataFolder& folder)
     if (layout == QLatin1String("2")) return StartupRoute::SecondMainWindow;
     if (layout != QLatin1String("1")) return StartupRoute::StayOnStartWindow;
 
-    const Connection cdse =
-        Connection::open(folder, QStringLiteral("CDSE.Mdb"), schema::passwordsFilePassword());
-    Rows rows = cdse.query(QStringLiteral("SELECT * FROM CDSEN WHERE CODIGO = ?"), {QStringLiteral("1")});
-    if (!rows.next()) return StartupRoute::PasswordRecordMissing;
-    if (rows.isNull(QStringLiteral("A20"))) return StartupRoute::EndSilently;
-    return rows.text(QStringLiteral("A20")).isEmpty() ? StartupRoute::MainWindow : StartupRoute::EntryPassword;
+    switch (readEntryPassword(folder).state) {
+    case ScreenPassword::State::NoRecord: return StartupRoute::PasswordRecordMissing;
+    case ScreenPassword::State::NoValue: return StartupRoute::EndSilently;
+    case ScreenPassword::State::Open: return StartupRoute::MainWindow;
+    case ScreenPassword::State::Set: return StartupRoute::EntryPassword;
+    }
+    return StartupRoute::EntryPassword;
 }
 
 QString startupProblem(StartupRoute route, const DataFolder& folder)

@@ -89,11 +89,6 @@ QList<FollowUpLine> readFollowUp(const Connection& db, const QString& table, con
 
 CardStore::CardStore(DataFolder folder) : folder_(std::move(folder)) {}
 
-QStringList CardStore::memberNames() const
-{
-    return members::MemberStore(folder_).names();
-}
-
 std::optional<QString> CardStore::memberCode(const QString& name) const
 {
     const auto member = members::MemberStore(folder_).findByName(name);

@@ -73,8 +73,6 @@ class CardStore {
 public:
     explicit CardStore(DataFolder folder);
 
-    // Every distinct member name, in text order.
-    QStringList memberNames() const;
     // The code of the first member with that name (letter case disregarded).
     std::optional<QString> memberCode(const QString& name) const;
     // The first member whose password is the text (letter case disregarded).

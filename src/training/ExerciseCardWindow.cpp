@@ -4,6 +4,7 @@
 #include "base/Twips.h"
 #include "common/ListaA1File.h"
 #include "common/TextRules.h"
+#include "members/MemberLists.h"
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
 #include "reports/ReportRunner.h"
@@ -138,12 +139,7 @@ ExerciseCardWindow::ExerciseCardWindow(Services& services, QWidget* parent)
         for (int k = 0; k < names_.size(); ++k) names_[k]->setText(names.value(k));
     });
     runShowingDataErrors(*services_.prompt, [this] { fillFromList(p1_, services_.data, PickList::exerciseTypes()); });
-    runShowingDataErrors(*services_.prompt, [this] {
-        const QSignalBlocker quiet(m2_);
-        m2_->addItems(store_.memberNames());
-        m2_->setCurrentIndex(-1);
-        m2_->clearEditText();
-    });
+    runShowingDataErrors(*services_.prompt, [this] { relist(m2_, members::memberNamesFrom(services_.data, QString(), members::kNamesListed)); });
     m2_->setFocus();
 }
 
@@ -208,6 +204,7 @@ void ExerciseCardWindow::buildHeader(QWidget* body)
     caption(body, QStringLiteral("NÚMERO:"), 5160, 780, 1200);
     caption(body, QStringLiteral("DATA:"), 6600, 780, 1200);
     m2_ = listBox(body, QStringLiteral("M2"));
+    pagedListBox(m2_, *services_.prompt, [this](const QString& text) { return members::memberNamesFrom(services_.data, text, members::kNamesListed); });
     m2_->setMaxVisibleItems(20);
     place(m2_, 120, 1020, 4920, 345);
     m1_ = textBox(body, QStringLiteral("M1"));

@@ -2,12 +2,14 @@
 
 #include "base/Dates.h"
 #include "base/Twips.h"
+#include "services/QtDataErrors.h"
 #include "widgets/EntryFields.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/TextFit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace kv {
 
@@ -69,6 +71,25 @@ QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entr
     }
     if (typing == ListTyping::Completes) completeAsTyped(box);
     return box;
+}
+
+void pagedListBox(QComboBox* box, Prompt& prompt, std::function<QStringList(const QString& text)> read)
+{
+    completeAsTyped(box, [&prompt, read = std::move(read)](const QString& typed) {
+        QStringList entries;
+        runShowingDataErrors(prompt, [&] { entries = read(typed); });
+        return entries;
+    });
+}
+
+void relist(QComboBox* box, const QStringList& entries)
+{
+    const QString typed = box->currentText();
+    const QSignalBlocker quiet(box);
+    box->clear();
+    box->addItems(entries);
+    box->setCurrentIndex(-1);
+    box->setEditText(typed);
 }
 
 }  // namespace kv

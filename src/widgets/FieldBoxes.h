@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QRect>
 #include <QStringList>
+#include <functional>
 
 #include <functional>
 
@@ -12,6 +13,7 @@ class QWidget;
 namespace kv {
 
 class MaskEdBox;
+class Prompt;
 
 // The entry boxes of the windows, one builder for each kind of column they
 // show, so that a date or an amount types and shows the same everywhere.
@@ -58,5 +60,15 @@ Box* placedAt(Box* box, const QRect& geometry)
     box->setGeometry(geometry);
     return box;
 }
+
+// A list box over entries too many to hold (every member's name), read a
+// page at a time: each character typed reads, through read, the entries that
+// may begin with the text typed; a failed read is told through the prompt
+// and the key is then typed as usual.
+void pagedListBox(QComboBox* box, Prompt& prompt, std::function<QStringList(const QString& text)> read);
+
+// The box lists the entries instead of its own, the text in it kept; no
+// handler of the box runs.
+void relist(QComboBox* box, const QStringList& entries);
 
 }  // namespace kv

@@ -82,7 +82,13 @@ struct BlockingFixture : test::TestServices {
     {
         auto* w = qobject_cast<W*>(windows.open(QString::fromLatin1(name), mode));
         EXPECT_NE(w, nullptr) << name;
+        if (w) listed(w);
         return w;
+    }
+    // The overdue lines are read aside: the list once they are in.
+    static void listed(QWidget* w)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->property("kvListPending").toBool(); }, 5000));
     }
     static QStringList lines(const FlexGrid* g)
     {
@@ -98,7 +104,11 @@ struct BlockingFixture : test::TestServices {
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    static void press(QWidget* w, const char* name) { QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton); }
+    static void press(QWidget* w, const char* name)
+    {
+        QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton);
+        listed(w);
+    }
     static QString nx(QWidget* w) { return child<QLabel>(w, "NX")->text(); }
 };
 
@@ -120,6 +130,7 @@ TEST(BlockingWindow, OpensWithTheEntriesOverdueByThreeDays)
     generate->click();
     auto* w = qobject_cast<BlockingWindow*>(f.windows.find(QStringLiteral("bloque")));
     ASSERT_NE(w, nullptr);
+    f.listed(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Bloqueios"));
     EXPECT_TRUE(w->isModal());
     EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -158,6 +169,8 @@ TEST(BlockingWindow, NewSearchTakesTheDaysTyped)
     QTest::keyClicks(days, QStringLiteral("a1b0"));
     EXPECT_EQ(days->text(), QStringLiteral("10"));
     QTest::keyClick(days, Qt::Key_Return);
+    // The move waits until the key press is over.
+    QApplication::processEvents();
     EXPECT_NE(QApplication::focusWidget(), days);
 
     // A cut-off before the period's first day lists nothing.
@@ -266,6 +279,27 @@ TEST(BlockingWindow, AFailedConfirmationChangesNothingAndKeepsTheList)
     EXPECT_EQ(f.lines(w->list()), (QStringList{kAnaDue, kCarla, kFulano}));
     EXPECT_EQ(f.nx(w), QStringLiteral("3"));
     EXPECT_EQ(f.status("0001"), QStringLiteral("ATIVO"));
+}
+
+TEST(BlockingWindow, ConfirmingWhileTheLinesAreReadBlocksNobody)
+{
+    // The lines come in through the window's events: pressed before those
+    // run, the confirmation finds the list still being read.
+    for (const char* name : {"bloque", "bloque1"}) {
+        BlockingFixture f;
+        QWidget* w = f.windows.open(QString::fromLatin1(name), OpenMode::Modeless);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->property("kvListPending").toBool()) << name;
+        QTest::mouseClick(f.child<QAbstractButton>(w, "Command1"), Qt::LeftButton);
+        EXPECT_TRUE(f.prompt.texts().isEmpty()) << name;
+        f.listed(w);
+        EXPECT_EQ(f.statuses(), (QStringList{QStringLiteral("ATIVO"), QStringLiteral("BLOQUEADO"), QStringLiteral("DESISTENTE"),
+                                             QStringLiteral("ATIVO"), QStringLiteral("<null>")}))
+            << name;
+        EXPECT_EQ(w->findChild<FlexGrid*>(QStringLiteral("Grid1"))->dataRows(), QString::fromLatin1(name) == "bloque" ? 3 : 4)
+            << name;
+        EXPECT_NE(f.windows.find(QString::fromLatin1(name)), nullptr) << name;
+    }
 }
 
 TEST(BlockingWindow, AnUnreadableLedgerShowsAnErrorAndAnEmptyList)

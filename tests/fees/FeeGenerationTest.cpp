@@ -114,6 +114,25 @@ TEST_F(Generation, AStopSeenBeforeTheCommitLeavesTheLedgerAsItWas)
     }
 }
 
+// A month is billed when its flag reads as the number 1, however it was
+// stored by the programs that wrote the enrolments.
+TEST_F(Generation, AMonthIsBilledWhenItsFlagReadsAsOne)
+{
+    const struct {
+        QVariant stored;
+        bool billed;
+    } cases[] = {{QStringLiteral("1"), true},  {QStringLiteral(" 1"), true}, {QStringLiteral("1,0"), true},
+                 {QStringLiteral("01"), true}, {1, true},                    {1.0, true},
+                 {QStringLiteral("0"), false}, {QStringLiteral("2"), false}, {QStringLiteral("x"), false},
+                 {QString(), false},           {QVariant(), false},          {QStringLiteral("1,5"), false}};
+    for (const auto& c : cases) {
+        // The list of the billed is the same whether the fee stands already or not.
+        f.exec(QStringLiteral("MOALU.MDB"), QStringLiteral("UPDATE MOALU SET mm4 = ? WHERE NUMERO = '0004'"), {c.stored});
+        const GenerationResult r = gen.generate(4, QStringLiteral("2026"));
+        EXPECT_EQ(names(r.billed).contains(QStringLiteral("DIEGO ROCHA/MUSCULAÇÃO")), c.billed) << c.stored.toString().toStdString();
+    }
+}
+
 TEST_F(Generation, FebruaryBillsTheMonthlyPlansOnTheLastDay)
 {
     const GenerationResult r = gen.generate(2, QStringLiteral("2026"));

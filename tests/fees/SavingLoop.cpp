@@ -264,7 +264,7 @@ int saveLoaded(const DataFolder& folder)
             auto bill = bills.load(billCode);
             if (!bill) return fail(QStringLiteral("conta sumiu: ") + billCode);
             QThread::msleep(3);
-            bill->record.insert(QStringLiteral("C15"), QStringLiteral("nota %1").arg(n));
+            bill->record.notes = QStringLiteral("nota %1").arg(n);
             const SavedRecord how = bills.save(bill->record, bill->row);
             if (how.outcome == SaveOutcome::DeletedElsewhere) return fail(QStringLiteral("conta apagada: ") + billCode);
             say((how.written() ? QStringLiteral("bill ") : QStringLiteral("changed bill ")) + billCode);

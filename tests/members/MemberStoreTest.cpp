@@ -1,4 +1,5 @@
 #include "members/MemberStore.h"
+#include "members/MemberLists.h"
 #include "data/Database.h"
 #include "support/FileFaults.h"
 #include "support/TestFolder.h"
@@ -453,7 +454,7 @@ TEST(MemberStore, TotalsNamesAndSingleFieldChanges)
     const MemberStore store(f.data());
     EXPECT_EQ(store.count(), 3);
     EXPECT_EQ(store.activeCount(), 2);
-    EXPECT_EQ(store.names(), (QStringList{QStringLiteral("ANA"), QStringLiteral("ZÉ")}));
+    EXPECT_EQ(memberNamesFrom(f.data(), QString(), kNamesListed), (QStringList{QStringLiteral("ANA"), QStringLiteral("ZÉ")}));
 
     EXPECT_TRUE(store.setStatusByName(QStringLiteral("ana"), QStringLiteral("ATIVO")));
     EXPECT_EQ(store.findByCode(QStringLiteral("0002"))->statusWord(), QStringLiteral("ATIVO"));

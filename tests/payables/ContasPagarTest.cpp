@@ -1,3 +1,4 @@
+#include "base/Dates.h"
 #include "payables/ContasPagar.h"
 #include "support/FileFaults.h"
 #include "support/TestFolder.h"
@@ -17,10 +18,18 @@ void addBill(const TestFolder& f, const QString& code, const QString& document =
            {code, document});
 }
 
-Record bill(const QString& code = {})
+Bill bill(const QString& code = {})
 {
-    return {{"CODIGO", code}, {"C1", "05/01/2024"}, {"C2", "31/01/2024"}, {"C5", "1500,5"}, {"C6", "ALFA"},
-            {"C8", "SIM"},    {"C9", "Aluguel"},    {"C11", ""},          {"C12", "0,00"}, {"C14", "0,00"}};
+    Bill b;
+    b.code = code;
+    b.issued = QDate(2024, 1, 5);
+    b.due = QDate(2024, 1, 31);
+    b.amount = Money::parse(QStringLiteral("1500,5"));
+    b.supplier = QStringLiteral("ALFA");
+    b.delivered = QStringLiteral("SIM");
+    b.description = QStringLiteral("Aluguel");
+    b.discount = b.paid = Money();
+    return b;
 }
 
 QString column(const TestFolder& f, const QString& code, const char* col)
@@ -62,11 +71,67 @@ TEST(PayablesLedger, SaveAddsThenChangesOneRow)
     EXPECT_EQ(column(f, code, "coalesce(C11, 'NULL')"), QStringLiteral("NULL"));
     EXPECT_EQ(column(f, code, "EMPE || '|' || USU"), QStringLiteral("|"));
 
-    Record again = bill(code);
-    again[QStringLiteral("C9")] = QStringLiteral("Aluguel de março");
+    Bill again = bill(code);
+    again.description = QStringLiteral("Aluguel de março");
     EXPECT_EQ(ledger.save(again).code, code);
     EXPECT_EQ(f.value(PayablesLedger::kFile, QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("1"));
-    EXPECT_EQ(ledger.find(code)->value(QStringLiteral("C9")), QStringLiteral("Aluguel de março"));
+    EXPECT_EQ(ledger.find(code)->description, QStringLiteral("Aluguel de março"));
+}
+
+// Every field comes back from the ledger as it was saved; a state word of
+// its own, read from the file, is written back as it was.
+TEST(PayablesLedger, EveryFieldSurvivesASaveAndALoad)
+{
+    Bill full = bill(QStringLiteral("000001"));
+    full.state = BillState::Paid;
+    full.document = QStringLiteral("NF-10");
+    full.type = QStringLiteral("BOLETO");
+    full.carried = QStringLiteral("c7");
+    full.costCentre = QStringLiteral("ADMINISTRAÇÃO");
+    full.paidOn = QDate(2024, 2, 1);
+    full.discount = Money::fromCents(150);
+    full.surcharge = Money::fromCents(250);
+    full.paid = Money::fromCents(150150);
+    full.notes = QStringLiteral("linha 1\r\nlinha 2");
+    full.bank = QStringLiteral("BANCO X");
+    full.account = QStringLiteral("123-4");
+    full.carriedToo = QStringLiteral("c22");
+    Bill bare;
+    bare.code = QStringLiteral("000001");
+    struct Case {
+        const char* name;
+        Bill bill;
+        const char* stored;  // TP|C1|C2|C5|C11|C14
+    };
+    const Case cases[] = {
+        {"every field, paid", full, "B|05/01/2024|2024-01-31|150050|2024-02-01|150150"},
+        {"no days, no amounts", bare, "A|||||"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder f;
+        PayablesLedger ledger(f.data());
+        ASSERT_TRUE(ledger.save(c.bill).added);
+        const auto loaded = ledger.load(QStringLiteral("000001"));
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->record, c.bill);
+        EXPECT_EQ(column(f, QStringLiteral("000001"), "coalesce(TP, '') || '|' || coalesce(C1, '') || '|' || coalesce(C2, '') || '|' || "
+                                                       "coalesce(C5, '') || '|' || coalesce(C11, '') || '|' || coalesce(C14, '')"),
+                  QString::fromLatin1(c.stored));
+        EXPECT_TRUE(ledger.save(loaded->record, loaded->row).written());
+        EXPECT_EQ(ledger.find(QStringLiteral("000001")), c.bill);
+    }
+
+    TestFolder f;
+    f.exec(PayablesLedger::kFile, QStringLiteral("INSERT INTO CADA (CODIGO, TP, C9) VALUES ('000002', 'X', 'Água')"));
+    PayablesLedger ledger(f.data());
+    const auto odd = ledger.load(QStringLiteral("000002"));
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->record.state, BillState::Other);
+    EXPECT_EQ(odd->record.stateWord(), QStringLiteral("X"));
+    EXPECT_EQ(odd->record.amount, std::nullopt);
+    EXPECT_TRUE(ledger.save(odd->record, odd->row).written());
+    EXPECT_EQ(column(f, QStringLiteral("000002"), "TP"), QStringLiteral("X"));
 }
 
 TEST(PayablesLedger, APaidBillStaysPaidAndKeepsWhatTheRegisterDoesNotWrite)
@@ -76,19 +141,19 @@ TEST(PayablesLedger, APaidBillStaysPaidAndKeepsWhatTheRegisterDoesNotWrite)
            QStringLiteral("INSERT INTO CADA (CODIGO, TP, C2, C6, C9, C11, C12, C13, C14, EMPE, USU) "
                           "VALUES ('000005', 'B', '2024-01-31', 'A', 'B', '2024-01-05', 150, 250, 9990, 'X', 'U')"));
     PayablesLedger ledger(f.data());
-    const Record loaded = *ledger.find(QStringLiteral("000005"));
-    EXPECT_EQ(loaded.value(QStringLiteral("C11")), QStringLiteral("05/01/2024"));
-    EXPECT_EQ(loaded.value(QStringLiteral("C14")), QStringLiteral("99,90"));
+    const Bill loaded = *ledger.find(QStringLiteral("000005"));
+    EXPECT_EQ(dates::show(loaded.paidOn), QStringLiteral("05/01/2024"));
+    EXPECT_EQ(loaded.paid->format(), QStringLiteral("99,90"));
     EXPECT_TRUE(ledger.save(loaded).written());
     EXPECT_EQ(column(f, QStringLiteral("000005"), "TP || '|' || C11 || '|' || C12 || '|' || C13 || '|' || C14 || '|' || EMPE || '|' || USU"),
               QStringLiteral("B|2024-01-05|150|250|9990|X|U"));
 
     // The settlement's columns are never taken from the register's boxes,
     // emptied or changed: the bill stays paid as it was settled.
-    Record emptied = loaded;
-    emptied[QStringLiteral("C11")] = QString();
-    emptied[QStringLiteral("C14")] = QStringLiteral("0,00");
-    emptied[QStringLiteral("C12")] = QStringLiteral("7,00");
+    Bill emptied = loaded;
+    emptied.paidOn = QDate();
+    emptied.paid = Money();
+    emptied.discount = Money::fromCents(700);
     EXPECT_TRUE(ledger.save(emptied).written());
     EXPECT_EQ(column(f, QStringLiteral("000005"), "TP || '|' || C11 || '|' || C12 || '|' || C14"),
               QStringLiteral("B|2024-01-05|150|9990"));
@@ -113,7 +178,7 @@ TEST(PayablesLedger, ALoadedBillIsWrittenOnlyOverTheRowItWasReadFrom)
         {"its description changed by another desk",
          [](const PayablesLedger& l) {
              auto other = l.load("000001");
-             other->record[QStringLiteral("C9")] = QStringLiteral("Luz");
+             other->record.description = QStringLiteral("Luz");
              ASSERT_TRUE(l.save(other->record, other->row).written());
          },
          SaveOutcome::ChangedElsewhere, "A|Luz||0|", "0"},
@@ -127,8 +192,8 @@ TEST(PayablesLedger, ALoadedBillIsWrittenOnlyOverTheRowItWasReadFrom)
         auto loaded = ledger.load(QStringLiteral("000001"));
         ASSERT_TRUE(loaded);
         c.meanwhile(ledger);
-        loaded->record[QStringLiteral("C9")] = QStringLiteral("Aluguel de abril");
-        loaded->record[QStringLiteral("C15")] = QStringLiteral("pago");
+        loaded->record.description = QStringLiteral("Aluguel de abril");
+        loaded->record.notes = QStringLiteral("pago");
         const SavedRecord saved = ledger.save(loaded->record, loaded->row);
         EXPECT_EQ(saved.outcome, c.outcome);
         EXPECT_EQ(column(f, QStringLiteral("000001"), "TP || '|' || C9 || '|' || coalesce(C11, '') || '|' || C14 || '|' || coalesce(C15, '')"),
@@ -142,9 +207,8 @@ TEST(PayablesLedger, AFailedSaveStoresNothing)
 {
     TestFolder f;
     PayablesLedger ledger(f.data());
-    Record bad = bill();
-    bad[QStringLiteral("C2")] = QStringLiteral("31/02/2024");
-    EXPECT_THROW(ledger.save(bad), DbError);
+    f.exec(PayablesLedger::kFile, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CADA BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    EXPECT_THROW((void)ledger.save(bill()), DbError);
     EXPECT_EQ(f.value(PayablesLedger::kFile, QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("0"));
 }
 
@@ -165,7 +229,7 @@ TEST(PayablesLedger, BrowsingAndRowsInCodeOrder)
     for (const char* code : {"1000000", "000007", "000001", "000003"}) addBill(f, QString::fromLatin1(code));
     PayablesLedger ledger(f.data());
     QStringList codes;
-    for (const Record& r : ledger.inCodeOrder()) codes << r.value(QStringLiteral("CODIGO"));
+    for (const Bill& r : ledger.inCodeOrder()) codes << r.code;
     EXPECT_EQ(codes, (QStringList{"000001", "000003", "000007", "1000000"}));
     EXPECT_EQ(ledger.browse(Browse::Last, {}), QStringLiteral("1000000"));
     EXPECT_EQ(ledger.browse(Browse::Previous, QStringLiteral("1000000")), QStringLiteral("000007"));
@@ -190,7 +254,7 @@ struct Bills {
     static QStringList codes(const PayablesLedger::Found& found)
     {
         QStringList out;
-        for (const Record& r : found.bills) out << r.value(QStringLiteral("CODIGO"));
+        for (const Bill& r : found.bills) out << r.code;
         return out;
     }
     QString cash(const char* expression) const
@@ -227,7 +291,7 @@ TEST(PayablesSearch, ByStateAndPeriod)
     EXPECT_TRUE(ledger.search(PayablesLedger::State::Open, QDate(2026, 2, 1), QDate(2026, 1, 1)).bills.isEmpty());
 
     QStringList newest;
-    for (const Record& r : ledger.newestFirst()) newest << r.value(QStringLiteral("CODIGO"));
+    for (const Bill& r : ledger.newestFirst()) newest << r.code;
     EXPECT_EQ(newest, (QStringList{"000006", "000005", "000004", "000003", "000002", "000001"}));
 }
 

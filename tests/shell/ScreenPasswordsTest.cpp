@@ -29,19 +29,40 @@ TEST(ScreenPasswords, TypedTextIsUpperCasedBeforeTheComparison)
     EXPECT_FALSE(passwordMatches(QString(), QStringLiteral("X")));
 }
 
+// Each field of the record is written to its own column and read back from it.
+TEST(ScreenPasswords, EveryFieldSurvivesAWriteAndARead)
+{
+    TestFolder f;
+    auto record = readPasswordRecord(f.data());
+    ASSERT_TRUE(record.has_value());
+    PasswordRecord all;
+    int n = 0;
+    for (QString* field : {&all.main, &all.cashBook, &all.bills, &all.spare4, &all.suppliers, &all.staff, &all.agenda,
+                           &all.products, &all.statement, &all.spare10, &all.spare11, &all.spare19, &all.entry, &all.spare21})
+        *field = QStringLiteral("S%1").arg(++n);
+    ASSERT_EQ(writePasswordRecord(f.data(), all, record->row), SaveOutcome::Saved);
+    EXPECT_EQ(readPasswordRecord(f.data())->record, all);
+    // Each screen's key reads its own password.
+    const std::pair<const char*, const char*> screens[] = {{"A2", "S2"}, {"A3", "S3"}, {"A5", "S5"}, {"A6", "S6"},
+                                                           {"A7", "S7"}, {"A8", "S8"}, {"A9", "S9"}, {"A20", "S13"}};
+    for (const auto& [key, stored] : screens)
+        EXPECT_EQ(readScreenPassword(f.data(), QString::fromLatin1(key)).stored, QString::fromLatin1(stored)) << key;
+    EXPECT_EQ(readEntryPassword(f.data()).stored, QStringLiteral("S13"));
+}
+
 TEST(ScreenPasswords, RecordIsWrittenUpperCasedWithItsHiddenFields)
 {
     TestFolder f;
     f.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("UPDATE CDSEN SET A4 = 'x', A21 = NULL"));
     auto record = readPasswordRecord(f.data());
     ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(record->record.value(QStringLiteral("A21")), QString());
-    record->record[QStringLiteral("A3")] = QStringLiteral("fin");
+    EXPECT_EQ(record->record.spare21, QString());
+    record->record.bills = QStringLiteral("fin");
     const LoadedRow before = record->row;
     ASSERT_EQ(writePasswordRecord(f.data(), record->record, record->row), SaveOutcome::Saved);
     auto again = readPasswordRecord(f.data());
-    EXPECT_EQ(again->record.value(QStringLiteral("A3")), QStringLiteral("FIN"));
-    EXPECT_EQ(again->record.value(QStringLiteral("A4")), QStringLiteral("X"));
+    EXPECT_EQ(again->record.bills, QStringLiteral("FIN"));
+    EXPECT_EQ(again->record.spare4, QStringLiteral("X"));
     // The writer goes on from the row it wrote; one that read before it finds the row changed.
     EXPECT_EQ(writePasswordRecord(f.data(), record->record, record->row), SaveOutcome::Saved);
     LoadedRow stale = before;

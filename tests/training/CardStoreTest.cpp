@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "members/MemberLists.h"
 #include "support/TestFolder.h"
 #include "training/CardStore.h"
 
@@ -50,7 +51,8 @@ TEST(CardStore, MembersAreFoundByNameAndByPasswordWhateverTheLetterCase)
     s.member("0002", "BRUNO LIMA", "A'B");
     s.member("0003", "ANA SOUZA", "ABC1");
     s.member("0004", "", "");
-    EXPECT_EQ(s.store.memberNames(), (QStringList{QStringLiteral("ANA SOUZA"), QStringLiteral("BRUNO LIMA")}));
+    // The card window's name box reads its names from the member file.
+    EXPECT_EQ(members::memberNamesFrom(s.folder.data(), QString(), members::kNamesListed), (QStringList{QStringLiteral("ANA SOUZA"), QStringLiteral("BRUNO LIMA")}));
 
     EXPECT_EQ(s.store.memberCode(QStringLiteral("ana souza")), QStringLiteral("0001"));
     EXPECT_EQ(s.store.memberCode(QStringLiteral("BRUNO LIMA")), QStringLiteral("0002"));

@@ -1,0 +1,320 @@
+#!/usr/bin/env python3
+"""Checks that columns of the data files are named only where they belong.
+
+The column names are those of the data definition (the tables of the
+definition text in src/common/DataSchema.cpp, which is itself exempt). A
+literal is a C++ string literal; literals written one after another (split
+SQL) count as one. A column's code holds a digit ("m13", "A5"); a column
+named by a plain word ("NOME", "data") may as well be a caption or a key.
+
+Window code (a file whose name starts with "Qt" or holds "Window" or
+"Dialog", and everything in widgets/) reads and writes no column by its code:
+  - no SQL at all: a literal that holds a statement (SELECT ... FROM, INSERT
+    INTO, UPDATE ... SET, DELETE FROM) or a clause of one (WHERE, ORDER BY,
+    GROUP BY);
+  - no literal that is a column's code (letter for letter: the control "M13"
+    is no column, the column "m13" is), unless given straight to a call that
+    names a control or a window: setObjectName, objectName, findChild, the
+    window service's add and open, a builder whose name ends in Box(es), List,
+    Button, Label, Grid, Edit or Value. Control names keep the old codes,
+    which can equal a column's; in a braced list (a table of columns) a code
+    counts whatever the call;
+  - no plain-word column given to a record's read or write (value, text,
+    set, insert, a subscript ...).
+
+Rule code names columns only in a mapping table beside its record:
+  - a block between a line "// columns:" (its comment may go on) and a line
+    "// end columns", or
+  - the initialiser of a table whose name ends in "Columns" (kColumns,
+    kMemberColumns), up to its closing brace.
+Outside them a rule file holds no column's code (but as a text compared with
+"==", a paper size "a4"), no plain-word column in a read or write or a braced
+list, and no SQL literal that names a column (a word equal to one, letter
+case aside).
+
+Today's offenders are listed in scripts/column-offenders.txt, one file and its
+count a line; the check refuses a file not listed and a count that grew, and
+prints the total. A count that shrank is told, so the list can shrink too.
+
+Usage: check-columns.py [SOURCE_ROOT [ALLOWLIST]]   (default: the src/ and
+       the list beside this script); --list prints each file's count.
+Exits 1 and names each offending line when a rule is broken.
+"""
+import os
+import re
+import sys
+
+WINDOW_NAME = re.compile(r"^Qt|Window|Dialog")
+DEFINITION_FILE = os.path.join("common", "DataSchema.cpp")
+EXEMPT = {os.path.join("common", "DataSchema.cpp"), os.path.join("common", "DataSchema.h")}
+SQL = re.compile(r"\bSELECT\b.*\bFROM\b|\bINSERT\s+INTO\b|\bUPDATE\b.*\bSET\b|\bDELETE\s+FROM\b"
+                 r"|\bWHERE\b|\bORDER\s+BY\b|\bGROUP\s+BY\b", re.S)
+# Calls that take a control's or a window's name: the object-name calls of Qt,
+# the kit's control builders and the window service's add and open.
+NAMING_CALLS = {"setObjectName", "objectName", "findChild", "findChildren", "textBox", "listBox", "dateBox",
+                "amountBox", "valueLabel", "totalLabel", "commandButton", "pictureButton", "listGrid"}
+# Calls that read or write a record's value: a column named as a plain word
+# ("NOME", "CIDADE"), which may also be a caption, counts in a window only there.
+DATA_CALLS = {"value", "text", "money", "date", "quantity", "isNull", "set", "insert", "take", "remove",
+              "contains", "field", "bindValue", "arg"}
+BUILDER = re.compile(r"(?i)(box|boxes|list|button|label|grid|edit|value)$")
+WRAPPER = re.compile(r"\b(QStringLiteral|QLatin1String|QString|QLatin1StringView|u)\s*\(\s*$")
+WINDOW_SERVICE_CALL = re.compile(r"\b(windows|w)\s*(->|\.)\s*(add|open|find|has)$")
+BLOCK_START = re.compile(r"^\s*//\s*columns:")
+BLOCK_END = re.compile(r"^\s*//\s*end columns\b")
+COLUMNS_TABLE = re.compile(r"\b\w*Columns\s*(\[[^\]]*\])?\s*=?\s*\{$")
+
+
+def columns_of_definition(src_root):
+    with open(os.path.join(src_root, DEFINITION_FILE), encoding="utf-8") as f:
+        text = f.read()
+    m = re.search(r'R"\((.*?)\)"', text, re.S)
+    if not m:
+        raise SystemExit("check-columns: no definition text in " + DEFINITION_FILE)
+    columns = set()
+    for line in m.group(1).splitlines():
+        t = re.match(r"\s*table\s+\w+\s*:(.*)", line)
+        if t:
+            columns.update(word.split(":")[0] for word in t.group(1).split())
+    return columns
+
+
+def literals(text):
+    """(line, text, text before it on its line, inside a mapping) of each
+    literal, with comments left out and adjacent literals joined."""
+    out = []
+    i, n, line = 0, len(text), 1
+    in_block = False
+    table_depth = None  # brace depth at which a Columns table opened
+    depth = 0
+    line_start = 0
+    pending = None  # [line, text, before, mapped, end index]
+    while i < n:
+        c = text[i]
+        if c == "\n":
+            line += 1
+            i += 1
+            line_start = i
+            continue
+        if text.startswith("//", i):
+            end = text.find("\n", i)
+            end = n if end < 0 else end
+            comment_line = text[line_start:end]
+            if BLOCK_START.match(comment_line):
+                in_block = True
+            elif BLOCK_END.match(comment_line):
+                in_block = False
+            i = end
+            continue
+        if text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            line += text.count("\n", i, end)
+            i = end
+            continue
+        raw = re.match(r'(?:u8|u|U|L)?R"([^(\s]*)\(', text[i:i + 20])
+        if raw:
+            close = ")" + raw.group(1) + '"'
+            start = i + raw.end()
+            end = text.find(close, start)
+            end = n if end < 0 else end
+            body, after = text[start:end], end + len(close)
+        elif c == '"' or (c in "uUL" and text.startswith('"', i + 1) and not text[i - 1:i].isalnum()) \
+                or (text.startswith('u8"', i) and not text[i - 1:i].isalnum()):
+            start = text.index('"', i) + 1
+            j = start
+            while j < n and text[j] != '"':
+                j += 2 if text[j] == "\\" else 1
+            body, after = text[start:j], j + 1
+        elif c == "'":
+            j = i + 1
+            while j < n and text[j] != "'":
+                j += 2 if text[j] == "\\" else 1
+            i = j + 1
+            continue
+        else:
+            if c == "{":
+                depth += 1
+            elif c == "}":
+                depth -= 1
+                if table_depth is not None and depth < table_depth:
+                    table_depth = None
+            if table_depth is None and c == "{" and COLUMNS_TABLE.search(text[line_start:i + 1]):
+                table_depth = depth
+            i += 1
+            continue
+        mapped = in_block or table_depth is not None
+        between = text[pending[4]:i] if pending else None
+        if pending and re.fullmatch(r"\s*", between):
+            line += body.count("\n")
+            pending[1] += body
+            pending[4] = after
+        else:
+            if pending:
+                out.append(tuple(pending[:4]))
+            pending = [line, body, text[line_start:i], mapped, after]
+            line += body.count("\n")
+        i = after
+    if pending:
+        out.append(tuple(pending[:4]))
+    return out
+
+
+def innermost_call(before):
+    """The call whose argument the literal after this text is, and whether
+    the literal sits in a braced list inside it: (name, braced); ("[", False)
+    inside a subscript; (None, braced) outside any call."""
+    before = WRAPPER.sub("", before)
+    depth, braces = 0, 0
+    for k in range(len(before) - 1, -1, -1):
+        ch = before[k]
+        if ch in ")":
+            depth += 1
+        elif ch == "}":
+            braces += 1
+        elif ch == "{":
+            if braces:
+                braces -= 1
+            elif depth == 0:
+                return innermost_call(before[:k])[0], True
+        elif ch == "(":
+            if depth == 0:
+                head = re.sub(r"\s*<[^<>]*>$", "", before[:k].rstrip())
+                if WINDOW_SERVICE_CALL.search(head):
+                    return "window service", False
+                call = re.search(r"(\w+)$", head)
+                return (call.group(1) if call else None), False
+            depth -= 1
+        elif ch == "[" and depth == 0:
+            return "[", False
+    return None, False
+
+
+def column_read_in_window(body, before):
+    """Whether a literal equal to a column's name reads or writes it. A code
+    ("m13", "A5") does, unless it is given straight to a call that names a
+    control or a window (Qt's, the kit's or the window's own builders: a name
+    ending in Box, List, Button, Label, Grid, Edit or Value). A plain word ("NOME"),
+    which may also be a caption, only as an argument of a record's read or
+    write."""
+    name, braced = innermost_call(before)
+    if name in DATA_CALLS or name == "[":
+        return True
+    if not any(ch.isdigit() for ch in body):
+        return False
+    if braced:
+        return True
+    return not (name in NAMING_CALLS or name == "window service" or (name and BUILDER.search(name)))
+
+
+def column_named_in_rule(body, before):
+    """Whether a literal equal to a column's name, outside a mapping, names
+    it: a code always, but as a text compared with another (a paper size
+    "a4"); a plain word (an option "nome", a template key "data") as an
+    argument of a record's read or write or in a braced list."""
+    if re.search(r"[=!]=\s*$", WRAPPER.sub("", before)):
+        return False
+    if any(ch.isdigit() for ch in body):
+        return True
+    name, braced = innermost_call(before)
+    return braced or name in DATA_CALLS or name == "["
+
+
+def offences(rel, text, columns, lower_columns):
+    folder = rel.split(os.sep)[0]
+    window = folder == "widgets" or bool(WINDOW_NAME.search(os.path.basename(rel)))
+    found = []
+    for line, body, before, mapped in literals(text):
+        is_column = body in columns
+        is_sql = bool(SQL.search(body))
+        if window:
+            if is_sql:
+                found.append((line, "SQL in window code", body))
+            elif is_column and column_read_in_window(body, before):
+                found.append((line, "a column by its code in window code", body))
+        elif not mapped:
+            if is_column and column_named_in_rule(body, before):
+                found.append((line, "a column outside its record's mapping", body))
+            elif is_sql and any(w.lower() in lower_columns for w in re.findall(r"[A-Za-z_][A-Za-z_0-9]*", body)):
+                found.append((line, "SQL naming columns outside its record's mapping", body))
+    return found
+
+
+def scan(src_root):
+    columns = columns_of_definition(src_root)
+    lower_columns = {c.lower() for c in columns}
+    result = {}
+    for dirpath, _, files in os.walk(src_root):
+        for name in sorted(files):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(dirpath, name)
+            rel = os.path.relpath(path, src_root)
+            if rel in EXEMPT:
+                continue
+            with open(path, encoding="utf-8") as f:
+                found = offences(rel, f.read(), columns, lower_columns)
+            if found:
+                result[rel.replace(os.sep, "/")] = found
+    return result
+
+
+def read_allowlist(path):
+    allowed = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for raw in f:
+                line = raw.split("#", 1)[0].strip()
+                if line:
+                    name, count = line.rsplit(None, 1)
+                    allowed[name] = int(count)
+    return allowed
+
+
+def check(src_root, allowlist):
+    found = scan(src_root)
+    allowed = read_allowlist(allowlist)
+    problems, shrunk = [], []
+    for rel in sorted(found):
+        have, may = len(found[rel]), allowed.get(rel, 0)
+        if have > may:
+            head = f"{rel}: {have} where {may} are allowed" if may else f"{rel}: not allowed any"
+            problems.append(head + "".join(f"\n      {rel}:{line}: {why}: \"{shorten(body)}\""
+                                           for line, why, body in found[rel]))
+        elif have < may:
+            shrunk.append(f"{rel}: {have} (listed {may})")
+    for rel in sorted(set(allowed) - set(found)):
+        shrunk.append(f"{rel}: 0 (listed {allowed[rel]})")
+    total = sum(len(v) for v in found.values())
+    return problems, shrunk, total, found
+
+
+def shorten(body):
+    body = " ".join(body.split())
+    return body if len(body) <= 70 else body[:67] + "..."
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    args = [a for a in sys.argv[1:] if a != "--list"]
+    src_root = os.path.abspath(args[0] if args else os.path.join(here, "..", "src"))
+    allowlist = args[1] if len(args) > 1 else os.path.join(here, "column-offenders.txt")
+    if "--list" in sys.argv:
+        for rel, found in sorted(scan(src_root).items()):
+            print(f"{rel} {len(found)}")
+        return 0
+    problems, shrunk, total, _ = check(src_root, allowlist)
+    if problems:
+        print("Columns named where they do not belong:")
+        for p in problems:
+            print("  " + p)
+    if shrunk:
+        print("Fewer than listed (shrink scripts/column-offenders.txt; --list prints the counts):")
+        for s in shrunk:
+            print("  " + s)
+    print(f"Columns named outside their mapping: {total} in all.")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,267 @@
+#include "members/MemberReads.h"
+
+#include "common/EnrolmentValue.h"
+#include "data/Database.h"
+#include "data/FileVersion.h"
+#include "members/MemberStore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace kv::members {
+
+namespace {
+
+// columns: the statements of these reads, the one place they name the member
+// and enrolment files' columns. Read by position: the lists read tens of
+// thousands of rows. %1 is the qualified table where a unit of work holds it.
+// Day and month cut out of the text as typed, counted by the file itself
+// rather than reading every member out. A character beyond the basic plane in
+// the third place would shift the month by one position in the program's own
+// text: it never matches.
+const QString kBirthdays = QStringLiteral("SELECT count(*) FROM alu WHERE substr(m3, 1, 2) || '/' || substr(m3, 4, 2) = ? "
+                                          "AND unicode(substr(m3, 3, 1)) < 65536");
+const QString kContacts = QStringLiteral("SELECT m23, m2, m3 FROM alu ORDER BY m2");
+const QString kPasses = QStringLiteral("SELECT m1, m2, m13, m21, m28 FROM alu ORDER BY m1");
+const QString kActivePasses = QStringLiteral("SELECT m1, m2, m13, m21, m28 FROM alu WHERE m13 = ? ORDER BY m1");
+const QString kAtReception =
+    QStringLiteral("SELECT m2, m13, m28, m29, m30 FROM alu WHERE m1 = ? ORDER BY rowid LIMIT 1");
+const QString kStandingByName = QStringLiteral("SELECT m1, m2, m13 FROM %1 ORDER BY m2, rowid");
+const QString kNamesFound =
+    QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 a WHERE a.m2 = j.value) FROM json_each(?) j ORDER BY j.key");
+const QString kBlockNamed = QStringLiteral("UPDATE %1 SET m13 = 'BLOQUEADO' WHERE rowid IN ("
+                                           "SELECT (SELECT a.rowid FROM %1 a WHERE a.m2 = j.value ORDER BY a.rowid LIMIT 1) "
+                                           "FROM json_each(?) j) AND m13 IS NOT NULL AND %2 NOT IN ('DESISTENTE', 'BLOQUEADO')");
+const QString kBlockQueried = QStringLiteral("UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN ("
+                                             "SELECT a.rowid FROM (%1) o "
+                                             "JOIN main.alu a ON a.m2 = o.nome "
+                                             "WHERE a.m13 IS NOT NULL AND %2 NOT IN ('DESISTENTE', 'BLOQUEADO') "
+                                             "AND NOT EXISTS (SELECT 1 FROM main.alu b WHERE b.m2 = a.m2 AND b.rowid < a.rowid))");
+const QString kReactivate =
+    QStringLiteral("UPDATE %1 SET m13 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE m2 = ? ORDER BY rowid LIMIT 1) "
+                   "AND %2 IS NOT ?");
+const QString kName = QStringLiteral("m2");
+const QString kStatus = QStringLiteral("m13");
+const QString kStatusOfJoined = QStringLiteral("a.m13");
+const QString kLineColumns = QStringLiteral(
+    "a.m2, a.m13, MOALU.P1, MOALU.P2, MOALU.P3, MOALU.%1, MOALU.PL, MOALU.mm1, MOALU.mm2, MOALU.mm3, MOALU.mm4, "
+    "MOALU.mm5, MOALU.mm6, MOALU.mm7, MOALU.mm8, MOALU.mm9, MOALU.mm10, MOALU.mm11, MOALU.mm12, MOALU.NUMERO, %2");
+// The twelve flags run together when each is one character, as nearly
+// always: one text read per enrolment instead of twelve.
+const QString kAllFlags = [] {
+    QStringList one, all;
+    for (int m = 1; m <= 12; ++m) {
+        one << QStringLiteral("length(MOALU.mm%1) = 1").arg(m);
+        all << QStringLiteral("MOALU.mm%1").arg(m);
+    }
+    return QStringLiteral("CASE WHEN %1 THEN %2 END").arg(one.join(QStringLiteral(" AND ")), all.join(QStringLiteral(" || ")));
+}();
+const QString kLines = QStringLiteral("SELECT %1 FROM MOALU INNER JOIN members.alu a ON MOALU.NUMERO = a.m1 ORDER BY %2");
+const QString kByMemberName = QStringLiteral("a.m2, MOALU.rowid");
+const QString kByMemberCode = QStringLiteral("MOALU.NUMERO, MOALU.rowid");
+const QString kTeacher = QStringLiteral("SELECT p6 FROM %1 WHERE m2 = ? AND P1 = ? ORDER BY rowid LIMIT 1");
+const QString kModalities = QStringLiteral("SELECT rowid, P1 FROM %1 ORDER BY NUMERO, rowid");
+const QString kMonthlyValues = QStringLiteral("SELECT rowid, %2 FROM %1 ORDER BY NUMERO, rowid");
+const QString kSetMonthlyValue = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?");
+// end columns
+
+constexpr int kFirstMonthColumn = 7;
+constexpr int kAllFlagsColumn = kFirstMonthColumn + 13;
+
+QString membersTable(const UnitOfWork& work)
+{
+    return work.table(kMembersFile, QStringLiteral("alu"));
+}
+
+QString enrolmentsTable(const UnitOfWork& work)
+{
+    return work.table(kEnrolmentsFile, QStringLiteral("MOALU"));
+}
+
+// A billing flag is ticked when it reads as the number 1 ("1", " 1", "1,0").
+bool flagIsOne(const QString& text)
+{
+    // The flags are "1" or "0" almost always: spared the number parse.
+    if (text.size() == 1) return text.front() == QLatin1Char('1');
+    bool ok = false;
+    const double v = QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok && v == 1.0;
+}
+
+EnrolmentLine lineOf(const Rows& r)
+{
+    EnrolmentLine l;
+    l.name = r.text(0);
+    l.status = r.text(1);
+    l.modality = r.text(2);
+    l.classCode = r.text(3);
+    l.dueDay = r.text(4);
+    l.valueText = r.text(5);
+    l.value = enrolmentValue(l.valueText);
+    l.plan = r.text(6);
+    if (const QString flags = r.text(kAllFlagsColumn); flags.size() == 12) {
+        for (int m = 0; m < 12; ++m) l.billed[m] = flags[m] == QLatin1Char('1');
+    } else {
+        for (int m = 0; m < 12; ++m) l.billed[m] = flagIsOne(r.text(kFirstMonthColumn + m));
+    }
+    l.code = r.text(kFirstMonthColumn + 12);
+    return l;
+}
+
+void eachPassOf(Rows rows, const std::function<void(const MemberPass&)>& each)
+{
+    MemberPass m;
+    while (rows.next()) {
+        m = {rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4)};
+        each(m);
+    }
+}
+
+// The lines as one JSON array: one statement reads them all, each with its
+// place, whatever their number.
+QString asJsonArray(const QStringList& names)
+{
+    QJsonArray lines;
+    for (const QString& name : names) lines.append(name);
+    return QString::fromUtf8(QJsonDocument(lines).toJson(QJsonDocument::Compact));
+}
+
+}  // namespace
+
+int birthdaysOn(const DataFolder& folder, const QDate& day)
+{
+    return Connection::open(folder, kMembersFile).scalar(kBirthdays, {day.toString(QStringLiteral("dd/MM"))}).toInt();
+}
+
+QList<MemberContact> memberContacts(const DataFolder& folder)
+{
+    QList<MemberContact> out;
+    Rows rows = Connection::open(folder, kMembersFile).query(kContacts);
+    while (rows.next()) out << MemberContact{rows.text(0), rows.text(1), rows.text(2)};
+    return out;
+}
+
+void forEachMemberPass(const DataFolder& folder, const std::function<void(const MemberPass&)>& each)
+{
+    const Connection db = Connection::open(folder, kMembersFile);
+    eachPassOf(db.query(kPasses), each);
+}
+
+QList<MemberPass> activeMemberPasses(const DataFolder& folder)
+{
+    QList<MemberPass> out;
+    const Connection db = Connection::open(folder, kMembersFile);
+    eachPassOf(db.query(kActivePasses, {kActive}), [&](const MemberPass& m) { out.append(m); });
+    return out;
+}
+
+std::optional<MemberAtReception> memberAtReception(const DataFolder& folder, const QString& code)
+{
+    const Connection db = Connection::open(folder, kMembersFile, {}, FileReads::FewRows);
+    Rows rows = db.query(kAtReception, {code});
+    if (!rows.next()) return std::nullopt;
+    return MemberAtReception{rows.text(0), rows.text(1), rows.text(4), rows.text(2), rows.text(3)};
+}
+
+QList<MemberStanding> membersByName(const UnitOfWork& work)
+{
+    QList<MemberStanding> out;
+    Rows rows = work.db().query(kStandingByName.arg(membersTable(work)));
+    while (rows.next())
+        out.append({rows.text(0), rows.text(1), rows.isNull(2) ? std::nullopt : std::optional<QString>(rows.text(2))});
+    return out;
+}
+
+QList<bool> blockFirstOfEachName(const UnitOfWork& work, const QStringList& names)
+{
+    QList<bool> found;
+    if (names.isEmpty()) return found;
+    const QString alu = membersTable(work);
+    const QString lines = asJsonArray(names);
+    // Set-based rather than a look-up and a write per line: thousands of
+    // lines, most of them a second fee of a name already seen. A name is
+    // compared by the member column's own collation (letter case aside), and
+    // read from the index of names, whose entries of one name stand in row
+    // order, so the first is the first member of that name.
+    found.reserve(names.size());
+    {
+        Rows rows = work.db().query(kNamesFound.arg(alu), {lines});
+        while (rows.next()) found.append(rows.value(0).toInt() != 0);
+    }
+    // Members already blocked are left unwritten; a status without value stays so.
+    work.db().exec(kBlockNamed.arg(alu, caseExact(kStatus)), {lines});
+    return found;
+}
+
+void blockFirstOfEachName(const Connection& db, const QString& names, const QVariantList& parameters)
+{
+    // The status of the first member of each name comes from the member index
+    // by name and status, so members already blocked cost no row read and no write.
+    db.exec(kBlockQueried.arg(names, caseExact(kStatusOfJoined)), parameters);
+}
+
+void reactivateFirstNamed(const UnitOfWork& work, const QString& name)
+{
+    work.db().exec(kReactivate.arg(membersTable(work), caseExact(kStatus)), {kActive, name, kActive});
+}
+
+bool memberFileLacksNameOrStatus(const DataFolder& folder)
+{
+    return lacksColumn(folder, kMembersFile, QStringLiteral("alu"), {kName, kStatus});
+}
+
+QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder order, const StopSwitch* stop)
+{
+    Connection db = Connection::open(folder, kEnrolmentsFile);
+    db.attach(folder, kMembersFile, QStringLiteral("members"));
+    Rows rows = db.query(kLines.arg(kLineColumns.arg(enrolmentValueColumn(), kAllFlags),
+                                    order == EnrolmentOrder::ByMemberName ? kByMemberName : kByMemberCode));
+    QList<EnrolmentLine> out;
+    while (rows.next()) {
+        out.append(lineOf(rows));
+        if (out.size() % 4096 == 0) stopIfAsked(stop);
+    }
+    return out;
+}
+
+std::optional<QString> teacherOfEnrolment(const UnitOfWork& work, const QString& name, const QString& modality)
+{
+    const QVariant teacher = work.db().scalar(kTeacher.arg(enrolmentsTable(work)), {name, modality});
+    if (!teacher.isValid()) return std::nullopt;
+    return teacher.toString();
+}
+
+int setMonthlyValueOfModality(const UnitOfWork& work, const QString& modality, const QString& value)
+{
+    const QString table = enrolmentsTable(work);
+    QList<qint64> matching;
+    {
+        Rows rows = work.db().query(kModalities.arg(table));
+        // The modality counts letter for letter: the data files' comparison would disregard case.
+        while (rows.next())
+            if (rows.text(1) == modality) matching << rows.value(0).toLongLong();
+    }
+    const QString write = kSetMonthlyValue.arg(table, enrolmentValueColumn());
+    for (const qint64 id : matching) work.db().exec(write, {value, id});
+    return int(matching.size());
+}
+
+bool raiseMonthlyValues(const UnitOfWork& work, qint64 percentHundredths)
+{
+    const QString table = enrolmentsTable(work);
+    QList<QPair<qint64, QString>> raised;
+    {
+        Rows rows = work.db().query(kMonthlyValues.arg(table, enrolmentValueColumn()));
+        while (rows.next())
+            if (const auto value = Money::parse(rows.text(1))) {
+                const Money raisedValue = value->plusPercent(percentHundredths);
+                if (!raisedValue.withinLimit()) return false;
+                raised.append({rows.value(0).toLongLong(), raisedValue.format()});
+            }
+    }
+    const QString write = kSetMonthlyValue.arg(table, enrolmentValueColumn());
+    for (const auto& [id, value] : raised) work.db().exec(write, {value, id});
+    return true;
+}
+
+}  // namespace kv::members

@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""The column check passes on the tree with its list of today's offenders,
+refuses a column planted in window code or in rule code outside a mapping,
+and a listed file's count that grows; control names, captions and mapping
+tables pass."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+CHECK = os.path.join(ROOT, "scripts", "check-columns.py")
+ALLOWLIST = os.path.join(ROOT, "scripts", "column-offenders.txt")
+
+# (file to change, text added at its end, what the check must say)
+REFUSED = [
+    ("agenda/NoticesWindow.cpp", 'static const QString q = QStringLiteral("SELECT m2 FROM alu WHERE m1 = ?");',
+     "SQL in window code"),
+    ("agenda/NoticesWindow.cpp", 'static QString f(const kv::Rows& r) { return r.text(QStringLiteral("m13")); }',
+     "a column by its code in window code"),
+    ("agenda/NoticesWindow.cpp", 'static const std::pair<const char*, int> kShown[] = {{"A5", 1}};',
+     "a column by its code in window code"),
+    # A plain word is a column where a record's value is read.
+    ("widgets/FieldText.cpp", 'static QString f(const QMap<QString, QString>& m) { return m.value("NOME"); }',
+     "a column by its code in window code"),
+    ("base/Money.cpp", 'static const QString kColumn = QStringLiteral("m13");',
+     "a column outside its record's mapping"),
+    ("base/Money.cpp", 'static const QString kWrite = QStringLiteral("UPDATE alu SET status = ? WHERE m1 = ?");',
+     "SQL naming columns outside its record's mapping"),
+    # A file already listed may not hold one more.
+    ("members/MemberWindow.cpp", 'static const QString kMore = QStringLiteral("m30");', "are allowed"),
+]
+
+# Names a window gives its controls, captions, mapping tables: no offence.
+ALLOWED = [
+    ("agenda/NoticesWindow.cpp",
+     'static void g(QWidget* w) { w->setObjectName(QStringLiteral("m13")); (void)w->findChild<QWidget*>("A5"); }'),
+    ("agenda/NoticesWindow.cpp", 'static void g(QWidget* p) { (void)textBox(p, QStringLiteral("A5")); }'),
+    ("agenda/NoticesWindow.cpp", 'static void g(QWidget* p) { new QLabel(QStringLiteral("NOME"), p); }'),
+    ("base/Money.cpp", '// columns: the record\'s columns\nstatic const QString kRead = QStringLiteral('
+                       '"SELECT m1, m2 FROM alu WHERE m13 = ?");\n// end columns'),
+    ("base/Money.cpp", 'struct C { const char* name; int field; };\nconst C kMemberColumns[] = {\n'
+                       '    {"m1", 1}, {"m2", 2},\n};'),
+    ("base/Money.cpp", 'static bool letter(const QString& v) { return v == QLatin1String("a4"); }'),
+]
+
+
+def run(src, allowlist):
+    return subprocess.run([sys.executable, CHECK, src, allowlist], capture_output=True, text=True)
+
+
+def with_added(path, text, action):
+    with open(path, encoding="utf-8") as f:
+        original = f.read()
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(original + "\n" + text + "\n")
+    try:
+        return action()
+    finally:
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(original)
+
+
+def main():
+    failures = []
+    with tempfile.TemporaryDirectory() as tmp:
+        src = os.path.join(tmp, "src")
+        shutil.copytree(os.path.join(ROOT, "src"), src)
+        allowlist = os.path.join(tmp, "column-offenders.txt")
+        shutil.copy(ALLOWLIST, allowlist)
+        clean = run(src, allowlist)
+        if clean.returncode != 0 or "in all" not in clean.stdout:
+            failures.append("the tree as it is fails:\n" + clean.stdout)
+        for rel, text, said in REFUSED:
+            result = with_added(os.path.join(src, rel), text, lambda: run(src, allowlist))
+            if result.returncode == 0 or said not in result.stdout or rel not in result.stdout:
+                failures.append(f"{rel} with {text}: expected a refusal saying '{said}', got:\n{result.stdout}")
+        for rel, text in ALLOWED:
+            result = with_added(os.path.join(src, rel), text, lambda: run(src, allowlist))
+            if result.returncode != 0:
+                failures.append(f"{rel} with {text}: refused:\n{result.stdout}")
+        # The columns are those of the data definition: one added there is
+        # known at once.
+        definition = os.path.join(src, "common", "DataSchema.cpp")
+        with open(definition, encoding="utf-8") as f:
+            original = f.read()
+        with open(definition, "w", encoding="utf-8") as f:
+            f.write(original.replace("table alu: m1 ", "table alu: zz9 m1 ", 1))
+        result = with_added(os.path.join(src, "base", "Money.cpp"), 'static const QString k = QStringLiteral("zz9");',
+                            lambda: run(src, allowlist))
+        if result.returncode == 0 or "base/Money.cpp" not in result.stdout:
+            failures.append("a column added to the data definition is not known:\n" + result.stdout)
+        with open(definition, "w", encoding="utf-8") as f:
+            f.write(original)
+    for f in failures:
+        print("FAILED: " + f)
+    print("column check: %d problem(s)" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
