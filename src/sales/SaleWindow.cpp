@@ -6,7 +6,7 @@
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
 #include "services/WindowService.h"
-#include "members/MemberReads.h"
+#include "members/MemberLists.h"
 #include "registers/RegisterStore.h"
 #include "sales/InstalmentDialogs.h"
 #include "sales/SaleCoupon.h"

@@ -285,7 +285,8 @@ private:
     {
         auto* box = qobject_cast<QComboBox*>(field_);
         QLineEdit* editor = box ? box->lineEdit() : nullptr;
-        if (!editor) return false;
+        // A box locked against typing takes no completion either.
+        if (!editor || editor->isReadOnly()) return false;
         const int caret = editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
         QStringList entries;
         if (entriesFor) {
