@@ -32,26 +32,9 @@ QDate blockingPeriodStart()
 
 QList<OverdueEntry> selectOverdueMembers(const DataFolder& folder, const QDate& first, const QDate& cutoff)
 {
-    // Tens of thousands of lines at a large gym, scattered over the ledger:
-    // the index of open entries by day gives their rows, which are then read
-    // in the order they lie in the file rather than one jump each in name
-    // order, and only the columns the lines show. The pages are read, not
-    // mapped: mapped, each one touched across the file would stay in the
-    // program's memory.
-    const Connection db = Connection::open(folder, ReceivablesLedger::fileName(), {}, FileReads::FewRows);
-    Rows rows = db.query(QStringLiteral("SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE rowid IN "
-                                        "(SELECT rowid FROM CADA WHERE A4 = ? AND A1 BETWEEN ? AND ?) "
-                                        "ORDER BY NOME, A1, CONTROLE"),
-                         {ReceivablesLedger::open(), first, cutoff});
     QList<OverdueEntry> entries;
-    const QString controlColumn = QStringLiteral("CONTROLE"), codeColumn = QStringLiteral("CODIGO"), dueColumn = QStringLiteral("A1"),
-                  nameColumn = QStringLiteral("NOME"), amountColumn = QStringLiteral("A5");
-    while (rows.next()) {
-        OverdueEntry e{rows.integer(controlColumn), rows.text(codeColumn), rows.date(dueColumn), rows.text(nameColumn),
-                       std::nullopt};
-        if (!rows.isNull(amountColumn)) e.amount = rows.money(amountColumn);
-        entries.append(std::move(e));
-    }
+    for (ReceivablesLedger::Entry& r : ReceivablesLedger(folder).openDueBetweenForBlocking(first, cutoff))
+        entries.append({r.controlNumber, std::move(r.code), r.due, std::move(r.memberName), r.amount});
     return entries;
 }
 

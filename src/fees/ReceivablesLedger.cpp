@@ -274,6 +274,31 @@ QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetween(const QDate& f
                 {first, last, open()});
 }
 
+QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetweenForBlocking(const QDate& first, const QDate& last) const
+{
+    // The index of open entries by day gives their rows, which are then read
+    // in the order they lie in the file rather than one jump each in name
+    // order. The pages are read, not mapped: mapped, each one touched across
+    // the file would stay in the program's memory.
+    const Connection db = Connection::open(folder_, fileName(), {}, FileReads::FewRows);
+    Rows rows = db.query(QStringLiteral("SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE rowid IN "
+                                        "(SELECT rowid FROM CADA WHERE A4 = ? AND A1 BETWEEN ? AND ?) "
+                                        "ORDER BY NOME, A1, CONTROLE"),
+                         {open(), first, last});
+    QList<Entry> entries;
+    const QString controle = QStringLiteral("CONTROLE"), a1 = QStringLiteral("A1"), a5 = QStringLiteral("A5");
+    while (rows.next()) {
+        Entry e;
+        e.controlNumber = rows.integer(controle);
+        e.code = rows.text(1);
+        e.due = rows.date(a1);
+        e.memberName = rows.text(3);
+        if (!rows.isNull(4)) e.amount = rows.money(a5);
+        entries.append(std::move(e));
+    }
+    return entries;
+}
+
 bool ReceivablesLedger::deleteCode(const QString& code) const
 {
     return run(true, [&](const Connection& db, const QString& table) {

@@ -7,7 +7,6 @@
 #include "services/QtDataErrors.h"
 #include "services/WindowService.h"
 #include "members/MemberLists.h"
-#include "members/MemberReads.h"
 #include "registers/RegisterStore.h"
 #include "sales/InstalmentDialogs.h"
 #include "sales/SaleCoupon.h"
