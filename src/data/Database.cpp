@@ -982,15 +982,26 @@ int Connection::exec(const QString& sql, const QVariantList& params) const
 
 namespace {
 
-QString declaredType(ConnectionHandle& h, const QString& table, const QString& column)
+// "file.table" as its schema and table; a bare table is in the main schema.
+struct SchemaTable {
+    QString schema;
+    QString name;
+};
+
+SchemaTable splitTable(const QString& table)
 {
     checkIdentifier(table);
-    QString schema = QStringLiteral("main");
-    QString name = table;
+    SchemaTable st{QStringLiteral("main"), table};
     if (const int dot = table.indexOf(QLatin1Char('.')); dot >= 0) {
-        schema = table.left(dot);
-        name = table.mid(dot + 1);
+        st.schema = table.left(dot);
+        st.name = table.mid(dot + 1);
     }
+    return st;
+}
+
+QString declaredType(ConnectionHandle& h, const QString& table, const QString& column)
+{
+    const auto [schema, name] = splitTable(table);
     const QString key = (schema + QLatin1Char('.') + name).toLower();
     auto it = h.columnTypes.find(key);
     if (it == h.columnTypes.end()) {
@@ -1331,13 +1342,7 @@ bool Connection::addNumberingIndex(const QString& index, const QString& table, c
 
 bool Connection::hasTable(const QString& table) const
 {
-    checkIdentifier(table);
-    QString schema = QStringLiteral("main");
-    QString name = table;
-    if (const int dot = table.indexOf(QLatin1Char('.')); dot >= 0) {
-        schema = table.left(dot);
-        name = table.mid(dot + 1);
-    }
+    const auto [schema, name] = splitTable(table);
     return scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = 'table' AND lower(name) = lower(?)")
                       .arg(schema),
                   {name})
