@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -24,7 +25,14 @@ struct Appointment {
     QString comments;  // several lines
     QString start;     // free text
     QString end;       // free text
+
+    bool operator==(const Appointment&) const = default;
 };
+
+// The appointment's fields as their columns' texts, and back (the day as
+// "dd/mm/yyyy", none for a text that is no day).
+QMap<QString, QString> textsOfAppointment(const Appointment& appointment);
+Appointment appointmentFromTexts(const QMap<QString, QString>& texts);
 
 // The appointment book. Every call opens the file and closes it before it
 // returns; a failure of the data files throws DbError.
@@ -57,6 +65,8 @@ public:
     using Step = registers::Browse;
     std::optional<QString> step(Step step, const QString& code) const;
     int count() const;
+    // How many appointments fall on the day.
+    int countOn(const QDate& day) const;
 
     // Changes the appointment stored under its code, or adds it; one without
     // a code takes the next one as it is written. An appointment the window

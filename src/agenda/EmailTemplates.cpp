@@ -8,12 +8,24 @@ namespace {
 
 const QString kFile = QStringLiteral("EMAIL.Mdb");
 
+// columns: a template's subject and message in EMAIL, and the statements
+// that find, change and delete it by its subject.
+const QString kTable = QStringLiteral("EMAIL");
+const QString kSubject = QStringLiteral("A1");
+const QString kMessage = QStringLiteral("A2");
+const QString kSubjects = QStringLiteral("SELECT A1 FROM EMAIL ORDER BY A1");
+const QString kMessageOf = QStringLiteral("SELECT A2 FROM EMAIL WHERE A1 = ?");
+const QString kFirstOf = QStringLiteral("SELECT A1, A2 FROM EMAIL WHERE A1 = ? ORDER BY rowid LIMIT 1");
+const QString kChange = QStringLiteral("UPDATE EMAIL SET A1 = ?, A2 = ? WHERE A1 = ?");
+const QString kDelete = QStringLiteral("DELETE FROM EMAIL WHERE A1 = ?");
+// end columns
+
 }  // namespace
 
 QStringList EmailTemplates::subjects() const
 {
     const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT A1 FROM EMAIL ORDER BY A1"));
+    Rows rows = db.query(kSubjects);
     QStringList out;
     while (rows.next()) out << rows.text(0);
     return out;
@@ -22,7 +34,7 @@ QStringList EmailTemplates::subjects() const
 std::optional<QString> EmailTemplates::message(const QString& subject) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT A2 FROM EMAIL WHERE A1 = ?"), {subject});
+    Rows rows = db.query(kMessageOf, {subject});
     if (!rows.next()) return std::nullopt;
     return rows.text(0);
 }
@@ -30,18 +42,17 @@ std::optional<QString> EmailTemplates::message(const QString& subject) const
 bool EmailTemplates::add(const QString& subject, const QString& message) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    if (db.query(QStringLiteral("SELECT A1 FROM EMAIL WHERE A1 = ?"), {subject}).next()) return false;
-    db.insert(QStringLiteral("EMAIL"), {{QStringLiteral("A1"), subject}, {QStringLiteral("A2"), message}});
+    if (db.query(kMessageOf, {subject}).next()) return false;
+    db.insert(kTable, {{kSubject, subject}, {kMessage, message}});
     return true;
 }
 
 std::optional<Loaded<QString>> EmailTemplates::load(const QString& subject) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT A1, A2 FROM EMAIL WHERE A1 = ? ORDER BY rowid LIMIT 1"), {subject});
+    Rows rows = db.query(kFirstOf, {subject});
     if (!rows.next()) return std::nullopt;
-    Loaded<QString> loaded{rows.text(QStringLiteral("A2")),
-                           LoadedRow(QStringLiteral("EMAIL"), QStringLiteral("A1"), subject, {QStringLiteral("A1"), QStringLiteral("A2")})};
+    Loaded<QString> loaded{rows.text(kMessage), LoadedRow(kTable, kSubject, subject, {kSubject, kMessage})};
     loaded.row.take(rows);
     return loaded;
 }
@@ -52,7 +63,7 @@ SaveOutcome EmailTemplates::change(const QString& subject, const QString& messag
     UnitOfWork work(folder_, QStringList{kFile});
     const Connection& db = work.db();
     if (const SaveOutcome o = loaded.recheck(db); o != SaveOutcome::Saved) return o;
-    if (db.exec(QStringLiteral("UPDATE EMAIL SET A1 = ?, A2 = ? WHERE A1 = ?"), {subject, message, subject}) == 0)
+    if (db.exec(kChange, {subject, message, subject}) == 0)
         return SaveOutcome::DeletedElsewhere;
     work.commit();
     return SaveOutcome::Saved;
@@ -62,7 +73,7 @@ bool EmailTemplates::remove(const QString& subject) const
 {
     if (subject.isEmpty()) return false;
     const Connection db = Connection::open(folder_, kFile);
-    return db.exec(QStringLiteral("DELETE FROM EMAIL WHERE A1 = ?"), {subject}) > 0;
+    return db.exec(kDelete, {subject}) > 0;
 }
 
 }  // namespace kv::agenda

@@ -1,5 +1,7 @@
 #include "agenda/Notices.h"
 
+#include "agenda/AppointmentBook.h"
+#include "agenda/Reminders.h"
 #include "data/Database.h"
 #include "members/MemberReads.h"
 
@@ -8,6 +10,14 @@
 namespace kv::agenda {
 
 namespace {
+
+// columns: the columns the notices count by in the files of the other
+// desks (payables, receivables, visitors) and the products' minimum and stock.
+const QString kBillsDue = QStringLiteral("C2");
+const QString kFeesDue = QStringLiteral("A1");
+const QString kVisitorsSince = QStringLiteral("data");
+const QString kStockLevels = QStringLiteral("SELECT A6, A9 FROM Cliente ORDER BY A1");
+// end columns
 
 // The rows of a file whose day column falls from one day to another.
 int countBetween(const DataFolder& folder, const QString& file, const QString& table, const QString& column,
@@ -27,7 +37,7 @@ int birthdays(const DataFolder& folder, const QDate& today)
 int productsToBuy(const DataFolder& folder)
 {
     const Connection db = Connection::open(folder, QStringLiteral("PRODU.MDB"));
-    Rows rows = db.query(QStringLiteral("SELECT A6, A9 FROM Cliente ORDER BY A1"));
+    Rows rows = db.query(kStockLevels);
     int n = 0;
     while (rows.next()) {
         const auto minimum = stockQuantity(rows.text(0));
@@ -61,16 +71,16 @@ QList<Notice> noticesOfTheDay(const DataFolder& folder, const QDate& today)
     QList<Notice> out;
     out << Notice{QStringLiteral("Aniversariante(s) do dia"), birthdays(folder, today)};
     out << Notice{QStringLiteral("Agendamento(s)"),
-                  countBetween(folder, QStringLiteral("AGENDA.Mdb"), QStringLiteral("AGENDA"), QStringLiteral("A1"), today, today)};
+                  AppointmentBook(folder).countOn(today)};
     out << Notice{QStringLiteral("Conta(s) a pagar"),
-                  countBetween(folder, QStringLiteral("Pagar.mdb"), QStringLiteral("CADA"), QStringLiteral("C2"), today, today)};
+                  countBetween(folder, QStringLiteral("Pagar.mdb"), QStringLiteral("CADA"), kBillsDue, today, today)};
     out << Notice{QStringLiteral("Conta(s) a receber"),
-                  countBetween(folder, QStringLiteral("CAIXA1.Mdb"), QStringLiteral("CADA"), QStringLiteral("A1"), today, today)};
+                  countBetween(folder, QStringLiteral("CAIXA1.Mdb"), QStringLiteral("CADA"), kFeesDue, today, today)};
     out << Notice{QStringLiteral("Produto(s) comprar"), productsToBuy(folder)};
     out << Notice{QStringLiteral("Lembrete(s)"),
-                  countBetween(folder, QStringLiteral("lembra.mdb"), QStringLiteral("lembra"), QStringLiteral("A4"), today, today)};
+                  Reminders(folder).countOn(today)};
     out << Notice{QStringLiteral("Novos visitantes (2 dias)"),
-                  countBetween(folder, QStringLiteral("VISI.Mdb"), QStringLiteral("PRO"), QStringLiteral("data"),
+                  countBetween(folder, QStringLiteral("VISI.Mdb"), QStringLiteral("PRO"), kVisitorsSince,
                                today.addDays(-2), today)};
     return out;
 }

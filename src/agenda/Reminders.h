@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 namespace kv::agenda {
@@ -14,7 +15,13 @@ struct Reminder {
     qint64 number = 0;  // given by the file
     QDate day;
     QString text;       // several lines
+
+    bool operator==(const Reminder&) const = default;
 };
+
+// The reminder's fields as their columns' texts, and back.
+QMap<QString, QString> textsOfReminder(const Reminder& reminder);
+Reminder reminderFromTexts(const QMap<QString, QString>& texts);
 
 // The reminders. Every call opens the file and closes it before it returns;
 // a failure of the data files throws DbError.
@@ -25,6 +32,8 @@ public:
     // Every reminder, the earliest day first, each with the row it was read from.
     QList<Loaded<Reminder>> all() const;
     QList<Loaded<Reminder>> ofDay(const QDate& day) const;
+    // How many reminders fall on the day.
+    int countOn(const QDate& day) const;
     // Adds a reminder; answers its number.
     qint64 add(const QDate& day, const QString& text) const;
     // Rewrites the day and the text of the reminder listed as loaded, over

@@ -11,6 +11,15 @@ namespace {
 
 const QString kExpensesFile = QStringLiteral("DESPE.MDB");
 
+// columns: the fixed expenses (table despe): the key, the description and
+// the value as typed.
+const QString kAllExpenses = QStringLiteral("SELECT id, dd1, dd2 FROM despe ORDER BY rowid");
+const QString kExpenseTable = QStringLiteral("despe");
+const QString kDescription = QStringLiteral("dd1");
+const QString kValue = QStringLiteral("dd2");
+const QString kRemoveExpense = QStringLiteral("DELETE FROM despe WHERE id = ?");
+// end columns
+
 }  // namespace
 
 ExpectedIncome expectedIncome(const DataFolder& folder)
@@ -32,23 +41,20 @@ ExpectedIncome expectedIncome(const DataFolder& folder)
 QList<FixedExpense> FixedExpenses::all() const
 {
     QList<FixedExpense> out;
-    Rows rows = Connection::open(folder_, kExpensesFile).query(QStringLiteral("SELECT id, dd1, dd2 FROM despe ORDER BY rowid"));
-    while (rows.next())
-        out.append({rows.integer(QStringLiteral("id")), rows.text(QStringLiteral("dd1")),
-                    Money::parse(rows.text(QStringLiteral("dd2"))).value_or(Money())});
+    Rows rows = Connection::open(folder_, kExpensesFile).query(kAllExpenses);
+    while (rows.next()) out.append({rows.value(0).toLongLong(), rows.text(1), Money::parse(rows.text(2)).value_or(Money())});
     return out;
 }
 
 void FixedExpenses::add(const QString& description, const QString& value) const
 {
     const QString stored = Money::parse(value) ? value : QStringLiteral("0,00");
-    Connection::open(folder_, kExpensesFile)
-        .insert(QStringLiteral("despe"), {{QStringLiteral("dd1"), description}, {QStringLiteral("dd2"), stored}});
+    Connection::open(folder_, kExpensesFile).insert(kExpenseTable, {{kDescription, description}, {kValue, stored}});
 }
 
 bool FixedExpenses::remove(qint64 id) const
 {
-    return Connection::open(folder_, kExpensesFile).exec(QStringLiteral("DELETE FROM despe WHERE id = ?"), {id}) > 0;
+    return Connection::open(folder_, kExpensesFile).exec(kRemoveExpense, {id}) > 0;
 }
 
 Money totalOf(const QList<FixedExpense>& expenses)

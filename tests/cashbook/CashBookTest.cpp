@@ -83,7 +83,7 @@ TEST(CashBookWriters, DatesAndAmountsInEveryFormTheWritersPass)
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->date, c.storedDate);
         EXPECT_EQ(stored->amount.cents(), c.cents) << c.amount.toString().toStdString();
-        EXPECT_EQ(stored->kind, kDebit);
+        EXPECT_EQ(stored->kindWord(), kDebit);
     }
 }
 
