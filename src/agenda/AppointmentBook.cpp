@@ -155,14 +155,9 @@ int AppointmentBook::countOn(const QDate& day) const
     return Connection::open(folder_, kFile).scalar(kCountOn, {day}).toInt();
 }
 
-QMap<QString, QString> textsOfAppointment(const Appointment& appointment)
+std::span<const ColumnOf<Appointment>> appointmentColumns()
 {
-    return textsOfRecord<Appointment>(kAppointmentColumns, appointment);
-}
-
-Appointment appointmentFromTexts(const QMap<QString, QString>& texts)
-{
-    return recordFromTexts<Appointment>(kAppointmentColumns, texts);
+    return kAppointmentColumns;
 }
 
 SavedRecord AppointmentBook::save(const Appointment& a, const LoadedRow& loaded) const

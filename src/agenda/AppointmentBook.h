@@ -1,4 +1,5 @@
 #pragma once
+#include "data/ColumnMap.h"
 #include "data/DataFolder.h"
 #include "data/LoadedRow.h"
 #include "data/SavedRecord.h"
@@ -6,7 +7,6 @@
 
 #include <QDate>
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -29,10 +29,9 @@ struct Appointment {
     bool operator==(const Appointment&) const = default;
 };
 
-// The appointment's fields as their columns' texts, and back (the day as
+// The one map between an appointment's fields and its columns (the day as
 // "dd/mm/yyyy", none for a text that is no day).
-QMap<QString, QString> textsOfAppointment(const Appointment& appointment);
-Appointment appointmentFromTexts(const QMap<QString, QString>& texts);
+std::span<const ColumnOf<Appointment>> appointmentColumns();
 
 // The appointment book. Every call opens the file and closes it before it
 // returns; a failure of the data files throws DbError.

@@ -75,14 +75,9 @@ int Reminders::countOn(const QDate& day) const
     return Connection::open(folder_, kFile).scalar(kCountOn, {day}).toInt();
 }
 
-QMap<QString, QString> textsOfReminder(const Reminder& reminder)
+std::span<const ColumnOf<Reminder>> reminderColumns()
 {
-    return textsOfRecord<Reminder>(kReminderColumns, reminder);
-}
-
-Reminder reminderFromTexts(const QMap<QString, QString>& texts)
-{
-    return recordFromTexts<Reminder>(kReminderColumns, texts);
+    return kReminderColumns;
 }
 
 qint64 Reminders::add(const QDate& day, const QString& text) const

@@ -1,10 +1,10 @@
 #pragma once
+#include "data/ColumnMap.h"
 #include "data/DataFolder.h"
 #include "data/LoadedRow.h"
 
 #include <QDate>
 #include <QList>
-#include <QMap>
 #include <QString>
 
 namespace kv::agenda {
@@ -19,9 +19,8 @@ struct Reminder {
     bool operator==(const Reminder&) const = default;
 };
 
-// The reminder's fields as their columns' texts, and back.
-QMap<QString, QString> textsOfReminder(const Reminder& reminder);
-Reminder reminderFromTexts(const QMap<QString, QString>& texts);
+// The one map between a reminder's fields and its columns.
+std::span<const ColumnOf<Reminder>> reminderColumns();
 
 // The reminders. Every call opens the file and closes it before it returns;
 // a failure of the data files throws DbError.

@@ -90,14 +90,9 @@ QString cashColumn(CashField field)
     return QString::fromLatin1(kEntryColumns[int(field)].name);
 }
 
-QMap<QString, QString> textsOfEntry(const CashEntry& entry)
+std::span<const ColumnOf<CashEntry>> cashEntryColumns()
 {
-    return textsOfRecord<CashEntry>(kEntryColumns, entry);
-}
-
-CashEntry entryFromTexts(const QMap<QString, QString>& texts)
-{
-    return recordFromTexts<CashEntry>(kEntryColumns, texts);
+    return kEntryColumns;
 }
 
 CashEntry cashEntryOf(const Rows& rows)

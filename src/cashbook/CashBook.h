@@ -1,11 +1,11 @@
 #pragma once
 #include "base/Money.h"
+#include "data/ColumnMap.h"
 #include "data/Database.h"
 #include "data/KeyedPages.h"
 
 #include <QDate>
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -49,10 +49,9 @@ enum class CashField { Code, Date, Kind, Document, Form, Amount, Description, Co
 // The column that keeps the field.
 QString cashColumn(CashField field);
 
-// The entry's fields as their columns' texts, and back: what one row of the
-// book holds (an amount as "###,##0.00", a day as "dd/mm/yyyy").
-QMap<QString, QString> textsOfEntry(const CashEntry& entry);
-CashEntry entryFromTexts(const QMap<QString, QString>& texts);
+// The one map between an entry's fields and the book's columns, in the
+// order of CashField (an amount as "###,##0.00", a day as "dd/mm/yyyy").
+std::span<const ColumnOf<CashEntry>> cashEntryColumns();
 
 // A new entry as a writer hands it over. The date may be a QDate or a
 // "dd/mm/yyyy" text, the amount a Money or a text ("1.234,56", "150,5");

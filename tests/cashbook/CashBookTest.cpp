@@ -204,20 +204,16 @@ TEST(CashBookWriters, AFieldChangedInPlaceByRowIdKeepsItsKind)
 TEST(CashEntryColumns, EveryColumnReadsIntoItsFieldAndTheFieldsBackIntoTheirColumns)
 {
     struct Case {
-        const char* code;
-        const char* storedDay;
-        const char* kind;
+        const char *code, *storedDay, *kind, *modality;
         qint64 cents;
-        const char* modality;
-        QDate day;
         CashKind typed;
     };
     const Case cases[] = {
-        {"0000001", "2026-03-10", "Crédito", 123456, "MUSCULAÇÃO", QDate(2026, 3, 10), CashKind::Credit},
-        {"0000002", "2026-02-28", "Débito", -5000, "", QDate(2026, 2, 28), CashKind::Debit},
+        {"0000001", "2026-03-10", "Crédito", "MUSCULAÇÃO", 123456, CashKind::Credit},
+        {"0000002", "2026-02-28", "Débito", "", -5000, CashKind::Debit},
         // Any other word is kept as it was, letter case and all.
-        {"0000003", "2026-03-01", "CRÉDITO extra", 1, "", QDate(2026, 3, 1), CashKind::Other},
-        {"0000004", "", "", 0, "PILATES", QDate(), CashKind::Other},
+        {"0000003", "2026-03-01", "CRÉDITO extra", "", 1, CashKind::Other},
+        {"0000004", "", "", "PILATES", 0, CashKind::Other},
     };
     TestFolder f;
     const CashBook book(f.data());
@@ -230,7 +226,7 @@ TEST(CashEntryColumns, EveryColumnReadsIntoItsFieldAndTheFieldsBackIntoTheirColu
                 QString::fromUtf8(c.modality)});
         CashEntry expected;
         expected.code = code;
-        expected.date = c.day;
+        expected.date = QDate::fromString(QString::fromLatin1(c.storedDay), Qt::ISODate);
         expected.setKindWord(QString::fromUtf8(c.kind));
         expected.document = QStringLiteral("DOC") + code;
         expected.form = QStringLiteral("PIX");
@@ -241,7 +237,7 @@ TEST(CashEntryColumns, EveryColumnReadsIntoItsFieldAndTheFieldsBackIntoTheirColu
         EXPECT_EQ(expected.kind, c.typed) << c.code;
         EXPECT_EQ(expected.kindWord(), QString::fromUtf8(c.kind)) << c.code;
         EXPECT_EQ(book.find(code), expected) << c.code;
-        EXPECT_EQ(entryFromTexts(textsOfEntry(expected)), expected) << c.code;
+        EXPECT_EQ(recordFromTexts(cashEntryColumns(), textsOfRecord(cashEntryColumns(), expected)), expected) << c.code;
     }
     // Only the two words count in the totals.
     const CashTotals t = totalsOf(book.allEntries());
