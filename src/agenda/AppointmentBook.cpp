@@ -1,7 +1,6 @@
 #include "agenda/AppointmentBook.h"
 
-#include "base/Dates.h"
-#include "data/ColumnMap.h"
+#include "data/FieldColumns.h"
 #include "data/Database.h"
 
 namespace kv::agenda {
@@ -17,25 +16,14 @@ using HolidayCol = ColumnOf<Holiday>;
 // columns: the one map between an appointment's fields and the columns of
 // AGENDA (A1, the day, is the date column, the rest text), the holidays' of
 // AGE, and the statements that read and delete them.
-#define KV_TEXT(column, field) \
-    {column, [](const Appointment& a) { return a.field; }, [](Appointment& a, const QString& t) { a.field = t; }}
 const Col kAppointmentColumns[] = {
-    {"A1", [](const Appointment& a) { return dates::show(a.day); },
-     [](Appointment& a, const QString& t) { a.day = dates::parse(t).value_or(QDate()); }},
-    KV_TEXT("CODIGO", code),
-    KV_TEXT("A2", time),
-    KV_TEXT("A3", group),
-    KV_TEXT("A4", position),
-    KV_TEXT("A5", event),
-    KV_TEXT("OB", comments),
-    KV_TEXT("X1", start),
-    KV_TEXT("X2", end),
+    dayColumn<&Appointment::day>("A1"),         textColumn<&Appointment::code>("CODIGO"),
+    textColumn<&Appointment::time>("A2"),       textColumn<&Appointment::group>("A3"),
+    textColumn<&Appointment::position>("A4"),   textColumn<&Appointment::event>("A5"),
+    textColumn<&Appointment::comments>("OB"),   textColumn<&Appointment::start>("X1"),
+    textColumn<&Appointment::end>("X2"),
 };
-#undef KV_TEXT
-const HolidayCol kHolidayColumns[] = {
-    {"A1", [](const Holiday& h) { return h.dayMonth; }, [](Holiday& h, const QString& t) { h.dayMonth = t; }},
-    {"A2", [](const Holiday& h) { return h.name; }, [](Holiday& h, const QString& t) { h.name = t; }},
-};
+const HolidayCol kHolidayColumns[] = {textColumn<&Holiday::dayMonth>("A1"), textColumn<&Holiday::name>("A2")};
 const QString kTable = QStringLiteral("AGENDA");
 const QString kCodeColumn = QStringLiteral("CODIGO");
 const QString kDayColumn = QStringLiteral("A1");

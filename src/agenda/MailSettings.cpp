@@ -1,6 +1,6 @@
 #include "agenda/MailSettings.h"
 
-#include "data/ColumnMap.h"
+#include "data/FieldColumns.h"
 #include "data/Database.h"
 
 namespace kv::agenda {
@@ -12,13 +12,11 @@ const QString kMissingRow = QStringLiteral("O arquivo ema1.MDB não tem a linha 
 
 using Col = ColumnOf<MailSettings>;
 
-#define KV_TEXT(column, field) \
-    {column, [](const MailSettings& m) { return m.field; }, [](MailSettings& m, const QString& t) { m.field = t; }}
 const Col kMailSettingsColumns[] = {
-    KV_TEXT("A1", sender), KV_TEXT("A2", server),    KV_TEXT("A3", user),
-    KV_TEXT("A4", password), KV_TEXT("A5", stopEvery), KV_TEXT("A6", businessKind),
+    textColumn<&MailSettings::sender>("A1"),   textColumn<&MailSettings::server>("A2"),
+    textColumn<&MailSettings::user>("A3"),     textColumn<&MailSettings::password>("A4"),
+    textColumn<&MailSettings::stopEvery>("A5"), textColumn<&MailSettings::businessKind>("A6"),
 };
-#undef KV_TEXT
 const QString kTable = QStringLiteral("ema1");
 const QStringList kColumns = columnNames<MailSettings>(kMailSettingsColumns);
 // The one row; were there more, the first.

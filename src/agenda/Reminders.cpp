@@ -1,7 +1,6 @@
 #include "agenda/Reminders.h"
 
-#include "base/Dates.h"
-#include "data/ColumnMap.h"
+#include "data/FieldColumns.h"
 #include "data/Database.h"
 
 namespace kv::agenda {
@@ -17,9 +16,8 @@ using Col = ColumnOf<Reminder>;
 const Col kReminderColumns[] = {
     {"CD", [](const Reminder& r) { return QString::number(r.number); },
      [](Reminder& r, const QString& t) { r.number = t.toLongLong(); }},
-    {"A4", [](const Reminder& r) { return dates::show(r.day); },
-     [](Reminder& r, const QString& t) { r.day = dates::parse(t).value_or(QDate()); }},
-    {"A13", [](const Reminder& r) { return r.text; }, [](Reminder& r, const QString& t) { r.text = t; }},
+    dayColumn<&Reminder::day>("A4"),
+    textColumn<&Reminder::text>("A13"),
 };
 const QString kTable = QStringLiteral("lembra");
 const QString kNumber = QStringLiteral("CD");

@@ -1,7 +1,6 @@
 #include "cashbook/CashBook.h"
 
-#include "base/Dates.h"
-#include "data/ColumnMap.h"
+#include "data/FieldColumns.h"
 
 namespace kv::cashbook {
 
@@ -11,22 +10,18 @@ using Col = ColumnOf<CashEntry>;
 
 // columns: the cash book's entries (table CADA of Caixa.Mdb), one column a
 // field in the order of CashField, and the statements that read and delete them.
-#define KV_TEXT(column, field) \
-    {column, [](const CashEntry& e) { return e.field; }, [](CashEntry& e, const QString& t) { e.field = t; }}
 const Col kEntryColumns[] = {
-    KV_TEXT("codigo", code),
-    {"A1", [](const CashEntry& e) { return dates::show(e.date); },
-     [](CashEntry& e, const QString& t) { e.date = dates::parse(t).value_or(QDate()); }},
+    textColumn<&CashEntry::code>("codigo"),
+    dayColumn<&CashEntry::date>("A1"),
     {"A2", [](const CashEntry& e) { return e.kindWord(); }, [](CashEntry& e, const QString& t) { e.setKindWord(t); }},
-    KV_TEXT("A3", document),
-    KV_TEXT("A4", form),
+    textColumn<&CashEntry::document>("A3"),
+    textColumn<&CashEntry::form>("A4"),
     {"A5", [](const CashEntry& e) { return e.amount.format(); },
      [](CashEntry& e, const QString& t) { e.amount = Money::read(t).value_or(Money()); }},
-    KV_TEXT("A6", description),
-    KV_TEXT("NOME", costCentre),
-    KV_TEXT("A11", modality),
+    textColumn<&CashEntry::description>("A6"),
+    textColumn<&CashEntry::costCentre>("NOME"),
+    textColumn<&CashEntry::modality>("A11"),
 };
-#undef KV_TEXT
 
 // What a writer hands over, converted and checked by the data layer.
 struct NewColumn {
