@@ -274,7 +274,7 @@ void AgendaWindow::buildEntry(QWidget* frame)
     };
     caption("POSIÇÃO:", 0, 0);
     grid->addLayout(withButton(positionBox_, listButton(frame, "Command15", QStringLiteral("Cadastra Posições"), positionBox_,
-                                              PickList::agendaPositions())),
+                                                        PickList::agendaPositions())),
                     1, 0);
     caption("DATA DO AGENDAMENTO:", 0, 1);
     grid->addLayout(withButton(dayBox_, calendar), 1, 1);
@@ -282,7 +282,7 @@ void AgendaWindow::buildEntry(QWidget* frame)
     grid->addWidget(timeBox_, 1, 2);
     caption("GRUPO:", 2, 0);
     grid->addLayout(withButton(groupBox_, listButton(frame, "Command16", QStringLiteral("Cadastra Grupos"), groupBox_,
-                                              PickList::agendaGroups())),
+                                                     PickList::agendaGroups())),
                     3, 0);
     caption("HORA INICIAL:", 2, 1);
     grid->addWidget(startBox_, 3, 1);
@@ -290,7 +290,7 @@ void AgendaWindow::buildEntry(QWidget* frame)
     grid->addWidget(endBox_, 3, 2);
     caption("EVENTO:", 4, 0);
     grid->addLayout(withButton(eventBox_, listButton(frame, "Command17", QStringLiteral("Cadastra Eventos"), eventBox_,
-                                              PickList::agendaEvents())),
+                                                     PickList::agendaEvents())),
                     5, 0, 1, 3);
     caption("COMENTÁRIOS:", 0, 3);
     grid->addWidget(ob_, 1, 3, 5, 1);

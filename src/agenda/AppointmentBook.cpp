@@ -107,8 +107,7 @@ QList<Appointment> AppointmentBook::between(const QDate& from, const QDate& to, 
 {
     const Connection db = Connection::open(folder_, kFile);
     const QString by = order == Order::ByTime ? kByTime : kDayColumn;
-    return readAll(db, kBetween.arg(kColumns, by),
-                   {from, to});
+    return readAll(db, kBetween.arg(kColumns, by), {from, to});
 }
 
 QList<Appointment> AppointmentBook::all() const

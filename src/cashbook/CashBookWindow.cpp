@@ -184,7 +184,7 @@ void CashBookWindow::buildControls(int top)
     connect(forms, &QToolButton::clicked, this, &CashBookWindow::editPaymentForms);
     caption("VALOR:", 4560, 1095);
     amountBox_ = placedAt(amountBox(this, QStringLiteral("A5"), {.rightAligned = false, .startsAtZero = true, .zeroWhenLeftEmpty = true}),
-                   at(4560, fieldTop, 1095, 315, top));
+                          at(4560, fieldTop, 1095, 315, top));
     // The amount box shows the largest amount whole; the description beside
     // it gives up what that takes.
     const int wider = qMax(0, widthToShow(amountBox_, widestAmount()) - amountBox_->width());

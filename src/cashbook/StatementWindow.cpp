@@ -70,7 +70,7 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
     expenseDescriptionBox_->setGeometry(at(120, 360, 4800, 315));
     shell::label(costs, QStringLiteral("VALOR:"), at(5040, 120, 1300, 240));
     expenseValueBox_ = placedAt(amountBox(costs, QStringLiteral("DD3"), {.rightAligned = false, .zeroWhenLeftEmpty = true}),
-                    at(5040, 360, 1300, 315));
+                                at(5040, 360, 1300, 315));
     auto* add = button(costs, QStringLiteral("Command1"), QStringLiteral("< Lança"), at(6480, 300, 1200, 435));
     auto* view = button(costs, QStringLiteral("Command2"), QStringLiteral("> Ver  "), at(7800, 300, 1200, 435));
     connect(add, &QPushButton::clicked, this, &StatementWindow::addExpense);
