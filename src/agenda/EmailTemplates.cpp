@@ -1,6 +1,7 @@
 #include "agenda/EmailTemplates.h"
 
 #include "data/Database.h"
+#include "data/FieldColumns.h"
 
 namespace kv::agenda {
 
@@ -8,11 +9,17 @@ namespace {
 
 const QString kFile = QStringLiteral("EMAIL.Mdb");
 
-// columns: a template's subject and message in EMAIL, and the statements
+// A template as stored: its message filed under its subject.
+struct EmailTemplate {
+    QString subject;
+    QString message;
+};
+
+// columns: a template's fields and the columns of EMAIL, and the statements
 // that find, change and delete it by its subject.
 const QString kTable = QStringLiteral("EMAIL");
-const QString kSubject = QStringLiteral("A1");
-const QString kMessage = QStringLiteral("A2");
+const ColumnOf<EmailTemplate> kTemplateColumns[] = {textColumn<&EmailTemplate::subject>("A1"),
+                                                    textColumn<&EmailTemplate::message>("A2")};
 const QString kSubjects = QStringLiteral("SELECT A1 FROM EMAIL ORDER BY A1");
 const QString kMessageOf = QStringLiteral("SELECT A2 FROM EMAIL WHERE A1 = ?");
 const QString kFirstOf = QStringLiteral("SELECT A1, A2 FROM EMAIL WHERE A1 = ? ORDER BY rowid LIMIT 1");
@@ -20,14 +27,16 @@ const QString kChange = QStringLiteral("UPDATE EMAIL SET A1 = ?, A2 = ? WHERE A1
 const QString kDelete = QStringLiteral("DELETE FROM EMAIL WHERE A1 = ?");
 // end columns
 
+const QString kSubjectColumn = QString::fromLatin1(kTemplateColumns[0].name);
+const QStringList kColumns = columnNames<EmailTemplate>(kTemplateColumns);
+
 }  // namespace
 
 QStringList EmailTemplates::subjects() const
 {
     const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(kSubjects);
     QStringList out;
-    while (rows.next()) out << rows.text(0);
+    for (Rows rows = db.query(kSubjects); rows.next();) out << rows.text(0);
     return out;
 }
 
@@ -43,7 +52,9 @@ bool EmailTemplates::add(const QString& subject, const QString& message) const
 {
     const Connection db = Connection::open(folder_, kFile);
     if (db.query(kMessageOf, {subject}).next()) return false;
-    db.insert(kTable, {{kSubject, subject}, {kMessage, message}});
+    Fields fields;
+    for (const auto& c : kTemplateColumns) fields.append({QString::fromLatin1(c.name), c.write({subject, message})});
+    db.insert(kTable, fields);
     return true;
 }
 
@@ -52,7 +63,9 @@ std::optional<Loaded<QString>> EmailTemplates::load(const QString& subject) cons
     const Connection db = Connection::open(folder_, kFile);
     Rows rows = db.query(kFirstOf, {subject});
     if (!rows.next()) return std::nullopt;
-    Loaded<QString> loaded{rows.text(kMessage), LoadedRow(kTable, kSubject, subject, {kSubject, kMessage})};
+    EmailTemplate stored;
+    for (const auto& c : kTemplateColumns) c.read(stored, rows.text(QString::fromLatin1(c.name)));
+    Loaded<QString> loaded{stored.message, LoadedRow(kTable, kSubjectColumn, subject, kColumns)};
     loaded.row.take(rows);
     return loaded;
 }

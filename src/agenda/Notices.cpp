@@ -11,20 +11,25 @@ namespace kv::agenda {
 
 namespace {
 
-// columns: the columns the notices count by in the files of the other
-// desks (payables, receivables, visitors) and the products' minimum and stock.
-const QString kBillsDue = QStringLiteral("C2");
-const QString kFeesDue = QStringLiteral("A1");
-const QString kVisitorsSince = QStringLiteral("data");
+// columns: the files of the other desks whose rows of a day the notices
+// count, each by its day column, and the products' minimum and stock.
+struct DayRows {
+    const char* file;
+    const char* table;
+    const char* dayColumn;
+};
+const DayRows kBillsDue{"Pagar.mdb", "CADA", "C2"};
+const DayRows kFeesDue{"CAIXA1.Mdb", "CADA", "A1"};
+const DayRows kNewVisitors{"VISI.Mdb", "PRO", "data"};
 const QString kStockLevels = QStringLiteral("SELECT A6, A9 FROM Cliente ORDER BY A1");
 // end columns
 
 // The rows of a file whose day column falls from one day to another.
-int countBetween(const DataFolder& folder, const QString& file, const QString& table, const QString& column,
-                 const QDate& from, const QDate& to)
+int countBetween(const DataFolder& folder, const DayRows& rows, const QDate& from, const QDate& to)
 {
-    const Connection db = Connection::open(folder, file);
-    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 BETWEEN ? AND ?").arg(sqlName(table), sqlName(column)),
+    const Connection db = Connection::open(folder, QString::fromLatin1(rows.file));
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 BETWEEN ? AND ?")
+                         .arg(sqlName(QString::fromLatin1(rows.table)), sqlName(QString::fromLatin1(rows.dayColumn))),
                      {from, to})
         .toInt();
 }
@@ -73,15 +78,14 @@ QList<Notice> noticesOfTheDay(const DataFolder& folder, const QDate& today)
     out << Notice{QStringLiteral("Agendamento(s)"),
                   AppointmentBook(folder).countOn(today)};
     out << Notice{QStringLiteral("Conta(s) a pagar"),
-                  countBetween(folder, QStringLiteral("Pagar.mdb"), QStringLiteral("CADA"), kBillsDue, today, today)};
+                  countBetween(folder, kBillsDue, today, today)};
     out << Notice{QStringLiteral("Conta(s) a receber"),
-                  countBetween(folder, QStringLiteral("CAIXA1.Mdb"), QStringLiteral("CADA"), kFeesDue, today, today)};
+                  countBetween(folder, kFeesDue, today, today)};
     out << Notice{QStringLiteral("Produto(s) comprar"), productsToBuy(folder)};
     out << Notice{QStringLiteral("Lembrete(s)"),
                   Reminders(folder).countOn(today)};
     out << Notice{QStringLiteral("Novos visitantes (2 dias)"),
-                  countBetween(folder, QStringLiteral("VISI.Mdb"), QStringLiteral("PRO"), kVisitorsSince,
-                               today.addDays(-2), today)};
+                  countBetween(folder, kNewVisitors, today.addDays(-2), today)};
     return out;
 }
 

@@ -7,19 +7,9 @@ namespace kv::cashbook {
 
 namespace {
 
-// columns: the search list's statements over the book (each row's id as
-// kv_rowid, for a cell edited in place), its sums, and the rows staged for
-// the day report (Rela2 of Rela2cx.Mdb) and the period report (Rela2 of Rela2.Mdb).
-const QString kSelect = QStringLiteral("SELECT rowid AS kv_rowid, * FROM CADA");
-const QString kInPeriod = QStringLiteral(" WHERE A1 BETWEEN ? AND ?");
-const QString kByDate = QStringLiteral(" ORDER BY A1, ");
-const QString kOfCentre = QStringLiteral(" AND NOME = ? ORDER BY ");
-// In the order of CashOrder.
-const QStringList kOrderColumns{QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("A5"),
-                                QStringLiteral("A4"), QStringLiteral("NOME"), QStringLiteral("A6")};
-const QString kSums = QStringLiteral("SELECT A2, A5 FROM CADA");
-const QString kSumsOfCentre = QStringLiteral(" AND NOME = ?");
-
+// columns: the rows staged for the day report (Rela2 of Rela2cx.Mdb) and the
+// period report (Rela2 of Rela2.Mdb), the search list's statements over the
+// book (each row's id as kv_rowid, for a cell edited in place) and its sums.
 // A staged row's direction: its amount in the debit or the credit column, and its letter.
 Fields directionCells(bool debit, bool credit, const Money& amount)
 {
@@ -58,6 +48,15 @@ Fields periodReportRow(const CashEntry& e, const QString& modality, const QDate&
                   {QStringLiteral("SALDO"), balance}}
            + directionCells(e.kind == CashKind::Debit, e.kind == CashKind::Credit, e.amount);
 }
+const QString kSelect = QStringLiteral("SELECT rowid AS kv_rowid, * FROM CADA");
+const QString kInPeriod = QStringLiteral(" WHERE A1 BETWEEN ? AND ?");
+const QString kByDate = QStringLiteral(" ORDER BY A1, ");
+const QString kOfCentre = QStringLiteral(" AND NOME = ? ORDER BY ");
+// In the order of CashOrder.
+const QStringList kOrderColumns{QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("A5"),
+                                QStringLiteral("A4"), QStringLiteral("NOME"), QStringLiteral("A6")};
+const QString kSums = QStringLiteral("SELECT A2, A5 FROM CADA");
+const QString kSumsOfCentre = QStringLiteral(" AND NOME = ?");
 // end columns
 
 const QString kStagingTable = QStringLiteral("Rela2");

@@ -2,6 +2,7 @@
 
 #include "members/MemberStore.h"
 #include "data/Database.h"
+#include "data/FieldColumns.h"
 
 #include <QHash>
 
@@ -11,12 +12,17 @@ namespace {
 
 const QString kExpensesFile = QStringLiteral("DESPE.MDB");
 
-// columns: the fixed expenses (table despe): the key, the description and
-// the value as typed.
+// columns: a fixed expense's key, description and value (stored as typed) in
+// despe, and the statements that list, add and delete them.
+const ColumnOf<FixedExpense> kExpenseColumns[] = {
+    {"id", [](const FixedExpense& e) { return QString::number(e.id); },
+     [](FixedExpense& e, const QString& t) { e.id = t.toLongLong(); }},
+    textColumn<&FixedExpense::description>("dd1"),
+    {"dd2", [](const FixedExpense& e) { return e.value.format(); },
+     [](FixedExpense& e, const QString& t) { e.value = Money::parse(t).value_or(Money()); }},
+};
 const QString kAllExpenses = QStringLiteral("SELECT id, dd1, dd2 FROM despe ORDER BY rowid");
-const QString kExpenseTable = QStringLiteral("despe");
-const QString kDescription = QStringLiteral("dd1");
-const QString kValue = QStringLiteral("dd2");
+const QString kAddExpense = QStringLiteral("INSERT INTO despe (dd1, dd2) VALUES (?, ?)");
 const QString kRemoveExpense = QStringLiteral("DELETE FROM despe WHERE id = ?");
 // end columns
 
@@ -42,14 +48,18 @@ QList<FixedExpense> FixedExpenses::all() const
 {
     QList<FixedExpense> out;
     Rows rows = Connection::open(folder_, kExpensesFile).query(kAllExpenses);
-    while (rows.next()) out.append({rows.value(0).toLongLong(), rows.text(1), Money::parse(rows.text(2)).value_or(Money())});
+    while (rows.next()) {
+        FixedExpense e;
+        for (const auto& c : kExpenseColumns) c.read(e, rows.text(QString::fromLatin1(c.name)));
+        out.append(e);
+    }
     return out;
 }
 
 void FixedExpenses::add(const QString& description, const QString& value) const
 {
     const QString stored = Money::parse(value) ? value : QStringLiteral("0,00");
-    Connection::open(folder_, kExpensesFile).insert(kExpenseTable, {{kDescription, description}, {kValue, stored}});
+    Connection::open(folder_, kExpensesFile).exec(kAddExpense, {description, stored});
 }
 
 bool FixedExpenses::remove(qint64 id) const
