@@ -285,10 +285,10 @@ TEST(StockMovements, ASaveWritesNothingOverAMovementChangedOrDeletedInAnotherWin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Movi m;
-        const Movement stored{QStringLiteral("000001"), kEntrada, QStringLiteral("10/03/2025"), {}, QStringLiteral("BETA LTDA"),
-                              QStringLiteral("0,00"),
-                              {{QStringLiteral("ÁGUA MINERAL"), QStringLiteral("00001"), QStringLiteral("5"),
-                                QStringLiteral("2,50"), QStringLiteral("12,50")}}};
+        const StockMovement stored{QStringLiteral("000001"), MovementKind::Entry, {}, QDate(2025, 3, 10), {},
+                                   QStringLiteral("BETA LTDA"), Money(),
+                                   {movementLine(QStringLiteral("ÁGUA MINERAL"), QStringLiteral("00001"), QStringLiteral("5"),
+                                                 QStringLiteral("2,50"))}};
         ASSERT_TRUE(MovementStore(m.services.data).save(stored).written());
         ASSERT_EQ(m.stock(), QStringLiteral("17"));
         StockMovementWindow first(m.services);

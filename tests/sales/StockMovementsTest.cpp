@@ -38,12 +38,12 @@ TEST(MovementRules, LinesMoveTheStockOfTheirCodeOnceWhateverTheSaves)
         return folder.value(QStringLiteral("PRODU.MDB"), QStringLiteral("SELECT A9 FROM Cliente WHERE CD = ?"),
                             {QString::fromLatin1(code)});
     };
-    Movement out{QStringLiteral("000001"), kSaida, QStringLiteral("10/03/2025"), QString(), QStringLiteral("ALFA"),
-                 QStringLiteral("0,00"),
-                 {{QStringLiteral("A"), QStringLiteral("00001"), QStringLiteral("2"), QStringLiteral("1,00"), QStringLiteral("2,00")},
-                  {QStringLiteral("A"), QStringLiteral("00001"), QStringLiteral("3"), QStringLiteral("1,00"), QStringLiteral("3,00")},
-                  {QStringLiteral("B"), QStringLiteral("00002"), QStringLiteral("1"), QStringLiteral("1,00"), QStringLiteral("1,00")},
-                  {QStringLiteral("GONE"), QStringLiteral("00009"), QStringLiteral("4"), QStringLiteral("1,00"), QStringLiteral("4,00")}}};
+    StockMovement out{QStringLiteral("000001"), MovementKind::Exit, {}, QDate(2025, 3, 10), QString(), QStringLiteral("ALFA"),
+                      Money(),
+                      {movementLine(QStringLiteral("A"), QStringLiteral("00001"), QStringLiteral("2"), QStringLiteral("1,00")),
+                       movementLine(QStringLiteral("A"), QStringLiteral("00001"), QStringLiteral("3"), QStringLiteral("1,00")),
+                       movementLine(QStringLiteral("B"), QStringLiteral("00002"), QStringLiteral("1"), QStringLiteral("1,00")),
+                       movementLine(QStringLiteral("GONE"), QStringLiteral("00009"), QStringLiteral("4"), QStringLiteral("1,00"))}};
     (void)store.save(out);
     EXPECT_EQ(stock("00001"), QStringLiteral("7"));  // both lines of the same product
     EXPECT_EQ(stock("00002"), QStringLiteral("-1"));
@@ -52,10 +52,10 @@ TEST(MovementRules, LinesMoveTheStockOfTheirCodeOnceWhateverTheSaves)
     const auto loaded = store.load(QStringLiteral("000001"));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->record.lines, out.lines);
-    EXPECT_EQ(loaded->record.date, QStringLiteral("10/03/2025"));
+    EXPECT_EQ(loaded->record.date, QDate(2025, 3, 10));
     EXPECT_FALSE(store.load(QStringLiteral("000002")));
 
-    out.operation = kEntrada;
+    out.kind = MovementKind::Entry;
     out.lines.removeLast();
     (void)store.save(out, store.load(QStringLiteral("000001"))->row);
     EXPECT_EQ(stock("00001"), QStringLiteral("17"));
@@ -87,12 +87,12 @@ struct MovementFixture : ::testing::Test {
     {
         folder.exec(QStringLiteral("PRODU.MDB"), QStringLiteral("INSERT INTO Cliente (CD, A1, A9) VALUES ('00001', 'A', '999990')"));
     }
-    static Movement entry(const char* quantity, const char* cost = "1,00", const char* total = "0,00")
+    static StockMovement entry(qint64 quantity, qint64 costCents = 100, qint64 totalCents = 0)
     {
-        return {QStringLiteral("000001"), kEntrada, QStringLiteral("10/03/2025"), QString(), QStringLiteral("ALFA"),
-                QString::fromLatin1(total),
-                {{QStringLiteral("A"), QStringLiteral("00001"), QString::fromLatin1(quantity), QString::fromLatin1(cost),
-                  lineSubtotal(QString::fromLatin1(quantity), QString::fromLatin1(cost))}}};
+        const Quantity q = Quantity::units(quantity);
+        const Money cost = Money::fromCents(costCents);
+        return {QStringLiteral("000001"), MovementKind::Entry, {}, QDate(2025, 3, 10), QString(), QStringLiteral("ALFA"),
+                Money::fromCents(totalCents), {{QStringLiteral("A"), QStringLiteral("00001"), q, cost, cost.times(q)}}};
     }
     QString stock() const
     {
@@ -109,14 +109,14 @@ struct MovementFixture : ::testing::Test {
 TEST_F(MovementFixture, AMovementBeyondTheLimitsStoresNothing)
 {
     struct Case {
-        Movement movement;
+        StockMovement movement;
         QString refused;
     };
     const QList<Case> cases{
-        {entry("7891234567890"), QStringLiteral("Quantidade acima do limite de 999.999.")},
-        {entry("1", "100.000.000,00"), QStringLiteral("Valor acima do limite de 99.999.999,99.")},
-        {entry("1", "1,00", "100.000.000,00"), QStringLiteral("Valor acima do limite de 99.999.999,99.")},
-        {entry("10"), QStringLiteral("O estoque do produto 00001 passaria do limite de 999.999; nada foi gravado.")},
+        {entry(7891234567890), QStringLiteral("Quantidade acima do limite de 999.999.")},
+        {entry(1, 10'000'000'000), QStringLiteral("Valor acima do limite de 99.999.999,99.")},
+        {entry(1, 100, 10'000'000'000), QStringLiteral("Valor acima do limite de 99.999.999,99.")},
+        {entry(10), QStringLiteral("O estoque do produto 00001 passaria do limite de 999.999; nada foi gravado.")},
     };
     for (const Case& c : cases) {
         try {
@@ -128,7 +128,7 @@ TEST_F(MovementFixture, AMovementBeyondTheLimitsStoresNothing)
         EXPECT_EQ(stock(), QStringLiteral("999990"));
         EXPECT_EQ(rows(), QStringLiteral("0"));
     }
-    (void)store.save(entry("9"));
+    (void)store.save(entry(9));
     EXPECT_EQ(stock(), QStringLiteral("999999"));
 }
 
@@ -138,7 +138,7 @@ TEST_F(MovementFixture, AFailingFileIsNamedWhicheverFileOfTheSaveItIs)
 {
     kv::test::expectEachFaultNamesItsFile(folder, {{QStringLiteral("movi.MDB")}, {QStringLiteral("PRODU.MDB")}}, [&] {
         try {
-            (void)store.save(entry("1"));
+            (void)store.save(entry(1));
             return QStringLiteral("stored");
         } catch (const DbError& e) {
             return e.message();
