@@ -66,6 +66,61 @@ TEST(MovementRules, LinesMoveTheStockOfTheirCodeOnceWhateverTheSaves)
     EXPECT_EQ(store.nextNumber(), QStringLiteral("000001"));
 }
 
+// Every field of a movement and of each of its lines comes back from the
+// file as it was saved; the stock moves by the movement's kind, and a stored
+// word of neither kind is kept and moves nothing.
+TEST(MovementRules, EveryFieldAndLineSurvivesASaveAndALoad)
+{
+    const auto line = [](const char* description, const char* code, const char* quantity, const char* cost) {
+        return movementLine(QString::fromUtf8(description), QString::fromLatin1(code), QString::fromLatin1(quantity),
+                            QString::fromLatin1(cost));
+    };
+    StockMovement adjustment{QString(), MovementKind::Other, QStringLiteral("AJUSTE"), QDate(), QString(), QString(), Money(),
+                             {line("A", "00001", "4", "1,00")}};
+    struct Case {
+        const char* name;
+        StockMovement movement;
+        const char* stock;  // of product 00001 afterwards, from 0
+    };
+    const Case cases[] = {
+        {"an entry of two lines",
+         {QString(), MovementKind::Entry, {}, QDate(2025, 3, 10), QStringLiteral("NF 12"), QStringLiteral("ALFA LTDA"),
+          Money::fromCents(123456), {line("ÁGUA", "00001", "1,5", "2,5"), line("copo d'água", "00009", "3", "")}},
+         "1,5"},
+        {"an exit", {QString(), MovementKind::Exit, {}, QDate(2024, 12, 31), {}, QStringLiteral("BETA"), Money(),
+                     {line("A", "00001", "2", "0,33")}},
+         "-2"},
+        {"a word of its own, no day", adjustment, "0"},
+        {"at the limits", {QString(), MovementKind::Entry, {}, QDate(2025, 1, 1), {}, {}, Money::max(),
+                           {line("A", "00001", "999999", "0,01")}},
+         "999999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        folder.exec(QStringLiteral("PRODU.MDB"), QStringLiteral("INSERT INTO Cliente (CD, A1, A9) VALUES ('00001', 'A', '0')"));
+        const MovementStore store(folder.data());
+        const SavedRecord saved = store.save(c.movement);
+        ASSERT_TRUE(saved.written());
+        StockMovement expected = c.movement;
+        expected.number = saved.code;
+        const auto loaded = store.load(saved.code);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->record, expected);
+        EXPECT_EQ(folder.value(QStringLiteral("PRODU.MDB"), QStringLiteral("SELECT A9 FROM Cliente")), QString::fromLatin1(c.stock));
+        // Saved again over itself, nothing changes and the stock is not moved twice.
+        ASSERT_TRUE(store.save(loaded->record, loaded->row).written());
+        EXPECT_EQ(store.load(saved.code)->record, expected);
+        EXPECT_EQ(folder.value(QStringLiteral("PRODU.MDB"), QStringLiteral("SELECT A9 FROM Cliente")), QString::fromLatin1(c.stock));
+        const QList<MovementEntry> listed = store.registered();
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_EQ(QStringList({listed[0].operation, listed[0].number, listed[0].document, listed[0].supplier}),
+                  QStringList({expected.kindWord(), expected.number, expected.document, expected.supplier}));
+        EXPECT_EQ(listed[0].date, expected.date);
+        EXPECT_EQ(listed[0].total, expected.total);
+    }
+}
+
 TEST(MovementRules, ALineBeyondTheLimitsIsRefused)
 {
     const QString quantityLimit = QStringLiteral("Quantidade acima do limite de 999.999.");
