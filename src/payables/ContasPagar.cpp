@@ -2,8 +2,8 @@
 
 #include "cashbook/CashBook.h"
 #include "base/Dates.h"
-#include "data/ColumnMap.h"
 #include "data/Database.h"
+#include "data/MappedRows.h"
 
 namespace kv::payables {
 
@@ -87,9 +87,7 @@ Bill billFromTexts(const QMap<QString, QString>& texts)
 
 Bill billOf(const Rows& rows)
 {
-    QMap<QString, QString> texts;
-    for (const Col& c : kBillColumns) texts.insert(QString::fromLatin1(c.name), rows.text(QString::fromLatin1(c.name)));
-    return billFromTexts(texts);
+    return recordOfRow<Bill>(kBillColumns, rows);
 }
 
 const QString kCodeOrder = QStringLiteral("CAST(%1 AS INTEGER), %1, rowid").arg(kCode);

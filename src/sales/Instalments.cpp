@@ -3,7 +3,7 @@
 #include "base/Dates.h"
 #include "cashbook/CashBook.h"
 #include "common/TextRules.h"
-#include "data/ColumnMap.h"
+#include "data/MappedRows.h"
 #include "fees/ReceivablesLedger.h"
 #include "data/Database.h"
 #include "registers/RegisterStore.h"
@@ -64,9 +64,7 @@ const QString kCashOfSale = QStringLiteral("SELECT 1 FROM CADA WHERE A3 = ? AND 
 
 Fields fieldsOf(const AccountToReceive& account)
 {
-    Fields fields;
-    for (const Col& c : kAccountColumns) fields.append({QString::fromLatin1(c.name), c.write(account)});
-    return fields;
+    return fieldsOfRecord<AccountToReceive>(kAccountColumns, account);
 }
 
 QString digitsText(const QString& typed, const QString& pattern)

@@ -3,8 +3,8 @@
 #include "base/Dates.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/CashDesk.h"
-#include "data/ColumnMap.h"
 #include "data/Database.h"
+#include "data/MappedRows.h"
 #include "sales/ProductStore.h"
 
 namespace kv::sales {
@@ -82,16 +82,12 @@ const QString kOfPeriod = QStringLiteral("SELECT * FROM C20 WHERE DATA BETWEEN ?
 
 SaleRow rowOf(const Rows& rows)
 {
-    SaleRow row;
-    for (const Col& c : kSaleColumns) c.read(row, rows.text(QString::fromLatin1(c.name)));
-    return row;
+    return recordOfRow<SaleRow>(kSaleColumns, rows);
 }
 
 Fields fieldsOf(const SaleRow& row)
 {
-    Fields fields;
-    for (const Col& c : kSaleColumns) fields.append({QString::fromLatin1(c.name), c.write(row)});
-    return fields;
+    return fieldsOfRecord<SaleRow>(kSaleColumns, row);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "sales/StockMovements.h"
 
 #include "base/Dates.h"
-#include "data/ColumnMap.h"
 #include "data/Database.h"
+#include "data/MappedRows.h"
 #include "sales/ProductStore.h"
 
 namespace kv::sales {
@@ -57,16 +57,12 @@ const QString kOnePerNumber =
 
 MovementRow rowOf(const Rows& rows)
 {
-    MovementRow row;
-    for (const Col& c : kMovementColumns) c.read(row, rows.text(QString::fromLatin1(c.name)));
-    return row;
+    return recordOfRow<MovementRow>(kMovementColumns, rows);
 }
 
 Fields fieldsOf(const MovementRow& row)
 {
-    Fields fields;
-    for (const Col& c : kMovementColumns) fields.append({QString::fromLatin1(c.name), c.write(row)});
-    return fields;
+    return fieldsOfRecord<MovementRow>(kMovementColumns, row);
 }
 
 // The columns a save writes on every row of its number.

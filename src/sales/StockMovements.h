@@ -48,9 +48,9 @@ StockMovementLine movementLine(const QString& description, const QString& code, 
 // A movement: its header and its lines.
 struct StockMovement {
     QString number;
+    QDate date;
     MovementKind kind = MovementKind::Entry;
     QString otherKind;  // the stored word when kind is Other
-    QDate date;
     QString document;
     QString supplier;
     Money total;

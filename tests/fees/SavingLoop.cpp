@@ -292,9 +292,9 @@ int moveStockAndSettle(const DataFolder& folder)
         try {
             const auto moved = products.findByCode(codes.at(n % codes.size()));
             if (!moved) return fail(QStringLiteral("produto sumiu"));
-            const sales::StockMovement m{movements.nextNumber(),
+            const sales::StockMovement m{movements.nextNumber(), clock.today(),
                                          n % 2 == 0 ? sales::MovementKind::Entry : sales::MovementKind::Exit,
-                                         {}, clock.today(), {}, {}, Money::fromCents(200),
+                                         {}, {}, {}, Money::fromCents(200),
                                          {sales::movementLine(moved->description, moved->code, QStringLiteral("2"),
                                                               QStringLiteral("1,00"))}};
             if (!movements.save(m).written()) return fail(QStringLiteral("movimento não gravado"));

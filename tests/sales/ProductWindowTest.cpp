@@ -258,7 +258,7 @@ TEST(ProductWindow, ASaveKeepsTheStockMovedMeanwhileAndTellsAProductChangedOrDel
     const Case cases[] = {
         {"stock moved",
          [](Produ& p) {
-             StockMovement m{QStringLiteral("000001"), MovementKind::Entry, {}, QDate(2025, 3, 10), {}, {}, Money::fromCents(300),
+             StockMovement m{QStringLiteral("000001"), QDate(2025, 3, 10), MovementKind::Entry, {}, {}, {}, Money::fromCents(300),
                              {movementLine(QStringLiteral("SUCO"), QStringLiteral("00001"), QStringLiteral("3"),
                                            QStringLiteral("1,00"))}};
              ASSERT_TRUE(MovementStore(p.services.data).save(m).written());

@@ -285,7 +285,7 @@ TEST(StockMovements, ASaveWritesNothingOverAMovementChangedOrDeletedInAnotherWin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Movi m;
-        const StockMovement stored{QStringLiteral("000001"), MovementKind::Entry, {}, QDate(2025, 3, 10), {},
+        const StockMovement stored{QStringLiteral("000001"), QDate(2025, 3, 10), MovementKind::Entry, {}, {},
                                    QStringLiteral("BETA LTDA"), Money(),
                                    {movementLine(QStringLiteral("ÁGUA MINERAL"), QStringLiteral("00001"), QStringLiteral("5"),
                                                  QStringLiteral("2,50"))}};

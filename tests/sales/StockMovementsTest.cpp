@@ -38,7 +38,7 @@ TEST(MovementRules, LinesMoveTheStockOfTheirCodeOnceWhateverTheSaves)
         return folder.value(QStringLiteral("PRODU.MDB"), QStringLiteral("SELECT A9 FROM Cliente WHERE CD = ?"),
                             {QString::fromLatin1(code)});
     };
-    StockMovement out{QStringLiteral("000001"), MovementKind::Exit, {}, QDate(2025, 3, 10), QString(), QStringLiteral("ALFA"),
+    StockMovement out{QStringLiteral("000001"), QDate(2025, 3, 10), MovementKind::Exit, {}, QString(), QStringLiteral("ALFA"),
                       Money(),
                       {movementLine(QStringLiteral("A"), QStringLiteral("00001"), QStringLiteral("2"), QStringLiteral("1,00")),
                        movementLine(QStringLiteral("A"), QStringLiteral("00001"), QStringLiteral("3"), QStringLiteral("1,00")),
@@ -75,7 +75,7 @@ TEST(MovementRules, EveryFieldAndLineSurvivesASaveAndALoad)
         return movementLine(QString::fromUtf8(description), QString::fromLatin1(code), QString::fromLatin1(quantity),
                             QString::fromLatin1(cost));
     };
-    StockMovement adjustment{QString(), MovementKind::Other, QStringLiteral("AJUSTE"), QDate(), QString(), QString(), Money(),
+    StockMovement adjustment{QString(), QDate(), MovementKind::Other, QStringLiteral("AJUSTE"), QString(), QString(), Money(),
                              {line("A", "00001", "4", "1,00")}};
     struct Case {
         const char* name;
@@ -84,14 +84,14 @@ TEST(MovementRules, EveryFieldAndLineSurvivesASaveAndALoad)
     };
     const Case cases[] = {
         {"an entry of two lines",
-         {QString(), MovementKind::Entry, {}, QDate(2025, 3, 10), QStringLiteral("NF 12"), QStringLiteral("ALFA LTDA"),
+         {QString(), QDate(2025, 3, 10), MovementKind::Entry, {}, QStringLiteral("NF 12"), QStringLiteral("ALFA LTDA"),
           Money::fromCents(123456), {line("ÁGUA", "00001", "1,5", "2,5"), line("copo d'água", "00009", "3", "")}},
          "1,5"},
-        {"an exit", {QString(), MovementKind::Exit, {}, QDate(2024, 12, 31), {}, QStringLiteral("BETA"), Money(),
+        {"an exit", {QString(), QDate(2024, 12, 31), MovementKind::Exit, {}, {}, QStringLiteral("BETA"), Money(),
                      {line("A", "00001", "2", "0,33")}},
          "-2"},
         {"a word of its own, no day", adjustment, "0"},
-        {"at the limits", {QString(), MovementKind::Entry, {}, QDate(2025, 1, 1), {}, {}, Money::max(),
+        {"at the limits", {QString(), QDate(2025, 1, 1), MovementKind::Entry, {}, {}, {}, Money::max(),
                            {line("A", "00001", "999999", "0,01")}},
          "999999"},
     };
@@ -146,7 +146,7 @@ struct MovementFixture : ::testing::Test {
     {
         const Quantity q = Quantity::units(quantity);
         const Money cost = Money::fromCents(costCents);
-        return {QStringLiteral("000001"), MovementKind::Entry, {}, QDate(2025, 3, 10), QString(), QStringLiteral("ALFA"),
+        return {QStringLiteral("000001"), QDate(2025, 3, 10), MovementKind::Entry, {}, QString(), QStringLiteral("ALFA"),
                 Money::fromCents(totalCents), {{QStringLiteral("A"), QStringLiteral("00001"), q, cost, cost.times(q)}}};
     }
     QString stock() const
