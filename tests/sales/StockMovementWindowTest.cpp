@@ -174,6 +174,26 @@ TEST(StockMovements, TheEntryRowFindsTheProductAndBecomesALine)
     EXPECT_EQ(w->lines()->textMatrix(2, 4), QStringLiteral("15,00"));
 }
 
+// A line removed from among others: the save stores the lines left, in
+// their order, and moves the stock by them alone.
+TEST(StockMovements, ALineRemovedFromAmongOthersIsNeitherStoredNorMoved)
+{
+    Movi m;
+    StockMovementWindow* w = m.open();
+    for (const char* quantity : {"1", "2", "3", "4"}) m.line(w, "ÁGUA MINERAL", quantity);
+    emit w->lines()->rowDoubleClicked(2);
+    emit w->lines()->rowDoubleClicked(3);
+    setTextOf(w->field(QStringLiteral("A5")), QStringLiteral("DISTRIBUIDORA ALFA"));
+    w->save();
+    EXPECT_EQ(m.prompt.lastText(), QStringLiteral("Movimentação gravada com sucesso."));
+    EXPECT_EQ(m.folder.value(kMovi, QStringLiteral("SELECT group_concat(p3, ',') FROM (SELECT p3 FROM movi ORDER BY rowid)")),
+              QStringLiteral("1,3"));
+    EXPECT_EQ(m.stock(), QStringLiteral("16"));
+    QStringList shown;
+    for (int r = w->lines()->fixedRows(); r < w->lines()->rows(); ++r) shown << w->lines()->textMatrix(r, 2);
+    EXPECT_EQ(shown, (QStringList{"1", "3"}));
+}
+
 TEST(StockMovements, SavingAgainOrReloadingNeverCountsAMovementTwice)
 {
     Movi m;
