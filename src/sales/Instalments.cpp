@@ -3,9 +3,9 @@
 #include "base/Dates.h"
 #include "cashbook/CashBook.h"
 #include "common/TextRules.h"
+#include "data/Database.h"
 #include "data/MappedRows.h"
 #include "fees/ReceivablesLedger.h"
-#include "data/Database.h"
 #include "registers/RegisterStore.h"
 
 namespace kv::sales {
