@@ -33,14 +33,14 @@ Card anaCard()
     c.code = QStringLiteral("0001");
     c.name = QStringLiteral("ANA SOUZA");
     c.notes = QStringLiteral("joelho\nombro");
-    c.date = QStringLiteral("10/03/2025");
+    c.date = QDate(2025, 3, 10);
     for (int n = 1; n <= kMeasureCount; ++n) c.measures << (n == 13 ? QStringLiteral("85,5") : QString());
     c.rows = {{QStringLiteral("SUPINO"), QStringLiteral("3x12"), QStringLiteral("40"), QStringLiteral("2")},
               {QStringLiteral("ROSCA"), QString(), QString(), QString()},
               {QStringLiteral("LEG PRESS"), QStringLiteral("4x10"), QString(), QStringLiteral("1")},
               {QStringLiteral("rosca"), QStringLiteral("2x8"), QString(), QString()}};
-    c.followUp = {{QStringLiteral("05/03/2025"), QStringLiteral("BRAÇO"), QStringLiteral("32")},
-                  {QStringLiteral("01/02/2025"), QStringLiteral("COXA"), QStringLiteral("50")}};
+    c.followUp = {{QDate(2025, 3, 5), QStringLiteral("BRAÇO"), QStringLiteral("32")},
+                  {QDate(2025, 2, 1), QStringLiteral("COXA"), QStringLiteral("50")}};
     return c;
 }
 
@@ -94,7 +94,7 @@ TEST(CardStore, SaveReplacesTheCardAndItsLinesAndLoadsThemBackByType)
 
     const auto card = s.store.card(QStringLiteral("0001"));
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->date, QStringLiteral("10/03/2025"));
+    EXPECT_EQ(card->date, QDate(2025, 3, 10));
     EXPECT_EQ(card->notes, QStringLiteral("joelho\nombro"));
     ASSERT_EQ(card->measures.size(), kMeasureCount);
     EXPECT_EQ(card->measures[12], QStringLiteral("85,5"));
@@ -119,7 +119,7 @@ TEST(CardStore, AMemberWithoutACardHasNoneButMayHaveFollowUpLines)
     s.folder.exec(kFollowUp, QStringLiteral("INSERT INTO aco2 (M1, DD1, DD2, DD3) VALUES ('0003', '01/01/2025', 'PESO', '80')"));
     EXPECT_FALSE(s.store.card(QStringLiteral("0003")));
     EXPECT_EQ(s.store.followUp(QStringLiteral("0003")),
-              (QList<FollowUpLine>{{QStringLiteral("01/01/2025"), QStringLiteral("PESO"), QStringLiteral("80")}}));
+              (QList<FollowUpLine>{{QDate(2025, 1, 1), QStringLiteral("PESO"), QStringLiteral("80")}}));
 }
 
 TEST(CardStore, ACardWithoutExerciseRowsKeepsItsDateNotesAndMeasures)

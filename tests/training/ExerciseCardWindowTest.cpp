@@ -405,7 +405,7 @@ Card storedCard(const char* code, const char* name, const char* notes)
     c.code = QString::fromLatin1(code);
     c.name = QString::fromUtf8(name);
     c.notes = QString::fromUtf8(notes);
-    c.date = QStringLiteral("01/03/2025");
+    c.date = QDate(2025, 3, 1);
     c.rows = {{QStringLiteral("SUPINO"), QStringLiteral("3X10"), QStringLiteral("20"), QString()}};
     return c;
 }
@@ -440,7 +440,7 @@ TEST(ExerciseCardWindow, ASaveNeverWritesOverACardChangedOrDeletedMeanwhile)
         {"a follow-up line added elsewhere", "ANA SOUZA",
          [&](Ficha& f) {
              Card c = *store(f).card(QStringLiteral("0001"));
-             c.followUp.append({QStringLiteral("01/03/2025"), QStringLiteral("PESO"), QStringLiteral("61")});
+             c.followUp.append({QDate(2025, 3, 1), QStringLiteral("PESO"), QStringLiteral("61")});
              (void)store(f).save(c);
          },
          "Este registro foi alterado", "ANTES", "ANTES"},
