@@ -113,6 +113,83 @@ TEST(CardStore, SaveReplacesTheCardAndItsLinesAndLoadsThemBackByType)
     EXPECT_TRUE(s.store.prescribedRows(QStringLiteral("0009")).isEmpty());
 }
 
+// A card, and the card its files give back.
+struct RoundTrip {
+    const char* name;
+    Card card;
+    Card back;
+};
+
+QStringList measuresWith(int index, const char* value)
+{
+    QStringList m(kMeasureCount, QString());
+    m[index] = QString::fromUtf8(value);
+    return m;
+}
+
+TEST(CardStore, ACardComesBackFromItsColumnsAsItWent)
+{
+    Card whole;
+    whole.code = QStringLiteral("0001");
+    whole.name = QStringLiteral("ANA D'ÁVILA");
+    whole.notes = QStringLiteral("joelho\nombro; x' OR '1'='1");
+    whole.date = QDate(2024, 2, 29);
+    whole.measures = measuresWith(kMeasureCount - 1, "31,5");
+    whole.measures[0] = QStringLiteral("70");
+    whole.rows = {{QStringLiteral("LEG PRESS"), QStringLiteral("4x10"), QString(), QStringLiteral("1")},
+                  {QStringLiteral("SUPINO"), QStringLiteral("3x12"), QStringLiteral("40"), QStringLiteral("2")}};
+    whole.followUp = {{QDate(2025, 3, 5), QStringLiteral("BRAÇO"), QStringLiteral("32")},
+                      {QDate(2024, 12, 31), QStringLiteral("COXA"), QStringLiteral("50")}};
+
+    Card noRows = whole;
+    noRows.rows.clear();
+    Card oneEmptyRow = whole;
+    oneEmptyRow.rows = {ExerciseRow{}};
+    Card undated = whole;
+    undated.date = QDate();
+    undated.followUp = {{QDate(), QStringLiteral("PESO"), QStringLiteral("80")}};
+    Card noMeasures = whole;
+    noMeasures.measures.clear();
+    noMeasures.followUp.clear();
+    Card emptyMeasures = noMeasures;
+    emptyMeasures.measures = QStringList(kMeasureCount, QString());
+
+    const RoundTrip cases[] = {
+        {"a whole card", whole, whole},
+        {"no exercise rows: one empty row keeps the rest", noRows, oneEmptyRow},
+        {"no day on the card or a line", undated, undated},
+        {"no measures typed, no lines", noMeasures, emptyMeasures},
+    };
+    for (const RoundTrip& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CardTexts texts = textsOfCard(c.card);
+        EXPECT_EQ(cardFromTexts(texts), std::optional<Card>(c.back));
+
+        // Through the files: the same card, whatever was stored before.
+        Store s;
+        Card before = whole;
+        before.rows.append({QStringLiteral("REMADA"), QStringLiteral("1x1"), QString(), QString()});
+        ASSERT_EQ(s.store.save(before), SaveOutcome::Saved);
+        ASSERT_EQ(s.store.save(c.card), SaveOutcome::Saved);
+        EXPECT_EQ(s.store.card(c.card.code), std::optional<Card>(c.back));
+    }
+
+    // Days are kept as the desk reads them, on every row; a line keeps the card's day too.
+    const CardTexts texts = textsOfCard(whole);
+    ASSERT_EQ(texts.cardRows.size(), 2);
+    ASSERT_EQ(texts.followUpRows.size(), 2);
+    for (const auto& row : texts.cardRows) EXPECT_EQ(row.value(QStringLiteral("dt")), QStringLiteral("29/02/2024"));
+    EXPECT_EQ(texts.followUpRows[1].value(QStringLiteral("DD1")), QStringLiteral("31/12/2024"));
+    EXPECT_EQ(texts.followUpRows[1].value(QStringLiteral("DATA")), QStringLiteral("29/02/2024"));
+    EXPECT_EQ(texts.cardRows[0].value(QStringLiteral("e40")), QStringLiteral("31,5"));
+    EXPECT_EQ(textsOfCard(undated).cardRows[0].value(QStringLiteral("dt")), QString());
+    // A stored text that is no day reads as none.
+    CardTexts odd = texts;
+    odd.cardRows[0][QStringLiteral("dt")] = QStringLiteral("31/02/2024");
+    EXPECT_EQ(cardFromTexts(odd)->date, QDate());
+    EXPECT_FALSE(cardFromTexts({{}, texts.followUpRows}));
+}
+
 TEST(CardStore, AMemberWithoutACardHasNoneButMayHaveFollowUpLines)
 {
     Store s;
