@@ -257,8 +257,8 @@ void MainWindow::buildMenus()
         const char* name;
         std::function<void()> action;
     };
-    auto dest = [this](const char* window, OpenMode mode, const char* field = "", bool busy = false) {
-        Destination d{QString::fromLatin1(window), mode, QString::fromLatin1(field), busy};
+    auto dest = [this](const char* window, OpenMode mode, std::optional<GuardedScreen> guard = {}, bool busy = false) {
+        Destination d{QString::fromLatin1(window), mode, guard, busy};
         return [this, d] { go(services_, d); };
     };
     const auto modeless = OpenMode::Modeless;
@@ -273,18 +273,18 @@ void MainWindow::buildMenus()
         {"| 01-Cadastros   |", "dds",
          {{"01-Alunos", "sdjjj", dest("ALUNO", modeless)},
           {"02-Visitantes", "fg", dest("VISI", modeless)},
-          {"03-Professores e Funcionários", "ghg", dest("PRO", modal, "A6")},
-          {"04-Fornecedores", "sds", dest("FORNE", modal, "A5")},
-          {"05-Agenda", "ffe", dest("AGENDA", modal, "A7")},
-          {"06-Produtos", "asrer", dest("PRODU", modal, "A8")},
+          {"03-Professores e Funcionários", "ghg", dest("PRO", modal, GuardedScreen::Staff)},
+          {"04-Fornecedores", "sds", dest("FORNE", modal, GuardedScreen::Suppliers)},
+          {"05-Agenda", "ffe", dest("AGENDA", modal, GuardedScreen::Agenda)},
+          {"06-Produtos", "asrer", dest("PRODU", modal, GuardedScreen::Products)},
           {"07-Lembretes", "fgrtrt", dest("LEMBRA", modeless)}},
          {}},
-        {" 02-Modalidades  |", "ffddfdfd", {}, dest("MODA", modeless, "", true)},
+        {" 02-Modalidades  |", "ffddfdfd", {}, dest("MODA", modeless, {}, true)},
         {" 03-Financeiro  |", "jjuhh",
-         {{"01-Caixa", "kjkio", dest("CAIXA", modal, "A2")},
-          {"02-Contas - Mensalidades", "lkjio", dest("CONTAS", modal, "A3")},
+         {{"01-Caixa", "kjkio", dest("CAIXA", modal, GuardedScreen::CashBook)},
+          {"02-Contas - Mensalidades", "lkjio", dest("CONTAS", modal, GuardedScreen::Bills)},
           {"03-Recibo", "jkluio", dest("RECIBO", modal)},
-          {"04-Demonstrativo", "jkliuo", dest("demo", modal, "A9")},
+          {"04-Demonstrativo", "jkliuo", dest("demo", modal, GuardedScreen::Statement)},
           {"05-Contas a pagar", "hjkuyi", dest("Pagar", modal)},
           {"06-Venda produtos", "jkljkl", dest("Venda", modal)}},
          {}},
