@@ -35,10 +35,10 @@ AttendanceWindow::AttendanceWindow(Services& services, QWidget* parent) : QWidge
 
     grid_ = new BoundGrid(this, BoundGrid::Reading::InPages);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setColumns({{QStringLiteral("Cód."), QStringLiteral("a1")},
-                       {QStringLiteral("Nome"), QStringLiteral("a2")},
-                       {QStringLiteral("Data"), QStringLiteral("data")},
-                       {QStringLiteral("Hora"), QStringLiteral("a3")}});
+    grid_->setColumns({{QStringLiteral("Cód."), QStringLiteral("code")},
+                       {QStringLiteral("Nome"), QStringLiteral("name")},
+                       {QStringLiteral("Data"), QStringLiteral("day")},
+                       {QStringLiteral("Hora"), QStringLiteral("time")}});
     setColumnShows(grid_, 1, Widest::Name);
     // The code, the day and the time as wide as they run, so the name and
     // all four show side by side; again whenever the list is read anew.
