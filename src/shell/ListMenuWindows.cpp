@@ -246,8 +246,8 @@ SecondMainWindow::SecondMainWindow(Services& services, QWidget* parent) : QMainW
                                QStringLiteral("Financeiro   "), QStringLiteral("Ficha       "),
                                QStringLiteral("Acesso"),        QStringLiteral("Operacional   "),
                                QStringLiteral("Saída")};
-    const MenuPicture pictures[] = {MenuPicture::Cadastros, MenuPicture::Modalidades, MenuPicture::Financeiro,
-                                    MenuPicture::Ficha,     MenuPicture::Acesso,      MenuPicture::Operacional};
+    const MenuPicture pictures[] = {MenuPicture::Registers, MenuPicture::Classes, MenuPicture::Finance,
+                                    MenuPicture::ExerciseCards,     MenuPicture::Access,      MenuPicture::Operations};
     const int size = tw(1200);
     for (int i = 0; i < 7; ++i) {
         QAction* a = menuBar()->addAction(captions[i]);

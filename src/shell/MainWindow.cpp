@@ -182,12 +182,12 @@ void MainWindow::buildPictures(QWidget* canvas)
         int left;
         int top;
     };
-    const Menu menus[] = {{"img_menu_1", MenuPicture::Cadastros, 2160, 2880},
-                          {"img_menu_2", MenuPicture::Modalidades, 6960, 2880},
-                          {"img_menu_3", MenuPicture::Ficha, 12000, 2880},
-                          {"img_menu_4", MenuPicture::Financeiro, 2160, 6840},
-                          {"img_menu_5", MenuPicture::Acesso, 6960, 6840},
-                          {"img_menu_6", MenuPicture::Operacional, 12000, 6840}};
+    const Menu menus[] = {{"img_menu_1", MenuPicture::Registers, 2160, 2880},
+                          {"img_menu_2", MenuPicture::Classes, 6960, 2880},
+                          {"img_menu_3", MenuPicture::ExerciseCards, 12000, 2880},
+                          {"img_menu_4", MenuPicture::Finance, 2160, 6840},
+                          {"img_menu_5", MenuPicture::Access, 6960, 6840},
+                          {"img_menu_6", MenuPicture::Operations, 12000, 6840}};
     for (int i = 0; i < 6; ++i) {
         auto* m = new PictureMenu(services_.data, menus[i].picture, canvas);
         m->setObjectName(QString::fromLatin1(menus[i].name));
