@@ -57,13 +57,9 @@ AttendanceWindow::AttendanceWindow(Services& services, QWidget* parent) : QWidge
     connect(grid_->model(), &QAbstractItemModel::modelReset, grid_, narrowColumns);
     grid_->setGeometry(tw(240), tw(840), tw(8820), tw(4800));
 
-    auto* one = new QPushButton(QStringLiteral("Apagar registros do aluno"), this);
-    one->setObjectName(QStringLiteral("Command1"));
-    one->setGeometry(tw(240), tw(5880), tw(3000), tw(480));
+    auto* one = shell::pushButton(this, QStringLiteral("Command1"), QStringLiteral("Apagar registros do aluno"), twipsRect(240, 5880, 3000, 480));
     connect(one, &QPushButton::clicked, this, &AttendanceWindow::deleteNamed);
-    auto* all = new QPushButton(QStringLiteral("Apagar todos os registros"), this);
-    all->setObjectName(QStringLiteral("Command2"));
-    all->setGeometry(tw(6060), tw(5880), tw(3000), tw(480));
+    auto* all = shell::pushButton(this, QStringLiteral("Command2"), QStringLiteral("Apagar todos os registros"), twipsRect(6060, 5880, 3000, 480));
     connect(all, &QPushButton::clicked, this, &AttendanceWindow::deleteAll);
 
     prepareWindow(this);

@@ -168,11 +168,7 @@ void AgendaSearchWindow::purge()
 
 void AgendaSearchWindow::chooseDate(MaskEdBox* box)
 {
-    QDate d = day(box);
-    Cale cale(services_, this);
-    if (!cale.GetDate(d, QStringLiteral("Data p/ Agendamento"), box)) return;
-    box->setValue(dates::show(d));
-    box->setFocus();
+    pickDateInto(services_, this, box, day(box), QStringLiteral("Data p/ Agendamento"));
 }
 
 }  // namespace kv::agenda

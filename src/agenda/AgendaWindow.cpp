@@ -482,11 +482,7 @@ void AgendaWindow::browse(AppointmentBook::Step step)
 
 void AgendaWindow::chooseDate()
 {
-    QDate d = dateShown();
-    Cale cale(services_, this);
-    if (!cale.GetDate(d, QStringLiteral("Data p/ Agendamento"), dayBox_)) return;
-    dayBox_->setValue(dates::show(d));
-    dayBox_->setFocus();
+    pickDateInto(services_, this, dayBox_, dateShown(), QStringLiteral("Data p/ Agendamento"));
 }
 
 }  // namespace kv::agenda

@@ -4,6 +4,7 @@
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/WindowParts.h"
 
 #include <QComboBox>
@@ -24,19 +25,14 @@ EmailTemplatesWindow::EmailTemplatesWindow(Services& services, QWidget* parent)
     shell::greyFixedWindow(this, QStringLiteral("Cadastro de Assuntos"), 7800, 6600);
 
     auto* layout = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    layout->setMenuBar(menu);
-    auto* toolbar = new QHBoxLayout;
     // A click takes the focus, so the subject left looks its template up first.
-    const QList<QToolButton*> buttons = shell::addMenuCommands(this, menu, toolbar, {
+    const QList<QToolButton*> buttons = shell::addMenuCommands(this, layout, {
         {QStringLiteral("Command1"), QStringLiteral("mnuGrava"), QStringLiteral("Grava"), shell::ButtonPicture::Save, [this] { save(); }},
         {QStringLiteral("Command2"), QStringLiteral("mnuNovo"), QStringLiteral("Novo"), shell::ButtonPicture::New, [this] { startNew(); }},
         {QStringLiteral("Command3"), QStringLiteral("mnuAltera"), QStringLiteral("Altera"), shell::ButtonPicture::Repeat, [this] { change(); }},
         {QStringLiteral("Command4"), QStringLiteral("mnuExclui"), QStringLiteral("Exclui"), shell::ButtonPicture::Delete, [this] { remove(); }},
         {QStringLiteral("Command5"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), shell::ButtonPicture::Back, [this] { close(); }},
     }, tw(600));
-    toolbar->addStretch(1);
-    layout->addLayout(toolbar);
 
     layout->addWidget(new QLabel(QStringLiteral("Assunto:"), this));
     subjectBox_ = new QComboBox(this);
@@ -54,11 +50,7 @@ EmailTemplatesWindow::EmailTemplatesWindow(Services& services, QWidget* parent)
     for (int i = 1; i < buttons.size(); ++i) setTabOrder(buttons[i - 1], buttons[i]);
 
     prepareWindow(this);
-    connect(subjectBox_, &QComboBox::activated, this, [this](int index) {
-        subjectBox_->setEditText(subjectBox_->itemText(index));
-        lookUp();
-    });
-    onFocusLost(subjectBox_, [this] { lookUp(); });
+    lookUpOnChoice(subjectBox_, [this] { lookUp(); });
 
     fillSubjects();
     subjectBox_->setFocus();

@@ -108,11 +108,7 @@ EmailWindow::EmailWindow(Services& services, QWidget* parent) : QWidget(parent),
                        static_cast<QWidget*>(smtpPassword_), static_cast<QWidget*>(smtpServer_), static_cast<QWidget*>(smtpUser_)})
         enterActsAsTab(w);
 
-    connect(subject_, &QComboBox::activated, this, [this](int index) {
-        subject_->setEditText(subject_->itemText(index));
-        lookUpTemplate();
-    });
-    onFocusLost(subject_, [this] { lookUpTemplate(); });
+    lookUpOnChoice(subject_, [this] { lookUpTemplate(); });
 
     load();
 }

@@ -43,9 +43,7 @@ NoticesWindow::NoticesWindow(Services& services, QWidget* parent) : QWidget(pare
     // the window follow the list down.
     const int listHeight = kNoticeRows * grid_->verticalHeader()->defaultSectionSize() + 2 * grid_->frameWidth();
     grid_->setFixedHeight(qMax(tw(2700), listHeight));
-    auto* close = new QPushButton(QStringLiteral("Fecha"), this);
-    close->setObjectName(QStringLiteral("Command1"));
-    close->setGeometry(tw(120), grid_->geometry().bottom() + 1 + tw(120), tw(4800), tw(450));
+    auto* close = shell::pushButton(this, QStringLiteral("Command1"), QStringLiteral("Fecha"), QRect(tw(120), grid_->geometry().bottom() + 1 + tw(120), tw(4800), tw(450)));
     setFixedHeight(close->geometry().bottom() + 1 + tw(240));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QWidget::close);

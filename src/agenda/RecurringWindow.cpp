@@ -136,16 +136,7 @@ void RecurringWindow::runByWeekday()
     }
     Series s;
     s.weekday = weekdayBoxes_[0]->currentText();
-    s.count = seriesCount(weekdayCountBox_->text());
-    s.time = weekdayBoxes_[1]->currentText();
-    s.group = weekdayBoxes_[2]->currentText();
-    s.event = weekdayBoxes_[3]->currentText();
-    if (const QString refused = seriesRefusal(s); !refused.isEmpty()) {
-        services_.prompt->message(refused);
-        (refused.startsWith(QStringLiteral("Dia")) ? static_cast<QWidget*>(weekdayBoxes_[0]) : weekdayCountBox_)->setFocus();
-        return;
-    }
-    run(s, weekdayCountBox_);
+    run(s, weekdayBoxes_, weekdayCountBox_);
 }
 
 void RecurringWindow::runByDayOfMonth()
@@ -159,20 +150,20 @@ void RecurringWindow::runByDayOfMonth()
     bool number = false;
     s.dayOfMonth = monthDayBoxes_[0]->currentText().trimmed().toInt(&number);
     if (!number) s.dayOfMonth = 0;
-    s.count = seriesCount(monthDayCountBox_->text());
-    s.time = monthDayBoxes_[1]->currentText();
-    s.group = monthDayBoxes_[2]->currentText();
-    s.event = monthDayBoxes_[3]->currentText();
-    if (const QString refused = seriesRefusal(s); !refused.isEmpty()) {
-        services_.prompt->message(refused);
-        (refused.startsWith(QStringLiteral("Dia")) ? static_cast<QWidget*>(monthDayBoxes_[0]) : monthDayCountBox_)->setFocus();
-        return;
-    }
-    run(s, monthDayCountBox_);
+    run(s, monthDayBoxes_, monthDayCountBox_);
 }
 
-void RecurringWindow::run(const Series& series, QLineEdit* countBox)
+void RecurringWindow::run(Series series, QComboBox* const (&boxes)[4], QLineEdit* countBox)
 {
+    series.count = seriesCount(countBox->text());
+    series.time = boxes[1]->currentText();
+    series.group = boxes[2]->currentText();
+    series.event = boxes[3]->currentText();
+    if (const QString refused = seriesRefusal(series); !refused.isEmpty()) {
+        services_.prompt->message(refused);
+        (refused.startsWith(QStringLiteral("Dia")) ? static_cast<QWidget*>(boxes[0]) : countBox)->setFocus();
+        return;
+    }
     if (series.count == 0) {
         services_.prompt->message(
             QStringLiteral("Nenhum agendamento foi feito: informe em [QTDA. DE VEZES P/ AGENDAR] quantas vezes agendar."));

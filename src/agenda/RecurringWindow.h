@@ -24,7 +24,9 @@ public:
     void runByDayOfMonth();  // "&Confirma" of the second option
 
 private:
-    void run(const Series& series, QLineEdit* countBox);
+    // The series with the count, time, group and event of its side's boxes
+    // (the day box first), refused or made.
+    void run(Series series, QComboBox* const (&boxes)[4], QLineEdit* countBox);
     void dateCheck();
 
     Services& services_;

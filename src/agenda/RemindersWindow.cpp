@@ -30,19 +30,13 @@ RemindersWindow::RemindersWindow(Services& services, QWidget* parent)
     resize(tw(9600), tw(7200));
 
     auto* layout = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    layout->setMenuBar(menu);
-
-    auto* toolbar = new QHBoxLayout;
     // A click takes the focus, so the date box left does its check first.
-    const QList<QToolButton*> order = shell::addMenuCommands(this, menu, toolbar, {
+    const QList<QToolButton*> order = shell::addMenuCommands(this, layout, {
         {QStringLiteral("Command1"), QStringLiteral("mnuGrava"), QStringLiteral("Grava"), shell::ButtonPicture::Save, [this] { save(); }},
         {QStringLiteral("Command2"), QStringLiteral("mnuNovo"), QStringLiteral("Novo"), shell::ButtonPicture::New, [this] { startNew(); }},
         {QStringLiteral("Command3"), QStringLiteral("mnuExclui"), QStringLiteral("Exclui"), shell::ButtonPicture::Delete, [this] { remove(); }},
         {QStringLiteral("Command4"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), shell::ButtonPicture::Back, [this] { close(); }},
     }, tw(600));
-    toolbar->addStretch(1);
-    layout->addLayout(toolbar);
 
     using shell::ButtonPicture;
     auto* fields = new QGridLayout;
@@ -224,11 +218,7 @@ void RemindersWindow::remove()
 
 void RemindersWindow::chooseDate()
 {
-    QDate d = dateShown();
-    Cale cale(services_, this);
-    if (!cale.GetDate(d, QStringLiteral("Data"), dayBox_)) return;
-    dayBox_->setValue(dates::show(d));
-    dayBox_->setFocus();
+    pickDateInto(services_, this, dayBox_, dateShown(), QStringLiteral("Data"));
 }
 
 }  // namespace kv::agenda

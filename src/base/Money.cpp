@@ -86,27 +86,36 @@ Scaled parseScaled(const QString& text, int decimals, qint64 limit)
 // Whatever 64 bits hold in hundredths, for a percent.
 constexpr qint64 kAnyHundredths = std::numeric_limits<qint64>::max();
 
-}  // namespace
-
-std::optional<qint64> parseHundredths(const QString& text)
+// The number read, in units of the given decimals; nothing for a malformed
+// or too large text.
+std::optional<qint64> readScaled(const QString& text, int decimals, qint64 max)
 {
-    const Scaled s = parseScaled(text, 2, kAnyHundredths);
+    const Scaled s = parseScaled(text, decimals, max);
     if (s.state != Scaled::State::Read) return std::nullopt;
     return s.value;
 }
 
+std::optional<Money> centsRead(std::optional<qint64> cents)
+{
+    if (!cents) return std::nullopt;
+    return Money::fromCents(*cents);
+}
+
+}  // namespace
+
+std::optional<qint64> parseHundredths(const QString& text)
+{
+    return readScaled(text, 2, kAnyHundredths);
+}
+
 std::optional<Money> Money::parse(const QString& text)
 {
-    const Scaled s = parseScaled(text, 2, kMaxCents);
-    if (s.state != Scaled::State::Read) return std::nullopt;
-    return fromCents(s.value);
+    return centsRead(readScaled(text, 2, kMaxCents));
 }
 
 std::optional<Money> Money::read(const QString& text)
 {
-    const Scaled s = parseScaled(text, 2, kAnyHundredths);
-    if (s.state != Scaled::State::Read) return std::nullopt;
-    return fromCents(s.value);
+    return centsRead(readScaled(text, 2, kAnyHundredths));
 }
 
 Money Money::parseOrZero(const QString& text)
@@ -162,9 +171,9 @@ Money Money::times(const Quantity& quantity) const
 
 std::optional<Quantity> Quantity::parse(const QString& text)
 {
-    const Scaled s = parseScaled(text, 4, kMaxTenThousandths);
-    if (s.state != Scaled::State::Read) return std::nullopt;
-    return fromTenThousandths(s.value);
+    const std::optional<qint64> v = readScaled(text, 4, kMaxTenThousandths);
+    if (!v) return std::nullopt;
+    return fromTenThousandths(*v);
 }
 
 Quantity Quantity::parseOrZero(const QString& text)

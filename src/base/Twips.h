@@ -1,4 +1,5 @@
 #pragma once
+#include <QRect>
 
 namespace kv {
 
@@ -11,6 +12,12 @@ constexpr int tw(int twips)
 constexpr int toTwips(int pixels)
 {
     return pixels * 15;
+}
+
+// A place given in twips, in pixels; offset (pixels) moves it down.
+inline QRect twipsRect(int left, int top, int width, int height, int offset = 0)
+{
+    return QRect(tw(left), tw(top) + offset, tw(width), tw(height));
 }
 
 }  // namespace kv

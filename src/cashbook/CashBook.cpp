@@ -1,5 +1,6 @@
 #include "cashbook/CashBook.h"
 
+#include "base/StoredWords.h"
 #include "data/FieldColumns.h"
 
 namespace kv::cashbook {
@@ -57,27 +58,18 @@ const QList<KeyedPages::Key> kPageKeys{{QStringLiteral("A1")}, {QStringLiteral("
 
 static_assert(std::size(kEntryColumns) == std::size_t(CashField::Modality) + 1, "one column a field");
 
+const StoredWords<CashKind> kCashKindWords{{{CashKind::Credit, kCredit}, {CashKind::Debit, kDebit}}, CashKind::Other};
+
 }  // namespace
 
 QString CashEntry::kindWord() const
 {
-    switch (kind) {
-    case CashKind::Credit: return kCredit;
-    case CashKind::Debit: return kDebit;
-    case CashKind::Other: break;
-    }
-    return otherKind;
+    return kCashKindWords.wordOf(kind, otherKind);
 }
 
 void CashEntry::setKindWord(const QString& word)
 {
-    otherKind.clear();
-    if (word == kCredit) kind = CashKind::Credit;
-    else if (word == kDebit) kind = CashKind::Debit;
-    else {
-        kind = CashKind::Other;
-        otherKind = word;
-    }
+    kCashKindWords.read(word, kind, otherKind);
 }
 
 QString cashColumn(CashField field)

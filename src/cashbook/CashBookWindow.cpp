@@ -30,22 +30,8 @@ namespace kv::cashbook {
 
 namespace {
 
-const QColor kWindowGrey = vbColor(0x00E0E0E0);
 // "Valor" in the list of entries.
 constexpr int kAmountColumn = 4;
-
-QRect at(int left, int top, int width, int height, int offset = 0)
-{
-    return QRect(tw(left), tw(top) + offset, tw(width), tw(height));
-}
-
-void greyBackground(QWidget* w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, kWindowGrey);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 
 QComboBox* comboBox(QWidget* parent, const QString& name, bool editable, const QRect& geometry)
 {
@@ -55,14 +41,6 @@ QComboBox* comboBox(QWidget* parent, const QString& name, bool editable, const Q
     if (editable) box->setInsertPolicy(QComboBox::NoInsert);
     box->setGeometry(geometry);
     return box;
-}
-
-QPushButton* pushButton(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    return b;
 }
 
 QLabel* totalLabel(QWidget* parent, const QString& name, const QRect& geometry)
@@ -101,17 +79,10 @@ CashBookWindow::CashBookWindow(Services& services, QWidget* parent)
     : QWidget(parent), services_(services), book_(services.data)
 {
     setObjectName(QStringLiteral("CAIXA"));
-    setWindowTitle(QStringLiteral("Caixa"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    greyBackground(this);
+    shell::greyWindow(this, QStringLiteral("Caixa"));
 
-    menuBar_ = new QMenuBar(this);
-    for (const char* caption : {"Grava", "Pesquisa", "Relatórios", "Apaga", "Volta"})
-        menuBar_->addAction(QString::fromUtf8(caption));
-    const int top = menuBar_->sizeHint().height();
-    setFixedSize(tw(12465), tw(9360 - 400) + top);
-    menuBar_->setGeometry(0, 0, width(), top);
-    buildControls(top);
+    menuBar_ = shell::menuBarOnTop(this, {"Grava", "Pesquisa", "Relatórios", "Apaga", "Volta"}, 12465, 9360);
+    buildControls(menuBar_->height());
     prepareWindow(this);
 
     dayBox_->setValue(dates::show(services_.today()));
@@ -151,15 +122,15 @@ void CashBookWindow::buildControls(int top)
         QAction* entry = menuBar_->actions().at(i);
         entry->setObjectName(QString::fromLatin1(c.menu));
         connect(entry, &QAction::triggered, this, c.run);
-        auto* b = shell::pictureButton(this, QString::fromLatin1(c.button), c.picture, caption, at(c.left, 0, 855, 855, top));
+        auto* b = shell::pictureButton(this, QString::fromLatin1(c.button), c.picture, caption, twipsRect(c.left, 0, 855, 855, top));
         connect(b, &QToolButton::clicked, this, c.run);
     }
 
-    connect(pushButton(this, QStringLiteral("Command10"), QStringLiteral("01- ABRE CAIXA       "), at(5400, 240, 2175, 435, top)),
+    connect(shell::pushButton(this, QStringLiteral("Command10"), QStringLiteral("01- ABRE CAIXA       "), twipsRect(5400, 240, 2175, 435, top)),
             &QPushButton::clicked, this, &CashBookWindow::openTill);
-    connect(pushButton(this, QStringLiteral("Command9"), QStringLiteral("02- FECHA CAIXA      "), at(7680, 240, 2175, 435, top)),
+    connect(shell::pushButton(this, QStringLiteral("Command9"), QStringLiteral("02- FECHA CAIXA      "), twipsRect(7680, 240, 2175, 435, top)),
             &QPushButton::clicked, this, &CashBookWindow::closeTill);
-    connect(pushButton(this, QStringLiteral("Command8"), QStringLiteral("03- IMPRIME CAIXA   "), at(9960, 240, 2175, 435, top)),
+    connect(shell::pushButton(this, QStringLiteral("Command8"), QStringLiteral("03- IMPRIME CAIXA   "), twipsRect(9960, 240, 2175, 435, top)),
             &QPushButton::clicked, this, [this] {
                 dateRule();
                 printDayReport(services_, dayBox_->dateOrToday(services_.today()));
@@ -169,45 +140,45 @@ void CashBookWindow::buildControls(int top)
     const int captionTop = 1125;
     const int fieldTop = 1365;
     const auto caption = [&](const char* text, int left, int width) {
-        shell::label(this, QString::fromUtf8(text), at(left, captionTop, width, 240, top));
+        shell::label(this, QString::fromUtf8(text), twipsRect(left, captionTop, width, 240, top));
     };
     caption("OPERAÇÃO:", 120, 1215);
-    kindBox_ = comboBox(this, QStringLiteral("A2"), false, at(120, fieldTop, 1215, 315, top));
+    kindBox_ = comboBox(this, QStringLiteral("A2"), false, twipsRect(120, fieldTop, 1215, 315, top));
     caption("Nº DOC.:", 1440, 855);
     documentBox_ = new QLineEdit(this);
     documentBox_->setObjectName(QStringLiteral("A3"));
-    documentBox_->setGeometry(at(1440, fieldTop, 855, 315, top));
+    documentBox_->setGeometry(twipsRect(1440, fieldTop, 855, 315, top));
     caption("FORMA:", 2400, 1575);
-    formBox_ = comboBox(this, QStringLiteral("A4"), true, at(2400, fieldTop, 1575, 315, top));
+    formBox_ = comboBox(this, QStringLiteral("A4"), true, twipsRect(2400, fieldTop, 1575, 315, top));
     auto* forms = shell::pictureButton(this, QStringLiteral("Command6"), ButtonPicture::New,
-                                       QStringLiteral("Formas de pagamento"), at(4080, fieldTop, 375, 315, top));
+                                       QStringLiteral("Formas de pagamento"), twipsRect(4080, fieldTop, 375, 315, top));
     connect(forms, &QToolButton::clicked, this, &CashBookWindow::editPaymentForms);
     caption("VALOR:", 4560, 1095);
     amountBox_ = placedAt(amountBox(this, QStringLiteral("A5"), {.rightAligned = false, .startsAtZero = true, .zeroWhenLeftEmpty = true}),
-                          at(4560, fieldTop, 1095, 315, top));
+                          twipsRect(4560, fieldTop, 1095, 315, top));
     // The amount box shows the largest amount whole; the description beside
     // it gives up what that takes.
     const int wider = qMax(0, widthToShow(amountBox_, widestAmount()) - amountBox_->width());
     amountBox_->resize(amountBox_->width() + wider, amountBox_->height());
-    shell::label(this, QStringLiteral("DESCRITIVO:"), at(5760, captionTop, 3615, 240, top).adjusted(wider, 0, 0, 0));
-    descriptionBox_ = comboBox(this, QStringLiteral("A6"), true, at(5760, fieldTop, 3615, 315, top).adjusted(wider, 0, 0, 0));
+    shell::label(this, QStringLiteral("DESCRITIVO:"), twipsRect(5760, captionTop, 3615, 240, top).adjusted(wider, 0, 0, 0));
+    descriptionBox_ = comboBox(this, QStringLiteral("A6"), true, twipsRect(5760, fieldTop, 3615, 315, top).adjusted(wider, 0, 0, 0));
     caption("CENTRO DE CUSTOS:", 9480, 2295);
-    combo1_ = comboBox(this, QStringLiteral("Combo1"), true, at(9480, fieldTop, 2295, 315, top));
+    combo1_ = comboBox(this, QStringLiteral("Combo1"), true, twipsRect(9480, fieldTop, 2295, 315, top));
     auto* centres = shell::pictureButton(this, QStringLiteral("Command1"), ButtonPicture::New,
-                                         QStringLiteral("Centros de custos"), at(11880, fieldTop, 375, 315, top));
+                                         QStringLiteral("Centros de custos"), twipsRect(11880, fieldTop, 375, 315, top));
     connect(centres, &QToolButton::clicked, this, &CashBookWindow::editCostCentres);
     for (QComboBox* box : {formBox_, descriptionBox_, combo1_}) completeAsTyped(box);
     // The list buttons and the grid are reached by the mouse.
     forms->setFocusPolicy(Qt::NoFocus);
     centres->setFocusPolicy(Qt::NoFocus);
 
-    shell::label(this, QStringLiteral("MOVIMENTAÇÃO DO DIA"), at(120, 1725, 3000, 240, top));
+    shell::label(this, QStringLiteral("MOVIMENTAÇÃO DO DIA"), twipsRect(120, 1725, 3000, 240, top));
     auto* hint = shell::label(this, QStringLiteral("PARA SELECIONAR UM LANÇAMENTO, DE UM DUPLO CLIQUE SOBRE O MESMO."),
-                              at(5000, 1725, 7255, 240, top));
+                              twipsRect(5000, 1725, 7255, 240, top));
     hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid_ = new FlexGrid(this);
     grid_->setObjectName(QStringLiteral("Grid1"));
-    grid_->setGeometry(at(120, 1965, 12135, 4995, top));
+    grid_->setGeometry(twipsRect(120, 1965, 12135, 4995, top));
     grid_->setHeader({QStringLiteral("Data"), QStringLiteral("Operação"), QStringLiteral("Nº Doc."), QStringLiteral("Tipo"),
                       QStringLiteral("Valor"), QStringLiteral("Descritivo"), QStringLiteral("Lançamento"),
                       QStringLiteral("Centro de custos")});
@@ -235,38 +206,38 @@ void CashBookWindow::buildControls(int top)
     // The code of the selected or last saved entry, which the delete acts on.
     entryCode_ = new QLineEdit(this);
     entryCode_->setObjectName(QStringLiteral("NN"));
-    entryCode_->setGeometry(at(1320, 5520, 855, 315, top));
+    entryCode_->setGeometry(twipsRect(1320, 5520, 855, 315, top));
     entryCode_->setReadOnly(true);
     entryCode_->setFocusPolicy(Qt::NoFocus);
     entryCode_->hide();
 
     auto* search = new QGroupBox(QStringLiteral("PESQUISA CAIXA"), this);
-    search->setGeometry(at(120, 7080, 2880, 1500, top));
-    shell::label(this, QStringLiteral("DATA:"), at(240, 7680, 1095, 240, top));
+    search->setGeometry(twipsRect(120, 7080, 2880, 1500, top));
+    shell::label(this, QStringLiteral("DATA:"), twipsRect(240, 7680, 1095, 240, top));
     dayBox_ = dateBox(this, QStringLiteral("A1"));
-    dayBox_->setGeometry(at(240, 7920, 1095, 315, top));
+    dayBox_->setGeometry(twipsRect(240, 7920, 1095, 315, top));
     onFocusLost(dayBox_, [this] { dateRule(); });
-    connect(pushButton(this, QStringLiteral("Command3"), QStringLiteral(">POR DATA"), at(1440, 7680, 1335, 315, top)),
+    connect(shell::pushButton(this, QStringLiteral("Command3"), QStringLiteral(">POR DATA"), twipsRect(1440, 7680, 1335, 315, top)),
             &QPushButton::clicked, this, &CashBookWindow::showChosenDay);
-    connect(pushButton(this, QStringLiteral("Command4"), QStringLiteral("> VER TODOS"), at(1440, 8160, 1335, 315, top)),
+    connect(shell::pushButton(this, QStringLiteral("Command4"), QStringLiteral("> VER TODOS"), twipsRect(1440, 8160, 1335, 315, top)),
             &QPushButton::clicked, this, &CashBookWindow::showAll);
 
     auto* sale = new QGroupBox(QStringLiteral("APAGA VENDA RÁPIDA:"), this);
-    sale->setGeometry(at(3120, 7380, 2400, 750, top));
+    sale->setGeometry(twipsRect(3120, 7380, 2400, 750, top));
     saleNumber_ = new QLineEdit(this);
     saleNumber_->setObjectName(QStringLiteral("nv"));
-    saleNumber_->setGeometry(at(3240, 7680, 1005, 315, top));
-    connect(pushButton(this, QStringLiteral("Command2"), QStringLiteral("OK"), at(4320, 7680, 495, 315, top)),
+    saleNumber_->setGeometry(twipsRect(3240, 7680, 1005, 315, top));
+    connect(shell::pushButton(this, QStringLiteral("Command2"), QStringLiteral("OK"), twipsRect(4320, 7680, 495, 315, top)),
             &QPushButton::clicked, this, &CashBookWindow::deleteCounterSale);
 
     auto* totals = new QGroupBox(this);
-    totals->setGeometry(at(6720, 7080, 5535, 1140, top));
-    shell::label(this, QStringLiteral("DÉBITOS:"), at(6840, 7305, 1650, 240, top));
-    shell::label(this, QStringLiteral("CRÉDITOS:"), at(8640, 7305, 1650, 240, top));
-    shell::label(this, QStringLiteral("SALDO DO CAIXA:"), at(10470, 7305, 1650, 240, top));
-    debitsLabel_ = totalLabel(this, QStringLiteral("A7"), at(6840, 7545, 1650, 435, top));
-    creditsLabel_ = totalLabel(this, QStringLiteral("A8"), at(8640, 7545, 1650, 435, top));
-    balanceLabel_ = totalLabel(this, QStringLiteral("A9"), at(10470, 7545, 1650, 435, top));
+    totals->setGeometry(twipsRect(6720, 7080, 5535, 1140, top));
+    shell::label(this, QStringLiteral("DÉBITOS:"), twipsRect(6840, 7305, 1650, 240, top));
+    shell::label(this, QStringLiteral("CRÉDITOS:"), twipsRect(8640, 7305, 1650, 240, top));
+    shell::label(this, QStringLiteral("SALDO DO CAIXA:"), twipsRect(10470, 7305, 1650, 240, top));
+    debitsLabel_ = totalLabel(this, QStringLiteral("A7"), twipsRect(6840, 7545, 1650, 435, top));
+    creditsLabel_ = totalLabel(this, QStringLiteral("A8"), twipsRect(8640, 7545, 1650, 435, top));
+    balanceLabel_ = totalLabel(this, QStringLiteral("A9"), twipsRect(10470, 7545, 1650, 435, top));
     for (QGroupBox* frame : {search, sale, totals}) frame->lower();
 
     setTabOrder(kindBox_, documentBox_);
@@ -540,16 +511,16 @@ TillDialog::TillDialog(Services& services, Till till, QWidget* parent)
     auto* instruction = shell::label(this,
                                      opening ? QStringLiteral("DIGITE O VALOR DE ABERTURA DO CAIXA  E CONFIRME")
                                              : QStringLiteral("DIGITE O VALOR DE RETIRADA DO CAIXA  E CONFIRME"),
-                                     at(120, 120, 5760, 300));
+                                     twipsRect(120, 120, 5760, 300));
     QFont bold = instruction->font();
     bold.setBold(true);
     instruction->setFont(bold);
     shell::label(this, opening ? QStringLiteral("VALOR DE ABERTURA:") : QStringLiteral("VALOR DE RETIRADA:"),
-                 at(120, 600, 2000, 300));
+                 twipsRect(120, 600, 2000, 300));
     amount_ = placedAt(kv::amountBox(this, QStringLiteral("A1"), {.rightAligned = false, .startsAtZero = true, .zeroWhenLeftEmpty = true}),
-                       at(2160, 570, 1455, 360));
-    auto* confirmButton = pushButton(this, QStringLiteral("Command28"), QStringLiteral("01- CONFIRMA"),
-                                     at(2160, 1140, 1455, 435));
+                       twipsRect(2160, 570, 1455, 360));
+    auto* confirmButton = shell::pushButton(this, QStringLiteral("Command28"), QStringLiteral("01- CONFIRMA"),
+                                     twipsRect(2160, 1140, 1455, 435));
     connect(confirmButton, &QPushButton::clicked, this, &TillDialog::confirm);
     entryCode_ = new QLineEdit(this);
     entryCode_->setObjectName(QStringLiteral("NN"));

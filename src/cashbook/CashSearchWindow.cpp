@@ -30,11 +30,6 @@ namespace {
 constexpr int kAmountColumn = 4;
 constexpr int kAmountWidth = 90;
 
-QRect at(int left, int top, int width, int height)
-{
-    return QRect(tw(left), tw(top), tw(width), tw(height));
-}
-
 }  // namespace
 
 CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
@@ -42,32 +37,32 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
     setObjectName(QStringLiteral("BUSCAIXA"));
     shell::greyFixedWindow(this, QStringLiteral("Busca - Caixa"), 12600, 8400);
 
-    shell::label(this, QStringLiteral("DATA INICIAL:"), at(120, 120, 1300, 240));
-    fromBox_ = placedAt(dateBox(this, QStringLiteral("A2")), at(120, 360, 1300, 315));
-    shell::label(this, QStringLiteral("DATA FINAL:"), at(1560, 120, 1300, 240));
-    toBox_ = placedAt(dateBox(this, QStringLiteral("A3")), at(1560, 360, 1300, 315));
+    shell::label(this, QStringLiteral("DATA INICIAL:"), twipsRect(120, 120, 1300, 240));
+    fromBox_ = placedAt(dateBox(this, QStringLiteral("A2")), twipsRect(120, 360, 1300, 315));
+    shell::label(this, QStringLiteral("DATA FINAL:"), twipsRect(1560, 120, 1300, 240));
+    toBox_ = placedAt(dateBox(this, QStringLiteral("A3")), twipsRect(1560, 360, 1300, 315));
     auto* byPeriod = shell::pictureButton(this, QStringLiteral("Command6"), shell::ButtonPicture::Search,
-                                          QStringLiteral("Pesquisa por período"), at(3000, 240, 600, 480));
-    shell::label(this, QStringLiteral("CENTRO DE CUSTOS:"), at(3840, 120, 2600, 240));
+                                          QStringLiteral("Pesquisa por período"), twipsRect(3000, 240, 600, 480));
+    shell::label(this, QStringLiteral("CENTRO DE CUSTOS:"), twipsRect(3840, 120, 2600, 240));
     combo1_ = new QComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));
     combo1_->setEditable(true);
-    combo1_->setGeometry(at(3840, 360, 2600, 315));
+    combo1_->setGeometry(twipsRect(3840, 360, 2600, 315));
     auto* byCentre = shell::pictureButton(this, QStringLiteral("Command1"), shell::ButtonPicture::Search,
-                                          QStringLiteral("Pesquisa por centro de custos"), at(6540, 240, 600, 480));
-    shell::label(this, QStringLiteral("ORDENAR:"), at(7380, 120, 2000, 240));
+                                          QStringLiteral("Pesquisa por centro de custos"), twipsRect(6540, 240, 600, 480));
+    shell::label(this, QStringLiteral("ORDENAR:"), twipsRect(7380, 120, 2000, 240));
     combo2_ = new QComboBox(this);
     combo2_->setObjectName(QStringLiteral("Combo2"));
     combo2_->addItems({QStringLiteral("OPERAÇÃO"), QStringLiteral("Nº DOC"), QStringLiteral("VALOR"), QStringLiteral("TIPO"),
                        QStringLiteral("PLANO"), QStringLiteral("HISTÓRICO")});
     combo2_->setCurrentIndex(-1);
-    combo2_->setGeometry(at(7380, 360, 2000, 315));
+    combo2_->setGeometry(twipsRect(7380, 360, 2000, 315));
     auto* back = shell::pictureButton(this, QStringLiteral("SSCommand1"), shell::ButtonPicture::Back, QStringLiteral("Volta"),
-                                      at(11760, 120, 600, 600));
+                                      twipsRect(11760, 120, 600, 600));
 
     grid_ = new BoundGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setGeometry(at(120, 840, 12240, 5880));
+    grid_->setGeometry(twipsRect(120, 840, 12240, 5880));
     grid_->setColumns({{QStringLiteral("Data"), cashColumn(CashField::Date)},
                        {QStringLiteral("Operação"), cashColumn(CashField::Kind)},
                        {QStringLiteral("Nr.Doc."), cashColumn(CashField::Document)},
@@ -97,12 +92,12 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
     connect(grid_, &BoundGrid::editRefused, this, [this](const QString& m) { services_.prompt->message(m); });
     connect(grid_, &BoundGrid::dataError, this, [this](const QString& m) { services_.prompt->message(m); });
 
-    shell::label(this, QStringLiteral("DEBITO:"), at(5400, 6840, 2200, 240));
-    debitsBox_ = placedAt(amountBox(this, QStringLiteral("A7"), {.typed = false, .startsAtZero = true}), at(5400, 7080, 2200, 315));
-    shell::label(this, QStringLiteral("CRÉDITO:"), at(7740, 6840, 2200, 240));
-    creditsBox_ = placedAt(amountBox(this, QStringLiteral("A8"), {.typed = false, .startsAtZero = true}), at(7740, 7080, 2200, 315));
-    shell::label(this, QStringLiteral("TOTAL:"), at(10080, 6840, 2200, 240));
-    balanceBox_ = placedAt(amountBox(this, QStringLiteral("A9"), {.typed = false, .startsAtZero = true}), at(10080, 7080, 2200, 315));
+    shell::label(this, QStringLiteral("DEBITO:"), twipsRect(5400, 6840, 2200, 240));
+    debitsBox_ = placedAt(amountBox(this, QStringLiteral("A7"), {.typed = false, .startsAtZero = true}), twipsRect(5400, 7080, 2200, 315));
+    shell::label(this, QStringLiteral("CRÉDITO:"), twipsRect(7740, 6840, 2200, 240));
+    creditsBox_ = placedAt(amountBox(this, QStringLiteral("A8"), {.typed = false, .startsAtZero = true}), twipsRect(7740, 7080, 2200, 315));
+    shell::label(this, QStringLiteral("TOTAL:"), twipsRect(10080, 6840, 2200, 240));
+    balanceBox_ = placedAt(amountBox(this, QStringLiteral("A9"), {.typed = false, .startsAtZero = true}), twipsRect(10080, 7080, 2200, 315));
 
     setTabOrder(fromBox_, toBox_);
     setTabOrder(toBox_, combo1_);
@@ -196,7 +191,7 @@ PeriodReportWindow::PeriodReportWindow(Services& services, QWidget* parent) : QW
 {
     setObjectName(QStringLiteral("Impecx"));
     shell::greyFixedWindow(this, QStringLiteral("Impressão"), 6000, 4200);
-    auto* title = shell::label(this, QStringLiteral("Impressão"), at(120, 60, 5700, 600));
+    auto* title = shell::label(this, QStringLiteral("Impressão"), twipsRect(120, 60, 5700, 600));
     QFont big = title->font();
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
@@ -204,26 +199,26 @@ PeriodReportWindow::PeriodReportWindow(Services& services, QWidget* parent) : QW
     QPalette grey = title->palette();
     grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
     title->setPalette(grey);
-    shell::label(this, QStringLiteral("DATA INICIAL"), at(240, 780, 1400, 240));
-    fromBox_ = placedAt(dateBox(this, QStringLiteral("A2")), at(240, 1020, 1400, 315));
-    shell::label(this, QStringLiteral("DATA FINAL:"), at(1800, 780, 1400, 240));
-    toBox_ = placedAt(dateBox(this, QStringLiteral("A3")), at(1800, 1020, 1400, 315));
-    shell::label(this, QStringLiteral("OPÇÃO DE RELATÓRIO:"), at(240, 1500, 3000, 240));
+    shell::label(this, QStringLiteral("DATA INICIAL"), twipsRect(240, 780, 1400, 240));
+    fromBox_ = placedAt(dateBox(this, QStringLiteral("A2")), twipsRect(240, 1020, 1400, 315));
+    shell::label(this, QStringLiteral("DATA FINAL:"), twipsRect(1800, 780, 1400, 240));
+    toBox_ = placedAt(dateBox(this, QStringLiteral("A3")), twipsRect(1800, 1020, 1400, 315));
+    shell::label(this, QStringLiteral("OPÇÃO DE RELATÓRIO:"), twipsRect(240, 1500, 3000, 240));
     combo1_ = new QComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));
     combo1_->addItems({QStringLiteral("COMPLETO"), QStringLiteral("SOMENTE DÉBITOS"), QStringLiteral("SOMENTE CRÉDITOS")});
     combo1_->setCurrentIndex(-1);
-    combo1_->setGeometry(at(240, 1740, 3000, 315));
+    combo1_->setGeometry(twipsRect(240, 1740, 3000, 315));
     auto* print = new QPushButton(QStringLiteral("&Imprime"), this);
     print->setObjectName(QStringLiteral("SSCommand7"));
-    print->setGeometry(at(240, 2340, 1700, 480));
+    print->setGeometry(twipsRect(240, 2340, 1700, 480));
     auto* choose = new QPushButton(QStringLiteral("&Seleciona"), this);
     choose->setObjectName(QStringLiteral("SSCommand1"));
-    choose->setGeometry(at(2060, 2340, 1700, 480));
+    choose->setGeometry(twipsRect(2060, 2340, 1700, 480));
     auto* back = new QPushButton(QStringLiteral("&Volta"), this);
     back->setObjectName(QStringLiteral("SSCommand5"));
-    back->setGeometry(at(3880, 2340, 1700, 480));
-    shell::label(this, QStringLiteral("LIGUE A IMPRESSORA E COLOQUE O PAPEL."), at(240, 3000, 5400, 300));
+    back->setGeometry(twipsRect(3880, 2340, 1700, 480));
+    shell::label(this, QStringLiteral("LIGUE A IMPRESSORA E COLOQUE O PAPEL."), twipsRect(240, 3000, 5400, 300));
     setTabOrder(fromBox_, toBox_);
     setTabOrder(toBox_, combo1_);
     prepareWindow(this);

@@ -17,23 +17,6 @@
 
 namespace kv::cashbook {
 
-namespace {
-
-QRect at(int left, int top, int width, int height)
-{
-    return QRect(tw(left), tw(top), tw(width), tw(height));
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    return b;
-}
-
-}  // namespace
-
 StatementWindow::StatementWindow(Services& services, QWidget* parent)
     : QWidget(parent), services_(services), expenses_(services.data)
 {
@@ -41,17 +24,17 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
     shell::greyFixedWindow(this, QStringLiteral("Demonstrativo"), 9600, 7600);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("SSTab1"));
-    tabs_->setGeometry(at(120, 120, 9360, 6880));
+    tabs_->setGeometry(twipsRect(120, 120, 9360, 6880));
 
     auto* income = new QWidget(tabs_);
-    connect(button(income, QStringLiteral("Command7"), QStringLiteral("> Ver  "), at(120, 120, 1500, 435)),
+    connect(shell::pushButton(income, QStringLiteral("Command7"), QStringLiteral("> Ver  "), twipsRect(120, 120, 1500, 435)),
             &QPushButton::clicked, this, &StatementWindow::showIncome);
     auto* back = shell::pictureButton(income, QStringLiteral("Command5"), shell::ButtonPicture::Back, QStringLiteral("Volta"),
-                                      at(8040, 60, 735, 615));
+                                      twipsRect(8040, 60, 735, 615));
     connect(back, &QToolButton::clicked, this, &QWidget::close);
     incomeGrid_ = new FlexGrid(income);
     incomeGrid_->setObjectName(QStringLiteral("Grid1"));
-    incomeGrid_->setGeometry(at(120, 720, 8760, 4920));
+    incomeGrid_->setGeometry(twipsRect(120, 720, 8760, 4920));
     incomeGrid_->setHeader({QStringLiteral("ALUNO"), QStringLiteral("MODALIDADE"), QStringLiteral("VALOR")});
     incomeGrid_->setColWidth(0, 4800);
     incomeGrid_->setColWidth(1, 2400);
@@ -59,34 +42,34 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
     incomeGrid_->setColAlignment(2, Qt::AlignRight);
     setColumnShows(incomeGrid_, 0, Widest::Name);
     setColumnShows(incomeGrid_, 2, Widest::Amount);
-    shell::label(income, QStringLiteral("Total:"), at(5160, 5800, 1200, 360))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    incomeTotal_ = placedAt(shell::totalLabel(income, QStringLiteral("TT"), QStringLiteral("0")), at(6480, 5760, 2400, 435));
+    shell::label(income, QStringLiteral("Total:"), twipsRect(5160, 5800, 1200, 360))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    incomeTotal_ = placedAt(shell::totalLabel(income, QStringLiteral("TT"), QStringLiteral("0")), twipsRect(6480, 5760, 2400, 435));
     tabs_->addTab(income, QStringLiteral("01- Previsão de receita"));
 
     auto* costs = new QWidget(tabs_);
-    shell::label(costs, QStringLiteral("DESCRIÇÃO DA DESPESA FIXA:"), at(120, 120, 4800, 240));
+    shell::label(costs, QStringLiteral("DESCRIÇÃO DA DESPESA FIXA:"), twipsRect(120, 120, 4800, 240));
     expenseDescriptionBox_ = new QLineEdit(costs);
     expenseDescriptionBox_->setObjectName(QStringLiteral("DD2"));
-    expenseDescriptionBox_->setGeometry(at(120, 360, 4800, 315));
-    shell::label(costs, QStringLiteral("VALOR:"), at(5040, 120, 1300, 240));
+    expenseDescriptionBox_->setGeometry(twipsRect(120, 360, 4800, 315));
+    shell::label(costs, QStringLiteral("VALOR:"), twipsRect(5040, 120, 1300, 240));
     expenseValueBox_ = placedAt(amountBox(costs, QStringLiteral("DD3"), {.rightAligned = false, .zeroWhenLeftEmpty = true}),
-                                at(5040, 360, 1300, 315));
-    auto* add = button(costs, QStringLiteral("Command1"), QStringLiteral("< Lança"), at(6480, 300, 1200, 435));
-    auto* view = button(costs, QStringLiteral("Command2"), QStringLiteral("> Ver  "), at(7800, 300, 1200, 435));
+                                twipsRect(5040, 360, 1300, 315));
+    auto* add = shell::pushButton(costs, QStringLiteral("Command1"), QStringLiteral("< Lança"), twipsRect(6480, 300, 1200, 435));
+    auto* view = shell::pushButton(costs, QStringLiteral("Command2"), QStringLiteral("> Ver  "), twipsRect(7800, 300, 1200, 435));
     connect(add, &QPushButton::clicked, this, &StatementWindow::addExpense);
     connect(view, &QPushButton::clicked, this, &StatementWindow::showExpenses);
     expenseGrid_ = new FlexGrid(costs);
     expenseGrid_->setObjectName(QStringLiteral("Grid2"));
-    expenseGrid_->setGeometry(at(120, 840, 8760, 4560));
+    expenseGrid_->setGeometry(twipsRect(120, 840, 8760, 4560));
     expenseGrid_->setHeader({QStringLiteral("DESCRIÇÃO"), QStringLiteral("VALOR")});
     expenseGrid_->setColWidth(0, 6600);
     expenseGrid_->setColWidth(1, 2000);
     expenseGrid_->setColAlignment(1, Qt::AlignRight);
     setColumnShows(expenseGrid_, 1, Widest::Amount);
     connect(expenseGrid_, &FlexGrid::rowDoubleClicked, this, &StatementWindow::deleteExpense);
-    shell::label(costs, QStringLiteral("PARA EXCLUIR UM LANÇAMENTO DE UM DUPLO CLIQUE SOBRE O MESMO."), at(120, 5460, 9000, 240));
-    shell::label(costs, QStringLiteral("Total:"), at(5160, 5800, 1200, 360))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    costsTotal_ = placedAt(shell::totalLabel(costs, QStringLiteral("T1"), QStringLiteral("0")), at(6480, 5760, 2400, 435));
+    shell::label(costs, QStringLiteral("PARA EXCLUIR UM LANÇAMENTO DE UM DUPLO CLIQUE SOBRE O MESMO."), twipsRect(120, 5460, 9000, 240));
+    shell::label(costs, QStringLiteral("Total:"), twipsRect(5160, 5800, 1200, 360))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    costsTotal_ = placedAt(shell::totalLabel(costs, QStringLiteral("T1"), QStringLiteral("0")), twipsRect(6480, 5760, 2400, 435));
     tabs_->addTab(costs, QStringLiteral("02- Previsão de despesas"));
 
     for (FlexGrid* g : {incomeGrid_, expenseGrid_}) {

@@ -2,6 +2,7 @@
 
 #include "cashbook/CashBook.h"
 #include "base/Dates.h"
+#include "base/StoredWords.h"
 #include "data/Database.h"
 #include "data/MappedRows.h"
 
@@ -105,27 +106,19 @@ registers::RegisterSpec spec()
     return {PayablesLedger::kFile, PayablesLedger::kTable, kCode, 6, QString(), PayablesLedger::columns()};
 }
 
+const StoredWords<BillState> kBillStateWords{
+    {{BillState::Open, QStringLiteral("A")}, {BillState::Paid, QStringLiteral("B")}}, BillState::Other};
+
 }  // namespace
 
 QString Bill::stateWord() const
 {
-    switch (state) {
-    case BillState::Open: return QStringLiteral("A");
-    case BillState::Paid: return QStringLiteral("B");
-    case BillState::Other: break;
-    }
-    return otherState;
+    return kBillStateWords.wordOf(state, otherState);
 }
 
 void Bill::setStateWord(const QString& word)
 {
-    otherState.clear();
-    if (word == QLatin1String("A")) state = BillState::Open;
-    else if (word == QLatin1String("B")) state = BillState::Paid;
-    else {
-        state = BillState::Other;
-        otherState = word;
-    }
+    kBillStateWords.read(word, state, otherState);
 }
 
 QStringList PayablesLedger::columns()

@@ -28,25 +28,11 @@ namespace kv::payables {
 
 namespace {
 
-const QColor kGrey = vbColor(0x00E0E0E0);
 // The amount columns of the list, "Valor a Pagar" and "Valor Pago", and the
 // width (twips) they start from.
 constexpr int kAmountToPay = 4;
 constexpr int kAmountPaid = 8;
 constexpr int kAmountWidth = 1400;
-
-QRect at(int left, int top, int width, int height, int offset = 0)
-{
-    return QRect(tw(left), tw(top) + offset, tw(width), tw(height));
-}
-
-void greyBackground(QWidget* w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, kGrey);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 
 QLabel* whiteLabel(QWidget* parent, const QString& name, const QColor& text, Qt::Alignment alignment, const QRect& geometry)
 {
@@ -84,9 +70,7 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     : QWidget(parent), services_(services), ledger_(services.data)
 {
     setObjectName(QStringLiteral("pagbus"));
-    setWindowTitle(QStringLiteral("Pesquisa - Pagar"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    greyBackground(this);
+    shell::greyWindow(this, QStringLiteral("Pesquisa - Pagar"));
 
     auto* menu = new QMenuBar(this);
     QAction* reports = menu->addAction(QStringLiteral("Relatórios"));
@@ -100,25 +84,25 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     connect(reports, &QAction::triggered, this, openReports);
     connect(back, &QAction::triggered, this, &QWidget::close);
     connect(shell::pictureButton(this, QStringLiteral("Command1"), shell::ButtonPicture::Print, QStringLiteral("Relatórios"),
-                                 at(0, 0, 735, 615, top)),
+                                 twipsRect(0, 0, 735, 615, top)),
             &QToolButton::clicked, this, openReports);
     connect(shell::pictureButton(this, QStringLiteral("Command2"), shell::ButtonPicture::Back, QStringLiteral("Volta"),
-                                 at(720, 0, 735, 615, top)),
+                                 twipsRect(720, 0, 735, 615, top)),
             &QToolButton::clicked, this, &QWidget::close);
 
-    shell::label(this, QStringLiteral("TIPO:"), at(1680, 60, 2400, 240, top));
+    shell::label(this, QStringLiteral("TIPO:"), twipsRect(1680, 60, 2400, 240, top));
     stateBox_ = new QComboBox(this);
     stateBox_->setObjectName(QStringLiteral("a1"));
     stateBox_->addItems({QStringLiteral("BUSCA A PAGAR"), QStringLiteral("BUSCA PAGAS")});
-    stateBox_->setGeometry(at(1680, 300, 2400, 315, top));
-    shell::label(this, QStringLiteral("DT.INICIAL:"), at(4320, 60, 1335, 240, top));
-    fromBox_ = placedAt(dateBox(this, QStringLiteral("D1")), at(4320, 300, 1335, 315, top));
-    shell::label(this, QStringLiteral("DT.FINAL:"), at(5880, 60, 1335, 240, top));
-    toBox_ = placedAt(dateBox(this, QStringLiteral("D2")), at(5880, 300, 1335, 315, top));
+    stateBox_->setGeometry(twipsRect(1680, 300, 2400, 315, top));
+    shell::label(this, QStringLiteral("DT.INICIAL:"), twipsRect(4320, 60, 1335, 240, top));
+    fromBox_ = placedAt(dateBox(this, QStringLiteral("D1")), twipsRect(4320, 300, 1335, 315, top));
+    shell::label(this, QStringLiteral("DT.FINAL:"), twipsRect(5880, 60, 1335, 240, top));
+    toBox_ = placedAt(dateBox(this, QStringLiteral("D2")), twipsRect(5880, 300, 1335, 315, top));
 
     grid_ = new FlexGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setGeometry(at(120, 780, 12360, 4800, top));
+    grid_->setGeometry(twipsRect(120, 780, 12360, 4800, top));
     grid_->setHeader({QStringLiteral("Controle"), QStringLiteral("Vencimento"), QStringLiteral("Emissão"),
                       QStringLiteral("Nº Doc."), QStringLiteral("Valor a Pagar"), QStringLiteral("Fornecedor"),
                       QStringLiteral("Descritivo"), QStringLiteral("Pagamento"), QStringLiteral("Valor Pago"),
@@ -132,18 +116,18 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     grid_->setFocusPolicy(Qt::NoFocus);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &PayablesSearchWindow::pick);
 
-    shell::label(this, QStringLiteral("TOTAL:"), at(9480, 5700, 1000, 315, top))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    total_ = whiteLabel(this, QStringLiteral("TL"), Qt::black, Qt::AlignRight, at(10560, 5700, 1920, 315, top));
+    shell::label(this, QStringLiteral("TOTAL:"), twipsRect(9480, 5700, 1000, 315, top))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total_ = whiteLabel(this, QStringLiteral("TL"), Qt::black, Qt::AlignRight, twipsRect(10560, 5700, 1920, 315, top));
     QFont bold = total_->font();
     bold.setBold(true);
     total_->setFont(bold);
 
     auto* panel = new QGroupBox(QStringLiteral("BAIXA DE CONTA A PAGAR:"), this);
-    panel->setGeometry(at(120, 6120, 12360, 1500, top));
+    panel->setGeometry(twipsRect(120, 6120, 12360, 1500, top));
     const int captionTop = 6480;
     const int fieldTop = 6720;
     const auto caption = [&](const char* text, int left, int width) {
-        shell::label(this, QString::fromUtf8(text), at(left, captionTop, width, 240, top));
+        shell::label(this, QString::fromUtf8(text), twipsRect(left, captionTop, width, 240, top));
     };
     const QColor red = vbColor(0x000000FF);
     // Each caption as wide as its field, the fields a gap apart, so that no
@@ -151,26 +135,22 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     caption("NR DE CONTROLE:", 240, 1800);
     billCode_ = new QLineEdit(this);
     billCode_->setObjectName(QStringLiteral("CD"));
-    billCode_->setGeometry(at(240, fieldTop, 1800, 315, top));
+    billCode_->setGeometry(twipsRect(240, fieldTop, 1800, 315, top));
     caption("CLIENTE:", 2160, 2460);
-    billPayee_ = whiteLabel(this, QStringLiteral("Q1"), red, Qt::AlignLeft, at(2160, fieldTop, 2460, 315, top));
+    billPayee_ = whiteLabel(this, QStringLiteral("Q1"), red, Qt::AlignLeft, twipsRect(2160, fieldTop, 2460, 315, top));
     caption("NR.DOC:", 4740, 1260);
-    billDocument_ = whiteLabel(this, QStringLiteral("Q2"), red, Qt::AlignLeft, at(4740, fieldTop, 1260, 315, top));
+    billDocument_ = whiteLabel(this, QStringLiteral("Q2"), red, Qt::AlignLeft, twipsRect(4740, fieldTop, 1260, 315, top));
     caption("VALOR:", 6120, 1380);
-    billAmount_ = whiteLabel(this, QStringLiteral("Q3"), red, Qt::AlignRight, at(6120, fieldTop, 1380, 315, top));
+    billAmount_ = whiteLabel(this, QStringLiteral("Q3"), red, Qt::AlignRight, twipsRect(6120, fieldTop, 1380, 315, top));
     caption("VENCIMENTO:", 7620, 1380);
-    billDue_ = whiteLabel(this, QStringLiteral("Q4"), red, Qt::AlignLeft, at(7620, fieldTop, 1380, 315, top));
+    billDue_ = whiteLabel(this, QStringLiteral("Q4"), red, Qt::AlignLeft, twipsRect(7620, fieldTop, 1380, 315, top));
     caption("DT.PAGAMENTO:", 9120, 1560);
-    paidOn_ = placedAt(dateBox(this, QStringLiteral("Q5")), at(9120, fieldTop, 1560, 315, top));
+    paidOn_ = placedAt(dateBox(this, QStringLiteral("Q5")), twipsRect(9120, fieldTop, 1560, 315, top));
     caption("VALOR PAGO:", 10800, 1560);
     paidAmount_ = placedAt(amountBox(this, QStringLiteral("Q6"), {.rightAligned = false, .zeroWhenLeftEmpty = true}),
-                   at(10800, fieldTop, 1560, 315, top));
-    auto* baixar = new QPushButton(QStringLiteral("< BAIXAR"), this);
-    baixar->setObjectName(QStringLiteral("Command3"));
-    baixar->setGeometry(at(10800, fieldTop + 420, 1560, 400, top));
-    QPalette yellow = baixar->palette();
-    yellow.setColor(QPalette::Button, kFocusColor);
-    baixar->setPalette(yellow);
+                   twipsRect(10800, fieldTop, 1560, 315, top));
+    auto* baixar = shell::pushButton(this, QStringLiteral("Command3"), QStringLiteral("< BAIXAR"), twipsRect(10800, fieldTop + 420, 1560, 400, top));
+    paintInFocusColour(baixar);
     connect(baixar, &QPushButton::clicked, this, &PayablesSearchWindow::settle);
     panel->lower();
 
@@ -347,39 +327,39 @@ PayablesReportsWindow::PayablesReportsWindow(Services& services, QWidget* parent
     shell::greyFixedWindow(this, QStringLiteral("Contas a Pagar -> Relatórios"), 8400, 4800);
     // Not centred: it opens where the window system puts it.
     auto* picture = new QLabel(this);
-    picture->setGeometry(at(0, 0, 1200, 4400));
+    picture->setGeometry(twipsRect(0, 0, 1200, 4400));
     picture->setPixmap(shell::captionPicture(QStringLiteral("Relatórios"), tw(1200), tw(4400)));
-    shell::label(this, QStringLiteral("Marque a opção desejada e clique em imprimir:"), at(1380, 240, 6000, 300));
+    shell::label(this, QStringLiteral("Marque a opção desejada e clique em imprimir:"), twipsRect(1380, 240, 6000, 300));
     auto* group = new QButtonGroup(this);
     const char* const options[] = {"> RELATÓRIO DE CONTAS A PAGAR", "> RELATÓRIO DE CONTAS AGRUPADO POR CENTRO DE CUSTOS",
                                    "> RELATÓRIO DE CONTAS PAGAS"};
     for (int i = 0; i < 3; ++i) {
         auto* option = new QRadioButton(QString::fromUtf8(options[i]), this);
         option->setObjectName(QStringLiteral("Option%1").arg(i + 1));
-        option->setGeometry(at(1380, 660 + i * 420, 6840, 360));
+        option->setGeometry(twipsRect(1380, 660 + i * 420, 6840, 360));
         group->addButton(option, i);
     }
     auto* frame = new QGroupBox(QStringLiteral("SELECIONE O PERÍODO"), this);
-    frame->setGeometry(at(1380, 2040, 6840, 1920));
-    shell::label(this, QStringLiteral("DT.INICIAL:"), at(1620, 2400, 1335, 240));
-    fromBox_ = placedAt(dateBox(this, QStringLiteral("D1")), at(1620, 2640, 1335, 315));
-    shell::label(this, QStringLiteral("DT.FINAL:"), at(3180, 2400, 1335, 240));
-    toBox_ = placedAt(dateBox(this, QStringLiteral("D2")), at(3180, 2640, 1335, 315));
+    frame->setGeometry(twipsRect(1380, 2040, 6840, 1920));
+    shell::label(this, QStringLiteral("DT.INICIAL:"), twipsRect(1620, 2400, 1335, 240));
+    fromBox_ = placedAt(dateBox(this, QStringLiteral("D1")), twipsRect(1620, 2640, 1335, 315));
+    shell::label(this, QStringLiteral("DT.FINAL:"), twipsRect(3180, 2400, 1335, 240));
+    toBox_ = placedAt(dateBox(this, QStringLiteral("D2")), twipsRect(3180, 2640, 1335, 315));
     QFont bold(QStringLiteral("Arial"));
     bold.setBold(true);
     auto* choose = new QPushButton(QStringLiteral("> &SELECIONAR"), this);
     choose->setObjectName(QStringLiteral("Command1"));
     choose->setFont(bold);
-    choose->setGeometry(at(4800, 2400, 3200, 480));
+    choose->setGeometry(twipsRect(4800, 2400, 3200, 480));
     auto* print = new QPushButton(QStringLiteral("> &IMPRIMIR"), this);
     print->setObjectName(QStringLiteral("Command2"));
     print->setFont(bold);
-    print->setGeometry(at(4800, 3000, 3200, 480));
+    print->setGeometry(twipsRect(4800, 3000, 3200, 480));
     connect(choose, &QPushButton::clicked, this, &PayablesReportsWindow::setUpPrinter);
     connect(print, &QPushButton::clicked, this, &PayablesReportsWindow::print);
     frame->lower();
     connect(shell::pictureButton(this, QStringLiteral("Command3"), shell::ButtonPicture::Back, QStringLiteral("Volta"),
-                                 at(7620, 60, 600, 600)),
+                                 twipsRect(7620, 60, 600, 600)),
             &QToolButton::clicked, this, &QWidget::close);
 
     for (MaskEdBox* d : {fromBox_, toBox_}) {

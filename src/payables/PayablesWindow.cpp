@@ -25,12 +25,6 @@ namespace kv::payables {
 
 namespace {
 
-
-QRect at(int left, int top, int width, int height, int offset)
-{
-    return QRect(tw(left), tw(top) + offset, tw(width), tw(height));
-}
-
 QString withCrLf(QString text)
 {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -42,20 +36,10 @@ PayablesWindow::PayablesWindow(Services& services, QWidget* parent)
     : QWidget(parent), services_(services), ledger_(services.data)
 {
     setObjectName(QStringLiteral("Pagar"));
-    setWindowTitle(QStringLiteral("Contas a Pagar"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, vbColor(0x00E0E0E0));
-    setPalette(p);
-    setAutoFillBackground(true);
+    shell::greyWindow(this, QStringLiteral("Contas a Pagar"));
 
-    menuBar_ = new QMenuBar(this);
-    for (const char* caption : {"Grava ", "Novo   ", "Relança ", "Exclui   ", "Pesquisa", "Volta"})
-        menuBar_->addAction(QString::fromUtf8(caption));
-    const int top = menuBar_->sizeHint().height();
-    setFixedSize(tw(10710), tw(5595 - 400) + top);
-    menuBar_->setGeometry(0, 0, width(), top);
-    buildControls(top);
+    menuBar_ = shell::menuBarOnTop(this, {"Grava ", "Novo   ", "Relança ", "Exclui   ", "Pesquisa", "Volta"}, 10710, 5595);
+    buildControls(menuBar_->height());
     prepareWindow(this);
 
     runShowingDataErrors(*services_.prompt, [this] { fillLists(); });
@@ -85,7 +69,7 @@ void PayablesWindow::buildControls(int top)
         QAction* entry = menuBar_->actions().at(i);
         entry->setObjectName(QString::fromLatin1(c.menu));
         connect(entry, &QAction::triggered, this, c.run);
-        auto* b = shell::pictureButton(this, QString::fromLatin1(c.button), c.picture, QString(), at(i * 720, 0, 735, 615, top));
+        auto* b = shell::pictureButton(this, QString::fromLatin1(c.button), c.picture, QString(), twipsRect(i * 720, 0, 735, 615, top));
         // A click takes the focus first, so the field left does its work before the action.
         b->setFocusPolicy(Qt::StrongFocus);
         connect(b, &QToolButton::clicked, this, c.run);
@@ -94,7 +78,7 @@ void PayablesWindow::buildControls(int top)
                             QStringLiteral("Command10")};
     const auto steps = shell::browsingButtons(this, names, tw(330), [this](int place) { browse(Browse(place)); });
     for (int i = 0; i < 4; ++i) {
-        steps[i]->setGeometry(at(9240 + i * 360, 120, 330, 375, top));
+        steps[i]->setGeometry(twipsRect(9240 + i * 360, 120, 330, 375, top));
         // Browsing leaves the focus where it is.
         steps[i]->setFocusPolicy(Qt::NoFocus);
     }
@@ -103,7 +87,7 @@ void PayablesWindow::buildControls(int top)
     const int bands[][2] = {{720, 840}, {1680, 840}, {2640, 840}, {3600, 1440}};
     for (const auto& band : bands) {
         auto* frame = new QGroupBox(this);
-        frame->setGeometry(at(kBandLeft, band[0], kBandWidth, band[1], top));
+        frame->setGeometry(twipsRect(kBandLeft, band[0], kBandWidth, band[1], top));
         frame->lower();
     }
     QFont small = font();
@@ -111,10 +95,10 @@ void PayablesWindow::buildControls(int top)
     // Each box is built with its control name, by which the window's fields
     // and the captions of the messages know it.
     const auto place = [&](QWidget* w, const char* caption, int left, int fieldTop, int width, int height = 315) {
-        w->setGeometry(at(left, fieldTop, width, height, top));
+        w->setGeometry(twipsRect(left, fieldTop, width, height, top));
         // A caption may run past its box, not past the band's frame.
         const int captionWidth = std::min(std::max(width, 1900), kBandLeft + kBandWidth - left);
-        auto* l = shell::label(this, QString::fromUtf8(caption), at(left, fieldTop - 220, captionWidth, 210, top));
+        auto* l = shell::label(this, QString::fromUtf8(caption), twipsRect(left, fieldTop - 220, captionWidth, 210, top));
         l->setFont(small);
         fields_.insert(w->objectName(), w);
         captions_.add(w->objectName(), QString::fromUtf8(caption));
@@ -148,7 +132,7 @@ void PayablesWindow::buildControls(int top)
     costCentre_ = editableList(QStringLiteral("C10"));
     place(costCentre_, "CENTRO DE CUSTOS:", 6960, 3000, 3015);
     auto* centres = shell::pictureButton(this, QStringLiteral("Command11"), ButtonPicture::New,
-                                         QStringLiteral("Centros de custos"), at(10080, 3000, 375, 315, top));
+                                         QStringLiteral("Centros de custos"), twipsRect(10080, 3000, 375, 315, top));
     centres->setFocusPolicy(Qt::NoFocus);
     connect(centres, &QToolButton::clicked, this, &PayablesWindow::editCostCentres);
     notes_ = new QPlainTextEdit(this);

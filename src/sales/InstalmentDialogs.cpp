@@ -67,9 +67,8 @@ InstalmentDialog::InstalmentDialog(Services& services, Kind kind, QWidget* paren
     auto* grid = new QGridLayout(this);
     grid->setVerticalSpacing(1);
     int row = 0;
-    auto place = [&](int col, int span, const QString& text, QWidget* w) {
-        grid->addWidget(caption(this, text), row, col, 1, span);
-        grid->addWidget(w, row + 1, col, 1, span);
+    auto place = [&](int col, int span, const QString& text, QWidget* field) {
+        placeCaptioned(grid, row, col, span, text, field);
     };
     if (sale) {
         total_ = shownValue(this, "D1", Qt::AlignRight);
@@ -98,9 +97,7 @@ InstalmentDialog::InstalmentDialog(Services& services, Kind kind, QWidget* paren
     due_->setMinimumWidth(tw(1200));
     launch_ = new QPushButton(QStringLiteral("< LANÇA"), this);
     launch_->setObjectName(QStringLiteral("Command3"));
-    QPalette yellow = launch_->palette();
-    yellow.setColor(QPalette::Button, kFocusColor);
-    launch_->setPalette(yellow);
+    paintInFocusColour(launch_);
     place(0, 1, QStringLiteral("NR.PARC."), count_);
     place(1, 1, sale ? QStringLiteral("VLR. PARCELA:") : QStringLiteral("VLR. PARC.:"), value_);
     place(2, 1, QStringLiteral("LANÇAR EM:"), destination_);

@@ -1,6 +1,7 @@
 #include "sales/ProductStore.h"
 
 #include "base/Dates.h"
+#include "base/StoredWords.h"
 #include "data/ColumnMap.h"
 #include "data/Database.h"
 
@@ -68,25 +69,22 @@ QString Products::groupColumn()
     return kGroup;
 }
 
+namespace {
+
+const StoredWords<ProductStatus> kProductStatusWords{
+    {{ProductStatus::Active, QStringLiteral("ATIVO")}, {ProductStatus::Inactive, QStringLiteral("INATIVO")}},
+    ProductStatus::Other};
+
+}  // namespace
+
 QString Product::statusWord() const
 {
-    switch (status) {
-    case ProductStatus::Active: return QStringLiteral("ATIVO");
-    case ProductStatus::Inactive: return QStringLiteral("INATIVO");
-    case ProductStatus::Other: break;
-    }
-    return otherStatus;
+    return kProductStatusWords.wordOf(status, otherStatus);
 }
 
 void Product::setStatusWord(const QString& word)
 {
-    otherStatus.clear();
-    if (word == QLatin1String("ATIVO")) status = ProductStatus::Active;
-    else if (word == QLatin1String("INATIVO")) status = ProductStatus::Inactive;
-    else {
-        status = ProductStatus::Other;
-        otherStatus = word;
-    }
+    kProductStatusWords.read(word, status, otherStatus);
 }
 
 namespace {

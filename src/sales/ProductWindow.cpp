@@ -8,7 +8,6 @@
 #include "services/QtDataErrors.h"
 #include "reports/ReportRunner.h"
 #include "services/WindowService.h"
-#include "registers/SupplierStore.h"
 #include "sales/SalesWindowParts.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
@@ -69,12 +68,7 @@ ProductRegister::ProductRegister(Services& services, QWidget* parent)
     for (QLineEdit* count : {stock_, minimum_}) count->setText(QStringLiteral("0"));
     runShowingDataErrors(*services_.prompt, [this] {
         fillFromList(group_, services_.data, PickList::productGroups());
-        QStringList suppliers;
-        for (const registers::Supplier& s : registers::SupplierStore(services_.data).allByName())
-            suppliers << s.companyName;
-        supplier_->addItems(suppliers);
-        supplier_->setCurrentIndex(-1);
-        supplier_->setEditText(QString());
+        listSuppliers(supplier_, services_.data);
     });
     runShowingDataErrors(*services_.prompt, [this] { fillList(); });
     setTextOf(status_, QStringLiteral("ATIVO"));
@@ -85,17 +79,10 @@ ProductRegister::ProductRegister(Services& services, QWidget* parent)
 
 void ProductRegister::buildFields(QWidget* page)
 {
-    auto* grid = new QGridLayout(page);
-    grid->setVerticalSpacing(1);
-    grid->setContentsMargins(0, 0, 0, 0);
-    for (int c = 0; c < 12; ++c) grid->setColumnStretch(c, 1);
+    QGridLayout* grid = twelveColumnGrid(page);
     int line = 0;
-    auto place = [&](int col, int span, const QString& text, QWidget* w, QLayout* with = nullptr) {
-        grid->addWidget(caption(page, text), line * 2, col, 1, span);
-        if (with)
-            grid->addLayout(with, line * 2 + 1, col, 1, span);
-        else
-            grid->addWidget(w, line * 2 + 1, col, 1, span);
+    auto place = [&](int col, int span, const QString& text, auto* field) {
+        placeCaptioned(grid, line * 2, col, span, text, field);
     };
 
     code_ = valueLabel(page, QStringLiteral("nr1"), kRed, 1100);
@@ -114,7 +101,7 @@ void ProductRegister::buildFields(QWidget* page)
     date_ = dateBox(page, QStringLiteral("A3"));
     place(0, 2, QStringLiteral("CÓDIGO:"), code_);
     place(2, 5, QStringLiteral("DESCRIÇÃO DO PRODUTO:"), description_);
-    place(7, 3, QStringLiteral("CÓDIGO DE BARRA:"), nullptr, barcodeRow);
+    place(7, 3, QStringLiteral("CÓDIGO DE BARRA:"), barcodeRow);
     place(10, 2, QStringLiteral("DATA:"), date_);
     ++line;
 
@@ -133,7 +120,7 @@ void ProductRegister::buildFields(QWidget* page)
     auto* status = status_ = listBox(page, QStringLiteral("A11"), {QStringLiteral("ATIVO"), QStringLiteral("INATIVO")});
     place(0, 2, QStringLiteral("ML:"), ml);
     place(2, 4, QStringLiteral("PRINCIPAL FORNECEDOR:"), supplier_);
-    place(6, 3, QStringLiteral("GRUPO:"), nullptr, groupRow);
+    place(6, 3, QStringLiteral("GRUPO:"), groupRow);
     place(9, 1, QStringLiteral("Grupo:"), groupText);
     place(10, 2, QStringLiteral("Status:"), status);
     ++line;
@@ -152,7 +139,7 @@ void ProductRegister::buildFields(QWidget* page)
     place(2, 2, QStringLiteral("VALOR VENDA"), price);
     place(4, 2, QStringLiteral("Venda:"), second);
     place(6, 2, QStringLiteral("ESTOQUE ATUAL:"), stock);
-    place(8, 2, QStringLiteral("Desc.Max.:"), nullptr, discountRow);
+    place(8, 2, QStringLiteral("Desc.Max.:"), discountRow);
     auto* byGroup = new QPushButton(QStringLiteral("Mostrar por GRUPO"), page);
     byGroup->setObjectName(QStringLiteral("Command1"));
     grid->addWidget(byGroup, line * 2 + 1, 10, 1, 2);

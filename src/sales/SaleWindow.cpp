@@ -112,9 +112,7 @@ SaleWindow::SaleWindow(Services& services, QWidget* parent)
     runShowingDataErrors(*services_.prompt,
                          [this] { fillFromList(paymentForm_, services_.data, PickList::paymentForms()); });
     runShowingDataErrors(*services_.prompt, [this] {
-        description_->addItems(products_.descriptions());
-        description_->setCurrentIndex(-1);
-        description_->setEditText(QString());
+        listWithNoneChosen(description_, products_.descriptions());
     });
     showLines({});
     for (MaskEdBox* box : {discount_, paid_}) box->setValue(kZero);
@@ -139,12 +137,9 @@ void SaleWindow::buildSalePage(QWidget* page)
     bigBold(barcode_);
     description_ = listBox(page, QStringLiteral("a1"));
     bigBold(description_);
-    grid->addWidget(caption(page, QStringLiteral("QUANTIDADE")), 0, 0, 1, 2);
-    grid->addWidget(quantity_, 1, 0, 1, 2);
-    grid->addWidget(caption(page, QStringLiteral("CÓDIGO BARRA")), 0, 2, 1, 3);
-    grid->addWidget(barcode_, 1, 2, 1, 3);
-    grid->addWidget(caption(page, QStringLiteral("DESCRIÇÃO DO PRODUTO")), 0, 5, 1, 7);
-    grid->addWidget(description_, 1, 5, 1, 7);
+    placeCaptioned(grid, 0, 0, 2, QStringLiteral("QUANTIDADE"), quantity_);
+    placeCaptioned(grid, 0, 2, 3, QStringLiteral("CÓDIGO BARRA"), barcode_);
+    placeCaptioned(grid, 0, 5, 7, QStringLiteral("DESCRIÇÃO DO PRODUTO"), description_);
 
     lines_ = new FlexGrid(page);
     lines_->setObjectName(QStringLiteral("Grid1"));
@@ -164,14 +159,10 @@ void SaleWindow::buildSalePage(QWidget* page)
     subtotal_ = valueLabel(page, QStringLiteral("t1"), kRed, 1400);
     discount_ = amountBox(page, QStringLiteral("TT2"));
     total_ = valueLabel(page, QStringLiteral("TT3"), kRed, 1400);
-    grid->addWidget(caption(page, QStringLiteral("FORMA PAGAMENTO:")), 3, 0, 1, 4);
-    grid->addWidget(paymentForm_, 4, 0, 1, 4);
-    grid->addWidget(caption(page, QStringLiteral("SUB TOTAL:")), 3, 6, 1, 2);
-    grid->addWidget(subtotal_, 4, 6, 1, 2);
-    grid->addWidget(caption(page, QStringLiteral("DESCONTO:")), 3, 8, 1, 2);
-    grid->addWidget(discount_, 4, 8, 1, 2);
-    grid->addWidget(caption(page, QStringLiteral("TOTAL:")), 3, 10, 1, 2);
-    grid->addWidget(total_, 4, 10, 1, 2);
+    placeCaptioned(grid, 3, 0, 4, QStringLiteral("FORMA PAGAMENTO:"), paymentForm_);
+    placeCaptioned(grid, 3, 6, 2, QStringLiteral("SUB TOTAL:"), subtotal_);
+    placeCaptioned(grid, 3, 8, 2, QStringLiteral("DESCONTO:"), discount_);
+    placeCaptioned(grid, 3, 10, 2, QStringLiteral("TOTAL:"), total_);
 
     auto* frame = new QGroupBox(page);
     auto* inFrame = new QGridLayout(frame);
@@ -181,9 +172,7 @@ void SaleWindow::buildSalePage(QWidget* page)
                  [this](const QString& text) { return members::memberNamesFrom(services_.data, text, members::kNamesListed); });
     instalments_ = new QPushButton(QStringLiteral("Lançar parcelas"), frame);
     instalments_->setObjectName(QStringLiteral("Command3"));
-    QPalette yellow = instalments_->palette();
-    yellow.setColor(QPalette::Button, kFocusColor);
-    instalments_->setPalette(yellow);
+    paintInFocusColour(instalments_);
     inFrame->addWidget(caption(frame, QStringLiteral("VENDA À PRAZO PARA O ALUNO:")), 0, 0);
     inFrame->addWidget(member_, 1, 0);
     inFrame->addWidget(instalments_, 1, 1);

@@ -1,10 +1,12 @@
 #include "sales/SalesWindowParts.h"
 
 #include "base/Twips.h"
+#include "registers/SupplierStore.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -73,6 +75,34 @@ QLabel* valueLabel(QWidget* parent, const QString& name, const QColor& colour, i
     l->setFont(f);
     if (minWidthTwips > 0) l->setMinimumWidth(tw(minWidthTwips));
     return l;
+}
+
+QGridLayout* twelveColumnGrid(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(1);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (int c = 0; c < 12; ++c) grid->setColumnStretch(c, 1);
+    return grid;
+}
+
+void placeCaptioned(QGridLayout* grid, int row, int col, int span, const QString& text, QWidget* field)
+{
+    grid->addWidget(caption(grid->parentWidget(), text), row, col, 1, span);
+    grid->addWidget(field, row + 1, col, 1, span);
+}
+
+void placeCaptioned(QGridLayout* grid, int row, int col, int span, const QString& text, QLayout* fields)
+{
+    grid->addWidget(caption(grid->parentWidget(), text), row, col, 1, span);
+    grid->addLayout(fields, row + 1, col, 1, span);
+}
+
+void listSuppliers(QComboBox* box, const DataFolder& folder)
+{
+    QStringList suppliers;
+    for (const registers::Supplier& s : registers::SupplierStore(folder).allByName()) suppliers << s.companyName;
+    listWithNoneChosen(box, suppliers);
 }
 
 void refillWhenEmpty(QWidget* field, const QString& text)

@@ -5,8 +5,8 @@
 #include "data/Database.h"
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
-#include "registers/SupplierStore.h"
 #include "sales/SalesWindowParts.h"
+#include "widgets/WindowParts.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
@@ -44,10 +44,7 @@ StockMovementWindow::StockMovementWindow(Services& services, QWidget* parent)
     setWindowTitle(QStringLiteral("Movimento de Estoque"));
     setWindowFlags(Qt::Window);
     resize(tw(12000), tw(8400));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, vbColor(0x00E0E0E0));
-    setPalette(grey);
-    setAutoFillBackground(true);
+    shell::paintWindowGrey(this);
 
     auto* layout = new QVBoxLayout(this);
     using shell::ButtonPicture;
@@ -74,36 +71,20 @@ StockMovementWindow::StockMovementWindow(Services& services, QWidget* parent)
 
     runShowingDataErrors(*services_.prompt, [this] {
         fillRegistered();
-        QStringList suppliers;
-        for (const registers::Supplier& s : registers::SupplierStore(services_.data).allByName())
-            suppliers << s.companyName;
-        supplier_->addItems(suppliers);
-        supplier_->setCurrentIndex(-1);
-        supplier_->setEditText(QString());
-        product_->addItems(products_.descriptions());
-        product_->setCurrentIndex(-1);
-        product_->setEditText(QString());
+        listSuppliers(supplier_, services_.data);
+        listWithNoneChosen(product_, products_.descriptions());
     });
     showNextNumber();
-    operation_->setEditText(kEntryWord);
-    clearLines();
-    showToday();
-    total_->setValue(QStringLiteral("0,00"));
-    cost_->setValue(QStringLiteral("0,00"));
-    subtotal_->setText(QStringLiteral("0,00"));
+    resetHeader();
     operation_->setFocus();
 }
 
 void StockMovementWindow::buildFields(QWidget* page)
 {
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(1);
-    for (int c = 0; c < 12; ++c) grid->setColumnStretch(c, 1);
+    QGridLayout* grid = twelveColumnGrid(page);
     int line = 0;
-    auto place = [&](int col, int span, const QString& text, QWidget* w) {
-        grid->addWidget(caption(page, text), line * 2, col, 1, span);
-        grid->addWidget(w, line * 2 + 1, col, 1, span);
+    auto place = [&](int col, int span, const QString& text, QWidget* field) {
+        placeCaptioned(grid, line * 2, col, span, text, field);
     };
 
     operation_ = listBox(page, QStringLiteral("A1"), {kEntryWord, kExitWord});
@@ -139,9 +120,7 @@ void StockMovementWindow::buildFields(QWidget* page)
     subtotal_->setFrameShadow(QFrame::Sunken);
     launch_ = new QPushButton(QStringLiteral("< LANÇA"), page);
     launch_->setObjectName(QStringLiteral("Command1"));
-    QPalette yellow = launch_->palette();
-    yellow.setColor(QPalette::Button, kFocusColor);
-    launch_->setPalette(yellow);
+    paintInFocusColour(launch_);
     place(0, 4, QStringLiteral("PRODUTO:"), product_);
     place(4, 1, QStringLiteral("ESTOQUE:"), stock_);
     place(5, 1, QStringLiteral("CÓDIGO:"), code_);

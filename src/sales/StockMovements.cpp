@@ -1,6 +1,7 @@
 #include "sales/StockMovements.h"
 
 #include "base/Dates.h"
+#include "base/StoredWords.h"
 #include "data/Database.h"
 #include "data/MappedRows.h"
 #include "sales/ProductStore.h"
@@ -104,27 +105,18 @@ bool undo(const UnitOfWork& work, const QString& number)
     return work.db().exec(kDeleteNumber, {number}) > 0;
 }
 
+const StoredWords<MovementKind> kMovementKindWords{{{MovementKind::Entry, kEntryWord}, {MovementKind::Exit, kExitWord}}, MovementKind::Other};
+
 }  // namespace
 
 QString StockMovement::kindWord() const
 {
-    switch (kind) {
-    case MovementKind::Entry: return kEntryWord;
-    case MovementKind::Exit: return kExitWord;
-    case MovementKind::Other: break;
-    }
-    return otherKind;
+    return kMovementKindWords.wordOf(kind, otherKind);
 }
 
 void StockMovement::setKindWord(const QString& word)
 {
-    otherKind.clear();
-    if (word == kEntryWord) kind = MovementKind::Entry;
-    else if (word == kExitWord) kind = MovementKind::Exit;
-    else {
-        kind = MovementKind::Other;
-        otherKind = word;
-    }
+    kMovementKindWords.read(word, kind, otherKind);
 }
 
 QString operationOf(const QString& typed)

@@ -35,63 +35,59 @@ MailResult failureOf(CURLcode code, const QString& words, const QString& server)
     const auto says = [&words](const char* text) { return words.startsWith(QLatin1String(text), Qt::CaseInsensitive); };
     const QString checkSettings = QStringLiteral("Confira o servidor SMTP e a porta nas configurações de e-mail "
                                                  "e a conexão com a internet, e tente de novo.");
-    MailResult r;
+    // What went wrong, and what is said of it (%1 the server).
+    MailFailure failure = MailFailure::Other;
     QString said;
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
-        r.failure = MailFailure::ServerNotFound;
-        said = QStringLiteral("O servidor SMTP %1 não foi encontrado.\n").arg(server) + checkSettings;
+        failure = MailFailure::ServerNotFound;
+        said = QStringLiteral("O servidor SMTP %1 não foi encontrado.\n") + checkSettings;
         break;
     case CURLE_COULDNT_CONNECT:
-        r.failure = MailFailure::Unreachable;
-        said = QStringLiteral("O servidor SMTP %1 não pôde ser alcançado: ele recusou a conexão.\n").arg(server)
-            + checkSettings;
+        failure = MailFailure::Unreachable;
+        said = QStringLiteral("O servidor SMTP %1 não pôde ser alcançado: ele recusou a conexão.\n") + checkSettings;
         break;
     case CURLE_OPERATION_TIMEDOUT:
-        r.failure = MailFailure::NoAnswer;
-        said = QStringLiteral("O servidor SMTP %1 não respondeu a tempo.\n").arg(server) + checkSettings;
+        failure = MailFailure::NoAnswer;
+        said = QStringLiteral("O servidor SMTP %1 não respondeu a tempo.\n") + checkSettings;
         break;
     case CURLE_LOGIN_DENIED:
     case CURLE_AUTH_ERROR:
-        r.failure = MailFailure::LoginRefused;
+        failure = MailFailure::LoginRefused;
         said = QStringLiteral("O servidor SMTP %1 recusou o usuário ou a senha.\n"
-                              "Confira o usuário SMTP e a senha SMTP nas configurações de e-mail e tente de novo.")
-                   .arg(server);
+                              "Confira o usuário SMTP e a senha SMTP nas configurações de e-mail e tente de novo.");
         break;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CACERT_BADFILE:
-        r.failure = MailFailure::SecureLink;
+        failure = MailFailure::SecureLink;
         said = QStringLiteral("A conexão segura com o servidor SMTP %1 falhou.\n"
-                              "Confira com o seu provedor de e-mails o servidor SMTP e a porta a usar.")
-                   .arg(server);
+                              "Confira com o seu provedor de e-mails o servidor SMTP e a porta a usar.");
         break;
     default:
         // curl tells a refused envelope by the command the server refused.
         if (says("RCPT")) {
-            r.failure = MailFailure::RecipientRefused;
+            failure = MailFailure::RecipientRefused;
             said = QStringLiteral("O servidor SMTP %1 recusou o destinatário.\n"
-                                  "Confira o e-mail do destinatário e tente de novo.")
-                       .arg(server);
+                                  "Confira o e-mail do destinatário e tente de novo.");
         } else if (says("MAIL")) {
-            r.failure = MailFailure::SenderRefused;
+            failure = MailFailure::SenderRefused;
             said = QStringLiteral("O servidor SMTP %1 recusou o remetente.\n"
                                   "Confira o e-mail do remetente nas configurações de e-mail: muitos servidores "
-                                  "só aceitam o endereço da própria conta.")
-                       .arg(server);
+                                  "só aceitam o endereço da própria conta.");
         } else if (code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING) {
             said = QStringLiteral("A conexão com o servidor SMTP %1 caiu durante o envio.\n"
-                                  "Confira a conexão com a internet e tente de novo.")
-                       .arg(server);
+                                  "Confira a conexão com a internet e tente de novo.");
         } else {
             said = QStringLiteral("O servidor SMTP %1 não aceitou a mensagem.\n"
-                                  "Tente de novo mais tarde; se continuar, fale com o seu provedor de e-mails.")
-                       .arg(server);
+                                  "Tente de novo mais tarde; se continuar, fale com o seu provedor de e-mails.");
         }
         break;
     }
-    r.reason = withTechnicalDetail(said, words);
+    MailResult r;
+    r.failure = failure;
+    r.reason = withTechnicalDetail(said.arg(server), words);
     return r;
 }
 

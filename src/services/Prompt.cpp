@@ -14,6 +14,13 @@ QString savedWords(const QString& success, const SavedRecord& saved, const QStri
                          .arg(codeName, saved.shownCodeTaken, stored, saved.code);
 }
 
+bool toldWhenEmpty(Prompt& prompt, const QString& text, const QString& message)
+{
+    if (!text.isEmpty()) return false;
+    prompt.message(message);
+    return true;
+}
+
 bool savedOrTold(Prompt& prompt, SaveOutcome outcome)
 {
     switch (outcome) {

@@ -38,6 +38,9 @@ public:
 // written). Answers whether the record was written.
 bool savedOrTold(Prompt& prompt, SaveOutcome outcome);
 
+// Whether text is empty, the message told when it is (a field not filled).
+bool toldWhenEmpty(Prompt& prompt, const QString& text, const QString& message);
+
 // The words after a save: the success words and, when the code the window
 // showed had been taken meanwhile, the code the record got. `stored` says
 // what was stored ("o aluno foi gravado"), `codeName` what its code is called.

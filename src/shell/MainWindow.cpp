@@ -31,6 +31,20 @@ QLabel* band(QWidget* parent, const QString& name, int top, int height, bool lin
     return l;
 }
 
+// A line of bold white text on the banner.
+QLabel* bannerText(QWidget* parent, const QString& name, int top, const QString& family, qreal points)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->move(tw(240), top);
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(true);
+    l->setFont(font);
+    l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    return l;
+}
+
 }  // namespace
 
 PictureMenu::PictureMenu(const DataFolder& folder, MenuPicture which, QWidget* parent)
@@ -85,23 +99,8 @@ MainWindow::MainWindow(Services& services, QWidget* parent) : QMainWindow(parent
     banner_ = band(canvas, QStringLiteral("Image66"), tw(-360), tw(2265), false);
     bottomBand_ = band(canvas, QStringLiteral("Image22"), tw(9840), tw(945), true);
 
-    gymName_ = new QLabel(canvas);
-    gymName_->setObjectName(QStringLiteral("nome"));
-    gymName_->move(tw(240), tw(240));
-    QFont nameFont(QStringLiteral("Tahoma"));
-    nameFont.setPointSizeF(14.25);
-    nameFont.setBold(true);
-    gymName_->setFont(nameFont);
-    gymName_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-
-    doc_ = new QLabel(canvas);
-    doc_->setObjectName(QStringLiteral("doc"));
-    doc_->move(tw(240), tw(720));
-    QFont docFont(QStringLiteral("Arial"));
-    docFont.setPointSizeF(11.25);
-    docFont.setBold(true);
-    doc_->setFont(docFont);
-    doc_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    gymName_ = bannerText(canvas, QStringLiteral("nome"), tw(240), QStringLiteral("Tahoma"), 14.25);
+    doc_ = bannerText(canvas, QStringLiteral("doc"), tw(720), QStringLiteral("Arial"), 11.25);
 
     // The focus box lies outside the visible area; its focus ends the hourglass.
     tel_ = new QLineEdit(canvas);

@@ -184,14 +184,10 @@ BackupWindow::BackupWindow(Services& services, QWidget* parent) : QWidget(parent
     redBold(filesCopied_, true);
 
     const QString tip = QStringLiteral("Clique aqui para iniciar o backup.");
-    auto* start = new QPushButton(QStringLiteral("Realiza BACKUP "), frame);
-    start->setObjectName(QStringLiteral("Command1"));
-    start->setGeometry(tw(2520), tw(1980), tw(1800), tw(495));
+    auto* start = pushButton(frame, QStringLiteral("Command1"), QStringLiteral("Realiza BACKUP "), twipsRect(2520, 1980, 1800, 495));
     start->setToolTip(tip);
     connect(start, &QPushButton::clicked, this, &BackupWindow::runBackup);
-    auto* back = new QPushButton(QStringLiteral("Volta"), frame);
-    back->setObjectName(QStringLiteral("Command2"));
-    back->setGeometry(tw(4440), tw(1980), tw(1080), tw(495));
+    auto* back = pushButton(frame, QStringLiteral("Command2"), QStringLiteral("Volta"), twipsRect(4440, 1980, 1080, 495));
     back->setToolTip(tip);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
 
@@ -256,14 +252,10 @@ MaintenanceWindow::MaintenanceWindow(Services& services, QWidget* parent) : QWid
     nextRepairBox_->setAlignment(Qt::AlignCenter);
     nextRepairBox_->setEnabled(false);
 
-    auto* repair = new QPushButton(QStringLiteral("&REPARAR"), this);
-    repair->setObjectName(QStringLiteral("Command1"));
-    repair->setGeometry(tw(5640), tw(1320), tw(2160), tw(555));
+    auto* repair = pushButton(this, QStringLiteral("Command1"), QStringLiteral("&REPARAR"), twipsRect(5640, 1320, 2160, 555));
     repair->setToolTip(QStringLiteral("Repara e Compacta."));
     connect(repair, &QPushButton::clicked, this, &MaintenanceWindow::repairAll);
-    auto* back = new QPushButton(QStringLiteral("&VOLTA"), this);
-    back->setObjectName(QStringLiteral("Command2"));
-    back->setGeometry(tw(5640), tw(2040), tw(2160), tw(555));
+    auto* back = pushButton(this, QStringLiteral("Command2"), QStringLiteral("&VOLTA"), twipsRect(5640, 2040, 2160, 555));
     back->setToolTip(QStringLiteral("Volta"));
     connect(back, &QPushButton::clicked, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, back, &QPushButton::click);

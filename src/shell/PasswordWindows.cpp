@@ -73,9 +73,7 @@ PasswordPrompt::PasswordPrompt(Services& services, QWidget* parent) : QWidget(pa
     password_->setObjectName(QStringLiteral("SENHA"));
     password_->setEchoMode(QLineEdit::Password);
     password_->setGeometry(tw(600), tw(720), tw(3000), tw(360));
-    auto* button = new QPushButton(QStringLiteral("ENTRAR >>"), this);
-    button->setObjectName(QStringLiteral("ENTRAR"));
-    button->setGeometry(tw(1800), tw(1320), tw(1800), tw(480));
+    auto* button = pushButton(this, QStringLiteral("ENTRAR"), QStringLiteral("ENTRAR >>"), twipsRect(1800, 1320, 1800, 480));
     connect(button, &QPushButton::clicked, this, &PasswordPrompt::enter);
     passwordField_ = hiddenBox(this, QStringLiteral("NN"));
     prepareWindow(this);
@@ -157,12 +155,8 @@ EntryPasswordWindow::EntryPasswordWindow(Services& services, QWidget* parent) : 
     passwordBox_->setEchoMode(QLineEdit::Password);
     passwordBox_->setMaxLength(16);
     passwordBox_->setGeometry(tw(1440), tw(900), tw(3400), tw(360));
-    auto* entra = new QPushButton(QStringLiteral("&ENTRA"), panel);
-    entra->setObjectName(QStringLiteral("ENTRA"));
-    entra->setGeometry(tw(1440), tw(1800), tw(1560), tw(480));
-    auto* cancelButton = new QPushButton(QStringLiteral("&CANCELA"), panel);
-    cancelButton->setObjectName(QStringLiteral("CANCELA"));
-    cancelButton->setGeometry(tw(3240), tw(1800), tw(1560), tw(480));
+    auto* entra = pushButton(panel, QStringLiteral("ENTRA"), QStringLiteral("&ENTRA"), twipsRect(1440, 1800, 1560, 480));
+    auto* cancelButton = pushButton(panel, QStringLiteral("CANCELA"), QStringLiteral("&CANCELA"), twipsRect(3240, 1800, 1560, 480));
     connect(entra, &QPushButton::clicked, this, &EntryPasswordWindow::enter);
     connect(cancelButton, &QPushButton::clicked, this, &EntryPasswordWindow::cancel);
     passwordField_ = hiddenBox(this, QStringLiteral("NN"));
@@ -213,9 +207,7 @@ PasswordEditor::PasswordEditor(Services& services, QWidget* parent) : QWidget(pa
     mainLabel->setGeometry(tw(120), tw(120), tw(7800), tw(280));
     mainBox_ = passwordBox(mainFrame, QStringLiteral("A1"), &PasswordRecord::main);
     mainBox_->setGeometry(tw(120), tw(440), tw(3000), tw(330));
-    auto* okButton = new QPushButton(QStringLiteral("OK"), mainFrame);
-    okButton->setObjectName(QStringLiteral("OK"));
-    okButton->setGeometry(tw(3240), tw(420), tw(900), tw(380));
+    auto* okButton = pushButton(mainFrame, QStringLiteral("OK"), QStringLiteral("OK"), twipsRect(3240, 420, 900, 380));
     connect(okButton, &QPushButton::clicked, this, &PasswordEditor::ok);
 
     auto* hint = new QLabel(QStringLiteral("CADASTRE AS SENHAS DE ACESSO ABAIXO E CLIQUE EM GRAVA:"), this);

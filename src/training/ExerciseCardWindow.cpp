@@ -64,13 +64,6 @@ void darkBlueText(QWidget* w)
     w->setPalette(p);
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 // A grid row of cells, each set whole.
 void addRow(FlexGrid* grid, const QStringList& cells)
 {
@@ -271,7 +264,7 @@ void ExerciseCardWindow::buildExercisePage(QWidget* page, int height)
     place(exerciseGrid_, 120, 840, 8400, gridHeight);
     proportionalWidths(exerciseGrid_, {50, 18, 14, 12}, 8400);
 
-    clearCatalogueButton_ = button(page, QStringLiteral("Command3"), QStringLiteral("APAGAR TODO CADASTRO DE SÉRIES"));
+    clearCatalogueButton_ = shell::pushButton(page, QStringLiteral("Command3"), QStringLiteral("APAGAR TODO CADASTRO DE SÉRIES"));
     place(clearCatalogueButton_, 120, 840 + gridHeight + 120, 3600, 390);
 
     onFocusLost(weightBox_, [this] { writeRow(); });
@@ -310,7 +303,7 @@ void ExerciseCardWindow::buildAssessmentPage(QWidget* page, int height)
         box->setGeometry(tw(120), lineTop(k), tw(4095), tw(315));
         measureNameBoxes_ << box;
     }
-    saveNamesButton_ = button(frame, QStringLiteral("Command4"), QStringLiteral("ALTERAR TIPOS"));
+    saveNamesButton_ = shell::pushButton(frame, QStringLiteral("Command4"), QStringLiteral("ALTERAR TIPOS"));
     saveNamesButton_->setFont(plain);
     place(saveNamesButton_, 120, firstTop + kMeasureNameCount * step + 90, 1800, 390);
 
@@ -354,7 +347,7 @@ void ExerciseCardWindow::buildAssessmentPage(QWidget* page, int height)
     notesBox_->setFont(plain);
     notesBox_->setTabChangesFocus(true);
     place(notesBox_, 90, 270, 6060, notesHeight - 360);
-    printAssessmentButton_ = button(page, QStringLiteral("Command5"), QStringLiteral("IMPRIMIR"));
+    printAssessmentButton_ = shell::pushButton(page, QStringLiteral("Command5"), QStringLiteral("IMPRIMIR"));
     place(printAssessmentButton_, 6600, notesTop + 180, 1800, 420);
 
     connect(saveNamesButton_, &QPushButton::clicked, this, &ExerciseCardWindow::saveMeasureNames);
@@ -374,10 +367,8 @@ void ExerciseCardWindow::buildFollowUpPage(QWidget* page, int height)
     place(lineWhatBox_, 1455, 360, 2775, 345);
     lineValueBox_ = textBox(page, QStringLiteral("DD3"));
     place(lineValueBox_, 4350, 360, 2175, 345);
-    addLineButton_ = button(page, QStringLiteral("Command1"), QStringLiteral("< Lança"));
-    QPalette yellow = addLineButton_->palette();
-    yellow.setColor(QPalette::Button, kFocusColor);
-    addLineButton_->setPalette(yellow);
+    addLineButton_ = shell::pushButton(page, QStringLiteral("Command1"), QStringLiteral("< Lança"));
+    paintInFocusColour(addLineButton_);
     place(addLineButton_, 6645, 345, 1000, 375);
 
     followUpGrid_ = new FlexGrid(page);
@@ -520,26 +511,18 @@ void ExerciseCardWindow::lookUpMember()
 
 void ExerciseCardWindow::save()
 {
-    if (memberNameBox_->currentText().isEmpty()) {
-        services_.prompt->message(QStringLiteral("Selecione o aluno antes."));
+    const QString noNumber = QStringLiteral("Selecione o aluno antes (número).");
+    if (toldWhenEmpty(*services_.prompt, memberNameBox_->currentText(), QStringLiteral("Selecione o aluno antes."))
+        || toldWhenEmpty(*services_.prompt, memberCodeBox_->text(), noNumber))
         return;
-    }
-    if (memberCodeBox_->text().isEmpty()) {
-        services_.prompt->message(QStringLiteral("Selecione o aluno antes (número)."));
-        return;
-    }
     // A name changed without leaving its box (a save from the menu) must not
     // give the card on screen to another member's number.
     std::optional<QString> code;
     if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.memberCode(memberNameBox_->currentText()); })) return;
-    if (code != memberCodeBox_->text()) {
-        services_.prompt->message(QStringLiteral("Selecione o aluno antes (número)."));
-        return;
-    }
-    // The rows read for this member (none after a failed look-up): the save
-    // writes over nothing it did not read.
-    if (!loaded_.card.isLoaded() || loaded_.card.key() != *code) {
-        services_.prompt->message(QStringLiteral("Selecione o aluno antes (número)."));
+    // Nor may it write over rows other than those read for this member (none
+    // after a failed look-up).
+    if (code != memberCodeBox_->text() || !loaded_.card.isLoaded() || loaded_.card.key() != *code) {
+        services_.prompt->message(noNumber);
         return;
     }
     dateRule(cardDateBox_);
@@ -697,14 +680,9 @@ void ExerciseCardWindow::saveMeasureNames()
 
 void ExerciseCardWindow::addFollowUp()
 {
-    if (lineWhatBox_->text().isEmpty()) {
-        services_.prompt->message(QStringLiteral("Digite o tipo."));
+    if (toldWhenEmpty(*services_.prompt, lineWhatBox_->text(), QStringLiteral("Digite o tipo."))
+        || toldWhenEmpty(*services_.prompt, lineValueBox_->text(), QStringLiteral("Digite a medida.")))
         return;
-    }
-    if (lineValueBox_->text().isEmpty()) {
-        services_.prompt->message(QStringLiteral("Digite a medida."));
-        return;
-    }
     lines_.append({dateRule(lineDateBox_), lineWhatBox_->text(), lineValueBox_->text()});
     addRow(followUpGrid_, cellsOf(lines_.last()));
     lineWhatBox_->clear();

@@ -1,6 +1,8 @@
 #include "widgets/Cale.h"
 
 #include "widgets/EntryFields.h"
+#include "widgets/MaskEdBox.h"
+#include "base/Dates.h"
 #include "base/Twips.h"
 #include "services/Services.h"
 
@@ -278,6 +280,14 @@ bool Cale::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void pickDateInto(Services& services, QWidget* parent, MaskEdBox* box, QDate day, const QString& title)
+{
+    Cale cale(services, parent);
+    if (!cale.GetDate(day, title, box)) return;
+    box->setValue(dates::show(day));
+    box->setFocus();
 }
 
 }  // namespace kv

@@ -10,6 +10,7 @@ class QLabel;
 
 namespace kv {
 
+class MaskEdBox;
 struct Services;
 
 // The month calendar that a window opens under one of its date fields
@@ -85,5 +86,9 @@ private:
     int cellWidth_ = 0;
     int cellHeight_ = 0;
 };
+
+// The calendar, opened over parent under a date box, from day: an accepted
+// date is shown in the box ("dd/mm/yyyy"), which then takes the focus.
+void pickDateInto(Services& services, QWidget* parent, MaskEdBox* box, QDate day, const QString& title);
 
 }  // namespace kv

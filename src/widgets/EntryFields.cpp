@@ -401,6 +401,13 @@ void centreOnScreen(QWidget* window)
     onFirstShow(window, QStringLiteral("kvCentreOnShow"), [window] { centreOnScreen(window); });
 }
 
+void paintInFocusColour(QWidget* button)
+{
+    QPalette yellow = button->palette();
+    yellow.setColor(QPalette::Button, kFocusColor);
+    button->setPalette(yellow);
+}
+
 void enterActsAsTab(QWidget* field, bool on)
 {
     EntryField::of(field)->enterAsTab = on;

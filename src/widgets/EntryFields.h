@@ -23,6 +23,9 @@ inline const QColor kFocusColor = vbColor(0x00C0FFFF);  // light yellow: the fie
 inline const QColor kFieldColor = vbColor(0x00FFFFFF);  // white: every other field
 inline const QColor kStripeColor = vbColor(0x00FFFF00); // cyan: every second row of a list
 
+// The button in the focus colour, as the button that launches a typed line.
+void paintInFocusColour(QWidget* button);
+
 // Where a window goes in the middle of the screen: (left, top), in the units
 // of the sizes given; halves are kept, and a window larger than the screen
 // gets a negative left or top.

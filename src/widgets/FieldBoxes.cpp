@@ -64,11 +64,7 @@ QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entr
     box->setObjectName(name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    if (!entries.isEmpty()) {
-        box->addItems(entries);
-        box->setCurrentIndex(-1);
-        box->setEditText(QString());
-    }
+    if (!entries.isEmpty()) listWithNoneChosen(box, entries);
     if (typing == ListTyping::Completes) completeAsTyped(box);
     return box;
 }
@@ -80,6 +76,22 @@ void pagedListBox(QComboBox* box, Prompt& prompt, std::function<QStringList(cons
         runShowingDataErrors(prompt, [&] { entries = read(typed); });
         return entries;
     });
+}
+
+void lookUpOnChoice(QComboBox* box, std::function<void()> lookUp)
+{
+    QObject::connect(box, &QComboBox::activated, box, [box, lookUp](int index) {
+        box->setEditText(box->itemText(index));
+        lookUp();
+    });
+    onFocusLost(box, std::move(lookUp));
+}
+
+void listWithNoneChosen(QComboBox* box, const QStringList& entries)
+{
+    box->addItems(entries);
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
 }
 
 void relist(QComboBox* box, const QStringList& entries)

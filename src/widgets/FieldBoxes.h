@@ -67,6 +67,13 @@ Box* placedAt(Box* box, const QRect& geometry)
 // and the key is then typed as usual.
 void pagedListBox(QComboBox* box, Prompt& prompt, std::function<QStringList(const QString& text)> read);
 
+// lookUp runs when an entry is chosen from the box's list (the box showing
+// the entry first) and when the box loses the focus.
+void lookUpOnChoice(QComboBox* box, std::function<void()> lookUp);
+
+// The box lists the entries after its own, none chosen and nothing typed.
+void listWithNoneChosen(QComboBox* box, const QStringList& entries);
+
 // The box lists the entries instead of its own, the text in it kept; no
 // handler of the box runs.
 void relist(QComboBox* box, const QStringList& entries);

@@ -102,14 +102,7 @@ public:
         beginResetModel();
         rows.clear();
         paging = true;
-        paged.reset(std::move(source), LazyRows::pageSize());
-        // A listing that ends early is cut once the view is done asking; a
-        // listing opened since is not cut for it.
-        const quint64 current = ++listing;
-        paged.ended = [this, current](int end) {
-            QMetaObject::invokeMethod(
-                this, [this, current, end] { if (current == listing) cut(end); }, Qt::QueuedConnection);
-        };
+        paged.start(std::move(source), LazyRows::pageSize(), this, [this](int end) { cut(end); });
         endResetModel();
         (void)paged.row(0);
     }
@@ -125,7 +118,6 @@ public:
     void settle(int keep)
     {
         if (!paging) return;
-        ++listing;
         std::vector<GridRow> own;
         keep = qMin(keep, paged.count());
         own.reserve(size_t(qMax(0, keep)));
@@ -212,7 +204,6 @@ public:
     // A listing read by position, page by page, instead of rows.
     bool paging = false;
     mutable PagedRows paged;
-    quint64 listing = 0;
     CellColours unkept;
 
     using QAbstractTableModel::beginInsertColumns;

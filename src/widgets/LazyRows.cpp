@@ -34,6 +34,16 @@ void PagedRows::reset(RowSource source, int pageRows)
     readable_ = count_;
     pageRows_ = qMax(1, pageRows);
     pages_.clear();
+    ++listing_;
+}
+
+void PagedRows::start(RowSource source, int pageRows, QObject* context, std::function<void(int end)> cutAt)
+{
+    reset(std::move(source), pageRows);
+    ended = [this, context, listing = listing_, cutAt = std::move(cutAt)](int end) {
+        QMetaObject::invokeMethod(
+            context, [this, listing, end, cutAt] { if (listing == listing_) cutAt(end); }, Qt::QueuedConnection);
+    };
 }
 
 PagedRows::Page* PagedRows::held(int i, int* at)
@@ -174,14 +184,7 @@ void LazyRows::setHeader(const QStringList& captions)
 void LazyRows::setSource(RowSource source)
 {
     beginResetModel();
-    rows_.reset(std::move(source), pageSize());
-    // A listing that ends early is cut once the view is done asking; a
-    // listing opened since is not cut for it.
-    const quint64 listing = ++listing_;
-    rows_.ended = [this, listing](int end) {
-        QMetaObject::invokeMethod(
-            this, [this, listing, end] { if (listing == listing_) cutAt(end); }, Qt::QueuedConnection);
-    };
+    rows_.start(std::move(source), pageSize(), this, [this](int end) { cutAt(end); });
     endResetModel();
     (void)rows_.row(0);
 }
@@ -189,7 +192,6 @@ void LazyRows::setSource(RowSource source)
 void LazyRows::clear()
 {
     beginResetModel();
-    ++listing_;
     rows_.clear();
     endResetModel();
 }

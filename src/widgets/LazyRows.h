@@ -35,6 +35,10 @@ class PagedRows {
 public:
     // Holds no rows; reads nothing yet.
     void reset(RowSource source, int pageRows);
+    // The same, and a listing that turns out to end early is cut through
+    // cutAt once the view is done asking (queued on context); not when the
+    // rows were reset since.
+    void start(RowSource source, int pageRows, QObject* context, std::function<void(int end)> cutAt);
     void clear() { reset({}, 1); }
     int count() const { return count_; }
     // The row's cells, read with its page when not held; null when it
@@ -70,6 +74,7 @@ private:
     int readable_ = 0;
     quint64 uses_ = 0;
     std::map<int, Page> pages_;  // by their first row
+    quint64 listing_ = 0;        // how many times the rows were reset
 };
 
 // The rows of a listing for a view, read as they are shown (PagedRows).
@@ -121,7 +126,6 @@ private:
 
     QStringList header_;
     mutable PagedRows rows_;
-    quint64 listing_ = 0;
     std::function<bool(int)> editable_;
 };
 

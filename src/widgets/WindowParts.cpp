@@ -41,6 +41,14 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& geometry)
     return l;
 }
 
+QPushButton* pushButton(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    if (!geometry.isNull()) b->setGeometry(geometry);
+    return b;
+}
+
 QLabel* totalLabel(QWidget* parent, const QString& name, const QString& text)
 {
     auto* l = new QLabel(text, parent);
@@ -74,6 +82,32 @@ QList<QToolButton*> browsingButtons(QWidget* parent, const QStringList& names, i
     return out;
 }
 
+void paintWindowGrey(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void greyWindow(QWidget* w, const QString& caption)
+{
+    w->setWindowTitle(caption);
+    w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    paintWindowGrey(w);
+}
+
+QMenuBar* menuBarOnTop(QWidget* w, std::initializer_list<const char*> captions, int widthTwips, int heightTwips)
+{
+    auto* bar = new QMenuBar(w);
+    for (const char* caption : captions) bar->addAction(QString::fromUtf8(caption));
+    const int top = bar->sizeHint().height();
+    // The title bar and borders are 400 twips of the size.
+    w->setFixedSize(tw(widthTwips), tw(heightTwips - 400) + top);
+    bar->setGeometry(0, 0, w->width(), top);
+    return bar;
+}
+
 void greyFixedWindow(QWidget* w, const QString& caption, int widthTwips, int heightTwips, bool closeBox)
 {
     // Title bar and borders, which the sizes of the windows include.
@@ -83,10 +117,7 @@ void greyFixedWindow(QWidget* w, const QString& caption, int widthTwips, int hei
     if (closeBox) flags |= Qt::WindowCloseButtonHint;
     w->setWindowFlags(flags);
     w->setFixedSize(tw(widthTwips), tw(heightTwips) - frameHeight);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
+    paintWindowGrey(w);
 }
 
 int addSaveAndBack(QWidget* window, const QString& saveCaption, const QString& saveTip, std::function<void()> save)
@@ -109,9 +140,11 @@ int addSaveAndBack(QWidget* window, const QString& saveCaption, const QString& s
     return top;
 }
 
-QList<QToolButton*> addMenuCommands(QWidget* parent, QMenuBar* menu, QBoxLayout* toolbar,
-                                    const QList<MenuCommand>& commands, int size)
+QList<QToolButton*> addMenuCommands(QWidget* parent, QBoxLayout* layout, const QList<MenuCommand>& commands, int size)
 {
+    auto* menu = new QMenuBar(parent);
+    layout->setMenuBar(menu);
+    auto* toolbar = new QHBoxLayout;
     QList<QToolButton*> buttons;
     for (const MenuCommand& c : commands) {
         auto* b = pictureButton(parent, c.button, c.picture, QString(), QRect(0, 0, size, size));
@@ -124,6 +157,8 @@ QList<QToolButton*> addMenuCommands(QWidget* parent, QMenuBar* menu, QBoxLayout*
         toolbar->addWidget(b);
         buttons << b;
     }
+    toolbar->addStretch(1);
+    layout->addLayout(toolbar);
     return buttons;
 }
 

@@ -6,11 +6,13 @@
 #include <QStringList>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class QIcon;
 class QBoxLayout;
 class QLabel;
 class QMenuBar;
+class QPushButton;
 class QToolButton;
 class QWidget;
 
@@ -26,6 +28,8 @@ QToolButton* pictureButton(QWidget* parent, const QString& name, ButtonPicture p
 QToolButton* commandButton(QWidget* parent, const QString& name, const QString& tip, const QIcon& icon, int size);
 
 QLabel* label(QWidget* parent, const QString& text, const QRect& geometry);
+// A push button by its name, at geometry unless that is null (a laid-out button).
+QPushButton* pushButton(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry = {});
 
 // A total of a window: bold red text on white, right-aligned, framed.
 QLabel* totalLabel(QWidget* parent, const QString& name, const QString& text);
@@ -36,6 +40,17 @@ QLabel* totalLabel(QWidget* parent, const QString& name, const QString& text);
 QList<QToolButton*> browsingButtons(QWidget* parent, const QStringList& names, int size,
                                     const std::function<void(int)>& step);
 
+
+// The window's background light grey.
+void paintWindowGrey(QWidget* w);
+
+// A light grey window with a title bar and a close box only.
+void greyWindow(QWidget* w, const QString& caption);
+
+// A menu bar of the captions (UTF-8) across the top of the window, which
+// takes a fixed size (twips, title bar included) with its controls below the
+// bar.
+QMenuBar* menuBarOnTop(QWidget* w, std::initializer_list<const char*> captions, int widthTwips, int heightTwips);
 
 // A light grey window of fixed size (sizes in twips, title bar included).
 void greyFixedWindow(QWidget* w, const QString& caption, int widthTwips, int heightTwips, bool closeBox = true);
@@ -55,10 +70,10 @@ struct MenuCommand {
     std::function<void()> run;
 };
 
-// Adds the commands in order to the menu bar and, as square picture buttons
-// that take the focus on a click (so the field left does its work first), to
-// the toolbar row; answers the buttons.
-QList<QToolButton*> addMenuCommands(QWidget* parent, QMenuBar* menu, QBoxLayout* toolbar,
-                                    const QList<MenuCommand>& commands, int size);
+// Gives the window's layout a menu bar and, at its top, a toolbar row, and
+// adds the commands in order to both: to the row as square picture buttons
+// that take the focus on a click (so the field left does its work first).
+// Answers the buttons.
+QList<QToolButton*> addMenuCommands(QWidget* parent, QBoxLayout* layout, const QList<MenuCommand>& commands, int size);
 
 }  // namespace kv::shell
