@@ -1,5 +1,6 @@
 #pragma once
 #include "data/DataFolder.h"
+#include "registers/StaffNames.h"
 #include "services/Printing.h"
 
 #include <QDate>
@@ -25,8 +26,6 @@ QDate feeReportEnd(FeeReport report, const QDate& last, const QDate& today);
 // Formula slot 1 carries the period for the report's subtitle.
 ReportRequest feeReportRequest(FeeReport report, const QDate& first, const QDate& last, const QString& teacher);
 
-// The name of every staff member, in name order, empty and repeated names
-// included. Throws DbError.
-QStringList staffNames(const DataFolder& folder);
+using registers::staffNames;
 
 }  // namespace kv
