@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <initializer_list>
 #include <optional>
@@ -34,14 +33,6 @@ QString columnOf(std::span<const FieldColumn<R>> map, const typename FieldColumn
         if (c.field == field) return QString::fromLatin1(c.name);
     Q_ASSERT_X(false, "columnOf", "a field without a column");
     return {};
-}
-
-template <class R>
-QStringList fieldColumnNames(std::span<const FieldColumn<R>> map)
-{
-    QStringList out;
-    for (const FieldColumn<R>& c : map) out << QString::fromLatin1(c.name);
-    return out;
 }
 
 // The field's value as the data layer writes it.

@@ -318,22 +318,22 @@ void ReceiptWindow::load()
     payerBox_->setFocus();
 }
 
+QList<std::pair<QWidget*, QString Receipt::*>> ReceiptWindow::textFields() const
+{
+    return {{hiddenTeacherBox_, &Receipt::hiddenTeacher}, {payerBox_, &Receipt::payer},
+            {identityDocumentBox_, &Receipt::identityDocument}, {refersToBox_, &Receipt::refersTo},
+            {modalityBox_, &Receipt::modality}, {classGroupBox_, &Receipt::classGroup},
+            {bankAndChequeBox_, &Receipt::bankAndCheque}, {dueDayBox_, &Receipt::dueDay},
+            {referenceMonthBox_, &Receipt::referenceMonth}, {receivedByBox_, &Receipt::receivedBy}};
+}
+
 Receipt ReceiptWindow::current() const
 {
     Receipt r;
     r.number = receiptNumber_->text();
-    r.hiddenTeacher = hiddenTeacherBox_->text();
-    r.payer = payerBox_->currentText();
-    r.identityDocument = identityDocumentBox_->value();
-    r.refersTo = refersToBox_->currentText();
-    r.modality = modalityBox_->currentText();
-    r.classGroup = classGroupBox_->text();
+    for (const auto& [box, field] : textFields()) r.*field = textOf(box);
     r.receivedOn = receivedDayOf(receivedOnBox_->text());
     r.amount = receivedAmountOf(receivedAmountBox_->value());
-    r.bankAndCheque = bankAndChequeBox_->text();
-    r.dueDay = dueDayBox_->text();
-    r.referenceMonth = referenceMonthBox_->currentText();
-    r.receivedBy = receivedByBox_->currentText();
     r.paymentForm = paymentFormBox_->currentText();
     r.pickedEntry = controle_->text();
     r.teacher = teacher_->text();
@@ -345,18 +345,9 @@ Receipt ReceiptWindow::current() const
 // The receipt's texts into the tab (the look-up by number and the save).
 void ReceiptWindow::show(const Receipt& r)
 {
-    hiddenTeacherBox_->setText(r.hiddenTeacher);
-    payerBox_->setEditText(r.payer);
-    identityDocumentBox_->setValue(r.identityDocument);
-    refersToBox_->setEditText(r.refersTo);
-    modalityBox_->setEditText(r.modality);
-    classGroupBox_->setText(r.classGroup);
+    for (const auto& [box, field] : textFields()) setTextOf(box, r.*field);
     receivedOnBox_->setValue(dates::show(r.receivedOn));
     receivedAmountBox_->setValue(r.shownAmount());
-    bankAndChequeBox_->setText(r.bankAndCheque);
-    dueDayBox_->setText(r.dueDay);
-    referenceMonthBox_->setEditText(r.referenceMonth);
-    receivedByBox_->setEditText(r.receivedBy);
     for (int i = 0; i < 5; ++i) gymBoxes_[i]->setText(r.gym[i]);
 }
 

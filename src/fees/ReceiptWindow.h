@@ -2,7 +2,10 @@
 #include "fees/Receipts.h"
 #include "services/Services.h"
 
+#include <QList>
 #include <QWidget>
+
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -46,6 +49,8 @@ private:
     void buildMenus();
     void load();
     void show(const Receipt& r);
+    // The boxes that hold a text of the receipt as it is.
+    QList<std::pair<QWidget*, QString Receipt::*>> textFields() const;
     void dateRule(MaskEdBox* box);
 
     Services& services_;

@@ -22,31 +22,30 @@ using Column = ColumnOf<Receipt>;
 // columns: the receipts file: the one map of a receipt's fields, and the
 // statements that name its columns. R6 is a date column, the rest text.
 const QString kTable = QStringLiteral("RECI");
+// One of the gym's lines, as the receipt keeps them.
+template <int line>
+constexpr Column gymLine(const char* name)
+{
+    return {name, [](const Receipt& r) { return r.gym[line]; }, [](Receipt& r, const QString& t) { r.gym[line] = t; }};
+}
+QString dayText(const Receipt& r) { return dates::show(r.receivedOn); }
+void readDay(Receipt& r, const QString& t) { r.receivedOn = dates::parse(t).value_or(QDate()); }
+QString amountText(const Receipt& r) { return r.shownAmount(); }
+void readAmount(Receipt& r, const QString& t)
+{
+    const std::optional<Money> amount = Money::parse(t.trimmed());
+    r.amount = amount.value_or(Money());
+    r.amountAsStored = amount ? std::nullopt : std::optional<QString>(t);
+}
 const Column kReceiptColumns[] = {
-    {"CODIGO", [](const Receipt& r) { return r.number; }, [](Receipt& r, const QString& t) { r.number = t; }},
-    {"S2", [](const Receipt& r) { return r.hiddenTeacher; }, [](Receipt& r, const QString& t) { r.hiddenTeacher = t; }},
-    {"R1", [](const Receipt& r) { return r.payer; }, [](Receipt& r, const QString& t) { r.payer = t; }},
-    {"R2", [](const Receipt& r) { return r.identityDocument; }, [](Receipt& r, const QString& t) { r.identityDocument = t; }},
-    {"R3", [](const Receipt& r) { return r.refersTo; }, [](Receipt& r, const QString& t) { r.refersTo = t; }},
-    {"R4", [](const Receipt& r) { return r.modality; }, [](Receipt& r, const QString& t) { r.modality = t; }},
-    {"R5", [](const Receipt& r) { return r.classGroup; }, [](Receipt& r, const QString& t) { r.classGroup = t; }},
-    {"R6", [](const Receipt& r) { return dates::show(r.receivedOn); },
-     [](Receipt& r, const QString& t) { r.receivedOn = dates::parse(t).value_or(QDate()); }},
-    {"R7", [](const Receipt& r) { return r.shownAmount(); },
-     [](Receipt& r, const QString& t) {
-         const std::optional<Money> amount = Money::parse(t.trimmed());
-         r.amount = amount.value_or(Money());
-         r.amountAsStored = amount ? std::nullopt : std::optional<QString>(t);
-     }},
-    {"R8", [](const Receipt& r) { return r.bankAndCheque; }, [](Receipt& r, const QString& t) { r.bankAndCheque = t; }},
-    {"R10", [](const Receipt& r) { return r.dueDay; }, [](Receipt& r, const QString& t) { r.dueDay = t; }},
-    {"R11", [](const Receipt& r) { return r.referenceMonth; }, [](Receipt& r, const QString& t) { r.referenceMonth = t; }},
-    {"R12", [](const Receipt& r) { return r.receivedBy; }, [](Receipt& r, const QString& t) { r.receivedBy = t; }},
-    {"N1", [](const Receipt& r) { return r.gym[0]; }, [](Receipt& r, const QString& t) { r.gym[0] = t; }},
-    {"N2", [](const Receipt& r) { return r.gym[1]; }, [](Receipt& r, const QString& t) { r.gym[1] = t; }},
-    {"N3", [](const Receipt& r) { return r.gym[2]; }, [](Receipt& r, const QString& t) { r.gym[2] = t; }},
-    {"N4", [](const Receipt& r) { return r.gym[3]; }, [](Receipt& r, const QString& t) { r.gym[3] = t; }},
-    {"N5", [](const Receipt& r) { return r.gym[4]; }, [](Receipt& r, const QString& t) { r.gym[4] = t; }},
+    textColumn<&Receipt::number>("CODIGO"), textColumn<&Receipt::hiddenTeacher>("S2"),
+    textColumn<&Receipt::payer>("R1"), textColumn<&Receipt::identityDocument>("R2"),
+    textColumn<&Receipt::refersTo>("R3"), textColumn<&Receipt::modality>("R4"),
+    textColumn<&Receipt::classGroup>("R5"), {"R6", dayText, readDay},
+    {"R7", amountText, readAmount}, textColumn<&Receipt::bankAndCheque>("R8"),
+    textColumn<&Receipt::dueDay>("R10"), textColumn<&Receipt::referenceMonth>("R11"),
+    textColumn<&Receipt::receivedBy>("R12"), gymLine<0>("N1"),
+    gymLine<1>("N2"), gymLine<2>("N3"), gymLine<3>("N4"), gymLine<4>("N5"),
 };
 const QString kNumber = QStringLiteral("CODIGO");
 const QString kReceivedOn = QStringLiteral("R6");

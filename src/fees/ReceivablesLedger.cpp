@@ -18,11 +18,10 @@ using Entry = ReceivablesLedger::Entry;
 // against these texts as they stand: change one only with its benchmark.
 const QString kTable = QStringLiteral("CADA");
 const FieldColumn<Entry> kEntryColumns[] = {
-    {"CONTROLE", &Entry::controlNumber}, {"CODIGO", &Entry::code},     {"A1", &Entry::due},
-    {"A2", &Entry::dueKey},              {"A3", &Entry::reference},    {"A4", &Entry::state},
-    {"A5", &Entry::amount},              {"A6", &Entry::purpose},      {"NOME", &Entry::memberName},
-    {"DP", &Entry::paidOn},              {"A100", &Entry::teacher},    {"A10", &Entry::spare},
-    {"A11", &Entry::modality},           {"A13", &Entry::mark},
+    {"CONTROLE", &Entry::controlNumber}, {"CODIGO", &Entry::code}, {"A1", &Entry::due}, {"A2", &Entry::dueKey},
+    {"A3", &Entry::reference}, {"A4", &Entry::state}, {"A5", &Entry::amount}, {"A6", &Entry::purpose},
+    {"NOME", &Entry::memberName}, {"DP", &Entry::paidOn}, {"A100", &Entry::teacher}, {"A10", &Entry::spare},
+    {"A11", &Entry::modality}, {"A13", &Entry::mark},
 };
 const QString kCodeTaken = QStringLiteral("SELECT 1 FROM %1 WHERE CODIGO = ? LIMIT 1");
 const QString kFeeStands = QStringLiteral("SELECT 1 FROM %1 WHERE A2 = ? AND NOME = ? AND A6 = ? LIMIT 1");
