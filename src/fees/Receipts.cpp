@@ -53,10 +53,8 @@ const QString kByNumber = QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? ORDE
 const QString kDeleteNumber = QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?");
 const QString kReceivedBetween = QStringLiteral("R6 BETWEEN ? AND ?");
 // The boxes a refusal sends the operator back to, named as their columns.
-const QString kPayerBox = QStringLiteral("r1");
-const QString kRefersToBox = QStringLiteral("R3");
-const QString kReceivedOnBox = QStringLiteral("R6");
-const QString kAmountBox = QStringLiteral("R7");
+enum Box { PayerBox, RefersToBox, ReceivedOnBox, AmountBox };
+const QString kBoxNames[] = {QStringLiteral("r1"), QStringLiteral("R3"), QStringLiteral("R6"), QStringLiteral("R7")};
 // The cash book's columns that only the desk's credit fills.
 Fields deskCreditColumns(const Receipt& r)
 {
@@ -155,13 +153,13 @@ ReceiptSaveOutcome ReceiptSave::saveReceipt(Receipt& receipt, const std::functio
 {
     using Kind = ReceiptSaveOutcome::Kind;
     if (receipt.payer.trimmed().isEmpty())
-        return refuse(QStringLiteral("O campo [Recebemos de], não pode ficar em branco."), kPayerBox);
+        return refuse(QStringLiteral("O campo [Recebemos de], não pode ficar em branco."), kBoxNames[PayerBox]);
     if (receipt.refersTo.trimmed().isEmpty())
-        return refuse(QStringLiteral("O campo [Referente], não pode ficar em branco."), kRefersToBox);
+        return refuse(QStringLiteral("O campo [Referente], não pode ficar em branco."), kBoxNames[RefersToBox]);
     if (!receipt.receivedOn.isValid())
-        return refuse(QStringLiteral("O campo [Referência], não pode ficar sem valor."), kReceivedOnBox);
-    if (!receipt.amount.withinLimit()) return refuse(Money::tooLargeMessage(), kAmountBox);
-    if (receipt.amount.isZero()) return refuse(QStringLiteral("O campo [Valor], não pode ficar sem valor."), kAmountBox);
+        return refuse(QStringLiteral("O campo [Referência], não pode ficar sem valor."), kBoxNames[ReceivedOnBox]);
+    if (!receipt.amount.withinLimit()) return refuse(Money::tooLargeMessage(), kBoxNames[AmountBox]);
+    if (receipt.amount.isZero()) return refuse(QStringLiteral("O campo [Valor], não pode ficar sem valor."), kBoxNames[AmountBox]);
     const QDate received = receipt.receivedOn;
     const Money amount = receipt.amount;
 

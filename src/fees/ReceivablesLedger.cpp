@@ -28,15 +28,20 @@ const QString kFeeStands = QStringLiteral("SELECT 1 FROM %1 WHERE A2 = ? AND NOM
 const QString kFeesStandingUnder = QStringLiteral("SELECT A2, NOME, A6 FROM %1 WHERE A2 IN (%2) AND NOME IS NOT NULL "
                                                   "AND A6 IS NOT NULL");
 const QString kSettle = QStringLiteral("UPDATE %1 SET A4 = ?, DP = ?, A100 = ? WHERE CONTROLE = ? AND A4 = ?");
-const QString kByControlNumber = QStringLiteral("CONTROLE = ?");
-const QString kByCode = QStringLiteral("CODIGO = ?");
-const QString kOfMember = QStringLiteral("NOME = ?");
-const QString kOpenOfMember = QStringLiteral("NOME = ? AND A4 = ?");
-const QString kOpenDueBetween = QStringLiteral("A1 BETWEEN ? AND ? AND A4 = ?");
-const QString kInStoredOrder = QStringLiteral("CONTROLE");
-const QString kInCodeOrder = QStringLiteral("CODIGO, CONTROLE");
-const QString kInDueOrder = QStringLiteral("A1, CONTROLE");
-const QString kInNameOrder = QStringLiteral("NOME, A1, CONTROLE");
+// The reads of whole entries: which rows, and in what order.
+const struct {
+    QString byControlNumber = QStringLiteral("CONTROLE = ?");
+    QString byCode = QStringLiteral("CODIGO = ?");
+    QString ofMember = QStringLiteral("NOME = ?");
+    QString openOfMember = QStringLiteral("NOME = ? AND A4 = ?");
+    QString openDueBetween = QStringLiteral("A1 BETWEEN ? AND ? AND A4 = ?");
+} kWhere;
+const struct {
+    QString stored = QStringLiteral("CONTROLE");
+    QString code = QStringLiteral("CODIGO, CONTROLE");
+    QString due = QStringLiteral("A1, CONTROLE");
+    QString name = QStringLiteral("NOME, A1, CONTROLE");
+} kOrder;
 const QString kOpenForBlocking = QStringLiteral("SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE rowid IN "
                                                 "(SELECT rowid FROM CADA WHERE A4 = ? AND A1 BETWEEN ? AND ?) "
                                                 "ORDER BY NOME, A1, CONTROLE");
@@ -313,14 +318,14 @@ QList<ReceivablesLedger::Entry> ReceivablesLedger::list(const QString& where, co
 
 std::optional<ReceivablesLedger::Entry> ReceivablesLedger::byControlNumber(qint64 controle) const
 {
-    const QList<Entry> found = list(kByControlNumber, kInStoredOrder, {controle});
+    const QList<Entry> found = list(kWhere.byControlNumber, kOrder.stored, {controle});
     if (found.isEmpty()) return std::nullopt;
     return found.first();
 }
 
 std::optional<ReceivablesLedger::Entry> ReceivablesLedger::byCode(const QString& code) const
 {
-    const QList<Entry> found = list(kByCode, kInStoredOrder, {code});
+    const QList<Entry> found = list(kWhere.byCode, kOrder.stored, {code});
     if (found.isEmpty()) return std::nullopt;
     return found.first();
 }
@@ -328,13 +333,13 @@ std::optional<ReceivablesLedger::Entry> ReceivablesLedger::byCode(const QString&
 QList<ReceivablesLedger::Entry> ReceivablesLedger::rowsOf(const QString& name, bool openOnly) const
 {
     if (openOnly)
-        return list(kOpenOfMember, kInCodeOrder, {name, open()});
-    return list(kOfMember, kInCodeOrder, {name});
+        return list(kWhere.openOfMember, kOrder.code, {name, open()});
+    return list(kWhere.ofMember, kOrder.code, {name});
 }
 
 QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetween(const QDate& first, const QDate& last, Order order) const
 {
-    return list(kOpenDueBetween, order == Order::ByDue ? kInDueOrder : kInNameOrder, {first, last, open()});
+    return list(kWhere.openDueBetween, order == Order::ByDue ? kOrder.due : kOrder.name, {first, last, open()});
 }
 
 QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetweenForBlocking(const QDate& first, const QDate& last) const
@@ -521,7 +526,7 @@ Selection selectionOf(const ReceivableSearch& s)
         if (s.member.isEmpty()) {
             where << kWithoutName;
         } else {
-            where << kOfMember << caseExact(kName) + QStringLiteral(" = ?");
+            where << kWhere.ofMember << caseExact(kName) + QStringLiteral(" = ?");
             out.params << s.member << s.member;
         }
     }
