@@ -1,5 +1,6 @@
 #include "registers/ClassesWindow.h"
 
+#include "registers/ClassModalities.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/StepBox.h"
@@ -15,17 +16,9 @@
 
 namespace kv::registers {
 
-RegisterSpec classesSpec()
-{
-    return {QStringLiteral("MODA.Mdb"), QStringLiteral("moda"), QStringLiteral("m1"), 4, QString(),
-            {QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("m3"), QStringLiteral("m4"), QStringLiteral("m5"),
-             QStringLiteral("m6"), QStringLiteral("P2")}};
-}
-
 ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
     : RegisterWindow(services, classesSpec(),
                      {.caption = QStringLiteral("Modalidades"),
-                      .requiredColumn = QStringLiteral("m2"),
                       .requiredMessage = QStringLiteral("O campo [Modalidade], não pode ficar em branco."),
                       .storedAs = QStringLiteral("a turma foi gravada"),
                       .reportTemplate = QStringLiteral("MODA.rpt"),
@@ -47,16 +40,14 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
     auto* form = new QGridLayout;
     auto* code = textBox(this, QStringLiteral("M1"));
     modality_ = editableList(this, QStringLiteral("M2"));
-    auto* shift = editableList(this, QStringLiteral("M3"),
-                               {QStringLiteral("MANHÃ"), QStringLiteral("TARDE"), QStringLiteral("NOITE"),
-                                QStringLiteral("LIVRE"), QStringLiteral("MANHÃ/TARDE")});
+    shift_ = editableList(this, QStringLiteral("M3"), classShifts());
     // One line high, no drop-down button: the arrow keys step through the days.
     auto* days = stepList(this, QStringLiteral("M4"), {QStringLiteral("SEGUNDA"), QStringLiteral("TERÇA"), QStringLiteral("QUARTA")});
     auto* time = textBox(this, QStringLiteral("M5"));
     auto* capacity = textBox(this, QStringLiteral("M6"));
     teacher_ = editableList(this, QStringLiteral("P2"));
     const std::pair<const char*, QWidget*> cells[] = {
-        {"TURMA:", code},       {"MODALIDADE:", modality_}, {"TURNO:", shift},   {"DIAS DA SEMANA:", days},
+        {"TURMA:", code},       {"MODALIDADE:", modality_}, {"TURNO:", shift_},   {"DIAS DA SEMANA:", days},
         {"HORÁRIO:", time},     {"QT.ALUNOS:", capacity},   {"PROFESSOR:", teacher_}};
     for (int i = 0; i < 7; ++i) {
         const int row = i < 4 ? 0 : 2;
@@ -83,24 +74,19 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
     layout->addWidget(list, 1);
     layout->addWidget(new QLabel(QStringLiteral("PARA EXCLUIR, DE UM DUPLO CLIQUE SOBRE O MESMO E CLIQUE NO BOTÃO EXCLUIR."), this));
 
-    bind(QStringLiteral("m1"), code);
-    bind(QStringLiteral("m2"), modality_);
-    bind(QStringLiteral("m3"), shift);
-    bind(QStringLiteral("m4"), days);
-    bind(QStringLiteral("m5"), time);
-    bind(QStringLiteral("m6"), capacity);
-    bind(QStringLiteral("P2"), teacher_);
+    textBoxes_ = {{code, &GymClass::code}, {modality_, &GymClass::modality}, {days, &GymClass::days},
+                  {time, &GymClass::hours}, {capacity, &GymClass::capacity}, {teacher_, &GymClass::teacher}};
+    for (QWidget* field : QList<QWidget*>{code, modality_, shift_, days, time, capacity, teacher_}) bind(field);
+    requireFilled(modality_);
     bindCode(code, true);
     digitKeysOnly(capacity);
     completeAsTyped(modality_);
     completeAsTyped(teacher_);
     onFocusLost(modality_, [this] { filterByModality(); });
-    bindGrid(list, classesSpec().columns, QStringLiteral("m2"));
+    bindGrid(list);
 
     // The teacher list is read once, when the window opens.
-    loadShowingDataErrors(this, *services.prompt, [this, &services] {
-        setList(teacher_, distinctValues(services.data, QStringLiteral("PRO.Mdb"), QStringLiteral("PRO"), QStringLiteral("p2")));
-    });
+    loadShowingDataErrors(this, *services.prompt, [this, &services] { setList(teacher_, staffNames(services.data)); });
     finish();
     // Its getting the focus puts back the ordinary pointer the menu replaced.
     code->setFocus();
@@ -108,7 +94,52 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
 
 void ClassesRegister::refillLists()
 {
-    setList(modality_, store_.distinct(QStringLiteral("m2")));
+    setList(modality_, modalities(services_.data));
+}
+
+void ClassesRegister::showRecord(const Record& record)
+{
+    showClass(classFrom(record));
+}
+
+void ClassesRegister::showClass(const GymClass& gymClass)
+{
+    showTexts(textBoxes_, gymClass);
+    setFieldText(shift_, wordOf(gymClass.shift));
+}
+
+Record ClassesRegister::recordToSave() const
+{
+    GymClass gymClass;
+    readTexts(textBoxes_, gymClass);
+    gymClass.shift = shiftOf(shift_->currentText());
+    return rowOf(gymClass);
+}
+
+QStringList ClassesRegister::gridCells(const Record& record) const
+{
+    const GymClass c = classFrom(record);
+    return {c.code, c.modality, wordOf(c.shift), c.days, c.hours, c.capacity, c.teacher};
+}
+
+void ClassesRegister::gridDoubleClicked(int row)
+{
+    // The row's cells first: a class deleted meanwhile stays on screen as listed.
+    GymClass listed;
+    listed.code = grid_->textMatrix(row, 0);
+    listed.modality = grid_->textMatrix(row, 1);
+    listed.shift = shiftOf(grid_->textMatrix(row, 2));
+    listed.days = grid_->textMatrix(row, 3);
+    listed.hours = grid_->textMatrix(row, 4);
+    listed.capacity = grid_->textMatrix(row, 5);
+    listed.teacher = grid_->textMatrix(row, 6);
+    showClass(listed);
+    RegisterWindow::gridDoubleClicked(row);
+}
+
+QList<QWidget*> ClassesRegister::keptByClear() const
+{
+    return {teacher_};
 }
 
 void ClassesRegister::afterSave()
@@ -142,11 +173,9 @@ void ClassesRegister::showModality(const QString& modality)
     grid_->clearRows();
     runShowingDataErrors(*services_.prompt, [this, &modality] {
         // The window's own comparison: letter case included.
-        for (const Record& r : store_.all(QStringLiteral("m1"))) {
-            if (r.value(QStringLiteral("m2")) != modality) continue;
-            QStringList cells;
-            for (const QString& c : gridColumns_) cells << r.value(c);
-            grid_->addItem(cells.join(QLatin1Char('\t')));
+        for (const Record& r : store_.all(store_.spec().codeColumn)) {
+            if (classFrom(r).modality != modality) continue;
+            grid_->addItem(gridCells(r).join(QLatin1Char('\t')));
         }
     });
 }

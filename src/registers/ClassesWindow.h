@@ -1,4 +1,5 @@
 #pragma once
+#include "registers/RegisterRecords.h"
 #include "registers/RegisterWindow.h"
 
 #include <optional>
@@ -21,17 +22,22 @@ protected:
     void afterSave() override;
     void refreshGrid() override;
     void refillLists() override;
-    QStringList keptByClear() const override { return {QStringLiteral("P2")}; }  // keptByLimpa
+    QList<QWidget*> keptByClear() const override;  // keptByLimpa: the teacher
+    void showRecord(const Record& record) override;
+    Record recordToSave() const override;
+    QStringList gridCells(const Record& record) const override;
+    void gridDoubleClicked(int row) override;
 
 private:
     void showModality(const QString& modality);
+    void showClass(const GymClass& gymClass);
 
     QComboBox* modality_;
+    QComboBox* shift_;
     QComboBox* teacher_;
+    TextBoxes<GymClass> textBoxes_;
     // The modality the list is cut down to; nothing while it lists every class.
     std::optional<QString> filter_;
 };
-
-RegisterSpec classesSpec();
 
 }  // namespace kv::registers

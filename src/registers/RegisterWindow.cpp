@@ -149,17 +149,16 @@ QWidget* RegisterWindow::addToolbar(QVBoxLayout* layout, const QList<Command>& c
     return toolbar;
 }
 
-void RegisterWindow::bind(const QString& column, QWidget* field)
+void RegisterWindow::bind(QWidget* field)
 {
-    fields_.insert(column, field);
-    fieldOrder_ << column;
+    fields_ << field;
 }
 
-void RegisterWindow::bindDate(const QString& column, MaskEdBox* box)
+void RegisterWindow::bindDate(MaskEdBox* box)
 {
     box->setEditMask(QStringLiteral("##/##/####"));
     box->setPromptChar(QLatin1Char(' '));
-    bind(column, box);
+    bind(box);
     onFocusLost(box, [this, box] { box->setTodayIfNoDate(services_.today()); });
 }
 
@@ -179,13 +178,11 @@ void RegisterWindow::bindName(QComboBox* box)
     onFocusLost(box, [this] { lookUpName(); });
 }
 
-void RegisterWindow::bindGrid(FlexGrid* grid, const QStringList& columns, const QString& orderBy)
+void RegisterWindow::bindGrid(FlexGrid* grid)
 {
     grid_ = grid;
     // Where the window is wider than the columns, the last one takes the rest.
     grid->horizontalHeader()->setStretchLastSection(true);
-    gridColumns_ = columns;
-    gridOrder_ = orderBy;
     connect(grid, &FlexGrid::rowDoubleClicked, this, [this](int row) { gridDoubleClicked(row); });
 }
 
@@ -218,23 +215,13 @@ void RegisterWindow::fillGrid()
 {
     if (!grid_) return;
     grid_->clearRows();
-    for (const Record& r : store_.all(gridOrder_)) {
-        QStringList cells;
-        for (const QString& c : gridColumns_) cells << r.value(c);
-        grid_->addItem(cells.join(QLatin1Char('\t')));
-    }
+    for (const Record& r : store_.all(store_.spec().listOrder)) grid_->addItem(gridCells(r).join(QLatin1Char('\t')));
     stripeRows(grid_);
 }
 
 void RegisterWindow::refillLists()
 {
     if (nameBox_ && !store_.spec().nameColumn.isEmpty()) setList(nameBox_, store_.distinct(store_.spec().nameColumn));
-}
-
-void RegisterWindow::showRecord(const Record& record)
-{
-    for (auto it = fields_.begin(); it != fields_.end(); ++it)
-        if (record.contains(it.key())) setFieldText(it.value(), record.value(it.key()));
 }
 
 void RegisterWindow::lookUpCode()
@@ -268,37 +255,26 @@ void RegisterWindow::lookUpName()
 
 void RegisterWindow::gridDoubleClicked(int row)
 {
-    for (int c = 0; c < gridColumns_.size(); ++c)
-        if (QWidget* f = fields_.value(gridColumns_[c])) setFieldText(f, grid_->textMatrix(row, c));
     // The row is a stored record, read when the list was filled: shown as
     // it is stored now, so that its save rewrites what the window shows.
-    const qsizetype codeAt = gridColumns_.indexOf(store_.spec().codeColumn);
-    if (codeAt >= 0) showCode(grid_->textMatrix(row, int(codeAt)));
-}
-
-Record RegisterWindow::recordToSave() const
-{
-    Record r;
-    for (auto it = fields_.begin(); it != fields_.end(); ++it) r.insert(it.key(), fieldText(it.value()));
-    return r;
+    const QString code = grid_->textMatrix(row, 0);
+    setFieldText(codeBox_, code);
+    showCode(code);
 }
 
 void RegisterWindow::save()
 {
-    if (!texts_.requiredColumn.isEmpty()) {
-        QWidget* required = fields_.value(texts_.requiredColumn);
-        if (fieldText(required).isEmpty()) {
-            services_.prompt->message(texts_.requiredMessage);
-            required->setFocus();
-            return;
-        }
+    if (required_ && fieldText(required_).isEmpty()) {
+        services_.prompt->message(texts_.requiredMessage);
+        required_->setFocus();
+        return;
     }
     // A code typed over a loaded record's makes a new record.
     const QString shown = fieldText(codeBox_);
     const LoadedRow created;
     const LoadedRow& loaded = loaded_.isLoaded() && loaded_.key().toString() == shown ? loaded_ : created;
     SavedRecord saved;
-    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(recordToSave(), loaded, recordWhenAdded()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(recordToSave(), loaded); })) return;
     if (!savedOrTold(*services_.prompt, saved.outcome)) {
         if (saved.outcome == SaveOutcome::ChangedElsewhere) showCode(shown);
         return;
@@ -318,9 +294,9 @@ void RegisterWindow::clearForm()
     // the emptying, a date box would show today again and the modality box
     // would empty the list (the menu entries take no focus of their own).
     codeBox_->setFocus();
-    const QStringList kept = keptByClear();
-    for (auto it = fields_.begin(); it != fields_.end(); ++it)
-        if (!kept.contains(it.key())) setFieldText(it.value(), QString());
+    const QList<QWidget*> kept = keptByClear();
+    for (QWidget* field : fields_)
+        if (!kept.contains(field)) setFieldText(field, QString());
     loadShowingDataErrors(this, *services_.prompt, [this] {
         refillLists();
         showNextCode();

@@ -40,8 +40,7 @@ public:
     // What a register declares besides its fields.
     struct Texts {
         QString caption;
-        QString requiredColumn;   // the field that must not be empty
-        QString requiredMessage;  // "O campo [Nome], não pode ficar em branco."
+        QString requiredMessage;  // "O campo [Nome], não pode ficar em branco." (see requireFilled)
         QString savedMessage = QStringLiteral("Operação confirmada.");
         // What was stored, told with the code it got when the code shown was taken meanwhile.
         QString storedAs = QStringLiteral("o registro foi gravado");
@@ -66,7 +65,6 @@ public:
     void print();
 
     const RegisterStore& store() const { return store_; }
-    QWidget* field(const QString& column) const { return fields_.value(column); }
     FlexGrid* grid() const { return grid_; }
     QToolButton* button(int index) const { return buttons_.value(index); }
 
@@ -77,31 +75,33 @@ protected:
     // layout; answers the toolbar, where a register may put more controls.
     QWidget* addToolbar(QVBoxLayout* layout, const QList<Command>& commands, int buttonSize);
     QMenuBar* menuBar() const { return menuBar_; }
-    // The field of a column; it is read and written by its column name.
-    void bind(const QString& column, QWidget* field);
+    // A field of the record: emptied by limpa (but for those keptByClear).
+    void bind(QWidget* field);
     // A masked date box "##/##/####": an impossible day becomes today when it is left.
-    void bindDate(const QString& column, MaskEdBox* box);
+    void bindDate(MaskEdBox* box);
+    // The field a save refuses to store empty, with the required message.
+    void requireFilled(QWidget* field) { required_ = field; }
     // The code box: digits only (or any character), rewritten in the register's
     // width and looked up when it is left.
     void bindCode(QWidget* box, bool digitsOnly);
     // The name box: looked up by name when it is left (registers that have one).
     void bindName(QComboBox* box);
-    // The list grid and which columns it shows, in the order of its header.
-    void bindGrid(FlexGrid* grid, const QStringList& columns, const QString& orderBy);
+    // The list grid: a row of gridCells for every record, in the register's list order.
+    void bindGrid(FlexGrid* grid);
     // Centres the window, gives the fields their behaviour, shows the next code
     // and fills the lists; call it once the controls exist.
     void finish();
 
     // Hooks of the registers; each has the common behaviour by default.
-    virtual Record recordToSave() const;            // the columns the save writes
-    virtual Record recordWhenAdded() const { return {}; }  // and those it writes only into a new record
+    virtual Record recordToSave() const = 0;            // the fields as the row the save writes
+    virtual void showRecord(const Record& record) = 0;  // a record found fills the fields
+    virtual QStringList gridCells(const Record&) const { return {}; }  // a record's row of the list
     virtual void afterSave() {}
     virtual void refreshGrid() { fillGrid(); }      // the list once a save has stored the record
-    virtual void showRecord(const Record& record);  // a record found fills the fields
-    virtual void gridDoubleClicked(int row);        // the row's cells into the fields
+    virtual void gridDoubleClicked(int row);        // the record of the row's code (its first cell)
     virtual QList<ReportFilter> reportFilters() const { return {}; }
     virtual void refillLists();                     // the pick lists that limpa refills
-    virtual QStringList keptByClear() const { return {}; }  // columns that limpa leaves (keptByLimpa)
+    virtual QList<QWidget*> keptByClear() const { return {}; }  // fields that limpa leaves (keptByLimpa)
 
     void lookUpCode();
     void lookUpName();
@@ -114,19 +114,31 @@ protected:
     Services& services_;
     RegisterStore store_;
     Texts texts_;
-    QMap<QString, QWidget*> fields_;
-    QStringList fieldOrder_;
+    QList<QWidget*> fields_;
+    QWidget* required_ = nullptr;
     QWidget* codeBox_ = nullptr;
     // The stored record the window shows, as read; none while it shows a
     // record of its own making, whose code is only proposed.
     LoadedRow loaded_;
     QComboBox* nameBox_ = nullptr;
     FlexGrid* grid_ = nullptr;
-    QStringList gridColumns_;
-    QString gridOrder_;
     QMenuBar* menuBar_ = nullptr;
     QList<QToolButton*> buttons_;
 };
+
+// Boxes that show text fields of a record, each with its field.
+template <class R>
+using TextBoxes = QList<std::pair<QWidget*, QString R::*>>;
+template <class R>
+void showTexts(const TextBoxes<R>& boxes, const R& record)
+{
+    for (const auto& [box, field] : boxes) setFieldText(box, record.*field);
+}
+template <class R>
+void readTexts(const TextBoxes<R>& boxes, R& record)
+{
+    for (const auto& [box, field] : boxes) record.*field = fieldText(box);
+}
 
 // The list of a combo box, its text left as it is.
 void setList(QComboBox* box, const QStringList& entries);

@@ -6,6 +6,7 @@
 #include "widgets/StepBox.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/TextFit.h"
+#include "base/Dates.h"
 #include "base/Twips.h"
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
@@ -18,17 +19,9 @@
 
 namespace kv::registers {
 
-RegisterSpec staffSpec()
-{
-    QStringList columns;
-    for (int i = 1; i <= 17; ++i) columns << QStringLiteral("p%1").arg(i);
-    return {QStringLiteral("PRO.Mdb"), QStringLiteral("PRO"), QStringLiteral("p1"), 4, QStringLiteral("p2"), columns};
-}
-
 StaffRegister::StaffRegister(Services& services, QWidget* parent)
     : RegisterWindow(services, staffSpec(),
                      {.caption = QStringLiteral("Professores e Funcionários"),
-                      .requiredColumn = QStringLiteral("p2"),
                       .requiredMessage = QStringLiteral("O campo [Nome], não pode ficar em branco."),
                       .storedAs = QStringLiteral("o cadastro foi gravado"),
                       .reportTemplate = QStringLiteral("pro.rpt"),
@@ -63,8 +56,7 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
     auto* workCard = textBox(this, QStringLiteral("P12"));
     auto* identity = textBox(this, QStringLiteral("P13"));
     auto* modality = editableList(this, QStringLiteral("P14"));
-    auto* shift = editableList(this, QStringLiteral("P15"),
-                               {QStringLiteral("MANHÃ"), QStringLiteral("TARDE"), QStringLiteral("NOITE"), QStringLiteral("LIVRE")});
+    shift_ = editableList(this, QStringLiteral("P15"), staffShifts());
     // One line high, no drop-down button: the arrow keys step through the days.
     auto* days = stepList(this, QStringLiteral("P16"), {QStringLiteral("SEGUNDA"), QStringLiteral("TERÇA"), QStringLiteral("QUARTA")});
     auto* hours = textBox(this, QStringLiteral("P17"));
@@ -74,7 +66,7 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
         {{"ENDEREÇO:", address, 5}, {"BAIRRO:", district, 3}, {"DT.NASC.:", birth, 2}, {"DT.ADM.:", admission, 2}},
         {{"CIDADE:", city, 4}, {"U.F.:", state, 1}, {"CEP.:", postCode, 2}, {"NR.CARTEIRA TRABALHO:", workCard, 3},
          {"RG.:", identity, 3}},
-        {{"MODALIDADE:", modality, 4}, {"TURNO:", shift, 2}, {"DIAS DA SEMANA:", days, 3}, {"HORÁRIO:", hours, 2}},
+        {{"MODALIDADE:", modality, 4}, {"TURNO:", shift_, 2}, {"DIAS DA SEMANA:", days, 3}, {"HORÁRIO:", hours, 2}},
     };
     for (int r = 0; r < rows.size(); ++r) {
         if (r == 3) layout->addWidget(separator(this));
@@ -95,18 +87,27 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
     layout->addWidget(list, 1);
 
     const QList<QWidget*> fields{code, name, phone1, phone2, address, district, birth, admission, city,
-                                 state, postCode, workCard, identity, modality, shift, days, hours};
-    for (int i = 0; i < fields.size(); ++i) {
-        if (auto* date = qobject_cast<MaskEdBox*>(fields[i])) bindDate(QStringLiteral("p%1").arg(i + 1), date);
-        else bind(QStringLiteral("p%1").arg(i + 1), fields[i]);
+                                 state, postCode, workCard, identity, modality, shift_, days, hours};
+    textBoxes_ = {{code, &StaffMember::code},         {name, &StaffMember::name},
+                  {phone1, &StaffMember::phone},      {phone2, &StaffMember::secondPhone},
+                  {address, &StaffMember::address},   {district, &StaffMember::district},
+                  {city, &StaffMember::city},         {state, &StaffMember::state},
+                  {postCode, &StaffMember::postalCode}, {workCard, &StaffMember::workCard},
+                  {identity, &StaffMember::identity}, {modality, &StaffMember::modality},
+                  {days, &StaffMember::days},         {hours, &StaffMember::hours}};
+    birth_ = birth;
+    admission_ = admission;
+    for (QWidget* field : fields) {
+        if (auto* date = qobject_cast<MaskEdBox*>(field)) bindDate(date);
+        else bind(field);
     }
+    requireFilled(name);
     // Digits only: a code with other characters would break the numbering.
     bindCode(code, true);
     bindName(name);
     completeAsTyped(modality);
-    completeAsTyped(shift);
-    bindGrid(list, {QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"), QStringLiteral("p16")},
-             QStringLiteral("p2"));
+    completeAsTyped(shift_);
+    bindGrid(list);
 
     // The modality list is read once, when the window opens.
     loadShowingDataErrors(this, *services.prompt, [modality, &services] {
@@ -120,13 +121,30 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
     code->setFocus();
 }
 
+void StaffRegister::showRecord(const Record& record)
+{
+    const StaffMember person = staffFrom(record);
+    showTexts(textBoxes_, person);
+    setFieldText(birth_, dates::show(person.birthDate));
+    setFieldText(admission_, dates::show(person.admittedOn));
+    setFieldText(shift_, wordOf(person.shift));
+}
+
 Record StaffRegister::recordToSave() const
 {
-    Record r = RegisterWindow::recordToSave();
+    StaffMember person;
+    readTexts(textBoxes_, person);
     // An empty date box leaves the stored date as it was.
-    for (const QString& date : {QStringLiteral("p7"), QStringLiteral("p8")})
-        if (r.value(date).isEmpty()) r.remove(date);
-    return r;
+    person.birthDate = dates::parse(fieldText(birth_)).value_or(QDate());
+    person.admittedOn = dates::parse(fieldText(admission_)).value_or(QDate());
+    person.shift = shiftOf(shift_->currentText());
+    return rowOf(person);
+}
+
+QStringList StaffRegister::gridCells(const Record& record) const
+{
+    const StaffMember person = staffFrom(record);
+    return {person.code, person.name, person.phone, person.days};
 }
 
 void StaffRegister::gridDoubleClicked(int row)

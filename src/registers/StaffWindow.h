@@ -1,7 +1,12 @@
 #pragma once
+#include "registers/RegisterRecords.h"
 #include "registers/RegisterWindow.h"
 
 class QComboBox;
+
+namespace kv {
+class MaskEdBox;
+}
 
 namespace kv::registers {
 
@@ -13,10 +18,16 @@ public:
     explicit StaffRegister(Services& services, QWidget* parent = nullptr);
 
 protected:
+    void showRecord(const Record& record) override;
     Record recordToSave() const override;
+    QStringList gridCells(const Record& record) const override;
     void gridDoubleClicked(int row) override;
-};
 
-RegisterSpec staffSpec();
+private:
+    TextBoxes<StaffMember> textBoxes_;
+    MaskEdBox* birth_ = nullptr;
+    MaskEdBox* admission_ = nullptr;
+    QComboBox* shift_ = nullptr;
+};
 
 }  // namespace kv::registers

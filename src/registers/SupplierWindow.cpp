@@ -313,6 +313,9 @@ void SupplierRegister::buildRecordTab(QWidget* page)
                   {account, &Supplier::account},
                   {carrier_, &Supplier::carrier},
                   {notes, &Supplier::notes}};
+    // The order Tab follows through the supplier's fields.
+    fieldOrder_ = {name_,   tradeName, phone1, phone2, fax,  taxNumber_, stateReg, address, district, productLine,
+                   city,    state,     postal, site,   bank, branch,     account,  carrier_, notes};
     fields_.insert(date_->objectName(), date_);
     for (const auto& [box, field] : textBoxes_) fields_.insert(box->objectName(), box);
 
@@ -348,10 +351,7 @@ void SupplierRegister::buildSearchTab(QWidget* page)
 
 void SupplierRegister::setFocusOrder()
 {
-    QList<QWidget*> order;
-    for (const char* c : {"A2", "A3", "A5", "A6", "A7", "A8", "A9", "A10", "A11", "A20", "A14", "A15", "A16", "A17",
-                          "A18", "A19", "A21", "A24", "A34"})
-        order << field(QString::fromLatin1(c));
+    QList<QWidget*> order = fieldOrder_;
     order << contactName_ << contactEmail_ << contactBirthday_ << launch_;
     for (QToolButton* b : commands_) order << b;
     for (QToolButton* b : browsing_) order << b;
@@ -456,7 +456,7 @@ void SupplierRegister::showSupplier(const Loaded<std::optional<Supplier>>& loade
                 if (it.value() != date_) setFieldText(it.value(), QString());
             taxNumber_->setEditMask(kTaxDigits);
         }
-        for (const auto& [box, field] : textBoxes_) setFieldText(box, (*found).*field);
+        showTexts(textBoxes_, *found);
         setFieldText(date_, dates::show(found->registered));
         setTaxNumberMask(found->taxNumber, !browsing);
     }
@@ -501,7 +501,7 @@ void SupplierRegister::browse(Browse step)
 Supplier SupplierRegister::supplierFromFields() const
 {
     Supplier s;
-    for (const auto& [box, field] : textBoxes_) s.*field = fieldText(box);
+    readTexts(textBoxes_, s);
     s.registered = dates::parse(fieldText(date_)).value_or(QDate());
     return s;
 }

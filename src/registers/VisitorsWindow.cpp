@@ -16,36 +16,9 @@
 
 namespace kv::registers {
 
-namespace {
-
-// Columns of the shared table shape that visitors do not use but every save empties.
-const QStringList unusedColumns{QStringLiteral("p12"), QStringLiteral("p13"), QStringLiteral("p14"), QStringLiteral("p15")};
-
-}  // namespace
-
-RegisterSpec visitorsSpec()
-{
-    return {QStringLiteral("VISI.Mdb"),
-            QStringLiteral("PRO"),
-            QStringLiteral("p1"),
-            4,
-            QStringLiteral("p2"),
-            QStringList{QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"), QStringLiteral("p4"),
-                        QStringLiteral("p5"), QStringLiteral("p6"), QStringLiteral("p9"), QStringLiteral("p10"),
-                        QStringLiteral("p11"), QStringLiteral("p16"), QStringLiteral("p17"), QStringLiteral("MEMO")}
-                + unusedColumns + QStringList{QStringLiteral("data")}};
-}
-
-QStringList visitorStates()
-{
-    return {QStringLiteral("RETORNADO"), QStringLiteral("NÃO ENCONTRADO"), QStringLiteral("LIGAR"),
-            QStringLiteral("MANDAR E-MAIL")};
-}
-
 VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     : RegisterWindow(services, visitorsSpec(),
                      {.caption = QStringLiteral("Cadastro de Visitantes"),
-                      .requiredColumn = QStringLiteral("p2"),
                       .requiredMessage = QStringLiteral("O campo [Nome], não pode ficar em branco."),
                       .storedAs = QStringLiteral("o visitante foi gravado"),
                       .reportTemplate = QStringLiteral("visi.rpt"),
@@ -126,10 +99,13 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     layout->addWidget(notes, 1);
     layout->addWidget(separator(this));
 
-    const std::pair<const char*, QWidget*> columns[] = {
-        {"p1", code},    {"p2", name}, {"p3", phone1},     {"p4", phone2}, {"p5", address}, {"p6", district},
-        {"p9", city},    {"p10", uf},  {"p11", postCode},  {"p16", state_}, {"p17", mail},  {"MEMO", notes}};
-    for (const auto& [column, field] : columns) bind(QString::fromLatin1(column), field);
+    textBoxes_ = {{code, &Visitor::code},         {name, &Visitor::name},         {phone1, &Visitor::phone},
+                  {phone2, &Visitor::secondPhone}, {address, &Visitor::address},   {district, &Visitor::district},
+                  {city, &Visitor::city},          {uf, &Visitor::state},          {postCode, &Visitor::postalCode},
+                  {mail, &Visitor::email},         {notes, &Visitor::notes}};
+    for (const auto& [box, field] : textBoxes_) bind(box);
+    bind(state_);
+    requireFilled(name);
     bindCode(code, true);
     bindName(name);
 
@@ -164,23 +140,26 @@ void VisitorsRegister::openEmail()
     services_.windows->open(QStringLiteral("Server"), OpenMode::Modal);
 }
 
-Record VisitorsRegister::recordToSave() const
+void VisitorsRegister::showRecord(const Record& record)
 {
-    Record r = RegisterWindow::recordToSave();
-    for (const QString& c : unusedColumns) r.insert(c, QString());
-    return r;
+    const Visitor visitor = visitorFrom(record);
+    showTexts(textBoxes_, visitor);
+    setFieldText(state_, wordOf(visitor.followUp));
 }
 
-Record VisitorsRegister::recordWhenAdded() const
+Record VisitorsRegister::recordToSave() const
 {
-    return {{QStringLiteral("data"), services_.today().toString(QStringLiteral("dd/MM/yyyy"))}};
+    Visitor visitor;
+    readTexts(textBoxes_, visitor);
+    visitor.followUp = followUpOf(state_->currentText());
+    // Kept only by a visitor the save adds: a stored one keeps its first day.
+    visitor.registered = services_.today();
+    return rowOf(visitor);
 }
 
 QList<ReportFilter> VisitorsRegister::reportFilters() const
 {
-    const QString state = state_->currentText();
-    if (state.isEmpty()) return {};
-    return {ReportFilter{QStringLiteral("p16"), ReportFilter::Op::Equal, state, {}}};
+    return visitorsInState(state_->currentText());
 }
 
 }  // namespace kv::registers

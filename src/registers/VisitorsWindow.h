@@ -1,4 +1,5 @@
 #pragma once
+#include "registers/RegisterRecords.h"
 #include "registers/RegisterWindow.h"
 
 class QComboBox;
@@ -19,17 +20,13 @@ public:
     void openEmail();
 
 protected:
+    void showRecord(const Record& record) override;
     Record recordToSave() const override;
-    Record recordWhenAdded() const override;
     QList<ReportFilter> reportFilters() const override;
 
 private:
     QComboBox* state_;
+    TextBoxes<Visitor> textBoxes_;
 };
-
-RegisterSpec visitorsSpec();
-
-// The follow-up states offered by the state box; others may be typed.
-QStringList visitorStates();
 
 }  // namespace kv::registers
