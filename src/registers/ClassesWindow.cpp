@@ -77,7 +77,6 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
     textBoxes_ = {{code, &GymClass::code}, {modality_, &GymClass::modality}, {days, &GymClass::days},
                   {time, &GymClass::hours}, {capacity, &GymClass::capacity}, {teacher_, &GymClass::teacher}};
     for (QWidget* field : QList<QWidget*>{code, modality_, shift_, days, time, capacity, teacher_}) bind(field);
-    requireFilled(modality_);
     bindCode(code, true);
     digitKeysOnly(capacity);
     completeAsTyped(modality_);
@@ -140,6 +139,11 @@ void ClassesRegister::gridDoubleClicked(int row)
 QList<QWidget*> ClassesRegister::keptByClear() const
 {
     return {teacher_};
+}
+
+QWidget* ClassesRegister::requiredField() const
+{
+    return modality_;
 }
 
 void ClassesRegister::afterSave()

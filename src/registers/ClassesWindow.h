@@ -23,6 +23,7 @@ protected:
     void refreshGrid() override;
     void refillLists() override;
     QList<QWidget*> keptByClear() const override;  // keptByLimpa: the teacher
+    QWidget* requiredField() const override;
     void showRecord(const Record& record) override;
     Record recordToSave() const override;
     QStringList gridCells(const Record& record) const override;

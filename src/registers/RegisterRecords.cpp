@@ -11,12 +11,10 @@ namespace {
 
 // columns: the code, name and list-order columns of each register, and those
 // of its record that a save treats apart
-constexpr const char* kVisitorCode = "p1";
-constexpr const char* kVisitorName = "p2";
+constexpr const char* kPersonCode = "p1";
+constexpr const char* kPersonName = "p2";
 constexpr const char* kVisitorState = "p16";
 constexpr const char* kVisitorRegistered = "data";
-constexpr const char* kStaffCode = "p1";
-constexpr const char* kStaffName = "p2";
 constexpr const char* kStaffBirth = "p7";
 constexpr const char* kStaffAdmission = "p8";
 constexpr const char* kClassCode = "m1";
@@ -107,16 +105,21 @@ ColumnOf<R> emptied(const char* column)
     return {column, [](const R&) { return QString(); }, [](R&, const QString&) {}};
 }
 
+// The columns of the table shape that visitors and staff share; each
+// record's own columns follow in its map.
+const ColumnOf<PersonDetails> kPersonColumns[] = {
+    text<&PersonDetails::code>(kPersonCode),
+    text<&PersonDetails::name>(kPersonName),
+    text<&PersonDetails::phone>("p3"),
+    text<&PersonDetails::secondPhone>("p4"),
+    text<&PersonDetails::address>("p5"),
+    text<&PersonDetails::district>("p6"),
+    text<&PersonDetails::city>("p9"),
+    text<&PersonDetails::state>("p10"),
+    text<&PersonDetails::postalCode>("p11"),
+};
+
 const ColumnOf<Visitor> kVisitorColumns[] = {
-    text<&Visitor::code>(kVisitorCode),
-    text<&Visitor::name>(kVisitorName),
-    text<&Visitor::phone>("p3"),
-    text<&Visitor::secondPhone>("p4"),
-    text<&Visitor::address>("p5"),
-    text<&Visitor::district>("p6"),
-    text<&Visitor::city>("p9"),
-    text<&Visitor::state>("p10"),
-    text<&Visitor::postalCode>("p11"),
     word<&Visitor::followUp>(kVisitorState),
     text<&Visitor::email>("p17"),
     text<&Visitor::notes>("MEMO"),
@@ -128,17 +131,8 @@ const ColumnOf<Visitor> kVisitorColumns[] = {
 };
 
 const ColumnOf<StaffMember> kStaffColumns[] = {
-    text<&StaffMember::code>(kStaffCode),
-    text<&StaffMember::name>(kStaffName),
-    text<&StaffMember::phone>("p3"),
-    text<&StaffMember::secondPhone>("p4"),
-    text<&StaffMember::address>("p5"),
-    text<&StaffMember::district>("p6"),
     day<&StaffMember::birthDate>(kStaffBirth),
     day<&StaffMember::admittedOn>(kStaffAdmission),
-    text<&StaffMember::city>("p9"),
-    text<&StaffMember::state>("p10"),
-    text<&StaffMember::postalCode>("p11"),
     text<&StaffMember::workCard>("p12"),
     text<&StaffMember::identity>("p13"),
     text<&StaffMember::modality>("p14"),
@@ -159,6 +153,36 @@ const ColumnOf<GymClass> kClassColumns[] = {
 
 QString name(const char* column) { return QString::fromLatin1(column); }
 
+// A visitor's or a staff member's row: the shared columns, then the record's own.
+template <class R, std::size_t N>
+R personFrom(const ColumnOf<R> (&own)[N], const Record& row)
+{
+    R r = recordFromTexts<R>(own, row);
+    static_cast<PersonDetails&>(r) = recordFromTexts<PersonDetails>(kPersonColumns, row);
+    return r;
+}
+
+template <class R, std::size_t N>
+Record personRow(const ColumnOf<R> (&own)[N], const R& r)
+{
+    Record row = textsOfRecord<PersonDetails>(kPersonColumns, r);
+    row.insert(textsOfRecord<R>(own, r));
+    return row;
+}
+
+// The register of a table of the shared shape.
+template <class R, std::size_t N>
+RegisterSpec personSpec(const QString& file, const ColumnOf<R> (&own)[N])
+{
+    return {.file = file,
+            .table = QStringLiteral("PRO"),
+            .codeColumn = name(kPersonCode),
+            .codeWidth = 4,
+            .nameColumn = name(kPersonName),
+            .columns = columnNames<PersonDetails>(kPersonColumns) + columnNames<R>(own),
+            .listOrder = name(kPersonName)};
+}
+
 }  // namespace
 
 StoredWord<FollowUp> followUpOf(const QString& word) { return fromWord<FollowUp>(word); }
@@ -172,24 +196,14 @@ QStringList classShifts() { return firstWords<Shift>(std::size(kShiftWords)); }
 
 RegisterSpec visitorsSpec()
 {
-    return {.file = QStringLiteral("VISI.Mdb"),
-            .table = QStringLiteral("PRO"),
-            .codeColumn = name(kVisitorCode),
-            .codeWidth = 4,
-            .nameColumn = name(kVisitorName),
-            .columns = columnNames<Visitor>(kVisitorColumns),
-            .othersOwn = {name(kVisitorRegistered)}};
+    RegisterSpec spec = personSpec(QStringLiteral("VISI.Mdb"), kVisitorColumns);
+    spec.othersOwn = {name(kVisitorRegistered)};
+    return spec;
 }
 
 RegisterSpec staffSpec()
 {
-    return {.file = QStringLiteral("PRO.Mdb"),
-            .table = QStringLiteral("PRO"),
-            .codeColumn = name(kStaffCode),
-            .codeWidth = 4,
-            .nameColumn = name(kStaffName),
-            .columns = columnNames<StaffMember>(kStaffColumns),
-            .listOrder = name(kStaffName)};
+    return personSpec(QStringLiteral("PRO.Mdb"), kStaffColumns);
 }
 
 RegisterSpec classesSpec()
@@ -203,15 +217,15 @@ RegisterSpec classesSpec()
             .listOrder = name(kClassModality)};
 }
 
-Visitor visitorFrom(const Record& row) { return recordFromTexts<Visitor>(kVisitorColumns, row); }
-Record rowOf(const Visitor& visitor) { return textsOfRecord<Visitor>(kVisitorColumns, visitor); }
-StaffMember staffFrom(const Record& row) { return recordFromTexts<StaffMember>(kStaffColumns, row); }
+Visitor visitorFrom(const Record& row) { return personFrom(kVisitorColumns, row); }
+Record rowOf(const Visitor& visitor) { return personRow(kVisitorColumns, visitor); }
+StaffMember staffFrom(const Record& row) { return personFrom(kStaffColumns, row); }
 GymClass classFrom(const Record& row) { return recordFromTexts<GymClass>(kClassColumns, row); }
 Record rowOf(const GymClass& gymClass) { return textsOfRecord<GymClass>(kClassColumns, gymClass); }
 
 Record rowOf(const StaffMember& person)
 {
-    Record row = textsOfRecord<StaffMember>(kStaffColumns, person);
+    Record row = personRow(kStaffColumns, person);
     // An empty date box leaves the stored date as it was.
     if (!person.birthDate.isValid()) row.remove(name(kStaffBirth));
     if (!person.admittedOn.isValid()) row.remove(name(kStaffAdmission));

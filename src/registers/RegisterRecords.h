@@ -37,8 +37,8 @@ QStringList visitorStates();
 QStringList staffShifts();
 QStringList classShifts();
 
-// A person who came to see the gym, and how the follow-up call stands.
-struct Visitor {
+// What visitors and staff both keep: their files have one table shape.
+struct PersonDetails {
     QString code;
     QString name;
     QString phone;
@@ -48,6 +48,12 @@ struct Visitor {
     QString city;
     QString state;
     QString postalCode;
+
+    bool operator==(const PersonDetails&) const = default;
+};
+
+// A person who came to see the gym, and how the follow-up call stands.
+struct Visitor : PersonDetails {
     QString email;
     QString notes;
     StoredWord<FollowUp> followUp;
@@ -58,19 +64,10 @@ struct Visitor {
 };
 
 // A teacher or another member of the staff.
-struct StaffMember {
-    QString code;
-    QString name;
-    QString phone;
-    QString secondPhone;
-    QString address;
-    QString district;
+struct StaffMember : PersonDetails {
     // A day that is none (an empty box) leaves the stored one as it was.
     QDate birthDate;
     QDate admittedOn;
-    QString city;
-    QString state;
-    QString postalCode;
     QString workCard;
     QString identity;
     QString modality;

@@ -262,11 +262,16 @@ void RegisterWindow::gridDoubleClicked(int row)
     showCode(code);
 }
 
+QWidget* RegisterWindow::requiredField() const
+{
+    return nameBox_;
+}
+
 void RegisterWindow::save()
 {
-    if (required_ && fieldText(required_).isEmpty()) {
+    if (QWidget* required = requiredField(); required && fieldText(required).isEmpty()) {
         services_.prompt->message(texts_.requiredMessage);
-        required_->setFocus();
+        required->setFocus();
         return;
     }
     // A code typed over a loaded record's makes a new record.

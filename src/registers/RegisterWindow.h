@@ -40,7 +40,7 @@ public:
     // What a register declares besides its fields.
     struct Texts {
         QString caption;
-        QString requiredMessage;  // "O campo [Nome], não pode ficar em branco." (see requireFilled)
+        QString requiredMessage;  // "O campo [Nome], não pode ficar em branco." (see requiredField)
         QString savedMessage = QStringLiteral("Operação confirmada.");
         // What was stored, told with the code it got when the code shown was taken meanwhile.
         QString storedAs = QStringLiteral("o registro foi gravado");
@@ -79,8 +79,6 @@ protected:
     void bind(QWidget* field);
     // A masked date box "##/##/####": an impossible day becomes today when it is left.
     void bindDate(MaskEdBox* box);
-    // The field a save refuses to store empty, with the required message.
-    void requireFilled(QWidget* field) { required_ = field; }
     // The code box: digits only (or any character), rewritten in the register's
     // width and looked up when it is left.
     void bindCode(QWidget* box, bool digitsOnly);
@@ -93,6 +91,7 @@ protected:
     void finish();
 
     // Hooks of the registers; each has the common behaviour by default.
+    virtual QWidget* requiredField() const;             // a save refuses it empty (the name box)
     virtual Record recordToSave() const = 0;            // the fields as the row the save writes
     virtual void showRecord(const Record& record) = 0;  // a record found fills the fields
     virtual QStringList gridCells(const Record&) const { return {}; }  // a record's row of the list
@@ -115,7 +114,6 @@ protected:
     RegisterStore store_;
     Texts texts_;
     QList<QWidget*> fields_;
-    QWidget* required_ = nullptr;
     QWidget* codeBox_ = nullptr;
     // The stored record the window shows, as read; none while it shows a
     // record of its own making, whose code is only proposed.

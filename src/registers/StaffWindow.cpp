@@ -101,7 +101,6 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
         if (auto* date = qobject_cast<MaskEdBox*>(field)) bindDate(date);
         else bind(field);
     }
-    requireFilled(name);
     // Digits only: a code with other characters would break the numbering.
     bindCode(code, true);
     bindName(name);

@@ -105,7 +105,6 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
                   {mail, &Visitor::email},         {notes, &Visitor::notes}};
     for (const auto& [box, field] : textBoxes_) bind(box);
     bind(state_);
-    requireFilled(name);
     bindCode(code, true);
     bindName(name);
 

@@ -73,10 +73,12 @@ TEST(RegisterRecords, EveryFieldReadsFromAndSavesToItsOwnColumn)
                             {t("p12"), t("x12")}, {t("p13"), t("x13")},      {t("p14"), t("x14")},
                             {t("p15"), t("x15")}, {t("p16"), t("LIGAR")},    {t("p17"), t("ana@mail.com")},
                             {t("MEMO"), t("NOTAS")}, {t("data"), t("10/12/2026")}};
-    const Visitor visitor{.code = t("0001"), .name = t("ANA"), .phone = t("3333"), .secondPhone = t("4444"),
-                          .address = t("RUA 5"), .district = t("BAIRRO 6"), .city = t("CIDADE 9"), .state = t("SP"),
-                          .postalCode = t("11111-111"), .email = t("ana@mail.com"), .notes = t("NOTAS"),
-                          .followUp = {FollowUp::Call, {}}, .registered = QDate(2026, 12, 10)};
+    // The columns of the shape visitors and staff share, as both rows hold them.
+    const PersonDetails details{.code = t("0001"), .name = t("ANA"), .phone = t("3333"), .secondPhone = t("4444"),
+                                .address = t("RUA 5"), .district = t("BAIRRO 6"), .city = t("CIDADE 9"),
+                                .state = t("SP"), .postalCode = t("11111-111")};
+    // e-mail, notes, follow-up, registered
+    const Visitor visitor{details, t("ana@mail.com"), t("NOTAS"), {FollowUp::Call, {}}, QDate(2026, 12, 10)};
     // The columns visitors leave unused are emptied by every save.
     Record visitorWritten = visitorRow;
     for (const char* unused : {"p12", "p13", "p14", "p15"}) visitorWritten.insert(t(unused), QString());
@@ -93,17 +95,14 @@ TEST(RegisterRecords, EveryFieldReadsFromAndSavesToItsOwnColumn)
     unlistedVisitorWritten.insert(t("p16"), t("ligar"));
     unlistedVisitorWritten.insert(t("data"), QString());
 
-    Record staffRow{{t("p1"), t("0001")}, {t("p2"), t("CARLOS")}, {t("p3"), t("3333")}, {t("p4"), t("4444")},
+    Record staffRow{{t("p1"), t("0001")}, {t("p2"), t("ANA")}, {t("p3"), t("3333")}, {t("p4"), t("4444")},
                     {t("p5"), t("RUA 5")}, {t("p6"), t("BAIRRO 6")}, {t("p7"), t("05/06/1990")},
                     {t("p8"), t("01/02/2020")}, {t("p9"), t("CIDADE 9")}, {t("p10"), t("SP")},
                     {t("p11"), t("11111-111")}, {t("p12"), t("CTPS 12")}, {t("p13"), t("RG 13")},
                     {t("p14"), t("NATAÇÃO")}, {t("p15"), t("NOITE")}, {t("p16"), t("SEGUNDA")}, {t("p17"), t("19:00")}};
-    const StaffMember person{.code = t("0001"), .name = t("CARLOS"), .phone = t("3333"), .secondPhone = t("4444"),
-                             .address = t("RUA 5"), .district = t("BAIRRO 6"), .birthDate = QDate(1990, 6, 5),
-                             .admittedOn = QDate(2020, 2, 1), .city = t("CIDADE 9"), .state = t("SP"),
-                             .postalCode = t("11111-111"), .workCard = t("CTPS 12"), .identity = t("RG 13"),
-                             .modality = t("NATAÇÃO"), .shift = {Shift::Evening, {}}, .days = t("SEGUNDA"),
-                             .hours = t("19:00")};
+    // birth, admission, work card, identity, modality, shift, days, hours
+    const StaffMember person{details,       QDate(1990, 6, 5),         QDate(2020, 2, 1), t("CTPS 12"), t("RG 13"),
+                             t("NATAÇÃO"), {Shift::Evening, {}}, t("SEGUNDA"),     t("19:00")};
     // No days on record: they stay empty, and an unlisted shift is kept.
     Record undatedStaffRow = staffRow;
     undatedStaffRow.insert(t("p7"), QString());  // NULL
