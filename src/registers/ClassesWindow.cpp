@@ -17,7 +17,7 @@
 namespace kv::registers {
 
 ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
-    : RegisterWindow(services, classesSpec(),
+    : TypedRegister(services, classesSpec(),
                      {.caption = QStringLiteral("Modalidades"),
                       .requiredMessage = QStringLiteral("O campo [Modalidade], não pode ficar em branco."),
                       .storedAs = QStringLiteral("a turma foi gravada"),
@@ -74,9 +74,12 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
     layout->addWidget(list, 1);
     layout->addWidget(new QLabel(QStringLiteral("PARA EXCLUIR, DE UM DUPLO CLIQUE SOBRE O MESMO E CLIQUE NO BOTÃO EXCLUIR."), this));
 
-    textBoxes_ = {{code, &GymClass::code}, {modality_, &GymClass::modality}, {days, &GymClass::days},
-                  {time, &GymClass::hours}, {capacity, &GymClass::capacity}, {teacher_, &GymClass::teacher}};
-    for (QWidget* field : QList<QWidget*>{code, modality_, shift_, days, time, capacity, teacher_}) bind(field);
+    // In the order of the list's header: a row's cells are the boxes' texts.
+    using C = GymClass;
+    bindFields({{code, asText<C, &C::code>()},       {modality_, asText<C, &C::modality>()},
+                {shift_, asText<C, &C::shift>()},    {days, asText<C, &C::days>()},
+                {time, asText<C, &C::hours>()},      {capacity, asText<C, &C::capacity>()},
+                {teacher_, asText<C, &C::teacher>()}});
     bindCode(code, true);
     digitKeysOnly(capacity);
     completeAsTyped(modality_);
@@ -96,43 +99,18 @@ void ClassesRegister::refillLists()
     setList(modality_, modalities(services_.data));
 }
 
-void ClassesRegister::showRecord(const Record& record)
-{
-    showClass(classFrom(record));
-}
-
-void ClassesRegister::showClass(const GymClass& gymClass)
-{
-    showTexts(textBoxes_, gymClass);
-    setFieldText(shift_, wordOf(gymClass.shift));
-}
-
-Record ClassesRegister::recordToSave() const
-{
-    GymClass gymClass;
-    readTexts(textBoxes_, gymClass);
-    gymClass.shift = shiftOf(shift_->currentText());
-    return rowOf(gymClass);
-}
-
 QStringList ClassesRegister::gridCells(const Record& record) const
 {
-    const GymClass c = classFrom(record);
-    return {c.code, c.modality, wordOf(c.shift), c.days, c.hours, c.capacity, c.teacher};
+    const GymClass gymClass = fromRow<GymClass>(record);
+    QStringList cells;
+    for (const auto& [box, field] : boxes_) cells << field.show(gymClass);
+    return cells;
 }
 
 void ClassesRegister::gridDoubleClicked(int row)
 {
     // The row's cells first: a class deleted meanwhile stays on screen as listed.
-    GymClass listed;
-    listed.code = grid_->textMatrix(row, 0);
-    listed.modality = grid_->textMatrix(row, 1);
-    listed.shift = shiftOf(grid_->textMatrix(row, 2));
-    listed.days = grid_->textMatrix(row, 3);
-    listed.hours = grid_->textMatrix(row, 4);
-    listed.capacity = grid_->textMatrix(row, 5);
-    listed.teacher = grid_->textMatrix(row, 6);
-    showClass(listed);
+    for (int c = 0; c < boxes_.size(); ++c) setFieldText(boxes_[c].first, grid_->textMatrix(row, c));
     RegisterWindow::gridDoubleClicked(row);
 }
 
@@ -178,7 +156,7 @@ void ClassesRegister::showModality(const QString& modality)
     runShowingDataErrors(*services_.prompt, [this, &modality] {
         // The window's own comparison: letter case included.
         for (const Record& r : store_.all(store_.spec().codeColumn)) {
-            if (classFrom(r).modality != modality) continue;
+            if (fromRow<GymClass>(r).modality != modality) continue;
             grid_->addItem(gridCells(r).join(QLatin1Char('\t')));
         }
     });

@@ -9,7 +9,7 @@ class QComboBox;
 namespace kv::registers {
 
 // MODA, "Modalidades": the classes of each modality.
-class ClassesRegister : public RegisterWindow {
+class ClassesRegister : public TypedRegister<GymClass> {
     Q_OBJECT
 public:
     explicit ClassesRegister(Services& services, QWidget* parent = nullptr);
@@ -24,19 +24,15 @@ protected:
     void refillLists() override;
     QList<QWidget*> keptByClear() const override;  // keptByLimpa: the teacher
     QWidget* requiredField() const override;
-    void showRecord(const Record& record) override;
-    Record recordToSave() const override;
     QStringList gridCells(const Record& record) const override;
     void gridDoubleClicked(int row) override;
 
 private:
     void showModality(const QString& modality);
-    void showClass(const GymClass& gymClass);
 
     QComboBox* modality_;
     QComboBox* shift_;
     QComboBox* teacher_;
-    TextBoxes<GymClass> textBoxes_;
     // The modality the list is cut down to; nothing while it lists every class.
     std::optional<QString> filter_;
 };

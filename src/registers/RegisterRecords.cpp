@@ -66,8 +66,6 @@ QStringList firstWords(std::size_t count)
     return out;
 }
 
-// The map entries of a field by its kind: a text kept as it is, a day
-// stored "dd/mm/yyyy" (a text that is no day reads as none), a stored word.
 template <class F>
 struct FieldOf;
 template <class R, class T>
@@ -75,27 +73,12 @@ struct FieldOf<T R::*> {
     using Record = R;
 };
 
+// The map entry of a field, by the field's kind (see textOf).
 template <auto field>
-ColumnOf<typename FieldOf<decltype(field)>::Record> text(const char* column)
+ColumnOf<typename FieldOf<decltype(field)>::Record> column(const char* name)
 {
-    using R = typename FieldOf<decltype(field)>::Record;
-    return {column, [](const R& r) { return r.*field; }, [](R& r, const QString& t) { r.*field = t; }};
-}
-
-template <auto field>
-ColumnOf<typename FieldOf<decltype(field)>::Record> day(const char* column)
-{
-    using R = typename FieldOf<decltype(field)>::Record;
-    return {column, [](const R& r) { return dates::show(r.*field); },
-            [](R& r, const QString& t) { r.*field = dates::parse(t).value_or(QDate()); }};
-}
-
-template <auto field>
-ColumnOf<typename FieldOf<decltype(field)>::Record> word(const char* column)
-{
-    using R = typename FieldOf<decltype(field)>::Record;
-    return {column, [](const R& r) { return toWord(r.*field); },
-            [](R& r, const QString& t) { r.*field = fromWord<decltype((r.*field).value)>(t); }};
+    const auto asColumn = asText<typename FieldOf<decltype(field)>::Record, field>();
+    return {name, asColumn.show, asColumn.take};
 }
 
 // A column of the shared table shape that the record does not use: every save empties it.
@@ -108,47 +91,47 @@ ColumnOf<R> emptied(const char* column)
 // The columns of the table shape that visitors and staff share; each
 // record's own columns follow in its map.
 const ColumnOf<PersonDetails> kPersonColumns[] = {
-    text<&PersonDetails::code>(kPersonCode),
-    text<&PersonDetails::name>(kPersonName),
-    text<&PersonDetails::phone>("p3"),
-    text<&PersonDetails::secondPhone>("p4"),
-    text<&PersonDetails::address>("p5"),
-    text<&PersonDetails::district>("p6"),
-    text<&PersonDetails::city>("p9"),
-    text<&PersonDetails::state>("p10"),
-    text<&PersonDetails::postalCode>("p11"),
+    column<&PersonDetails::code>(kPersonCode),
+    column<&PersonDetails::name>(kPersonName),
+    column<&PersonDetails::phone>("p3"),
+    column<&PersonDetails::secondPhone>("p4"),
+    column<&PersonDetails::address>("p5"),
+    column<&PersonDetails::district>("p6"),
+    column<&PersonDetails::city>("p9"),
+    column<&PersonDetails::state>("p10"),
+    column<&PersonDetails::postalCode>("p11"),
 };
 
 const ColumnOf<Visitor> kVisitorColumns[] = {
-    word<&Visitor::followUp>(kVisitorState),
-    text<&Visitor::email>("p17"),
-    text<&Visitor::notes>("MEMO"),
+    column<&Visitor::followUp>(kVisitorState),
+    column<&Visitor::email>("p17"),
+    column<&Visitor::notes>("MEMO"),
     emptied<Visitor>("p12"),
     emptied<Visitor>("p13"),
     emptied<Visitor>("p14"),
     emptied<Visitor>("p15"),
-    day<&Visitor::registered>(kVisitorRegistered),
+    column<&Visitor::registered>(kVisitorRegistered),
 };
 
 const ColumnOf<StaffMember> kStaffColumns[] = {
-    day<&StaffMember::birthDate>(kStaffBirth),
-    day<&StaffMember::admittedOn>(kStaffAdmission),
-    text<&StaffMember::workCard>("p12"),
-    text<&StaffMember::identity>("p13"),
-    text<&StaffMember::modality>("p14"),
-    word<&StaffMember::shift>("p15"),
-    text<&StaffMember::days>("p16"),
-    text<&StaffMember::hours>("p17"),
+    column<&StaffMember::birthDate>(kStaffBirth),
+    column<&StaffMember::admittedOn>(kStaffAdmission),
+    column<&StaffMember::workCard>("p12"),
+    column<&StaffMember::identity>("p13"),
+    column<&StaffMember::modality>("p14"),
+    column<&StaffMember::shift>("p15"),
+    column<&StaffMember::days>("p16"),
+    column<&StaffMember::hours>("p17"),
 };
 
 const ColumnOf<GymClass> kClassColumns[] = {
-    text<&GymClass::code>(kClassCode),
-    text<&GymClass::modality>(kClassModality),
-    word<&GymClass::shift>("m3"),
-    text<&GymClass::days>("m4"),
-    text<&GymClass::hours>("m5"),
-    text<&GymClass::capacity>("m6"),
-    text<&GymClass::teacher>("P2"),
+    column<&GymClass::code>(kClassCode),
+    column<&GymClass::modality>(kClassModality),
+    column<&GymClass::shift>("m3"),
+    column<&GymClass::days>("m4"),
+    column<&GymClass::hours>("m5"),
+    column<&GymClass::capacity>("m6"),
+    column<&GymClass::teacher>("P2"),
 };
 
 QString name(const char* column) { return QString::fromLatin1(column); }
@@ -185,10 +168,14 @@ RegisterSpec personSpec(const QString& file, const ColumnOf<R> (&own)[N])
 
 }  // namespace
 
-StoredWord<FollowUp> followUpOf(const QString& word) { return fromWord<FollowUp>(word); }
-QString wordOf(const StoredWord<FollowUp>& followUp) { return toWord(followUp); }
-StoredWord<Shift> shiftOf(const QString& word) { return fromWord<Shift>(word); }
-QString wordOf(const StoredWord<Shift>& shift) { return toWord(shift); }
+QString textOf(const QString& text) { return text; }
+QString textOf(const QDate& day) { return dates::show(day); }
+QString textOf(const StoredWord<FollowUp>& word) { return toWord(word); }
+QString textOf(const StoredWord<Shift>& word) { return toWord(word); }
+void takeText(QString& field, const QString& text) { field = text; }
+void takeText(QDate& field, const QString& text) { field = dates::parse(text).value_or(QDate()); }
+void takeText(StoredWord<FollowUp>& field, const QString& text) { field = fromWord<FollowUp>(text); }
+void takeText(StoredWord<Shift>& field, const QString& text) { field = fromWord<Shift>(text); }
 
 QStringList visitorStates() { return firstWords<FollowUp>(std::size(kFollowUpWords)); }
 QStringList staffShifts() { return firstWords<Shift>(4); }
@@ -217,10 +204,26 @@ RegisterSpec classesSpec()
             .listOrder = name(kClassModality)};
 }
 
-Visitor visitorFrom(const Record& row) { return personFrom(kVisitorColumns, row); }
+template <>
+Visitor fromRow<Visitor>(const Record& row)
+{
+    return personFrom(kVisitorColumns, row);
+}
+
 Record rowOf(const Visitor& visitor) { return personRow(kVisitorColumns, visitor); }
-StaffMember staffFrom(const Record& row) { return personFrom(kStaffColumns, row); }
-GymClass classFrom(const Record& row) { return recordFromTexts<GymClass>(kClassColumns, row); }
+
+template <>
+StaffMember fromRow<StaffMember>(const Record& row)
+{
+    return personFrom(kStaffColumns, row);
+}
+
+template <>
+GymClass fromRow<GymClass>(const Record& row)
+{
+    return recordFromTexts<GymClass>(kClassColumns, row);
+}
+
 Record rowOf(const GymClass& gymClass) { return textsOfRecord<GymClass>(kClassColumns, gymClass); }
 
 Record rowOf(const StaffMember& person)

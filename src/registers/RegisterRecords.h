@@ -26,10 +26,29 @@ enum class FollowUp { Returned, NotFound, Call, SendEmail, Unlisted };
 // The shift of a teacher or of a class.
 enum class Shift { Morning, Afternoon, Evening, Free, MorningAndAfternoon, Unlisted };
 
-StoredWord<FollowUp> followUpOf(const QString& word);
-QString wordOf(const StoredWord<FollowUp>& followUp);
-StoredWord<Shift> shiftOf(const QString& word);
-QString wordOf(const StoredWord<Shift>& shift);
+// A field as text, the way its column and its box hold it: a text as it is,
+// a day as "dd/mm/yyyy" ("" for none; a text that is no day reads as none),
+// a stored word as its word.
+QString textOf(const QString& text);
+QString textOf(const QDate& day);
+QString textOf(const StoredWord<FollowUp>& word);
+QString textOf(const StoredWord<Shift>& word);
+void takeText(QString& field, const QString& text);
+void takeText(QDate& field, const QString& text);
+void takeText(StoredWord<FollowUp>& field, const QString& text);
+void takeText(StoredWord<Shift>& field, const QString& text);
+
+// A field of a record R (or of the record R is built on) as text.
+template <class R>
+struct FieldText {
+    QString (*show)(const R&);
+    void (*take)(R&, const QString&);
+};
+template <class R, auto field>
+FieldText<R> asText()
+{
+    return {[](const R& r) { return textOf(r.*field); }, [](R& r, const QString& t) { takeText(r.*field, t); }};
+}
 
 // The follow-up states offered by the state box; others may be typed.
 QStringList visitorStates();
@@ -97,11 +116,16 @@ RegisterSpec staffSpec();
 RegisterSpec classesSpec();
 
 // A record from the row a register store read, and the row a save writes.
-Visitor visitorFrom(const Record& row);
+template <class R>
+R fromRow(const Record& row);
+template <>
+Visitor fromRow<Visitor>(const Record& row);
+template <>
+StaffMember fromRow<StaffMember>(const Record& row);
+template <>
+GymClass fromRow<GymClass>(const Record& row);
 Record rowOf(const Visitor& visitor);
-StaffMember staffFrom(const Record& row);
 Record rowOf(const StaffMember& person);
-GymClass classFrom(const Record& row);
 Record rowOf(const GymClass& gymClass);
 
 // The printed visitor list cut down to a follow-up state (none: every visitor).

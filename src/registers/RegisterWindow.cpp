@@ -162,6 +162,12 @@ void RegisterWindow::bindDate(MaskEdBox* box)
     onFocusLost(box, [this, box] { box->setTodayIfNoDate(services_.today()); });
 }
 
+void RegisterWindow::bindAny(QWidget* field)
+{
+    if (auto* date = qobject_cast<MaskEdBox*>(field)) bindDate(date);
+    else bind(field);
+}
+
 void RegisterWindow::bindCode(QWidget* box, bool digitsOnly)
 {
     codeBox_ = box;

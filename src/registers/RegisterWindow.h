@@ -1,5 +1,6 @@
 #pragma once
 #include "services/Services.h"
+#include "registers/RegisterRecords.h"
 #include "registers/RegisterStore.h"
 #include "widgets/FieldBoxes.h"
 
@@ -79,6 +80,8 @@ protected:
     void bind(QWidget* field);
     // A masked date box "##/##/####": an impossible day becomes today when it is left.
     void bindDate(MaskEdBox* box);
+    // A field of either kind.
+    void bindAny(QWidget* field);
     // The code box: digits only (or any character), rewritten in the register's
     // width and looked up when it is left.
     void bindCode(QWidget* box, bool digitsOnly);
@@ -124,19 +127,47 @@ protected:
     QList<QToolButton*> buttons_;
 };
 
-// Boxes that show text fields of a record, each with its field.
+// The boxes that show the fields of a record, each with its field.
 template <class R>
-using TextBoxes = QList<std::pair<QWidget*, QString R::*>>;
+using FieldBoxes = QList<std::pair<QWidget*, FieldText<R>>>;
 template <class R>
-void showTexts(const TextBoxes<R>& boxes, const R& record)
+void showFields(const FieldBoxes<R>& boxes, const R& record)
 {
-    for (const auto& [box, field] : boxes) setFieldText(box, record.*field);
+    for (const auto& [box, field] : boxes) setFieldText(box, field.show(record));
 }
 template <class R>
-void readTexts(const TextBoxes<R>& boxes, R& record)
+void readFields(const FieldBoxes<R>& boxes, R& record)
 {
-    for (const auto& [box, field] : boxes) record.*field = fieldText(box);
+    for (const auto& [box, field] : boxes) field.take(record, fieldText(box));
 }
+
+// A register whose record is R: its boxes show R's fields, and a save
+// writes the record they hold.
+template <class R>
+class TypedRegister : public RegisterWindow {
+public:
+    using RegisterWindow::RegisterWindow;
+
+protected:
+    // The boxes of the record's fields, bound as fields of the window.
+    void bindFields(FieldBoxes<R> boxes)
+    {
+        boxes_ = std::move(boxes);
+        for (const auto& [box, field] : boxes_) bindAny(box);
+    }
+    void showRecord(const Record& row) override { showFields(boxes_, fromRow<R>(row)); }
+    Record recordToSave() const override
+    {
+        R record{};
+        readFields(boxes_, record);
+        completeForSave(record);
+        return rowOf(record);
+    }
+    // What a save writes besides the boxes' fields.
+    virtual void completeForSave(R&) const {}
+
+    FieldBoxes<R> boxes_;
+};
 
 // The list of a combo box, its text left as it is.
 void setList(QComboBox* box, const QStringList& entries);

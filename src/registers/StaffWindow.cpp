@@ -6,7 +6,6 @@
 #include "widgets/StepBox.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/TextFit.h"
-#include "base/Dates.h"
 #include "base/Twips.h"
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
@@ -20,7 +19,7 @@
 namespace kv::registers {
 
 StaffRegister::StaffRegister(Services& services, QWidget* parent)
-    : RegisterWindow(services, staffSpec(),
+    : TypedRegister(services, staffSpec(),
                      {.caption = QStringLiteral("Professores e Funcionários"),
                       .requiredMessage = QStringLiteral("O campo [Nome], não pode ficar em branco."),
                       .storedAs = QStringLiteral("o cadastro foi gravado"),
@@ -88,19 +87,17 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
 
     const QList<QWidget*> fields{code, name, phone1, phone2, address, district, birth, admission, city,
                                  state, postCode, workCard, identity, modality, shift_, days, hours};
-    textBoxes_ = {{code, &StaffMember::code},         {name, &StaffMember::name},
-                  {phone1, &StaffMember::phone},      {phone2, &StaffMember::secondPhone},
-                  {address, &StaffMember::address},   {district, &StaffMember::district},
-                  {city, &StaffMember::city},         {state, &StaffMember::state},
-                  {postCode, &StaffMember::postalCode}, {workCard, &StaffMember::workCard},
-                  {identity, &StaffMember::identity}, {modality, &StaffMember::modality},
-                  {days, &StaffMember::days},         {hours, &StaffMember::hours}};
-    birth_ = birth;
-    admission_ = admission;
-    for (QWidget* field : fields) {
-        if (auto* date = qobject_cast<MaskEdBox*>(field)) bindDate(date);
-        else bind(field);
-    }
+    using S = StaffMember;
+    // An empty date box leaves the stored date as it was.
+    bindFields({{code, asText<S, &S::code>()},           {name, asText<S, &S::name>()},
+                {phone1, asText<S, &S::phone>()},        {phone2, asText<S, &S::secondPhone>()},
+                {address, asText<S, &S::address>()},     {district, asText<S, &S::district>()},
+                {birth, asText<S, &S::birthDate>()},     {admission, asText<S, &S::admittedOn>()},
+                {city, asText<S, &S::city>()},           {state, asText<S, &S::state>()},
+                {postCode, asText<S, &S::postalCode>()}, {workCard, asText<S, &S::workCard>()},
+                {identity, asText<S, &S::identity>()},   {modality, asText<S, &S::modality>()},
+                {shift_, asText<S, &S::shift>()},        {days, asText<S, &S::days>()},
+                {hours, asText<S, &S::hours>()}});
     // Digits only: a code with other characters would break the numbering.
     bindCode(code, true);
     bindName(name);
@@ -120,29 +117,9 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
     code->setFocus();
 }
 
-void StaffRegister::showRecord(const Record& record)
-{
-    const StaffMember person = staffFrom(record);
-    showTexts(textBoxes_, person);
-    setFieldText(birth_, dates::show(person.birthDate));
-    setFieldText(admission_, dates::show(person.admittedOn));
-    setFieldText(shift_, wordOf(person.shift));
-}
-
-Record StaffRegister::recordToSave() const
-{
-    StaffMember person;
-    readTexts(textBoxes_, person);
-    // An empty date box leaves the stored date as it was.
-    person.birthDate = dates::parse(fieldText(birth_)).value_or(QDate());
-    person.admittedOn = dates::parse(fieldText(admission_)).value_or(QDate());
-    person.shift = shiftOf(shift_->currentText());
-    return rowOf(person);
-}
-
 QStringList StaffRegister::gridCells(const Record& record) const
 {
-    const StaffMember person = staffFrom(record);
+    const StaffMember person = fromRow<StaffMember>(record);
     return {person.code, person.name, person.phone, person.days};
 }
 

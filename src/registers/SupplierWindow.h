@@ -85,7 +85,7 @@ private:
     // The boxes by their control names, for field().
     QMap<QString, QWidget*> fields_;
     // Each text box with the supplier's field it shows; the date box aside.
-    TextBoxes<Supplier> textBoxes_;
+    FieldBoxes<Supplier> textBoxes_;
     QList<QWidget*> fieldOrder_;
     QLineEdit* code_ = nullptr;
     QComboBox* name_ = nullptr;

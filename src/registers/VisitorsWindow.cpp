@@ -17,7 +17,7 @@
 namespace kv::registers {
 
 VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
-    : RegisterWindow(services, visitorsSpec(),
+    : TypedRegister(services, visitorsSpec(),
                      {.caption = QStringLiteral("Cadastro de Visitantes"),
                       .requiredMessage = QStringLiteral("O campo [Nome], não pode ficar em branco."),
                       .storedAs = QStringLiteral("o visitante foi gravado"),
@@ -99,12 +99,13 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     layout->addWidget(notes, 1);
     layout->addWidget(separator(this));
 
-    textBoxes_ = {{code, &Visitor::code},         {name, &Visitor::name},         {phone1, &Visitor::phone},
-                  {phone2, &Visitor::secondPhone}, {address, &Visitor::address},   {district, &Visitor::district},
-                  {city, &Visitor::city},          {uf, &Visitor::state},          {postCode, &Visitor::postalCode},
-                  {mail, &Visitor::email},         {notes, &Visitor::notes}};
-    for (const auto& [box, field] : textBoxes_) bind(box);
-    bind(state_);
+    using V = Visitor;
+    bindFields({{code, asText<V, &V::code>()},           {name, asText<V, &V::name>()},
+                {phone1, asText<V, &V::phone>()},        {phone2, asText<V, &V::secondPhone>()},
+                {address, asText<V, &V::address>()},     {district, asText<V, &V::district>()},
+                {city, asText<V, &V::city>()},           {uf, asText<V, &V::state>()},
+                {postCode, asText<V, &V::postalCode>()}, {mail, asText<V, &V::email>()},
+                {notes, asText<V, &V::notes>()},         {state_, asText<V, &V::followUp>()}});
     bindCode(code, true);
     bindName(name);
 
@@ -139,21 +140,10 @@ void VisitorsRegister::openEmail()
     services_.windows->open(QStringLiteral("Server"), OpenMode::Modal);
 }
 
-void VisitorsRegister::showRecord(const Record& record)
+void VisitorsRegister::completeForSave(Visitor& visitor) const
 {
-    const Visitor visitor = visitorFrom(record);
-    showTexts(textBoxes_, visitor);
-    setFieldText(state_, wordOf(visitor.followUp));
-}
-
-Record VisitorsRegister::recordToSave() const
-{
-    Visitor visitor;
-    readTexts(textBoxes_, visitor);
-    visitor.followUp = followUpOf(state_->currentText());
     // Kept only by a visitor the save adds: a stored one keeps its first day.
     visitor.registered = services_.today();
-    return rowOf(visitor);
 }
 
 QList<ReportFilter> VisitorsRegister::reportFilters() const

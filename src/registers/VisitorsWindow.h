@@ -8,7 +8,7 @@ namespace kv::registers {
 
 // VISI, "Cadastro de Visitantes": people who came to see the gym, the state
 // of their follow-up call and the day they were registered.
-class VisitorsRegister : public RegisterWindow {
+class VisitorsRegister : public TypedRegister<Visitor> {
     Q_OBJECT
 public:
     explicit VisitorsRegister(Services& services, QWidget* parent = nullptr);
@@ -20,13 +20,11 @@ public:
     void openEmail();
 
 protected:
-    void showRecord(const Record& record) override;
-    Record recordToSave() const override;
+    void completeForSave(Visitor& visitor) const override;
     QList<ReportFilter> reportFilters() const override;
 
 private:
     QComboBox* state_;
-    TextBoxes<Visitor> textBoxes_;
 };
 
 }  // namespace kv::registers

@@ -33,8 +33,7 @@ struct RoundTrip {
 };
 
 template <class R>
-RoundTrip roundTrip(const char* what, RegisterSpec spec, Record stored, R expected, Record writtenBack,
-                    R (*from)(const Record&))
+RoundTrip roundTrip(const char* what, RegisterSpec spec, Record stored, R expected, Record writtenBack)
 {
     return {what, [=](const TestFolder& f) {
                 SCOPED_TRACE(what);
@@ -47,7 +46,7 @@ RoundTrip roundTrip(const char* what, RegisterSpec spec, Record stored, R expect
 
                 const auto loaded = store.loadByCode(expected.code);
                 ASSERT_TRUE(loaded);
-                const R read = from(loaded->record);
+                const R read = fromRow<R>(loaded->record);
                 EXPECT_TRUE(read == expected) << "read: " << rowOf(read).values().join(u'|').toStdString();
 
                 const SavedRecord saved = store.save(rowOf(read), loaded->row);
@@ -61,7 +60,7 @@ RoundTrip roundTrip(const char* what, RegisterSpec spec, Record stored, R expect
                 EXPECT_TRUE(store.save(rowOf(copy), LoadedRow()).added);
                 const auto again = store.findByCode(copy.code);
                 ASSERT_TRUE(again);
-                EXPECT_TRUE(from(*again) == copy) << "read: " << rowOf(from(*again)).values().join(u'|').toStdString();
+                EXPECT_TRUE(fromRow<R>(*again) == copy) << "read: " << rowOf(fromRow<R>(*again)).values().join(u'|').toStdString();
             }};
 }
 
@@ -124,14 +123,13 @@ TEST(RegisterRecords, EveryFieldReadsFromAndSavesToItsOwnColumn)
     unlistedClass.shift = {Shift::Unlisted, t("madrugada")};
 
     const RoundTrip cases[] = {
-        roundTrip("visitor", visitorsSpec(), visitorRow, visitor, visitorWritten, &visitorFrom),
+        roundTrip("visitor", visitorsSpec(), visitorRow, visitor, visitorWritten),
         roundTrip("visitor of an unlisted state", visitorsSpec(), unlistedVisitorRow, unlistedVisitor,
-                  unlistedVisitorWritten, &visitorFrom),
-        roundTrip("staff", staffSpec(), staffRow, person, staffRow, &staffFrom),
-        roundTrip("staff without days", staffSpec(), undatedStaffRow, undated, undatedStaffRow, &staffFrom),
-        roundTrip("class", classesSpec(), classRow, gymClass, classRow, &classFrom),
-        roundTrip("class of an unlisted shift", classesSpec(), unlistedClassRow, unlistedClass, unlistedClassRow,
-                  &classFrom),
+                  unlistedVisitorWritten),
+        roundTrip("staff", staffSpec(), staffRow, person, staffRow),
+        roundTrip("staff without days", staffSpec(), undatedStaffRow, undated, undatedStaffRow),
+        roundTrip("class", classesSpec(), classRow, gymClass, classRow),
+        roundTrip("class of an unlisted shift", classesSpec(), unlistedClassRow, unlistedClass, unlistedClassRow),
     };
     const TestFolder f;
     for (const RoundTrip& c : cases) c.run(f);
