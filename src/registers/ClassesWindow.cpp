@@ -29,12 +29,7 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
     setWindowFlags(Qt::Window);
     resize(tw(11400), tw(7800));
     auto* layout = new QVBoxLayout(this);
-    addToolbar(layout,
-               {{QStringLiteral("SSCommand1"), QStringLiteral("xa1"), QStringLiteral("&Confirma")},
-                {QStringLiteral("SSCommand2"), QStringLiteral("xa2"), QStringLiteral("&Novo")},
-                {QStringLiteral("SSCommand5"), QStringLiteral("xa3"), QStringLiteral("&Exclui  ")},
-                {QStringLiteral("Command1"), QStringLiteral("fere"), QStringLiteral("&Imprime ")},
-                {QStringLiteral("SSCommand8"), QStringLiteral("xa4"), QStringLiteral("&Volta")}},
+    addToolbar(layout, {"xa1", "xa2", "xa3", "fere", "xa4"}, {"&Confirma", "&Novo", "&Exclui  ", "&Imprime ", "&Volta"},
                tw(660));
 
     auto* form = new QGridLayout;

@@ -106,14 +106,37 @@ QGridLayout* labelledRow(QWidget* parent, const QList<LabelledField>& cells)
     return grid;
 }
 
+PersonBoxes::PersonBoxes(QWidget* parent)
+    : code(textBox(parent, QStringLiteral("P1"))),
+      name(editableList(parent, QStringLiteral("P2"))),
+      phone(textBox(parent, QStringLiteral("P3"))),
+      secondPhone(textBox(parent, QStringLiteral("P4"))),
+      address(textBox(parent, QStringLiteral("P5"))),
+      district(textBox(parent, QStringLiteral("P6"))),
+      city(textBox(parent, QStringLiteral("P9"))),
+      state(textBox(parent, QStringLiteral("P10"))),
+      postalCode(textBox(parent, QStringLiteral("P11")))
+{
+}
+
+QList<LabelledField> PersonBoxes::firstRow() const
+{
+    return {{"NÚMERO:", code, 1}, {"NOME:", name, 5}, {"1º TELEFONE:", phone, 2}, {"2º TELEFONE:", secondPhone, 2}};
+}
+
 RegisterWindow::RegisterWindow(Services& services, RegisterSpec spec, Texts texts, QWidget* parent)
     : QWidget(parent), services_(services), store_(services.data, std::move(spec)), texts_(std::move(texts))
 {
     setWindowTitle(texts_.caption);
 }
 
-void RegisterWindow::buildCommands(const QList<Command>& commands, QWidget* buttonParent, int left, int top, int size)
+QWidget* RegisterWindow::addToolbar(QVBoxLayout* layout, std::initializer_list<const char*> menuNames,
+                                    std::initializer_list<const char*> menuCaptions, int size)
 {
+    Q_ASSERT(menuNames.size() == 5 && menuCaptions.size() == 5);
+    auto* toolbar = new QWidget(this);
+    toolbar->setFixedHeight(size + tw(120));
+    const char* const buttonNames[] = {"SSCommand1", "SSCommand2", "SSCommand5", "Command1", "SSCommand8"};
     using shell::ButtonPicture;
     const ButtonPicture pictures[] = {ButtonPicture::Save, ButtonPicture::New, ButtonPicture::Delete,
                                       ButtonPicture::Print, ButtonPicture::Back};
@@ -122,10 +145,10 @@ void RegisterWindow::buildCommands(const QList<Command>& commands, QWidget* butt
     const QStringList tips{QStringLiteral("Grava"), QStringLiteral("Novo"), QStringLiteral("Exclui"),
                            QStringLiteral("Imprime"), QStringLiteral("Volta")};
     menuBar_ = new QMenuBar(this);
-    for (int i = 0; i < commands.size() && i < 5; ++i) {
-        auto* b = new QToolButton(buttonParent);
-        b->setObjectName(commands[i].buttonName);
-        b->setGeometry(left + i * (size + 4), top, size, size);
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new QToolButton(toolbar);
+        b->setObjectName(QString::fromLatin1(buttonNames[i]));
+        b->setGeometry(i * (size + 4), tw(60), size, size);
         b->setIcon(QIcon(shell::buttonPicture(pictures[i], 48)));
         b->setIconSize(QSize(size * 3 / 4, size * 3 / 4));
         b->setToolTip(tips[i]);
@@ -133,17 +156,10 @@ void RegisterWindow::buildCommands(const QList<Command>& commands, QWidget* butt
         b->setFocusPolicy(Qt::StrongFocus);
         connect(b, &QToolButton::clicked, this, actions[i]);
         buttons_ << b;
-        QAction* a = menuBar_->addAction(commands[i].menuCaption);
-        a->setObjectName(commands[i].menuName);
+        QAction* a = menuBar_->addAction(QString::fromUtf8(std::data(menuCaptions)[i]));
+        a->setObjectName(QString::fromLatin1(std::data(menuNames)[i]));
         connect(a, &QAction::triggered, this, actions[i]);
     }
-}
-
-QWidget* RegisterWindow::addToolbar(QVBoxLayout* layout, const QList<Command>& commands, int buttonSize)
-{
-    auto* toolbar = new QWidget(this);
-    toolbar->setFixedHeight(buttonSize + tw(120));
-    buildCommands(commands, toolbar, 0, tw(60), buttonSize);
     layout->setMenuBar(menuBar_);
     layout->addWidget(toolbar);
     return toolbar;

@@ -41,7 +41,8 @@ public:
     // What a register declares besides its fields.
     struct Texts {
         QString caption;
-        QString requiredMessage;  // "O campo [Nome], não pode ficar em branco." (see requiredField)
+        // Told when a save finds the required field empty (see requiredField).
+        QString requiredMessage = QStringLiteral("O campo [Nome], não pode ficar em branco.");
         QString savedMessage = QStringLiteral("Operação confirmada.");
         // What was stored, told with the code it got when the code shown was taken meanwhile.
         QString storedAs = QStringLiteral("o registro foi gravado");
@@ -49,14 +50,6 @@ public:
         QString reportTemplate;   // "MODA.rpt"; empty: no printed list
         QString reportFile;       // the data file it runs on
     };
-    // Object names and captions of the five buttons and menu entries:
-    // save, new, delete, print, back.
-    struct Command {
-        QString buttonName;
-        QString menuName;
-        QString menuCaption;
-    };
-
     RegisterWindow(Services& services, RegisterSpec spec, Texts texts, QWidget* parent = nullptr);
 
     // Public members of the register windows.
@@ -70,11 +63,12 @@ public:
     QToolButton* button(int index) const { return buttons_.value(index); }
 
 protected:
-    // Builds the buttons (in a row at the given place) and the menu bar.
-    void buildCommands(const QList<Command>& commands, QWidget* buttonParent, int left, int top, int size);
     // The menu bar and a toolbar row of the five buttons at the top of the
-    // layout; answers the toolbar, where a register may put more controls.
-    QWidget* addToolbar(QVBoxLayout* layout, const QList<Command>& commands, int buttonSize);
+    // layout: save, new, delete, print and back, each a button (named alike
+    // in every register) and a menu entry of the given name and caption.
+    // Answers the toolbar, where a register may put more controls.
+    QWidget* addToolbar(QVBoxLayout* layout, std::initializer_list<const char*> menuNames,
+                        std::initializer_list<const char*> menuCaptions, int size);
     QMenuBar* menuBar() const { return menuBar_; }
     // A field of the record: emptied by limpa (but for those keptByClear).
     void bind(QWidget* field);
@@ -127,6 +121,14 @@ protected:
     QList<QToolButton*> buttons_;
 };
 
+// A row of fields, each under its label, sharing the width by their stretch.
+struct LabelledField {
+    const char* label;
+    QWidget* field;
+    int stretch;
+};
+QGridLayout* labelledRow(QWidget* parent, const QList<LabelledField>& cells);
+
 // The boxes that show the fields of a record, each with its field.
 template <class R>
 using FieldBoxes = QList<std::pair<QWidget*, FieldText<R>>>;
@@ -140,6 +142,35 @@ void readFields(const FieldBoxes<R>& boxes, R& record)
 {
     for (const auto& [box, field] : boxes) field.take(record, fieldText(box));
 }
+
+// The boxes of the details that visitors and staff share, named as the
+// controls of both windows.
+struct PersonBoxes {
+    explicit PersonBoxes(QWidget* parent);
+
+    // Each box with the field it shows, of a record built on the details.
+    template <class R>
+    FieldBoxes<R> fields() const
+    {
+        return {{code, asText<R, &R::code>()},         {name, asText<R, &R::name>()},
+                {phone, asText<R, &R::phone>()},       {secondPhone, asText<R, &R::secondPhone>()},
+                {address, asText<R, &R::address>()},   {district, asText<R, &R::district>()},
+                {city, asText<R, &R::city>()},         {state, asText<R, &R::state>()},
+                {postalCode, asText<R, &R::postalCode>()}};
+    }
+    // The row of the number, the name and the phones.
+    QList<LabelledField> firstRow() const;
+
+    QLineEdit* code;
+    QComboBox* name;
+    QLineEdit* phone;
+    QLineEdit* secondPhone;
+    QLineEdit* address;
+    QLineEdit* district;
+    QLineEdit* city;
+    QLineEdit* state;
+    QLineEdit* postalCode;
+};
 
 // A register whose record is R: its boxes show R's fields, and a save
 // writes the record they hold.
@@ -183,12 +214,5 @@ StepBox* stepList(QWidget* parent, const QString& name, const QStringList& entri
 void setFixedWindow(QWidget* window, int widthTwips, int heightTwips);
 // The sunken horizontal line between groups of fields.
 QFrame* separator(QWidget* parent);
-// A row of fields, each under its label, sharing the width by their stretch.
-struct LabelledField {
-    const char* label;
-    QWidget* field;
-    int stretch;
-};
-QGridLayout* labelledRow(QWidget* parent, const QList<LabelledField>& cells);
 
 }  // namespace kv::registers

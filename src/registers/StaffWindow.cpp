@@ -21,7 +21,6 @@ namespace kv::registers {
 StaffRegister::StaffRegister(Services& services, QWidget* parent)
     : TypedRegister(services, staffSpec(),
                      {.caption = QStringLiteral("Professores e Funcionários"),
-                      .requiredMessage = QStringLiteral("O campo [Nome], não pode ficar em branco."),
                       .storedAs = QStringLiteral("o cadastro foi gravado"),
                       .reportTemplate = QStringLiteral("pro.rpt"),
                       .reportFile = QStringLiteral("pro.mdb")},
@@ -30,28 +29,14 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
     setObjectName(QStringLiteral("PRO"));
     setFixedWindow(this, 11760, 7800);  // the list shows a whole name beside the phone and the days
     auto* layout = new QVBoxLayout(this);
-    addToolbar(layout,
-               {{QStringLiteral("SSCommand1"), QStringLiteral("df"), QStringLiteral("&Confirma")},
-                {QStringLiteral("SSCommand2"), QStringLiteral("ghdf"), QStringLiteral("&Novo")},
-                {QStringLiteral("SSCommand5"), QStringLiteral("hj"), QStringLiteral("&Exclui")},
-                {QStringLiteral("Command1"), QStringLiteral("jk"), QStringLiteral("&Imprime")},
-                {QStringLiteral("SSCommand8"), QStringLiteral("gh"), QStringLiteral("&Volta")}},
-               tw(660));
+    addToolbar(layout, {"df", "ghdf", "hj", "jk", "gh"}, {"&Confirma", "&Novo", "&Exclui", "&Imprime", "&Volta"}, tw(660));
     layout->addWidget(separator(this));
 
-    auto* code = textBox(this, QStringLiteral("P1"));
-    auto* name = editableList(this, QStringLiteral("P2"));
-    auto* phone1 = textBox(this, QStringLiteral("P3"));
-    auto* phone2 = textBox(this, QStringLiteral("P4"));
-    auto* address = textBox(this, QStringLiteral("P5"));
-    auto* district = textBox(this, QStringLiteral("P6"));
+    const PersonBoxes person(this);
     auto* birth = new MaskEdBox(this);
     birth->setObjectName(QStringLiteral("P7"));
     auto* admission = new MaskEdBox(this);
     admission->setObjectName(QStringLiteral("P8"));
-    auto* city = textBox(this, QStringLiteral("P9"));
-    auto* state = textBox(this, QStringLiteral("P10"));
-    auto* postCode = textBox(this, QStringLiteral("P11"));
     auto* workCard = textBox(this, QStringLiteral("P12"));
     auto* identity = textBox(this, QStringLiteral("P13"));
     auto* modality = editableList(this, QStringLiteral("P14"));
@@ -61,9 +46,11 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
     auto* hours = textBox(this, QStringLiteral("P17"));
 
     const QList<QList<LabelledField>> rows = {
-        {{"NÚMERO:", code, 1}, {"NOME:", name, 5}, {"1º TELEFONE:", phone1, 2}, {"2º TELEFONE:", phone2, 2}},
-        {{"ENDEREÇO:", address, 5}, {"BAIRRO:", district, 3}, {"DT.NASC.:", birth, 2}, {"DT.ADM.:", admission, 2}},
-        {{"CIDADE:", city, 4}, {"U.F.:", state, 1}, {"CEP.:", postCode, 2}, {"NR.CARTEIRA TRABALHO:", workCard, 3},
+        person.firstRow(),
+        {{"ENDEREÇO:", person.address, 5}, {"BAIRRO:", person.district, 3}, {"DT.NASC.:", birth, 2},
+         {"DT.ADM.:", admission, 2}},
+        {{"CIDADE:", person.city, 4}, {"U.F.:", person.state, 1}, {"CEP.:", person.postalCode, 2},
+         {"NR.CARTEIRA TRABALHO:", workCard, 3},
          {"RG.:", identity, 3}},
         {{"MODALIDADE:", modality, 4}, {"TURNO:", shift_, 2}, {"DIAS DA SEMANA:", days, 3}, {"HORÁRIO:", hours, 2}},
     };
@@ -85,22 +72,20 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
     list->fitColumn(3, {QStringLiteral("SEGUNDA, QUARTA E SEXTA")});
     layout->addWidget(list, 1);
 
-    const QList<QWidget*> fields{code, name, phone1, phone2, address, district, birth, admission, city,
-                                 state, postCode, workCard, identity, modality, shift_, days, hours};
+    const QList<QWidget*> fields{person.code,  person.name,       person.phone, person.secondPhone, person.address,
+                                 person.district, birth,       admission,    person.city,        person.state,
+                                 person.postalCode, workCard,  identity,     modality,           shift_,
+                                 days,         hours};
     using S = StaffMember;
     // An empty date box leaves the stored date as it was.
-    bindFields({{code, asText<S, &S::code>()},           {name, asText<S, &S::name>()},
-                {phone1, asText<S, &S::phone>()},        {phone2, asText<S, &S::secondPhone>()},
-                {address, asText<S, &S::address>()},     {district, asText<S, &S::district>()},
-                {birth, asText<S, &S::birthDate>()},     {admission, asText<S, &S::admittedOn>()},
-                {city, asText<S, &S::city>()},           {state, asText<S, &S::state>()},
-                {postCode, asText<S, &S::postalCode>()}, {workCard, asText<S, &S::workCard>()},
-                {identity, asText<S, &S::identity>()},   {modality, asText<S, &S::modality>()},
-                {shift_, asText<S, &S::shift>()},        {days, asText<S, &S::days>()},
-                {hours, asText<S, &S::hours>()}});
+    bindFields(person.fields<S>()
+               + FieldBoxes<S>{{birth, asText<S, &S::birthDate>()},   {admission, asText<S, &S::admittedOn>()},
+                               {workCard, asText<S, &S::workCard>()}, {identity, asText<S, &S::identity>()},
+                               {modality, asText<S, &S::modality>()}, {shift_, asText<S, &S::shift>()},
+                               {days, asText<S, &S::days>()},         {hours, asText<S, &S::hours>()}});
     // Digits only: a code with other characters would break the numbering.
-    bindCode(code, true);
-    bindName(name);
+    bindCode(person.code, true);
+    bindName(person.name);
     completeAsTyped(modality);
     completeAsTyped(shift_);
     bindGrid(list);
@@ -114,7 +99,7 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
     for (int i = 0; i < 5; ++i) order << button(i);
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
     finish();
-    code->setFocus();
+    person.code->setFocus();
 }
 
 QStringList StaffRegister::gridCells(const Record& record) const

@@ -19,7 +19,6 @@ namespace kv::registers {
 VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     : TypedRegister(services, visitorsSpec(),
                      {.caption = QStringLiteral("Cadastro de Visitantes"),
-                      .requiredMessage = QStringLiteral("O campo [Nome], não pode ficar em branco."),
                       .storedAs = QStringLiteral("o visitante foi gravado"),
                       .reportTemplate = QStringLiteral("visi.rpt"),
                       .reportFile = QStringLiteral("VISI.Mdb")},
@@ -31,13 +30,8 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     const int size = tw(600);
-    QWidget* toolbar = addToolbar(layout,
-                                  {{QStringLiteral("SSCommand1"), QStringLiteral("df"), QStringLiteral("&Confirma")},
-                                   {QStringLiteral("SSCommand2"), QStringLiteral("ghdf"), QStringLiteral("&Novo")},
-                                   {QStringLiteral("SSCommand5"), QStringLiteral("hj"), QStringLiteral("&Exclui   ")},
-                                   {QStringLiteral("Command1"), QStringLiteral("jk"), QStringLiteral("&Imprime ")},
-                                   {QStringLiteral("SSCommand8"), QStringLiteral("gh"), QStringLiteral("&Volta")}},
-                                  size);
+    QWidget* toolbar = addToolbar(layout, {"df", "ghdf", "hj", "jk", "gh"},
+                                  {"&Confirma", "&Novo", "&Exclui   ", "&Imprime ", "&Volta"}, size);
     // The picture buttons of the design have no tool tips.
     for (int i = 0; i < 5; ++i) button(i)->setToolTip(QString());
 
@@ -74,15 +68,7 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     connect(email, &QToolButton::clicked, this, &VisitorsRegister::openEmail);
     layout->addWidget(separator(this));
 
-    auto* code = textBox(this, QStringLiteral("P1"));
-    auto* name = editableList(this, QStringLiteral("P2"));
-    auto* phone1 = textBox(this, QStringLiteral("P3"));
-    auto* phone2 = textBox(this, QStringLiteral("P4"));
-    auto* address = textBox(this, QStringLiteral("P5"));
-    auto* district = textBox(this, QStringLiteral("P6"));
-    auto* city = textBox(this, QStringLiteral("P9"));
-    auto* uf = textBox(this, QStringLiteral("P10"));
-    auto* postCode = textBox(this, QStringLiteral("P11"));
+    const PersonBoxes person(this);
     auto* mail = textBox(this, QStringLiteral("P17"));
     auto* notes = new QPlainTextEdit(this);
     notes->setObjectName(QStringLiteral("memo"));
@@ -90,9 +76,9 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     notes->setTabChangesFocus(true);
 
     const QList<QList<LabelledField>> rows = {
-        {{"NÚMERO:", code, 1}, {"NOME:", name, 5}, {"1º TELEFONE:", phone1, 2}, {"2º TELEFONE:", phone2, 2}},
-        {{"ENDEREÇO:", address, 3}, {"BAIRRO:", district, 2}},
-        {{"CIDADE:", city, 4}, {"U.F.:", uf, 1}, {"CEP.:", postCode, 2}, {"E-MAIL:", mail, 5}},
+        person.firstRow(),
+        {{"ENDEREÇO:", person.address, 3}, {"BAIRRO:", person.district, 2}},
+        {{"CIDADE:", person.city, 4}, {"U.F.:", person.state, 1}, {"CEP.:", person.postalCode, 2}, {"E-MAIL:", mail, 5}},
     };
     for (const auto& row : rows) layout->addLayout(labelledRow(this, row));
     layout->addWidget(new QLabel(QStringLiteral("OBSERVAÇÕES:"), this));
@@ -100,16 +86,15 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     layout->addWidget(separator(this));
 
     using V = Visitor;
-    bindFields({{code, asText<V, &V::code>()},           {name, asText<V, &V::name>()},
-                {phone1, asText<V, &V::phone>()},        {phone2, asText<V, &V::secondPhone>()},
-                {address, asText<V, &V::address>()},     {district, asText<V, &V::district>()},
-                {city, asText<V, &V::city>()},           {uf, asText<V, &V::state>()},
-                {postCode, asText<V, &V::postalCode>()}, {mail, asText<V, &V::email>()},
-                {notes, asText<V, &V::notes>()},         {state_, asText<V, &V::followUp>()}});
-    bindCode(code, true);
-    bindName(name);
+    bindFields(person.fields<V>()
+               + FieldBoxes<V>{{mail, asText<V, &V::email>()},
+                               {notes, asText<V, &V::notes>()},
+                               {state_, asText<V, &V::followUp>()}});
+    bindCode(person.code, true);
+    bindName(person.name);
 
-    QList<QWidget*> order{code, name, phone1, phone2, address, district, city, uf, postCode, mail, notes};
+    QList<QWidget*> order{person.code, person.name,     person.phone,      person.secondPhone, person.address,
+                          person.district, person.city, person.state, person.postalCode, mail, notes};
     for (int i = 0; i < 5; ++i) order << button(i);
     order << state_;
     order += QList<QWidget*>(browseButtons.begin(), browseButtons.end());
@@ -117,7 +102,7 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     finish();
-    code->setFocus();
+    person.code->setFocus();
 }
 
 void VisitorsRegister::showCodeInBox()
