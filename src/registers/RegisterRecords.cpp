@@ -67,17 +67,17 @@ QStringList firstWords(std::size_t count)
 }
 
 template <class F>
-struct FieldOf;
+struct OwnerOf;
 template <class R, class T>
-struct FieldOf<T R::*> {
+struct OwnerOf<T R::*> {
     using Record = R;
 };
 
 // The map entry of a field, by the field's kind (see textOf).
 template <auto field>
-ColumnOf<typename FieldOf<decltype(field)>::Record> column(const char* name)
+ColumnOf<typename OwnerOf<decltype(field)>::Record> column(const char* name)
 {
-    const auto asColumn = asText<typename FieldOf<decltype(field)>::Record, field>();
+    const auto asColumn = asText<typename OwnerOf<decltype(field)>::Record, field>();
     return {name, asColumn.show, asColumn.take};
 }
 
