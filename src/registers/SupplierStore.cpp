@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "data/ColumnMap.h"
 #include "data/Database.h"
+#include "data/MappedRows.h"
 
 namespace kv::registers {
 
@@ -57,9 +58,7 @@ const QString kCodeOrderBack = QStringLiteral("CAST(%1 AS INTEGER) DESC, %1 DESC
 
 Supplier readSupplier(const Rows& rows)
 {
-    QMap<QString, QString> texts;
-    for (const Col& c : kSupplierColumns) texts.insert(QString::fromLatin1(c.name), rows.text(QString::fromLatin1(c.name)));
-    return recordFromTexts<Supplier>(kSupplierColumns, texts);
+    return recordOfRow<Supplier>(kSupplierColumns, rows);
 }
 
 // The first supplier whose column holds the value, with its row. The row is
@@ -200,9 +199,7 @@ SavedRecord SupplierStore::save(Supplier supplier, const QList<Contact>& contact
         saved.outcome = SaveOutcome::ChangedElsewhere;
     if (!saved.written()) return saved;
 
-    Fields fields;
-    for (const Col& c : kSupplierColumns) fields.append({QString::fromLatin1(c.name), c.write(supplier)});
-    saved.added = db.save(suppliers, kCode, code, fields);
+    saved.added = db.save(suppliers, kCode, code, fieldsOfRecord<Supplier>(kSupplierColumns, supplier));
 
     db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(people, kContactCode), {code});
     for (const Contact& c : contacts)
