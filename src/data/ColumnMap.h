@@ -44,20 +44,4 @@ QMap<QString, QString> textsOfRecord(std::span<const ColumnOf<R>> map, const R& 
     return out;
 }
 
-// The class of a pointer to a member.
-template <class P>
-struct MemberClass;
-template <class C, class V>
-struct MemberClass<V C::*> {
-    using type = C;
-};
-
-// The column of a text field of the record, written and read as it is.
-template <auto field>
-constexpr auto textColumn(const char* name)
-{
-    using R = typename MemberClass<decltype(field)>::type;
-    return ColumnOf<R>{name, [](const R& r) { return r.*field; }, [](R& r, const QString& t) { r.*field = t; }};
-}
-
 }  // namespace kv

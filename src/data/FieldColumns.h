@@ -1,89 +1,38 @@
 #pragma once
-#include "base/Money.h"
-#include "data/Database.h"
+#include "base/Dates.h"
+#include "data/ColumnMap.h"
 
 #include <QDate>
 #include <QString>
-#include <QVariant>
-#include <initializer_list>
-#include <optional>
-#include <span>
-#include <variant>
 
 namespace kv {
 
-// One column of a record's file bound to a typed field of the record. Unlike
-// a column of texts (ColumnOf), the value goes to the file as it is held (a
-// day to a date column, an amount to a money column, no amount as NULL) and
-// comes back by its type, so a record read in bulk is never parsed from
-// shown text. The field itself names the column, so a writer can choose the
-// columns it fills by their fields.
-template <class R>
-struct FieldColumn {
-    using Field = std::variant<QString R::*, QDate R::*, Money R::*, std::optional<Money> R::*, qint64 R::*>;
-    const char* name;
-    Field field;
+namespace detail {
+template <class>
+struct MemberOf;
+template <class R, class T>
+struct MemberOf<T R::*> {
+    using Record = R;
 };
+}  // namespace detail
 
-// The column of the field; empty (and a failed assertion) for a field the map lacks.
-template <class R>
-QString columnOf(std::span<const FieldColumn<R>> map, const typename FieldColumn<R>::Field& field)
+// The usual lines of a record's column table, one field each:
+// textColumn<&Appointment::event>("A5") keeps the text as stored;
+// dayColumn<&Appointment::day>("A1") writes "dd/mm/yyyy" and reads none
+// for a text that is no day.
+template <auto Field>
+ColumnOf<typename detail::MemberOf<decltype(Field)>::Record> textColumn(const char* name)
 {
-    for (const FieldColumn<R>& c : map)
-        if (c.field == field) return QString::fromLatin1(c.name);
-    Q_ASSERT_X(false, "columnOf", "a field without a column");
-    return {};
+    using R = typename detail::MemberOf<decltype(Field)>::Record;
+    return {name, [](const R& r) { return QString(r.*Field); }, [](R& r, const QString& t) { r.*Field = t; }};
 }
 
-// The field's value as the data layer writes it.
-template <class R>
-QVariant valueOfField(const R& r, const typename FieldColumn<R>::Field& field)
+template <auto Field>
+ColumnOf<typename detail::MemberOf<decltype(Field)>::Record> dayColumn(const char* name)
 {
-    return std::visit(
-        [&r](auto member) -> QVariant {
-            const auto& v = r.*member;
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, Money>) return QVariant::fromValue(v);
-            else if constexpr (std::is_same_v<V, std::optional<Money>>) return v ? QVariant::fromValue(*v) : QVariant();
-            else if constexpr (std::is_same_v<V, qint64>) return QVariant(qlonglong(v));
-            else return QVariant(v);
-        },
-        field);
-}
-
-// The chosen fields as the columns and values of a write, in the map's order.
-template <class R>
-Fields fieldsOfRecord(std::span<const FieldColumn<R>> map, const R& r,
-                      std::initializer_list<typename FieldColumn<R>::Field> chosen)
-{
-    Fields out;
-    for (const FieldColumn<R>& c : map)
-        for (const auto& f : chosen)
-            if (c.field == f) out.append({QString::fromLatin1(c.name), valueOfField(r, c.field)});
-    return out;
-}
-
-// The record from a row that holds every mapped column.
-template <class R>
-R recordOfRow(std::span<const FieldColumn<R>> map, const Rows& row)
-{
-    R r{};
-    for (const FieldColumn<R>& c : map) {
-        const QString column = QString::fromLatin1(c.name);
-        std::visit(
-            [&](auto member) {
-                auto& v = r.*member;
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, QString>) v = row.text(column);
-                else if constexpr (std::is_same_v<V, QDate>) v = row.date(column);
-                else if constexpr (std::is_same_v<V, Money>) v = row.money(column);
-                else if constexpr (std::is_same_v<V, qint64>) v = row.integer(column);
-                else if (!row.isNull(column)) v = row.money(column);
-                else v = std::nullopt;
-            },
-            c.field);
-    }
-    return r;
+    using R = typename detail::MemberOf<decltype(Field)>::Record;
+    return {name, [](const R& r) { return dates::show(r.*Field); },
+            [](R& r, const QString& t) { r.*Field = dates::parse(t).value_or(QDate()); }};
 }
 
 }  // namespace kv

@@ -26,6 +26,11 @@ QDate feeReportEnd(FeeReport report, const QDate& last, const QDate& today);
 // Formula slot 1 carries the period for the report's subtitle.
 ReportRequest feeReportRequest(FeeReport report, const QDate& first, const QDate& last, const QString& teacher);
 
-using registers::staffNames;
+// The name of every staff member, in name order, empty and repeated names
+// included. Throws DbError.
+inline QStringList staffNames(const DataFolder& folder)
+{
+    return registers::everyStaffName(folder);
+}
 
 }  // namespace kv

@@ -1,7 +1,7 @@
 #include "fees/Receipts.h"
 
 #include "base/Dates.h"
-#include "data/ColumnMap.h"
+#include "data/FieldColumns.h"
 #include "cashbook/CashBook.h"
 #include "common/GymRecord.h"
 #include "fees/FeeGeneration.h"
@@ -28,8 +28,6 @@ constexpr Column gymLine(const char* name)
 {
     return {name, [](const Receipt& r) { return r.gym[line]; }, [](Receipt& r, const QString& t) { r.gym[line] = t; }};
 }
-QString dayText(const Receipt& r) { return dates::show(r.receivedOn); }
-void readDay(Receipt& r, const QString& t) { r.receivedOn = dates::parse(t).value_or(QDate()); }
 QString amountText(const Receipt& r) { return r.shownAmount(); }
 void readAmount(Receipt& r, const QString& t)
 {
@@ -41,7 +39,7 @@ const Column kReceiptColumns[] = {
     textColumn<&Receipt::number>("CODIGO"), textColumn<&Receipt::hiddenTeacher>("S2"),
     textColumn<&Receipt::payer>("R1"), textColumn<&Receipt::identityDocument>("R2"),
     textColumn<&Receipt::refersTo>("R3"), textColumn<&Receipt::modality>("R4"),
-    textColumn<&Receipt::classGroup>("R5"), {"R6", dayText, readDay},
+    textColumn<&Receipt::classGroup>("R5"), dayColumn<&Receipt::receivedOn>("R6"),
     {"R7", amountText, readAmount}, textColumn<&Receipt::bankAndCheque>("R8"),
     textColumn<&Receipt::dueDay>("R10"), textColumn<&Receipt::referenceMonth>("R11"),
     textColumn<&Receipt::receivedBy>("R12"), gymLine<0>("N1"),

@@ -2,7 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/TextFold.h"
-#include "data/FieldColumns.h"
+#include "data/TypedColumns.h"
 #include "fees/ReceivableListings.h"
 
 #include <QSet>

@@ -2,7 +2,7 @@
 #include "base/Money.h"
 #include "base/Progress.h"
 #include "data/Database.h"
-#include "data/FieldColumns.h"
+#include "data/TypedColumns.h"
 #include "data/KeyedPages.h"
 
 #include <QDate>

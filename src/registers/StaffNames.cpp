@@ -13,7 +13,7 @@ const QString kStaffNames = QStringLiteral("SELECT p2 FROM PRO ORDER BY p2, rowi
 
 }  // namespace
 
-QStringList staffNames(const DataFolder& folder)
+QStringList everyStaffName(const DataFolder& folder)
 {
     QStringList names;
     Rows rows = Connection::open(folder, kStaffFile).query(kStaffNames);
