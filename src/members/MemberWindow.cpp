@@ -634,33 +634,13 @@ void MemberWindow::setFocusOrder()
             if (text == field) return box;
         return nullptr;
     };
-    QList<QWidget*> order{name_,
-                          birth_,
-                          age_,
-                          boxOf(&Member::sex),
-                          status_,
-                          boxOf(&Member::civilStatus),
-                          cpf_,
-                          rg_,
-                          code_,
-                          enrolled_,
-                          cancelled_,
-                          boxOf(&Member::street),
-                          boxOf(&Member::district),
-                          boxOf(&Member::city),
-                          boxOf(&Member::state),
-                          boxOf(&Member::postalCode),
-                          phone_,
-                          boxOf(&Member::secondPhone),
-                          boxOf(&Member::emergencyContact),
-                          heard_,
-                          password_,
-                          boxOf(&Member::father),
-                          boxOf(&Member::mother),
-                          boxOf(&Member::guardian),
-                          boxOf(&Member::email),
-                          boxOf(&Member::accessMessage),
-                          card_};
+    // The boxes in the order the form is filled in, the first page and then the second.
+    QList<QWidget*> order{name_, birth_, age_, boxOf(&Member::sex), status_, boxOf(&Member::civilStatus), cpf_, rg_,
+                          code_, enrolled_, cancelled_, boxOf(&Member::street), boxOf(&Member::district),
+                          boxOf(&Member::city), boxOf(&Member::state), boxOf(&Member::postalCode), phone_,
+                          boxOf(&Member::secondPhone), boxOf(&Member::emergencyContact), heard_, password_,
+                          boxOf(&Member::father), boxOf(&Member::mother), boxOf(&Member::guardian),
+                          boxOf(&Member::email), boxOf(&Member::accessMessage), card_};
     order << modality_ << plan_ << planEnd_;
     for (QCheckBox* m : months_) order << m;
     order << class_ << dueDay_ << firstDue_ << value_ << teacher_ << teacherValue_ << launch_ << grid_;

@@ -324,9 +324,7 @@ TEST(EnrolmentRecord, EveryFieldSurvivesItsColumnsAndComesBackTyped)
     const struct {
         const char* what;
         Enrolment e;
-        const char* storedDueDay;
-        const char* storedFirstDue;
-        const char* storedValue;
+        const char *storedDueDay, *storedFirstDue, *storedValue;  // as the file keeps them
     } cases[] = {
         {"every field",
          {QStringLiteral("DANÇA D'ÁGUA"), QStringLiteral("0003"), 7, QDate(2026, 4, 5), Money::fromCents(123456),
