@@ -90,19 +90,23 @@ int stageMembers(const DataFolder& folder, Staged what, const std::optional<QStr
     Rows rows = db.query(QStringLiteral("SELECT * FROM %1 ").arg(alu) + byCode());
     // The birth date as typed, not as a day: the list shows what the record holds.
     const QString born = memberColumn(&Member::birthDate);
+    const QString name = memberColumn(&Member::name);
+    const QString postalCode = memberColumn(&Member::postalCode);
+    const QString street = memberColumn(&Member::street);
+    const QString city = memberColumn(&Member::city);
     const QString state = memberColumn(&Member::state);
+    const QString phone = memberColumn(&Member::phone);
     int written = 0;
     while (rows.next()) {
         if (month && !bornInMonth(rows.text(born), *month)) continue;
-        const Member m = memberFromRow(rows);
-        Fields row{{kStagedName, m.name}, {kStagedPostalCode, m.postalCode}};
+        Fields row{{kStagedName, rows.text(name)}, {kStagedPostalCode, rows.text(postalCode)}};
         if (what == Staged::Labels) {
             // A state with no value at all takes its two blanks with it.
-            QString city = m.city;
-            if (!rows.isNull(state)) city += QStringLiteral("  ") + m.state;
-            row << Fields{{kStagedStreet, m.street}, {kStagedCity, city}};
+            QString place = rows.text(city);
+            if (!rows.isNull(state)) place += QStringLiteral("  ") + rows.text(state);
+            row << Fields{{kStagedStreet, rows.text(street)}, {kStagedCity, place}};
         } else {
-            row << Fields{{kStagedBirthDate, rows.text(born)}, {kStagedCity, m.phone}};
+            row << Fields{{kStagedBirthDate, rows.text(born)}, {kStagedCity, rows.text(phone)}};
         }
         db.insert(kStagingTable, row);
         ++written;
