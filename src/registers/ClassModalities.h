@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <optional>
 
-// The modalities of the classes register, as the other registers and
-// subsystems list them: the classes file is read only here and by its window.
+// The classes register (and the staff's names), as the other registers and
+// subsystems read them: the classes file is read only here and by its window.
 namespace kv::registers {
 
 // Each modality once, empty ones left out, in text order (letter case
