@@ -1,6 +1,7 @@
 #include "members/EnrolmentRules.h"
 
 #include "base/Dates.h"
+#include "registers/ClassModalities.h"
 
 namespace kv::members {
 

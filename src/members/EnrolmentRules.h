@@ -1,7 +1,7 @@
 #pragma once
 #include "members/MemberRecord.h"
 #include "data/DataFolder.h"
-#include "registers/ClassModalities.h"
+#include "registers/ClassReads.h"
 
 #include <QDate>
 #include <QString>

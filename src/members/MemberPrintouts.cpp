@@ -9,13 +9,11 @@ namespace kv::members {
 
 namespace {
 
-// columns: the staging table's, the labels' and the birthday list's
-const QString kStagingTable = QStringLiteral("Rela");
-const QString kStagedName = QStringLiteral("NOME");
-const QString kStagedStreet = QStringLiteral("RUA");
-const QString kStagedCity = QStringLiteral("CIDADE");
-const QString kStagedPostalCode = QStringLiteral("CEP");
-const QString kStagedBirthDate = QStringLiteral("dt");
+// columns: the staging table's, which the labels and the birthday list read
+const struct {
+    QString table, name, street, city, postalCode, birthDate;
+} kStaged{QStringLiteral("Rela"),   QStringLiteral("NOME"), QStringLiteral("RUA"),
+          QStringLiteral("CIDADE"), QStringLiteral("CEP"),  QStringLiteral("dt")};
 // end columns
 
 // Codes are digits: shorter codes first is the order of their numbers.
@@ -85,30 +83,26 @@ int stageMembers(const DataFolder& folder, Staged what, const std::optional<QStr
 {
     UnitOfWork work(folder, {kStagingFile, kMembersFile});
     const Connection& db = work.db();
-    db.exec(QStringLiteral("DELETE FROM %1").arg(kStagingTable));
+    db.exec(QStringLiteral("DELETE FROM %1").arg(kStaged.table));
     const QString alu = work.table(kMembersFile, kMemberTable);
     Rows rows = db.query(QStringLiteral("SELECT * FROM %1 ").arg(alu) + byCode());
     // The birth date as typed, not as a day: the list shows what the record holds.
     const QString born = memberColumn(&Member::birthDate);
-    const QString name = memberColumn(&Member::name);
-    const QString postalCode = memberColumn(&Member::postalCode);
-    const QString street = memberColumn(&Member::street);
-    const QString city = memberColumn(&Member::city);
     const QString state = memberColumn(&Member::state);
-    const QString phone = memberColumn(&Member::phone);
+    const auto text = [&rows](QString Member::*field) { return rows.text(memberColumn(field)); };
     int written = 0;
     while (rows.next()) {
         if (month && !bornInMonth(rows.text(born), *month)) continue;
-        Fields row{{kStagedName, rows.text(name)}, {kStagedPostalCode, rows.text(postalCode)}};
+        Fields row{{kStaged.name, text(&Member::name)}, {kStaged.postalCode, text(&Member::postalCode)}};
         if (what == Staged::Labels) {
             // A state with no value at all takes its two blanks with it.
-            QString place = rows.text(city);
-            if (!rows.isNull(state)) place += QStringLiteral("  ") + rows.text(state);
-            row << Fields{{kStagedStreet, rows.text(street)}, {kStagedCity, place}};
+            QString city = text(&Member::city);
+            if (!rows.isNull(state)) city += QStringLiteral("  ") + text(&Member::state);
+            row << Fields{{kStaged.street, text(&Member::street)}, {kStaged.city, city}};
         } else {
-            row << Fields{{kStagedBirthDate, rows.text(born)}, {kStagedCity, rows.text(phone)}};
+            row << Fields{{kStaged.birthDate, rows.text(born)}, {kStaged.city, text(&Member::phone)}};
         }
-        db.insert(kStagingTable, row);
+        db.insert(kStaged.table, row);
         ++written;
     }
     work.commit();
