@@ -137,9 +137,9 @@ void BM_CheckIn(benchmark::State& state)
     qint64 n = 0;
     for (auto _ : state) {
         clock.set(minute(++n));
-        const auto found = checkIn.ConfereAcesso(memberCode(n));
+        const auto found = checkIn.checkAccess(memberCode(n));
         if (found.kind != kv::access::CheckInLookup::Kind::Admitted) state.SkipWithError("member not admitted");
-        const auto presence = checkIn.RegistraPresenca(found.code, found.name);
+        const auto presence = checkIn.recordPresence(found.code, found.name);
         if (!presence.written || presence.presences.isEmpty()) state.SkipWithError("no presence written");
     }
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -146,4 +148,61 @@ inline void rawRebuildAccessList(sqlite3* db, const std::string& listSchema)
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
+}
+
+// Texts as one JSON array, for a statement that reads them with json_each.
+inline std::string rawJsonArray(const std::vector<std::string>& texts)
+{
+    std::string out = "[";
+    for (const std::string& t : texts) {
+        if (out.size() > 1) out += ',';
+        out += '"';
+        for (const char c : t) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + ']';
+}
+
+// The blocking of the first member of each name, as the program's statements
+// do it inside an open transaction on the member file ("main"): each name
+// once and in order, its members looked up, the first ones to block written
+// in one update. Answers, per name given, whether a member has that name.
+inline std::vector<bool> rawBlockFirstOfEachName(sqlite3* db, const std::vector<std::string>& names)
+{
+    std::vector<std::string> distinct = names;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    const std::string json = rawJsonArray(distinct);
+    std::vector<std::pair<sqlite3_int64, bool>> first(distinct.size(), {-1, false});
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT j.key, a.rowid, a.m13 FROM json_each(?) j CROSS JOIN main.alu a ON a.m2 = j.value", -1,
+                       &st, nullptr);
+    sqlite3_bind_text(st, 1, json.c_str(), -1, SQLITE_STATIC);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto& f = first[size_t(sqlite3_column_int64(st, 0))];
+        const sqlite3_int64 row = sqlite3_column_int64(st, 1);
+        if (f.first >= 0 && f.first < row) continue;
+        const auto* status = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        f = {row, status && std::strcmp(status, "DESISTENTE") != 0 && std::strcmp(status, "BLOQUEADO") != 0};
+    }
+    sqlite3_finalize(st);
+    std::string rows = "[";
+    for (const auto& [row, blocks] : first)
+        if (blocks) rows += (rows.size() > 1 ? "," : "") + std::to_string(row);
+    rows += ']';
+    if (rows.size() > 2) {
+        sqlite3_prepare_v2(db, "UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN (SELECT value FROM json_each(?))", -1,
+                           &st, nullptr);
+        sqlite3_bind_text(st, 1, rows.c_str(), -1, SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+    }
+    std::vector<bool> found;
+    found.reserve(names.size());
+    for (const std::string& name : names)
+        found.push_back(first[size_t(std::lower_bound(distinct.begin(), distinct.end(), name) - distinct.begin())].first >= 0);
+    return found;
 }

@@ -177,7 +177,7 @@ void layerSave(benchmark::State& state, bool picked)
     for (auto _ : state) {
         kv::Receipt r = receiptFor(i, picked);
         r.number = QString();
-        if (save.GravaRecibo(r).kind != kv::ReceiptSaveOutcome::Kind::Stored) state.SkipWithError("not stored");
+        if (save.saveReceipt(r).kind != kv::ReceiptSaveOutcome::Kind::Stored) state.SkipWithError("not stored");
         i += 7;
     }
 }

@@ -102,32 +102,32 @@ void blockingLayer(benchmark::State& state, Unblocked which)
     }
 }
 
-// The same statement on the same files through the C API: the member file
-// opened unmapped as the layer opens it, the ledger attached, one update in
-// its own commit.
+// The same statements on the same files through the C API: the member file
+// opened unmapped as the layer opens it and its write lock taken; the owing
+// names read on a connection of their own to the ledger, unmapped too, put in
+// order once each; each name's members looked up; the first members to block
+// written in one update; one commit.
 void blockingRaw(benchmark::State& state, Unblocked which)
 {
     const std::string first = kv::blockingPeriodStart().toString(Qt::ISODate).toStdString();
     const std::string cutoff = kToday.addDays(-5).toString(Qt::ISODate).toStdString();
-    const std::string caixa = (gFolder + QStringLiteral("/CAIXA1.Mdb")).toStdString();
     for (auto _ : state) {
         unblock(state, which);
         Raw alu("ALU.Mdb", Raw::Reads::Unmapped);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(alu.db, "ATTACH ? AS f1", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, caixa.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(alu.db,
-                           "UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN (SELECT a.rowid FROM (SELECT DISTINCT "
-                           "NOME AS nome FROM f1.CADA WHERE A4 = 'A' AND +A1 BETWEEN ? AND ?) o JOIN main.alu a ON a.m2 = "
-                           "o.nome WHERE a.m13 IS NOT NULL AND a.m13 COLLATE BINARY NOT IN ('DESISTENTE', 'BLOQUEADO') AND "
-                           "NOT EXISTS (SELECT 1 FROM main.alu b WHERE b.m2 = a.m2 AND b.rowid < a.rowid))",
-                           -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, first.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, cutoff.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(alu.db));
-        sqlite3_finalize(st);
+        alu.exec("BEGIN IMMEDIATE");
+        std::vector<std::string> names;
+        {
+            Raw ledger("CAIXA1.Mdb", Raw::Reads::Unmapped);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(ledger.db, "SELECT NOME FROM CADA WHERE A4 = 'A' AND A1 BETWEEN ? AND ?", -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, first.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, cutoff.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+            sqlite3_finalize(st);
+        }
+        rawBlockFirstOfEachName(alu.db, names);
+        alu.exec("COMMIT");
     }
 }
 
@@ -167,9 +167,9 @@ void BM_StartupBlocking_EntryByEntry(benchmark::State& state)
 {
     for (auto _ : state) {
         QStringList names;
-        for (const auto& e : kv::SelecionaInadimplentes(kv::DataFolder(gFolder), kv::blockingPeriodStart(), kToday.addDays(-5)))
+        for (const auto& e : kv::selectOverdueMembers(kv::DataFolder(gFolder), kv::blockingPeriodStart(), kToday.addDays(-5)))
             names << e.memberName;
-        kv::BloqueiaInadimplentes(kv::DataFolder(gFolder), names);
+        kv::blockOverdueMembers(kv::DataFolder(gFolder), names);
     }
 }
 

@@ -310,21 +310,6 @@ QStringList overdueNames(const QString& folder, const QDate& cutoff)
     return names;
 }
 
-std::string jsonArray(const QStringList& names)
-{
-    std::string out = "[";
-    for (const QString& n : names) {
-        if (out.size() > 1) out += ',';
-        out += '"';
-        for (const char c : n.toStdString()) {
-            if (c == '"' || c == '\\') out += '\\';
-            out += c;
-        }
-        out += '"';
-    }
-    return out + "]";
-}
-
 // The confirmation's statements through the C API, as the program opens and
 // writes the files: found per line, the first member of each name blocked,
 // the turnstile list emptied and refilled from the members in name order,
@@ -343,22 +328,9 @@ void rawBlocking(const QString& folder, const QStringList& names)
                                "PRAGMA f1.mmap_size=268435456"})
         alu.exec(pragma);
     alu.exec("BEGIN IMMEDIATE");
-    const std::string lines = jsonArray(names);
-    std::vector<bool> found;
-    sqlite3_prepare_v2(alu.db,
-                       "SELECT EXISTS (SELECT 1 FROM main.alu a WHERE a.m2 = j.value) FROM json_each(?) j ORDER BY j.key",
-                       -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, lines.c_str(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(st) == SQLITE_ROW) found.push_back(sqlite3_column_int(st, 0) != 0);
-    sqlite3_finalize(st);
-    sqlite3_prepare_v2(alu.db,
-                       "UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN (SELECT (SELECT a.rowid FROM main.alu a "
-                       "WHERE a.m2 = j.value ORDER BY a.rowid LIMIT 1) FROM json_each(?) j) AND m13 IS NOT NULL "
-                       "AND m13 COLLATE BINARY NOT IN ('DESISTENTE', 'BLOQUEADO')",
-                       -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, lines.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
+    std::vector<std::string> lines;
+    for (const QString& n : names) lines.push_back(n.toStdString());
+    const std::vector<bool> found = rawBlockFirstOfEachName(alu.db, lines);
     rawRebuildAccessList(alu.db, "f1");
     alu.exec("COMMIT");
     if (std::count(found.begin(), found.end(), true) == 0) std::fprintf(stderr, "the floor found nobody\n");

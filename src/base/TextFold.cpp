@@ -22,6 +22,45 @@ QString equalityKey(const QString& s)
     return s.toCaseFolded();
 }
 
+namespace {
+
+char16_t asciiFolded(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+}  // namespace
+
+bool equalFolded(const QString& a, const QString& b)
+{
+    if (a.size() == b.size()) {
+        qsizetype i = 0;
+        for (; i < a.size(); ++i) {
+            const char16_t x = a[i].unicode(), y = b[i].unicode();
+            if (x >= 0x80 || y >= 0x80) break;
+            if (asciiFolded(x) != asciiFolded(y)) return false;
+        }
+        if (i == a.size()) return true;
+    } else if (isAscii(a) && isAscii(b)) {
+        return false;
+    }
+    return equalityKey(a) == equalityKey(b);
+}
+
+size_t hashFolded(const QString& s, size_t seed)
+{
+    // The folded units hashed one by one, whichever way they were folded, so
+    // that equal texts hash alike.
+    const auto hashUnits = [seed](auto begin, auto end, auto fold) {
+        size_t h = seed ^ 0x9e3779b97f4a7c15ull;
+        for (auto it = begin; it != end; ++it) h = (h ^ fold(it->unicode())) * 0x100000001b3ull;
+        return h;
+    };
+    if (isAscii(s)) return hashUnits(s.cbegin(), s.cend(), asciiFolded);
+    const QString key = equalityKey(s);
+    return hashUnits(key.cbegin(), key.cend(), [](char16_t c) { return c; });
+}
+
 QString orderingKey(const QString& s)
 {
     if (isAscii(s)) return s.toCaseFolded();

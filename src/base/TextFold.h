@@ -16,6 +16,11 @@ int compareFoldedUtf8(const char* a, int lenA, const char* b, int lenB);
 // exactly when their keys are equal.
 QString equalityKey(const QString& s);
 
+// The same equality, and a hash that agrees with it, without making the key:
+// plain ASCII texts (most names) are folded as they are read.
+bool equalFolded(const QString& a, const QString& b);
+size_t hashFolded(const QString& s, size_t seed = 0);
+
 // Case-folded text with the accents removed: the primary ordering key.
 QString orderingKey(const QString& s);
 

@@ -53,9 +53,13 @@ GenerationResult FeeGeneration::generate(int month, const QString& year, const P
     const QString monthName = monthNames().at(month - 1);
     // A month's due dates come from a few dozen due days.
     QHash<QString, std::optional<DueDate>> dueOn;
-    for (const EnrolmentLine& l : members::enrolmentLines(folder_, members::EnrolmentOrder::ByMemberName, stop)) {
+    QList<EnrolmentLine> lines = members::enrolmentLines(folder_, members::EnrolmentOrder::ByMemberName, stop);
+    // Tens of thousands of lines: each is moved to its list, never copied.
+    fees.reserve(lines.size());
+    result.billed.reserve(lines.size());
+    for (EnrolmentLine& l : lines) {
         if (l.status != kActive) {
-            result.inactive.append(l);
+            result.inactive.append(std::move(l));
             continue;
         }
         if (!l.billed[month - 1]) continue;
@@ -69,9 +73,9 @@ GenerationResult FeeGeneration::generate(int month, const QString& year, const P
             throw GenerationRefused(QStringLiteral("O dia de vencimento %1 (\"%2\") não é um dia válido. "
                                                    "Corrija a matrícula antes de gerar as mensalidades.")
                                         .arg(enrolmentKnownAs(l.code, l.name, l.modality), l.dueDay));
-        result.billed.append(l);
         result.total += *l.value;
         fees.append({due->date, due->key, monthName, *l.value, l.modality, l.name});
+        result.billed.append(std::move(l));
     }
 
     // One write: the month's fees are all stored or none. The ledger is not

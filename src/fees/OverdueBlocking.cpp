@@ -14,13 +14,11 @@ namespace kv {
 namespace {
 
 // columns: what the start-up blocking reads of the receivables. The names
-// owing come once each from the ledger's index of open entries by name; the
-// due day is compared as stored text ("+"): the date column's numeric
-// affinity would otherwise try every entry's day as a number.
+// owing come from the ledger's index of open entries by day and name, which
+// holds the overdue entries side by side, a few hundred pages of it.
 const QString kLedgerTable = QStringLiteral("CADA");
 const QStringList kBlockingColumns{QStringLiteral("A1"), QStringLiteral("A4"), QStringLiteral("NOME"), QStringLiteral("A5")};
-const QString kOwingNames =
-    QStringLiteral("SELECT DISTINCT NOME AS nome FROM f1.CADA WHERE A4 = 'A' AND +A1 BETWEEN ? AND ?");
+const QString kOwingNames = QStringLiteral("SELECT NOME FROM CADA WHERE A4 = 'A' AND A1 BETWEEN ? AND ?");
 // end columns
 
 }  // namespace
@@ -98,21 +96,21 @@ void runStartupBlocking(const DataFolder& folder, const QDate& today, const QStr
 {
     if (tolerance.isEmpty()) return;
     const QDate cutoff = today.addDays(-leadingNumber(tolerance));
-    // One statement, so one commit of the member file alone: a transaction
-    // that also held the ledger would commit both files through a shared
-    // journal even on the days nothing changes. The pages read are few
-    // beside the files' size, so the files are not mapped: a mapping costs a
-    // fault per page touched, more than the reads it spares.
+    // The pages read are few beside the files' size, so the files are not
+    // mapped: a mapping costs a fault per page touched, more than the reads it
+    // spares. The member file's write lock is taken first, so that one held by
+    // another program is named itself; the receivables are only read, on a
+    // connection of their own, so that the commit is the member file's alone.
     try {
-        Connection db = Connection::open(folder, members::kMembersFile, {}, FileReads::FewRows);
-        // The member file's write lock is tried alone first: one held by
-        // another program is then named itself, the receivables being only read.
-        // A probe that writes nothing, so a bare begin and rollback rather
-        // than a unit of work; the update below is one statement.
-        db.begin();
-        db.rollback();
-        db.attach(folder, ReceivablesLedger::fileName(), QStringLiteral("f1"));
-        members::blockFirstOfEachName(db, kOwingNames, {blockingPeriodStart(), cutoff});
+        UnitOfWork work(folder, QStringList{members::kMembersFile}, FileReads::FewRows);
+        QStringList owing;
+        {
+            const Connection ledger = Connection::open(folder, ReceivablesLedger::fileName(), {}, FileReads::FewRows);
+            Rows rows = ledger.query(kOwingNames, {blockingPeriodStart(), cutoff});
+            while (rows.next()) owing << rows.text(0);
+        }
+        blockOverdueMembers(work, owing);
+        work.commit();
     } catch (const DbError& e) {
         // Without the file there is nobody to block, or nothing owed.
         if (e.kind() == DataFailure::MissingFile) return;

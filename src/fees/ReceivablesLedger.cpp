@@ -21,22 +21,26 @@ QString likeLiteral(const QString& text)
     return out;
 }
 
-// A fee's due key, member and modality as the file compares them.
+// A fee's due key, member and modality as the file compares them: compared
+// and hashed folded, without a folded copy of each of a month's texts.
 struct FeeKey {
     QString dueKey;
     QString memberName;
     QString modality;
-    bool operator==(const FeeKey&) const = default;
+    bool operator==(const FeeKey& o) const
+    {
+        return equalFolded(dueKey, o.dueKey) && equalFolded(memberName, o.memberName) && equalFolded(modality, o.modality);
+    }
 };
 
 size_t qHash(const FeeKey& k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.dueKey, k.memberName, k.modality);
+    return hashFolded(k.modality, hashFolded(k.memberName, hashFolded(k.dueKey, seed)));
 }
 
 FeeKey feeKey(const QString& dueKey, const QString& name, const QString& modality)
 {
-    return {equalityKey(dueKey), equalityKey(name), equalityKey(modality)};
+    return {dueKey, name, modality};
 }
 
 Fields feeFields(const ReceivablesLedger::Fee& fee, const QString& code)
@@ -146,7 +150,7 @@ QStringList ReceivablesLedger::addFees(const QList<Fee>& fees, const Progress& p
                 seenKeys.insert(fee.dueKey);
                 dueKeys << fee.dueKey;
             }
-        // The file compares the three columns by their collation; equalityKey
+        // The file compares the three columns by their collation; FeeKey
         // is that comparison, so the look-ups can be made in memory. A row
         // without a name or modality matches no fee there, nor here.
         QSet<FeeKey> standing;

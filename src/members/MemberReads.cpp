@@ -5,8 +5,9 @@
 #include "data/FileVersion.h"
 #include "members/MemberStore.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QHash>
+
+#include <algorithm>
 
 namespace kv::members {
 
@@ -27,22 +28,17 @@ const QString kActivePasses = QStringLiteral("SELECT m1, m2, m13, m21, m28 FROM 
 const QString kAtReception =
     QStringLiteral("SELECT m2, m13, m28, m29, m30 FROM alu WHERE m1 = ? ORDER BY rowid LIMIT 1");
 const QString kStandingByName = QStringLiteral("SELECT m1, m2, m13 FROM %1 ORDER BY m2, rowid");
-const QString kNamesFound =
-    QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 a WHERE a.m2 = j.value) FROM json_each(?) j ORDER BY j.key");
-const QString kBlockNamed = QStringLiteral("UPDATE %1 SET m13 = 'BLOQUEADO' WHERE rowid IN ("
-                                           "SELECT (SELECT a.rowid FROM %1 a WHERE a.m2 = j.value ORDER BY a.rowid LIMIT 1) "
-                                           "FROM json_each(?) j) AND m13 IS NOT NULL AND %2 NOT IN ('DESISTENTE', 'BLOQUEADO')");
-const QString kBlockQueried = QStringLiteral("UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN ("
-                                             "SELECT a.rowid FROM (%1) o "
-                                             "JOIN main.alu a ON a.m2 = o.nome "
-                                             "WHERE a.m13 IS NOT NULL AND %2 NOT IN ('DESISTENTE', 'BLOQUEADO') "
-                                             "AND NOT EXISTS (SELECT 1 FROM main.alu b WHERE b.m2 = a.m2 AND b.rowid < a.rowid))");
+// Each name with every member of that name, from the index of names and
+// statuses: the names are the outer loop, so each costs one look-up.
+const QString kMembersOfNames =
+    QStringLiteral("SELECT j.key, a.rowid, a.m13 FROM json_each(?) j CROSS JOIN %1 a ON a.m2 = j.value");
+const QString kBlockRows =
+    QStringLiteral("UPDATE %1 SET m13 = 'BLOQUEADO' WHERE rowid IN (SELECT value FROM json_each(?))");
 const QString kReactivate =
     QStringLiteral("UPDATE %1 SET m13 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE m2 = ? ORDER BY rowid LIMIT 1) "
                    "AND %2 IS NOT ?");
 const QString kName = QStringLiteral("m2");
 const QString kStatus = QStringLiteral("m13");
-const QString kStatusOfJoined = QStringLiteral("a.m13");
 const QString kLineColumns = QStringLiteral(
     "a.m2, a.m13, MOALU.P1, MOALU.P2, MOALU.P3, MOALU.%1, MOALU.PL, MOALU.mm1, MOALU.mm2, MOALU.mm3, MOALU.mm4, "
     "MOALU.mm5, MOALU.mm6, MOALU.mm7, MOALU.mm8, MOALU.mm9, MOALU.mm10, MOALU.mm11, MOALU.mm12, MOALU.NUMERO, %2");
@@ -118,12 +114,27 @@ void eachPassOf(Rows rows, const std::function<void(const MemberPass&)>& each)
 }
 
 // The lines as one JSON array: one statement reads them all, each with its
-// place, whatever their number.
+// place, whatever their number. Written out here rather than through a JSON
+// document, which takes longer to build than the look-ups take to run.
 QString asJsonArray(const QStringList& names)
 {
-    QJsonArray lines;
-    for (const QString& name : names) lines.append(name);
-    return QString::fromUtf8(QJsonDocument(lines).toJson(QJsonDocument::Compact));
+    qsizetype size = 2;
+    for (const QString& name : names) size += name.size() + 3;
+    QString out;
+    out.reserve(size);
+    out += QLatin1Char('[');
+    for (const QString& name : names) {
+        if (out.size() > 1) out += QLatin1Char(',');
+        out += QLatin1Char('"');
+        for (const QChar c : name) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\')) out += QLatin1Char('\\');
+            if (c.unicode() < 0x20) out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else out += c;
+        }
+        out += QLatin1Char('"');
+    }
+    out += QLatin1Char(']');
+    return out;
 }
 
 }  // namespace
@@ -176,28 +187,47 @@ QList<bool> blockFirstOfEachName(const UnitOfWork& work, const QStringList& name
 {
     QList<bool> found;
     if (names.isEmpty()) return found;
+    // Thousands of lines, most of them a second fee of a name already seen:
+    // each name is looked up once, and in order, so that the look-ups walk the
+    // index of names forward instead of reading its pages again and again.
+    QHash<QString, qsizetype> place;
+    QStringList distinct;
+    for (const QString& name : names)
+        if (!place.contains(name)) {
+            place.insert(name, 0);
+            distinct << name;
+        }
+    std::sort(distinct.begin(), distinct.end());
+    for (qsizetype i = 0; i < distinct.size(); ++i) place[distinct[i]] = i;
+    struct First {
+        qint64 row = -1;
+        bool blocks = false;
+    };
+    QList<First> first(distinct.size());
     const QString alu = membersTable(work);
-    const QString lines = asJsonArray(names);
-    // Set-based rather than a look-up and a write per line: thousands of
-    // lines, most of them a second fee of a name already seen. A name is
-    // compared by the member column's own collation (letter case aside), and
-    // read from the index of names, whose entries of one name stand in row
-    // order, so the first is the first member of that name.
-    found.reserve(names.size());
     {
-        Rows rows = work.db().query(kNamesFound.arg(alu), {lines});
-        while (rows.next()) found.append(rows.value(0).toInt() != 0);
+        // A name is compared by the member column's own collation (letter
+        // case aside); its first member is the one with the lowest row.
+        Rows rows = work.db().query(kMembersOfNames.arg(alu), {asJsonArray(distinct)});
+        while (rows.next()) {
+            First& f = first[rows.value(0).toInt()];
+            const qint64 row = rows.value(1).toLongLong();
+            if (f.row >= 0 && f.row < row) continue;
+            f.row = row;
+            // Members already blocked are left unwritten; a status without value stays so.
+            const QString status = rows.text(2);
+            f.blocks = !rows.isNull(2) && status != kQuit && status != kBlocked;
+        }
     }
-    // Members already blocked are left unwritten; a status without value stays so.
-    work.db().exec(kBlockNamed.arg(alu, caseExact(kStatus)), {lines});
+    QStringList blocked;
+    for (const First& f : first)
+        if (f.blocks) blocked << QString::number(f.row);
+    if (!blocked.isEmpty())
+        work.db().exec(kBlockRows.arg(alu), {QLatin1Char('[') + blocked.join(QLatin1Char(',')) + QLatin1Char(']')});
+    found.reserve(names.size());
+    for (const QString& name : names)
+        found.append(first[place.value(name)].row >= 0);
     return found;
-}
-
-void blockFirstOfEachName(const Connection& db, const QString& names, const QVariantList& parameters)
-{
-    // The status of the first member of each name comes from the member index
-    // by name and status, so members already blocked cost no row read and no write.
-    db.exec(kBlockQueried.arg(names, caseExact(kStatusOfJoined)), parameters);
 }
 
 void reactivateFirstNamed(const UnitOfWork& work, const QString& name)

@@ -75,10 +75,6 @@ QList<MemberStanding> membersByName(const UnitOfWork& work);
 // Answers, per name, whether a member of that name exists. Inside the
 // caller's unit of work, which must hold the member file; nothing committed.
 QList<bool> blockFirstOfEachName(const UnitOfWork& work, const QStringList& names);
-// The same in one statement on a connection whose main file is the member
-// file: the names come from the query `names` (one column "nome", over files
-// the caller attached), with its parameters.
-void blockFirstOfEachName(const Connection& db, const QString& names, const QVariantList& parameters);
 
 // The first member of the name becomes "ATIVO", unless already so (then the
 // member file is left unwritten). Inside the caller's unit of work, which must

@@ -2,8 +2,8 @@
 
 #include "cashbook/CashBook.h"
 #include "base/Dates.h"
-#include "data/ColumnMap.h"
 #include "data/Database.h"
+#include "data/MappedRows.h"
 
 namespace kv::payables {
 
@@ -61,6 +61,8 @@ const Col kBillColumns[] = {
 #undef KV_TEXT
 #undef KV_DAY
 #undef KV_AMOUNT
+// columns: the ledger's key and the columns its searches, its save and its
+// settlement name.
 const QString kCode = QStringLiteral("CODIGO");
 const QString kState = QStringLiteral("TP");
 const QString kDue = QStringLiteral("C2");
@@ -74,7 +76,9 @@ const QStringList kRegisterColumns{QStringLiteral("C1"), QStringLiteral("C2"), Q
                                    QStringLiteral("C10"), QStringLiteral("C15")};
 // Written empty into every bill added: no window fills them.
 const QStringList kAddedEmpty{QStringLiteral("EMPE"), QStringLiteral("USU")};
-// ---- end of the ledger's columns -------------------------------------------
+// The columns a settlement writes.
+const QStringList kSettlementColumns{kState, kPaidOn, QStringLiteral("C12"), QStringLiteral("C13"), kPaid};
+// end columns
 
 Bill billFromTexts(const QMap<QString, QString>& texts)
 {
@@ -83,9 +87,7 @@ Bill billFromTexts(const QMap<QString, QString>& texts)
 
 Bill billOf(const Rows& rows)
 {
-    QMap<QString, QString> texts;
-    for (const Col& c : kBillColumns) texts.insert(QString::fromLatin1(c.name), rows.text(QString::fromLatin1(c.name)));
-    return billFromTexts(texts);
+    return recordOfRow<Bill>(kBillColumns, rows);
 }
 
 const QString kCodeOrder = QStringLiteral("CAST(%1 AS INTEGER), %1, rowid").arg(kCode);
@@ -293,8 +295,7 @@ PayablesLedger::Settled PayablesLedger::settle(const QString& code, const QDate&
     Fields fields;
     for (const Col& c : kBillColumns) {
         const QString column = QString::fromLatin1(c.name);
-        if (column == kState || column == kPaidOn || column == QLatin1String("C12") || column == QLatin1String("C13") || column == kPaid)
-            fields.append({column, c.write(settled)});
+        if (kSettlementColumns.contains(column)) fields.append({column, c.write(settled)});
     }
     db.save(bills, kCode, code, fields);
     if (cashDebit) cashbook::CashBook::add(work, debit);

@@ -107,14 +107,14 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
             &QToolButton::clicked, this, &QWidget::close);
 
     shell::label(this, QStringLiteral("TIPO:"), at(1680, 60, 2400, 240, top));
-    a1_ = new QComboBox(this);
-    a1_->setObjectName(QStringLiteral("a1"));
-    a1_->addItems({QStringLiteral("BUSCA A PAGAR"), QStringLiteral("BUSCA PAGAS")});
-    a1_->setGeometry(at(1680, 300, 2400, 315, top));
+    stateBox_ = new QComboBox(this);
+    stateBox_->setObjectName(QStringLiteral("a1"));
+    stateBox_->addItems({QStringLiteral("BUSCA A PAGAR"), QStringLiteral("BUSCA PAGAS")});
+    stateBox_->setGeometry(at(1680, 300, 2400, 315, top));
     shell::label(this, QStringLiteral("DT.INICIAL:"), at(4320, 60, 1335, 240, top));
-    d1_ = placedAt(dateBox(this, QStringLiteral("D1")), at(4320, 300, 1335, 315, top));
+    fromBox_ = placedAt(dateBox(this, QStringLiteral("D1")), at(4320, 300, 1335, 315, top));
     shell::label(this, QStringLiteral("DT.FINAL:"), at(5880, 60, 1335, 240, top));
-    d2_ = placedAt(dateBox(this, QStringLiteral("D2")), at(5880, 300, 1335, 315, top));
+    toBox_ = placedAt(dateBox(this, QStringLiteral("D2")), at(5880, 300, 1335, 315, top));
 
     grid_ = new FlexGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
@@ -174,24 +174,24 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     connect(baixar, &QPushButton::clicked, this, &PayablesSearchWindow::settle);
     panel->lower();
 
-    setTabOrder(a1_, d1_);
-    setTabOrder(d1_, d2_);
-    setTabOrder(d2_, billCode_);
+    setTabOrder(stateBox_, fromBox_);
+    setTabOrder(fromBox_, toBox_);
+    setTabOrder(toBox_, billCode_);
     setTabOrder(billCode_, paidOn_);
     setTabOrder(paidOn_, paidAmount_);
     setTabOrder(paidAmount_, baixar);
 
     prepareWindow(this);
-    onFocusLost(a1_, [this] { searchByState(); });
-    onFocusLost(d1_, [this] { dateRule(d1_); });
-    onFocusLost(d2_, [this] { searchByPeriod(); });
+    onFocusLost(stateBox_, [this] { searchByState(); });
+    onFocusLost(fromBox_, [this] { dateRule(fromBox_); });
+    onFocusLost(toBox_, [this] { searchByPeriod(); });
     onFocusLost(paidOn_, [this] { dateRule(paidOn_); });
     onFocusGained(billCode_, [this] { clearSettlement(); });
     onFocusLost(billCode_, [this] { lookUp(); });
 
     total_->setText(QStringLiteral("0,00"));
     run([this] { runShowingDataErrors(*services_.prompt, [this] { show(ledger_.newestFirst()); }); });
-    a1_->setFocus();
+    stateBox_->setFocus();
 }
 
 void PayablesSearchWindow::run(std::function<void()> search)
@@ -202,7 +202,7 @@ void PayablesSearchWindow::run(std::function<void()> search)
 
 PayablesLedger::State PayablesSearchWindow::state() const
 {
-    return a1_->currentIndex() == 1 ? PayablesLedger::State::Paid : PayablesLedger::State::Open;
+    return stateBox_->currentIndex() == 1 ? PayablesLedger::State::Paid : PayablesLedger::State::Open;
 }
 
 void PayablesSearchWindow::show(const QList<Bill>& bills)
@@ -251,11 +251,11 @@ void PayablesSearchWindow::dateRule(MaskEdBox* box)
 
 void PayablesSearchWindow::searchByPeriod()
 {
-    dateRule(d1_);
-    dateRule(d2_);
+    dateRule(fromBox_);
+    dateRule(toBox_);
     const PayablesLedger::State chosen = state();
-    const QDate from = d1_->dateOrToday(services_.today());
-    const QDate to = d2_->dateOrToday(services_.today());
+    const QDate from = fromBox_->dateOrToday(services_.today());
+    const QDate to = toBox_->dateOrToday(services_.today());
     run([this, chosen, from, to] {
         total_->setText(QStringLiteral("0,00"));
         runShowingDataErrors(*services_.prompt, [this, chosen, from, to] {
@@ -362,9 +362,9 @@ PayablesReportsWindow::PayablesReportsWindow(Services& services, QWidget* parent
     auto* frame = new QGroupBox(QStringLiteral("SELECIONE O PERÍODO"), this);
     frame->setGeometry(at(1380, 2040, 6840, 1920));
     shell::label(this, QStringLiteral("DT.INICIAL:"), at(1620, 2400, 1335, 240));
-    d1_ = placedAt(dateBox(this, QStringLiteral("D1")), at(1620, 2640, 1335, 315));
+    fromBox_ = placedAt(dateBox(this, QStringLiteral("D1")), at(1620, 2640, 1335, 315));
     shell::label(this, QStringLiteral("DT.FINAL:"), at(3180, 2400, 1335, 240));
-    d2_ = placedAt(dateBox(this, QStringLiteral("D2")), at(3180, 2640, 1335, 315));
+    toBox_ = placedAt(dateBox(this, QStringLiteral("D2")), at(3180, 2640, 1335, 315));
     QFont bold(QStringLiteral("Arial"));
     bold.setBold(true);
     auto* choose = new QPushButton(QStringLiteral("> &SELECIONAR"), this);
@@ -382,7 +382,7 @@ PayablesReportsWindow::PayablesReportsWindow(Services& services, QWidget* parent
                                  at(7620, 60, 600, 600)),
             &QToolButton::clicked, this, &QWidget::close);
 
-    for (MaskEdBox* d : {d1_, d2_}) {
+    for (MaskEdBox* d : {fromBox_, toBox_}) {
         // Light yellow once entered, and it stays so.
         d->setProperty("kvPlainField", true);
         enterActsAsTab(d);
@@ -411,8 +411,8 @@ void PayablesReportsWindow::setUpPrinter()
 
 void PayablesReportsWindow::print()
 {
-    dateRule(d1_);
-    dateRule(d2_);
+    dateRule(fromBox_);
+    dateRule(toBox_);
     struct Report {
         const char* templateName;
         const char* state;
@@ -424,8 +424,8 @@ void PayablesReportsWindow::print()
     const PromptAnswer answer = services_.prompt->ask(QStringLiteral("Deseja visualizar a impressão?"), Prompt::defaultCaption(),
                                                       PromptButtons::YesNoCancel, PromptIcon::Question);
     if (answer != PromptAnswer::Yes && answer != PromptAnswer::No) return;
-    const QDate from = d1_->dateOrToday(services_.today());
-    const QDate to = d2_->dateOrToday(services_.today());
+    const QDate from = fromBox_->dateOrToday(services_.today());
+    const QDate to = toBox_->dateOrToday(services_.today());
     ReportRequest request;
     request.templateName = QString::fromLatin1(reports[chosen].templateName);
     request.dataFile = QStringLiteral("PAGAR.MDB");

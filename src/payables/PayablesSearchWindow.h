@@ -45,9 +45,9 @@ private:
 
     Services& services_;
     PayablesLedger ledger_;
-    QComboBox* a1_ = nullptr;
-    MaskEdBox* d1_ = nullptr;
-    MaskEdBox* d2_ = nullptr;
+    QComboBox* stateBox_ = nullptr;
+    MaskEdBox* fromBox_ = nullptr;
+    MaskEdBox* toBox_ = nullptr;
     FlexGrid* grid_ = nullptr;
     QLabel* total_ = nullptr;
     QLineEdit* billCode_ = nullptr;
@@ -73,8 +73,8 @@ private:
     void dateRule(MaskEdBox* box);
 
     Services& services_;
-    MaskEdBox* d1_ = nullptr;
-    MaskEdBox* d2_ = nullptr;
+    MaskEdBox* fromBox_ = nullptr;
+    MaskEdBox* toBox_ = nullptr;
 };
 
 }  // namespace kv::payables

@@ -108,88 +108,99 @@ void PayablesWindow::buildControls(int top)
     }
     QFont small = font();
     small.setPointSizeF(6.75);
-    const auto place = [&](const QString& column, QWidget* w, const char* caption, int left, int fieldTop, int width,
-                           int height = 315) {
-        w->setObjectName(column);
+    // Each box is built with its control name, by which the window's fields
+    // and the captions of the messages know it.
+    const auto place = [&](QWidget* w, const char* caption, int left, int fieldTop, int width, int height = 315) {
         w->setGeometry(at(left, fieldTop, width, height, top));
         // A caption may run past its box, not past the band's frame.
         const int captionWidth = std::min(std::max(width, 1900), kBandLeft + kBandWidth - left);
         auto* l = shell::label(this, QString::fromUtf8(caption), at(left, fieldTop - 220, captionWidth, 210, top));
         l->setFont(small);
-        fields_.insert(column, w);
-        captions_.add(column, QString::fromUtf8(caption));
+        fields_.insert(w->objectName(), w);
+        captions_.add(w->objectName(), QString::fromUtf8(caption));
     };
-    c1_ = dateBox(this, QStringLiteral("C1"));
-    place(QStringLiteral("C1"), c1_, "DATA EMISSÃO:", 240, 1080, 1215);
-    c2_ = dateBox(this, QStringLiteral("C2"));
-    place(QStringLiteral("C2"), c2_, "DATA VENCIMENTO:", 2280, 1080, 1215);
-    c3_ = new QLineEdit(this);
-    place(QStringLiteral("C3"), c3_, "Nº DOCUMENTO:", 4320, 1080, 2175);
-    c4_ = new QComboBox(this);
-    c4_->setEditable(true);
-    place(QStringLiteral("C4"), c4_, "TIPO:", 7080, 1080, 1800);
-    auto* c5 = amount_ = amountBox(this, QStringLiteral("C5"), {.rightAligned = false, .startsAtZero = true, .zeroWhenLeftEmpty = true});
+    const auto editableList = [&](const QString& name) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(name);
+        box->setEditable(true);
+        return box;
+    };
+    issued_ = dateBox(this, QStringLiteral("C1"));
+    place(issued_, "DATA EMISSÃO:", 240, 1080, 1215);
+    due_ = dateBox(this, QStringLiteral("C2"));
+    place(due_, "DATA VENCIMENTO:", 2280, 1080, 1215);
+    document_ = new QLineEdit(this);
+    document_->setObjectName(QStringLiteral("C3"));
+    place(document_, "Nº DOCUMENTO:", 4320, 1080, 2175);
+    paymentForm_ = editableList(QStringLiteral("C4"));
+    place(paymentForm_, "TIPO:", 7080, 1080, 1800);
+    amount_ = amountBox(this, QStringLiteral("C5"), {.rightAligned = false, .startsAtZero = true, .zeroWhenLeftEmpty = true});
     // Wide enough for the largest amount inside the band's frame.
-    place(QStringLiteral("C5"), c5, "VALOR:", 9000, 1080, 1455);
-    c6_ = new QComboBox(this);
-    c6_->setEditable(true);
-    place(QStringLiteral("C6"), c6_, "FORNECEDOR:", 240, 2040, 5895);
-    c8_ = new QComboBox(this);
-    c8_->addItems({QStringLiteral("SIM"), QStringLiteral("NÃO")});
-    place(QStringLiteral("C8"), c8_, "DOC.ENTREGUE:", 6960, 2040, 1215);
-    c9_ = new QComboBox(this);
-    c9_->setEditable(true);
-    place(QStringLiteral("C9"), c9_, "DESCRITIVO DA CONTA:", 240, 3000, 5895);
-    c10_ = new QComboBox(this);
-    c10_->setEditable(true);
-    place(QStringLiteral("C10"), c10_, "CENTRO DE CUSTOS:", 6960, 3000, 3015);
+    place(amount_, "VALOR:", 9000, 1080, 1455);
+    supplier_ = editableList(QStringLiteral("C6"));
+    place(supplier_, "FORNECEDOR:", 240, 2040, 5895);
+    delivered_ = new QComboBox(this);
+    delivered_->setObjectName(QStringLiteral("C8"));
+    delivered_->addItems({QStringLiteral("SIM"), QStringLiteral("NÃO")});
+    place(delivered_, "DOC.ENTREGUE:", 6960, 2040, 1215);
+    description_ = editableList(QStringLiteral("C9"));
+    place(description_, "DESCRITIVO DA CONTA:", 240, 3000, 5895);
+    costCentre_ = editableList(QStringLiteral("C10"));
+    place(costCentre_, "CENTRO DE CUSTOS:", 6960, 3000, 3015);
     auto* centres = shell::pictureButton(this, QStringLiteral("Command11"), ButtonPicture::New,
                                          QStringLiteral("Centros de custos"), at(10080, 3000, 375, 315, top));
     centres->setFocusPolicy(Qt::NoFocus);
     connect(centres, &QToolButton::clicked, this, &PayablesWindow::editCostCentres);
-    auto* c15 = notes_ = new QPlainTextEdit(this);
-    place(QStringLiteral("C15"), c15, "OBSERVAÇÕES:", 240, 3960, 10215, 915);
+    notes_ = new QPlainTextEdit(this);
+    notes_->setObjectName(QStringLiteral("C15"));
+    place(notes_, "OBSERVAÇÕES:", 240, 3960, 10215, 915);
 
     // The rest of a loaded bill, carried through to the next save.
-    const auto hidden = [&](const QString& column, QWidget* w) {
-        w->setObjectName(column);
+    const auto hide = [&](QWidget* w) {
         w->hide();
         w->setFocusPolicy(Qt::NoFocus);
-        fields_.insert(column, w);
+        fields_.insert(w->objectName(), w);
     };
-    cd_ = new QLineEdit(this);
+    const auto hiddenLineEdit = [&](const QString& name) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(name);
+        hide(box);
+        return box;
+    };
+    const AmountLook carriedAmount{.typed = false, .rightAligned = false, .startsAtZero = true};
+    cd_ = hiddenLineEdit(QStringLiteral("CD"));
     cd_->setEnabled(false);
-    hidden(QStringLiteral("CD"), cd_);
     paidOn_ = dateBox(this, QStringLiteral("C11"));
-    hidden(QStringLiteral("C11"), paidOn_);
-    for (auto [name, box] : {std::pair{"C12", &discount_}, std::pair{"C13", &surcharge_}, std::pair{"C14", &paid_}}) {
-        *box = amountBox(this, QString::fromLatin1(name), {.typed = false, .rightAligned = false, .startsAtZero = true});
-        hidden(QString::fromLatin1(name), *box);
-    }
-    for (auto [name, box] : {std::pair{"C20", &bank_}, std::pair{"C21", &account_}, std::pair{"C7", &carried_},
-                             std::pair{"C22", &carriedToo_}}) {
-        *box = new QLineEdit(this);
-        hidden(QString::fromLatin1(name), *box);
-    }
+    hide(paidOn_);
+    discount_ = amountBox(this, QStringLiteral("C12"), carriedAmount);
+    hide(discount_);
+    surcharge_ = amountBox(this, QStringLiteral("C13"), carriedAmount);
+    hide(surcharge_);
+    paid_ = amountBox(this, QStringLiteral("C14"), carriedAmount);
+    hide(paid_);
+    bank_ = hiddenLineEdit(QStringLiteral("C20"));
+    account_ = hiddenLineEdit(QStringLiteral("C21"));
+    carried_ = hiddenLineEdit(QStringLiteral("C7"));
+    carriedToo_ = hiddenLineEdit(QStringLiteral("C22"));
 
-    QWidget* order[] = {c1_, c2_, c3_, c4_, c5, c6_, c8_, c9_, c10_, c15};
+    QWidget* order[] = {issued_, due_, document_, paymentForm_, amount_, supplier_, delivered_, description_, costCentre_, notes_};
     for (int i = 0; i + 1 < 10; ++i) setTabOrder(order[i], order[i + 1]);
 
-    completeAsTyped(c6_);
-    completeAsTyped(c10_);
-    onFocusLost(c1_, [this] { dateRule(c1_); });
-    onFocusLost(c2_, [this] { dateRule(c2_); });
-    onFocusLost(c3_, [this] { documentLeft(); });
+    completeAsTyped(supplier_);
+    completeAsTyped(costCentre_);
+    onFocusLost(issued_, [this] { dateRule(issued_); });
+    onFocusLost(due_, [this] { dateRule(due_); });
+    onFocusLost(document_, [this] { documentLeft(); });
 }
 
 void PayablesWindow::fillLists()
 {
-    c6_->clear();
+    supplier_->clear();
     // Two suppliers of one name are two entries: each is a row of the register.
-    c6_->addItems(registers::SupplierStore(services_.data).namesOfEveryRow());
-    c6_->setEditText(QString());
-    fillFromList(c10_, services_.data, PickList::costCentres());
-    fillFromList(c4_, services_.data, PickList::paymentForms());
+    supplier_->addItems(registers::SupplierStore(services_.data).namesOfEveryRow());
+    supplier_->setEditText(QString());
+    fillFromList(costCentre_, services_.data, PickList::costCentres());
+    fillFromList(paymentForm_, services_.data, PickList::paymentForms());
 }
 
 namespace {
@@ -262,21 +273,21 @@ void PayablesWindow::clearForm()
     showBill(blank);
     cd_->clear();
     loaded_ = {};
-    c1_->setFocus();
+    issued_->setFocus();
 }
 
 void PayablesWindow::showBill(const Bill& bill)
 {
-    setBoxText(c1_, dates::show(bill.issued));
-    setBoxText(c2_, dates::show(bill.due));
-    c3_->setText(bill.document);
-    setBoxText(c4_, bill.type);
+    setBoxText(issued_, dates::show(bill.issued));
+    setBoxText(due_, dates::show(bill.due));
+    document_->setText(bill.document);
+    setBoxText(paymentForm_, bill.type);
     setBoxText(amount_, amountShown(bill.amount));
-    setBoxText(c6_, bill.supplier);
+    setBoxText(supplier_, bill.supplier);
     carried_->setText(bill.carried);
-    setBoxText(c8_, bill.delivered);
-    setBoxText(c9_, bill.description);
-    setBoxText(c10_, bill.costCentre);
+    setBoxText(delivered_, bill.delivered);
+    setBoxText(description_, bill.description);
+    setBoxText(costCentre_, bill.costCentre);
     setBoxText(paidOn_, dates::show(bill.paidOn));
     setBoxText(discount_, amountShown(bill.discount));
     setBoxText(surcharge_, amountShown(bill.surcharge));
@@ -294,7 +305,7 @@ void PayablesWindow::loadBillOfCode()
         loaded_ = bill ? bill->row : LoadedRow();
         if (bill) showBill(bill->record);
     });
-    c1_->setFocus();
+    issued_->setFocus();
 }
 
 void PayablesWindow::showLoadedBill(const Loaded<Bill>& loaded)
@@ -321,7 +332,7 @@ void PayablesWindow::dateRule(MaskEdBox* box)
 
 void PayablesWindow::documentLeft()
 {
-    const QString number = c3_->text();
+    const QString number = document_->text();
     if (number.isEmpty()) return;
     bool used = false;
     if (runShowingDataErrors(*services_.prompt, [&] { used = ledger_.documentUsed(number); }) && used)
@@ -332,16 +343,16 @@ Bill PayablesWindow::billFromFields() const
 {
     Bill b;
     b.code = cd_->text();
-    b.issued = dayIn(c1_);
-    b.due = dayIn(c2_);
-    b.document = c3_->text();
-    b.type = c4_->currentText();
+    b.issued = dayIn(issued_);
+    b.due = dayIn(due_);
+    b.document = document_->text();
+    b.type = paymentForm_->currentText();
     b.amount = amountIn(amount_);
-    b.supplier = c6_->currentText();
+    b.supplier = supplier_->currentText();
     b.carried = carried_->text();
-    b.delivered = c8_->currentText();
-    b.description = c9_->currentText();
-    b.costCentre = c10_->currentText();
+    b.delivered = delivered_->currentText();
+    b.description = description_->currentText();
+    b.costCentre = costCentre_->currentText();
     b.paidOn = dayIn(paidOn_);
     b.discount = amountIn(discount_);
     b.surcharge = amountIn(surcharge_);
@@ -355,19 +366,19 @@ Bill PayablesWindow::billFromFields() const
 
 void PayablesWindow::save()
 {
-    if (c6_->currentText().isEmpty()) {
+    if (supplier_->currentText().isEmpty()) {
         services_.prompt->message(QStringLiteral("O campo [Fornecedor], não pode ficar em branco."));
-        c6_->setFocus();
+        supplier_->setFocus();
         return;
     }
-    if (c9_->currentText().isEmpty()) {
+    if (description_->currentText().isEmpty()) {
         services_.prompt->message(QStringLiteral("O campo [Histórico], não pode ficar em branco."));
-        c9_->setFocus();
+        description_->setFocus();
         return;
     }
     // The menu takes no focus, so a date still being typed is checked here.
-    dateRule(c1_);
-    dateRule(c2_);
+    dateRule(issued_);
+    dateRule(due_);
     if (boxText(amount_).trimmed().isEmpty()) setBoxText(amount_, QStringLiteral("0,00"));
     SavedRecord saved;
     if (!runShowingDataErrors(
@@ -390,13 +401,13 @@ void PayablesWindow::repeatNewestBill()
     if (!runShowingDataErrors(*services_.prompt, [&] { highest = ledger_.highestCode(); })) return;
     cd_->setText(highest);
     loadBillOfCode();
-    if (const auto due = dates::parse(c2_->value())) setBoxText(c2_, dates::show(due->addDays(30)));
+    if (const auto due = dates::parse(due_->value())) setBoxText(due_, dates::show(due->addDays(30)));
     // The copy is a new bill, still to be paid.
     setBoxText(paidOn_, QString());
     for (MaskEdBox* amount : {discount_, surcharge_, paid_}) setBoxText(amount, QStringLiteral("0,00"));
     cd_->clear();
     loaded_ = {};
-    c2_->setFocus();
+    due_->setFocus();
 }
 
 void PayablesWindow::remove()
@@ -410,7 +421,7 @@ void PayablesWindow::remove()
 
 void PayablesWindow::editCostCentres()
 {
-    addOrRemoveEntry(c10_, services_, PickList::costCentres(), false);
+    addOrRemoveEntry(costCentre_, services_, PickList::costCentres(), false);
 }
 
 }  // namespace kv::payables

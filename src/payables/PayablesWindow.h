@@ -60,14 +60,14 @@ private:
     // The caption over each box, by its column, for the messages about what was typed.
     FieldCaptions captions_;
     QMenuBar* menuBar_ = nullptr;
-    MaskEdBox* c1_ = nullptr;
-    MaskEdBox* c2_ = nullptr;
-    QLineEdit* c3_ = nullptr;
-    QComboBox* c6_ = nullptr;
-    QComboBox* c8_ = nullptr;
-    QComboBox* c9_ = nullptr;
-    QComboBox* c10_ = nullptr;
-    QComboBox* c4_ = nullptr;
+    MaskEdBox* issued_ = nullptr;
+    MaskEdBox* due_ = nullptr;
+    QLineEdit* document_ = nullptr;
+    QComboBox* supplier_ = nullptr;
+    QComboBox* delivered_ = nullptr;
+    QComboBox* description_ = nullptr;
+    QComboBox* costCentre_ = nullptr;
+    QComboBox* paymentForm_ = nullptr;
     QLineEdit* cd_ = nullptr;
     MaskEdBox* amount_ = nullptr;
     QPlainTextEdit* notes_ = nullptr;

@@ -5,7 +5,6 @@
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
 #include "services/WindowService.h"
-#include "registers/RegisterStore.h"
 #include "sales/SalesWindowParts.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
@@ -150,8 +149,7 @@ InstalmentDialog::InstalmentDialog(Services& services, Kind kind, QWidget* paren
         auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
         connect(f2, &QShortcut::activated, this, &QWidget::close);
         runShowingDataErrors(*services_.prompt, [this] {
-            plan_->addItems(registers::distinctValues(services_.data, QStringLiteral("grupo.mdb"), QStringLiteral("A1"),
-                                                      QStringLiteral("A2")));
+            plan_->addItems(accountPlans(services_.data));
         });
         plan_->setCurrentIndex(-1);
         plan_->setEditText(QString());

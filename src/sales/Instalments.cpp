@@ -3,8 +3,10 @@
 #include "base/Dates.h"
 #include "cashbook/CashBook.h"
 #include "common/TextRules.h"
-#include "fees/ReceivablesLedger.h"
 #include "data/Database.h"
+#include "data/MappedRows.h"
+#include "fees/ReceivablesLedger.h"
+#include "registers/RegisterStore.h"
 
 namespace kv::sales {
 
@@ -12,6 +14,58 @@ namespace {
 
 const QString kAccountsFile = QStringLiteral("Contas.Mdb");
 const QString kDatesFile = QStringLiteral("DT.MDB");
+
+// An amount to receive of the accounts ledger, as a receipt's "CONTAS" line adds it.
+struct AccountToReceive {
+    QString code;
+    QDate posted;
+    QDate due;
+    QString document;
+    Money amount;
+    QString plan;
+    QString client;
+};
+
+// ---- The accounts ledger's columns -------------------------------------------------
+using Col = ColumnOf<AccountToReceive>;
+
+// The ledger's kind, history and state words are the same on every amount
+// a receipt adds; this program reads none of it back.
+const Col kAccountColumns[] = {
+    {"CODIGO", [](const AccountToReceive& a) { return a.code; }, [](AccountToReceive& a, const QString& t) { a.code = t; }},
+    {"D1", [](const AccountToReceive&) { return QStringLiteral("Receber"); }, [](AccountToReceive&, const QString&) {}},
+    {"D2", [](const AccountToReceive& a) { return dates::show(a.posted); },
+     [](AccountToReceive& a, const QString& t) { a.posted = dates::parse(t).value_or(QDate()); }},
+    {"D3", [](const AccountToReceive& a) { return dates::show(a.due); },
+     [](AccountToReceive& a, const QString& t) { a.due = dates::parse(t).value_or(QDate()); }},
+    {"D4", [](const AccountToReceive& a) { return a.document; }, [](AccountToReceive& a, const QString& t) { a.document = t; }},
+    {"D5", [](const AccountToReceive& a) { return a.amount.format(); },
+     [](AccountToReceive& a, const QString& t) { a.amount = Money::read(t).value_or(Money()); }},
+    {"D6", [](const AccountToReceive&) { return QStringLiteral("Recebimento venda(*) "); }, [](AccountToReceive&, const QString&) {}},
+    {"D8", [](const AccountToReceive& a) { return a.plan; }, [](AccountToReceive& a, const QString& t) { a.plan = t; }},
+    {"D9", [](const AccountToReceive& a) { return a.client; }, [](AccountToReceive& a, const QString& t) { a.client = t; }},
+    {"BX", [](const AccountToReceive&) { return QStringLiteral("A"); }, [](AccountToReceive&, const QString&) {}},
+};
+// columns: the other books a posting writes or asks: the accounts ledger's
+// numbering, the posting day of a cash credit, the plan of accounts on the
+// cash entry, and whether a sale's instalments stand in the receivables or
+// the cash book.
+const QString kAccountsTable = QStringLiteral("CADA");
+const QString kAccountCode = QStringLiteral("CODIGO");
+const QString kDatesTable = QStringLiteral("Dt");
+const QString kPostingDay = QStringLiteral("Dt");
+const QString kCashPlan = QStringLiteral("PLANO");
+const QString kPlansFile = QStringLiteral("grupo.mdb");
+const QString kPlansTable = QStringLiteral("A1");
+const QString kPlanColumn = QStringLiteral("A2");
+const QString kReceivableOfSale = QStringLiteral("SELECT 1 FROM CADA WHERE A6 = ? LIMIT 1");
+const QString kCashOfSale = QStringLiteral("SELECT 1 FROM CADA WHERE A3 = ? AND NOME = ? LIMIT 1");
+// end columns
+
+Fields fieldsOf(const AccountToReceive& account)
+{
+    return fieldsOfRecord<AccountToReceive>(kAccountColumns, account);
+}
 
 QString digitsText(const QString& typed, const QString& pattern)
 {
@@ -84,41 +138,37 @@ bool saleInstalmentsPosted(const DataFolder& folder, const QString& saleNumber)
 {
     {
         const Connection db = Connection::open(folder, ReceivablesLedger::fileName());
-        Rows rows = db.query(QStringLiteral("SELECT 1 FROM CADA WHERE A6 = ? LIMIT 1"), {QStringLiteral("Venda Nr. ") + saleNumber});
+        Rows rows = db.query(kReceivableOfSale, {QStringLiteral("Venda Nr. ") + saleNumber});
         if (rows.next()) return true;
     }
     const Connection db = Connection::open(folder, cashbook::kCashFile);
-    Rows rows = db.query(QStringLiteral("SELECT 1 FROM CADA WHERE A3 = ? AND NOME = ? LIMIT 1"),
-                         {saleNumber, QStringLiteral("Venda Produto")});
+    Rows rows = db.query(kCashOfSale, {saleNumber, QStringLiteral("Venda Produto")});
     return rows.next();
 }
 
 void postReceiptInstalments(const DataFolder& folder, const ReceiptInstalments& posting, const QDate& today)
 {
     UnitOfWork work(folder, QStringList{cashbook::kCashFile, kDatesFile, kAccountsFile});
-    const QString dates = work.table(kDatesFile, QStringLiteral("Dt"));
-    const QString accounts = work.table(kAccountsFile, QStringLiteral("CADA"));
+    const QString dates = work.table(kDatesFile, kDatesTable);
+    const QString accounts = work.table(kAccountsFile, kAccountsTable);
     for (const InstalmentLine& line : posting.lines) {
         if (line.destination == kToCash) {
             cashbook::CashBook::add(work, {today, cashbook::kCredit, posting.document, QString(), QVariant::fromValue(line.value),
                                            QStringLiteral("Crédito-Venda(*) ") + posting.client, QString(),
-                                           {{QStringLiteral("PLANO"), posting.plan}}});
-            work.db().insert(dates, {{QStringLiteral("Dt"), today}});
+                                           {{kCashPlan, posting.plan}}});
+            work.db().insert(dates, {{kPostingDay, today}});
         } else if (line.destination == kToAccounts) {
-            const QString code = work.db().nextCode(accounts, QStringLiteral("CODIGO"), 6);
-            work.db().insert(accounts, {{QStringLiteral("CODIGO"), code},
-                                        {QStringLiteral("D1"), QStringLiteral("Receber")},
-                                        {QStringLiteral("D2"), today},
-                                        {QStringLiteral("D3"), dates::show(line.due)},
-                                        {QStringLiteral("D4"), posting.document},
-                                        {QStringLiteral("D5"), QVariant::fromValue(line.value)},
-                                        {QStringLiteral("D6"), QStringLiteral("Recebimento venda(*) ")},
-                                        {QStringLiteral("D8"), posting.plan},
-                                        {QStringLiteral("D9"), posting.client},
-                                        {QStringLiteral("BX"), QStringLiteral("A")}});
+            const AccountToReceive account{work.db().nextCode(accounts, kAccountCode, 6), today, line.due,
+                                           posting.document, line.value, posting.plan, posting.client};
+            work.db().insert(accounts, fieldsOf(account));
         }
     }
     work.commit();
+}
+
+QStringList accountPlans(const DataFolder& folder)
+{
+    return registers::distinctValues(folder, kPlansFile, kPlansTable, kPlanColumn);
 }
 
 }  // namespace kv::sales

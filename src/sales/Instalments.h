@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace kv::sales {
 
@@ -55,5 +56,7 @@ struct ReceiptInstalments {
 // One unit of work over the cash book, the posting dates and the accounts
 // ledger: all or nothing (DbError).
 void postReceiptInstalments(const DataFolder& folder, const ReceiptInstalments& posting, const QDate& today);
+// The plans of accounts a receipt may be posted under: each once, in text order.
+QStringList accountPlans(const DataFolder& folder);
 
 }  // namespace kv::sales

@@ -37,11 +37,14 @@ const Col kProductColumns[] = {
     {"A13", [](const Product& p) { return p.notes; }, [](Product& p, const QString& t) { p.notes = t; }},
     {"A20", [](const Product& p) { return p.group; }, [](Product& p, const QString& t) { p.group = t; }},
 };
+// columns: the product file's keys, the stock the movements and sales
+// change, and the group a printout filters on.
 const QString kCode = QStringLiteral("CD");
 const QString kDescription = QStringLiteral("A1");
 const QString kBarcode = QStringLiteral("A2");
 const QString kStock = QStringLiteral("A9");
-// ---- end of the product file's columns -------------------------------------
+const QString kGroup = QStringLiteral("A20");
+// end columns
 
 Product productFromTexts(const QMap<QString, QString>& texts)
 {
@@ -62,7 +65,7 @@ QStringList Products::columns()
 
 QString Products::groupColumn()
 {
-    return QStringLiteral("A20");
+    return kGroup;
 }
 
 QString Product::statusWord() const
@@ -227,11 +230,12 @@ QStringList ProductStore::descriptions() const
     return out;
 }
 
-bool ProductStore::addToStock(const Connection& db, const QString& table, const QString& column, const QString& value,
+bool ProductStore::addToStock(const Connection& db, const QString& table, StockKey key, const QString& value,
                               const Quantity& delta)
 {
+    const QString& column = key == StockKey::Code ? kCode : kDescription;
     Rows rows = db.query(QStringLiteral("SELECT rowid, %3 FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1")
-                             .arg(sqlName(table), sqlName(column), kStock),
+                             .arg(sqlName(table), column, kStock),
                          {value});
     if (!rows.next()) return false;
     const qint64 id = rows.value(0).toLongLong();

@@ -134,11 +134,17 @@ public:
     QStringList descriptions() const;
 
     // Inside a unit of work: adds a quantity (negative: takes it away) to the
-    // stock of the first product whose column equals the value (the code, or
-    // the description with letter case disregarded), writing the result as
-    // a plain number ("17", "-0,5"). Answers false when no product matches.
-    [[nodiscard]] static bool addToStock(const Connection& db, const QString& table, const QString& column, const QString& value,
-                           const Quantity& delta);
+    // stock of the first product whose code, or description (letter case
+    // disregarded), equals the value, writing the result as a plain number
+    // ("17", "-0,5"). Answers false when no product matches.
+    enum class StockKey { Code, Description };
+    [[nodiscard]] static bool addToStock(const Connection& db, const QString& table, StockKey key, const QString& value,
+                                         const Quantity& delta);
+    [[nodiscard]] static bool addToStockOfCode(const Connection& db, const QString& table, const QString& code,
+                                               const Quantity& delta)
+    {
+        return addToStock(db, table, StockKey::Code, code, delta);
+    }
 
 private:
     registers::RegisterStore register_;

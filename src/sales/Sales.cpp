@@ -1,8 +1,10 @@
 #include "sales/Sales.h"
 
+#include "base/Dates.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/CashDesk.h"
 #include "data/Database.h"
+#include "data/MappedRows.h"
 #include "sales/ProductStore.h"
 
 namespace kv::sales {
@@ -19,6 +21,73 @@ Quantity typedQuantity(const QString& quantity)
 Money storedPrice(const std::optional<QString>& price)
 {
     return price ? Money::parseOrZero(*price) : Money();
+}
+
+// One stored row: the sale's header, repeated on the row of each line.
+struct SaleRow {
+    StoredSale sale;
+    // The amount paid as it is stored: as the cashier typed it, or the
+    // amount written "###,##0.00" when empty.
+    QString paidAsStored;
+    SaleLine line;
+};
+
+Money storedMoney(const QString& stored)
+{
+    return Money::read(stored).value_or(Money());
+}
+
+QString writtenEmpty(const SaleRow&)
+{
+    return QString();
+}
+
+void notRead(SaleRow&, const QString&) {}
+
+// ---- The sales file's columns ---------------------------------------------------
+using Col = ColumnOf<SaleRow>;
+
+const Col kSaleColumns[] = {
+    {"CODIGO", [](const SaleRow& r) { return r.sale.number; }, [](SaleRow& r, const QString& t) { r.sale.number = t; }},
+    {"DATA", [](const SaleRow& r) { return dates::show(r.sale.date); },
+     [](SaleRow& r, const QString& t) { r.sale.date = dates::parse(t).value_or(QDate()); }},
+    // Always empty, or always the same words: nothing of a sale.
+    {"tp1", writtenEmpty, notRead},
+    {"tp2", [](const SaleRow&) { return QStringLiteral("CAIXA"); }, notRead},
+    {"tp3", writtenEmpty, notRead},
+    {"A3", writtenEmpty, notRead},
+    {"TC", [](const SaleRow&) { return QStringLiteral("0,00"); }, notRead},
+    {"T1", [](const SaleRow& r) { return r.sale.subtotal.format(); }, [](SaleRow& r, const QString& t) { r.sale.subtotal = storedMoney(t); }},
+    {"T2", [](const SaleRow& r) { return r.paidAsStored.isEmpty() ? r.sale.paid.format() : r.paidAsStored; },
+     [](SaleRow& r, const QString& t) { r.sale.paid = storedMoney(t); }},
+    {"T3", [](const SaleRow& r) { return r.sale.total.format(); }, [](SaleRow& r, const QString& t) { r.sale.total = storedMoney(t); }},
+    {"PLACA", [](const SaleRow& r) { return r.sale.member; }, [](SaleRow& r, const QString& t) { r.sale.member = t; }},
+    {"QT", [](const SaleRow& r) { return r.line.quantity.plain(); },
+     [](SaleRow& r, const QString& t) { r.line.quantity = Quantity::parseOrZero(t); }},
+    {"A1", [](const SaleRow& r) { return r.line.description; }, [](SaleRow& r, const QString& t) { r.line.description = t; }},
+    {"A2", [](const SaleRow& r) { return r.line.unitPrice.format(); },
+     [](SaleRow& r, const QString& t) { r.line.unitPrice = storedMoney(t); }},
+    {"ST", [](const SaleRow& r) { return r.line.total.format(); }, [](SaleRow& r, const QString& t) { r.line.total = storedMoney(t); }},
+};
+// columns: the statements over the sales file (its table named in each, as a
+// unit of work reaches it). A period lists each sale once: its rows carry
+// the same header.
+const QString kTable = QStringLiteral("C20");
+const QString kNumber = QStringLiteral("CODIGO");
+const QString kRowsOfNumber = QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? ORDER BY rowid");
+const QString kDeleteNumber = QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?");
+const QString kOfPeriod = QStringLiteral("SELECT * FROM C20 WHERE DATA BETWEEN ? AND ? "
+                                         "GROUP BY DATA, CODIGO, T3 ORDER BY DATA, length(CODIGO), CODIGO");
+// end columns
+
+SaleRow rowOf(const Rows& rows)
+{
+    return recordOfRow<SaleRow>(kSaleColumns, rows);
+}
+
+Fields fieldsOf(const SaleRow& row)
+{
+    return fieldsOfRecord<SaleRow>(kSaleColumns, row);
 }
 
 }  // namespace
@@ -58,7 +127,7 @@ SaleStore::SaleStore(DataFolder folder) : folder_(std::move(folder)) {}
 
 QString SaleStore::nextNumber() const
 {
-    return Connection::open(folder_, kFile).nextCode(QStringLiteral("C20"), QStringLiteral("CODIGO"), kNumberWidth);
+    return Connection::open(folder_, kFile).nextCode(kTable, kNumber, kNumberWidth);
 }
 
 QString SaleStore::save(const Sale& sale, const QDate& today) const
@@ -78,30 +147,17 @@ QString SaleStore::save(const Sale& sale, const QDate& today) const
     QStringList files{kFile, Products::kFile};
     if (counterSale) files << cashbook::kCashFile;
     UnitOfWork work(folder_, files);
-    const QString number = work.db().nextCode(QStringLiteral("C20"), QStringLiteral("CODIGO"), kNumberWidth);
+    const QString number = work.db().nextCode(kTable, kNumber, kNumberWidth);
     const QString products = work.table(Products::kFile, Products::kTable);
+    SaleRow row{{number, sale.member, totals.subtotal, totals.paid, totals.total, {}, today}, {}, {}};
     // The amount paid is kept as typed, as long as the typed text is that amount.
-    const QString paid = typedAmount(sale.paidAsTyped) == sale.paid && !sale.paidAsTyped.isEmpty()
-                             ? storedAmount(sale.paidAsTyped)
-                             : sale.paid.format();
+    if (typedAmount(sale.paidAsTyped) == sale.paid && !sale.paidAsTyped.isEmpty())
+        row.paidAsStored = storedAmount(sale.paidAsTyped);
     for (const SaleLine& line : sale.lines) {
-        work.db().insert(QStringLiteral("C20"), {{QStringLiteral("CODIGO"), number},
-                                                 {QStringLiteral("DATA"), today},
-                                                 {QStringLiteral("tp1"), QString()},
-                                                 {QStringLiteral("tp2"), QStringLiteral("CAIXA")},
-                                                 {QStringLiteral("tp3"), QString()},
-                                                 {QStringLiteral("A3"), QString()},
-                                                 {QStringLiteral("T1"), totals.subtotal.format()},
-                                                 {QStringLiteral("T2"), paid},
-                                                 {QStringLiteral("T3"), totals.total.format()},
-                                                 {QStringLiteral("PLACA"), sale.member},
-                                                 {QStringLiteral("QT"), line.quantity.plain()},
-                                                 {QStringLiteral("A1"), line.description},
-                                                 {QStringLiteral("A2"), line.unitPrice.format()},
-                                                 {QStringLiteral("ST"), line.total.format()},
-                                                 {QStringLiteral("TC"), QStringLiteral("0,00")}});
+        row.line = line;
+        work.db().insert(kTable, fieldsOf(row));
         // A line whose description is no registered product has no stock to take from.
-        (void)ProductStore::addToStock(work.db(), products, QStringLiteral("A1"), line.description,
+        (void)ProductStore::addToStock(work.db(), products, ProductStore::StockKey::Description, line.description,
                                        -line.quantity);
     }
     if (counterSale)
@@ -114,19 +170,20 @@ QString SaleStore::save(const Sale& sale, const QDate& today) const
 SaleStore::Removal SaleStore::removeCounterSale(const QString& number) const
 {
     UnitOfWork work(folder_, QStringList{kFile, Products::kFile, cashbook::kCashFile});
-    const QString sales = work.table(kFile, QStringLiteral("C20"));
+    const QString sales = work.table(kFile, kTable);
     const QString products = work.table(Products::kFile, Products::kTable);
-    QList<QPair<QString, Quantity>> sold;
+    QList<SaleLine> sold;
     {
-        Rows rows = work.db().query(QStringLiteral("SELECT A1, QT FROM %1 WHERE CODIGO = ? ORDER BY rowid").arg(sales), {number});
-        while (rows.next()) sold.append({rows.text(0), Quantity::parseOrZero(rows.text(1))});
+        Rows rows = work.db().query(kRowsOfNumber.arg(sales), {number});
+        while (rows.next()) sold.append(rowOf(rows).line);
     }
     Removal removal;
     // What the save took from the stock, line by line, goes back.
-    for (const auto& [description, quantity] : sold)
-        if (!quantity.isZero() && !ProductStore::addToStock(work.db(), products, QStringLiteral("A1"), description, quantity))
-            removal.notRestocked << description;
-    const int items = work.db().exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?").arg(sales), {number});
+    for (const SaleLine& line : sold)
+        if (!line.quantity.isZero() &&
+            !ProductStore::addToStock(work.db(), products, ProductStore::StockKey::Description, line.description, line.quantity))
+            removal.notRestocked << line.description;
+    const int items = work.db().exec(kDeleteNumber.arg(sales), {number});
     const int entries = cashbook::CashBook::removeEntries(work, number, cashbook::kCounterSale);
     work.commit();
     removal.removed = items + entries > 0;
@@ -137,28 +194,23 @@ QList<SaleOfPeriod> SaleStore::ofPeriod(const QDate& from, const QDate& to) cons
 {
     QList<SaleOfPeriod> out;
     const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT DATA, CODIGO, T3 FROM C20 WHERE DATA BETWEEN ? AND ? "
-                                        "GROUP BY DATA, CODIGO, T3 ORDER BY DATA, length(CODIGO), CODIGO"),
-                         {from, to});
-    while (rows.next())
-        out.append({rows.date(QStringLiteral("DATA")), rows.text(1), Money::parseOrZero(rows.text(2))});
+    Rows rows = db.query(kOfPeriod, {from, to});
+    while (rows.next()) {
+        const StoredSale sale = rowOf(rows).sale;
+        out.append({sale.date, sale.number, sale.total});
+    }
     return out;
 }
 
 std::optional<StoredSale> SaleStore::load(const QString& number) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT * FROM C20 WHERE CODIGO = ? ORDER BY rowid"), {number});
+    Rows rows = db.query(kRowsOfNumber.arg(kTable), {number});
     std::optional<StoredSale> s;
     while (rows.next()) {
-        if (!s)
-            s = StoredSale{rows.text(QStringLiteral("CODIGO")), rows.text(QStringLiteral("PLACA")),
-                           Money::parseOrZero(rows.text(QStringLiteral("T1"))),
-                           Money::parseOrZero(rows.text(QStringLiteral("T2"))),
-                           Money::parseOrZero(rows.text(QStringLiteral("T3"))), {}};
-        s->lines.append({Quantity::parseOrZero(rows.text(QStringLiteral("QT"))), rows.text(QStringLiteral("A1")),
-                         Money::parseOrZero(rows.text(QStringLiteral("A2"))),
-                         Money::parseOrZero(rows.text(QStringLiteral("ST"))), QString()});
+        const SaleRow row = rowOf(rows);
+        if (!s) s = row.sale;
+        s->lines.append(row.line);
     }
     return s;
 }

@@ -68,6 +68,8 @@ struct StoredSale {
     Money paid;
     Money total;
     QList<SaleLine> lines;
+    QDate date;
+    bool operator==(const StoredSale&) const = default;
 };
 
 // One sale of a period: its day, number and total.

@@ -85,8 +85,8 @@ StockMovementWindow::StockMovementWindow(Services& services, QWidget* parent)
         product_->setEditText(QString());
     });
     showNextNumber();
-    operation_->setEditText(kEntrada);
-    lines_->clearRows();
+    operation_->setEditText(kEntryWord);
+    clearLines();
     showToday();
     total_->setValue(QStringLiteral("0,00"));
     cost_->setValue(QStringLiteral("0,00"));
@@ -106,7 +106,7 @@ void StockMovementWindow::buildFields(QWidget* page)
         grid->addWidget(w, line * 2 + 1, col, 1, span);
     };
 
-    operation_ = listBox(page, QStringLiteral("A1"), {kEntrada, kSaida});
+    operation_ = listBox(page, QStringLiteral("A1"), {kEntryWord, kExitWord});
     date_ = dateBox(page, QStringLiteral("a2"));
     number_ = valueLabel(page, QStringLiteral("a3"), kRed);
     document_ = textBox(page, QStringLiteral("a4"));
@@ -211,8 +211,9 @@ void StockMovementWindow::showNextNumber()
 void StockMovementWindow::fillRegistered()
 {
     registered_->clearRows();
-    for (const MovementEntry& e : store_.registered())
-        addCells(registered_, {e.operation, e.date, e.document, e.supplier, e.total, e.number});
+    registeredEntries_ = store_.registered();
+    for (const MovementEntry& e : registeredEntries_)
+        addCells(registered_, {e.operation, dates::show(e.date), e.document, e.supplier, e.total.format(), e.number});
 }
 
 void StockMovementWindow::leaveOperation()
@@ -264,8 +265,7 @@ void StockMovementWindow::addLine()
     }
     // The sub total of what the line holds now, whatever was typed after the
     // cost was left.
-    addCells(lines_, {product_->currentText(), code_->text(), quantity_->text(), Money::parseOrZero(cost_->value()).format(),
-                      lineSubtotal(quantity_->text(), cost_->value())});
+    showLine(movementLine(product_->currentText(), code_->text(), quantity_->text(), cost_->value()));
     stock_->clear();
     product_->setEditText(QString());
     code_->clear();
@@ -278,15 +278,29 @@ void StockMovementWindow::addLine()
 void StockMovementWindow::removeLine(int row)
 {
     if (row < lines_->fixedRows() || row >= lines_->rows()) return;
-    if (lines_->dataRows() == 1)
-        lines_->clearRows();
-    else
-        lines_->removeItem(row);
+    if (lines_->dataRows() == 1) {
+        clearLines();
+        return;
+    }
+    lines_->removeItem(row);
+    movementLines_.removeAt(row - lines_->fixedRows());
+}
+
+void StockMovementWindow::clearLines()
+{
+    lines_->clearRows();
+    movementLines_.clear();
+}
+
+void StockMovementWindow::showLine(const StockMovementLine& line)
+{
+    addCells(lines_, {line.description, line.code, line.quantity.plain(), line.cost.format(), line.subtotal.format()});
+    movementLines_.append(line);
 }
 
 void StockMovementWindow::save()
 {
-    if (lines_->dataRows() == 0) {
+    if (movementLines_.isEmpty()) {
         services_.prompt->message(QStringLiteral("Lance todos os produtos antes de gravar."));
         return;
     }
@@ -300,11 +314,15 @@ void StockMovementWindow::save()
     leaveOperation();
     leaveDate();
     if (total_->value().isEmpty()) total_->setValue(QStringLiteral("0,00"));
-    Movement m{number_->text(),  operation_->currentText(), textOf(date_), document_->text(), supplier_->currentText(),
-               total_->value(), {}};
-    for (int r = lines_->fixedRows(); r < lines_->rows(); ++r)
-        m.lines.append({lines_->textMatrix(r, 0), lines_->textMatrix(r, 1), lines_->textMatrix(r, 2),
-                        lines_->textMatrix(r, 3), lines_->textMatrix(r, 4)});
+    StockMovement m;
+    m.number = number_->text();
+    m.setKindWord(operation_->currentText());
+    m.date = dates::parse(textOf(date_)).value_or(QDate());
+    m.document = document_->text();
+    m.supplier = supplier_->currentText();
+    // The box refuses an amount past the limit; one left there all the same is refused by the save.
+    m.total = Money::read(total_->value()).value_or(Money());
+    m.lines = movementLines_;
     SavedRecord saved;
     if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(m, loaded_); })) return;
     if (!savedOrTold(*services_.prompt, saved.outcome)) {
@@ -319,8 +337,8 @@ void StockMovementWindow::save()
 
 void StockMovementWindow::resetHeader()
 {
-    operation_->setEditText(kEntrada);
-    lines_->clearRows();
+    operation_->setEditText(kEntryWord);
+    clearLines();
     showToday();
     total_->setValue(QStringLiteral("0,00"));
     cost_->setValue(QStringLiteral("0,00"));
@@ -351,28 +369,29 @@ void StockMovementWindow::remove()
 
 void StockMovementWindow::reload(int row)
 {
-    if (row < registered_->fixedRows() || row >= registered_->rows()) return;
-    showMovement(registered_->textMatrix(row, 5));
+    const int index = row - registered_->fixedRows();
+    if (index < 0 || index >= registeredEntries_.size()) return;
+    showMovement(registeredEntries_.at(index).number);
 }
 
 void StockMovementWindow::showMovement(const QString& number)
 {
-    std::optional<Loaded<Movement>> loaded;
+    std::optional<Loaded<StockMovement>> loaded;
     if (!runShowingDataErrors(*services_.prompt, [&] { loaded = store_.load(number); })) return;
     number_->setText(number);
-    lines_->clearRows();
+    clearLines();
     if (!loaded) {
         loaded_ = {};
         return;
     }
     loaded_ = loaded->row;
-    const Movement& m = loaded->record;
-    operation_->setEditText(m.operation);
-    setTextOf(date_, m.date);
+    const StockMovement& m = loaded->record;
+    operation_->setEditText(m.kindWord());
+    setTextOf(date_, dates::show(m.date));
     document_->setText(m.document);
     supplier_->setEditText(m.supplier);
-    total_->setValue(m.total);
-    for (const MovementLine& l : m.lines) addCells(lines_, {l.description, l.code, l.quantity, l.cost, l.subtotal});
+    total_->setValue(m.total.format());
+    for (const StockMovementLine& l : m.lines) showLine(l);
 }
 
 }  // namespace kv::sales

@@ -51,6 +51,9 @@ private:
     // holds any more shows no lines, and what is typed then makes a new one.
     void showMovement(const QString& number);
     void resetHeader();
+    void clearLines();
+    // A line on the line grid, and among the lines the save stores.
+    void showLine(const StockMovementLine& line);
     void showToday();
     void leaveOperation();
     void leaveDate();
@@ -76,7 +79,11 @@ private:
     QLabel* subtotal_ = nullptr;
     QPushButton* launch_ = nullptr;
     FlexGrid* lines_ = nullptr;
+    // The lines the grid shows, as the save stores them.
+    QList<StockMovementLine> movementLines_;
     FlexGrid* registered_ = nullptr;
+    // The movements the registered list shows, row by row.
+    QList<MovementEntry> registeredEntries_;
 };
 
 }  // namespace kv::sales

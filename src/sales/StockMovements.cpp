@@ -1,6 +1,8 @@
 #include "sales/StockMovements.h"
 
+#include "base/Dates.h"
 #include "data/Database.h"
+#include "data/MappedRows.h"
 #include "sales/ProductStore.h"
 
 namespace kv::sales {
@@ -9,22 +11,77 @@ namespace {
 
 const QString kFile = QStringLiteral("movi.MDB");
 
-// The columns a save writes on every row of its number.
-const QStringList& savedColumns()
+// One stored row: the movement's header, repeated on the row of each line.
+struct MovementRow {
+    StockMovement movement;
+    StockMovementLine line;
+};
+
+Money storedMoney(const QString& stored)
 {
-    static const QStringList columns{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a4"), QStringLiteral("a5"),
-                                     QStringLiteral("a6"), QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"),
-                                     QStringLiteral("p4"), QStringLiteral("p5")};
+    return Money::read(stored).value_or(Money());
+}
+
+// ---- The movement file's columns ----------------------------------------------
+using Col = ColumnOf<MovementRow>;
+
+const Col kMovementColumns[] = {
+    {"cd", [](const MovementRow& r) { return r.movement.number; }, [](MovementRow& r, const QString& t) { r.movement.number = t; }},
+    {"a1", [](const MovementRow& r) { return r.movement.kindWord(); },
+     [](MovementRow& r, const QString& t) { r.movement.setKindWord(t); }},
+    {"a2", [](const MovementRow& r) { return dates::show(r.movement.date); },
+     [](MovementRow& r, const QString& t) { r.movement.date = dates::parse(t).value_or(QDate()); }},
+    {"a4", [](const MovementRow& r) { return r.movement.document; },
+     [](MovementRow& r, const QString& t) { r.movement.document = t; }},
+    {"a5", [](const MovementRow& r) { return r.movement.supplier; },
+     [](MovementRow& r, const QString& t) { r.movement.supplier = t; }},
+    {"a6", [](const MovementRow& r) { return r.movement.total.format(); },
+     [](MovementRow& r, const QString& t) { r.movement.total = storedMoney(t); }},
+    {"p1", [](const MovementRow& r) { return r.line.description; }, [](MovementRow& r, const QString& t) { r.line.description = t; }},
+    {"p2", [](const MovementRow& r) { return r.line.code; }, [](MovementRow& r, const QString& t) { r.line.code = t; }},
+    {"p3", [](const MovementRow& r) { return r.line.quantity.plain(); },
+     [](MovementRow& r, const QString& t) { r.line.quantity = Quantity::parseOrZero(t); }},
+    {"p4", [](const MovementRow& r) { return r.line.cost.format(); }, [](MovementRow& r, const QString& t) { r.line.cost = storedMoney(t); }},
+    {"p5", [](const MovementRow& r) { return r.line.subtotal.format(); },
+     [](MovementRow& r, const QString& t) { r.line.subtotal = storedMoney(t); }},
+};
+// columns: the statements over the movement file. Every row of a number
+// carries the same header, so the registered list takes one row per number.
+const QString kTable = QStringLiteral("movi");
+const QString kNumber = QStringLiteral("cd");
+const QString kRowsOfNumber = QStringLiteral("SELECT * FROM movi WHERE cd = ? ORDER BY rowid");
+const QString kDeleteNumber = QStringLiteral("DELETE FROM movi WHERE cd = ?");
+const QString kOnePerNumber =
+    QStringLiteral("SELECT * FROM movi GROUP BY cd ORDER BY a2 DESC, length(cd) DESC, cd DESC");
+// end columns
+
+MovementRow rowOf(const Rows& rows)
+{
+    return recordOfRow<MovementRow>(kMovementColumns, rows);
+}
+
+Fields fieldsOf(const MovementRow& row)
+{
+    return fieldsOfRecord<MovementRow>(kMovementColumns, row);
+}
+
+// The columns a save writes on every row of its number.
+QStringList savedColumns()
+{
+    QStringList columns = columnNames<MovementRow>(kMovementColumns);
+    columns.removeOne(kNumber);
     return columns;
 }
 
 // The stock change of one stored or new line: + for an entry, − for an exit,
-// nothing for any other operation text.
-Quantity effectOf(const QString& operation, const QString& quantity)
+// nothing for a movement of any other word.
+Quantity effectOf(MovementKind kind, const Quantity& quantity)
 {
-    const Quantity q = Quantity::parseOrZero(quantity);
-    if (operation == kEntrada) return q;
-    if (operation == kSaida) return -q;
+    switch (kind) {
+    case MovementKind::Entry: return quantity;
+    case MovementKind::Exit: return -quantity;
+    case MovementKind::Other: break;
+    }
     return {};
 }
 
@@ -35,21 +92,45 @@ bool undo(const UnitOfWork& work, const QString& number)
     const QString products = work.table(Products::kFile, Products::kTable);
     QList<QPair<QString, Quantity>> moves;
     {
-        Rows rows = work.db().query(QStringLiteral("SELECT a1, p2, p3 FROM movi WHERE cd = ? ORDER BY rowid"), {number});
-        while (rows.next()) moves.append({rows.text(1), effectOf(rows.text(0), rows.text(2))});
+        Rows rows = work.db().query(kRowsOfNumber, {number});
+        while (rows.next()) {
+            const MovementRow row = rowOf(rows);
+            moves.append({row.line.code, effectOf(row.movement.kind, row.line.quantity)});
+        }
     }
     for (const auto& [code, effect] : moves)
         // A product deleted since has no stock to take back.
-        if (!effect.isZero()) (void)ProductStore::addToStock(work.db(), products, QStringLiteral("CD"), code, -effect);
-    return work.db().exec(QStringLiteral("DELETE FROM movi WHERE cd = ?"), {number}) > 0;
+        if (!effect.isZero()) (void)ProductStore::addToStockOfCode(work.db(), products, code, -effect);
+    return work.db().exec(kDeleteNumber, {number}) > 0;
 }
 
 }  // namespace
 
+QString StockMovement::kindWord() const
+{
+    switch (kind) {
+    case MovementKind::Entry: return kEntryWord;
+    case MovementKind::Exit: return kExitWord;
+    case MovementKind::Other: break;
+    }
+    return otherKind;
+}
+
+void StockMovement::setKindWord(const QString& word)
+{
+    otherKind.clear();
+    if (word == kEntryWord) kind = MovementKind::Entry;
+    else if (word == kExitWord) kind = MovementKind::Exit;
+    else {
+        kind = MovementKind::Other;
+        otherKind = word;
+    }
+}
+
 QString operationOf(const QString& typed)
 {
     const QString upper = typed.trimmed().toUpper();
-    return upper == kSaida ? kSaida : kEntrada;
+    return upper == kExitWord ? kExitWord : kEntryWord;
 }
 
 QString lineSubtotal(const QString& quantity, const QString& cost)
@@ -65,52 +146,55 @@ std::optional<QString> movementLineRefusal(const QString& quantity, const QStrin
     return std::nullopt;
 }
 
+StockMovementLine movementLine(const QString& description, const QString& code, const QString& quantity,
+                               const QString& cost)
+{
+    const Quantity q = Quantity::parseOrZero(quantity);
+    const Money c = Money::parseOrZero(cost);
+    return {description, code, q, c, c.times(q)};
+}
+
 MovementStore::MovementStore(DataFolder folder) : folder_(std::move(folder)) {}
 
 QString MovementStore::nextNumber() const
 {
-    return Connection::open(folder_, kFile).nextCode(QStringLiteral("movi"), QStringLiteral("cd"), kNumberWidth);
+    return Connection::open(folder_, kFile).nextCode(kTable, kNumber, kNumberWidth);
 }
 
 QList<MovementEntry> MovementStore::registered() const
 {
     QList<MovementEntry> out;
     const Connection db = Connection::open(folder_, kFile);
-    // Every row of a number carries the same header: one entry per number.
-    Rows rows = db.query(QStringLiteral("SELECT a1, a2, a4, a5, a6, cd FROM movi GROUP BY cd "
-                                        "ORDER BY a2 DESC, length(cd) DESC, cd DESC"));
-    while (rows.next())
-        out.append({rows.text(0), rows.text(1), rows.text(2), rows.text(3), Money::parseOrZero(rows.text(4)).format(),
-                    rows.text(5)});
+    Rows rows = db.query(kOnePerNumber);
+    while (rows.next()) {
+        const StockMovement m = rowOf(rows).movement;
+        out.append({m.kindWord(), m.date, m.document, m.supplier, m.total, m.number});
+    }
     return out;
 }
 
-std::optional<Loaded<Movement>> MovementStore::load(const QString& number) const
+std::optional<Loaded<StockMovement>> MovementStore::load(const QString& number) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT * FROM movi WHERE cd = ? ORDER BY rowid"), {number});
-    std::optional<Loaded<Movement>> loaded;
+    Rows rows = db.query(kRowsOfNumber, {number});
+    std::optional<Loaded<StockMovement>> loaded;
     while (rows.next()) {
+        const MovementRow row = rowOf(rows);
         if (!loaded)
-            loaded = Loaded<Movement>{
-                Movement{rows.text(QStringLiteral("cd")), rows.text(QStringLiteral("a1")), rows.text(QStringLiteral("a2")),
-                         rows.text(QStringLiteral("a4")), rows.text(QStringLiteral("a5")), rows.text(QStringLiteral("a6")), {}},
-                LoadedRow(QStringLiteral("movi"), QStringLiteral("cd"), number, savedColumns(), LoadedRow::Extent::AllRows)};
+            loaded = Loaded<StockMovement>{row.movement, LoadedRow(kTable, kNumber, number, savedColumns(), LoadedRow::Extent::AllRows)};
         loaded->row.take(rows);
-        loaded->record.lines.append({rows.text(QStringLiteral("p1")), rows.text(QStringLiteral("p2")),
-                                     rows.text(QStringLiteral("p3")), Money::parseOrZero(rows.text(QStringLiteral("p4"))).format(),
-                                     Money::parseOrZero(rows.text(QStringLiteral("p5"))).format()});
+        loaded->record.lines.append(row.line);
     }
     return loaded;
 }
 
-SavedRecord MovementStore::save(const Movement& movement, const LoadedRow& loaded) const
+SavedRecord MovementStore::save(const StockMovement& movement, const LoadedRow& loaded) const
 {
     // The window refuses these at the boxes; nothing beyond them is stored.
-    if (Money::isTooLarge(movement.total)) throw DbError(Money::tooLargeMessage());
-    for (const MovementLine& line : movement.lines) {
-        if (Quantity::isTooLarge(line.quantity)) throw DbError(Quantity::tooLargeMessage());
-        if (Money::isTooLarge(line.cost) || Money::isTooLarge(line.subtotal)) throw DbError(Money::tooLargeMessage());
+    if (!movement.total.withinLimit()) throw DbError(Money::tooLargeMessage());
+    for (const StockMovementLine& line : movement.lines) {
+        if (!line.quantity.withinLimit()) throw DbError(Quantity::tooLargeMessage());
+        if (!line.cost.withinLimit() || !line.subtotal.withinLimit()) throw DbError(Money::tooLargeMessage());
     }
     UnitOfWork work(folder_, QStringList{kFile, Products::kFile});
     SavedRecord saved{movement.number, {}, false};
@@ -120,25 +204,19 @@ SavedRecord MovementStore::save(const Movement& movement, const LoadedRow& loade
         if (!saved.written()) return saved;
         saved.added = !undo(work, movement.number);
     } else {
-        saved = work.db().takeCode(QStringLiteral("movi"), QStringLiteral("cd"), movement.number, kNumberWidth);
+        saved = work.db().takeCode(kTable, kNumber, movement.number, kNumberWidth);
         saved.added = true;
     }
     const QString products = work.table(Products::kFile, Products::kTable);
-    for (const MovementLine& line : movement.lines) {
-        work.db().insert(QStringLiteral("movi"), {{QStringLiteral("cd"), saved.code},
-                                                  {QStringLiteral("a1"), movement.operation},
-                                                  {QStringLiteral("a2"), movement.date},
-                                                  {QStringLiteral("a4"), movement.document},
-                                                  {QStringLiteral("a5"), movement.supplier},
-                                                  {QStringLiteral("a6"), movement.total},
-                                                  {QStringLiteral("p1"), line.description},
-                                                  {QStringLiteral("p2"), line.code},
-                                                  {QStringLiteral("p3"), line.quantity},
-                                                  {QStringLiteral("p4"), line.cost},
-                                                  {QStringLiteral("p5"), line.subtotal}});
-        const Quantity effect = effectOf(movement.operation, line.quantity);
+    MovementRow row{movement, {}};
+    row.movement.number = saved.code;
+    row.movement.lines.clear();
+    for (const StockMovementLine& line : movement.lines) {
+        row.line = line;
+        work.db().insert(kTable, fieldsOf(row));
+        const Quantity effect = effectOf(movement.kind, line.quantity);
         // A code that is no registered product has no stock to move.
-        if (!effect.isZero()) (void)ProductStore::addToStock(work.db(), products, QStringLiteral("CD"), line.code, effect);
+        if (!effect.isZero()) (void)ProductStore::addToStockOfCode(work.db(), products, line.code, effect);
     }
     work.commit();
     return saved;

@@ -4,14 +4,20 @@
 #include "data/LoadedRow.h"
 #include "data/SavedRecord.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <optional>
 
 namespace kv::sales {
 
-inline const QString kEntrada = QStringLiteral("ENTRADA");
-inline const QString kSaida = QStringLiteral("SAÍDA");
+// The operation's stored words, as the operation box shows them.
+inline const QString kEntryWord = QStringLiteral("ENTRADA");
+inline const QString kExitWord = QStringLiteral("SAÍDA");
+
+// Whether a movement brings goods in or takes them out; a stored word of
+// neither is kept and written back as it was, and moves no stock.
+enum class MovementKind { Entry, Exit, Other };
 
 // The operation box as it is left and saved: "ENTRADA" or "SAÍDA" in any
 // letter case are written upper-cased; any other text is "ENTRADA".
@@ -24,34 +30,46 @@ QString lineSubtotal(const QString& quantity, const QString& cost);
 // nothing when it can.
 std::optional<QString> movementLineRefusal(const QString& quantity, const QString& cost);
 
-// One item line of a movement, as its line grid shows it.
-struct MovementLine {
-    QString description;  // p1
-    QString code;         // p2, the product's code
-    QString quantity;     // p3
-    QString cost;         // p4, "###,##0.00"
-    QString subtotal;     // p5, "###,##0.00"
-    bool operator==(const MovementLine&) const = default;
+// One item line of a movement.
+struct StockMovementLine {
+    QString description;
+    QString code;  // the product's code
+    Quantity quantity;
+    Money cost;
+    Money subtotal;
+    bool operator==(const StockMovementLine&) const = default;
 };
+
+// The line of the quantity and cost typed (a text that is no number counts
+// as 0), its sub total worked out from them.
+StockMovementLine movementLine(const QString& description, const QString& code, const QString& quantity,
+                               const QString& cost);
 
 // A movement: its header and its lines.
-struct Movement {
-    QString number;     // cd
-    QString operation;  // a1
-    QString date;       // a2, "dd/mm/yyyy"
-    QString document;   // a4
-    QString supplier;   // a5
-    QString total;      // a6, as typed
-    QList<MovementLine> lines;
-};
-
-// A movement as the registered list shows it (its total "###,##0.00").
-struct MovementEntry {
-    QString operation;
-    QString date;
+struct StockMovement {
+    QString number;
+    QDate date;
+    MovementKind kind = MovementKind::Entry;
+    QString otherKind;  // the stored word when kind is Other
     QString document;
     QString supplier;
-    QString total;
+    Money total;
+    QList<StockMovementLine> lines;
+
+    bool operator==(const StockMovement&) const = default;
+
+    // The operation's stored word.
+    QString kindWord() const;
+    void setKindWord(const QString& word);
+};
+
+// A movement as the registered list shows it.
+struct MovementEntry {
+    QString operation;
+    QDate date;
+    QString document;
+    QString supplier;
+    Money total;
     QString number;
 };
 
@@ -70,18 +88,18 @@ public:
     QList<MovementEntry> registered() const;
     // The movement stored under the number, its lines in stored order, with
     // the rows its save rechecks (every row of the number).
-    std::optional<Loaded<Movement>> load(const QString& number) const;
+    std::optional<Loaded<StockMovement>> load(const QString& number) const;
 
-    // Stores the movement's lines and moves the stock: each line adds
-    // ("ENTRADA") or takes ("SAÍDA") its quantity on the product with its
-    // code; a code no product has moves nothing. A movement the window
-    // created (a default loaded) takes its number inside the save (the number
-    // shown while it is free); a loaded one replaces the rows of its own
-    // number, taking back first what they had moved, only when they are as
-    // they were loaded: changed or deleted meanwhile, nothing is written and
-    // the outcome says so. One transaction over both files. A quantity, an
-    // amount or a stock beyond the limits throws DbError, with nothing stored.
-    [[nodiscard]] SavedRecord save(const Movement& movement, const LoadedRow& loaded = {}) const;
+    // Stores the movement's lines and moves the stock: each line adds (an
+    // entry) or takes (an exit) its quantity on the product with its code; a
+    // code no product has moves nothing. A movement the window created (a
+    // default loaded) takes its number inside the save (the number shown
+    // while it is free); a loaded one replaces the rows of its own number,
+    // taking back first what they had moved, only when they are as they were
+    // loaded: changed or deleted meanwhile, nothing is written and the
+    // outcome says so. One transaction over both files. A quantity, an amount
+    // or a stock beyond the limits throws DbError, with nothing stored.
+    [[nodiscard]] SavedRecord save(const StockMovement& movement, const LoadedRow& loaded = {}) const;
     // Deletes the movement's rows and takes back what they had moved.
     void remove(const QString& number) const;
 

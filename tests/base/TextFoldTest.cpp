@@ -71,6 +71,23 @@ TEST(TextFold, QuickComparisonAgreesWithTheKeys)
         const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
         ASSERT_EQ(sign(kv::compareFoldedUtf8(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()))), expected)
             << qPrintable(a) << " vs " << qPrintable(b) << " (UTF-8)";
+        const bool equal = kv::equalityKey(a) == kv::equalityKey(b);
+        ASSERT_EQ(kv::equalFolded(a, b), equal) << qPrintable(a) << " vs " << qPrintable(b) << " (equality)";
+        if (equal) {
+            ASSERT_EQ(kv::hashFolded(a, 3), kv::hashFolded(b, 3)) << qPrintable(a) << " vs " << qPrintable(b);
+        }
+    }
+    // Signs that fold to a plain letter: the quick equality of plain texts
+    // must agree with the keys of the others.
+    const std::pair<QString, QString> plainAndNot[] = {
+        {QStringLiteral("KARLA"), QString::fromUtf8("\u212AARLA")}, {QStringLiteral("SOUSA"), QString::fromUtf8("\u017FOUSA")},
+        {QStringLiteral("ANA"), QStringLiteral("ana")}, {QString(), QString()}};
+    for (const auto& [a, b] : plainAndNot) {
+        const bool equal = kv::equalityKey(a) == kv::equalityKey(b);
+        EXPECT_EQ(kv::equalFolded(a, b), equal) << qPrintable(b);
+        if (equal) {
+            EXPECT_EQ(kv::hashFolded(a), kv::hashFolded(b)) << qPrintable(b);
+        }
     }
 }
 

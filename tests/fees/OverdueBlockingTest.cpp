@@ -73,17 +73,22 @@ TEST(blockOverdueMembers, StatusRules)
     addMember(f, QStringLiteral("0007"), QStringLiteral("D'ÁVILA"), QStringLiteral("ATIVO"));
     addMember(f, QStringLiteral("0008"), QStringLiteral("GÊMEO"), QStringLiteral("ATIVO"));
     addMember(f, QStringLiteral("0009"), QStringLiteral("GÊMEO"), QStringLiteral("ATIVO"));
+    // Names as old files may hold them: the lines travel to the file as one text.
+    addMember(f, QStringLiteral("0010"), QStringLiteral("O \"GRANDE\" \\ FILHO"), QStringLiteral("ATIVO"));
+    addMember(f, QStringLiteral("0011"), QStringLiteral("TAB\tE\nLINHA"), QStringLiteral("ATIVO"));
 
     const QStringList names{QStringLiteral("aluno 1"), QStringLiteral("ALUNO 2"), QStringLiteral("ALUNO 3"),
                             QStringLiteral("ALUNO 4"), QStringLiteral("ALUNO 5"), QStringLiteral("SEM SITUACAO"),
                             QStringLiteral("d'ávila"), QStringLiteral("GÊMEO"), QStringLiteral("NINGUÉM"),
-                            QStringLiteral("ALUNO 1")};
+                            QStringLiteral("ALUNO 1"), QStringLiteral("O \"GRANDE\" \\ FILHO"),
+                            QStringLiteral("TAB\tE\nLINHA")};
     const QList<bool> found = blockOverdueMembers(f.data(), names);
-    EXPECT_EQ(found, (QList<bool>{true, true, true, true, true, true, true, true, false, true}));
+    EXPECT_EQ(found, (QList<bool>{true, true, true, true, true, true, true, true, false, true, true, true}));
 
     const std::pair<const char*, const char*> expected[] = {
         {"0001", "BLOQUEADO"}, {"0002", "BLOQUEADO"}, {"0003", "BLOQUEADO"}, {"0004", "BLOQUEADO"},
-        {"0005", "DESISTENTE"}, {"0006", "<null>"}, {"0007", "BLOQUEADO"}, {"0008", "BLOQUEADO"}, {"0009", "ATIVO"}};
+        {"0005", "DESISTENTE"}, {"0006", "<null>"}, {"0007", "BLOQUEADO"}, {"0008", "BLOQUEADO"}, {"0009", "ATIVO"},
+        {"0010", "BLOQUEADO"}, {"0011", "BLOQUEADO"}};
     for (const auto& [code, st] : expected) EXPECT_EQ(status(f, QString::fromLatin1(code)), QString::fromUtf8(st)) << code;
 }
 

@@ -292,10 +292,11 @@ int moveStockAndSettle(const DataFolder& folder)
         try {
             const auto moved = products.findByCode(codes.at(n % codes.size()));
             if (!moved) return fail(QStringLiteral("produto sumiu"));
-            const sales::Movement m{movements.nextNumber(), n % 2 == 0 ? sales::kEntrada : sales::kSaida,
-                                    dates::show(clock.today()), {}, {}, QStringLiteral("2,00"),
-                                    {{moved->description, moved->code, QStringLiteral("2"),
-                                      QStringLiteral("1,00"), QStringLiteral("2,00")}}};
+            const sales::StockMovement m{movements.nextNumber(), clock.today(),
+                                         n % 2 == 0 ? sales::MovementKind::Entry : sales::MovementKind::Exit,
+                                         {}, {}, {}, Money::fromCents(200),
+                                         {sales::movementLine(moved->description, moved->code, QStringLiteral("2"),
+                                                              QStringLiteral("1,00"))}};
             if (!movements.save(m).written()) return fail(QStringLiteral("movimento não gravado"));
             say(QStringLiteral("moved ") + m.lines.first().code);
 

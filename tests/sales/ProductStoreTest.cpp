@@ -225,24 +225,25 @@ TEST(ProductRules, StockMovesOnTheFirstMatchingProductAndIsWrittenPlain)
     p.add(QStringLiteral("00003"), QStringLiteral("TOALHA"), QStringLiteral("8,00"), QStringLiteral(""));
     const Connection db = p.folder.open(Products::kFile);
     struct Case {
-        const char* column;
+        ProductStore::StockKey key;
         const char* value;
         const char* delta;
         const char* code;
         const char* expected;
     };
     const Case cases[] = {
-        {"A1", "barra", "-1,5", "00001", "-0,5"},
-        {"CD", "00002", "12", "00002", "17"},
-        {"CD", "00003", "-8", "00003", "-8"},  // an empty stock counts as 0
+        {ProductStore::StockKey::Description, "barra", "-1,5", "00001", "-0,5"},
+        {ProductStore::StockKey::Code, "00002", "12", "00002", "17"},
+        {ProductStore::StockKey::Code, "00003", "-8", "00003", "-8"},  // an empty stock counts as 0
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(ProductStore::addToStock(db, Products::kTable, QString::fromLatin1(c.column), QString::fromLatin1(c.value),
+        EXPECT_TRUE(ProductStore::addToStock(db, Products::kTable, c.key, QString::fromLatin1(c.value),
                                              *Quantity::parse(QString::fromLatin1(c.delta))));
         EXPECT_EQ(p.stored(QStringLiteral("A9"), QString::fromLatin1(c.code)), QString::fromLatin1(c.expected)) << c.value;
     }
     EXPECT_EQ(p.stored(QStringLiteral("A9"), QStringLiteral("00002")), QStringLiteral("17"));
-    EXPECT_FALSE(ProductStore::addToStock(db, Products::kTable, QStringLiteral("CD"), QStringLiteral("00009"), Quantity::units(1)));
+    EXPECT_FALSE(ProductStore::addToStock(db, Products::kTable, ProductStore::StockKey::Code, QStringLiteral("00009"),
+                                          Quantity::units(1)));
 }
 
 }  // namespace

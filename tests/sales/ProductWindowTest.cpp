@@ -258,9 +258,9 @@ TEST(ProductWindow, ASaveKeepsTheStockMovedMeanwhileAndTellsAProductChangedOrDel
     const Case cases[] = {
         {"stock moved",
          [](Produ& p) {
-             Movement m{QStringLiteral("000001"), kEntrada, QStringLiteral("10/03/2025"), {}, {}, QStringLiteral("3"),
-                        {{QStringLiteral("SUCO"), QStringLiteral("00001"), QStringLiteral("3"), QStringLiteral("1,00"),
-                          QStringLiteral("3,00")}}};
+             StockMovement m{QStringLiteral("000001"), QDate(2025, 3, 10), MovementKind::Entry, {}, {}, {}, Money::fromCents(300),
+                             {movementLine(QStringLiteral("SUCO"), QStringLiteral("00001"), QStringLiteral("3"),
+                                           QStringLiteral("1,00"))}};
              ASSERT_TRUE(MovementStore(p.services.data).save(m).written());
          },
          QStringLiteral("Operação realizada com sucesso."), "9,90|8", "9,90|8"},

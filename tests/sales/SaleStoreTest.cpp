@@ -127,6 +127,43 @@ TEST_F(SaleFixture, CounterSaleStoresRowsLowersStockAndCreditsTheTotal)
               QStringList({"0000001", "2025-03-10", "Crédito", "000001", "DINHEIRO", "25,00", "Venda rapida", ""}));
 }
 
+// A sale comes back from the file with every line in its order and the
+// totals it was stored with; the barcode is not stored.
+TEST_F(SaleFixture, EverySaleComesBackAsItWasStored)
+{
+    struct Case {
+        const char* name;
+        const char* member;
+        QList<SaleLine> lines;
+        const char* discount;
+        const char* paid;
+    };
+    const QList<Case> cases{
+        {"a counter sale", "", sale().lines, "4", "30"},
+        {"a member's sale of a decimal quantity", "ANA D'ÁVILA",
+         {saleLine("1,5", QStringLiteral("BARRA PROTEÍNA"), QStringLiteral("8,00"), QStringLiteral("789")),
+          saleLine("", QStringLiteral("NADA REGISTRADO"), std::nullopt, {})},
+         "0", "30,5"},
+        {"nothing paid", "", {saleLine("1", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("99.999.999,99"), {})}, "0,01", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sale s{QString::fromUtf8(c.member), QStringLiteral("DINHEIRO"), c.lines, typedAmount(QString::fromLatin1(c.discount)),
+               typedAmount(QString::fromLatin1(c.paid)), QString::fromLatin1(c.paid)};
+        const QString number = store.save(s, kToday);
+        const SaleTotals totals = saleTotals(s.lines, s.discount, s.paid);
+        StoredSale expected{number, s.member, totals.subtotal, totals.paid, totals.total, s.lines, kToday};
+        for (SaleLine& l : expected.lines) l.barcode.clear();
+        EXPECT_EQ(store.load(number), expected);
+        const QList<SaleOfPeriod> period = store.ofPeriod(kToday, kToday);
+        ASSERT_FALSE(period.isEmpty());
+        EXPECT_EQ(period.last().number, number);
+        EXPECT_EQ(period.last().date, kToday);
+        EXPECT_EQ(period.last().total, totals.total);
+    }
+    EXPECT_FALSE(store.load(QStringLiteral("000009")));
+}
+
 TEST_F(SaleFixture, MemberSaleCreditsNothingAndNumbersGrow)
 {
     folder.exec(kC20, QStringLiteral("INSERT INTO C20 (CODIGO) VALUES ('000041'), ('000009')"));

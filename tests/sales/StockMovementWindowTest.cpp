@@ -174,6 +174,26 @@ TEST(StockMovements, TheEntryRowFindsTheProductAndBecomesALine)
     EXPECT_EQ(w->lines()->textMatrix(2, 4), QStringLiteral("15,00"));
 }
 
+// A line removed from among others: the save stores the lines left, in
+// their order, and moves the stock by them alone.
+TEST(StockMovements, ALineRemovedFromAmongOthersIsNeitherStoredNorMoved)
+{
+    Movi m;
+    StockMovementWindow* w = m.open();
+    for (const char* quantity : {"1", "2", "3", "4"}) m.line(w, "ÁGUA MINERAL", quantity);
+    emit w->lines()->rowDoubleClicked(2);
+    emit w->lines()->rowDoubleClicked(3);
+    setTextOf(w->field(QStringLiteral("A5")), QStringLiteral("DISTRIBUIDORA ALFA"));
+    w->save();
+    EXPECT_EQ(m.prompt.lastText(), QStringLiteral("Movimentação gravada com sucesso."));
+    EXPECT_EQ(m.folder.value(kMovi, QStringLiteral("SELECT group_concat(p3, ',') FROM (SELECT p3 FROM movi ORDER BY rowid)")),
+              QStringLiteral("1,3"));
+    EXPECT_EQ(m.stock(), QStringLiteral("16"));
+    QStringList shown;
+    for (int r = w->lines()->fixedRows(); r < w->lines()->rows(); ++r) shown << w->lines()->textMatrix(r, 2);
+    EXPECT_EQ(shown, (QStringList{"1", "3"}));
+}
+
 TEST(StockMovements, SavingAgainOrReloadingNeverCountsAMovementTwice)
 {
     Movi m;
@@ -285,10 +305,10 @@ TEST(StockMovements, ASaveWritesNothingOverAMovementChangedOrDeletedInAnotherWin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Movi m;
-        const Movement stored{QStringLiteral("000001"), kEntrada, QStringLiteral("10/03/2025"), {}, QStringLiteral("BETA LTDA"),
-                              QStringLiteral("0,00"),
-                              {{QStringLiteral("ÁGUA MINERAL"), QStringLiteral("00001"), QStringLiteral("5"),
-                                QStringLiteral("2,50"), QStringLiteral("12,50")}}};
+        const StockMovement stored{QStringLiteral("000001"), QDate(2025, 3, 10), MovementKind::Entry, {}, {},
+                                   QStringLiteral("BETA LTDA"), Money(),
+                                   {movementLine(QStringLiteral("ÁGUA MINERAL"), QStringLiteral("00001"), QStringLiteral("5"),
+                                                 QStringLiteral("2,50"))}};
         ASSERT_TRUE(MovementStore(m.services.data).save(stored).written());
         ASSERT_EQ(m.stock(), QStringLiteral("17"));
         StockMovementWindow first(m.services);

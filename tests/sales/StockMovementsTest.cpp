@@ -38,12 +38,12 @@ TEST(MovementRules, LinesMoveTheStockOfTheirCodeOnceWhateverTheSaves)
         return folder.value(QStringLiteral("PRODU.MDB"), QStringLiteral("SELECT A9 FROM Cliente WHERE CD = ?"),
                             {QString::fromLatin1(code)});
     };
-    Movement out{QStringLiteral("000001"), kSaida, QStringLiteral("10/03/2025"), QString(), QStringLiteral("ALFA"),
-                 QStringLiteral("0,00"),
-                 {{QStringLiteral("A"), QStringLiteral("00001"), QStringLiteral("2"), QStringLiteral("1,00"), QStringLiteral("2,00")},
-                  {QStringLiteral("A"), QStringLiteral("00001"), QStringLiteral("3"), QStringLiteral("1,00"), QStringLiteral("3,00")},
-                  {QStringLiteral("B"), QStringLiteral("00002"), QStringLiteral("1"), QStringLiteral("1,00"), QStringLiteral("1,00")},
-                  {QStringLiteral("GONE"), QStringLiteral("00009"), QStringLiteral("4"), QStringLiteral("1,00"), QStringLiteral("4,00")}}};
+    StockMovement out{QStringLiteral("000001"), QDate(2025, 3, 10), MovementKind::Exit, {}, QString(), QStringLiteral("ALFA"),
+                      Money(),
+                      {movementLine(QStringLiteral("A"), QStringLiteral("00001"), QStringLiteral("2"), QStringLiteral("1,00")),
+                       movementLine(QStringLiteral("A"), QStringLiteral("00001"), QStringLiteral("3"), QStringLiteral("1,00")),
+                       movementLine(QStringLiteral("B"), QStringLiteral("00002"), QStringLiteral("1"), QStringLiteral("1,00")),
+                       movementLine(QStringLiteral("GONE"), QStringLiteral("00009"), QStringLiteral("4"), QStringLiteral("1,00"))}};
     (void)store.save(out);
     EXPECT_EQ(stock("00001"), QStringLiteral("7"));  // both lines of the same product
     EXPECT_EQ(stock("00002"), QStringLiteral("-1"));
@@ -52,10 +52,10 @@ TEST(MovementRules, LinesMoveTheStockOfTheirCodeOnceWhateverTheSaves)
     const auto loaded = store.load(QStringLiteral("000001"));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->record.lines, out.lines);
-    EXPECT_EQ(loaded->record.date, QStringLiteral("10/03/2025"));
+    EXPECT_EQ(loaded->record.date, QDate(2025, 3, 10));
     EXPECT_FALSE(store.load(QStringLiteral("000002")));
 
-    out.operation = kEntrada;
+    out.kind = MovementKind::Entry;
     out.lines.removeLast();
     (void)store.save(out, store.load(QStringLiteral("000001"))->row);
     EXPECT_EQ(stock("00001"), QStringLiteral("17"));
@@ -64,6 +64,61 @@ TEST(MovementRules, LinesMoveTheStockOfTheirCodeOnceWhateverTheSaves)
     EXPECT_EQ(stock("00001"), QStringLiteral("12"));
     EXPECT_EQ(stock("00002"), QStringLiteral("0"));
     EXPECT_EQ(store.nextNumber(), QStringLiteral("000001"));
+}
+
+// Every field of a movement and of each of its lines comes back from the
+// file as it was saved; the stock moves by the movement's kind, and a stored
+// word of neither kind is kept and moves nothing.
+TEST(MovementRules, EveryFieldAndLineSurvivesASaveAndALoad)
+{
+    const auto line = [](const char* description, const char* code, const char* quantity, const char* cost) {
+        return movementLine(QString::fromUtf8(description), QString::fromLatin1(code), QString::fromLatin1(quantity),
+                            QString::fromLatin1(cost));
+    };
+    StockMovement adjustment{QString(), QDate(), MovementKind::Other, QStringLiteral("AJUSTE"), QString(), QString(), Money(),
+                             {line("A", "00001", "4", "1,00")}};
+    struct Case {
+        const char* name;
+        StockMovement movement;
+        const char* stock;  // of product 00001 afterwards, from 0
+    };
+    const Case cases[] = {
+        {"an entry of two lines",
+         {QString(), QDate(2025, 3, 10), MovementKind::Entry, {}, QStringLiteral("NF 12"), QStringLiteral("ALFA LTDA"),
+          Money::fromCents(123456), {line("ÁGUA", "00001", "1,5", "2,5"), line("copo d'água", "00009", "3", "")}},
+         "1,5"},
+        {"an exit", {QString(), QDate(2024, 12, 31), MovementKind::Exit, {}, {}, QStringLiteral("BETA"), Money(),
+                     {line("A", "00001", "2", "0,33")}},
+         "-2"},
+        {"a word of its own, no day", adjustment, "0"},
+        {"at the limits", {QString(), QDate(2025, 1, 1), MovementKind::Entry, {}, {}, {}, Money::max(),
+                           {line("A", "00001", "999999", "0,01")}},
+         "999999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        folder.exec(QStringLiteral("PRODU.MDB"), QStringLiteral("INSERT INTO Cliente (CD, A1, A9) VALUES ('00001', 'A', '0')"));
+        const MovementStore store(folder.data());
+        const SavedRecord saved = store.save(c.movement);
+        ASSERT_TRUE(saved.written());
+        StockMovement expected = c.movement;
+        expected.number = saved.code;
+        const auto loaded = store.load(saved.code);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->record, expected);
+        EXPECT_EQ(folder.value(QStringLiteral("PRODU.MDB"), QStringLiteral("SELECT A9 FROM Cliente")), QString::fromLatin1(c.stock));
+        // Saved again over itself, nothing changes and the stock is not moved twice.
+        ASSERT_TRUE(store.save(loaded->record, loaded->row).written());
+        EXPECT_EQ(store.load(saved.code)->record, expected);
+        EXPECT_EQ(folder.value(QStringLiteral("PRODU.MDB"), QStringLiteral("SELECT A9 FROM Cliente")), QString::fromLatin1(c.stock));
+        const QList<MovementEntry> listed = store.registered();
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_EQ(QStringList({listed[0].operation, listed[0].number, listed[0].document, listed[0].supplier}),
+                  QStringList({expected.kindWord(), expected.number, expected.document, expected.supplier}));
+        EXPECT_EQ(listed[0].date, expected.date);
+        EXPECT_EQ(listed[0].total, expected.total);
+    }
 }
 
 TEST(MovementRules, ALineBeyondTheLimitsIsRefused)
@@ -87,12 +142,12 @@ struct MovementFixture : ::testing::Test {
     {
         folder.exec(QStringLiteral("PRODU.MDB"), QStringLiteral("INSERT INTO Cliente (CD, A1, A9) VALUES ('00001', 'A', '999990')"));
     }
-    static Movement entry(const char* quantity, const char* cost = "1,00", const char* total = "0,00")
+    static StockMovement entry(qint64 quantity, qint64 costCents = 100, qint64 totalCents = 0)
     {
-        return {QStringLiteral("000001"), kEntrada, QStringLiteral("10/03/2025"), QString(), QStringLiteral("ALFA"),
-                QString::fromLatin1(total),
-                {{QStringLiteral("A"), QStringLiteral("00001"), QString::fromLatin1(quantity), QString::fromLatin1(cost),
-                  lineSubtotal(QString::fromLatin1(quantity), QString::fromLatin1(cost))}}};
+        const Quantity q = Quantity::units(quantity);
+        const Money cost = Money::fromCents(costCents);
+        return {QStringLiteral("000001"), QDate(2025, 3, 10), MovementKind::Entry, {}, QString(), QStringLiteral("ALFA"),
+                Money::fromCents(totalCents), {{QStringLiteral("A"), QStringLiteral("00001"), q, cost, cost.times(q)}}};
     }
     QString stock() const
     {
@@ -109,14 +164,14 @@ struct MovementFixture : ::testing::Test {
 TEST_F(MovementFixture, AMovementBeyondTheLimitsStoresNothing)
 {
     struct Case {
-        Movement movement;
+        StockMovement movement;
         QString refused;
     };
     const QList<Case> cases{
-        {entry("7891234567890"), QStringLiteral("Quantidade acima do limite de 999.999.")},
-        {entry("1", "100.000.000,00"), QStringLiteral("Valor acima do limite de 99.999.999,99.")},
-        {entry("1", "1,00", "100.000.000,00"), QStringLiteral("Valor acima do limite de 99.999.999,99.")},
-        {entry("10"), QStringLiteral("O estoque do produto 00001 passaria do limite de 999.999; nada foi gravado.")},
+        {entry(7891234567890), QStringLiteral("Quantidade acima do limite de 999.999.")},
+        {entry(1, 10'000'000'000), QStringLiteral("Valor acima do limite de 99.999.999,99.")},
+        {entry(1, 100, 10'000'000'000), QStringLiteral("Valor acima do limite de 99.999.999,99.")},
+        {entry(10), QStringLiteral("O estoque do produto 00001 passaria do limite de 999.999; nada foi gravado.")},
     };
     for (const Case& c : cases) {
         try {
@@ -128,7 +183,7 @@ TEST_F(MovementFixture, AMovementBeyondTheLimitsStoresNothing)
         EXPECT_EQ(stock(), QStringLiteral("999990"));
         EXPECT_EQ(rows(), QStringLiteral("0"));
     }
-    (void)store.save(entry("9"));
+    (void)store.save(entry(9));
     EXPECT_EQ(stock(), QStringLiteral("999999"));
 }
 
@@ -138,7 +193,7 @@ TEST_F(MovementFixture, AFailingFileIsNamedWhicheverFileOfTheSaveItIs)
 {
     kv::test::expectEachFaultNamesItsFile(folder, {{QStringLiteral("movi.MDB")}, {QStringLiteral("PRODU.MDB")}}, [&] {
         try {
-            (void)store.save(entry("1"));
+            (void)store.save(entry(1));
             return QStringLiteral("stored");
         } catch (const DbError& e) {
             return e.message();

@@ -60,9 +60,13 @@ void seedProducts(const TestFolder& f)
         QString description;
         for (const Product& p : kProducts)
             if (qstrcmp(p.code, m.code) == 0) description = QString::fromUtf8(p.description);
-        (void)movements.save({movements.nextNumber(), QString::fromUtf8(m.operation), QStringLiteral("01/12/2026"), {}, {}, {},
-                              {{description, QString::fromUtf8(m.code), QString::fromUtf8(m.quantity), QStringLiteral("1,00"),
-                                QStringLiteral("1,00")}}});
+        sales::StockMovement movement;
+        movement.number = movements.nextNumber();
+        movement.date = QDate(2026, 12, 1);
+        movement.setKindWord(QString::fromUtf8(m.operation));
+        movement.lines = {{description, QString::fromUtf8(m.code), *Quantity::parse(QString::fromUtf8(m.quantity)),
+                           Money::fromCents(100), Money::fromCents(100)}};
+        (void)movements.save(movement);
     }
 }
 
