@@ -7,10 +7,21 @@
 
 namespace kv::access {
 
+namespace {
+
+// columns: the turnstile's access list, in the order its rows are written
+const QString kAccessTable = QStringLiteral("listaacesso");
+const QStringList kAccessListColumns{QStringLiteral("nome"), QStringLiteral("matricula"), QStringLiteral("codhorario"),
+                                     QStringLiteral("codempresa")};
+const QString kEmptyList = QStringLiteral("DELETE FROM %1");
+// end columns
+
+}  // namespace
+
 QList<LeftOut> rebuildAccessList(const UnitOfWork& work, const Progress& progress)
 {
     QList<LeftOut> leftOut;
-    const QString list = work.table(accessListFile(), QStringLiteral("listaacesso"));
+    const QString list = work.table(accessListFile(), kAccessTable);
     struct Admitted {
         QString name;
         QString code;
@@ -29,9 +40,8 @@ QList<LeftOut> rebuildAccessList(const UnitOfWork& work, const Progress& progres
         }
         admitted.append({name, widenCode(code, 20).value_or(code.trimmed())});
     }
-    work.db().exec(QStringLiteral("DELETE FROM %1").arg(list));
-    RowInserter add = work.db().inserter(list, {QStringLiteral("nome"), QStringLiteral("matricula"),
-                                                QStringLiteral("codhorario"), QStringLiteral("codempresa")});
+    work.db().exec(kEmptyList.arg(list));
+    RowInserter add = work.db().inserter(list, kAccessListColumns);
     const QString schedule = QStringLiteral("1"), company = QStringLiteral("0");
     const qint64 total = admitted.size();
     qint64 done = 0;

@@ -24,9 +24,9 @@ AttendanceWindow::AttendanceWindow(Services& services, QWidget* parent) : QWidge
     shell::greyFixedWindow(this, QStringLiteral("Pesquisa"), 9300, 7200);
 
     shell::label(this, QStringLiteral("Nome do aluno:"), {tw(240), tw(240), tw(1500), tw(285)});
-    text1_ = new QLineEdit(this);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setGeometry(tw(1740), tw(195), tw(5400), tw(345));
+    nameBox_ = new QLineEdit(this);
+    nameBox_->setObjectName(QStringLiteral("Text1"));
+    nameBox_->setGeometry(tw(1740), tw(195), tw(5400), tw(345));
 
     auto* close = shell::pictureButton(this, QStringLiteral("Image1"), shell::ButtonPicture::Back,
                                        QStringLiteral("Volta"), {tw(8460), tw(120), tw(600), tw(600)});
@@ -35,10 +35,10 @@ AttendanceWindow::AttendanceWindow(Services& services, QWidget* parent) : QWidge
 
     grid_ = new BoundGrid(this, BoundGrid::Reading::InPages);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setColumns({{QStringLiteral("Cód."), QStringLiteral("a1")},
-                       {QStringLiteral("Nome"), QStringLiteral("a2")},
-                       {QStringLiteral("Data"), QStringLiteral("data")},
-                       {QStringLiteral("Hora"), QStringLiteral("a3")}});
+    grid_->setColumns({{QStringLiteral("Cód."), QStringLiteral("code")},
+                       {QStringLiteral("Nome"), QStringLiteral("name")},
+                       {QStringLiteral("Data"), QStringLiteral("day")},
+                       {QStringLiteral("Hora"), QStringLiteral("time")}});
     setColumnShows(grid_, 1, Widest::Name);
     // The code, the day and the time as wide as they run, so the name and
     // all four show side by side; again whenever the list is read anew.
@@ -73,13 +73,13 @@ AttendanceWindow::AttendanceWindow(Services& services, QWidget* parent) : QWidge
     runShowingDataErrors(*services_.prompt, [this] {
         grid_->setSource(services_.data, presencesByName());
     });
-    text1_->setFocus();
+    nameBox_->setFocus();
 }
 
 void AttendanceWindow::deleteNamed()
 {
     // How many went does not matter: none named so is no failure.
-    if (runShowingDataErrors(*services_.prompt, [this] { (void)presences::deleteNamed(services_.data, text1_->text()); }))
+    if (runShowingDataErrors(*services_.prompt, [this] { (void)presences::deleteNamed(services_.data, nameBox_->text()); }))
         close();
 }
 

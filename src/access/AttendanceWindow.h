@@ -27,7 +27,7 @@ public:
 
 private:
     Services& services_;
-    QLineEdit* text1_ = nullptr;
+    QLineEdit* nameBox_ = nullptr;
     BoundGrid* grid_ = nullptr;
 };
 

@@ -9,7 +9,19 @@
 namespace kv::access {
 
 namespace {
+
 const QString kAttendance = QStringLiteral("freque.Mdb");
+
+// columns: the presences of the attendance record
+const QString kPresencesOfName = QStringLiteral("SELECT a3, data, a2 FROM freque WHERE a2 = ? ORDER BY data DESC, rowid");
+const QString kPresenceAtMinute = QStringLiteral("SELECT 1 FROM freque WHERE a2 = ? AND data = ? AND a3 = ? LIMIT 1");
+const QString kPresenceTable = QStringLiteral("freque");
+const QString kCodeColumn = QStringLiteral("a1");
+const QString kNameColumn = QStringLiteral("a2");
+const QString kDayColumn = QStringLiteral("data");
+const QString kTimeColumn = QStringLiteral("a3");
+// end columns
+
 }  // namespace
 
 QString refusalWarning()
@@ -53,9 +65,8 @@ namespace {
 QList<Presence> listPresences(const Connection& db, const QString& name)
 {
     QList<Presence> out;
-    Rows rows = db.query(QStringLiteral("SELECT a3, data, a2 FROM freque WHERE a2 = ? ORDER BY data DESC, rowid"),
-                         {name});
-    while (rows.next()) out.append({rows.text(QStringLiteral("a3")), rows.date(QStringLiteral("data")), rows.text(QStringLiteral("a2"))});
+    Rows rows = db.query(kPresencesOfName, {name});
+    while (rows.next()) out.append({rows.text(kTimeColumn), rows.date(kDayColumn), rows.text(kNameColumn)});
     return out;
 }
 
@@ -73,13 +84,10 @@ PresenceOutcome CheckIn::recordPresence(const QString& code, const QString& name
     std::optional<Connection> db;
     try {
         db = Connection::open(folder_, kAttendance, {}, FileReads::FewRows);
-        const QVariant already = db->scalar(
-            QStringLiteral("SELECT 1 FROM freque WHERE a2 = ? AND data = ? AND a3 = ? LIMIT 1"), {name, now.date(), minute});
+        const QVariant already = db->scalar(kPresenceAtMinute, {name, now.date(), minute});
         if (!already.isValid()) {
-            db->insert(QStringLiteral("freque"), {{QStringLiteral("a1"), code},
-                                                  {QStringLiteral("a2"), name},
-                                                  {QStringLiteral("data"), now.date()},
-                                                  {QStringLiteral("a3"), minute}});
+            db->insert(kPresenceTable,
+                       {{kCodeColumn, code}, {kNameColumn, name}, {kDayColumn, now.date()}, {kTimeColumn, minute}});
             out.written = true;
         }
     } catch (const DbError& e) {

@@ -61,24 +61,24 @@ CheckInWindow::CheckInWindow(Services& services, QWidget* parent)
     setPalette(grey);
 
     shell::label(this, QStringLiteral("F12 - Número"), twips(240, 180, 2000, 240));
-    a1_ = new QLineEdit(this);
-    a1_->setObjectName(QStringLiteral("A1"));
-    a1_->setGeometry(twips(240, 420, 2000, 375));
-    QFont big = a1_->font();
+    numberBox_ = new QLineEdit(this);
+    numberBox_->setObjectName(QStringLiteral("A1"));
+    numberBox_->setGeometry(twips(240, 420, 2000, 375));
+    QFont big = numberBox_->font();
     big.setPointSizeF(12);
     big.setBold(true);
-    a1_->setFont(big);
+    numberBox_->setFont(big);
 
     shell::label(this, QStringLiteral("Nome"), twips(240, 900, 5600, 240));
-    n1_ = valueLabel(this, QStringLiteral("N1"), twips(240, 1140, 5600, 360));
-    setShows(n1_, Widest::Name);
+    nameLabel_ = valueLabel(this, QStringLiteral("N1"), twips(240, 1140, 5600, 360));
+    setShows(nameLabel_, Widest::Name);
     shell::label(this, QStringLiteral("Validade"), twips(240, 1620, 2600, 240));
-    n2_ = valueLabel(this, QStringLiteral("N2"), twips(240, 1860, 2600, 360));
+    validityLabel_ = valueLabel(this, QStringLiteral("N2"), twips(240, 1860, 2600, 360));
     shell::label(this, QStringLiteral("Situação:"), twips(3240, 1620, 2600, 240));
-    n4_ = valueLabel(this, QStringLiteral("n4"), twips(3240, 1860, 2600, 360));
+    statusLabel_ = valueLabel(this, QStringLiteral("n4"), twips(3240, 1860, 2600, 360));
     shell::label(this, QStringLiteral("Mensagem"), twips(240, 2340, 5600, 240));
-    n3_ = valueLabel(this, QStringLiteral("N3"), twips(240, 2580, 5600, 1080));
-    n3_->setWordWrap(true);
+    messageLabel_ = valueLabel(this, QStringLiteral("N3"), twips(240, 2580, 5600, 1080));
+    messageLabel_->setWordWrap(true);
 
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("Picture1"));
@@ -86,13 +86,13 @@ CheckInWindow::CheckInWindow(Services& services, QWidget* parent)
     frame->setFrameShadow(QFrame::Sunken);
     frame->setAutoFillBackground(true);
     // The name shows whole, a 45-letter one too; the photo gives up what that takes.
-    n1_->resize(qMax(n1_->width(), widthToShow(n1_, longestName())), n1_->height());
+    nameLabel_->resize(qMax(nameLabel_->width(), widthToShow(nameLabel_, longestName())), nameLabel_->height());
     QRect photo = twips(6240, 180, 4200, 3480);
-    photo.setLeft(qMax(photo.left(), n1_->geometry().right() + 1 + tw(240)));
+    photo.setLeft(qMax(photo.left(), nameLabel_->geometry().right() + 1 + tw(240)));
     frame->setGeometry(photo);
-    img1_ = new shell::PhotoFrame(frame);
-    img1_->setObjectName(QStringLiteral("IMG1"));
-    img1_->setGeometry(frame->contentsRect());
+    photo_ = new shell::PhotoFrame(frame);
+    photo_->setObjectName(QStringLiteral("IMG1"));
+    photo_->setGeometry(frame->contentsRect());
 
     auto* search = new QPushButton(QStringLiteral("Busca pelo nome"), this);
     search->setObjectName(QStringLiteral("Command3"));
@@ -122,13 +122,13 @@ CheckInWindow::CheckInWindow(Services& services, QWidget* parent)
 
     // Enter in the number box leaves it for the list, not for a button that
     // a second Enter would press.
-    setTabOrder(a1_, grid_);
+    setTabOrder(numberBox_, grid_);
     setTabOrder(grid_, search);
     prepareWindow(this);
-    onFocusLost(a1_, [this] { checkAccess(); });
+    onFocusLost(numberBox_, [this] { checkAccess(); });
     // F1, F12 and Esc act wherever the focus is in the window.
     qApp->installEventFilter(this);
-    a1_->setFocus();
+    numberBox_->setFocus();
 }
 
 CheckInWindow::~CheckInWindow()
@@ -156,19 +156,19 @@ bool CheckInWindow::eventFilter(QObject* watched, QEvent* event)
 
 void CheckInWindow::checkAccess()
 {
-    if (a1_->text().isEmpty()) return;
-    a1_->setText(CheckIn::codeOf(a1_->text()));
-    for (QLabel* l : {n1_, n2_, n3_, n4_}) l->clear();
-    img1_->setPicture({});
+    if (numberBox_->text().isEmpty()) return;
+    numberBox_->setText(CheckIn::codeOf(numberBox_->text()));
+    for (QLabel* l : {nameLabel_, validityLabel_, messageLabel_, statusLabel_}) l->clear();
+    photo_->setPicture({});
     CheckInLookup found;
     // A member file that cannot be read refuses the member as a status does,
     // but the box names the file: the file is at fault, not the member. The
     // warning is on screen while the box is read.
     const bool read = runShowingDataErrors(*services_.prompt, [&] {
         try {
-            found = checkIn_.checkAccess(a1_->text());
+            found = checkIn_.checkAccess(numberBox_->text());
         } catch (const DbError&) {
-            n3_->setText(refusalWarning());
+            messageLabel_->setText(refusalWarning());
             throw;
         }
     });
@@ -176,17 +176,17 @@ void CheckInWindow::checkAccess()
     switch (found.kind) {
     case CheckInLookup::Kind::Empty: return;
     case CheckInLookup::Kind::Refused:
-        n1_->setText(found.name);
-        n3_->setText(refusalWarning());
+        nameLabel_->setText(found.name);
+        messageLabel_->setText(refusalWarning());
         services_.prompt->message(refusalWarning());
         return;
     case CheckInLookup::Kind::Admitted: {
-        n1_->setText(found.name);
-        n2_->setText(found.validity);
-        n3_->setText(found.message);
-        n4_->setText(found.status);
+        nameLabel_->setText(found.name);
+        validityLabel_->setText(found.validity);
+        messageLabel_->setText(found.message);
+        statusLabel_->setText(found.status);
         const QImage photo = members::memberPhoto(services_.data, found.photo);
-        img1_->setPicture(photo);
+        photo_->setPicture(photo);
         break;
     }
     case CheckInLookup::Kind::NotFound: break;
@@ -196,7 +196,7 @@ void CheckInWindow::checkAccess()
 
 void CheckInWindow::recordPresence()
 {
-    const PresenceOutcome outcome = checkIn_.recordPresence(a1_->text(), n1_->text());
+    const PresenceOutcome outcome = checkIn_.recordPresence(numberBox_->text(), nameLabel_->text());
     showPresences(outcome.presences);
     if (!outcome.error.isEmpty())
         services_.prompt->message(outcome.error, Prompt::defaultCaption(), PromptIcon::Critical);
@@ -213,16 +213,16 @@ void CheckInWindow::showPresences(const QList<Presence>& presences)
 
 void CheckInWindow::clearForNext()
 {
-    img1_->setPicture({});
-    a1_->clear();
-    for (QLabel* l : {n1_, n2_, n3_, n4_}) l->clear();
+    photo_->setPicture({});
+    numberBox_->clear();
+    for (QLabel* l : {nameLabel_, validityLabel_, messageLabel_, statusLabel_}) l->clear();
     grid_->clearRows();
-    a1_->setFocus();
+    numberBox_->setFocus();
 }
 
 void CheckInWindow::openNamePick()
 {
-    QLineEdit* box = a1_;
+    QLineEdit* box = numberBox_;
     services_.windows->open(QStringLiteral("busnome"), OpenMode::Modal,
                             [box](QWidget* w) { w->setProperty("target", QVariant::fromValue<QObject*>(box)); });
 }

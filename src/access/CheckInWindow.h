@@ -40,7 +40,7 @@ public:
     // The biometric reader's notice, which nothing in the window triggers.
     void biometricsDisabled();
 
-    QLineEdit* numberBox() const { return a1_; }
+    QLineEdit* numberBox() const { return numberBox_; }
     FlexGrid* grid() const { return grid_; }
 
 protected:
@@ -52,12 +52,12 @@ private:
 
     Services& services_;
     CheckIn checkIn_;
-    QLineEdit* a1_ = nullptr;
-    QLabel* n1_ = nullptr;
-    QLabel* n2_ = nullptr;
-    QLabel* n4_ = nullptr;
-    QLabel* n3_ = nullptr;
-    shell::PhotoFrame* img1_ = nullptr;
+    QLineEdit* numberBox_ = nullptr;
+    QLabel* nameLabel_ = nullptr;
+    QLabel* validityLabel_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QLabel* messageLabel_ = nullptr;
+    shell::PhotoFrame* photo_ = nullptr;
     FlexGrid* grid_ = nullptr;
 };
 

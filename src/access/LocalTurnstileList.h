@@ -1,16 +1,15 @@
 #pragma once
+#include "access/TurnstileFeeds.h"
 #include "data/DataFolder.h"
 
-namespace kv {
-class Prompt;
-}
+#include <QList>
 
 namespace kv::access {
 
-// The turnstile's local list ("inner5.Mdb", behind its own password): after
-// the operator confirms, its users and their schedules are replaced by the
-// active members, both tables in one transaction; a failure is shown and
-// leaves the list as it was.
-void updateLocalTurnstileList(const DataFolder& folder, Prompt& prompt);
+// The turnstile's local list ("inner5.Mdb", behind its own password): its
+// users and their schedules replaced by the active members, both tables in
+// one transaction; the members left out, and why. A member code too long for
+// the list stops it all. Throws DbError, leaving the list as it was.
+QList<LeftOut> replaceLocalTurnstileList(const DataFolder& folder);
 
 }  // namespace kv::access

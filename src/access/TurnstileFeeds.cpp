@@ -20,6 +20,15 @@ namespace {
 
 const QString kFolderName = QStringLiteral("Catraca");
 
+// columns: the staff as the feed lists them, and the list of the Access
+// Controls turnstile, in the order its rows are written
+const QString kStaffByName = QStringLiteral("SELECT p1, p2 FROM PRO ORDER BY p2");
+const QStringList kAccessControlsColumns{QStringLiteral("LICODIGO"), QStringLiteral("LINOME"),
+                                         QStringLiteral("LIVIA"),    QStringLiteral("LIHORINI"),
+                                         QStringLiteral("LIHORFIN"), QStringLiteral("LIMENSAG"),
+                                         QStringLiteral("LIBLOQUEIO")};
+// end columns
+
 // Why a feed was not written, as the operator reads it.
 struct FeedFailure {
     QString message;
@@ -334,7 +343,7 @@ FeedOutcome TurnstileExport::topData() const
             ++active;
         });
         const Connection pro = Connection::open(folder_, QStringLiteral("PRO.Mdb"));
-        Rows staff = pro.query(QStringLiteral("SELECT p1, p2 FROM PRO ORDER BY p2"));
+        Rows staff = pro.query(kStaffByName);
         while (staff.next()) {
             const QString name = staff.text(1);
             const auto who = [&] { return QStringLiteral("o funcionário %1 - %2").arg(oneLine(staff.text(0)).trimmed(), oneLine(name).trimmed()); };
@@ -362,10 +371,7 @@ FeedOutcome TurnstileExport::accessControls() const
         const Connection& db = work.db();
         db.exec(QStringLiteral("DELETE FROM lista"));
         int active = 0;
-        RowInserter list = db.inserter(QStringLiteral("lista"),
-                                       {QStringLiteral("LICODIGO"), QStringLiteral("LINOME"), QStringLiteral("LIVIA"),
-                                        QStringLiteral("LIHORINI"), QStringLiteral("LIHORFIN"),
-                                        QStringLiteral("LIMENSAG"), QStringLiteral("LIBLOQUEIO")});
+        RowInserter list = db.inserter(QStringLiteral("lista"), kAccessControlsColumns);
         const QString one = QStringLiteral("1"), from = QStringLiteral("00:00"), to = QStringLiteral("24:00");
         const QString free = QStringLiteral("N"), blocked = QStringLiteral("S");
         QList<LeftOut> leftOut;

@@ -5,8 +5,15 @@
 namespace kv::access {
 
 namespace {
+
 const QString kFile = QStringLiteral("TP.Mdb");
-}
+
+// columns: the turnstile model, in the first row of its file
+const QString kReadModel = QStringLiteral("SELECT TP FROM TP ORDER BY rowid LIMIT 1");
+const QString kWriteModel = QStringLiteral("UPDATE TP SET TP = ? WHERE rowid = (SELECT MIN(rowid) FROM TP)");
+// end columns
+
+}  // namespace
 
 QStringList turnstileModelNames()
 {
@@ -36,15 +43,14 @@ QString turnstileModelToFeed(const DataFolder& folder)
 {
     if (!folder.find(kFile)) return {};
     const Connection db = Connection::open(folder, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT TP FROM TP ORDER BY rowid LIMIT 1"));
+    Rows rows = db.query(kReadModel);
     return rows.next() ? rows.text(0) : QString();
 }
 
 bool saveTurnstileModel(const DataFolder& folder, const QString& model)
 {
     const Connection db = Connection::open(folder, kFile);
-    return db.exec(QStringLiteral("UPDATE TP SET TP = ? WHERE rowid = (SELECT MIN(rowid) FROM TP)"),
-                   {model.isNull() ? QString(QLatin1String("")) : model}) > 0;
+    return db.exec(kWriteModel, {model.isNull() ? QString(QLatin1String("")) : model}) > 0;
 }
 
 }  // namespace kv::access

@@ -2,7 +2,7 @@
 
 #include "access/AttendanceWindow.h"
 #include "access/CheckInWindow.h"
-#include "access/LocalTurnstileList.h"
+#include "access/QtLocalTurnstileList.h"
 #include "access/TurnstileFeeds.h"
 #include "access/TurnstileModelWindow.h"
 #include "access/VendorDatabaseFeed.h"

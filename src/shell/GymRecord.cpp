@@ -13,10 +13,25 @@ namespace {
 
 const QString file = QStringLiteral("NOME.Mdb");
 
+// columns: the gym record's statements; its columns are mapped with the record
+const QString kTable = QStringLiteral("NOME");
+const QString kUpdateRow = QStringLiteral("UPDATE NOME SET %1 WHERE rowid = ?");
+// end columns
+
 const QString siteFile = QStringLiteral("site.txt");
 
 // The fields the gym record window edits; the rest come from the set-up tool.
 constexpr QString GymRecord::*kEditedFields[] = {&GymRecord::address1, &GymRecord::address2, &GymRecord::blockingTolerance};
+
+// A detail as the set-up tool names it when it reports what it wrote.
+QString detailCaption(QString GymRecord::* field)
+{
+    if (field == &GymRecord::name) return QStringLiteral("nome");
+    if (field == &GymRecord::phone) return QStringLiteral("telefone");
+    if (field == &GymRecord::address1) return QStringLiteral("endereço (linha 1)");
+    if (field == &GymRecord::address2) return QStringLiteral("endereço (linha 2)");
+    return QStringLiteral("CNPJ ou CPF");
+}
 
 QStringList editedColumns()
 {
@@ -85,7 +100,7 @@ std::optional<Loaded<GymRecord>> loadGymRecordToEdit(const DataFolder& folder)
     const Connection db = Connection::open(folder, file);
     Rows rows = queryGymRecordRow(db);
     if (!rows.next()) return std::nullopt;
-    Loaded<GymRecord> loaded{gymRecordIn(rows), LoadedRow(QStringLiteral("NOME"), QStringLiteral("rowid"),
+    Loaded<GymRecord> loaded{gymRecordIn(rows), LoadedRow(kTable, QStringLiteral("rowid"),
                                                           rows.value(QStringLiteral("kv_row")), editedColumns())};
     loaded.row.take(rows);
     return loaded;
@@ -109,7 +124,7 @@ SaveOutcome saveGymRecord(const DataFolder& folder, const GymRecord& record, con
         values << record.*field;
     }
     values << row;
-    db.exec(QStringLiteral("UPDATE NOME SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))), values);
+    db.exec(kUpdateRow.arg(sets.join(QStringLiteral(", "))), values);
     work.commit();
     return SaveOutcome::Saved;
 }
@@ -137,20 +152,19 @@ QList<GymDetailWritten> writeGymDetails(const DataFolder& folder, const GymDetai
     }
 
     QList<GymDetailWritten> written;
-    const std::pair<const std::optional<QString>*, std::pair<QString GymRecord::*, const char*>> fields[] = {
-        {&change.name, {&GymRecord::name, "nome"}},
-        {&change.phone, {&GymRecord::phone, "telefone"}},
-        {&change.address1, {&GymRecord::address1, "endereço (linha 1)"}},
-        {&change.address2, {&GymRecord::address2, "endereço (linha 2)"}},
-        {&change.taxNumber, {&GymRecord::taxNumber, "CNPJ ou CPF"}},
+    const std::pair<const std::optional<QString>*, QString GymRecord::*> fields[] = {
+        {&change.name, &GymRecord::name},
+        {&change.phone, &GymRecord::phone},
+        {&change.address1, &GymRecord::address1},
+        {&change.address2, &GymRecord::address2},
+        {&change.taxNumber, &GymRecord::taxNumber},
     };
-    for (const auto& [given, names] : fields) {
+    for (const auto& [given, field] : fields) {
         if (!*given) continue;
-        const QString column = gymRecordColumn(names.first);
         const QString value = (*given)->trimmed();
-        const bool changed = stored.*names.first != value;
-        if (changed) db.exec(QStringLiteral("UPDATE NOME SET %1 = ? WHERE rowid = ?").arg(column), {value, row});
-        written.append({QString::fromUtf8(names.second), value, changed});
+        const bool changed = stored.*field != value;
+        if (changed) db.exec(kUpdateRow.arg(gymRecordColumn(field) + QStringLiteral(" = ?")), {value, row});
+        written.append({detailCaption(field), value, changed});
     }
 
     // The caption of the main window reads the name from the first line.

@@ -183,8 +183,8 @@ void ListMenu::confirm()
 ListMenu* makeListMenu(Services& services, const QString& name)
 {
     Services* s = &services;
-    auto to = [s](const char* window, OpenMode mode, const char* field = "", bool busy = false) {
-        const Destination d{QString::fromLatin1(window), mode, QString::fromLatin1(field), busy};
+    auto to = [s](const char* window, OpenMode mode, std::optional<GuardedScreen> guard = {}, bool busy = false) {
+        const Destination d{QString::fromLatin1(window), mode, guard, busy};
         return [s, d] { go(*s, d); };
     };
     const auto modeless = OpenMode::Modeless;
@@ -196,17 +196,17 @@ ListMenu* makeListMenu(Services& services, const QString& name)
         return new ListMenu(QStringLiteral("opera3"), QStringLiteral("Menu Cadastros"),
                             {o("01> CADASTRO DE ALUNOS", 0, to("ALUNO", modeless)),
                              o("02> VISITANTES", 0, to("VISI", modeless)),
-                             o("03> PROFESSORES E FUNCIONÁRIOS", 0, to("PRO", modal, "A6")),
-                             o("04> FORNECEDORES", 0, to("FORNE", modal, "A5")),
-                             o("05> AGENDA", 1, to("AGENDA", modal, "A7")),
-                             o("06> CADASTRO DE PRODUTOS", 1, to("PRODU", modal, "A8")),
+                             o("03> PROFESSORES E FUNCIONÁRIOS", 0, to("PRO", modal, GuardedScreen::Staff)),
+                             o("04> FORNECEDORES", 0, to("FORNE", modal, GuardedScreen::Suppliers)),
+                             o("05> AGENDA", 1, to("AGENDA", modal, GuardedScreen::Agenda)),
+                             o("06> CADASTRO DE PRODUTOS", 1, to("PRODU", modal, GuardedScreen::Products)),
                              o("07> LEMBRETES", 1, to("LEMBRA", modeless))});
     if (name.compare(QLatin1String("OPERA2"), Qt::CaseInsensitive) == 0)
         return new ListMenu(QStringLiteral("OPERA2"), QStringLiteral("Menu - Financeiro"),
-                            {o("01> CAIXA", 0, to("CAIXA", modal, "A2")),
-                             o("02> CONTAS / MENSALIDADES", 0, to("CONTAS", modal, "A3")),
+                            {o("01> CAIXA", 0, to("CAIXA", modal, GuardedScreen::CashBook)),
+                             o("02> CONTAS / MENSALIDADES", 0, to("CONTAS", modal, GuardedScreen::Bills)),
                              o("03> RECIBO", 0, to("RECIBO", modal)),
-                             o("04> DEMONSTRATIVO", 0, to("demo", modal, "A9")),
+                             o("04> DEMONSTRATIVO", 0, to("demo", modal, GuardedScreen::Statement)),
                              o("05> CONTAS A PAGAR", 0, to("Pagar", modal)),
                              o("06> VENDA PRODUTOS", 0, to("Venda", modal))});
     if (name.compare(QLatin1String("opera5"), Qt::CaseInsensitive) == 0)
@@ -246,8 +246,8 @@ SecondMainWindow::SecondMainWindow(Services& services, QWidget* parent) : QMainW
                                QStringLiteral("Financeiro   "), QStringLiteral("Ficha       "),
                                QStringLiteral("Acesso"),        QStringLiteral("Operacional   "),
                                QStringLiteral("Saída")};
-    const MenuPicture pictures[] = {MenuPicture::Cadastros, MenuPicture::Modalidades, MenuPicture::Financeiro,
-                                    MenuPicture::Ficha,     MenuPicture::Acesso,      MenuPicture::Operacional};
+    const MenuPicture pictures[] = {MenuPicture::Registers, MenuPicture::Classes, MenuPicture::Finance,
+                                    MenuPicture::ExerciseCards,     MenuPicture::Access,      MenuPicture::Operations};
     const int size = tw(1200);
     for (int i = 0; i < 7; ++i) {
         QAction* a = menuBar()->addAction(captions[i]);

@@ -182,12 +182,12 @@ void MainWindow::buildPictures(QWidget* canvas)
         int left;
         int top;
     };
-    const Menu menus[] = {{"img_menu_1", MenuPicture::Cadastros, 2160, 2880},
-                          {"img_menu_2", MenuPicture::Modalidades, 6960, 2880},
-                          {"img_menu_3", MenuPicture::Ficha, 12000, 2880},
-                          {"img_menu_4", MenuPicture::Financeiro, 2160, 6840},
-                          {"img_menu_5", MenuPicture::Acesso, 6960, 6840},
-                          {"img_menu_6", MenuPicture::Operacional, 12000, 6840}};
+    const Menu menus[] = {{"img_menu_1", MenuPicture::Registers, 2160, 2880},
+                          {"img_menu_2", MenuPicture::Classes, 6960, 2880},
+                          {"img_menu_3", MenuPicture::ExerciseCards, 12000, 2880},
+                          {"img_menu_4", MenuPicture::Finance, 2160, 6840},
+                          {"img_menu_5", MenuPicture::Access, 6960, 6840},
+                          {"img_menu_6", MenuPicture::Operations, 12000, 6840}};
     for (int i = 0; i < 6; ++i) {
         auto* m = new PictureMenu(services_.data, menus[i].picture, canvas);
         m->setObjectName(QString::fromLatin1(menus[i].name));
@@ -257,8 +257,8 @@ void MainWindow::buildMenus()
         const char* name;
         std::function<void()> action;
     };
-    auto dest = [this](const char* window, OpenMode mode, const char* field = "", bool busy = false) {
-        Destination d{QString::fromLatin1(window), mode, QString::fromLatin1(field), busy};
+    auto dest = [this](const char* window, OpenMode mode, std::optional<GuardedScreen> guard = {}, bool busy = false) {
+        Destination d{QString::fromLatin1(window), mode, guard, busy};
         return [this, d] { go(services_, d); };
     };
     const auto modeless = OpenMode::Modeless;
@@ -273,18 +273,18 @@ void MainWindow::buildMenus()
         {"| 01-Cadastros   |", "dds",
          {{"01-Alunos", "sdjjj", dest("ALUNO", modeless)},
           {"02-Visitantes", "fg", dest("VISI", modeless)},
-          {"03-Professores e Funcionários", "ghg", dest("PRO", modal, "A6")},
-          {"04-Fornecedores", "sds", dest("FORNE", modal, "A5")},
-          {"05-Agenda", "ffe", dest("AGENDA", modal, "A7")},
-          {"06-Produtos", "asrer", dest("PRODU", modal, "A8")},
+          {"03-Professores e Funcionários", "ghg", dest("PRO", modal, GuardedScreen::Staff)},
+          {"04-Fornecedores", "sds", dest("FORNE", modal, GuardedScreen::Suppliers)},
+          {"05-Agenda", "ffe", dest("AGENDA", modal, GuardedScreen::Agenda)},
+          {"06-Produtos", "asrer", dest("PRODU", modal, GuardedScreen::Products)},
           {"07-Lembretes", "fgrtrt", dest("LEMBRA", modeless)}},
          {}},
-        {" 02-Modalidades  |", "ffddfdfd", {}, dest("MODA", modeless, "", true)},
+        {" 02-Modalidades  |", "ffddfdfd", {}, dest("MODA", modeless, {}, true)},
         {" 03-Financeiro  |", "jjuhh",
-         {{"01-Caixa", "kjkio", dest("CAIXA", modal, "A2")},
-          {"02-Contas - Mensalidades", "lkjio", dest("CONTAS", modal, "A3")},
+         {{"01-Caixa", "kjkio", dest("CAIXA", modal, GuardedScreen::CashBook)},
+          {"02-Contas - Mensalidades", "lkjio", dest("CONTAS", modal, GuardedScreen::Bills)},
           {"03-Recibo", "jkluio", dest("RECIBO", modal)},
-          {"04-Demonstrativo", "jkliuo", dest("demo", modal, "A9")},
+          {"04-Demonstrativo", "jkliuo", dest("demo", modal, GuardedScreen::Statement)},
           {"05-Contas a pagar", "hjkuyi", dest("Pagar", modal)},
           {"06-Venda produtos", "jkljkl", dest("Venda", modal)}},
          {}},

@@ -66,27 +66,27 @@ GymRecordWindow::GymRecordWindow(Services& services, QWidget* parent) : QWidget(
 
     const int y = top + tw(840);
     label(this, QStringLiteral("Nome da korvanel:"), QRect(tw(240), y, tw(4200), tw(240)));
-    n1_ = box(QStringLiteral("N1"), QRect(tw(240), y + tw(240), tw(4200), tw(315)));
+    nameBox_ = box(QStringLiteral("N1"), QRect(tw(240), y + tw(240), tw(4200), tw(315)));
     label(this, QStringLiteral("Telefone:"), QRect(tw(4560), y, tw(2040), tw(240)));
-    n2_ = box(QStringLiteral("N2"), QRect(tw(4560), y + tw(240), tw(2040), tw(315)));
+    phoneBox_ = box(QStringLiteral("N2"), QRect(tw(4560), y + tw(240), tw(2040), tw(315)));
     label(this, QStringLiteral("Endereço:"), QRect(tw(240), y + tw(660), tw(4200), tw(240)));
-    n3_ = box(QStringLiteral("N3"), QRect(tw(240), y + tw(900), tw(6360), tw(315)));
-    n4_ = box(QStringLiteral("N4"), QRect(tw(240), y + tw(1260), tw(6360), tw(315)));
+    address1Box_ = box(QStringLiteral("N3"), QRect(tw(240), y + tw(900), tw(6360), tw(315)));
+    address2Box_ = box(QStringLiteral("N4"), QRect(tw(240), y + tw(1260), tw(6360), tw(315)));
     label(this, QStringLiteral("CNPJ ou CPF:"), QRect(tw(240), y + tw(1680), tw(3000), tw(240)));
-    n5_ = box(QStringLiteral("N5"), QRect(tw(240), y + tw(1920), tw(3000), tw(315)));
+    taxNumberBox_ = box(QStringLiteral("N5"), QRect(tw(240), y + tw(1920), tw(3000), tw(315)));
     label(this, QStringLiteral("Bloquear alunos após:"), QRect(tw(3480), y + tw(1680), tw(3120), tw(240)));
     blockingTolerance_ = box(QStringLiteral("COR"), QRect(tw(3480), y + tw(1920), tw(720), tw(315)));
     label(this, QStringLiteral("dias"), QRect(tw(4320), y + tw(1950), tw(600), tw(240)));
 
     // Shown only: these come from the installation and cannot take the focus.
-    for (QLineEdit* shownOnly : {n1_, n2_, n5_}) shownOnly->setEnabled(false);
+    for (QLineEdit* shownOnly : {nameBox_, phoneBox_, taxNumberBox_}) shownOnly->setEnabled(false);
     blockingTolerance_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), blockingTolerance_));
-    setTabOrder(n3_, n4_);
-    setTabOrder(n4_, blockingTolerance_);
+    setTabOrder(address1Box_, address2Box_);
+    setTabOrder(address2Box_, blockingTolerance_);
 
     prepareWindow(this);
     // The window opens on its first box that can be changed, not on its picture buttons.
-    n3_->setFocus();
+    address1Box_->setFocus();
     load();
 }
 
@@ -105,19 +105,19 @@ void GymRecordWindow::load()
     loaded_ = loaded ? loaded->row : LoadedRow();
     if (!loaded) return;
     const GymRecord& record = loaded->record;
-    n1_->setText(record.name);
-    n2_->setText(record.phone);
-    n3_->setText(record.address1);
-    n4_->setText(record.address2);
-    n5_->setText(record.taxNumber);
+    nameBox_->setText(record.name);
+    phoneBox_->setText(record.phone);
+    address1Box_->setText(record.address1);
+    address2Box_->setText(record.address2);
+    taxNumberBox_->setText(record.taxNumber);
     blockingTolerance_->setText(record.blockingTolerance);
 }
 
 void GymRecordWindow::save()
 {
     GymRecord record;
-    record.address1 = n3_->text();
-    record.address2 = n4_->text();
+    record.address1 = address1Box_->text();
+    record.address2 = address2Box_->text();
     record.blockingTolerance = blockingTolerance_->text();
     SaveOutcome outcome = SaveOutcome::Saved;
     if (!runShowingDataErrors(*services_.prompt, [&] { outcome = saveGymRecord(services_.data, record, loaded_); })) return;
@@ -239,22 +239,22 @@ MaintenanceWindow::MaintenanceWindow(Services& services, QWidget* parent) : QWid
         l->setFont(f);
     };
     heading(QStringLiteral("BANCOS DE DADOS :"), QRect(tw(120), tw(120), tw(2640), tw(240)));
-    file1_ = new QListWidget(this);
-    file1_->setObjectName(QStringLiteral("File1"));
-    file1_->setGeometry(tw(120), tw(360), tw(2640), tw(2640));
-    file1_->viewport()->installEventFilter(this);
+    databaseFiles_ = new QListWidget(this);
+    databaseFiles_->setObjectName(QStringLiteral("File1"));
+    databaseFiles_->setGeometry(tw(120), tw(360), tw(2640), tw(2640));
+    databaseFiles_->viewport()->installEventFilter(this);
 
     heading(QStringLiteral("BANCOS DE DADOS REPARADOS:"), QRect(tw(2880), tw(120), tw(2640), tw(240)));
-    list1_ = new QListWidget(this);
-    list1_->setObjectName(QStringLiteral("List1"));
-    list1_->setGeometry(tw(2880), tw(360), tw(2640), tw(2640));
+    repairedFiles_ = new QListWidget(this);
+    repairedFiles_->setObjectName(QStringLiteral("List1"));
+    repairedFiles_->setGeometry(tw(2880), tw(360), tw(2640), tw(2640));
 
     heading(QStringLiteral("PRÓXIMA MANUTENÇÃO:"), QRect(tw(5640), tw(120), tw(2160), tw(240)));
-    a2_ = new QLineEdit(this);
-    a2_->setObjectName(QStringLiteral("A2"));
-    a2_->setGeometry(tw(5640), tw(360), tw(2160), tw(375));
-    a2_->setAlignment(Qt::AlignCenter);
-    a2_->setEnabled(false);
+    nextRepairBox_ = new QLineEdit(this);
+    nextRepairBox_->setObjectName(QStringLiteral("A2"));
+    nextRepairBox_->setGeometry(tw(5640), tw(360), tw(2160), tw(375));
+    nextRepairBox_->setAlignment(Qt::AlignCenter);
+    nextRepairBox_->setEnabled(false);
 
     auto* repair = new QPushButton(QStringLiteral("&REPARAR"), this);
     repair->setObjectName(QStringLiteral("Command1"));
@@ -269,16 +269,16 @@ MaintenanceWindow::MaintenanceWindow(Services& services, QWidget* parent) : QWid
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, back, &QPushButton::click);
 
     prepareWindow(this);
-    file1_->addItems(DatabaseRepair(services_.data.path(), services_.today()).databaseFiles());
+    databaseFiles_->addItems(DatabaseRepair(services_.data.path(), services_.today()).databaseFiles());
 }
 
 bool MaintenanceWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // A double click anywhere in the list, on a file or not, as the file list
     // of the original window answers it.
-    if (watched == file1_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == databaseFiles_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        if (QListWidgetItem* item = file1_->itemAt(at)) file1_->setCurrentItem(item);
+        if (QListWidgetItem* item = databaseFiles_->itemAt(at)) databaseFiles_->setCurrentItem(item);
         repairChosen();
         return true;
     }
@@ -287,18 +287,18 @@ bool MaintenanceWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MaintenanceWindow::repaired(const QString& file)
 {
-    a2_->setText(dates::show(services_.today().addDays(10)));
-    list1_->addItem(file);
+    nextRepairBox_->setText(dates::show(services_.today().addDays(10)));
+    repairedFiles_->addItem(file);
 }
 
 void MaintenanceWindow::repairAll()
 {
     QStringList files;
-    for (int i = 0; i < file1_->count(); ++i) files << file1_->item(i)->text();
+    for (int i = 0; i < databaseFiles_->count(); ++i) files << databaseFiles_->item(i)->text();
     if (files.isEmpty()) return;
     if (!services_.prompt->yesNo(DatabaseRepair::question(int(files.size())))) return;
 
-    list1_->clear();
+    repairedFiles_->clear();
     const DatabaseRepair repair(services_.data.path(), services_.today());
     QList<DatabaseRepair::Outcome> outcomes;
     {
@@ -316,7 +316,7 @@ void MaintenanceWindow::repairAll()
 
 void MaintenanceWindow::repairChosen()
 {
-    const QList<QListWidgetItem*> chosen = file1_->selectedItems();
+    const QList<QListWidgetItem*> chosen = databaseFiles_->selectedItems();
     if (chosen.isEmpty()) {
         services_.prompt->message(QStringLiteral("Selecione o Banco de dados a ser reparado."), Prompt::defaultCaption(),
                                   PromptIcon::Information);

@@ -27,11 +27,11 @@ private:
     QLineEdit* box(const QString& name, const QRect& geometry);
 
     Services& services_;
-    QLineEdit* n1_;
-    QLineEdit* n2_;
-    QLineEdit* n3_;
-    QLineEdit* n4_;
-    QLineEdit* n5_;
+    QLineEdit* nameBox_;
+    QLineEdit* phoneBox_;
+    QLineEdit* address1Box_;
+    QLineEdit* address2Box_;
+    QLineEdit* taxNumberBox_;
     QLineEdit* blockingTolerance_;
     // The record's row as the window read it.
     LoadedRow loaded_;
@@ -68,9 +68,9 @@ private:
     void repaired(const QString& file);
 
     Services& services_;
-    QListWidget* file1_;
-    QListWidget* list1_;
-    QLineEdit* a2_;
+    QListWidget* databaseFiles_;
+    QListWidget* repairedFiles_;
+    QLineEdit* nextRepairBox_;
 };
 
 }  // namespace kv::shell

@@ -36,10 +36,10 @@ QLineEdit* hiddenBox(QWidget* parent, const QString& name)
 
 // Checks the typed password against a field of the record: a wrong one is
 // told, the box emptied and focused; no record or no value answers false silently.
-bool typedPasswordIsRight(Services& services, QLineEdit* box, const QString& field)
+bool typedPasswordIsRight(Services& services, QLineEdit* box, GuardedScreen screen)
 {
     std::optional<ScreenPassword> password;
-    runShowingDataErrors(*services.prompt, [&] { password = readScreenPassword(services.data, field); });
+    runShowingDataErrors(*services.prompt, [&] { password = readScreenPassword(services.data, screen); });
     if (!password || password->state == ScreenPassword::State::NoRecord || password->state == ScreenPassword::State::NoValue)
         return false;
     if (passwordMatches(box->text(), password->stored)) return true;
@@ -91,17 +91,25 @@ QString PasswordPrompt::field() const
     return passwordField_->text();
 }
 
+void PasswordPrompt::setScreen(GuardedScreen screen)
+{
+    setField(keyOf(screen));
+}
+
 void PasswordPrompt::enter()
 {
-    const QString field = passwordField_->text();
-    const QString window = protectedWindowOf(field);
-    if (window.isEmpty() || !typedPasswordIsRight(services_, password_, field)) return;
+    const std::optional<GuardedScreen> screen = screenOfKey(passwordField_->text());
+    if (!screen) return;
+    const QString window = protectedWindowOf(*screen);
+    if (window.isEmpty() || !typedPasswordIsRight(services_, password_, *screen)) return;
     // The password is spent on this opening: kept in the box, it would open
     // the window again for whoever next comes to an unattended desk.
     password_->clear();
-    if (field == QLatin1String("A2")) setBusyPointer();
+    // The cash book takes a while to load.
+    const bool slow = screen == GuardedScreen::CashBook;
+    if (slow) setBusyPointer();
     services_.windows->open(window, OpenMode::Modal);
-    if (field == QLatin1String("A2") && !services_.windows->find(window)) setNormalPointer();
+    if (slow && !services_.windows->find(window)) setNormalPointer();
     password_->setFocus();
 }
 
@@ -144,11 +152,11 @@ EntryPasswordWindow::EntryPasswordWindow(Services& services, QWidget* parent) : 
     QFont f = label->font();
     f.setBold(true);
     label->setFont(f);
-    text1_ = new QLineEdit(panel);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setEchoMode(QLineEdit::Password);
-    text1_->setMaxLength(16);
-    text1_->setGeometry(tw(1440), tw(900), tw(3400), tw(360));
+    passwordBox_ = new QLineEdit(panel);
+    passwordBox_->setObjectName(QStringLiteral("Text1"));
+    passwordBox_->setEchoMode(QLineEdit::Password);
+    passwordBox_->setMaxLength(16);
+    passwordBox_->setGeometry(tw(1440), tw(900), tw(3400), tw(360));
     auto* entra = new QPushButton(QStringLiteral("&ENTRA"), panel);
     entra->setObjectName(QStringLiteral("ENTRA"));
     entra->setGeometry(tw(1440), tw(1800), tw(1560), tw(480));
@@ -169,7 +177,9 @@ void EntryPasswordWindow::setField(const QString& field)
 
 void EntryPasswordWindow::enter()
 {
-    if (passwordField_->text() != QLatin1String("A20") || !typedPasswordIsRight(services_, text1_, QStringLiteral("A20"))) return;
+    if (screenOfKey(passwordField_->text()) != GuardedScreen::Entry ||
+        !typedPasswordIsRight(services_, passwordBox_, GuardedScreen::Entry))
+        return;
     services_.windows->open(QStringLiteral("INI"), OpenMode::Modeless);
     close();
 }
@@ -196,20 +206,13 @@ PasswordEditor::PasswordEditor(Services& services, QWidget* parent) : QWidget(pa
     title->setGeometry(tw(5400), top + tw(60), tw(2800), tw(700));
     title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto box = [this](const QString& name, QWidget* parent) {
-        auto* b = new QLineEdit(parent);
-        b->setObjectName(name);
-        b->setMaxLength(16);
-        boxes_.insert(name, b);
-        return b;
-    };
-
     auto* mainFrame = new QFrame(this);
     mainFrame->setFrameShape(QFrame::Box);
     mainFrame->setGeometry(tw(120), top + tw(900), tw(8160), tw(900));
     auto* mainLabel = new QLabel(QStringLiteral("DIGITE A SENHA PRINCIPAL E CLIQUE EM OK:"), mainFrame);
     mainLabel->setGeometry(tw(120), tw(120), tw(7800), tw(280));
-    box(QStringLiteral("A1"), mainFrame)->setGeometry(tw(120), tw(440), tw(3000), tw(330));
+    mainBox_ = passwordBox(mainFrame, QStringLiteral("A1"), &PasswordRecord::main);
+    mainBox_->setGeometry(tw(120), tw(440), tw(3000), tw(330));
     auto* okButton = new QPushButton(QStringLiteral("OK"), mainFrame);
     okButton->setObjectName(QStringLiteral("OK"));
     okButton->setGeometry(tw(3240), tw(420), tw(900), tw(380));
@@ -220,32 +223,37 @@ PasswordEditor::PasswordEditor(Services& services, QWidget* parent) : QWidget(pa
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);
     frame->setGeometry(tw(120), top + tw(2220), tw(8160), tw(4200));
-    const std::pair<const char*, const char*> lines[] = {
-        {"SENHA PARA CAIXA..........................................", "A2"},
-        {"SENHA PARA CONTAS.....................................", "A3"},
-        {"SENHA PARA FORNECEDORES.....................", "A5"},
-        {"SENHA PARA CAD.PROFESSORES.................", "A6"},
-        {"SENHA PARA AGENDA...................................", "A7"},
-        {"SENHA PARA CAD. PRODUTOS......................", "A8"},
-        {"SENHA PARA DEMONSTRATIVO......................", "A9"},
-        {"SENHA DE ENTRADA NO SOFTWARE.............", "A20"},
+    const std::pair<const char*, QLineEdit*> lines[] = {
+        {"SENHA PARA CAIXA..........................................",
+         passwordBox(frame, QStringLiteral("A2"), &PasswordRecord::cashBook)},
+        {"SENHA PARA CONTAS.....................................", passwordBox(frame, QStringLiteral("A3"), &PasswordRecord::bills)},
+        {"SENHA PARA FORNECEDORES.....................", passwordBox(frame, QStringLiteral("A5"), &PasswordRecord::suppliers)},
+        {"SENHA PARA CAD.PROFESSORES.................", passwordBox(frame, QStringLiteral("A6"), &PasswordRecord::staff)},
+        {"SENHA PARA AGENDA...................................", passwordBox(frame, QStringLiteral("A7"), &PasswordRecord::agenda)},
+        {"SENHA PARA CAD. PRODUTOS......................", passwordBox(frame, QStringLiteral("A8"), &PasswordRecord::products)},
+        {"SENHA PARA DEMONSTRATIVO......................", passwordBox(frame, QStringLiteral("A9"), &PasswordRecord::statement)},
+        {"SENHA DE ENTRADA NO SOFTWARE.............", passwordBox(frame, QStringLiteral("A20"), &PasswordRecord::entry)},
     };
     int y = tw(150);
-    for (const auto& [text, name] : lines) {
+    for (const auto& [text, b] : lines) {
         auto* l = new QLabel(QString::fromLatin1(text), frame);
         l->setGeometry(tw(120), y, tw(4800), tw(330));
-        box(QString::fromLatin1(name), frame)->setGeometry(tw(5040), y, tw(2900), tw(330));
+        b->setGeometry(tw(5040), y, tw(2900), tw(330));
         y += tw(500);
     }
-    for (const char* hidden : {"A4", "A10", "A11", "A19", "A21"}) {
-        auto* b = box(QString::fromLatin1(hidden), this);
+    // The spare passwords have boxes no one sees, so that they are kept.
+    for (QLineEdit* b : {passwordBox(this, QStringLiteral("A4"), &PasswordRecord::spare4),
+                         passwordBox(this, QStringLiteral("A10"), &PasswordRecord::spare10),
+                         passwordBox(this, QStringLiteral("A11"), &PasswordRecord::spare11),
+                         passwordBox(this, QStringLiteral("A19"), &PasswordRecord::spare19),
+                         passwordBox(this, QStringLiteral("A21"), &PasswordRecord::spare21)}) {
         b->setGeometry(-400, -400, 40, 20);
         b->setFocusPolicy(Qt::NoFocus);
     }
-    text1_ = hiddenBox(this, QStringLiteral("Text1"));
+    unlockedMark_ = hiddenBox(this, QStringLiteral("Text1"));
     prepareWindow(this);
     // The main password box is emptied every time it is entered.
-    QLineEdit* a1 = boxes_.value(QStringLiteral("A1"));
+    QLineEdit* a1 = mainBox_;
     onFocusGained(a1, [a1] { a1->clear(); });
     // Enter in the main password box presses "OK", rather than walking on to it.
     enterActsAsTab(a1, false);
@@ -254,14 +262,23 @@ PasswordEditor::PasswordEditor(Services& services, QWidget* parent) : QWidget(pa
     a1->setFocus();
 }
 
+QLineEdit* PasswordEditor::passwordBox(QWidget* parent, const QString& name, QString PasswordRecord::* password)
+{
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(name);
+    b->setMaxLength(16);
+    boxes_.append({b, password});
+    return b;
+}
+
 bool PasswordEditor::unlocked() const
 {
-    return text1_->text() == QLatin1String("OK");
+    return unlockedMark_->text() == QLatin1String("OK");
 }
 
 void PasswordEditor::ok()
 {
-    QLineEdit* a1 = boxes_.value(QStringLiteral("A1"));
+    QLineEdit* a1 = mainBox_;
     if (a1->text().isEmpty()) return;
     std::optional<Loaded<PasswordRecord>> record;
     if (!runShowingDataErrors(*services_.prompt, [&] { record = readPasswordRecord(services_.data); })) return;
@@ -273,23 +290,25 @@ void PasswordEditor::ok()
         return;
     }
     services_.prompt->message(QStringLiteral("Senha OK."));
-    boxes_.value(QStringLiteral("A2"))->setFocus();
+    // On to the cash book's password, the first under the main one.
+    for (const auto& [box, password] : boxes_)
+        if (password == &PasswordRecord::cashBook) box->setFocus();
 }
 
 bool PasswordEditor::showRecord(const Loaded<PasswordRecord>& record)
 {
     // Typed exactly as stored: the main password is not upper-cased here.
-    if (boxes_.value(QStringLiteral("A1"))->text() != record.record.main) return false;
-    text1_->setText(QStringLiteral("OK"));
-    for (auto it = boxes_.begin(); it != boxes_.end(); ++it)
-        if (it.key() != QLatin1String("A1")) it.value()->setText(record.record.*passwordOfKey(it.key()));
+    if (mainBox_->text() != record.record.main) return false;
+    unlockedMark_->setText(QStringLiteral("OK"));
+    for (const auto& [box, password] : boxes_)
+        if (box != mainBox_) box->setText(record.record.*password);
     loaded_ = record.row;
     return true;
 }
 
 void PasswordEditor::save()
 {
-    if (boxes_.value(QStringLiteral("A1"))->text().isEmpty()) return;
+    if (mainBox_->text().isEmpty()) return;
     bool saved = false;
     const bool ran = runShowingDataErrors(*services_.prompt, QStringLiteral("As senhas não foram gravadas."), [&] {
         if (!readPasswordRecord(services_.data)) return;
@@ -298,14 +317,14 @@ void PasswordEditor::save()
             return;
         }
         PasswordRecord record;
-        for (auto it = boxes_.begin(); it != boxes_.end(); ++it) record.*passwordOfKey(it.key()) = it.value()->text();
+        for (const auto& [box, password] : boxes_) record.*password = box->text();
         const SaveOutcome outcome = writePasswordRecord(services_.data, record, loaded_);
         if (!savedOrTold(*services_.prompt, outcome)) {
             // Shown as stored now; a main password changed meanwhile locks the editor again.
             if (const auto record = readPasswordRecord(services_.data); !record || !showRecord(*record)) {
-                text1_->clear();
+                unlockedMark_->clear();
                 loaded_ = {};
-                boxes_.value(QStringLiteral("A1"))->clear();
+                mainBox_->clear();
             }
             return;
         }

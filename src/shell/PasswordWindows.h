@@ -16,9 +16,10 @@ class PasswordPrompt : public QWidget {
     Q_OBJECT
 public:
     explicit PasswordPrompt(Services& services, QWidget* parent = nullptr);
-    // senhax.NN: the password field to compare ("A2" … "A9").
+    // senhax.NN: the key of the guarded screen whose password is asked.
     void setField(const QString& field);
     QString field() const;
+    void setScreen(GuardedScreen screen);
 
     void enter();  // "ENTRAR >>"
 
@@ -44,7 +45,7 @@ public:
 
 private:
     Services& services_;
-    QLineEdit* text1_;
+    QLineEdit* passwordBox_;
     QLineEdit* passwordField_;
 };
 
@@ -64,9 +65,13 @@ private:
     bool showRecord(const Loaded<PasswordRecord>& record);
 
     Services& services_;
-    // The boxes by their control names, each the key of its password.
-    QMap<QString, QLineEdit*> boxes_;
-    QLineEdit* text1_;
+    // A box of the editor, named by its control, for a password of the record.
+    QLineEdit* passwordBox(QWidget* parent, const QString& name, QString PasswordRecord::* password);
+
+    // Each box with the password it shows; the main password's first.
+    QList<std::pair<QLineEdit*, QString PasswordRecord::*>> boxes_;
+    QLineEdit* mainBox_ = nullptr;
+    QLineEdit* unlockedMark_;
     // The record's row as the editor read it when unlocked.
     LoadedRow loaded_;
 };

@@ -23,8 +23,31 @@ const std::pair<const char*, QString PasswordRecord::*> kPasswordColumns[] = {
 };
 const QString kTable = QStringLiteral("CDSEN");
 const QString kKey = QStringLiteral("CODIGO");
-const QString kEntry = QStringLiteral("A20");
 // ---- end of the password record's columns ---------------------------------
+
+// Each guarded screen's password, and the window it opens.
+struct Guard {
+    GuardedScreen screen;
+    QString PasswordRecord::* password;
+    const char* window;
+};
+const Guard kGuards[] = {
+    {GuardedScreen::CashBook, &PasswordRecord::cashBook, "CAIXA"},
+    {GuardedScreen::Bills, &PasswordRecord::bills, "CONTAS"},
+    {GuardedScreen::Suppliers, &PasswordRecord::suppliers, "FORNE"},
+    {GuardedScreen::Staff, &PasswordRecord::staff, "PRO"},
+    {GuardedScreen::Agenda, &PasswordRecord::agenda, "AGENDA"},
+    {GuardedScreen::Products, &PasswordRecord::products, "PRODU"},
+    {GuardedScreen::Statement, &PasswordRecord::statement, "demo"},
+    {GuardedScreen::Entry, &PasswordRecord::entry, ""},
+};
+
+const Guard& guardOf(GuardedScreen screen)
+{
+    for (const Guard& g : kGuards)
+        if (g.screen == screen) return g;
+    Q_UNREACHABLE();
+}
 
 const QString kRecordQuery = QStringLiteral("SELECT * FROM %1 WHERE %2 = '1'").arg(kTable, kKey);
 
@@ -44,26 +67,40 @@ ScreenPassword stateOf(const Rows& rows, const QString& column)
 
 }  // namespace
 
-QString PasswordRecord::* passwordOfKey(const QString& key)
+// A guarded screen's key is its password's column, as the menus have always carried it.
+QString keyOf(GuardedScreen screen)
 {
     for (const auto& [column, field] : kPasswordColumns)
-        if (key == QLatin1String(column)) return field;
-    return nullptr;
+        if (field == guardOf(screen).password) return QString::fromLatin1(column);
+    return {};
 }
 
-ScreenPassword readScreenPassword(const DataFolder& folder, const QString& field)
+std::optional<GuardedScreen> screenOfKey(const QString& key)
+{
+    for (const Guard& g : kGuards)
+        if (keyOf(g.screen) == key) return g.screen;
+    return std::nullopt;
+}
+
+ScreenPassword readScreenPassword(const DataFolder& folder, GuardedScreen screen)
 {
     const Connection db = openRecord(folder);
     Rows rows = db.query(kRecordQuery);
     if (!rows.next()) return {};
+    return stateOf(rows, keyOf(screen));
+}
+
+ScreenPassword readScreenPassword(const DataFolder& folder, const QString& key)
+{
+    if (const auto screen = screenOfKey(key)) return readScreenPassword(folder, *screen);
     // A key no field has reads as a field without value: the screen stays shut.
-    if (!passwordOfKey(field)) return {ScreenPassword::State::NoValue, QString()};
-    return stateOf(rows, field);
+    if (!openRecord(folder).query(kRecordQuery).next()) return {};
+    return {ScreenPassword::State::NoValue, QString()};
 }
 
 ScreenPassword readEntryPassword(const DataFolder& folder)
 {
-    return readScreenPassword(folder, kEntry);
+    return readScreenPassword(folder, GuardedScreen::Entry);
 }
 
 bool passwordMatches(const QString& typed, const QString& stored)
@@ -104,14 +141,9 @@ SaveOutcome writePasswordRecord(const DataFolder& folder, const PasswordRecord& 
 
 namespace kv::shell {
 
-QString protectedWindowOf(const QString& field)
+QString protectedWindowOf(GuardedScreen screen)
 {
-    static const QMap<QString, QString> windows{
-        {QStringLiteral("A2"), QStringLiteral("CAIXA")}, {QStringLiteral("A3"), QStringLiteral("CONTAS")},
-        {QStringLiteral("A5"), QStringLiteral("FORNE")}, {QStringLiteral("A6"), QStringLiteral("PRO")},
-        {QStringLiteral("A7"), QStringLiteral("AGENDA")}, {QStringLiteral("A8"), QStringLiteral("PRODU")},
-        {QStringLiteral("A9"), QStringLiteral("demo")}};
-    return windows.value(field);
+    return QString::fromLatin1(guardOf(screen).window);
 }
 
 }  // namespace kv::shell

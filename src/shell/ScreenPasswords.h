@@ -42,14 +42,20 @@ struct PasswordRecord {
     bool operator==(const PasswordRecord&) const = default;
 };
 
-// A guarded screen's password by the key its menu entry and password prompt
-// carry ("A2" … "A9", "A20"): the record's field of that key; nothing for
-// another key.
-QString PasswordRecord::* passwordOfKey(const QString& key);
+// The screens a password of the record guards; Entry is the program's own.
+enum class GuardedScreen { CashBook, Bills, Suppliers, Staff, Agenda, Products, Statement, Entry };
 
-// Reads one screen password, by its key, of the password record. Throws
-// DbError when the record's file cannot be opened.
-ScreenPassword readScreenPassword(const DataFolder& folder, const QString& field);
+// The key a password prompt carries for the screen (its hidden box "NN"),
+// and the screen of a key; nothing for a key that guards no screen.
+QString keyOf(GuardedScreen screen);
+std::optional<GuardedScreen> screenOfKey(const QString& key);
+
+// Reads one screen password of the password record. Throws DbError when the
+// record's file cannot be opened.
+ScreenPassword readScreenPassword(const DataFolder& folder, GuardedScreen screen);
+// The same by the screen's key; a key that guards no screen reads as a
+// field without value.
+ScreenPassword readScreenPassword(const DataFolder& folder, const QString& key);
 
 // The typed text is upper-cased and compared exactly with the stored one.
 bool passwordMatches(const QString& typed, const QString& stored);
@@ -73,8 +79,8 @@ ScreenPassword readEntryPassword(const DataFolder& folder);
 
 namespace kv::shell {
 
-// The window that a screen password guards, by its key ("A2" → "CAIXA");
-// empty for a key that guards no window.
-QString protectedWindowOf(const QString& field);
+// The window that a screen password guards (the cash book's is "CAIXA");
+// empty for the entry password, which guards the program.
+QString protectedWindowOf(GuardedScreen screen);
 
 }  // namespace kv::shell

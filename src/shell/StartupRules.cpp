@@ -8,15 +8,20 @@
 
 namespace kv::shell {
 
+namespace {
+
+// columns: the layout file, whose first row says which main window opens
+const QString kLayoutFile = QStringLiteral("lay.Mdb");
+const QString kReadLayout = QStringLiteral("SELECT lay FROM lay ORDER BY rowid LIMIT 1");
+const QString kWriteLayout = QStringLiteral("UPDATE lay SET lay = ? WHERE rowid = (SELECT min(rowid) FROM lay)");
+// end columns
+
+}  // namespace
+
 StartupRoute decideStartup(const DataFolder& folder)
 {
-    QString layout;
-    {
-        const Connection lay = Connection::open(folder, QStringLiteral("lay.Mdb"));
-        Rows rows = lay.query(QStringLiteral("SELECT * FROM lay"));
-        if (!rows.next()) return StartupRoute::LayoutRowMissing;
-        layout = rows.text(QStringLiteral("lay"));
-    }
+    const std::optional<QString> layout = readLayout(folder);
+    if (!layout) return StartupRoute::LayoutRowMissing;
     if (layout == QLatin1String("2")) return StartupRoute::SecondMainWindow;
     if (layout != QLatin1String("1")) return StartupRoute::StayOnStartWindow;
 
@@ -50,16 +55,16 @@ namespace kv::shell {
 
 std::optional<QString> readLayout(const DataFolder& folder)
 {
-    const Connection db = Connection::open(folder, QStringLiteral("lay.Mdb"));
-    Rows rows = db.query(QStringLiteral("SELECT * FROM lay ORDER BY rowid"));
+    const Connection db = Connection::open(folder, kLayoutFile);
+    Rows rows = db.query(kReadLayout);
     if (!rows.next()) return std::nullopt;
-    return rows.text(QStringLiteral("lay"));
+    return rows.text(0);
 }
 
 bool writeLayout(const DataFolder& folder, const QString& layout)
 {
-    const Connection db = Connection::open(folder, QStringLiteral("lay.Mdb"));
-    return db.exec(QStringLiteral("UPDATE lay SET lay = ? WHERE rowid = (SELECT min(rowid) FROM lay)"), {layout}) > 0;
+    const Connection db = Connection::open(folder, kLayoutFile);
+    return db.exec(kWriteLayout, {layout}) > 0;
 }
 
 }  // namespace kv::shell

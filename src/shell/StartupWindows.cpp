@@ -47,7 +47,7 @@ bool start(Services& services)
     case StartupRoute::SecondMainWindow: return w.open(QStringLiteral("ini2"), OpenMode::Modeless);
     case StartupRoute::EntryPassword:
         return w.open(QStringLiteral("SENHA2"), OpenMode::Modeless, [](QWidget* window) {
-            if (auto* s = qobject_cast<EntryPasswordWindow*>(window)) s->setField(QStringLiteral("A20"));
+            if (auto* s = qobject_cast<EntryPasswordWindow*>(window)) s->setField(keyOf(GuardedScreen::Entry));
         });
     case StartupRoute::MainWindow: {
         setBusyPointer();

@@ -14,8 +14,8 @@ namespace kv::shell {
 
 void go(Services& services, const Destination& d)
 {
-    if (!d.passwordField.isEmpty()) {
-        openProtected(services, d.passwordField);
+    if (d.guard) {
+        openProtected(services, *d.guard);
         return;
     }
     // A window already open is only brought to the front: no loading, no hourglass.
@@ -26,20 +26,25 @@ void go(Services& services, const Destination& d)
     if (loads && !services.windows->find(d.window)) setNormalPointer();
 }
 
-void openProtected(Services& services, const QString& field)
+void openProtected(Services& services, GuardedScreen screen)
 {
     std::optional<ScreenPassword> password;
-    if (!runShowingDataErrors(*services.prompt, [&] { password = readScreenPassword(services.data, field); })) return;
+    if (!runShowingDataErrors(*services.prompt, [&] { password = readScreenPassword(services.data, screen); })) return;
     switch (password->state) {
     case ScreenPassword::State::NoRecord:
     case ScreenPassword::State::NoValue: return;
-    case ScreenPassword::State::Open: services.windows->open(protectedWindowOf(field), OpenMode::Modal); return;
+    case ScreenPassword::State::Open: services.windows->open(protectedWindowOf(screen), OpenMode::Modal); return;
     case ScreenPassword::State::Set:
-        services.windows->open(QStringLiteral("senhax"), OpenMode::Modal, [field](QWidget* w) {
-            if (auto* prompt = qobject_cast<PasswordPrompt*>(w)) prompt->setField(field);
+        services.windows->open(QStringLiteral("senhax"), OpenMode::Modal, [screen](QWidget* w) {
+            if (auto* prompt = qobject_cast<PasswordPrompt*>(w)) prompt->setScreen(screen);
         });
         return;
     }
+}
+
+void openProtected(Services& services, const QString& key)
+{
+    if (const auto screen = screenOfKey(key)) openProtected(services, *screen);
 }
 
 QUrl webAddress(const DataFolder& folder, WebPage page)

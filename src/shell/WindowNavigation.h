@@ -1,8 +1,10 @@
 #pragma once
 #include "services/WindowService.h"
 #include "services/Services.h"
+#include "shell/ScreenPasswords.h"
 
 #include <QString>
+#include <optional>
 
 namespace kv::shell {
 
@@ -10,17 +12,21 @@ namespace kv::shell {
 struct Destination {
     QString window;         // the window's code name
     OpenMode mode = OpenMode::Modeless;
-    QString passwordField;  // a screen password field: the entry is protected
+    std::optional<GuardedScreen> guard;  // the screen password that protects the entry
     bool busyPointer = false;  // the window takes a while to load
 };
 
 // Opens the destination: a protected one through its screen password.
 void go(Services& services, const Destination& destination);
 
-// The protected entry: opens the window that the field guards, at once when
-// the field is empty, after the right password in the prompt when it is set,
-// and not at all when the password record has no row or the field no value.
-void openProtected(Services& services, const QString& field);
+// The protected entry: opens the window of the guarded screen, at once when
+// its password is empty, after the right password in the prompt when it is
+// set, and not at all when the password record has no row or the password
+// no value.
+void openProtected(Services& services, GuardedScreen screen);
+// The same by the screen's key, as a password prompt carries it; a key that
+// guards no screen opens nothing.
+void openProtected(Services& services, const QString& key);
 
 // The web pages and the help file of the program, from "enderecos.ini" of the
 // data folder (built-in addresses when it is missing).

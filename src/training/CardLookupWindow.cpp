@@ -59,55 +59,55 @@ CardLookupWindow::CardLookupWindow(Services& services, QWidget* parent)
 
     caption(this, QStringLiteral("F1"), 240, 120, 600);
     caption(this, QStringLiteral("SENHA:"), 240, 420, 2400);
-    m1_ = new QLineEdit(this);
-    m1_->setObjectName(QStringLiteral("M1"));
-    m1_->setEchoMode(QLineEdit::Password);
-    m1_->setFont(arialBold(15.75));
-    m1_->setGeometry(tw(240), tw(690), tw(3000), tw(540));
+    passwordBox_ = new QLineEdit(this);
+    passwordBox_->setObjectName(QStringLiteral("M1"));
+    passwordBox_->setEchoMode(QLineEdit::Password);
+    passwordBox_->setFont(arialBold(15.75));
+    passwordBox_->setGeometry(tw(240), tw(690), tw(3000), tw(540));
 
     caption(this, QStringLiteral("NOME DO ALUNO:"), 3480, 420, 3000);
     memberName_ = shownBox(this, QStringLiteral("NOME"), 15.75, 3480, 690, 5160);
     caption(this, QStringLiteral("VALIDADE:"), 8880, 420, 2400);
     label1_ = shownBox(this, QStringLiteral("Label1"), 14.25, 8880, 690, 2580);
 
-    grid1_ = new FlexGrid(this);
-    grid1_->setObjectName(QStringLiteral("Grid1"));
+    exerciseGrid_ = new FlexGrid(this);
+    exerciseGrid_->setObjectName(QStringLiteral("Grid1"));
     QFont gridFont = font();
     gridFont.setPointSizeF(9.75);
     gridFont.setBold(true);
-    grid1_->setFont(gridFont);
-    grid1_->setFormatString(QStringLiteral("EXERCÍCIO") + QString(76, QLatin1Char(' ')) + QStringLiteral("| SÉRIE") +
+    exerciseGrid_->setFont(gridFont);
+    exerciseGrid_->setFormatString(QStringLiteral("EXERCÍCIO") + QString(76, QLatin1Char(' ')) + QStringLiteral("| SÉRIE") +
                             QString(17, QLatin1Char(' ')) + QStringLiteral("| PESO KG "));
     const int gridWidth = kWidth - 480;
-    grid1_->setGeometry(tw(240), tw(1500), tw(gridWidth), height() - tw(1500) - tw(240));
+    exerciseGrid_->setGeometry(tw(240), tw(1500), tw(gridWidth), height() - tw(1500) - tw(240));
     // Column widths follow the characters of the format string's sections.
     const int chars[] = {85, 23, 10};
     const int usable = tw(gridWidth) - 4;
-    for (int c = 0; c < 3; ++c) grid1_->setColumnWidth(c, usable * chars[c] / 118);
-    grid1_->setMinRowHeight(700);
-    grid1_->clearRows();
+    for (int c = 0; c < 3; ++c) exerciseGrid_->setColumnWidth(c, usable * chars[c] / 118);
+    exerciseGrid_->setMinRowHeight(700);
+    exerciseGrid_->clearRows();
 
-    setTabOrder(m1_, grid1_);
+    setTabOrder(passwordBox_, exerciseGrid_);
     prepareWindow(this);
-    onFocusGained(m1_, [this] { clear(); });
-    onFocusLost(m1_, [this] { lookUp(); });
+    onFocusGained(passwordBox_, [this] { clear(); });
+    onFocusLost(passwordBox_, [this] { lookUp(); });
     // The window sees every key before its controls: F1 goes to the password.
     qApp->installEventFilter(this);
-    m1_->setFocus();
+    passwordBox_->setFocus();
 }
 
 void CardLookupWindow::clear()
 {
-    grid1_->clearRows();
+    exerciseGrid_->clearRows();
     memberName_->clear();
-    m1_->clear();
+    passwordBox_->clear();
     nr_.clear();
     label1_->clear();
 }
 
 void CardLookupWindow::lookUp()
 {
-    const QString password = m1_->text();
+    const QString password = passwordBox_->text();
     if (password.isEmpty()) return;
     std::optional<CardHolder> holder;
     QList<ExerciseRow> rows;
@@ -120,13 +120,13 @@ void CardLookupWindow::lookUp()
         memberName_->setText(holder->name);
         label1_->setText(holder->validity);
     }
-    grid1_->clearRows();
+    exerciseGrid_->clearRows();
     for (const ExerciseRow& r : rows) {
-        grid1_->addItem(QString());
-        const int row = grid1_->rows() - 1;
-        grid1_->setTextMatrix(row, 0, r.type);
-        grid1_->setTextMatrix(row, 1, r.series);
-        grid1_->setTextMatrix(row, 2, r.weight);
+        exerciseGrid_->addItem(QString());
+        const int row = exerciseGrid_->rows() - 1;
+        exerciseGrid_->setTextMatrix(row, 0, r.type);
+        exerciseGrid_->setTextMatrix(row, 1, r.series);
+        exerciseGrid_->setTextMatrix(row, 2, r.weight);
     }
 }
 
@@ -135,7 +135,7 @@ bool CardLookupWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
-            m1_->setFocus(Qt::ShortcutFocusReason);
+            passwordBox_->setFocus(Qt::ShortcutFocusReason);
             return true;
         }
     }

@@ -27,7 +27,7 @@ public:
     // have a series, in the order stored.
     void lookUp();
 
-    FlexGrid* grid() const { return grid1_; }
+    FlexGrid* grid() const { return exerciseGrid_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,11 +35,11 @@ protected:
 private:
     Services& services_;
     CardStore store_;
-    QLineEdit* m1_ = nullptr;
+    QLineEdit* passwordBox_ = nullptr;
     QLabel* memberName_ = nullptr;
     QLabel* label1_ = nullptr;
     QString nr_;  // the code of the member found
-    FlexGrid* grid1_ = nullptr;
+    FlexGrid* exerciseGrid_ = nullptr;
 };
 
 }  // namespace kv::training

@@ -10,6 +10,34 @@ namespace {
 const QString kAssessmentFile = QStringLiteral("serie.MDB");
 const QString kSheetFile = QStringLiteral("fichax.MDB");
 
+// columns: the staging files; but for the gym's name and the assessment
+// sheet's member code, their columns are named as the card file's.
+const QString kAssessmentTable = QStringLiteral("A1");
+const QString kSheetTable = QStringLiteral("ficha");
+const QString kGymColumn = QStringLiteral("nome");
+const QString kAssessmentCodeColumn = QStringLiteral("M1");
+const QStringList kAssessmentCardColumns{QStringLiteral("m2"), QStringLiteral("dt")};
+const QStringList kSheetCardColumns{QStringLiteral("codigo"), QStringLiteral("m2"), QStringLiteral("dt"),
+                                    QStringLiteral("P1"),     QStringLiteral("P2"), QStringLiteral("P3"),
+                                    QStringLiteral("PP")};
+const QString kEmptyStaging = QStringLiteral("DELETE FROM %1");
+// end columns
+
+// The staging table emptied, then the rows written, in one transaction.
+void stage(const DataFolder& folder, const QString& file, const QString& table, const QList<Fields>& rows)
+{
+    UnitOfWork work(folder, QStringList{file});
+    const QString t = work.table(file, table);
+    work.db().exec(kEmptyStaging.arg(t));
+    for (const Fields& f : rows) work.db().insert(t, f);
+    work.commit();
+}
+
+void addTexts(Fields& fields, const QStringList& columns, const QMap<QString, QString>& texts)
+{
+    for (const QString& c : columns) fields.append({c, texts.value(c)});
+}
+
 ReportRequest preview(const QString& templateName, const QString& dataFile)
 {
     ReportRequest r;
@@ -24,17 +52,13 @@ ReportRequest preview(const QString& templateName, const QString& dataFile)
 void stageAssessmentSheet(const DataFolder& folder, const QString& gymName, const Card& card,
                           const QStringList& measureNames)
 {
-    UnitOfWork work(folder, QStringList{kAssessmentFile});
-    const QString table = work.table(kAssessmentFile, QStringLiteral("A1"));
-    work.db().exec(QStringLiteral("DELETE FROM %1").arg(table));
-    Fields f{{QStringLiteral("nome"), gymName},
-             {QStringLiteral("M1"), card.code},
-             {QStringLiteral("m2"), card.name},
-             {QStringLiteral("dt"), card.date}};
-    for (int n = 1; n <= kMeasureCount; ++n) f.append({QStringLiteral("e%1").arg(n), card.measures.value(n - 1)});
-    for (int k = 1; k <= kMeasureNameCount; ++k) f.append({QStringLiteral("X%1").arg(k), measureNames.value(k - 1)});
-    work.db().insert(table, f);
-    work.commit();
+    const QMap<QString, QString> texts = textsOfCard(card).cardRows.value(0);
+    Fields f{{kGymColumn, gymName}, {kAssessmentCodeColumn, card.code}};
+    addTexts(f, kAssessmentCardColumns, texts);
+    addTexts(f, measureColumns(), texts);
+    const QStringList names = measureNameColumns();
+    for (int k = 0; k < names.size(); ++k) f.append({names[k], measureNames.value(k)});
+    stage(folder, kAssessmentFile, kAssessmentTable, {f});
 }
 
 ReportRequest assessmentSheetReport()
@@ -44,21 +68,15 @@ ReportRequest assessmentSheetReport()
 
 void stageExerciseSheet(const DataFolder& folder, const QString& gymName, const Card& card)
 {
-    UnitOfWork work(folder, QStringList{kSheetFile});
-    const QString table = work.table(kSheetFile, QStringLiteral("ficha"));
-    work.db().exec(QStringLiteral("DELETE FROM %1").arg(table));
-    for (const ExerciseRow& r : card.rows) {
-        if (r.series.isEmpty()) continue;
-        work.db().insert(table, {{QStringLiteral("nome"), gymName},
-                                 {QStringLiteral("codigo"), card.code},
-                                 {QStringLiteral("m2"), card.name},
-                                 {QStringLiteral("dt"), card.date},
-                                 {QStringLiteral("P1"), r.type},
-                                 {QStringLiteral("P2"), r.series},
-                                 {QStringLiteral("P3"), r.weight},
-                                 {QStringLiteral("PP"), r.order}});
+    const CardTexts texts = textsOfCard(card);
+    QList<Fields> rows;
+    for (int i = 0; i < card.rows.size(); ++i) {
+        if (card.rows[i].series.isEmpty()) continue;
+        Fields f{{kGymColumn, gymName}};
+        addTexts(f, kSheetCardColumns, texts.cardRows.value(i));
+        rows << f;
     }
-    work.commit();
+    stage(folder, kSheetFile, kSheetTable, rows);
 }
 
 ReportRequest exerciseSheetReport()

@@ -1,10 +1,13 @@
 #include "training/CardStore.h"
 
+#include "base/Dates.h"
 #include "common/ListaA1File.h"
+#include "data/ColumnMap.h"
 #include "data/Database.h"
 #include "members/MemberStore.h"
 
 #include <QMap>
+#include <span>
 
 namespace kv::training {
 
@@ -14,78 +17,189 @@ const QString kCards = QStringLiteral("ficha.MDB");
 const QString kFollowUp = QStringLiteral("aco2.MDB");
 const QString kNames = QStringLiteral("X1.mdb");
 
-QString measureColumn(int n)
+// One row of the card file: the card's header and one exercise row.
+struct CardFileRow {
+    Card card;  // its rows and lines left empty
+    ExerciseRow exercise;
+};
+
+// One row of the follow-up file: the line, under the member and the card's date.
+struct FollowUpFileRow {
+    QString code;
+    QString name;
+    QDate cardDate;
+    FollowUpLine line;
+};
+
+QDate storedDate(const QString& t)
 {
-    return QStringLiteral("e%1").arg(n);
+    return dates::parse(t).value_or(QDate());
 }
 
-QString nameColumn(int k)
-{
-    return QStringLiteral("X%1").arg(k);
-}
+// ---- The card files' columns ------------------------------------------------
+using CardCol = ColumnOf<CardFileRow>;
+using LineCol = ColumnOf<FollowUpFileRow>;
 
+const CardCol kCardColumns[] = {
+    {"codigo", [](const CardFileRow& r) { return r.card.code; }, [](CardFileRow& r, const QString& t) { r.card.code = t; }},
+    {"m2", [](const CardFileRow& r) { return r.card.name; }, [](CardFileRow& r, const QString& t) { r.card.name = t; }},
+    {"OB", [](const CardFileRow& r) { return r.card.notes; }, [](CardFileRow& r, const QString& t) { r.card.notes = t; }},
+    {"dt", [](const CardFileRow& r) { return dates::show(r.card.date); },
+     [](CardFileRow& r, const QString& t) { r.card.date = storedDate(t); }},
+    {"P1", [](const CardFileRow& r) { return r.exercise.type; }, [](CardFileRow& r, const QString& t) { r.exercise.type = t; }},
+    {"P2", [](const CardFileRow& r) { return r.exercise.series; },
+     [](CardFileRow& r, const QString& t) { r.exercise.series = t; }},
+    {"P3", [](const CardFileRow& r) { return r.exercise.weight; },
+     [](CardFileRow& r, const QString& t) { r.exercise.weight = t; }},
+    {"PP", [](const CardFileRow& r) { return r.exercise.order; }, [](CardFileRow& r, const QString& t) { r.exercise.order = t; }},
+};
+
+const LineCol kFollowUpColumns[] = {
+    {"M1", [](const FollowUpFileRow& r) { return r.code; }, [](FollowUpFileRow& r, const QString& t) { r.code = t; }},
+    {"M2", [](const FollowUpFileRow& r) { return r.name; }, [](FollowUpFileRow& r, const QString& t) { r.name = t; }},
+    {"DATA", [](const FollowUpFileRow& r) { return dates::show(r.cardDate); },
+     [](FollowUpFileRow& r, const QString& t) { r.cardDate = storedDate(t); }},
+    {"DD1", [](const FollowUpFileRow& r) { return dates::show(r.line.date); },
+     [](FollowUpFileRow& r, const QString& t) { r.line.date = storedDate(t); }},
+    {"DD2", [](const FollowUpFileRow& r) { return r.line.what; }, [](FollowUpFileRow& r, const QString& t) { r.line.what = t; }},
+    {"DD3", [](const FollowUpFileRow& r) { return r.line.value; },
+     [](FollowUpFileRow& r, const QString& t) { r.line.value = t; }},
+};
+
+// The forty measures, in the card file beside the card's other columns.
+const char* const kMeasureColumns[kMeasureCount] = {"e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "e10", "e11", "e12", "e13", "e14", "e15", "e16", "e17", "e18", "e19", "e20", "e21", "e22", "e23", "e24", "e25", "e26", "e27", "e28", "e29", "e30", "e31", "e32", "e33", "e34", "e35", "e36", "e37", "e38", "e39", "e40"};
+
+// The measure names, in the one row of their file.
+const char* const kMeasureNameColumns[kMeasureNameCount] = {"X1", "X2", "X3", "X4", "X5", "X6", "X7", "X8", "X9", "X10"};
+
+// columns: the statements of the card files
 const QString kCardTable = QStringLiteral("ficha");
+const QString kCardKey = QStringLiteral("codigo");
 const QString kFollowUpTable = QStringLiteral("aco2");
+const QString kFollowUpKey = QStringLiteral("M1");
+// One statement, so that the order by type and the stored order are of the same rows.
+const QString kReadCard = QStringLiteral("SELECT *, row_number() OVER (ORDER BY P1, rowid) AS kv_place FROM %1 "
+                                         "WHERE codigo = ? ORDER BY rowid");
+const QString kReadFollowUp = QStringLiteral("SELECT * FROM %1 WHERE M1 = ? ORDER BY rowid");
+const QString kDeleteCard = QStringLiteral("DELETE FROM %1 WHERE codigo = ?");
+const QString kDeleteFollowUp = QStringLiteral("DELETE FROM %1 WHERE M1 = ?");
+const QString kReadNames = QStringLiteral("SELECT * FROM X1 ORDER BY rowid LIMIT 1");
+const QString kFirstNameRow = QStringLiteral("SELECT min(rowid) FROM X1");
+const QString kWriteNames = QStringLiteral("UPDATE X1 SET %1 WHERE rowid = ?");
+// end columns
 
-const QStringList& cardColumns()
+QStringList namesOf(std::span<const char* const> columns)
 {
-    static const QStringList columns = [] {
-        QStringList c{QStringLiteral("codigo"), QStringLiteral("m2"), QStringLiteral("OB"), QStringLiteral("dt")};
-        for (int n = 1; n <= kMeasureCount; ++n) c << measureColumn(n);
-        c << QStringLiteral("P1") << QStringLiteral("P2") << QStringLiteral("P3") << QStringLiteral("PP");
-        return c;
-    }();
-    return columns;
+    QStringList out;
+    for (const char* c : columns) out << QString::fromLatin1(c);
+    return out;
 }
 
-const QStringList followUpColumns{QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("DATA"),
-                                  QStringLiteral("DD1"), QStringLiteral("DD2"), QStringLiteral("DD3")};
+// Every column of a card row: the mapped ones and the measures.
+QStringList cardColumnNames()
+{
+    return columnNames<CardFileRow>(kCardColumns) + namesOf(kMeasureColumns);
+}
+
+QMap<QString, QString> textsOfCardRow(const CardFileRow& row)
+{
+    QMap<QString, QString> out = textsOfRecord<CardFileRow>(kCardColumns, row);
+    for (int n = 0; n < kMeasureCount; ++n) out.insert(QString::fromLatin1(kMeasureColumns[n]), row.card.measures.value(n));
+    return out;
+}
+
+CardFileRow cardRowFromTexts(const QMap<QString, QString>& texts)
+{
+    CardFileRow row = recordFromTexts<CardFileRow>(kCardColumns, texts);
+    for (const char* c : kMeasureColumns) row.card.measures << texts.value(QString::fromLatin1(c));
+    return row;
+}
+
+// The texts of the columns named, of the row under the cursor.
+QMap<QString, QString> textsOfRow(const QStringList& columns, const Rows& rows)
+{
+    QMap<QString, QString> out;
+    for (const QString& c : columns) out.insert(c, rows.text(c));
+    return out;
+}
+
+Fields fieldsOf(const QMap<QString, QString>& texts)
+{
+    Fields out;
+    for (auto it = texts.begin(); it != texts.end(); ++it) out.append({it.key(), it.value()});
+    return out;
+}
 
 // The member's card rows from the table (a file's alias inside a unit of
 // work), remembered in stored order while the card takes them by type.
 std::optional<Card> readCard(const Connection& db, const QString& table, const QString& code, LoadedRow* loaded)
 {
-    *loaded = LoadedRow(kCardTable, QStringLiteral("codigo"), code, cardColumns(), LoadedRow::Extent::AllRows);
-    // One statement, so that the order by type and the stored order are of the same rows.
-    Rows rows = db.query(QStringLiteral("SELECT *, row_number() OVER (ORDER BY P1, rowid) AS kv_place FROM %1 "
-                                        "WHERE codigo = ? ORDER BY rowid")
-                             .arg(sqlName(table)),
-                         {code});
-    std::optional<Card> out;
-    QMap<qint64, ExerciseRow> byType;
+    const QStringList columns = cardColumnNames();
+    *loaded = LoadedRow(kCardTable, kCardKey, code, columns, LoadedRow::Extent::AllRows);
+    Rows rows = db.query(kReadCard.arg(sqlName(table)), {code});
+    QMap<qint64, QMap<QString, QString>> byType;
     while (rows.next()) {
         loaded->take(rows);
-        if (!out) {
-            out.emplace();
-            out->code = code;
-        }
-        if (rows.integer(QStringLiteral("kv_place")) == 1) {
-            out->name = rows.text(QStringLiteral("m2"));
-            out->notes = rows.text(QStringLiteral("OB"));
-            out->date = rows.text(QStringLiteral("dt"));
-            for (int n = 1; n <= kMeasureCount; ++n) out->measures << rows.text(measureColumn(n));
-        }
-        byType.insert(rows.integer(QStringLiteral("kv_place")),
-                      {rows.text(QStringLiteral("P1")), rows.text(QStringLiteral("P2")), rows.text(QStringLiteral("P3")),
-                       rows.text(QStringLiteral("PP"))});
+        byType.insert(rows.integer(QStringLiteral("kv_place")), textsOfRow(columns, rows));
     }
-    if (out) out->rows = byType.values();
-    return out;
+    return cardFromTexts({byType.values(), {}});
 }
 
 QList<FollowUpLine> readFollowUp(const Connection& db, const QString& table, const QString& code, LoadedRow* loaded)
 {
-    *loaded = LoadedRow(kFollowUpTable, QStringLiteral("M1"), code, followUpColumns, LoadedRow::Extent::AllRows);
+    const QStringList columns = columnNames<FollowUpFileRow>(kFollowUpColumns);
+    *loaded = LoadedRow(kFollowUpTable, kFollowUpKey, code, columns, LoadedRow::Extent::AllRows);
     QList<FollowUpLine> out;
-    Rows rows = db.query(QStringLiteral("SELECT * FROM %1 WHERE M1 = ? ORDER BY rowid").arg(sqlName(table)), {code});
+    Rows rows = db.query(kReadFollowUp.arg(sqlName(table)), {code});
     while (rows.next()) {
         loaded->take(rows);
-        out.append({rows.text(QStringLiteral("DD1")), rows.text(QStringLiteral("DD2")), rows.text(QStringLiteral("DD3"))});
+        out.append(recordFromTexts<FollowUpFileRow>(kFollowUpColumns, textsOfRow(columns, rows)).line);
     }
     return out;
 }
 
 }  // namespace
+
+QStringList measureColumns()
+{
+    return namesOf(kMeasureColumns);
+}
+
+QStringList measureNameColumns()
+{
+    return namesOf(kMeasureNameColumns);
+}
+
+CardTexts textsOfCard(const Card& card)
+{
+    CardTexts out;
+    CardFileRow row;
+    row.card = card;
+    row.card.rows.clear();
+    row.card.followUp.clear();
+    const QList<ExerciseRow> exercises = card.rows.isEmpty() ? QList<ExerciseRow>{ExerciseRow{}} : card.rows;
+    for (const ExerciseRow& e : exercises) {
+        row.exercise = e;
+        out.cardRows << textsOfCardRow(row);
+    }
+    for (const FollowUpLine& l : card.followUp)
+        out.followUpRows << textsOfRecord<FollowUpFileRow>(kFollowUpColumns, {card.code, card.name, card.date, l});
+    return out;
+}
+
+std::optional<Card> cardFromTexts(const CardTexts& texts)
+{
+    if (texts.cardRows.isEmpty()) return std::nullopt;
+    Card out;
+    for (const QMap<QString, QString>& t : texts.cardRows) {
+        const CardFileRow row = cardRowFromTexts(t);
+        if (out.rows.isEmpty()) out = row.card;
+        out.rows << row.exercise;
+    }
+    for (const QMap<QString, QString>& t : texts.followUpRows)
+        out.followUp << recordFromTexts<FollowUpFileRow>(kFollowUpColumns, t).line;
+    return out;
+}
 
 CardStore::CardStore(DataFolder folder) : folder_(std::move(folder)) {}
 
@@ -105,9 +219,7 @@ std::optional<CardHolder> CardStore::holderByPassword(const QString& password) c
 
 std::optional<Card> CardStore::card(const QString& code) const
 {
-    LoadedCard loaded = load(code);
-    if (loaded.card) loaded.card->followUp = loaded.followUp;
-    return loaded.card;
+    return load(code).card;
 }
 
 QList<FollowUpLine> CardStore::followUp(const QString& code) const
@@ -127,11 +239,13 @@ LoadedCard CardStore::load(const QString& code) const
 
 QList<ExerciseRow> CardStore::prescribedRows(const QString& code) const
 {
+    const QStringList columns = cardColumnNames();
+    Rows rows = Connection::open(folder_, kCards).query(kReadCard.arg(kCardTable), {code});
     QList<ExerciseRow> out;
-    Rows rows = Connection::open(folder_, kCards)
-                    .query(QStringLiteral("SELECT P1, P2, P3, PP FROM ficha WHERE codigo = ? ORDER BY rowid"), {code});
-    while (rows.next())
-        if (!rows.text(1).isEmpty()) out.append({rows.text(0), rows.text(1), rows.text(2), rows.text(3)});
+    while (rows.next()) {
+        const ExerciseRow r = cardRowFromTexts(textsOfRow(columns, rows)).exercise;
+        if (!r.series.isEmpty()) out.append(r);
+    }
     return out;
 }
 
@@ -151,27 +265,11 @@ SaveOutcome CardStore::save(const Card& card, CardRows& loaded) const
     if (const SaveOutcome o = loaded.card.recheck(db, cards); o != SaveOutcome::Saved) return o;
     if (loaded.followUp.recheck(db, lines) != SaveOutcome::Saved) return SaveOutcome::ChangedElsewhere;
 
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE codigo = ?").arg(cards), {card.code});
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE M1 = ?").arg(lines), {card.code});
-    Fields common{{QStringLiteral("codigo"), card.code},
-                  {QStringLiteral("m2"), card.name},
-                  {QStringLiteral("OB"), card.notes},
-                  {QStringLiteral("dt"), card.date}};
-    for (int n = 1; n <= kMeasureCount; ++n) common.append({measureColumn(n), card.measures.value(n - 1)});
-    const QList<ExerciseRow> rows = card.rows.isEmpty() ? QList<ExerciseRow>{ExerciseRow{}} : card.rows;
-    for (const ExerciseRow& r : rows) {
-        Fields f = common;
-        f << qMakePair(QStringLiteral("P1"), QVariant(r.type)) << qMakePair(QStringLiteral("P2"), QVariant(r.series))
-          << qMakePair(QStringLiteral("P3"), QVariant(r.weight)) << qMakePair(QStringLiteral("PP"), QVariant(r.order));
-        db.insert(cards, f);
-    }
-    for (const FollowUpLine& l : card.followUp)
-        db.insert(lines, {{QStringLiteral("M1"), card.code},
-                          {QStringLiteral("M2"), card.name},
-                          {QStringLiteral("DATA"), card.date},
-                          {QStringLiteral("DD1"), l.date},
-                          {QStringLiteral("DD2"), l.what},
-                          {QStringLiteral("DD3"), l.value}});
+    db.exec(kDeleteCard.arg(cards), {card.code});
+    db.exec(kDeleteFollowUp.arg(lines), {card.code});
+    const CardTexts texts = textsOfCard(card);
+    for (const QMap<QString, QString>& row : texts.cardRows) db.insert(cards, fieldsOf(row));
+    for (const QMap<QString, QString>& row : texts.followUpRows) db.insert(lines, fieldsOf(row));
     CardRows written;
     (void)readCard(db, cards, card.code, &written.card);
     (void)readFollowUp(db, lines, card.code, &written.followUp);
@@ -183,8 +281,8 @@ SaveOutcome CardStore::save(const Card& card, CardRows& loaded) const
 void CardStore::remove(const QString& code) const
 {
     UnitOfWork work(folder_, QStringList{kCards, kFollowUp});
-    work.db().exec(QStringLiteral("DELETE FROM %1 WHERE codigo = ?").arg(work.table(kCards, QStringLiteral("ficha"))), {code});
-    work.db().exec(QStringLiteral("DELETE FROM %1 WHERE M1 = ?").arg(work.table(kFollowUp, QStringLiteral("aco2"))), {code});
+    work.db().exec(kDeleteCard.arg(work.table(kCards, kCardTable)), {code});
+    work.db().exec(kDeleteFollowUp.arg(work.table(kFollowUp, kFollowUpTable)), {code});
     work.commit();
 }
 
@@ -207,25 +305,25 @@ void CardStore::clearCatalogue() const
 QStringList CardStore::measureNames() const
 {
     QStringList out;
-    Rows rows = Connection::open(folder_, kNames).query(QStringLiteral("SELECT * FROM X1 ORDER BY rowid LIMIT 1"));
+    Rows rows = Connection::open(folder_, kNames).query(kReadNames);
     const bool found = rows.next();
-    for (int k = 1; k <= kMeasureNameCount; ++k) out << (found ? rows.text(nameColumn(k)) : QString());
+    for (const QString& column : measureNameColumns()) out << (found ? rows.text(column) : QString());
     return out;
 }
 
 bool CardStore::saveMeasureNames(const QStringList& names) const
 {
     const Connection db = Connection::open(folder_, kNames);
-    const QVariant first = db.scalar(QStringLiteral("SELECT min(rowid) FROM X1"));
+    const QVariant first = db.scalar(kFirstNameRow);
     if (!first.isValid()) return false;
     QStringList sets;
     QVariantList values;
-    for (int k = 1; k <= kMeasureNameCount; ++k) {
-        sets << nameColumn(k) + QStringLiteral(" = ?");
-        values << names.value(k - 1);
+    for (int k = 0; k < kMeasureNameCount; ++k) {
+        sets << measureNameColumns().at(k) + QStringLiteral(" = ?");
+        values << names.value(k);
     }
     values << first;
-    db.exec(QStringLiteral("UPDATE X1 SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))), values);
+    db.exec(kWriteNames.arg(sets.join(QStringLiteral(", "))), values);
     return true;
 }
 

@@ -2,7 +2,9 @@
 #include "data/DataFolder.h"
 #include "data/LoadedRow.h"
 
+#include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -26,22 +28,42 @@ struct ExerciseRow {
 
 // A dated follow-up measurement: what was measured and its value.
 struct FollowUpLine {
-    QString date;  // "dd/mm/yyyy"
+    QDate date;  // none for a stored text that is no day
     QString what;
     QString value;
     bool operator==(const FollowUpLine&) const = default;
 };
 
-// A member's card as the card window shows it; every field is text as typed.
+// A member's card: the exercise rows, the card's date, notes and measures
+// (kept on each of its rows in the card file) and the follow-up lines.
 struct Card {
     QString code;  // the member code, the key of the card
     QString name;
     QString notes;
-    QString date;  // "dd/mm/yyyy"
-    QStringList measures;  // kMeasureCount texts
+    QDate date;  // none for a stored text that is no day
+    QStringList measures;  // kMeasureCount texts, as typed
     QList<ExerciseRow> rows;
     QList<FollowUpLine> followUp;
+    bool operator==(const Card&) const = default;
 };
+
+// The card as the texts of its files' rows, column by column: one row of the
+// card file per exercise row (the card's header repeated on each; a card
+// without exercise rows keeps one empty row, so that its header is not lost)
+// and one row of the follow-up file per line.
+struct CardTexts {
+    QList<QMap<QString, QString>> cardRows;
+    QList<QMap<QString, QString>> followUpRows;
+};
+CardTexts textsOfCard(const Card& card);
+// The card back from those texts: its header from the first card row, its
+// exercise rows in the order given; nothing without a card row.
+std::optional<Card> cardFromTexts(const CardTexts& texts);
+
+// The columns of the forty measures and of the ten measure names, in order
+// (the printouts' staging files name them alike).
+QStringList measureColumns();
+QStringList measureNameColumns();
 
 // The stored rows a member's card was shown from: its exercise rows and its
 // follow-up lines, as read (none read for a member without a card).

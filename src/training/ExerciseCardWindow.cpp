@@ -79,6 +79,36 @@ void addRow(FlexGrid* grid, const QStringList& cells)
     for (int c = 0; c < cells.size() && c < grid->cols(); ++c) grid->setTextMatrix(row, c, cells[c]);
 }
 
+QStringList cellsOf(const ExerciseRow& r)
+{
+    return {r.type, r.series, r.weight, r.order};
+}
+
+QStringList cellsOf(const FollowUpLine& l)
+{
+    return {dates::show(l.date), l.what, l.value};
+}
+
+// The field of an exercise row shown in a column of the exercise grid.
+QString* fieldOf(ExerciseRow& r, int col)
+{
+    switch (col) {
+    case 0: return &r.type;
+    case 1: return &r.series;
+    case 2: return &r.weight;
+    case 3: return &r.order;
+    default: return nullptr;
+    }
+}
+
+// The grid shows the items, one row each.
+template <class Item>
+void showRows(FlexGrid* grid, const QList<Item>& items)
+{
+    grid->clearRows();
+    for (const Item& item : items) addRow(grid, cellsOf(item));
+}
+
 // Column widths in proportion to the characters of each section of a
 // format string, over the grid's width.
 void proportionalWidths(FlexGrid* grid, const QList<int>& characters, int widthTwips)
@@ -123,24 +153,24 @@ ExerciseCardWindow::ExerciseCardWindow(Services& services, QWidget* parent)
     setFocusOrder();
     prepareWindow(this);
     // The exercise grid has no editor: its keys are its own (see gridKey).
-    grid1_->setTabKeyNavigation(false);
+    exerciseGrid_->setTabKeyNavigation(false);
     // The window sees every key before its controls: F1 adds a row from any
     // of them, and the exercise grid takes its keys here.
     qApp->installEventFilter(this);
 
     // Opening.
-    showToday(dt_);
-    showToday(dd1_);
-    grid1_->clearRows();
-    grid10_->clearRows();
+    showToday(cardDateBox_);
+    showToday(lineDateBox_);
+    exerciseGrid_->clearRows();
+    followUpGrid_->clearRows();
     fillFromCatalogue();
     runShowingDataErrors(*services_.prompt, [this] {
         const QStringList names = store_.measureNames();
-        for (int k = 0; k < names_.size(); ++k) names_[k]->setText(names.value(k));
+        for (int k = 0; k < measureNameBoxes_.size(); ++k) measureNameBoxes_[k]->setText(names.value(k));
     });
-    runShowingDataErrors(*services_.prompt, [this] { fillFromList(p1_, services_.data, PickList::exerciseTypes()); });
-    runShowingDataErrors(*services_.prompt, [this] { relist(m2_, members::memberNamesFrom(services_.data, QString(), members::kNamesListed)); });
-    m2_->setFocus();
+    runShowingDataErrors(*services_.prompt, [this] { fillFromList(typeBox_, services_.data, PickList::exerciseTypes()); });
+    runShowingDataErrors(*services_.prompt, [this] { relist(memberNameBox_, members::memberNamesFrom(services_.data, QString(), members::kNamesListed)); });
+    memberNameBox_->setFocus();
 }
 
 // ---------------------------------------------------------------- building
@@ -196,26 +226,26 @@ void ExerciseCardWindow::buildHeader(QWidget* body)
             connect(b, &QToolButton::clicked, this, c.run);
         else
             connect(b, &QToolButton::clicked, this, &QWidget::close);
-        commands_ << b;
+        commandButtons_ << b;
         x += 660;
     }
 
     caption(body, QStringLiteral("NOME DO ALUNO:"), 120, 780, 2400);
     caption(body, QStringLiteral("NÚMERO:"), 5160, 780, 1200);
     caption(body, QStringLiteral("DATA:"), 6600, 780, 1200);
-    m2_ = listBox(body, QStringLiteral("M2"));
-    pagedListBox(m2_, *services_.prompt, [this](const QString& text) { return members::memberNamesFrom(services_.data, text, members::kNamesListed); });
-    m2_->setMaxVisibleItems(20);
-    place(m2_, 120, 1020, 4920, 345);
-    m1_ = textBox(body, QStringLiteral("M1"));
-    m1_->setEnabled(false);
-    place(m1_, 5160, 1020, 1320, 345);
-    dt_ = dateBox(body, QStringLiteral("DT"));
-    dt_->setMaxLength(10);
-    place(dt_, 6600, 1020, 1455, 345);
+    memberNameBox_ = listBox(body, QStringLiteral("M2"));
+    pagedListBox(memberNameBox_, *services_.prompt, [this](const QString& text) { return members::memberNamesFrom(services_.data, text, members::kNamesListed); });
+    memberNameBox_->setMaxVisibleItems(20);
+    place(memberNameBox_, 120, 1020, 4920, 345);
+    memberCodeBox_ = textBox(body, QStringLiteral("M1"));
+    memberCodeBox_->setEnabled(false);
+    place(memberCodeBox_, 5160, 1020, 1320, 345);
+    cardDateBox_ = dateBox(body, QStringLiteral("DT"));
+    cardDateBox_->setMaxLength(10);
+    place(cardDateBox_, 6600, 1020, 1455, 345);
 
-    onFocusLost(m2_, [this] { lookUpMember(); });
-    onFocusLost(dt_, [this] { dateRule(dt_); });
+    onFocusLost(memberNameBox_, [this] { lookUpMember(); });
+    onFocusLost(cardDateBox_, [this] { dateRule(cardDateBox_); });
 }
 
 void ExerciseCardWindow::buildExercisePage(QWidget* page, int height)
@@ -223,31 +253,31 @@ void ExerciseCardWindow::buildExercisePage(QWidget* page, int height)
     caption(page, QStringLiteral("TIPO:"), 120, 120, 2000);
     caption(page, QStringLiteral("SÉRIE:"), 4680, 120, 1500);
     caption(page, QStringLiteral("PESO KG:"), 6480, 120, 1500);
-    p1_ = listBox(page, QStringLiteral("P1"));
-    p1_->setMaxVisibleItems(20);
-    place(p1_, 120, 360, 4080, 345);
-    command2_ = shell::pictureButton(page, QStringLiteral("Command2"), shell::ButtonPicture::New,
+    typeBox_ = listBox(page, QStringLiteral("P1"));
+    typeBox_->setMaxVisibleItems(20);
+    place(typeBox_, 120, 360, 4080, 345);
+    catalogueButton_ = shell::pictureButton(page, QStringLiteral("Command2"), shell::ButtonPicture::New,
                                      QStringLiteral("Inclui ou exclui um tipo"), QRect(tw(4260), tw(360), tw(345), tw(345)));
-    command2_->setFocusPolicy(Qt::StrongFocus);
-    p2_ = textBox(page, QStringLiteral("P2"));
-    place(p2_, 4680, 360, 1680, 345);
-    p3_ = textBox(page, QStringLiteral("P3"));
-    place(p3_, 6480, 360, 1680, 345);
+    catalogueButton_->setFocusPolicy(Qt::StrongFocus);
+    seriesBox_ = textBox(page, QStringLiteral("P2"));
+    place(seriesBox_, 4680, 360, 1680, 345);
+    weightBox_ = textBox(page, QStringLiteral("P3"));
+    place(weightBox_, 6480, 360, 1680, 345);
 
-    grid1_ = new FlexGrid(page);
-    grid1_->setObjectName(QStringLiteral("Grid1"));
-    grid1_->setHeader({QStringLiteral("TIPO"), QStringLiteral("SÉRIE"), QStringLiteral("PESO KG"), QStringLiteral("ORDEM")});
+    exerciseGrid_ = new FlexGrid(page);
+    exerciseGrid_->setObjectName(QStringLiteral("Grid1"));
+    exerciseGrid_->setHeader({QStringLiteral("TIPO"), QStringLiteral("SÉRIE"), QStringLiteral("PESO KG"), QStringLiteral("ORDEM")});
     const int gridHeight = height - 840 - 600;
-    place(grid1_, 120, 840, 8400, gridHeight);
-    proportionalWidths(grid1_, {50, 18, 14, 12}, 8400);
+    place(exerciseGrid_, 120, 840, 8400, gridHeight);
+    proportionalWidths(exerciseGrid_, {50, 18, 14, 12}, 8400);
 
-    command3_ = button(page, QStringLiteral("Command3"), QStringLiteral("APAGAR TODO CADASTRO DE SÉRIES"));
-    place(command3_, 120, 840 + gridHeight + 120, 3600, 390);
+    clearCatalogueButton_ = button(page, QStringLiteral("Command3"), QStringLiteral("APAGAR TODO CADASTRO DE SÉRIES"));
+    place(clearCatalogueButton_, 120, 840 + gridHeight + 120, 3600, 390);
 
-    onFocusLost(p3_, [this] { writeRow(); });
-    connect(command2_, &QToolButton::clicked, this, &ExerciseCardWindow::editCatalogue);
-    connect(command3_, &QPushButton::clicked, this, &ExerciseCardWindow::clearCatalogue);
-    connect(grid1_, &FlexGrid::rowDoubleClicked, this, &ExerciseCardWindow::removeExerciseRow);
+    onFocusLost(weightBox_, [this] { writeRow(); });
+    connect(catalogueButton_, &QToolButton::clicked, this, &ExerciseCardWindow::editCatalogue);
+    connect(clearCatalogueButton_, &QPushButton::clicked, this, &ExerciseCardWindow::clearCatalogue);
+    connect(exerciseGrid_, &FlexGrid::rowDoubleClicked, this, &ExerciseCardWindow::removeExerciseRow);
 }
 
 void ExerciseCardWindow::buildAssessmentPage(QWidget* page, int height)
@@ -278,11 +308,11 @@ void ExerciseCardWindow::buildAssessmentPage(QWidget* page, int height)
         box->setFont(plain);
         darkBlueText(box);
         box->setGeometry(tw(120), lineTop(k), tw(4095), tw(315));
-        names_ << box;
+        measureNameBoxes_ << box;
     }
-    command4_ = button(frame, QStringLiteral("Command4"), QStringLiteral("ALTERAR TIPOS"));
-    command4_->setFont(plain);
-    place(command4_, 120, firstTop + kMeasureNameCount * step + 90, 1800, 390);
+    saveNamesButton_ = button(frame, QStringLiteral("Command4"), QStringLiteral("ALTERAR TIPOS"));
+    saveNamesButton_->setFont(plain);
+    place(saveNamesButton_, 120, firstTop + kMeasureNameCount * step + 90, 1800, 390);
 
     // The four assessments: a tab bar over pages of ten boxes, each box on
     // the line of its measure name.
@@ -307,7 +337,7 @@ void ExerciseCardWindow::buildAssessmentPage(QWidget* page, int height)
         for (int k = 1; k <= kMeasureNameCount; ++k) {
             QLineEdit* box = textBox(sheet, QStringLiteral("E%1").arg(j * 10 + k));
             box->setGeometry(tw(120), lineTop(k) - pageTop, tw(2175), tw(315));
-            measures_ << box;
+            measureBoxes_ << box;
         }
         assessmentPages_->addWidget(sheet);
     }
@@ -319,16 +349,16 @@ void ExerciseCardWindow::buildAssessmentPage(QWidget* page, int height)
     const int notesTop = 60 + 4920 + 60;
     const int notesHeight = qMax(900, height - notesTop - 60);
     place(notesFrame, 120, notesTop, 6240, notesHeight);
-    ob_ = new QPlainTextEdit(notesFrame);
-    ob_->setObjectName(QStringLiteral("OB"));
-    ob_->setFont(plain);
-    ob_->setTabChangesFocus(true);
-    place(ob_, 90, 270, 6060, notesHeight - 360);
-    command5_ = button(page, QStringLiteral("Command5"), QStringLiteral("IMPRIMIR"));
-    place(command5_, 6600, notesTop + 180, 1800, 420);
+    notesBox_ = new QPlainTextEdit(notesFrame);
+    notesBox_->setObjectName(QStringLiteral("OB"));
+    notesBox_->setFont(plain);
+    notesBox_->setTabChangesFocus(true);
+    place(notesBox_, 90, 270, 6060, notesHeight - 360);
+    printAssessmentButton_ = button(page, QStringLiteral("Command5"), QStringLiteral("IMPRIMIR"));
+    place(printAssessmentButton_, 6600, notesTop + 180, 1800, 420);
 
-    connect(command4_, &QPushButton::clicked, this, &ExerciseCardWindow::saveMeasureNames);
-    connect(command5_, &QPushButton::clicked, this, &ExerciseCardWindow::printAssessmentSheet);
+    connect(saveNamesButton_, &QPushButton::clicked, this, &ExerciseCardWindow::saveMeasureNames);
+    connect(printAssessmentButton_, &QPushButton::clicked, this, &ExerciseCardWindow::printAssessmentSheet);
 }
 
 void ExerciseCardWindow::buildFollowUpPage(QWidget* page, int height)
@@ -336,42 +366,42 @@ void ExerciseCardWindow::buildFollowUpPage(QWidget* page, int height)
     caption(page, QStringLiteral("DATA:"), 120, 120, 1200);
     caption(page, QStringLiteral("TIPO:"), 1455, 120, 1200);
     caption(page, QStringLiteral("MEDIDA:"), 4350, 120, 1200);
-    dd1_ = dateBox(page, QStringLiteral("DD1"));
-    dd1_->setMaxLength(10);
-    place(dd1_, 120, 360, 1215, 345);
-    dd2_ = textBox(page, QStringLiteral("DD2"));
-    darkBlueText(dd2_);
-    place(dd2_, 1455, 360, 2775, 345);
-    dd3_ = textBox(page, QStringLiteral("DD3"));
-    place(dd3_, 4350, 360, 2175, 345);
-    command1_ = button(page, QStringLiteral("Command1"), QStringLiteral("< Lança"));
-    QPalette yellow = command1_->palette();
+    lineDateBox_ = dateBox(page, QStringLiteral("DD1"));
+    lineDateBox_->setMaxLength(10);
+    place(lineDateBox_, 120, 360, 1215, 345);
+    lineWhatBox_ = textBox(page, QStringLiteral("DD2"));
+    darkBlueText(lineWhatBox_);
+    place(lineWhatBox_, 1455, 360, 2775, 345);
+    lineValueBox_ = textBox(page, QStringLiteral("DD3"));
+    place(lineValueBox_, 4350, 360, 2175, 345);
+    addLineButton_ = button(page, QStringLiteral("Command1"), QStringLiteral("< Lança"));
+    QPalette yellow = addLineButton_->palette();
     yellow.setColor(QPalette::Button, kFocusColor);
-    command1_->setPalette(yellow);
-    place(command1_, 6645, 345, 1000, 375);
+    addLineButton_->setPalette(yellow);
+    place(addLineButton_, 6645, 345, 1000, 375);
 
-    grid10_ = new FlexGrid(page);
-    grid10_->setObjectName(QStringLiteral("Grid10"));
-    grid10_->setFormatString(QStringLiteral("DATA") + QString(17, QLatin1Char(' ')) + QStringLiteral("| TIPO") +
+    followUpGrid_ = new FlexGrid(page);
+    followUpGrid_->setObjectName(QStringLiteral("Grid10"));
+    followUpGrid_->setFormatString(QStringLiteral("DATA") + QString(17, QLatin1Char(' ')) + QStringLiteral("| TIPO") +
                              QString(52, QLatin1Char(' ')) + QStringLiteral("| MEDIDA") + QString(32, QLatin1Char(' ')));
-    place(grid10_, 120, 840, 8400, height - 840 - 60);
-    proportionalWidths(grid10_, {21, 57, 39}, 8400);
+    place(followUpGrid_, 120, 840, 8400, height - 840 - 60);
+    proportionalWidths(followUpGrid_, {21, 57, 39}, 8400);
 
-    onFocusLost(dd1_, [this] { dateRule(dd1_); });
-    connect(command1_, &QPushButton::clicked, this, &ExerciseCardWindow::addFollowUp);
-    connect(grid10_, &FlexGrid::rowDoubleClicked, this, &ExerciseCardWindow::removeFollowUp);
+    onFocusLost(lineDateBox_, [this] { dateRule(lineDateBox_); });
+    connect(addLineButton_, &QPushButton::clicked, this, &ExerciseCardWindow::addFollowUp);
+    connect(followUpGrid_, &FlexGrid::rowDoubleClicked, this, &ExerciseCardWindow::removeFollowUp);
 }
 
 void ExerciseCardWindow::setFocusOrder()
 {
     // Enter walks the entry boxes of a page; the buttons that change stored
     // lists (the catalogue) stand out of that walk.
-    QList<QWidget*> order{m2_, dt_, p1_, p2_, p3_, grid1_, command3_, command2_};
-    for (QLineEdit* x : names_) order << x;
-    for (QLineEdit* e : measures_) order << e;
-    order << ob_ << command4_ << command5_ << dd1_ << dd2_ << dd3_ << command1_ << grid10_ << pages_->tabBar()
+    QList<QWidget*> order{memberNameBox_, cardDateBox_, typeBox_, seriesBox_, weightBox_, exerciseGrid_, clearCatalogueButton_, catalogueButton_};
+    for (QLineEdit* x : measureNameBoxes_) order << x;
+    for (QLineEdit* e : measureBoxes_) order << e;
+    order << notesBox_ << saveNamesButton_ << printAssessmentButton_ << lineDateBox_ << lineWhatBox_ << lineValueBox_ << addLineButton_ << followUpGrid_ << pages_->tabBar()
           << assessments_;
-    for (QToolButton* b : commands_) order << b;
+    for (QToolButton* b : commandButtons_) order << b;
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -382,69 +412,87 @@ void ExerciseCardWindow::showToday(MaskEdBox* box)
     box->setValue(services_.today().toString(QStringLiteral("ddMMyyyy")));
 }
 
-void ExerciseCardWindow::dateRule(MaskEdBox* box)
+QDate ExerciseCardWindow::dateRule(MaskEdBox* box)
 {
-    box->setTodayIfNoDate(services_.today());
+    return box->setTodayIfNoDate(services_.today());
 }
 
 void ExerciseCardWindow::fillFromCatalogue()
 {
-    grid1_->clearRows();
+    rows_.clear();
     runShowingDataErrors(*services_.prompt, [this] {
-        for (const QString& type : store_.catalogue()) addRow(grid1_, {type});
+        for (const QString& type : store_.catalogue()) rows_.append({type, {}, {}, {}});
     });
-    stripeRows(grid1_);
+    showRows(exerciseGrid_, rows_);
+    stripeRows(exerciseGrid_);
 }
 
 void ExerciseCardWindow::emptyMeasures()
 {
-    for (QLineEdit* e : measures_) e->clear();
+    for (QLineEdit* e : measureBoxes_) e->clear();
 }
 
 void ExerciseCardWindow::showCard(const Card& card)
 {
-    dt_->setValue(card.date);
-    ob_->setPlainText(card.notes);
-    for (int n = 0; n < measures_.size(); ++n) measures_[n]->setText(card.measures.value(n));
-    grid1_->clearRows();
-    for (const ExerciseRow& r : card.rows) addRow(grid1_, {r.type, r.series, r.weight, r.order});
+    cardDateBox_->setValue(dates::show(card.date));
+    notesBox_->setPlainText(card.notes);
+    for (int n = 0; n < measureBoxes_.size(); ++n) measureBoxes_[n]->setText(card.measures.value(n));
+    rows_ = card.rows;
+    showRows(exerciseGrid_, rows_);
 }
 
 void ExerciseCardWindow::showFollowUp(const QList<FollowUpLine>& lines)
 {
-    grid10_->clearRows();
-    for (const FollowUpLine& l : lines) addRow(grid10_, {l.date, l.what, l.value});
+    lines_ = lines;
+    showRows(followUpGrid_, lines_);
 }
 
 Card ExerciseCardWindow::shownCard() const
 {
     Card c;
-    c.code = m1_->text();
-    c.name = m2_->currentText();
-    c.notes = ob_->toPlainText();
-    c.date = formatTypedDate(dt_->value());
-    for (QLineEdit* e : measures_) c.measures << e->text();
-    for (int r = grid1_->fixedRows(); r < grid1_->rows(); ++r)
-        c.rows.append({grid1_->textMatrix(r, 0), grid1_->textMatrix(r, 1), grid1_->textMatrix(r, 2), grid1_->textMatrix(r, 3)});
-    for (int r = grid10_->fixedRows(); r < grid10_->rows(); ++r)
-        c.followUp.append({grid10_->textMatrix(r, 0), grid10_->textMatrix(r, 1), grid10_->textMatrix(r, 2)});
+    c.code = memberCodeBox_->text();
+    c.name = memberNameBox_->currentText();
+    c.notes = notesBox_->toPlainText();
+    c.date = cardDateBox_->dateOrToday(services_.today());
+    for (QLineEdit* e : measureBoxes_) c.measures << e->text();
+    c.rows = rows_;
+    c.followUp = lines_;
     return c;
+}
+
+QString ExerciseCardWindow::exerciseCell(int row, int col) const
+{
+    const int index = row - exerciseGrid_->fixedRows();
+    if (index < 0 || index >= rows_.size()) return {};
+    ExerciseRow r = rows_[index];
+    const QString* field = fieldOf(r, col);
+    return field ? *field : QString();
+}
+
+void ExerciseCardWindow::setExerciseCell(int row, int col, const QString& text)
+{
+    const int index = row - exerciseGrid_->fixedRows();
+    if (index < 0 || index >= rows_.size()) return;
+    QString* field = fieldOf(rows_[index], col);
+    if (!field) return;
+    *field = text;
+    exerciseGrid_->setTextMatrix(row, col, text);
 }
 
 // ---------------------------------------------------------------- the member and the card
 
 void ExerciseCardWindow::lookUpMember()
 {
-    const QString name = m2_->currentText();
+    const QString name = memberNameBox_->currentText();
     if (name.isEmpty()) return;
     std::optional<QString> code;
     if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.memberCode(name); })) return;
     // A name that no member has gives no number, so the save refuses it
     // rather than storing the screen under a number shown before.
-    m1_->setText(code.value_or(QString()));
+    memberCodeBox_->setText(code.value_or(QString()));
     loaded_ = {};
     if (!code) {
-        grid10_->clearRows();
+        showFollowUp({});
         return;
     }
     LoadedCard loaded;
@@ -459,32 +507,32 @@ void ExerciseCardWindow::lookUpMember()
         // Another member's stored card is never handed on: a member without
         // a card then starts a new one.
         fillFromCatalogue();
-        showToday(dt_);
-        ob_->clear();
+        showToday(cardDateBox_);
+        notesBox_->clear();
         emptyMeasures();
         storedCardOf_.clear();
     }
     // Otherwise the card being typed stays: choosing the member, or leaving
     // the name box again, must not cost what was entered.
     showFollowUp(lines);
-    stripeRows(grid1_);
+    stripeRows(exerciseGrid_);
 }
 
 void ExerciseCardWindow::save()
 {
-    if (m2_->currentText().isEmpty()) {
+    if (memberNameBox_->currentText().isEmpty()) {
         services_.prompt->message(QStringLiteral("Selecione o aluno antes."));
         return;
     }
-    if (m1_->text().isEmpty()) {
+    if (memberCodeBox_->text().isEmpty()) {
         services_.prompt->message(QStringLiteral("Selecione o aluno antes (número)."));
         return;
     }
     // A name changed without leaving its box (a save from the menu) must not
     // give the card on screen to another member's number.
     std::optional<QString> code;
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.memberCode(m2_->currentText()); })) return;
-    if (code != m1_->text()) {
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.memberCode(memberNameBox_->currentText()); })) return;
+    if (code != memberCodeBox_->text()) {
         services_.prompt->message(QStringLiteral("Selecione o aluno antes (número)."));
         return;
     }
@@ -494,7 +542,7 @@ void ExerciseCardWindow::save()
         services_.prompt->message(QStringLiteral("Selecione o aluno antes (número)."));
         return;
     }
-    dateRule(dt_);
+    dateRule(cardDateBox_);
     SaveOutcome outcome = SaveOutcome::Saved;
     bool ran = false;
     {
@@ -508,7 +556,7 @@ void ExerciseCardWindow::save()
         lookUpMember();
         return;
     }
-    storedCardOf_ = m1_->text();
+    storedCardOf_ = memberCodeBox_->text();
     services_.prompt->message(QStringLiteral("Operação confirmada com sucesso."));
 }
 
@@ -516,29 +564,29 @@ void ExerciseCardWindow::clearForm()
 {
     storedCardOf_.clear();
     loaded_ = {};
-    grid10_->clearRows();
+    showFollowUp({});
     fillFromCatalogue();
-    showToday(dd1_);
-    dd2_->clear();
-    dd3_->clear();
-    ob_->clear();
-    m2_->setCurrentIndex(-1);
-    m2_->clearEditText();
-    m1_->clear();
-    showToday(dt_);
+    showToday(lineDateBox_);
+    lineWhatBox_->clear();
+    lineValueBox_->clear();
+    notesBox_->clear();
+    memberNameBox_->setCurrentIndex(-1);
+    memberNameBox_->clearEditText();
+    memberCodeBox_->clear();
+    showToday(cardDateBox_);
     pages_->setCurrentIndex(0);
     emptyMeasures();
-    m2_->setFocus();
+    memberNameBox_->setFocus();
 }
 
 void ExerciseCardWindow::remove()
 {
-    if (m2_->currentText().isEmpty()) {
+    if (memberNameBox_->currentText().isEmpty()) {
         services_.prompt->message(QStringLiteral("Selecione o aluno antes de excluir."));
         return;
     }
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar a ficha do aluno selecionado?"))) return;
-    const QString code = m1_->text();
+    const QString code = memberCodeBox_->text();
     if (!runShowingDataErrors(*services_.prompt, [&] { store_.remove(code); })) return;
     clearForm();
 }
@@ -547,19 +595,19 @@ void ExerciseCardWindow::remove()
 
 void ExerciseCardWindow::writeRow()
 {
-    const QString type = p1_->currentText();
+    const QString type = typeBox_->currentText();
     if (type.isEmpty()) return;
-    for (int r = grid1_->fixedRows(); r < grid1_->rows(); ++r) {
-        if (grid1_->textMatrix(r, 0) != type) continue;
-        grid1_->setTextMatrix(r, 1, p2_->text());
-        grid1_->setTextMatrix(r, 2, p3_->text());
+    for (int r = 0; r < rows_.size(); ++r) {
+        if (rows_[r].type != type) continue;
+        setExerciseCell(exerciseGrid_->fixedRows() + r, 1, seriesBox_->text());
+        setExerciseCell(exerciseGrid_->fixedRows() + r, 2, weightBox_->text());
     }
-    p1_->setCurrentIndex(-1);
-    p1_->clearEditText();
-    p2_->clear();
-    p3_->clear();
+    typeBox_->setCurrentIndex(-1);
+    typeBox_->clearEditText();
+    seriesBox_->clear();
+    weightBox_->clear();
     // Once the focus change under way is over.
-    QPointer<QComboBox> box = p1_;
+    QPointer<QComboBox> box = typeBox_;
     QTimer::singleShot(0, this, [box] {
         if (box) box->setFocus();
     });
@@ -567,40 +615,44 @@ void ExerciseCardWindow::writeRow()
 
 void ExerciseCardWindow::appendEnteredRow()
 {
-    addRow(grid1_, {p1_->currentText(), p2_->text(), p3_->text(), QString()});
+    rows_.append({typeBox_->currentText(), seriesBox_->text(), weightBox_->text(), QString()});
+    addRow(exerciseGrid_, cellsOf(rows_.last()));
 }
 
 void ExerciseCardWindow::removeExerciseRow(int row)
 {
     // The header row is never removed.
-    grid1_->removeItem(row);
+    const int index = row - exerciseGrid_->fixedRows();
+    if (index < 0 || index >= rows_.size()) return;
+    rows_.removeAt(index);
+    exerciseGrid_->removeItem(row);
 }
 
 bool ExerciseCardWindow::gridKey(QKeyEvent* e)
 {
-    const int rows = grid1_->rows();
-    const int first = grid1_->fixedRows();
+    const int rows = exerciseGrid_->rows();
+    const int first = exerciseGrid_->fixedRows();
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Tab: {
         if (rows <= first) return true;
-        int row = qBound(first, grid1_->row(), rows - 1);
-        int col = grid1_->col() + 1;
-        if (col >= grid1_->cols()) {
+        int row = qBound(first, exerciseGrid_->row(), rows - 1);
+        int col = exerciseGrid_->col() + 1;
+        if (col >= exerciseGrid_->cols()) {
             col = 0;
             row = row + 1 < rows ? row + 1 : first;
         }
-        grid1_->selectCell(row, col);
+        exerciseGrid_->selectCell(row, col);
         return true;
     }
     case Qt::Key_Backspace: {
         if (rows <= first) return true;
-        const int row = grid1_->row();
-        const int col = grid1_->col();
-        QString text = grid1_->textMatrix(row, col);
+        const int row = exerciseGrid_->row();
+        const int col = exerciseGrid_->col();
+        QString text = exerciseCell(row, col);
         text.chop(1);
-        grid1_->setTextMatrix(row, col, text);
+        setExerciseCell(row, col, text);
         return true;
     }
     default: break;
@@ -609,9 +661,9 @@ bool ExerciseCardWindow::gridKey(QKeyEvent* e)
     if (typed.isEmpty()) return false;  // arrows and the like move as usual
     if (typed[0] < QLatin1Char(' ') || typed[0].unicode() == 127) return true;
     if (rows > first) {
-        const int row = grid1_->row();
-        const int col = grid1_->col();
-        grid1_->setTextMatrix(row, col, grid1_->textMatrix(row, col) + typed);
+        const int row = exerciseGrid_->row();
+        const int col = exerciseGrid_->col();
+        setExerciseCell(row, col, exerciseCell(row, col) + typed);
     }
     return true;
 }
@@ -625,7 +677,7 @@ bool ExerciseCardWindow::eventFilter(QObject* watched, QEvent* event)
         appendEnteredRow();
         return true;
     }
-    if (watched == grid1_) return gridKey(key);
+    if (watched == exerciseGrid_) return gridKey(key);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -634,7 +686,7 @@ bool ExerciseCardWindow::eventFilter(QObject* watched, QEvent* event)
 void ExerciseCardWindow::saveMeasureNames()
 {
     QStringList names;
-    for (QLineEdit* x : names_) names << x->text();
+    for (QLineEdit* x : measureNameBoxes_) names << x->text();
     bool saved = true;
     if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.saveMeasureNames(names); })) return;
     if (!saved)
@@ -645,32 +697,35 @@ void ExerciseCardWindow::saveMeasureNames()
 
 void ExerciseCardWindow::addFollowUp()
 {
-    if (dd2_->text().isEmpty()) {
+    if (lineWhatBox_->text().isEmpty()) {
         services_.prompt->message(QStringLiteral("Digite o tipo."));
         return;
     }
-    if (dd3_->text().isEmpty()) {
+    if (lineValueBox_->text().isEmpty()) {
         services_.prompt->message(QStringLiteral("Digite a medida."));
         return;
     }
-    dateRule(dd1_);
-    addRow(grid10_, {formatTypedDate(dd1_->value()), dd2_->text(), dd3_->text()});
-    dd2_->clear();
-    dd3_->clear();
-    dd2_->setFocus();
-    stripeRows(grid10_);
+    lines_.append({dateRule(lineDateBox_), lineWhatBox_->text(), lineValueBox_->text()});
+    addRow(followUpGrid_, cellsOf(lines_.last()));
+    lineWhatBox_->clear();
+    lineValueBox_->clear();
+    lineWhatBox_->setFocus();
+    stripeRows(followUpGrid_);
 }
 
 void ExerciseCardWindow::removeFollowUp(int row)
 {
-    grid10_->removeItem(row);
+    const int index = row - followUpGrid_->fixedRows();
+    if (index < 0 || index >= lines_.size()) return;
+    lines_.removeAt(index);
+    followUpGrid_->removeItem(row);
 }
 
 // ---------------------------------------------------------------- printouts and the catalogue
 
 bool ExerciseCardWindow::memberChosenForPrinting()
 {
-    if (!m2_->currentText().isEmpty()) return true;
+    if (!memberNameBox_->currentText().isEmpty()) return true;
     services_.prompt->message(QStringLiteral("Selecione o aluno antes de confirmar."));
     return false;
 }
@@ -678,7 +733,7 @@ bool ExerciseCardWindow::memberChosenForPrinting()
 void ExerciseCardWindow::printAssessmentSheet()
 {
     QStringList names;
-    for (QLineEdit* x : names_) names << x->text();
+    for (QLineEdit* x : measureNameBoxes_) names << x->text();
     if (runShowingDataErrors(*services_.prompt, [&] {
             stageAssessmentSheet(services_.data, gymNameForPrintout(services_), shownCard(), names);
         }))
@@ -702,20 +757,20 @@ void ExerciseCardWindow::printCoupon()
 
 void ExerciseCardWindow::editCatalogue()
 {
-    addOrRemoveEntry(p1_, services_, PickList::exerciseTypes());
+    addOrRemoveEntry(typeBox_, services_, PickList::exerciseTypes());
 }
 
 void ExerciseCardWindow::clearCatalogue()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar todas as séries pré-cadastradas?"))) return;
-    if (m2_->currentText() != QLatin1String("SIM")) {
+    if (memberNameBox_->currentText() != QLatin1String("SIM")) {
         services_.prompt->message(QStringLiteral("Para apagar, digite a palavra SIM no campo nome do aluno antes."));
-        m2_->setFocus();
+        memberNameBox_->setFocus();
         return;
     }
     if (!runShowingDataErrors(*services_.prompt, [this] { store_.clearCatalogue(); })) return;
-    p1_->clear();
-    p1_->clearEditText();
+    typeBox_->clear();
+    typeBox_->clearEditText();
 }
 
 }  // namespace kv::training

@@ -62,8 +62,8 @@ public:
     // The card as the window shows it.
     Card shownCard() const;
 
-    FlexGrid* exerciseGrid() const { return grid1_; }
-    FlexGrid* followUpGrid() const { return grid10_; }
+    FlexGrid* exerciseGrid() const { return exerciseGrid_; }
+    FlexGrid* followUpGrid() const { return followUpGrid_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,42 +81,50 @@ private:
     void showFollowUp(const QList<FollowUpLine>& lines);
     void emptyMeasures();
     void showToday(MaskEdBox* box);
-    void dateRule(MaskEdBox* box);
+    // The box's date; a box that holds none shows today, and gives it.
+    QDate dateRule(MaskEdBox* box);
+    // A cell of the exercise grid, as its row holds it; setting it sets both.
+    QString exerciseCell(int row, int col) const;
+    void setExerciseCell(int row, int col, const QString& text);
     bool gridKey(QKeyEvent* e);
     bool memberChosenForPrinting();
 
     Services& services_;
     CardStore store_;
     QMenuBar* menuBar_ = nullptr;
-    QComboBox* m2_ = nullptr;
-    QLineEdit* m1_ = nullptr;
-    MaskEdBox* dt_ = nullptr;
+    QComboBox* memberNameBox_ = nullptr;
+    QLineEdit* memberCodeBox_ = nullptr;
+    MaskEdBox* cardDateBox_ = nullptr;
     QTabWidget* pages_ = nullptr;
-    QComboBox* p1_ = nullptr;
-    QLineEdit* p2_ = nullptr;
-    QLineEdit* p3_ = nullptr;
-    FlexGrid* grid1_ = nullptr;
-    QList<QLineEdit*> names_;     // X1 ... X10
-    QList<QLineEdit*> measures_;  // E1 ... E40
+    QComboBox* typeBox_ = nullptr;
+    QLineEdit* seriesBox_ = nullptr;
+    QLineEdit* weightBox_ = nullptr;
+    FlexGrid* exerciseGrid_ = nullptr;
+    QList<QLineEdit*> measureNameBoxes_;     // X1 ... X10
+    QList<QLineEdit*> measureBoxes_;  // E1 ... E40
     QTabBar* assessments_ = nullptr;
     QStackedWidget* assessmentPages_ = nullptr;
-    QPlainTextEdit* ob_ = nullptr;
-    MaskEdBox* dd1_ = nullptr;
-    QLineEdit* dd2_ = nullptr;
-    QLineEdit* dd3_ = nullptr;
-    FlexGrid* grid10_ = nullptr;
-    QList<QToolButton*> commands_;
-    QToolButton* command2_ = nullptr;
-    QPushButton* command3_ = nullptr;
-    QPushButton* command4_ = nullptr;
-    QPushButton* command5_ = nullptr;
-    QPushButton* command1_ = nullptr;
+    QPlainTextEdit* notesBox_ = nullptr;
+    MaskEdBox* lineDateBox_ = nullptr;
+    QLineEdit* lineWhatBox_ = nullptr;
+    QLineEdit* lineValueBox_ = nullptr;
+    FlexGrid* followUpGrid_ = nullptr;
+    QList<QToolButton*> commandButtons_;
+    QToolButton* catalogueButton_ = nullptr;
+    QPushButton* clearCatalogueButton_ = nullptr;
+    QPushButton* saveNamesButton_ = nullptr;
+    QPushButton* printAssessmentButton_ = nullptr;
+    QPushButton* addLineButton_ = nullptr;
     // The member whose stored card the screen shows (read or just saved);
     // empty for a new card.
     QString storedCardOf_;
-    // The stored rows of the card of the member in m1_, as read or written;
+    // The stored rows of the card of the member in memberCodeBox_, as read or written;
     // a save writes over nothing else.
     CardRows loaded_;
+    // The card's exercise rows and follow-up lines: the grids show them, and
+    // the save stores them.
+    QList<ExerciseRow> rows_;
+    QList<FollowUpLine> lines_;
 };
 
 }  // namespace kv::training

@@ -20,12 +20,12 @@ struct MenuLook {
 MenuLook lookOf(MenuPicture which)
 {
     switch (which) {
-    case MenuPicture::Cadastros: return {"cada", "Cadastros", "\u2630"};
-    case MenuPicture::Modalidades: return {"moda", "Modalidades", "\u2605"};
-    case MenuPicture::Ficha: return {"servi", "Ficha", "\u270E"};
-    case MenuPicture::Financeiro: return {"fina", "Financeiro", "$"};
-    case MenuPicture::Acesso: return {"ecome", "Acesso", "\u2714"};
-    case MenuPicture::Operacional: return {"opera", "Operacional", "\u2699"};
+    case MenuPicture::Registers: return {"cada", "Cadastros", "\u2630"};
+    case MenuPicture::Classes: return {"moda", "Modalidades", "\u2605"};
+    case MenuPicture::ExerciseCards: return {"servi", "Ficha", "\u270E"};
+    case MenuPicture::Finance: return {"fina", "Financeiro", "$"};
+    case MenuPicture::Access: return {"ecome", "Acesso", "\u2714"};
+    case MenuPicture::Operations: return {"opera", "Operacional", "\u2699"};
     }
     return {"", "", ""};
 }
@@ -219,7 +219,7 @@ QPixmap buttonPicture(ButtonPicture which, int size)
 QStringList layMenuPictures(const QString& folder)
 {
     QStringList written;
-    for (int i = 0; i <= int(MenuPicture::Operacional); ++i) {
+    for (int i = 0; i <= int(MenuPicture::Operations); ++i) {
         for (bool highlighted : {false, true}) {
             const auto which = MenuPicture(i);
             const QString path = QDir(folder).filePath(menuPictureFile(which, highlighted));

@@ -7,7 +7,7 @@
 namespace kv::shell {
 
 // The pictures of the main windows, drawn by the program.
-enum class MenuPicture { Cadastros, Modalidades, Ficha, Financeiro, Acesso, Operacional };
+enum class MenuPicture { Registers, Classes, ExerciseCards, Finance, Access, Operations };
 QPixmap menuPicture(MenuPicture which, bool highlighted, int size);
 // The mouse-over files of the picture menus: normal and highlighted.
 QString menuPictureFile(MenuPicture which, bool highlighted);

@@ -1,4 +1,5 @@
 #include "access/LocalTurnstileList.h"
+#include "access/QtLocalTurnstileList.h"
 #include "access/TurnstileFeeds.h"
 #include "access/TurnstileModel.h"
 

@@ -50,6 +50,35 @@ TEST(ScreenPasswords, EveryFieldSurvivesAWriteAndARead)
     EXPECT_EQ(readEntryPassword(f.data()).stored, QStringLiteral("S13"));
 }
 
+// Each guarded screen reads its own password, opens its own window and is
+// carried by the prompt under its own key.
+TEST(ScreenPasswords, EachGuardedScreenHasItsPasswordWindowAndKey)
+{
+    TestFolder f;
+    f.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("UPDATE CDSEN SET A2 = 'C', A3 = 'B', A5 = 'F', A6 = 'P', A7 = 'G', "
+                                                      "A8 = 'D', A9 = 'S', A20 = 'E', A1 = 'M', A4 = 'X'"));
+    struct Case {
+        GuardedScreen screen;
+        const char* stored;
+        const char* window;
+        const char* key;
+    };
+    const Case cases[] = {{GuardedScreen::CashBook, "C", "CAIXA", "A2"},  {GuardedScreen::Bills, "B", "CONTAS", "A3"},
+                          {GuardedScreen::Suppliers, "F", "FORNE", "A5"}, {GuardedScreen::Staff, "P", "PRO", "A6"},
+                          {GuardedScreen::Agenda, "G", "AGENDA", "A7"},   {GuardedScreen::Products, "D", "PRODU", "A8"},
+                          {GuardedScreen::Statement, "S", "demo", "A9"},  {GuardedScreen::Entry, "E", "", "A20"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(readScreenPassword(f.data(), c.screen).stored, QString::fromLatin1(c.stored));
+        EXPECT_EQ(protectedWindowOf(c.screen), QString::fromLatin1(c.window));
+        EXPECT_EQ(keyOf(c.screen), QString::fromLatin1(c.key));
+        EXPECT_EQ(screenOfKey(QString::fromLatin1(c.key)), c.screen);
+    }
+    // The main and spare passwords guard no screen.
+    for (const char* key : {"A1", "A4", "A21", "", "a2"}) EXPECT_FALSE(screenOfKey(QString::fromLatin1(key))) << key;
+    EXPECT_EQ(readScreenPassword(f.data(), QStringLiteral("A1")).state, ScreenPassword::State::NoValue);
+}
+
 TEST(ScreenPasswords, RecordIsWrittenUpperCasedWithItsHiddenFields)
 {
     TestFolder f;

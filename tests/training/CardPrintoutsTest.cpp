@@ -15,7 +15,7 @@ Card shown(const QList<ExerciseRow>& rows)
     Card c;
     c.code = QStringLiteral("0001");
     c.name = QStringLiteral("ANA SOUZA");
-    c.date = QStringLiteral("10/03/2025");
+    c.date = QDate(2025, 3, 10);
     for (int n = 1; n <= kMeasureCount; ++n) c.measures << QStringLiteral("m%1").arg(n);
     c.rows = rows;
     return c;

@@ -26,7 +26,7 @@ struct Printing : Ficha {
         Card c;
         c.code = QStringLiteral("0001");
         c.name = QStringLiteral("ANA SOUZA");
-        c.date = QStringLiteral("10/03/2025");
+        c.date = QDate(2025, 3, 10);
         c.rows = {{QStringLiteral("SUPINO"), QStringLiteral("3x12"), QStringLiteral("40"), QString()},
                   {QStringLiteral("ROSCA"), QString(), QString(), QString()},
                   {QStringLiteral("LEG PRESS"), QStringLiteral("4x10"), QString(), QString()}};

@@ -33,14 +33,14 @@ Card anaCard()
     c.code = QStringLiteral("0001");
     c.name = QStringLiteral("ANA SOUZA");
     c.notes = QStringLiteral("joelho\nombro");
-    c.date = QStringLiteral("10/03/2025");
+    c.date = QDate(2025, 3, 10);
     for (int n = 1; n <= kMeasureCount; ++n) c.measures << (n == 13 ? QStringLiteral("85,5") : QString());
     c.rows = {{QStringLiteral("SUPINO"), QStringLiteral("3x12"), QStringLiteral("40"), QStringLiteral("2")},
               {QStringLiteral("ROSCA"), QString(), QString(), QString()},
               {QStringLiteral("LEG PRESS"), QStringLiteral("4x10"), QString(), QStringLiteral("1")},
               {QStringLiteral("rosca"), QStringLiteral("2x8"), QString(), QString()}};
-    c.followUp = {{QStringLiteral("05/03/2025"), QStringLiteral("BRAÇO"), QStringLiteral("32")},
-                  {QStringLiteral("01/02/2025"), QStringLiteral("COXA"), QStringLiteral("50")}};
+    c.followUp = {{QDate(2025, 3, 5), QStringLiteral("BRAÇO"), QStringLiteral("32")},
+                  {QDate(2025, 2, 1), QStringLiteral("COXA"), QStringLiteral("50")}};
     return c;
 }
 
@@ -94,7 +94,7 @@ TEST(CardStore, SaveReplacesTheCardAndItsLinesAndLoadsThemBackByType)
 
     const auto card = s.store.card(QStringLiteral("0001"));
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->date, QStringLiteral("10/03/2025"));
+    EXPECT_EQ(card->date, QDate(2025, 3, 10));
     EXPECT_EQ(card->notes, QStringLiteral("joelho\nombro"));
     ASSERT_EQ(card->measures.size(), kMeasureCount);
     EXPECT_EQ(card->measures[12], QStringLiteral("85,5"));
@@ -113,13 +113,90 @@ TEST(CardStore, SaveReplacesTheCardAndItsLinesAndLoadsThemBackByType)
     EXPECT_TRUE(s.store.prescribedRows(QStringLiteral("0009")).isEmpty());
 }
 
+// A card, and the card its files give back.
+struct RoundTrip {
+    const char* name;
+    Card card;
+    Card back;
+};
+
+QStringList measuresWith(int index, const char* value)
+{
+    QStringList m(kMeasureCount, QString());
+    m[index] = QString::fromUtf8(value);
+    return m;
+}
+
+TEST(CardStore, ACardComesBackFromItsColumnsAsItWent)
+{
+    Card whole;
+    whole.code = QStringLiteral("0001");
+    whole.name = QStringLiteral("ANA D'ÁVILA");
+    whole.notes = QStringLiteral("joelho\nombro; x' OR '1'='1");
+    whole.date = QDate(2024, 2, 29);
+    whole.measures = measuresWith(kMeasureCount - 1, "31,5");
+    whole.measures[0] = QStringLiteral("70");
+    whole.rows = {{QStringLiteral("LEG PRESS"), QStringLiteral("4x10"), QString(), QStringLiteral("1")},
+                  {QStringLiteral("SUPINO"), QStringLiteral("3x12"), QStringLiteral("40"), QStringLiteral("2")}};
+    whole.followUp = {{QDate(2025, 3, 5), QStringLiteral("BRAÇO"), QStringLiteral("32")},
+                      {QDate(2024, 12, 31), QStringLiteral("COXA"), QStringLiteral("50")}};
+
+    Card noRows = whole;
+    noRows.rows.clear();
+    Card oneEmptyRow = whole;
+    oneEmptyRow.rows = {ExerciseRow{}};
+    Card undated = whole;
+    undated.date = QDate();
+    undated.followUp = {{QDate(), QStringLiteral("PESO"), QStringLiteral("80")}};
+    Card noMeasures = whole;
+    noMeasures.measures.clear();
+    noMeasures.followUp.clear();
+    Card emptyMeasures = noMeasures;
+    emptyMeasures.measures = QStringList(kMeasureCount, QString());
+
+    const RoundTrip cases[] = {
+        {"a whole card", whole, whole},
+        {"no exercise rows: one empty row keeps the rest", noRows, oneEmptyRow},
+        {"no day on the card or a line", undated, undated},
+        {"no measures typed, no lines", noMeasures, emptyMeasures},
+    };
+    for (const RoundTrip& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CardTexts texts = textsOfCard(c.card);
+        EXPECT_EQ(cardFromTexts(texts), std::optional<Card>(c.back));
+
+        // Through the files: the same card, whatever was stored before.
+        Store s;
+        Card before = whole;
+        before.rows.append({QStringLiteral("REMADA"), QStringLiteral("1x1"), QString(), QString()});
+        ASSERT_EQ(s.store.save(before), SaveOutcome::Saved);
+        ASSERT_EQ(s.store.save(c.card), SaveOutcome::Saved);
+        EXPECT_EQ(s.store.card(c.card.code), std::optional<Card>(c.back));
+    }
+
+    // Days are kept as the desk reads them, on every row; a line keeps the card's day too.
+    const CardTexts texts = textsOfCard(whole);
+    ASSERT_EQ(texts.cardRows.size(), 2);
+    ASSERT_EQ(texts.followUpRows.size(), 2);
+    for (const auto& row : texts.cardRows) EXPECT_EQ(row.value(QStringLiteral("dt")), QStringLiteral("29/02/2024"));
+    EXPECT_EQ(texts.followUpRows[1].value(QStringLiteral("DD1")), QStringLiteral("31/12/2024"));
+    EXPECT_EQ(texts.followUpRows[1].value(QStringLiteral("DATA")), QStringLiteral("29/02/2024"));
+    EXPECT_EQ(texts.cardRows[0].value(QStringLiteral("e40")), QStringLiteral("31,5"));
+    EXPECT_EQ(textsOfCard(undated).cardRows[0].value(QStringLiteral("dt")), QString());
+    // A stored text that is no day reads as none.
+    CardTexts odd = texts;
+    odd.cardRows[0][QStringLiteral("dt")] = QStringLiteral("31/02/2024");
+    EXPECT_EQ(cardFromTexts(odd)->date, QDate());
+    EXPECT_FALSE(cardFromTexts({{}, texts.followUpRows}));
+}
+
 TEST(CardStore, AMemberWithoutACardHasNoneButMayHaveFollowUpLines)
 {
     Store s;
     s.folder.exec(kFollowUp, QStringLiteral("INSERT INTO aco2 (M1, DD1, DD2, DD3) VALUES ('0003', '01/01/2025', 'PESO', '80')"));
     EXPECT_FALSE(s.store.card(QStringLiteral("0003")));
     EXPECT_EQ(s.store.followUp(QStringLiteral("0003")),
-              (QList<FollowUpLine>{{QStringLiteral("01/01/2025"), QStringLiteral("PESO"), QStringLiteral("80")}}));
+              (QList<FollowUpLine>{{QDate(2025, 1, 1), QStringLiteral("PESO"), QStringLiteral("80")}}));
 }
 
 TEST(CardStore, ACardWithoutExerciseRowsKeepsItsDateNotesAndMeasures)

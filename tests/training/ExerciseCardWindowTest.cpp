@@ -1,4 +1,5 @@
 #include "CardWindowFixture.h"
+#include "support/Clicks.h"
 #include "widgets/EntryFields.h"
 
 #include <QMenuBar>
@@ -158,6 +159,86 @@ TEST(ExerciseCardWindow, TheExerciseGridIsEditedByItsKeys)
     EXPECT_EQ(g->rows(), 1);
     w->removeExerciseRow(1);
     EXPECT_EQ(g->rows(), 1);
+}
+
+TEST(ExerciseCardWindow, ACardEditedByKeysAndClicksIsSavedAsTypedAndComesBack)
+{
+    Ficha f;
+    ExerciseCardWindow* w = f.open();
+    FlexGrid* g = w->exerciseGrid();
+    const auto typeInto = [&f](QWidget* box, const char* text, Qt::Key then = Qt::Key_Return) {
+        test::clickInto(box);
+        f.settle();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
+        QTest::keyClick(QApplication::focusWidget(), then);
+        f.settle();
+    };
+    const auto clickCell = [&](int row, int col, bool twice = false) {
+        const QPoint at = g->visualRect(g->model()->index(row - 1, col)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        if (twice) QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        f.settle();
+    };
+
+    typeInto(f.list("M2"), "ANA SOUZA", Qt::Key_Tab);
+    ASSERT_EQ(f.box("M1")->text(), QStringLiteral("0001"));
+    // The series and weight of a listed type, each box left with Enter.
+    typeInto(f.list("P1"), "LEG PRESS");
+    for (const char* text : {"4x10", "80"}) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        f.settle();
+    }
+    // A type of its own, added with F1 from the weight box.
+    typeInto(f.list("P1"), "REMADA");
+    typeInto(f.box("P2"), "3x8");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    f.settle();
+    // The order typed into the grid, a slip mended with Backspace; ROSCA
+    // taken off with a double click.
+    clickCell(1, 3);
+    QTest::keyClicks(g, QStringLiteral("13"));
+    QTest::keyClick(g, Qt::Key_Backspace);
+    clickCell(3, 0, true);
+    EXPECT_EQ(f.exercises(), (QStringList{QStringLiteral("SUPINO|||1"), QStringLiteral("LEG PRESS|4x10|80|"),
+                                          QStringLiteral("REMADA|3x8|15|")}));
+
+    // Two follow-up lines on the third page, the first taken off again.
+    auto* pages = f.child<QTabWidget>("SSTab2");
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(2).center());
+    f.settle();
+    test::clickInto(f.date("DD1"));
+    QTest::keyClick(f.date("DD1"), Qt::Key_Home);
+    QTest::keyClicks(f.date("DD1"), QStringLiteral("05032025"));
+    for (const auto& [what, value] : {std::pair{"BRAÇO", "32"}, std::pair{"COXA", "50"}}) {
+        typeInto(f.box("DD2"), what, Qt::Key_Tab);
+        typeInto(f.box("DD3"), value, Qt::Key_Tab);
+        test::clickInto(f.child<QAbstractButton>("Command1"));
+        f.settle();
+    }
+    const QPoint firstLine = w->followUpGrid()->visualRect(w->followUpGrid()->model()->index(0, 0)).center();
+    QTest::mouseClick(w->followUpGrid()->viewport(), Qt::LeftButton, {}, firstLine);
+    QTest::mouseDClick(w->followUpGrid()->viewport(), Qt::LeftButton, {}, firstLine);
+    f.settle();
+    EXPECT_EQ(f.followUp(), QStringList{QStringLiteral("05/03/2025|COXA|50")});
+
+    f.prompt.clear();
+    test::clickInto(f.child<QAbstractButton>("SSCommand1"));
+    f.settle();
+    EXPECT_EQ(f.prompt.texts(), QStringList{kSaved});
+    EXPECT_EQ(f.stored(kCards, "SELECT group_concat(P1 || '|' || P2 || '|' || P3 || '|' || PP || '|' || dt, ';') "
+                               "FROM (SELECT * FROM ficha WHERE codigo = '0001' ORDER BY rowid)"),
+              QStringLiteral("SUPINO|||1|10/03/2025;LEG PRESS|4x10|80||10/03/2025;REMADA|3x8|15||10/03/2025"));
+    EXPECT_EQ(f.stored(kFollowUp, "SELECT group_concat(DD1 || '|' || DD2 || '|' || DD3 || '|' || DATA, ';') FROM aco2"),
+              QStringLiteral("05/03/2025|COXA|50|10/03/2025"));
+
+    // Shown again, by type, as saved.
+    f.reopen();
+    f.choose("ANA SOUZA");
+    EXPECT_EQ(f.exercises(), (QStringList{QStringLiteral("LEG PRESS|4x10|80|"), QStringLiteral("REMADA|3x8|15|"),
+                                          QStringLiteral("SUPINO|||1")}));
+    EXPECT_EQ(f.followUp(), QStringList{QStringLiteral("05/03/2025|COXA|50")});
 }
 
 TEST(ExerciseCardWindow, MeasuresFollowTheCardAndTheirNamesTheirOwnButton)
@@ -405,7 +486,7 @@ Card storedCard(const char* code, const char* name, const char* notes)
     c.code = QString::fromLatin1(code);
     c.name = QString::fromUtf8(name);
     c.notes = QString::fromUtf8(notes);
-    c.date = QStringLiteral("01/03/2025");
+    c.date = QDate(2025, 3, 1);
     c.rows = {{QStringLiteral("SUPINO"), QStringLiteral("3X10"), QStringLiteral("20"), QString()}};
     return c;
 }
@@ -440,7 +521,7 @@ TEST(ExerciseCardWindow, ASaveNeverWritesOverACardChangedOrDeletedMeanwhile)
         {"a follow-up line added elsewhere", "ANA SOUZA",
          [&](Ficha& f) {
              Card c = *store(f).card(QStringLiteral("0001"));
-             c.followUp.append({QStringLiteral("01/03/2025"), QStringLiteral("PESO"), QStringLiteral("61")});
+             c.followUp.append({QDate(2025, 3, 1), QStringLiteral("PESO"), QStringLiteral("61")});
              (void)store(f).save(c);
          },
          "Este registro foi alterado", "ANTES", "ANTES"},
