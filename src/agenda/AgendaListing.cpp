@@ -6,6 +6,24 @@
 
 namespace kv::agenda {
 
+namespace {
+
+// columns: a line of the agenda listing staged in AGE of AGE5.Mdb, with the
+// period and the group it lists.
+const QString kStagingTable = QStringLiteral("AGE");
+
+Fields stagedLine(const QString& firstDay, const QString& lastDay, const QVariant& group, const QString& line)
+{
+    return {{QStringLiteral("Codigo"), QStringLiteral("1")},
+            {QStringLiteral("DI"), firstDay},
+            {QStringLiteral("DF"), lastDay},
+            {QStringLiteral("GRUPO"), group},
+            {QStringLiteral("A1"), line}};
+}
+// end columns
+
+}  // namespace
+
 QStringList agendaListing(const AppointmentBook& book, const QDate& from, const QDate& to, const QString& group)
 {
     QStringList lines;
@@ -21,14 +39,9 @@ void stageAgendaListing(const DataFolder& folder, const QString& firstDay, const
                         const QStringList& lines)
 {
     UnitOfWork work(folder, QStringList{QStringLiteral("AGE5.Mdb")});
-    work.db().exec(QStringLiteral("DELETE FROM AGE"));
+    work.db().exec(QStringLiteral("DELETE FROM %1").arg(kStagingTable));
     const QVariant shownGroup = group.isEmpty() ? QVariant() : QVariant(QStringLiteral("GRUPO:  ") + group);
-    for (const QString& line : lines)
-        work.db().insert(QStringLiteral("AGE"), {{QStringLiteral("Codigo"), QStringLiteral("1")},
-                                                 {QStringLiteral("DI"), firstDay},
-                                                 {QStringLiteral("DF"), lastDay},
-                                                 {QStringLiteral("GRUPO"), shownGroup},
-                                                 {QStringLiteral("A1"), line}});
+    for (const QString& line : lines) work.db().insert(kStagingTable, stagedLine(firstDay, lastDay, shownGroup, line));
     work.commit();
 }
 

@@ -36,10 +36,10 @@ AgendaSearchWindow::AgendaSearchWindow(Services& services, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QGridLayout;
-    a1_ = dateBox(this, QStringLiteral("a1"));
-    a1_->setFixedWidth(tw(1400));
-    A2_ = dateBox(this, QStringLiteral("A2"));
-    A2_->setFixedWidth(tw(1400));
+    fromBox_ = dateBox(this, QStringLiteral("a1"));
+    fromBox_->setFixedWidth(tw(1400));
+    toBox_ = dateBox(this, QStringLiteral("A2"));
+    toBox_->setFixedWidth(tw(1400));
     const auto calendarFor = [this](MaskEdBox* box, const char* name) {
         auto* b = shell::commandButton(this, QString::fromLatin1(name), QStringLiteral("Calendário"),
                                        QIcon(shell::buttonPicture(shell::ButtonPicture::Calendar, 48)), tw(330));
@@ -50,21 +50,21 @@ AgendaSearchWindow::AgendaSearchWindow(Services& services, QWidget* parent)
         row->addStretch(1);
         return row;
     };
-    A3_ = new QComboBox(this);
-    A3_->setObjectName(QStringLiteral("A3"));
-    A3_->setEditable(true);
-    completeAsTyped(A3_);
+    groupBox_ = new QComboBox(this);
+    groupBox_->setObjectName(QStringLiteral("A3"));
+    groupBox_->setEditable(true);
+    completeAsTyped(groupBox_);
     nr_ = new QLabel(QStringLiteral("0"), this);
     nr_->setObjectName(QStringLiteral("nr"));
     nr_->setFrameShape(QFrame::Box);
     nr_->setAlignment(Qt::AlignCenter);
     nr_->setMinimumWidth(tw(1000));
     fields->addWidget(new QLabel(QStringLiteral("DT.INICIAL:"), this), 0, 0);
-    fields->addLayout(calendarFor(a1_, "Command3"), 0, 1);
+    fields->addLayout(calendarFor(fromBox_, "Command3"), 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("DT.FINAL:"), this), 0, 2);
-    fields->addLayout(calendarFor(A2_, "Command4"), 0, 3);
+    fields->addLayout(calendarFor(toBox_, "Command4"), 0, 3);
     fields->addWidget(new QLabel(QStringLiteral("GRUPO:"), this), 1, 0);
-    fields->addWidget(A3_, 1, 1, 1, 2);
+    fields->addWidget(groupBox_, 1, 1, 1, 2);
     fields->addWidget(new QLabel(QStringLiteral("TOTAL:"), this), 1, 3, Qt::AlignRight);
     fields->addWidget(nr_, 1, 4);
     layout->addLayout(fields);
@@ -94,27 +94,27 @@ AgendaSearchWindow::AgendaSearchWindow(Services& services, QWidget* parent)
     connect(printButton, &QToolButton::clicked, this, &AgendaSearchWindow::print);
     connect(backButton, &QToolButton::clicked, this, &QWidget::close);
 
-    QWidget* order[] = {a1_, A2_, A3_};
+    QWidget* order[] = {fromBox_, toBox_, groupBox_};
     setTabOrder(order[0], order[1]);
     setTabOrder(order[1], order[2]);
     prepareWindow(this);
-    onFocusGained(a1_, [this] {
+    onFocusGained(fromBox_, [this] {
         grid_->clearRows();
         lineClicked_ = false;
     });
-    onFocusLost(a1_, [this] { dateCheck(a1_); });
-    onFocusLost(A2_, [this] {
-        dateCheck(A2_);
+    onFocusLost(fromBox_, [this] { dateCheck(fromBox_); });
+    onFocusLost(toBox_, [this] {
+        dateCheck(toBox_);
         search(false);
     });
-    onFocusLost(A3_, [this] {
-        if (!A3_->currentText().isEmpty()) search(true);
+    onFocusLost(groupBox_, [this] {
+        if (!groupBox_->currentText().isEmpty()) search(true);
     });
 
-    a1_->setValue(dates::show(services_.today()));
-    A2_->setValue(dates::show(services_.today()));
-    runShowingDataErrors(*services_.prompt, [this] { fillFromList(A3_, services_.data, PickList::agendaGroups()); });
-    a1_->setFocus();
+    fromBox_->setValue(dates::show(services_.today()));
+    toBox_->setValue(dates::show(services_.today()));
+    runShowingDataErrors(*services_.prompt, [this] { fillFromList(groupBox_, services_.data, PickList::agendaGroups()); });
+    fromBox_->setFocus();
 }
 
 QDate AgendaSearchWindow::day(MaskEdBox* box) const
@@ -134,7 +134,7 @@ void AgendaSearchWindow::search(bool byGroup)
     lineClicked_ = false;
     QStringList lines;
     runShowingDataErrors(*services_.prompt, [&] {
-        lines = agendaListing(book_, day(a1_), day(A2_), byGroup ? A3_->currentText() : QString());
+        lines = agendaListing(book_, day(fromBox_), day(toBox_), byGroup ? groupBox_->currentText() : QString());
     });
     for (const QString& line : lines) grid_->addItem(line);
     nr_->setText(QString::number(lines.size()));
@@ -147,7 +147,7 @@ void AgendaSearchWindow::print()
     QStringList lines;
     for (int r = grid_->fixedRows(); r < grid_->rows(); ++r) lines << grid_->textMatrix(r, 0);
     if (!runShowingDataErrors(*services_.prompt, [&] {
-            stageAgendaListing(services_.data, dates::show(day(a1_)), dates::show(day(A2_)), A3_->currentText(), lines);
+            stageAgendaListing(services_.data, dates::show(day(fromBox_)), dates::show(day(toBox_)), groupBox_->currentText(), lines);
         }))
         return;
     services_.reports->setUpPrinter();

@@ -35,9 +35,9 @@ private:
 
     Services& services_;
     AppointmentBook book_;
-    MaskEdBox* a1_ = nullptr;
-    MaskEdBox* A2_ = nullptr;
-    QComboBox* A3_ = nullptr;
+    MaskEdBox* fromBox_ = nullptr;
+    MaskEdBox* toBox_ = nullptr;
+    QComboBox* groupBox_ = nullptr;
     QLabel* nr_ = nullptr;
     FlexGrid* grid_ = nullptr;
     bool lineClicked_ = false;

@@ -88,17 +88,17 @@ AgendaWindow::AgendaWindow(Services& services, QWidget* parent)
     frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(frame);
 
-    grid1_ = new FlexGrid(this);
-    grid1_->setObjectName(QStringLiteral("Grid1"));
-    grid1_->setFormatString(QStringLiteral("<HORA") + blanks(3) + QStringLiteral("|< POSIÇÃO") + blanks(12)
+    dayGrid_ = new FlexGrid(this);
+    dayGrid_->setObjectName(QStringLiteral("Grid1"));
+    dayGrid_->setFormatString(QStringLiteral("<HORA") + blanks(3) + QStringLiteral("|< POSIÇÃO") + blanks(12)
                             + QStringLiteral("|< EVENTO") + blanks(60) + QStringLiteral("|< CONTROLE ")
                             + QStringLiteral("|< H.INICIAL ") + QStringLiteral("|< H.FINAL") + blanks(3));
-    QPalette blue = grid1_->palette();
+    QPalette blue = dayGrid_->palette();
     blue.setColor(QPalette::Text, vbColor(0x00FF0000));
-    grid1_->setPalette(blue);
-    grid1_->setEmptyAreaColor(Qt::white);
-    connect(grid1_, &FlexGrid::rowDoubleClicked, this, &AgendaWindow::loadRow);
-    layout->addWidget(grid1_, 1);
+    dayGrid_->setPalette(blue);
+    dayGrid_->setEmptyAreaColor(Qt::white);
+    connect(dayGrid_, &FlexGrid::rowDoubleClicked, this, &AgendaWindow::loadRow);
+    layout->addWidget(dayGrid_, 1);
 
     auto* under = new QHBoxLayout;
     auto* all = new QPushButton(QStringLiteral("> VER TODOS"), this);
@@ -116,10 +116,10 @@ AgendaWindow::AgendaWindow(Services& services, QWidget* parent)
     connect(all, &QPushButton::clicked, this, &AgendaWindow::showAll);
     connect(today, &QPushButton::clicked, this, &AgendaWindow::showToday);
     under->addStretch(1);
-    NR_ = new QLabel(this);
-    NR_->setObjectName(QStringLiteral("NR"));
-    NR_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    under->addWidget(NR_);
+    countLabel_ = new QLabel(this);
+    countLabel_->setObjectName(QStringLiteral("NR"));
+    countLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    under->addWidget(countLabel_);
     layout->addLayout(under);
 
     auto* previews = new QHBoxLayout;
@@ -147,25 +147,25 @@ AgendaWindow::AgendaWindow(Services& services, QWidget* parent)
     ticks->start(500);
 
     prepareWindow(this);
-    onFocusGained(A4_, [] { setNormalPointer(); });
-    onFocusGained(A3_, [this] { QTimer::singleShot(0, A3_, [this] { if (A3_->hasFocus()) A3_->showPopup(); }); });
-    onFocusLost(A1_, [this] { dateLeft(); });
+    onFocusGained(positionBox_, [] { setNormalPointer(); });
+    onFocusGained(groupBox_, [this] { QTimer::singleShot(0, groupBox_, [this] { if (groupBox_->hasFocus()) groupBox_->showPopup(); }); });
+    onFocusLost(dayBox_, [this] { dateLeft(); });
 
     // Loading.
-    runShowingDataErrors(*services_.prompt, [this] { NR_->setText(QString::number(book_.count())); });
+    runShowingDataErrors(*services_.prompt, [this] { countLabel_->setText(QString::number(book_.count())); });
     runShowingDataErrors(*services_.prompt, [this] {
-        fillFromList(A4_, services_.data, PickList::agendaPositions());
-        fillFromList(A3_, services_.data, PickList::agendaGroups());
-        fillFromList(A5_, services_.data, PickList::agendaEvents());
+        fillFromList(positionBox_, services_.data, PickList::agendaPositions());
+        fillFromList(groupBox_, services_.data, PickList::agendaGroups());
+        fillFromList(eventBox_, services_.data, PickList::agendaEvents());
     });
-    A4_->setEditText(kOpen);
-    A1_->setValue(dates::show(services_.today()));
-    grid1_->clearRows();
+    positionBox_->setEditText(kOpen);
+    dayBox_->setValue(dates::show(services_.today()));
+    dayGrid_->clearRows();
     for (FlexGrid* g : previews_) g->clearRows();
     data_->setText(dates::show(services_.today()));
     loadDay();
     fillPreviewsFromToday();
-    A4_->setFocus();
+    positionBox_->setFocus();
 }
 
 void AgendaWindow::buildToolbar(QWidget* bar)
@@ -236,25 +236,25 @@ void AgendaWindow::buildEntry(QWidget* frame)
     auto* grid = new QGridLayout(frame);
     grid->setVerticalSpacing(0);
     grid->setContentsMargins(tw(120), tw(60), tw(120), tw(60));
-    A4_ = listBox(frame, QStringLiteral("A4"));
-    A1_ = dateBox(frame, QStringLiteral("A1"));
-    A1_->setMaxLength(10);
-    A2_ = listBox(frame, QStringLiteral("A2"));
-    A2_->addItems(quarterHours());
-    A2_->setCurrentIndex(-1);
-    A3_ = listBox(frame, QStringLiteral("A3"));
-    X1_ = new QLineEdit(frame);
-    X1_->setObjectName(QStringLiteral("X1"));
-    X2_ = new QLineEdit(frame);
-    X2_->setObjectName(QStringLiteral("X2"));
-    A5_ = listBox(frame, QStringLiteral("A5"));
+    positionBox_ = listBox(frame, QStringLiteral("A4"));
+    dayBox_ = dateBox(frame, QStringLiteral("A1"));
+    dayBox_->setMaxLength(10);
+    timeBox_ = listBox(frame, QStringLiteral("A2"));
+    timeBox_->addItems(quarterHours());
+    timeBox_->setCurrentIndex(-1);
+    groupBox_ = listBox(frame, QStringLiteral("A3"));
+    startBox_ = new QLineEdit(frame);
+    startBox_->setObjectName(QStringLiteral("X1"));
+    endBox_ = new QLineEdit(frame);
+    endBox_->setObjectName(QStringLiteral("X2"));
+    eventBox_ = listBox(frame, QStringLiteral("A5"));
     ob_ = new QPlainTextEdit(frame);
     ob_->setObjectName(QStringLiteral("ob"));
     ob_->setTabChangesFocus(true);
     ob_->setFixedHeight(tw(1560));
-    CODIGO_ = new QLabel(frame);
-    CODIGO_->setObjectName(QStringLiteral("CODIGO"));
-    CODIGO_->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    codeLabel_ = new QLabel(frame);
+    codeLabel_->setObjectName(QStringLiteral("CODIGO"));
+    codeLabel_->setAlignment(Qt::AlignRight | Qt::AlignBottom);
 
     auto* calendar = shell::pictureButton(frame, QStringLiteral("Command9"), shell::ButtonPicture::Calendar,
                                           QStringLiteral("Calendário"), QRect(0, 0, tw(330), tw(330)));
@@ -273,34 +273,34 @@ void AgendaWindow::buildEntry(QWidget* frame)
         grid->addWidget(new QLabel(QString::fromUtf8(text), frame), row, col);
     };
     caption("POSIÇÃO:", 0, 0);
-    grid->addLayout(withButton(A4_, listButton(frame, "Command15", QStringLiteral("Cadastra Posições"), A4_,
-                                              PickList::agendaPositions())),
+    grid->addLayout(withButton(positionBox_, listButton(frame, "Command15", QStringLiteral("Cadastra Posições"), positionBox_,
+                                                        PickList::agendaPositions())),
                     1, 0);
     caption("DATA DO AGENDAMENTO:", 0, 1);
-    grid->addLayout(withButton(A1_, calendar), 1, 1);
+    grid->addLayout(withButton(dayBox_, calendar), 1, 1);
     caption("HORA:", 0, 2);
-    grid->addWidget(A2_, 1, 2);
+    grid->addWidget(timeBox_, 1, 2);
     caption("GRUPO:", 2, 0);
-    grid->addLayout(withButton(A3_, listButton(frame, "Command16", QStringLiteral("Cadastra Grupos"), A3_,
-                                              PickList::agendaGroups())),
+    grid->addLayout(withButton(groupBox_, listButton(frame, "Command16", QStringLiteral("Cadastra Grupos"), groupBox_,
+                                                     PickList::agendaGroups())),
                     3, 0);
     caption("HORA INICIAL:", 2, 1);
-    grid->addWidget(X1_, 3, 1);
+    grid->addWidget(startBox_, 3, 1);
     caption("HORA FINAL:", 2, 2);
-    grid->addWidget(X2_, 3, 2);
+    grid->addWidget(endBox_, 3, 2);
     caption("EVENTO:", 4, 0);
-    grid->addLayout(withButton(A5_, listButton(frame, "Command17", QStringLiteral("Cadastra Eventos"), A5_,
-                                              PickList::agendaEvents())),
+    grid->addLayout(withButton(eventBox_, listButton(frame, "Command17", QStringLiteral("Cadastra Eventos"), eventBox_,
+                                                     PickList::agendaEvents())),
                     5, 0, 1, 3);
     caption("COMENTÁRIOS:", 0, 3);
     grid->addWidget(ob_, 1, 3, 5, 1);
-    grid->addWidget(CODIGO_, 6, 3);
+    grid->addWidget(codeLabel_, 6, 3);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(2, 2);
     grid->setColumnStretch(3, 4);
 
-    QWidget* order[] = {A4_, A1_, A2_, A3_, X1_, X2_, A5_, ob_};
+    QWidget* order[] = {positionBox_, dayBox_, timeBox_, groupBox_, startBox_, endBox_, eventBox_, ob_};
     for (int i = 1; i < 8; ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -311,54 +311,54 @@ FlexGrid* AgendaWindow::preview(int k) const
 
 QString AgendaWindow::code() const
 {
-    return CODIGO_->text();
+    return codeLabel_->text();
 }
 
 QDate AgendaWindow::dateShown() const
 {
-    return A1_->dateOrToday(services_.today());
+    return dayBox_->dateOrToday(services_.today());
 }
 
 void AgendaWindow::dateCheck()
 {
-    A1_->setTodayIfNoDate(services_.today());
+    dayBox_->setTodayIfNoDate(services_.today());
 }
 
 void AgendaWindow::dateLeft()
 {
     dateCheck();
     std::optional<QString> holiday;
-    runShowingDataErrors(*services_.prompt, [&] { holiday = Holidays(services_.data).on(A1_->value().left(4)); });
+    runShowingDataErrors(*services_.prompt, [&] { holiday = Holidays(services_.data).on(dayBox_->value().left(4)); });
     if (holiday) services_.prompt->message(*holiday);
     loadDay();
 }
 
 void AgendaWindow::loadDay()
 {
-    grid1_->clearRows();
+    dayGrid_->clearRows();
     const QDate day = dateShown();
     runShowingDataErrors(*services_.prompt, [&] {
-        for (const Appointment& a : book_.ofDay(day)) grid1_->addItem(dayListRow(a));
+        for (const Appointment& a : book_.ofDay(day)) dayGrid_->addItem(dayListRow(a));
     });
 }
 
 void AgendaWindow::showAll()
 {
-    grid1_->clearRows();
+    dayGrid_->clearRows();
     runShowingDataErrors(*services_.prompt, [&] {
-        for (const Appointment& a : book_.all()) grid1_->addItem(allListRow(a));
+        for (const Appointment& a : book_.all()) dayGrid_->addItem(allListRow(a));
     });
 }
 
 void AgendaWindow::showToday()
 {
-    A1_->setValue(dates::show(services_.today()));
+    dayBox_->setValue(dates::show(services_.today()));
     dateLeft();
 }
 
 void AgendaWindow::fillPreviewsFromToday()
 {
-    A1_->setValue(dates::show(services_.today()));
+    dayBox_->setValue(dates::show(services_.today()));
     const QList<Preview> shown = previews(book_, dateShown());
     for (int k = 0; k < 3; ++k) {
         FlexGrid* g = previews_[k];
@@ -371,30 +371,30 @@ void AgendaWindow::fillPreviewsFromToday()
 void AgendaWindow::clearForm()
 {
     fillPreviewsFromToday();
-    X1_->clear();
-    X2_->clear();
-    A1_->setValue(dates::show(services_.today()));
+    startBox_->clear();
+    endBox_->clear();
+    dayBox_->setValue(dates::show(services_.today()));
     ob_->clear();
-    A4_->setCurrentIndex(-1);
-    A4_->setEditText(kOpen);
-    for (QComboBox* box : {A2_, A3_, A5_}) {
+    positionBox_->setCurrentIndex(-1);
+    positionBox_->setEditText(kOpen);
+    for (QComboBox* box : {timeBox_, groupBox_, eventBox_}) {
         box->setCurrentIndex(-1);
         box->setEditText(QString());
     }
-    CODIGO_->clear();
+    codeLabel_->clear();
     loaded_ = {};
-    A4_->setFocus();
+    positionBox_->setFocus();
 }
 
 Appointment AgendaWindow::fromFields() const
 {
-    return {CODIGO_->text(), dateShown(),        A2_->currentText(), A3_->currentText(), A4_->currentText(),
-            A5_->currentText(), ob_->toPlainText(), X1_->text(),        X2_->text()};
+    return {codeLabel_->text(), dateShown(),        timeBox_->currentText(), groupBox_->currentText(), positionBox_->currentText(),
+            eventBox_->currentText(), ob_->toPlainText(), startBox_->text(),        endBox_->text()};
 }
 
 bool AgendaWindow::eventAndPositionGiven()
 {
-    const std::pair<QComboBox*, const char*> required[] = {{A5_, "Evento não localizado."}, {A4_, "Posição não localizada."}};
+    const std::pair<QComboBox*, const char*> required[] = {{eventBox_, "Evento não localizado."}, {positionBox_, "Posição não localizada."}};
     for (const auto& [box, message] : required) {
         if (!box->currentText().isEmpty()) continue;
         services_.prompt->message(QString::fromUtf8(message));
@@ -420,12 +420,12 @@ void AgendaWindow::save()
             if (found) showAppointment(*found);
         } else {
             // Deleted: what is on screen is a new appointment for the next "Grava".
-            CODIGO_->clear();
+            codeLabel_->clear();
             loaded_ = {};
         }
         return;
     }
-    CODIGO_->setText(saved.code);
+    codeLabel_->setText(saved.code);
     services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
     if (dates::show(a.day) == data_->text()) loadDay();
     clearForm();
@@ -436,8 +436,8 @@ void AgendaWindow::remove()
     if (!eventAndPositionGiven()) return;
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este agendamento?"))) return;
     // Deleted from another window meanwhile: gone all the same; the day below shows it.
-    if (!runShowingDataErrors(*services_.prompt, [&] { (void)book_.remove(CODIGO_->text()); })) return;
-    A1_->setValue(dates::show(services_.today()));
+    if (!runShowingDataErrors(*services_.prompt, [&] { (void)book_.remove(codeLabel_->text()); })) return;
+    dayBox_->setValue(dates::show(services_.today()));
     loadDay();
     clearForm();
 }
@@ -445,28 +445,28 @@ void AgendaWindow::remove()
 void AgendaWindow::showAppointment(const Loaded<Appointment>& loaded)
 {
     const Appointment& a = loaded.record;
-    CODIGO_->setText(a.code);
-    A1_->setValue(dates::show(a.day));
-    A2_->setEditText(a.time);
-    A3_->setEditText(a.group);
-    A4_->setEditText(a.position);
-    A5_->setEditText(a.event);
-    X1_->setText(a.start);
-    X2_->setText(a.end);
+    codeLabel_->setText(a.code);
+    dayBox_->setValue(dates::show(a.day));
+    timeBox_->setEditText(a.time);
+    groupBox_->setEditText(a.group);
+    positionBox_->setEditText(a.position);
+    eventBox_->setEditText(a.event);
+    startBox_->setText(a.start);
+    endBox_->setText(a.end);
     ob_->setPlainText(a.comments);
     loaded_ = loaded.row;
 }
 
 void AgendaWindow::loadRow(int row)
 {
-    const QString code = grid1_->textMatrix(row, 3);
-    CODIGO_->setText(code);
+    const QString code = dayGrid_->textMatrix(row, 3);
+    codeLabel_->setText(code);
     std::optional<Loaded<Appointment>> found;
     runShowingDataErrors(*services_.prompt, [&] { found = book_.load(code); });
     // A code no row holds any more: what the next save writes is new.
     loaded_ = found ? found->row : LoadedRow();
     if (found) showAppointment(*found);
-    A4_->setFocus();
+    positionBox_->setFocus();
 }
 
 void AgendaWindow::browse(AppointmentBook::Step step)
@@ -475,7 +475,7 @@ void AgendaWindow::browse(AppointmentBook::Step step)
     // holiday, no day list, no focus.
     std::optional<Loaded<Appointment>> found;
     runShowingDataErrors(*services_.prompt, [&] {
-        if (const auto code = book_.step(step, CODIGO_->text())) found = book_.load(*code);
+        if (const auto code = book_.step(step, codeLabel_->text())) found = book_.load(*code);
     });
     if (found) showAppointment(*found);
 }
@@ -484,9 +484,9 @@ void AgendaWindow::chooseDate()
 {
     QDate d = dateShown();
     Cale cale(services_, this);
-    if (!cale.GetDate(d, QStringLiteral("Data p/ Agendamento"), A1_)) return;
-    A1_->setValue(dates::show(d));
-    A1_->setFocus();
+    if (!cale.GetDate(d, QStringLiteral("Data p/ Agendamento"), dayBox_)) return;
+    dayBox_->setValue(dates::show(d));
+    dayBox_->setFocus();
 }
 
 }  // namespace kv::agenda

@@ -45,7 +45,7 @@ public:
     // The four small buttons: first, previous, next, last, in code order.
     void browse(AppointmentBook::Step step);
 
-    FlexGrid* dayList() const { return grid1_; }
+    FlexGrid* dayList() const { return dayGrid_; }
     FlexGrid* preview(int k) const;  // 1, 2, 3
     QString code() const;
 
@@ -66,21 +66,21 @@ private:
     Services& services_;
     AppointmentBook book_;
     QMenuBar* menuBar_ = nullptr;
-    QComboBox* A4_ = nullptr;
-    MaskEdBox* A1_ = nullptr;
-    QComboBox* A2_ = nullptr;
-    QComboBox* A3_ = nullptr;
-    QLineEdit* X1_ = nullptr;
-    QLineEdit* X2_ = nullptr;
-    QComboBox* A5_ = nullptr;
+    QComboBox* positionBox_ = nullptr;
+    MaskEdBox* dayBox_ = nullptr;
+    QComboBox* timeBox_ = nullptr;
+    QComboBox* groupBox_ = nullptr;
+    QLineEdit* startBox_ = nullptr;
+    QLineEdit* endBox_ = nullptr;
+    QComboBox* eventBox_ = nullptr;
     QPlainTextEdit* ob_ = nullptr;
-    QLabel* CODIGO_ = nullptr;
-    QLabel* NR_ = nullptr;
+    QLabel* codeLabel_ = nullptr;
+    QLabel* countLabel_ = nullptr;
     QLabel* data_ = nullptr;
     QLabel* clock_ = nullptr;
-    FlexGrid* grid1_ = nullptr;
+    FlexGrid* dayGrid_ = nullptr;
     FlexGrid* previews_[3] = {};
-    // The row of the appointment shown (the code in CODIGO_) as it was read;
+    // The row of the appointment shown (the code in codeLabel_) as it was read;
     // none for a new appointment.
     LoadedRow loaded_;
 };

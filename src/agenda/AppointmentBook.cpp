@@ -1,5 +1,6 @@
 #include "agenda/AppointmentBook.h"
 
+#include "data/FieldColumns.h"
 #include "data/Database.h"
 
 namespace kv::agenda {
@@ -7,40 +8,59 @@ namespace kv::agenda {
 namespace {
 
 const QString kFile = QStringLiteral("AGENDA.Mdb");
+const QString kHolidays = QStringLiteral("AGE4.mdb");
 
-// The one map between an appointment's fields and the columns of AGENDA;
-// A1, the day, is the date column, the rest text.
-struct TextColumn {
-    const char* name;
-    QString Appointment::*field;
+using Col = ColumnOf<Appointment>;
+using HolidayCol = ColumnOf<Holiday>;
+
+// columns: the one map between an appointment's fields and the columns of
+// AGENDA (A1, the day, is the date column, the rest text), the holidays' of
+// AGE, and the statements that read and delete them.
+const Col kAppointmentColumns[] = {
+    dayColumn<&Appointment::day>("A1"),         textColumn<&Appointment::code>("CODIGO"),
+    textColumn<&Appointment::time>("A2"),       textColumn<&Appointment::group>("A3"),
+    textColumn<&Appointment::position>("A4"),   textColumn<&Appointment::event>("A5"),
+    textColumn<&Appointment::comments>("OB"),   textColumn<&Appointment::start>("X1"),
+    textColumn<&Appointment::end>("X2"),
 };
-const TextColumn kTextColumns[] = {{"CODIGO", &Appointment::code},   {"A2", &Appointment::time},
-                                   {"A3", &Appointment::group},      {"A4", &Appointment::position},
-                                   {"A5", &Appointment::event},      {"OB", &Appointment::comments},
-                                   {"X1", &Appointment::start},      {"X2", &Appointment::end}};
+const HolidayCol kHolidayColumns[] = {textColumn<&Holiday::dayMonth>("A1"), textColumn<&Holiday::name>("A2")};
+const QString kTable = QStringLiteral("AGENDA");
+const QString kCodeColumn = QStringLiteral("CODIGO");
 const QString kDayColumn = QStringLiteral("A1");
+const QString kWithCode = QStringLiteral("SELECT %1 FROM AGENDA WHERE CODIGO = ?");
+const QString kFirstWithCode = QStringLiteral("SELECT %1 FROM AGENDA WHERE CODIGO = ? ORDER BY rowid LIMIT 1");
+const QString kBetween = QStringLiteral("SELECT %1 FROM AGENDA WHERE A1 BETWEEN ? AND ? ORDER BY %2");
+const QString kByTime = QStringLiteral("A2");
+const QString kCountOn = QStringLiteral("SELECT count(*) FROM AGENDA WHERE A1 = ?");
+const QString kNewestFirst = QStringLiteral("SELECT %1 FROM AGENDA ORDER BY A1 DESC");
+const QString kCodes = QStringLiteral("SELECT CODIGO FROM AGENDA ORDER BY CAST(CODIGO AS INTEGER), CODIGO");
+const QString kDeleteCode = QStringLiteral("DELETE FROM AGENDA WHERE CODIGO = ?");
+const QString kHolidayTable = QStringLiteral("AGE");
+const QString kHolidayOn = QStringLiteral("SELECT A2 FROM AGE WHERE A1 = ?");
+const QString kAllHolidays = QStringLiteral("SELECT A1, A2 FROM AGE ORDER BY A1");
+const QString kDeleteHoliday = QStringLiteral("DELETE FROM AGE WHERE A1 = ? AND A2 = ?");
+// end columns
 
-QStringList columnNames()
-{
-    QStringList names{kDayColumn};
-    for (const TextColumn& c : kTextColumns) names << QString::fromLatin1(c.name);
-    return names;
-}
-const QString kColumns = columnNames().join(QStringLiteral(", "));
+const QStringList kColumnNames = columnNames<Appointment>(kAppointmentColumns);
+const QString kColumns = kColumnNames.join(QStringLiteral(", "));
 
 Appointment read(const Rows& r)
 {
     Appointment a;
-    a.day = r.date(kDayColumn);
-    for (const TextColumn& c : kTextColumns) a.*c.field = r.text(QString::fromLatin1(c.name));
+    for (const Col& c : kAppointmentColumns) c.read(a, r.text(QString::fromLatin1(c.name)));
     return a;
 }
 
 Fields fieldsOf(Appointment a, const QString& code)
 {
     a.code = code;
-    Fields fields{{kDayColumn, a.day.isValid() ? QVariant(a.day) : QVariant()}};
-    for (const TextColumn& c : kTextColumns) fields.append({QString::fromLatin1(c.name), a.*c.field});
+    Fields fields;
+    for (const Col& c : kAppointmentColumns) {
+        const QString column = QString::fromLatin1(c.name);
+        // No day is stored as none, not as an empty text.
+        if (column == kDayColumn) fields.append({column, a.day.isValid() ? QVariant(a.day) : QVariant()});
+        else fields.append({column, c.write(a)});
+    }
     return fields;
 }
 
@@ -56,13 +76,13 @@ QList<Appointment> readAll(const Connection& db, const QString& sql, const QVari
 
 QString AppointmentBook::nextCode() const
 {
-    return Connection::open(folder_, kFile).nextCode(QStringLiteral("AGENDA"), QStringLiteral("CODIGO"), kCodeWidth);
+    return Connection::open(folder_, kFile).nextCode(kTable, kCodeColumn, kCodeWidth);
 }
 
 std::optional<Appointment> AppointmentBook::find(const QString& code) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT %1 FROM AGENDA WHERE CODIGO = ?").arg(kColumns), {code});
+    Rows rows = db.query(kWithCode.arg(kColumns), {code});
     if (!rows.next()) return std::nullopt;
     return read(rows);
 }
@@ -71,9 +91,9 @@ std::optional<Loaded<Appointment>> AppointmentBook::load(const QString& code) co
 {
     const Connection db = Connection::open(folder_, kFile);
     // The first row of the code, as the save writes it.
-    Rows rows = db.query(QStringLiteral("SELECT %1 FROM AGENDA WHERE CODIGO = ? ORDER BY rowid LIMIT 1").arg(kColumns), {code});
+    Rows rows = db.query(kFirstWithCode.arg(kColumns), {code});
     if (!rows.next()) return std::nullopt;
-    Loaded<Appointment> loaded{read(rows), LoadedRow(QStringLiteral("AGENDA"), QStringLiteral("CODIGO"), code, columnNames())};
+    Loaded<Appointment> loaded{read(rows), LoadedRow(kTable, kCodeColumn, code, kColumnNames)};
     loaded.row.take(rows);
     return loaded;
 }
@@ -86,21 +106,20 @@ QList<Appointment> AppointmentBook::ofDay(const QDate& day) const
 QList<Appointment> AppointmentBook::between(const QDate& from, const QDate& to, Order order) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    const QString by = order == Order::ByTime ? QStringLiteral("A2") : QStringLiteral("A1");
-    return readAll(db, QStringLiteral("SELECT %1 FROM AGENDA WHERE A1 BETWEEN ? AND ? ORDER BY %2").arg(kColumns, by),
-                   {from, to});
+    const QString by = order == Order::ByTime ? kByTime : kDayColumn;
+    return readAll(db, kBetween.arg(kColumns, by), {from, to});
 }
 
 QList<Appointment> AppointmentBook::all() const
 {
     const Connection db = Connection::open(folder_, kFile);
-    return readAll(db, QStringLiteral("SELECT %1 FROM AGENDA ORDER BY A1 DESC").arg(kColumns));
+    return readAll(db, kNewestFirst.arg(kColumns));
 }
 
 QStringList AppointmentBook::codes() const
 {
     const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT CODIGO FROM AGENDA ORDER BY CAST(CODIGO AS INTEGER), CODIGO"));
+    Rows rows = db.query(kCodes);
     QStringList out;
     while (rows.next()) out << rows.text(0);
     return out;
@@ -109,13 +128,23 @@ QStringList AppointmentBook::codes() const
 std::optional<QString> AppointmentBook::step(Step step, const QString& code) const
 {
     // The registers' browsing rule, over the appointments.
-    const registers::RegisterSpec spec{kFile, QStringLiteral("AGENDA"), QStringLiteral("CODIGO"), kCodeWidth, {}, {}};
+    const registers::RegisterSpec spec{kFile, kTable, kCodeColumn, kCodeWidth, {}, {}};
     return registers::RegisterStore(folder_, spec).browse(step, code);
 }
 
 int AppointmentBook::count() const
 {
-    return Connection::open(folder_, kFile).scalar(QStringLiteral("SELECT count(*) FROM AGENDA")).toInt();
+    return Connection::open(folder_, kFile).scalar(QStringLiteral("SELECT count(*) FROM %1").arg(kTable)).toInt();
+}
+
+int AppointmentBook::countOn(const QDate& day) const
+{
+    return Connection::open(folder_, kFile).scalar(kCountOn, {day}).toInt();
+}
+
+std::span<const ColumnOf<Appointment>> appointmentColumns()
+{
+    return kAppointmentColumns;
 }
 
 SavedRecord AppointmentBook::save(const Appointment& a, const LoadedRow& loaded) const
@@ -125,7 +154,7 @@ SavedRecord AppointmentBook::save(const Appointment& a, const LoadedRow& loaded)
     SavedRecord saved{a.code, {}, false};
     saved.outcome = loaded.recheck(work.db());
     if (!saved.written()) return saved;
-    saved.added = work.db().save(QStringLiteral("AGENDA"), QStringLiteral("CODIGO"), a.code, fieldsOf(a, a.code));
+    saved.added = work.db().save(kTable, kCodeColumn, a.code, fieldsOf(a, a.code));
     work.commit();
     return saved;
 }
@@ -134,8 +163,8 @@ QString AppointmentBook::add(const Appointment& a) const
 {
     // The code is taken inside the write, so two writers never share one.
     UnitOfWork work(folder_, QStringList{kFile});
-    const QString code = work.db().nextCode(QStringLiteral("AGENDA"), QStringLiteral("CODIGO"), kCodeWidth);
-    work.db().insert(QStringLiteral("AGENDA"), fieldsOf(a, code));
+    const QString code = work.db().nextCode(kTable, kCodeColumn, kCodeWidth);
+    work.db().insert(kTable, fieldsOf(a, code));
     work.commit();
     return code;
 }
@@ -146,10 +175,10 @@ QStringList AppointmentBook::addAll(const QList<Appointment>& appointments) cons
     if (appointments.isEmpty()) return codes;
     UnitOfWork work(folder_, QStringList{kFile});
     // Inside the write nobody else adds a row: the codes after the highest are free.
-    qlonglong next = work.db().nextCode(QStringLiteral("AGENDA"), QStringLiteral("CODIGO"), kCodeWidth).toLongLong();
+    qlonglong next = work.db().nextCode(kTable, kCodeColumn, kCodeWidth).toLongLong();
     for (const Appointment& a : appointments) {
         const QString code = QStringLiteral("%1").arg(next++, kCodeWidth, 10, QLatin1Char('0'));
-        work.db().insert(QStringLiteral("AGENDA"), fieldsOf(a, code));
+        work.db().insert(kTable, fieldsOf(a, code));
         codes << code;
     }
     work.commit();
@@ -159,24 +188,18 @@ QStringList AppointmentBook::addAll(const QList<Appointment>& appointments) cons
 bool AppointmentBook::remove(const QString& code) const
 {
     if (code.isEmpty()) return false;
-    return Connection::open(folder_, kFile).exec(QStringLiteral("DELETE FROM AGENDA WHERE CODIGO = ?"), {code}) > 0;
+    return Connection::open(folder_, kFile).exec(kDeleteCode, {code}) > 0;
 }
 
 void AppointmentBook::removeAll() const
 {
-    Connection::open(folder_, kFile).exec(QStringLiteral("DELETE FROM AGENDA"));
+    Connection::open(folder_, kFile).exec(QStringLiteral("DELETE FROM %1").arg(kTable));
 }
-
-namespace {
-
-const QString kHolidays = QStringLiteral("AGE4.mdb");
-
-}  // namespace
 
 std::optional<QString> Holidays::on(const QString& dayMonth) const
 {
     const Connection db = Connection::open(folder_, kHolidays);
-    Rows rows = db.query(QStringLiteral("SELECT A2 FROM AGE WHERE A1 = ?"), {dayMonth});
+    Rows rows = db.query(kHolidayOn, {dayMonth});
     if (!rows.next()) return std::nullopt;
     return rows.text(0);
 }
@@ -184,17 +207,23 @@ std::optional<QString> Holidays::on(const QString& dayMonth) const
 QList<Holiday> Holidays::all() const
 {
     const Connection db = Connection::open(folder_, kHolidays);
-    Rows rows = db.query(QStringLiteral("SELECT A1, A2 FROM AGE ORDER BY A1"));
+    Rows rows = db.query(kAllHolidays);
     QList<Holiday> out;
-    while (rows.next()) out << Holiday{rows.text(0), rows.text(1)};
+    while (rows.next()) {
+        Holiday h;
+        for (const HolidayCol& c : kHolidayColumns) c.read(h, rows.text(QString::fromLatin1(c.name)));
+        out << h;
+    }
     return out;
 }
 
 bool Holidays::add(const Holiday& h) const
 {
     UnitOfWork work(folder_, QStringList{kHolidays});
-    if (work.db().query(QStringLiteral("SELECT A1 FROM AGE WHERE A1 = ?"), {h.dayMonth}).next()) return false;
-    work.db().insert(QStringLiteral("AGE"), {{QStringLiteral("A1"), h.dayMonth}, {QStringLiteral("A2"), h.name}});
+    if (work.db().query(kHolidayOn, {h.dayMonth}).next()) return false;
+    Fields fields;
+    for (const HolidayCol& c : kHolidayColumns) fields.append({QString::fromLatin1(c.name), c.write(h)});
+    work.db().insert(kHolidayTable, fields);
     work.commit();
     return true;
 }
@@ -202,7 +231,7 @@ bool Holidays::add(const Holiday& h) const
 bool Holidays::remove(const Holiday& h) const
 {
     return Connection::open(folder_, kHolidays)
-               .exec(QStringLiteral("DELETE FROM AGE WHERE A1 = ? AND A2 = ?"), {h.dayMonth, h.name})
+               .exec(kDeleteHoliday, {h.dayMonth, h.name})
         > 0;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/ColumnMap.h"
 #include "data/DataFolder.h"
 #include "data/LoadedRow.h"
 #include "data/SavedRecord.h"
@@ -24,7 +25,13 @@ struct Appointment {
     QString comments;  // several lines
     QString start;     // free text
     QString end;       // free text
+
+    bool operator==(const Appointment&) const = default;
 };
+
+// The one map between an appointment's fields and its columns (the day as
+// "dd/mm/yyyy", none for a text that is no day).
+std::span<const ColumnOf<Appointment>> appointmentColumns();
 
 // The appointment book. Every call opens the file and closes it before it
 // returns; a failure of the data files throws DbError.
@@ -57,6 +64,8 @@ public:
     using Step = registers::Browse;
     std::optional<QString> step(Step step, const QString& code) const;
     int count() const;
+    // How many appointments fall on the day.
+    int countOn(const QDate& day) const;
 
     // Changes the appointment stored under its code, or adds it; one without
     // a code takes the next one as it is written. An appointment the window

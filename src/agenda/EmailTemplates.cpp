@@ -1,6 +1,7 @@
 #include "agenda/EmailTemplates.h"
 
 #include "data/Database.h"
+#include "data/FieldColumns.h"
 
 namespace kv::agenda {
 
@@ -8,21 +9,41 @@ namespace {
 
 const QString kFile = QStringLiteral("EMAIL.Mdb");
 
+// A template as stored: its message filed under its subject.
+struct EmailTemplate {
+    QString subject;
+    QString message;
+};
+
+// columns: a template's fields and the columns of EMAIL, and the statements
+// that find, change and delete it by its subject.
+const QString kTable = QStringLiteral("EMAIL");
+const ColumnOf<EmailTemplate> kTemplateColumns[] = {textColumn<&EmailTemplate::subject>("A1"),
+                                                    textColumn<&EmailTemplate::message>("A2")};
+const QString kSubjects = QStringLiteral("SELECT A1 FROM EMAIL ORDER BY A1");
+const QString kMessageOf = QStringLiteral("SELECT A2 FROM EMAIL WHERE A1 = ?");
+const QString kFirstOf = QStringLiteral("SELECT A1, A2 FROM EMAIL WHERE A1 = ? ORDER BY rowid LIMIT 1");
+const QString kChange = QStringLiteral("UPDATE EMAIL SET A1 = ?, A2 = ? WHERE A1 = ?");
+const QString kDelete = QStringLiteral("DELETE FROM EMAIL WHERE A1 = ?");
+// end columns
+
+const QString kSubjectColumn = QString::fromLatin1(kTemplateColumns[0].name);
+const QStringList kColumns = columnNames<EmailTemplate>(kTemplateColumns);
+
 }  // namespace
 
 QStringList EmailTemplates::subjects() const
 {
     const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT A1 FROM EMAIL ORDER BY A1"));
     QStringList out;
-    while (rows.next()) out << rows.text(0);
+    for (Rows rows = db.query(kSubjects); rows.next();) out << rows.text(0);
     return out;
 }
 
 std::optional<QString> EmailTemplates::message(const QString& subject) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT A2 FROM EMAIL WHERE A1 = ?"), {subject});
+    Rows rows = db.query(kMessageOf, {subject});
     if (!rows.next()) return std::nullopt;
     return rows.text(0);
 }
@@ -30,18 +51,21 @@ std::optional<QString> EmailTemplates::message(const QString& subject) const
 bool EmailTemplates::add(const QString& subject, const QString& message) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    if (db.query(QStringLiteral("SELECT A1 FROM EMAIL WHERE A1 = ?"), {subject}).next()) return false;
-    db.insert(QStringLiteral("EMAIL"), {{QStringLiteral("A1"), subject}, {QStringLiteral("A2"), message}});
+    if (db.query(kMessageOf, {subject}).next()) return false;
+    Fields fields;
+    for (const auto& c : kTemplateColumns) fields.append({QString::fromLatin1(c.name), c.write({subject, message})});
+    db.insert(kTable, fields);
     return true;
 }
 
 std::optional<Loaded<QString>> EmailTemplates::load(const QString& subject) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT A1, A2 FROM EMAIL WHERE A1 = ? ORDER BY rowid LIMIT 1"), {subject});
+    Rows rows = db.query(kFirstOf, {subject});
     if (!rows.next()) return std::nullopt;
-    Loaded<QString> loaded{rows.text(QStringLiteral("A2")),
-                           LoadedRow(QStringLiteral("EMAIL"), QStringLiteral("A1"), subject, {QStringLiteral("A1"), QStringLiteral("A2")})};
+    EmailTemplate stored;
+    for (const auto& c : kTemplateColumns) c.read(stored, rows.text(QString::fromLatin1(c.name)));
+    Loaded<QString> loaded{stored.message, LoadedRow(kTable, kSubjectColumn, subject, kColumns)};
     loaded.row.take(rows);
     return loaded;
 }
@@ -52,7 +76,7 @@ SaveOutcome EmailTemplates::change(const QString& subject, const QString& messag
     UnitOfWork work(folder_, QStringList{kFile});
     const Connection& db = work.db();
     if (const SaveOutcome o = loaded.recheck(db); o != SaveOutcome::Saved) return o;
-    if (db.exec(QStringLiteral("UPDATE EMAIL SET A1 = ?, A2 = ? WHERE A1 = ?"), {subject, message, subject}) == 0)
+    if (db.exec(kChange, {subject, message, subject}) == 0)
         return SaveOutcome::DeletedElsewhere;
     work.commit();
     return SaveOutcome::Saved;
@@ -62,7 +86,7 @@ bool EmailTemplates::remove(const QString& subject) const
 {
     if (subject.isEmpty()) return false;
     const Connection db = Connection::open(folder_, kFile);
-    return db.exec(QStringLiteral("DELETE FROM EMAIL WHERE A1 = ?"), {subject}) > 0;
+    return db.exec(kDelete, {subject}) > 0;
 }
 
 }  // namespace kv::agenda

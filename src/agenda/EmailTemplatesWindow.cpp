@@ -39,80 +39,80 @@ EmailTemplatesWindow::EmailTemplatesWindow(Services& services, QWidget* parent)
     layout->addLayout(toolbar);
 
     layout->addWidget(new QLabel(QStringLiteral("Assunto:"), this));
-    A1_ = new QComboBox(this);
-    A1_->setObjectName(QStringLiteral("A1"));
-    A1_->setEditable(true);
-    layout->addWidget(A1_);
-    A2_ = new QPlainTextEdit(this);
-    A2_->setObjectName(QStringLiteral("A2"));
-    A2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    A2_->setTabChangesFocus(true);
-    layout->addWidget(A2_, 1);
+    subjectBox_ = new QComboBox(this);
+    subjectBox_->setObjectName(QStringLiteral("A1"));
+    subjectBox_->setEditable(true);
+    layout->addWidget(subjectBox_);
+    messageBox_ = new QPlainTextEdit(this);
+    messageBox_->setObjectName(QStringLiteral("A2"));
+    messageBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    messageBox_->setTabChangesFocus(true);
+    layout->addWidget(messageBox_, 1);
 
-    setTabOrder(A1_, A2_);
-    setTabOrder(A2_, buttons[0]);
+    setTabOrder(subjectBox_, messageBox_);
+    setTabOrder(messageBox_, buttons[0]);
     for (int i = 1; i < buttons.size(); ++i) setTabOrder(buttons[i - 1], buttons[i]);
 
     prepareWindow(this);
-    connect(A1_, &QComboBox::activated, this, [this](int index) {
-        A1_->setEditText(A1_->itemText(index));
+    connect(subjectBox_, &QComboBox::activated, this, [this](int index) {
+        subjectBox_->setEditText(subjectBox_->itemText(index));
         lookUp();
     });
-    onFocusLost(A1_, [this] { lookUp(); });
+    onFocusLost(subjectBox_, [this] { lookUp(); });
 
     fillSubjects();
-    A1_->setFocus();
+    subjectBox_->setFocus();
 }
 
 void EmailTemplatesWindow::fillSubjects()
 {
     QStringList subjects;
     runShowingDataErrors(*services_.prompt, [&] { subjects = templates_.subjects(); });
-    const QSignalBlocker quiet(A1_);
-    const QString typed = A1_->currentText();
-    A1_->clear();
-    A1_->addItems(subjects);
-    A1_->setCurrentIndex(-1);
-    A1_->setEditText(typed);
+    const QSignalBlocker quiet(subjectBox_);
+    const QString typed = subjectBox_->currentText();
+    subjectBox_->clear();
+    subjectBox_->addItems(subjects);
+    subjectBox_->setCurrentIndex(-1);
+    subjectBox_->setEditText(typed);
 }
 
 void EmailTemplatesWindow::setSubjectAndMessage(const QString& subject, const QString& message)
 {
-    A1_->setEditText(subject);
-    A2_->setPlainText(message);
+    subjectBox_->setEditText(subject);
+    messageBox_->setPlainText(message);
 }
 
 void EmailTemplatesWindow::clear()
 {
-    A1_->setCurrentIndex(-1);
-    A1_->setEditText(QString());
-    A2_->clear();
-    A1_->setFocus();
+    subjectBox_->setCurrentIndex(-1);
+    subjectBox_->setEditText(QString());
+    messageBox_->clear();
+    subjectBox_->setFocus();
 }
 
 void EmailTemplatesWindow::lookUp()
 {
     std::optional<Loaded<QString>> found;
-    runShowingDataErrors(*services_.prompt, [&] { found = templates_.load(A1_->currentText()); });
+    runShowingDataErrors(*services_.prompt, [&] { found = templates_.load(subjectBox_->currentText()); });
     loaded_ = found ? found->row : LoadedRow();
-    if (found) A2_->setPlainText(found->record);
+    if (found) messageBox_->setPlainText(found->record);
 }
 
 void EmailTemplatesWindow::save()
 {
-    const QString subject = A1_->currentText();
+    const QString subject = subjectBox_->currentText();
     if (subject.isEmpty()) {
-        A1_->setFocus();
+        subjectBox_->setFocus();
         return;
     }
     bool added = false;
-    if (!runShowingDataErrors(*services_.prompt, [&] { added = templates_.add(subject, A2_->toPlainText()); })
+    if (!runShowingDataErrors(*services_.prompt, [&] { added = templates_.add(subject, messageBox_->toPlainText()); })
         || !added)
         return;
     services_.prompt->message(QStringLiteral("Inclusão realizada com sucesso."));
     {
-        const QSignalBlocker quiet(A1_);
-        A1_->addItem(subject);
+        const QSignalBlocker quiet(subjectBox_);
+        subjectBox_->addItem(subject);
     }
     clear();
 }
@@ -124,13 +124,13 @@ void EmailTemplatesWindow::startNew()
 
 void EmailTemplatesWindow::change()
 {
-    const QString subject = A1_->currentText();
+    const QString subject = subjectBox_->currentText();
     // A message typed for a subject whose stored one was never brought up
     // overwrites nothing the person read: it is written as typed.
     const bool read = loaded_.isLoaded() && loaded_.key().toString().compare(subject, Qt::CaseInsensitive) == 0;
     SaveOutcome outcome = SaveOutcome::Saved;
     if (!runShowingDataErrors(*services_.prompt, [&] {
-            outcome = templates_.change(subject, A2_->toPlainText(), read ? loaded_ : LoadedRow());
+            outcome = templates_.change(subject, messageBox_->toPlainText(), read ? loaded_ : LoadedRow());
         }))
         return;
     // A subject no template has: nothing to change.
@@ -145,12 +145,12 @@ void EmailTemplatesWindow::change()
 
 void EmailTemplatesWindow::remove()
 {
-    if (A1_->currentText().isEmpty()) {
-        A1_->setFocus();
+    if (subjectBox_->currentText().isEmpty()) {
+        subjectBox_->setFocus();
         return;
     }
     bool removed = false;
-    if (!runShowingDataErrors(*services_.prompt, [&] { removed = templates_.remove(A1_->currentText()); }) || !removed)
+    if (!runShowingDataErrors(*services_.prompt, [&] { removed = templates_.remove(subjectBox_->currentText()); }) || !removed)
         return;
     services_.prompt->message(QStringLiteral("Excusão realizada com sucesso."));
     clear();

@@ -36,8 +36,8 @@ private:
     // The template of the subject last brought up, as read; none when the
     // subject had none.
     LoadedRow loaded_;
-    QComboBox* A1_ = nullptr;
-    QPlainTextEdit* A2_ = nullptr;
+    QComboBox* subjectBox_ = nullptr;
+    QPlainTextEdit* messageBox_ = nullptr;
 };
 
 }  // namespace kv::agenda

@@ -27,12 +27,12 @@ HolidaysWindow::HolidaysWindow(Services& services, QWidget* parent)
     shell::greyFixedWindow(this, kCaption, 5400, 6000);
 
     auto* grid = new QGridLayout(this);
-    a1_ = new MaskEdBox(QStringLiteral("##/##"), this);
-    a1_->setObjectName(QStringLiteral("a1"));
-    a1_->setPromptChar(QLatin1Char(' '));
-    a1_->setFixedWidth(tw(900));
-    text1_ = new QLineEdit(this);
-    text1_->setObjectName(QStringLiteral("Text1"));
+    dayMonthBox_ = new MaskEdBox(QStringLiteral("##/##"), this);
+    dayMonthBox_->setObjectName(QStringLiteral("a1"));
+    dayMonthBox_->setPromptChar(QLatin1Char(' '));
+    dayMonthBox_->setFixedWidth(tw(900));
+    nameBox_ = new QLineEdit(this);
+    nameBox_->setObjectName(QStringLiteral("Text1"));
     auto* save = new QPushButton(QStringLiteral("Grava"), this);
     save->setObjectName(QStringLiteral("Command1"));
     save->setAutoDefault(false);
@@ -45,8 +45,8 @@ HolidaysWindow::HolidaysWindow(Services& services, QWidget* parent)
 
     grid->addWidget(new QLabel(QStringLiteral("DATA:"), this), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("FERIADO:"), this), 0, 1);
-    grid->addWidget(a1_, 1, 0);
-    grid->addWidget(text1_, 1, 1);
+    grid->addWidget(dayMonthBox_, 1, 0);
+    grid->addWidget(nameBox_, 1, 1);
     grid->addWidget(save, 1, 2);
     grid->addWidget(grid_, 2, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Para apagar de um duplo clique."), this), 3, 0, 1, 3);
@@ -55,12 +55,12 @@ HolidaysWindow::HolidaysWindow(Services& services, QWidget* parent)
     grid->setColumnStretch(1, 1);
 
     // The two boxes keep their colours; Enter moves on and entering the day selects it.
-    a1_->setProperty("kvPlainField", true);
-    text1_->setProperty("kvPlainField", true);
+    dayMonthBox_->setProperty("kvPlainField", true);
+    nameBox_->setProperty("kvPlainField", true);
     prepareWindow(this);
-    enterActsAsTab(a1_);
-    enterActsAsTab(text1_);
-    onFocusGained(a1_, [this] { a1_->selectAll(); });
+    enterActsAsTab(dayMonthBox_);
+    enterActsAsTab(nameBox_);
+    onFocusGained(dayMonthBox_, [this] { dayMonthBox_->selectAll(); });
 
     connect(save, &QPushButton::clicked, this, &HolidaysWindow::save);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
@@ -70,7 +70,7 @@ HolidaysWindow::HolidaysWindow(Services& services, QWidget* parent)
     runShowingDataErrors(*services_.prompt, [this] {
         for (const Holiday& h : holidays_.all()) addLine(h);
     });
-    a1_->setFocus();
+    dayMonthBox_->setFocus();
 }
 
 void HolidaysWindow::addLine(const Holiday& h)
@@ -81,15 +81,15 @@ void HolidaysWindow::addLine(const Holiday& h)
 
 void HolidaysWindow::save()
 {
-    if (text1_->text().isEmpty()) return;
-    const Holiday h{a1_->value(), text1_->text()};
+    if (nameBox_->text().isEmpty()) return;
+    const Holiday h{dayMonthBox_->value(), nameBox_->text()};
     bool stored = false;
     if (!runShowingDataErrors(*services_.prompt, [&] { stored = holidays_.add(h); })) return;
     // A day that has its holiday already keeps it; the list shows only what is stored.
     if (stored) addLine(h);
-    a1_->setValue(QString());
-    text1_->clear();
-    a1_->setFocus();
+    dayMonthBox_->setValue(QString());
+    nameBox_->clear();
+    dayMonthBox_->setFocus();
 }
 
 void HolidaysWindow::removeRow(int row)

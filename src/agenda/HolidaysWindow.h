@@ -31,8 +31,8 @@ private:
 
     Services& services_;
     Holidays holidays_;
-    MaskEdBox* a1_ = nullptr;
-    QLineEdit* text1_ = nullptr;
+    MaskEdBox* dayMonthBox_ = nullptr;
+    QLineEdit* nameBox_ = nullptr;
     FlexGrid* grid_ = nullptr;
     QList<Holiday> lines_;  // the holiday of each line of the list
 };

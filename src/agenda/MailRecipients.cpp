@@ -6,6 +6,14 @@
 
 namespace kv::agenda {
 
+namespace {
+
+// columns: the visitors' e-mail address and name, in the order of their code.
+const QString kVisitorAddresses = QStringLiteral("SELECT p17, p2 FROM PRO ORDER BY p1");
+// end columns
+
+}  // namespace
+
 QList<Recipient> memberRecipients(const DataFolder& folder, MemberList which, const QDate& today, const QString& businessKind)
 {
     QList<Recipient> out;
@@ -26,7 +34,7 @@ QList<Recipient> memberRecipients(const DataFolder& folder, MemberList which, co
 QList<Recipient> visitorRecipients(const DataFolder& folder)
 {
     const Connection db = Connection::open(folder, QStringLiteral("VISI.Mdb"));
-    Rows rows = db.query(QStringLiteral("SELECT p17, p2 FROM PRO ORDER BY p1"));
+    Rows rows = db.query(kVisitorAddresses);
     QList<Recipient> out;
     while (rows.next()) out << Recipient{rows.text(0), rows.text(1), QString(), QString()};
     return out;

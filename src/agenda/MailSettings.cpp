@@ -1,5 +1,6 @@
 #include "agenda/MailSettings.h"
 
+#include "data/FieldColumns.h"
 #include "data/Database.h"
 
 namespace kv::agenda {
@@ -8,10 +9,24 @@ namespace {
 
 const QString kFile = QStringLiteral("ema1.MDB");
 const QString kMissingRow = QStringLiteral("O arquivo ema1.MDB não tem a linha das configurações de e-mail.");
-const QStringList kColumns{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"),
-                           QStringLiteral("A4"), QStringLiteral("A5"), QStringLiteral("A6")};
+
+using Col = ColumnOf<MailSettings>;
+
+const Col kMailSettingsColumns[] = {
+    textColumn<&MailSettings::sender>("A1"),   textColumn<&MailSettings::server>("A2"),
+    textColumn<&MailSettings::user>("A3"),     textColumn<&MailSettings::password>("A4"),
+    textColumn<&MailSettings::stopEvery>("A5"), textColumn<&MailSettings::businessKind>("A6"),
+};
+const QString kTable = QStringLiteral("ema1");
+const QStringList kColumns = columnNames<MailSettings>(kMailSettingsColumns);
 // The one row; were there more, the first.
-const QString kRow = QStringLiteral("SELECT rowid AS kv_row, A1, A2, A3, A4, A5, A6 FROM ema1 ORDER BY rowid LIMIT 1");
+const QString kRow =
+    QStringLiteral("SELECT rowid AS kv_row, %2 FROM %1 ORDER BY rowid LIMIT 1").arg(kTable, kColumns.join(QStringLiteral(", ")));
+
+LoadedRow rowOf(const QVariant& rowId)
+{
+    return LoadedRow(kTable, QStringLiteral("rowid"), rowId, kColumns);
+}
 
 }  // namespace
 
@@ -20,10 +35,8 @@ Loaded<MailSettings> loadMailSettingsToEdit(const DataFolder& folder)
     const Connection db = Connection::open(folder, kFile);
     Rows rows = db.query(kRow);
     if (!rows.next()) throw DbError(kMissingRow);
-    Loaded<MailSettings> loaded{{rows.text(QStringLiteral("A1")), rows.text(QStringLiteral("A2")), rows.text(QStringLiteral("A3")),
-                                 rows.text(QStringLiteral("A4")), rows.text(QStringLiteral("A5")), rows.text(QStringLiteral("A6"))},
-                                LoadedRow(QStringLiteral("ema1"), QStringLiteral("rowid"), rows.value(QStringLiteral("kv_row")),
-                                          kColumns)};
+    Loaded<MailSettings> loaded{{}, rowOf(rows.value(QStringLiteral("kv_row")))};
+    for (const Col& c : kMailSettingsColumns) c.read(loaded.record, rows.text(QString::fromLatin1(c.name)));
     loaded.row.take(rows);
     return loaded;
 }
@@ -40,9 +53,14 @@ SaveOutcome saveMailSettings(const DataFolder& folder, const MailSettings& s, Lo
     const QVariant row = db.scalar(kRow);
     if (!row.isValid()) throw DbError(kMissingRow);
     if (const SaveOutcome o = loaded.recheck(db); o != SaveOutcome::Saved) return o;
-    db.exec(QStringLiteral("UPDATE ema1 SET A1 = ?, A2 = ?, A3 = ?, A4 = ?, A5 = ?, A6 = ? WHERE rowid = ?"),
-            {s.sender, s.server, s.user, s.password, s.stopEvery, s.businessKind, row});
-    LoadedRow written(QStringLiteral("ema1"), QStringLiteral("rowid"), row, kColumns);
+    QStringList sets;
+    QVariantList values;
+    for (const Col& c : kMailSettingsColumns) {
+        sets << QString::fromLatin1(c.name) + QStringLiteral(" = ?");
+        values << c.write(s);
+    }
+    db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(kTable, sets.join(QStringLiteral(", "))), values << row);
+    LoadedRow written = rowOf(row);
     Rows rows = db.query(kRow);
     if (rows.next()) written.take(rows);
     work.commit();

@@ -1,5 +1,7 @@
 #include "agenda/Notices.h"
 
+#include "agenda/AppointmentBook.h"
+#include "agenda/Reminders.h"
 #include "data/Database.h"
 #include "members/MemberReads.h"
 
@@ -9,12 +11,25 @@ namespace kv::agenda {
 
 namespace {
 
+// columns: the files of the other desks whose rows of a day the notices
+// count, each by its day column, and the products' minimum and stock.
+struct DayRows {
+    const char* file;
+    const char* table;
+    const char* dayColumn;
+};
+const DayRows kBillsDue{"Pagar.mdb", "CADA", "C2"};
+const DayRows kFeesDue{"CAIXA1.Mdb", "CADA", "A1"};
+const DayRows kNewVisitors{"VISI.Mdb", "PRO", "data"};
+const QString kStockLevels = QStringLiteral("SELECT A6, A9 FROM Cliente ORDER BY A1");
+// end columns
+
 // The rows of a file whose day column falls from one day to another.
-int countBetween(const DataFolder& folder, const QString& file, const QString& table, const QString& column,
-                 const QDate& from, const QDate& to)
+int countBetween(const DataFolder& folder, const DayRows& rows, const QDate& from, const QDate& to)
 {
-    const Connection db = Connection::open(folder, file);
-    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 BETWEEN ? AND ?").arg(sqlName(table), sqlName(column)),
+    const Connection db = Connection::open(folder, QString::fromLatin1(rows.file));
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 BETWEEN ? AND ?")
+                         .arg(sqlName(QString::fromLatin1(rows.table)), sqlName(QString::fromLatin1(rows.dayColumn))),
                      {from, to})
         .toInt();
 }
@@ -27,7 +42,7 @@ int birthdays(const DataFolder& folder, const QDate& today)
 int productsToBuy(const DataFolder& folder)
 {
     const Connection db = Connection::open(folder, QStringLiteral("PRODU.MDB"));
-    Rows rows = db.query(QStringLiteral("SELECT A6, A9 FROM Cliente ORDER BY A1"));
+    Rows rows = db.query(kStockLevels);
     int n = 0;
     while (rows.next()) {
         const auto minimum = stockQuantity(rows.text(0));
@@ -61,17 +76,16 @@ QList<Notice> noticesOfTheDay(const DataFolder& folder, const QDate& today)
     QList<Notice> out;
     out << Notice{QStringLiteral("Aniversariante(s) do dia"), birthdays(folder, today)};
     out << Notice{QStringLiteral("Agendamento(s)"),
-                  countBetween(folder, QStringLiteral("AGENDA.Mdb"), QStringLiteral("AGENDA"), QStringLiteral("A1"), today, today)};
+                  AppointmentBook(folder).countOn(today)};
     out << Notice{QStringLiteral("Conta(s) a pagar"),
-                  countBetween(folder, QStringLiteral("Pagar.mdb"), QStringLiteral("CADA"), QStringLiteral("C2"), today, today)};
+                  countBetween(folder, kBillsDue, today, today)};
     out << Notice{QStringLiteral("Conta(s) a receber"),
-                  countBetween(folder, QStringLiteral("CAIXA1.Mdb"), QStringLiteral("CADA"), QStringLiteral("A1"), today, today)};
+                  countBetween(folder, kFeesDue, today, today)};
     out << Notice{QStringLiteral("Produto(s) comprar"), productsToBuy(folder)};
     out << Notice{QStringLiteral("Lembrete(s)"),
-                  countBetween(folder, QStringLiteral("lembra.mdb"), QStringLiteral("lembra"), QStringLiteral("A4"), today, today)};
+                  Reminders(folder).countOn(today)};
     out << Notice{QStringLiteral("Novos visitantes (2 dias)"),
-                  countBetween(folder, QStringLiteral("VISI.Mdb"), QStringLiteral("PRO"), QStringLiteral("data"),
-                               today.addDays(-2), today)};
+                  countBetween(folder, kNewVisitors, today.addDays(-2), today)};
     return out;
 }
 

@@ -27,10 +27,10 @@ NoticesWindow::NoticesWindow(Services& services, QWidget* parent) : QWidget(pare
     shell::greyFixedWindow(this, QStringLiteral("Avisos do dia"), 5200, 4300, true);
 
     // The tally lies in the list's area, behind it, first in tab order.
-    Text1_ = new QLineEdit(this);
-    Text1_->setObjectName(QStringLiteral("Text1"));
-    Text1_->setGeometry(tw(240), tw(240), tw(600), tw(300));
-    Text1_->setProperty("kvPlainField", true);
+    tallyBox_ = new QLineEdit(this);
+    tallyBox_->setObjectName(QStringLiteral("Text1"));
+    tallyBox_->setGeometry(tw(240), tw(240), tw(600), tw(300));
+    tallyBox_->setProperty("kvPlainField", true);
     grid_ = new FlexGrid(this);
     grid_->setObjectName(QStringLiteral("Grid1"));
     grid_->setGeometry(tw(120), tw(120), tw(4800), tw(2700));
@@ -49,22 +49,22 @@ NoticesWindow::NoticesWindow(Services& services, QWidget* parent) : QWidget(pare
     setFixedHeight(close->geometry().bottom() + 1 + tw(240));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    setTabOrder(Text1_, grid_);
+    setTabOrder(tallyBox_, grid_);
     setTabOrder(grid_, close);
 
     prepareWindow(this);
     // The hourglass of the opener goes once the window is up.
-    onFocusGained(Text1_, [] { setNormalPointer(); });
+    onFocusGained(tallyBox_, [] { setNormalPointer(); });
 
     grid_->clearRows();
     runShowingDataErrors(*services_.prompt, [this] {
         for (const Notice& n : noticesOfTheDay(services_.data, services_.today())) {
-            Text1_->setText(QString::number(n.count));
-            grid_->addItem(n.label + QLatin1Char('\t') + Text1_->text());
+            tallyBox_->setText(QString::number(n.count));
+            grid_->addItem(n.label + QLatin1Char('\t') + tallyBox_->text());
         }
     });
     stripeRows(grid_);
-    Text1_->setFocus();
+    tallyBox_->setFocus();
 }
 
 }  // namespace kv::agenda

@@ -23,7 +23,7 @@ public:
 private:
     Services& services_;
     FlexGrid* grid_ = nullptr;
-    QLineEdit* Text1_ = nullptr;
+    QLineEdit* tallyBox_ = nullptr;
 };
 
 }  // namespace kv::agenda

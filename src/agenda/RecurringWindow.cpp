@@ -38,18 +38,18 @@ RecurringWindow::RecurringWindow(Services& services, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    a1_ = dateBox(this, QStringLiteral("a1"));
-    a1_->setFixedWidth(tw(1400));
+    firstDayBox_ = dateBox(this, QStringLiteral("a1"));
+    firstDayBox_->setFixedWidth(tw(1400));
     // The base day keeps its colour.
-    a1_->setProperty("kvPlainField", true);
-    CC_ = new QLineEdit(this);
-    CC_->setObjectName(QStringLiteral("CC"));
-    CC_->setEnabled(false);
-    CC_->setFixedWidth(tw(1000));
+    firstDayBox_->setProperty("kvPlainField", true);
+    examinedBox_ = new QLineEdit(this);
+    examinedBox_->setObjectName(QStringLiteral("CC"));
+    examinedBox_->setEnabled(false);
+    examinedBox_->setFixedWidth(tw(1000));
     top->addWidget(new QLabel(QStringLiteral("DATA BASE:"), this));
-    top->addWidget(a1_);
+    top->addWidget(firstDayBox_);
     top->addStretch(1);
-    top->addWidget(CC_);
+    top->addWidget(examinedBox_);
     layout->addLayout(top);
 
     const auto option = [&](const char* heading, const char* prefix, const char* firstCaption, const QStringList& firstEntries,
@@ -100,9 +100,9 @@ RecurringWindow::RecurringWindow(Services& services, QWidget* parent)
     };
     QStringList days;
     for (int d = 1; d <= 31; ++d) days << QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
-    option("1º OPÇÃO - AGENDAMENTO POR DIA DA SEMANA", "C", "POR DIA DA SEMANA:", weekdayNames(), C_, &C2_,
+    option("1º OPÇÃO - AGENDAMENTO POR DIA DA SEMANA", "C", "POR DIA DA SEMANA:", weekdayNames(), weekdayBoxes_, &weekdayCountBox_,
            &RecurringWindow::runByWeekday);
-    option("2º OPÇÃO - AGENDAMENTO POR DIA DO MÊS", "D", "POR DIA DO MÊS:", days, D_, &D2_, &RecurringWindow::runByDayOfMonth);
+    option("2º OPÇÃO - AGENDAMENTO POR DIA DO MÊS", "D", "POR DIA DO MÊS:", days, monthDayBoxes_, &monthDayCountBox_, &RecurringWindow::runByDayOfMonth);
     layout->addStretch(1);
     auto* back = new QPushButton(QStringLiteral("&Volta"), this);
     back->setObjectName(QStringLiteral("Command3"));
@@ -111,17 +111,17 @@ RecurringWindow::RecurringWindow(Services& services, QWidget* parent)
     layout->addWidget(back);
 
     prepareWindow(this);
-    onFocusLost(a1_, [this] { dateCheck(); });
+    onFocusLost(firstDayBox_, [this] { dateCheck(); });
 
-    a1_->setValue(dates::show(services_.today()));
-    C_[0]->setEditText(QStringLiteral("Segunda"));
-    D_[0]->setEditText(QStringLiteral("01"));
-    a1_->setFocus();
+    firstDayBox_->setValue(dates::show(services_.today()));
+    weekdayBoxes_[0]->setEditText(QStringLiteral("Segunda"));
+    monthDayBoxes_[0]->setEditText(QStringLiteral("01"));
+    firstDayBox_->setFocus();
 }
 
 void RecurringWindow::dateCheck()
 {
-    a1_->setTodayIfNoDate(services_.today());
+    firstDayBox_->setTodayIfNoDate(services_.today());
 }
 
 void RecurringWindow::runByWeekday()
@@ -129,46 +129,46 @@ void RecurringWindow::runByWeekday()
     const char* messages[] = {"Dia da semana não pode ficar em branco.", "Hora não pode ficar em branco.",
                               "Grupo não pode ficar em branco.", "Evento não pode ficar em branco."};
     for (int i = 0; i < 4; ++i) {
-        if (!C_[i]->currentText().isEmpty()) continue;
+        if (!weekdayBoxes_[i]->currentText().isEmpty()) continue;
         services_.prompt->message(QString::fromUtf8(messages[i]));
-        C_[i]->setFocus();
+        weekdayBoxes_[i]->setFocus();
         return;
     }
     Series s;
-    s.weekday = C_[0]->currentText();
-    s.count = seriesCount(C2_->text());
-    s.time = C_[1]->currentText();
-    s.group = C_[2]->currentText();
-    s.event = C_[3]->currentText();
+    s.weekday = weekdayBoxes_[0]->currentText();
+    s.count = seriesCount(weekdayCountBox_->text());
+    s.time = weekdayBoxes_[1]->currentText();
+    s.group = weekdayBoxes_[2]->currentText();
+    s.event = weekdayBoxes_[3]->currentText();
     if (const QString refused = seriesRefusal(s); !refused.isEmpty()) {
         services_.prompt->message(refused);
-        (refused.startsWith(QStringLiteral("Dia")) ? static_cast<QWidget*>(C_[0]) : C2_)->setFocus();
+        (refused.startsWith(QStringLiteral("Dia")) ? static_cast<QWidget*>(weekdayBoxes_[0]) : weekdayCountBox_)->setFocus();
         return;
     }
-    run(s, C2_);
+    run(s, weekdayCountBox_);
 }
 
 void RecurringWindow::runByDayOfMonth()
 {
-    for (QComboBox* box : D_) {
+    for (QComboBox* box : monthDayBoxes_) {
         if (!box->currentText().isEmpty()) continue;
         box->setFocus();
         return;
     }
     Series s;
     bool number = false;
-    s.dayOfMonth = D_[0]->currentText().trimmed().toInt(&number);
+    s.dayOfMonth = monthDayBoxes_[0]->currentText().trimmed().toInt(&number);
     if (!number) s.dayOfMonth = 0;
-    s.count = seriesCount(D2_->text());
-    s.time = D_[1]->currentText();
-    s.group = D_[2]->currentText();
-    s.event = D_[3]->currentText();
+    s.count = seriesCount(monthDayCountBox_->text());
+    s.time = monthDayBoxes_[1]->currentText();
+    s.group = monthDayBoxes_[2]->currentText();
+    s.event = monthDayBoxes_[3]->currentText();
     if (const QString refused = seriesRefusal(s); !refused.isEmpty()) {
         services_.prompt->message(refused);
-        (refused.startsWith(QStringLiteral("Dia")) ? static_cast<QWidget*>(D_[0]) : D2_)->setFocus();
+        (refused.startsWith(QStringLiteral("Dia")) ? static_cast<QWidget*>(monthDayBoxes_[0]) : monthDayCountBox_)->setFocus();
         return;
     }
-    run(s, D2_);
+    run(s, monthDayCountBox_);
 }
 
 void RecurringWindow::run(const Series& series, QLineEdit* countBox)
@@ -184,15 +184,15 @@ void RecurringWindow::run(const Series& series, QLineEdit* countBox)
     bool made = false;
     {
         BusyWork busy(this);
-        CC_->setText(QStringLiteral("0"));
+        examinedBox_->setText(QStringLiteral("0"));
         made = runShowingDataErrors(*services_.prompt, QStringLiteral("Nenhum agendamento foi feito."), [&] {
-            done = makeSeries(book_, series, a1_->dateOrToday(services_.today()), [this](int examined, const QDate&) {
-                CC_->setText(QString::number(examined));
-                CC_->repaint();
+            done = makeSeries(book_, series, firstDayBox_->dateOrToday(services_.today()), [this](int examined, const QDate&) {
+                examinedBox_->setText(QString::number(examined));
+                examinedBox_->repaint();
             });
             // Only a series written moves the base day on: after a failure the
             // same run can be tried again.
-            a1_->setValue(dates::show(done.next));
+            firstDayBox_->setValue(dates::show(done.next));
         });
     }
     if (!made) return;

@@ -29,12 +29,12 @@ private:
 
     Services& services_;
     AppointmentBook book_;
-    MaskEdBox* a1_ = nullptr;
-    QLineEdit* CC_ = nullptr;
-    QComboBox* C_[4] = {};   // C1, C3, C4, C5
-    QLineEdit* C2_ = nullptr;
-    QComboBox* D_[4] = {};   // D1, D3, D4, D5
-    QLineEdit* D2_ = nullptr;
+    MaskEdBox* firstDayBox_ = nullptr;
+    QLineEdit* examinedBox_ = nullptr;
+    QComboBox* weekdayBoxes_[4] = {};   // C1, C3, C4, C5
+    QLineEdit* weekdayCountBox_ = nullptr;
+    QComboBox* monthDayBoxes_[4] = {};   // D1, D3, D4, D5
+    QLineEdit* monthDayCountBox_ = nullptr;
 };
 
 }  // namespace kv::agenda

@@ -1,5 +1,6 @@
 #include "agenda/Reminders.h"
 
+#include "data/FieldColumns.h"
 #include "data/Database.h"
 
 namespace kv::agenda {
@@ -8,24 +9,50 @@ namespace {
 
 const QString kFile = QStringLiteral("lembra.mdb");
 
-const QStringList kWritten{QStringLiteral("A4"), QStringLiteral("A13")};
+using Col = ColumnOf<Reminder>;
+
+// columns: a reminder's fields and the columns of lembra, and the statements
+// that read, change and delete them.
+const Col kReminderColumns[] = {
+    {"CD", [](const Reminder& r) { return QString::number(r.number); },
+     [](Reminder& r, const QString& t) { r.number = t.toLongLong(); }},
+    dayColumn<&Reminder::day>("A4"),
+    textColumn<&Reminder::text>("A13"),
+};
+const QString kTable = QStringLiteral("lembra");
+const QString kNumber = QStringLiteral("CD");
+const QString kDay = QStringLiteral("A4");
+const QString kText = QStringLiteral("A13");
+const QString kSelect = QStringLiteral("SELECT CD, A4, A13 FROM lembra %1 ORDER BY A4, CD");
+const QString kOnDay = QStringLiteral("WHERE A4 = ?");
+const QString kChange = QStringLiteral("UPDATE lembra SET A4 = ?, A13 = ? WHERE CD = ?");
+const QString kWithNumber = QStringLiteral("SELECT CD, A4, A13 FROM lembra WHERE CD = ?");
+const QString kCountOn = QStringLiteral("SELECT count(*) FROM lembra WHERE A4 = ?");
+const QString kDelete = QStringLiteral("DELETE FROM lembra WHERE CD = ?");
+// end columns
+
+const QStringList kWritten{kDay, kText};
 
 LoadedRow rowOf(const Rows& rows)
 {
-    LoadedRow row(QStringLiteral("lembra"), QStringLiteral("CD"), rows.value(QStringLiteral("CD")), kWritten);
+    LoadedRow row(kTable, kNumber, rows.value(kNumber), kWritten);
     row.take(rows);
     return row;
+}
+
+Reminder reminderOf(const Rows& rows)
+{
+    Reminder r;
+    for (const Col& c : kReminderColumns) c.read(r, rows.text(QString::fromLatin1(c.name)));
+    return r;
 }
 
 QList<Loaded<Reminder>> readAll(const DataFolder& folder, const QString& where, const QVariantList& params)
 {
     const Connection db = Connection::open(folder, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT CD, A4, A13 FROM lembra %1 ORDER BY A4, CD").arg(where), params);
+    Rows rows = db.query(kSelect.arg(where), params);
     QList<Loaded<Reminder>> out;
-    while (rows.next())
-        out << Loaded<Reminder>{
-            Reminder{rows.integer(QStringLiteral("CD")), rows.date(QStringLiteral("A4")), rows.text(QStringLiteral("A13"))},
-            rowOf(rows)};
+    while (rows.next()) out << Loaded<Reminder>{reminderOf(rows), rowOf(rows)};
     return out;
 }
 
@@ -38,13 +65,23 @@ QList<Loaded<Reminder>> Reminders::all() const
 
 QList<Loaded<Reminder>> Reminders::ofDay(const QDate& day) const
 {
-    return readAll(folder_, QStringLiteral("WHERE A4 = ?"), {day});
+    return readAll(folder_, kOnDay, {day});
+}
+
+int Reminders::countOn(const QDate& day) const
+{
+    return Connection::open(folder_, kFile).scalar(kCountOn, {day}).toInt();
+}
+
+std::span<const ColumnOf<Reminder>> reminderColumns()
+{
+    return kReminderColumns;
 }
 
 qint64 Reminders::add(const QDate& day, const QString& text) const
 {
     return Connection::open(folder_, kFile)
-        .insert(QStringLiteral("lembra"), {{QStringLiteral("A4"), day}, {QStringLiteral("A13"), text}});
+        .insert(kTable, {{kDay, day}, {kText, text}});
 }
 
 SaveOutcome Reminders::change(LoadedRow& loaded, const QDate& day, const QString& text) const
@@ -52,9 +89,9 @@ SaveOutcome Reminders::change(LoadedRow& loaded, const QDate& day, const QString
     UnitOfWork work(folder_, QStringList{kFile});
     const Connection& db = work.db();
     if (const SaveOutcome o = loaded.recheck(db); o != SaveOutcome::Saved) return o;
-    if (db.exec(QStringLiteral("UPDATE lembra SET A4 = ?, A13 = ? WHERE CD = ?"), {day, text, loaded.key()}) == 0)
+    if (db.exec(kChange, {day, text, loaded.key()}) == 0)
         return SaveOutcome::DeletedElsewhere;
-    Rows rows = db.query(QStringLiteral("SELECT CD, A4, A13 FROM lembra WHERE CD = ?"), {loaded.key()});
+    Rows rows = db.query(kWithNumber, {loaded.key()});
     rows.next();
     LoadedRow written = rowOf(rows);
     work.commit();
@@ -64,7 +101,7 @@ SaveOutcome Reminders::change(LoadedRow& loaded, const QDate& day, const QString
 
 bool Reminders::remove(qint64 cd) const
 {
-    return Connection::open(folder_, kFile).exec(QStringLiteral("DELETE FROM lembra WHERE CD = ?"), {cd}) > 0;
+    return Connection::open(folder_, kFile).exec(kDelete, {cd}) > 0;
 }
 
 }  // namespace kv::agenda

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/ColumnMap.h"
 #include "data/DataFolder.h"
 #include "data/LoadedRow.h"
 
@@ -14,7 +15,12 @@ struct Reminder {
     qint64 number = 0;  // given by the file
     QDate day;
     QString text;       // several lines
+
+    bool operator==(const Reminder&) const = default;
 };
+
+// The one map between a reminder's fields and its columns.
+std::span<const ColumnOf<Reminder>> reminderColumns();
 
 // The reminders. Every call opens the file and closes it before it returns;
 // a failure of the data files throws DbError.
@@ -25,6 +31,8 @@ public:
     // Every reminder, the earliest day first, each with the row it was read from.
     QList<Loaded<Reminder>> all() const;
     QList<Loaded<Reminder>> ofDay(const QDate& day) const;
+    // How many reminders fall on the day.
+    int countOn(const QDate& day) const;
     // Adds a reminder; answers its number.
     qint64 add(const QDate& day, const QString& text) const;
     // Rewrites the day and the text of the reminder listed as loaded, over

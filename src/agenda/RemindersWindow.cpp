@@ -46,8 +46,8 @@ RemindersWindow::RemindersWindow(Services& services, QWidget* parent)
 
     using shell::ButtonPicture;
     auto* fields = new QGridLayout;
-    A4_ = dateBox(this, QStringLiteral("A4"));
-    A4_->setFixedWidth(tw(1400));
+    dayBox_ = dateBox(this, QStringLiteral("A4"));
+    dayBox_->setFixedWidth(tw(1400));
     auto* calendar = shell::pictureButton(this, QStringLiteral("Command5"), ButtonPicture::Calendar, QString(),
                                           QRect(0, 0, tw(330), tw(330)));
     calendar->setFixedSize(tw(330), tw(330));
@@ -60,57 +60,57 @@ RemindersWindow::RemindersWindow(Services& services, QWidget* parent)
     search->setFixedSize(tw(1200), tw(450));
     search->setFocusPolicy(Qt::StrongFocus);
     auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(A4_);
+    dateRow->addWidget(dayBox_);
     dateRow->addWidget(calendar);
     dateRow->addWidget(search);
     dateRow->addStretch(1);
-    A13_ = new QPlainTextEdit(this);
-    A13_->setObjectName(QStringLiteral("A13"));
-    A13_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    A13_->setTabChangesFocus(true);
-    A13_->setFixedHeight(tw(1500));
-    QPalette blue = A13_->palette();
+    textBox_ = new QPlainTextEdit(this);
+    textBox_->setObjectName(QStringLiteral("A13"));
+    textBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    textBox_->setTabChangesFocus(true);
+    textBox_->setFixedHeight(tw(1500));
+    QPalette blue = textBox_->palette();
     blue.setColor(QPalette::Text, vbColor(0x00FF0000));
-    A13_->setPalette(blue);
+    textBox_->setPalette(blue);
     // The text keeps its colours, and Enter starts a new line in it.
-    A13_->setProperty("kvPlainField", true);
+    textBox_->setProperty("kvPlainField", true);
     fields->addWidget(new QLabel(QStringLiteral("Data:"), this), 0, 0);
     fields->addLayout(dateRow, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Lembrete:"), this), 1, 0, Qt::AlignTop);
-    fields->addWidget(A13_, 1, 1);
+    fields->addWidget(textBox_, 1, 1);
     layout->addLayout(fields);
 
-    CD_ = new QLabel(this);
-    CD_->setObjectName(QStringLiteral("CD"));
-    CD_->setAlignment(Qt::AlignRight);
-    layout->addWidget(CD_);
+    numberLabel_ = new QLabel(this);
+    numberLabel_->setObjectName(QStringLiteral("CD"));
+    numberLabel_->setAlignment(Qt::AlignRight);
+    layout->addWidget(numberLabel_);
     grid_ = new FlexGrid(this);
     grid_->setObjectName(QStringLiteral("Grid1"));
     grid_->setFormatString(QStringLiteral("<Data        |<Lembrete") + QString(90, QLatin1Char(' ')) + QStringLiteral("|<Controle  "));
     layout->addWidget(grid_, 1);
 
     prepareWindow(this);
-    onFocusLost(A4_, [this] { dateCheck(); });
+    onFocusLost(dayBox_, [this] { dateCheck(); });
     connect(calendar, &QToolButton::clicked, this, &RemindersWindow::chooseDate);
     connect(search, &QToolButton::clicked, this, &RemindersWindow::search);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &RemindersWindow::pick);
 
-    QWidget* tabs[] = {A4_, A13_, order[0], order[1], order[2], order[3], calendar, grid_, search};
+    QWidget* tabs[] = {dayBox_, textBox_, order[0], order[1], order[2], order[3], calendar, grid_, search};
     for (int i = 1; i < 9; ++i) setTabOrder(tabs[i - 1], tabs[i]);
 
-    A4_->setValue(dates::show(services_.today()));
+    dayBox_->setValue(dates::show(services_.today()));
     listAll();
-    A4_->setFocus();
+    dayBox_->setFocus();
 }
 
 QDate RemindersWindow::dateShown() const
 {
-    return A4_->dateOrToday(services_.today());
+    return dayBox_->dateOrToday(services_.today());
 }
 
 void RemindersWindow::dateCheck()
 {
-    A4_->setTodayIfNoDate(services_.today());
+    dayBox_->setTodayIfNoDate(services_.today());
 }
 
 void RemindersWindow::show(const QList<Loaded<Reminder>>& reminders)
@@ -145,17 +145,17 @@ void RemindersWindow::search()
 
 void RemindersWindow::pick(int row)
 {
-    A4_->setValue(grid_->textMatrix(row, 0));
-    A13_->setPlainText(grid_->textMatrix(row, 1));
-    CD_->setText(grid_->textMatrix(row, 2));
+    dayBox_->setValue(grid_->textMatrix(row, 0));
+    textBox_->setPlainText(grid_->textMatrix(row, 1));
+    numberLabel_->setText(grid_->textMatrix(row, 2));
     picked_ = listed_.value(grid_->textMatrix(row, 2).toLongLong());
 }
 
 void RemindersWindow::showPicked(const Loaded<Reminder>& reminder)
 {
-    A4_->setValue(dates::show(reminder.record.day));
-    A13_->setPlainText(reminder.record.text);
-    CD_->setText(QString::number(reminder.record.number));
+    dayBox_->setValue(dates::show(reminder.record.day));
+    textBox_->setPlainText(reminder.record.text);
+    numberLabel_->setText(QString::number(reminder.record.number));
     picked_ = reminder.row;
 }
 
@@ -163,16 +163,16 @@ void RemindersWindow::save()
 {
     // A date typed and not yet left (the menu bar takes no focus) is checked first.
     dateCheck();
-    const QString text = A13_->toPlainText();
+    const QString text = textBox_->toPlainText();
     if (text.isEmpty()) {
         services_.prompt->message(QStringLiteral("O campo [Lembrete], não pode ficar em branco."));
-        A13_->setFocus();
+        textBox_->setFocus();
         return;
     }
     const QDate day = dateShown();
     SaveOutcome outcome = SaveOutcome::Saved;
     const bool ran = runShowingDataErrors(*services_.prompt, [&] {
-        if (CD_->text().isEmpty())
+        if (numberLabel_->text().isEmpty())
             reminders_.add(day, text);
         else
             outcome = reminders_.change(picked_, day, text);
@@ -180,7 +180,7 @@ void RemindersWindow::save()
     if (!ran) return;
     if (outcome == SaveOutcome::DeletedElsewhere) {
         // The text stays on screen, and as a new reminder the next "Grava" keeps it.
-        CD_->clear();
+        numberLabel_->clear();
         picked_ = {};
         services_.prompt->message(QStringLiteral("Este lembrete foi excluído em outra janela ou computador; nada foi gravado. "
                                                  "Clique em Grava para incluí-lo como novo lembrete."),
@@ -198,27 +198,27 @@ void RemindersWindow::save()
         return;
     }
     services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
-    A4_->setValue(dates::show(day.addDays(30)));
-    A4_->setFocus();
+    dayBox_->setValue(dates::show(day.addDays(30)));
+    dayBox_->setFocus();
 }
 
 void RemindersWindow::startNew()
 {
-    CD_->clear();
+    numberLabel_->clear();
     picked_ = {};
-    A4_->setValue(dates::show(services_.today()));
-    A13_->clear();
+    dayBox_->setValue(dates::show(services_.today()));
+    textBox_->clear();
     listAll();
-    A4_->setFocus();
+    dayBox_->setFocus();
 }
 
 void RemindersWindow::remove()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
     // Nothing picked: nothing to delete.
-    if (CD_->text().isEmpty()) return;
+    if (numberLabel_->text().isEmpty()) return;
     // A reminder deleted from another window meanwhile is gone all the same.
-    if (!runShowingDataErrors(*services_.prompt, [&] { (void)reminders_.remove(CD_->text().toLongLong()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { (void)reminders_.remove(numberLabel_->text().toLongLong()); })) return;
     startNew();
 }
 
@@ -226,9 +226,9 @@ void RemindersWindow::chooseDate()
 {
     QDate d = dateShown();
     Cale cale(services_, this);
-    if (!cale.GetDate(d, QStringLiteral("Data"), A4_)) return;
-    A4_->setValue(dates::show(d));
-    A4_->setFocus();
+    if (!cale.GetDate(d, QStringLiteral("Data"), dayBox_)) return;
+    dayBox_->setValue(dates::show(d));
+    dayBox_->setFocus();
 }
 
 }  // namespace kv::agenda

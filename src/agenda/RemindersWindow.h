@@ -42,13 +42,13 @@ private:
 
     Services& services_;
     Reminders reminders_;
-    MaskEdBox* A4_ = nullptr;
-    QPlainTextEdit* A13_ = nullptr;
-    QLabel* CD_ = nullptr;
+    MaskEdBox* dayBox_ = nullptr;
+    QPlainTextEdit* textBox_ = nullptr;
+    QLabel* numberLabel_ = nullptr;
     FlexGrid* grid_ = nullptr;
     // The rows of the reminders listed, by number, as they were read.
     QHash<qint64, LoadedRow> listed_;
-    // The row of the picked reminder (the number in CD_) as read or written.
+    // The row of the picked reminder (the number in numberLabel_) as read or written.
     LoadedRow picked_;
 };
 

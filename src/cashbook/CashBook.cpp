@@ -1,30 +1,107 @@
 #include "cashbook/CashBook.h"
 
+#include "data/FieldColumns.h"
+
 namespace kv::cashbook {
 
 namespace {
 
-CashEntry entryOf(const Rows& r)
-{
-    CashEntry e;
-    e.code = r.text(QStringLiteral("codigo"));
-    e.date = r.date(QStringLiteral("A1"));
-    e.kind = r.text(QStringLiteral("A2"));
-    e.document = r.text(QStringLiteral("A3"));
-    e.form = r.text(QStringLiteral("A4"));
-    e.amount = r.money(QStringLiteral("A5"));
-    e.description = r.text(QStringLiteral("A6"));
-    e.costCentre = r.text(QStringLiteral("NOME"));
-    return e;
-}
+using Col = ColumnOf<CashEntry>;
+
+// columns: the cash book's entries (table CADA of Caixa.Mdb), one column a
+// field in the order of CashField, and the statements that read and delete them.
+const Col kEntryColumns[] = {
+    textColumn<&CashEntry::code>("codigo"),
+    dayColumn<&CashEntry::date>("A1"),
+    {"A2", [](const CashEntry& e) { return e.kindWord(); }, [](CashEntry& e, const QString& t) { e.setKindWord(t); }},
+    textColumn<&CashEntry::document>("A3"),
+    textColumn<&CashEntry::form>("A4"),
+    {"A5", [](const CashEntry& e) { return e.amount.format(); },
+     [](CashEntry& e, const QString& t) { e.amount = Money::read(t).value_or(Money()); }},
+    textColumn<&CashEntry::description>("A6"),
+    textColumn<&CashEntry::costCentre>("NOME"),
+    textColumn<&CashEntry::modality>("A11"),
+};
+
+// What a writer hands over, converted and checked by the data layer.
+struct NewColumn {
+    const char* name;
+    QVariant (*value)(const NewCashEntry&);
+};
+const NewColumn kNewEntryColumns[] = {
+    {"A1", [](const NewCashEntry& e) { return e.date; }},
+    {"A2", [](const NewCashEntry& e) { return QVariant(e.kind); }},
+    {"A3", [](const NewCashEntry& e) { return QVariant(e.document); }},
+    {"A4", [](const NewCashEntry& e) { return QVariant(e.form); }},
+    {"A5", [](const NewCashEntry& e) { return e.amount; }},
+    {"A6", [](const NewCashEntry& e) { return QVariant(e.description); }},
+    {"NOME", [](const NewCashEntry& e) { return QVariant(e.costCentre); }},
+};
+
+const QString kSelectAll = QStringLiteral("SELECT * FROM %1 ");
+const QString kOnDay = QStringLiteral("WHERE A1 = ? ORDER BY length(codigo), codigo");
+const QString kBetween = QStringLiteral("WHERE A1 BETWEEN ? AND ? ORDER BY A1, length(codigo), codigo");
+const QString kByDate = QStringLiteral("ORDER BY A1, length(codigo), codigo");
+const QString kWithCode = QStringLiteral("WHERE codigo = ? ORDER BY length(codigo), codigo");
+const QString kCodeOrder = QStringLiteral("length(codigo), codigo");
+const QString kDeleteCode = QStringLiteral("DELETE FROM %1 WHERE codigo = ?");
+const QString kDeleteDocument = QStringLiteral("DELETE FROM %1 WHERE A3 = ? AND A6 = ?");
+// The directions compare as CashTotals::add compares them: letter case counting.
+const QString kTotals = QStringLiteral("SELECT count(*), kv_money_sum(CASE WHEN %2 = ? THEN A5 END), "
+                                       "kv_money_sum(CASE WHEN %2 = ? THEN A5 END), max(kv_cents(A5)), min(kv_cents(A5)) "
+                                       "FROM %1");
+const QString kKind = QStringLiteral("A2");
+const QList<KeyedPages::Key> kPageKeys{{QStringLiteral("A1")}, {QStringLiteral("length(codigo)")},
+                                       {QStringLiteral("codigo")}, {QStringLiteral("rowid")}};
+// end columns
+
+static_assert(std::size(kEntryColumns) == std::size_t(CashField::Modality) + 1, "one column a field");
 
 }  // namespace
 
+QString CashEntry::kindWord() const
+{
+    switch (kind) {
+    case CashKind::Credit: return kCredit;
+    case CashKind::Debit: return kDebit;
+    case CashKind::Other: break;
+    }
+    return otherKind;
+}
+
+void CashEntry::setKindWord(const QString& word)
+{
+    otherKind.clear();
+    if (word == kCredit) kind = CashKind::Credit;
+    else if (word == kDebit) kind = CashKind::Debit;
+    else {
+        kind = CashKind::Other;
+        otherKind = word;
+    }
+}
+
+QString cashColumn(CashField field)
+{
+    return QString::fromLatin1(kEntryColumns[int(field)].name);
+}
+
+std::span<const ColumnOf<CashEntry>> cashEntryColumns()
+{
+    return kEntryColumns;
+}
+
+CashEntry cashEntryOf(const Rows& rows)
+{
+    CashEntry e;
+    for (const Col& c : kEntryColumns) c.read(e, rows.text(QString::fromLatin1(c.name)));
+    return e;
+}
+
 void CashTotals::add(const CashEntry& entry)
 {
-    if (entry.kind == kDebit)
+    if (entry.kind == CashKind::Debit)
         debits += entry.amount;
-    else if (entry.kind == kCredit)
+    else if (entry.kind == CashKind::Credit)
         credits += entry.amount;
 }
 
@@ -35,25 +112,17 @@ CashTotals totalsOf(const QList<CashEntry>& entries)
     return t;
 }
 
-QString cashCodeOrder(const QString& column)
+QString cashCodeOrder()
 {
-    return QStringLiteral("length(%1), %1").arg(sqlName(column));
+    return kCodeOrder;
 }
 
 QString CashBook::add(const UnitOfWork& work, const NewCashEntry& entry)
 {
     const QString table = work.table(kCashFile, kCashTable);
-    const QString code = work.db().nextCode(table, QStringLiteral("codigo"), 7);
-    Fields fields{
-        {QStringLiteral("codigo"), code},
-        {QStringLiteral("A1"), entry.date},
-        {QStringLiteral("A2"), entry.kind},
-        {QStringLiteral("A3"), entry.document},
-        {QStringLiteral("A4"), entry.form},
-        {QStringLiteral("A5"), entry.amount},
-        {QStringLiteral("A6"), entry.description},
-        {QStringLiteral("NOME"), entry.costCentre},
-    };
+    const QString code = work.db().nextCode(table, cashColumn(CashField::Code), 7);
+    Fields fields{{cashColumn(CashField::Code), code}};
+    for (const NewColumn& c : kNewEntryColumns) fields.append({QString::fromLatin1(c.name), c.value(entry)});
     fields += entry.extra;
     work.db().insert(table, fields);
     return code;
@@ -70,7 +139,7 @@ QString CashBook::add(const NewCashEntry& entry) const
 bool CashBook::remove(const QString& code) const
 {
     const Connection db = Connection::open(folder_, kCashFile);
-    return db.exec(QStringLiteral("DELETE FROM CADA WHERE codigo = ?"), {code}) > 0;
+    return db.exec(kDeleteCode.arg(kCashTable), {code}) > 0;
 }
 
 bool CashBook::changeField(qint64 rowId, const QString& field, const QVariant& value) const
@@ -82,29 +151,45 @@ bool CashBook::changeField(qint64 rowId, const QString& field, const QVariant& v
 
 int CashBook::removeEntries(const UnitOfWork& work, const QString& document, const QString& description)
 {
-    return work.db().exec(QStringLiteral("DELETE FROM %1 WHERE A3 = ? AND A6 = ?").arg(work.table(kCashFile, kCashTable)),
-                          {document, description});
+    return work.db().exec(kDeleteDocument.arg(work.table(kCashFile, kCashTable)), {document, description});
 }
 
 QList<CashEntry> CashBook::entriesOf(const QDate& day) const
 {
-    return read(QStringLiteral("A1 = ?"), {day}, cashCodeOrder());
+    return read(kSelectAll.arg(kCashTable) + kOnDay, {day});
 }
 
 QList<CashEntry> CashBook::allEntries() const
 {
-    return read(QString(), {}, QStringLiteral("A1, ") + cashCodeOrder());
+    return read(kSelectAll.arg(kCashTable) + kByDate, {});
+}
+
+namespace {
+
+QList<CashEntry> entriesRead(const Connection& db, const QString& sql, const QVariantList& params)
+{
+    Rows r = db.query(sql, params);
+    QList<CashEntry> out;
+    while (r.next()) out.append(cashEntryOf(r));
+    return out;
+}
+
+}  // namespace
+
+QList<CashEntry> CashBook::entriesOf(const UnitOfWork& work, const QDate& day)
+{
+    return entriesRead(work.db(), kSelectAll.arg(work.table(kCashFile, kCashTable)) + kOnDay, {day});
+}
+
+QList<CashEntry> CashBook::entriesBetween(const UnitOfWork& work, const QDate& from, const QDate& to)
+{
+    return entriesRead(work.db(), kSelectAll.arg(work.table(kCashFile, kCashTable)) + kBetween, {from, to});
 }
 
 CashBook::BookTotals CashBook::allTotals() const
 {
     const Connection db = Connection::open(folder_, kCashFile, {}, FileReads::FewRows);
-    // The directions compare as CashTotals::add compares them: letter case counting.
-    Rows r = db.query(QStringLiteral("SELECT count(*), kv_money_sum(CASE WHEN %1 = ? THEN A5 END), "
-                                     "kv_money_sum(CASE WHEN %1 = ? THEN A5 END), max(kv_cents(A5)), min(kv_cents(A5)) "
-                                     "FROM CADA")
-                          .arg(caseExact(QStringLiteral("A2"))),
-                      {kDebit, kCredit});
+    Rows r = db.query(kTotals.arg(kCashTable, caseExact(kKind)), {kDebit, kCredit});
     BookTotals out;
     if (!r.next()) return out;
     out.entries = r.value(0).toLongLong();
@@ -116,41 +201,32 @@ CashBook::BookTotals CashBook::allTotals() const
 }
 
 CashPages::CashPages(const DataFolder& folder)
-    : pages_(folder, {kCashFile, kCashTable, QStringLiteral("*"), {}, {},
-                      {{QStringLiteral("A1")}, {QStringLiteral("length(codigo)")}, {QStringLiteral("codigo")},
-                       {QStringLiteral("rowid")}}, {}})
+    : pages_(folder, {kCashFile, kCashTable, QStringLiteral("*"), {}, {}, kPageKeys, {}})
 {
 }
 
 QList<CashEntry> CashPages::at(qint64 first, int count)
 {
-    return pages_.rowsAt<CashEntry>(first, count, [](const Rows& rows) { return entryOf(rows); });
+    return pages_.rowsAt<CashEntry>(first, count, [](const Rows& rows) { return cashEntryOf(rows); });
 }
 
 QList<CashEntry> CashPages::next(int count)
 {
     QList<CashEntry> out;
-    pages_.next(count, [&](const Rows& rows) { out.append(entryOf(rows)); });
+    pages_.next(count, [&](const Rows& rows) { out.append(cashEntryOf(rows)); });
     return out;
 }
 
 std::optional<CashEntry> CashBook::find(const QString& code) const
 {
-    const QList<CashEntry> found = read(QStringLiteral("codigo = ?"), {code}, cashCodeOrder());
+    const QList<CashEntry> found = read(kSelectAll.arg(kCashTable) + kWithCode, {code});
     if (found.isEmpty()) return std::nullopt;
     return found.first();
 }
 
-QList<CashEntry> CashBook::read(const QString& where, const QVariantList& params, const QString& order) const
+QList<CashEntry> CashBook::read(const QString& sql, const QVariantList& params) const
 {
-    const Connection db = Connection::open(folder_, kCashFile);
-    QString sql = QStringLiteral("SELECT * FROM CADA");
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" ORDER BY ") + order;
-    Rows r = db.query(sql, params);
-    QList<CashEntry> out;
-    while (r.next()) out.append(entryOf(r));
-    return out;
+    return entriesRead(Connection::open(folder_, kCashFile), sql, params);
 }
 
 }  // namespace kv::cashbook

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Money.h"
+#include "data/ColumnMap.h"
 #include "data/Database.h"
 #include "data/KeyedPages.h"
 
@@ -7,10 +8,11 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace kv::cashbook {
 
-// The two directions of an entry, as stored in A2.
+// The two directions of an entry, as stored.
 inline const QString kCredit = QStringLiteral("Crédito");
 inline const QString kDebit = QStringLiteral("Débito");
 
@@ -18,17 +20,38 @@ inline const QString kDebit = QStringLiteral("Débito");
 inline const QString kCashFile = QStringLiteral("Caixa.Mdb");
 inline const QString kCashTable = QStringLiteral("CADA");
 
+// An entry's direction: the two stored words, and Other for any other text
+// (or none), kept as it was.
+enum class CashKind { Credit, Debit, Other };
+
 // A stored entry, as read back.
 struct CashEntry {
-    QString code;         // codigo
-    QDate date;           // A1 (null when the row has none)
-    QString kind;         // A2: kCredit or kDebit
-    QString document;     // A3
-    QString form;         // A4: payment form (a bill's code in a settlement)
-    Money amount;         // A5
-    QString description;  // A6
-    QString costCentre;   // NOME
+    QString code;
+    QDate date;  // null when the row has none
+    CashKind kind = CashKind::Other;
+    QString otherKind;  // the stored word when kind is Other
+    QString document;
+    QString form;  // payment form (a bill's code in a settlement)
+    Money amount;
+    QString description;
+    QString costCentre;
+    QString modality;  // a fee receipt's modality
+
+    // The direction as stored: kCredit, kDebit or the other word.
+    QString kindWord() const;
+    void setKindWord(const QString& word);
+
+    bool operator==(const CashEntry&) const = default;
 };
+
+// The fields of an entry that a list shows by its column (the search list).
+enum class CashField { Code, Date, Kind, Document, Form, Amount, Description, CostCentre, Modality };
+// The column that keeps the field.
+QString cashColumn(CashField field);
+
+// The one map between an entry's fields and the book's columns, in the
+// order of CashField (an amount as "###,##0.00", a day as "dd/mm/yyyy").
+std::span<const ColumnOf<CashEntry>> cashEntryColumns();
 
 // A new entry as a writer hands it over. The date may be a QDate or a
 // "dd/mm/yyyy" text, the amount a Money or a text ("1.234,56", "150,5");
@@ -96,10 +119,16 @@ public:
     // The entry with the code, if any.
     std::optional<CashEntry> find(const QString& code) const;
 
+    // Inside the caller's unit of work (which must hold kCashFile): the
+    // entries dated on the day in code order, and those of a period (both
+    // days included) by date, then code.
+    static QList<CashEntry> entriesOf(const UnitOfWork& work, const QDate& day);
+    static QList<CashEntry> entriesBetween(const UnitOfWork& work, const QDate& from, const QDate& to);
+
     const DataFolder& folder() const { return folder_; }
 
 private:
-    QList<CashEntry> read(const QString& where, const QVariantList& params, const QString& order) const;
+    QList<CashEntry> read(const QString& sql, const QVariantList& params) const;
 
     DataFolder folder_;
 };
@@ -120,7 +149,10 @@ private:
     KeyedPages pages_;
 };
 
+// The entry under the cursor of a read of every column of the book.
+CashEntry cashEntryOf(const Rows& rows);
+
 // Codes are numbers: "10000000" comes after "9999999".
-QString cashCodeOrder(const QString& column = QStringLiteral("codigo"));
+QString cashCodeOrder();
 
 }  // namespace kv::cashbook

@@ -89,6 +89,12 @@ void showTotal(QLabel* box, const Money& total)
     box->setText(text);
 }
 
+// An entry as the list shows it, column by column.
+QStringList listCells(const CashEntry& e)
+{
+    return {dates::show(e.date), e.kindWord(), e.document, e.form, e.amount.formatList(), e.description, e.code, e.costCentre};
+}
+
 }  // namespace
 
 CashBookWindow::CashBookWindow(Services& services, QWidget* parent)
@@ -108,13 +114,13 @@ CashBookWindow::CashBookWindow(Services& services, QWidget* parent)
     buildControls(top);
     prepareWindow(this);
 
-    a1_->setValue(dates::show(services_.today()));
+    dayBox_->setValue(dates::show(services_.today()));
     shownDay_ = services_.today();
     loadShowingDataErrors(this, *services_.prompt, [this] {
         fillLists();
         show(book_.entriesOf(*shownDay_));
     });
-    a2_->setFocus();
+    kindBox_->setFocus();
     setNormalPointer();
 }
 
@@ -156,7 +162,7 @@ void CashBookWindow::buildControls(int top)
     connect(pushButton(this, QStringLiteral("Command8"), QStringLiteral("03- IMPRIME CAIXA   "), at(9960, 240, 2175, 435, top)),
             &QPushButton::clicked, this, [this] {
                 dateRule();
-                printDayReport(services_, a1_->dateOrToday(services_.today()));
+                printDayReport(services_, dayBox_->dateOrToday(services_.today()));
             });
 
     // The entry line, each field under its caption.
@@ -166,31 +172,31 @@ void CashBookWindow::buildControls(int top)
         shell::label(this, QString::fromUtf8(text), at(left, captionTop, width, 240, top));
     };
     caption("OPERAÇÃO:", 120, 1215);
-    a2_ = comboBox(this, QStringLiteral("A2"), false, at(120, fieldTop, 1215, 315, top));
+    kindBox_ = comboBox(this, QStringLiteral("A2"), false, at(120, fieldTop, 1215, 315, top));
     caption("Nº DOC.:", 1440, 855);
-    a3_ = new QLineEdit(this);
-    a3_->setObjectName(QStringLiteral("A3"));
-    a3_->setGeometry(at(1440, fieldTop, 855, 315, top));
+    documentBox_ = new QLineEdit(this);
+    documentBox_->setObjectName(QStringLiteral("A3"));
+    documentBox_->setGeometry(at(1440, fieldTop, 855, 315, top));
     caption("FORMA:", 2400, 1575);
-    a4_ = comboBox(this, QStringLiteral("A4"), true, at(2400, fieldTop, 1575, 315, top));
+    formBox_ = comboBox(this, QStringLiteral("A4"), true, at(2400, fieldTop, 1575, 315, top));
     auto* forms = shell::pictureButton(this, QStringLiteral("Command6"), ButtonPicture::New,
                                        QStringLiteral("Formas de pagamento"), at(4080, fieldTop, 375, 315, top));
     connect(forms, &QToolButton::clicked, this, &CashBookWindow::editPaymentForms);
     caption("VALOR:", 4560, 1095);
-    a5_ = placedAt(amountBox(this, QStringLiteral("A5"), {.rightAligned = false, .startsAtZero = true, .zeroWhenLeftEmpty = true}),
-                   at(4560, fieldTop, 1095, 315, top));
+    amountBox_ = placedAt(amountBox(this, QStringLiteral("A5"), {.rightAligned = false, .startsAtZero = true, .zeroWhenLeftEmpty = true}),
+                          at(4560, fieldTop, 1095, 315, top));
     // The amount box shows the largest amount whole; the description beside
     // it gives up what that takes.
-    const int wider = qMax(0, widthToShow(a5_, widestAmount()) - a5_->width());
-    a5_->resize(a5_->width() + wider, a5_->height());
+    const int wider = qMax(0, widthToShow(amountBox_, widestAmount()) - amountBox_->width());
+    amountBox_->resize(amountBox_->width() + wider, amountBox_->height());
     shell::label(this, QStringLiteral("DESCRITIVO:"), at(5760, captionTop, 3615, 240, top).adjusted(wider, 0, 0, 0));
-    a6_ = comboBox(this, QStringLiteral("A6"), true, at(5760, fieldTop, 3615, 315, top).adjusted(wider, 0, 0, 0));
+    descriptionBox_ = comboBox(this, QStringLiteral("A6"), true, at(5760, fieldTop, 3615, 315, top).adjusted(wider, 0, 0, 0));
     caption("CENTRO DE CUSTOS:", 9480, 2295);
     combo1_ = comboBox(this, QStringLiteral("Combo1"), true, at(9480, fieldTop, 2295, 315, top));
     auto* centres = shell::pictureButton(this, QStringLiteral("Command1"), ButtonPicture::New,
                                          QStringLiteral("Centros de custos"), at(11880, fieldTop, 375, 315, top));
     connect(centres, &QToolButton::clicked, this, &CashBookWindow::editCostCentres);
-    for (QComboBox* box : {a4_, a6_, combo1_}) completeAsTyped(box);
+    for (QComboBox* box : {formBox_, descriptionBox_, combo1_}) completeAsTyped(box);
     // The list buttons and the grid are reached by the mouse.
     forms->setFocusPolicy(Qt::NoFocus);
     centres->setFocusPolicy(Qt::NoFocus);
@@ -237,9 +243,9 @@ void CashBookWindow::buildControls(int top)
     auto* search = new QGroupBox(QStringLiteral("PESQUISA CAIXA"), this);
     search->setGeometry(at(120, 7080, 2880, 1500, top));
     shell::label(this, QStringLiteral("DATA:"), at(240, 7680, 1095, 240, top));
-    a1_ = dateBox(this, QStringLiteral("A1"));
-    a1_->setGeometry(at(240, 7920, 1095, 315, top));
-    onFocusLost(a1_, [this] { dateRule(); });
+    dayBox_ = dateBox(this, QStringLiteral("A1"));
+    dayBox_->setGeometry(at(240, 7920, 1095, 315, top));
+    onFocusLost(dayBox_, [this] { dateRule(); });
     connect(pushButton(this, QStringLiteral("Command3"), QStringLiteral(">POR DATA"), at(1440, 7680, 1335, 315, top)),
             &QPushButton::clicked, this, &CashBookWindow::showChosenDay);
     connect(pushButton(this, QStringLiteral("Command4"), QStringLiteral("> VER TODOS"), at(1440, 8160, 1335, 315, top)),
@@ -258,47 +264,47 @@ void CashBookWindow::buildControls(int top)
     shell::label(this, QStringLiteral("DÉBITOS:"), at(6840, 7305, 1650, 240, top));
     shell::label(this, QStringLiteral("CRÉDITOS:"), at(8640, 7305, 1650, 240, top));
     shell::label(this, QStringLiteral("SALDO DO CAIXA:"), at(10470, 7305, 1650, 240, top));
-    a7_ = totalLabel(this, QStringLiteral("A7"), at(6840, 7545, 1650, 435, top));
-    a8_ = totalLabel(this, QStringLiteral("A8"), at(8640, 7545, 1650, 435, top));
-    a9_ = totalLabel(this, QStringLiteral("A9"), at(10470, 7545, 1650, 435, top));
+    debitsLabel_ = totalLabel(this, QStringLiteral("A7"), at(6840, 7545, 1650, 435, top));
+    creditsLabel_ = totalLabel(this, QStringLiteral("A8"), at(8640, 7545, 1650, 435, top));
+    balanceLabel_ = totalLabel(this, QStringLiteral("A9"), at(10470, 7545, 1650, 435, top));
     for (QGroupBox* frame : {search, sale, totals}) frame->lower();
 
-    setTabOrder(a2_, a3_);
-    setTabOrder(a3_, a4_);
-    setTabOrder(a4_, a5_);
-    setTabOrder(a5_, a6_);
-    setTabOrder(a6_, combo1_);
-    setTabOrder(combo1_, a1_);
+    setTabOrder(kindBox_, documentBox_);
+    setTabOrder(documentBox_, formBox_);
+    setTabOrder(formBox_, amountBox_);
+    setTabOrder(amountBox_, descriptionBox_);
+    setTabOrder(descriptionBox_, combo1_);
+    setTabOrder(combo1_, dayBox_);
 }
 
 void CashBookWindow::fillLists()
 {
-    a2_->clear();
-    a2_->addItems({kDebit, kCredit});
-    a2_->setCurrentIndex(0);
-    fillFromList(a4_, services_.data, PickList::paymentForms());
+    kindBox_->clear();
+    kindBox_->addItems({kDebit, kCredit});
+    kindBox_->setCurrentIndex(0);
+    fillFromList(formBox_, services_.data, PickList::paymentForms());
     fillFromList(combo1_, services_.data, PickList::costCentres(), true);
 }
 
 QString CashBookWindow::balanceShown() const
 {
-    return a9_->text();
+    return balanceLabel_->text();
 }
 
 void CashBookWindow::clearView()
 {
     ++view_;
     setProperty("kvTotalsPending", false);
-    for (QLabel* l : {a7_, a8_, a9_}) showTotal(l, Money());
-    a5_->setValue(QStringLiteral("0,00"));
+    for (QLabel* l : {debitsLabel_, creditsLabel_, balanceLabel_}) showTotal(l, Money());
+    amountBox_->setValue(QStringLiteral("0,00"));
     grid_->clearRows();
 }
 
 void CashBookWindow::showTotals(const CashTotals& totals)
 {
-    showTotal(a7_, totals.debits);
-    showTotal(a8_, totals.credits);
-    showTotal(a9_, totals.balance());
+    showTotal(debitsLabel_, totals.debits);
+    showTotal(creditsLabel_, totals.credits);
+    showTotal(balanceLabel_, totals.balance());
 }
 
 void CashBookWindow::show(const QList<CashEntry>& entries)
@@ -311,8 +317,7 @@ void CashBookWindow::show(const QList<CashEntry>& entries)
     for (const CashEntry& e : entries) {
         grid_->addItem(QString());
         const int row = grid_->rows() - 1;
-        const QString cells[] = {dates::show(e.date), e.kind, e.document, e.form, e.amount.formatList(),
-                                 e.description, e.code, e.costCentre};
+        const QStringList cells = listCells(e);
         for (int c = 0; c < 8; ++c) grid_->setTextMatrix(row, c, cells[c]);
         amounts << cells[kAmountColumn];
         totals.add(e);
@@ -338,7 +343,7 @@ void CashBookWindow::showChosenDay()
 {
     dateRule();
     clearView();
-    shownDay_ = a1_->dateOrToday(services_.today());
+    shownDay_ = dayBox_->dateOrToday(services_.today());
     runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(*shownDay_)); });
 }
 
@@ -349,9 +354,9 @@ void CashBookWindow::showAgain()
         return;
     }
     // An amount being typed for the next entry stays.
-    const QString typed = a5_->value();
+    const QString typed = amountBox_->value();
     showAll();
-    a5_->setValue(typed);
+    amountBox_->setValue(typed);
 }
 
 void CashBookWindow::showAll()
@@ -365,8 +370,7 @@ void CashBookWindow::showAll()
     grid_->setRowSource(showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) {
         QList<QStringList> cells;
         for (const CashEntry& e : pages->at(first, rows))
-            cells << QStringList{dates::show(e.date), e.kind, e.document, e.form, e.amount.formatList(),
-                                 e.description, e.code, e.costCentre};
+            cells << listCells(e);
         return cells;
     }));
     grid_->setColumnWidth(kAmountColumn, amountWidth_);
@@ -374,7 +378,7 @@ void CashBookWindow::showAll()
     grid_->scrollToTop();
     grid_->horizontalScrollBar()->setValue(0);
     // The whole book takes a while to sum: its first rows show meanwhile.
-    for (QLabel* l : {a7_, a8_, a9_}) l->setText(QStringLiteral("…"));
+    for (QLabel* l : {debitsLabel_, creditsLabel_, balanceLabel_}) l->setText(QStringLiteral("…"));
     setProperty("kvTotalsPending", true);
     const CashBook book = book_;
     runAside<CashBook::BookTotals>(
@@ -395,18 +399,18 @@ void CashBookWindow::showAll()
 
 void CashBookWindow::dateRule()
 {
-    a1_->setTodayIfNoDate(services_.today());
+    dayBox_->setTodayIfNoDate(services_.today());
 }
 
 NewCashEntry CashBookWindow::entryFromFields() const
 {
     NewCashEntry e;
-    e.date = a1_->dateOrToday(services_.today());
-    e.kind = a2_->currentText();
-    e.document = a3_->text();
-    e.form = a4_->currentText();
-    e.amount = a5_->value();
-    e.description = a6_->currentText();
+    e.date = dayBox_->dateOrToday(services_.today());
+    e.kind = kindBox_->currentText();
+    e.document = documentBox_->text();
+    e.form = formBox_->currentText();
+    e.amount = amountBox_->value();
+    e.description = descriptionBox_->currentText();
     e.costCentre = combo1_->currentText();
     return e;
 }
@@ -414,7 +418,7 @@ NewCashEntry CashBookWindow::entryFromFields() const
 void CashBookWindow::openingState()
 {
     runShowingDataErrors(*services_.prompt, [this] { fillLists(); });
-    a1_->setValue(dates::show(services_.today()));
+    dayBox_->setValue(dates::show(services_.today()));
     loadEntries();
 }
 
@@ -425,37 +429,38 @@ void CashBookWindow::save()
     const NewCashEntry entry = entryFromFields();
     if (const QString missing = missingField(entry); !missing.isEmpty()) {
         services_.prompt->message(missing);
-        a2_->setFocus();
+        kindBox_->setFocus();
         return;
     }
     // The menu and the picture button take no focus: a box emptied is still empty here.
-    if (const QString missing = missingAmount(a5_->value()); !missing.isEmpty()) {
+    if (const QString missing = missingAmount(amountBox_->value()); !missing.isEmpty()) {
         services_.prompt->message(missing);
-        a5_->setFocus();
+        amountBox_->setFocus();
         return;
     }
     QString code;
-    const FieldCaptions captions{{QStringLiteral("A1"), QStringLiteral("DATA:")}, {QStringLiteral("A5"), QStringLiteral("VALOR:")}};
+    const FieldCaptions captions{{cashColumn(CashField::Date), QStringLiteral("DATA:")},
+                                 {cashColumn(CashField::Amount), QStringLiteral("VALOR:")}};
     if (!runShowingDataErrors(*services_.prompt, [&] { code = book_.add(entry); }, captions)) return;
     entryCode_->setText(code);
     combo1_->setEditText(QString());
-    a3_->clear();
-    a4_->setEditText(QString());
-    a6_->setEditText(QString());
-    a5_->setValue(QStringLiteral("0,00"));
-    a2_->setFocus();
+    documentBox_->clear();
+    formBox_->setEditText(QString());
+    descriptionBox_->setEditText(QString());
+    amountBox_->setValue(QStringLiteral("0,00"));
+    kindBox_->setFocus();
     openingState();
 }
 
 void CashBookWindow::selectRow(int row)
 {
     if (row < grid_->fixedRows() || row >= grid_->rows()) return;
-    a1_->setValue(grid_->textMatrix(row, 0));
-    a2_->setCurrentIndex(a2_->findText(grid_->textMatrix(row, 1)));
-    a3_->setText(grid_->textMatrix(row, 2));
-    a4_->setEditText(grid_->textMatrix(row, 3));
-    a5_->setValue(grid_->textMatrix(row, 4));
-    a6_->setEditText(grid_->textMatrix(row, 5));
+    dayBox_->setValue(grid_->textMatrix(row, 0));
+    kindBox_->setCurrentIndex(kindBox_->findText(grid_->textMatrix(row, 1)));
+    documentBox_->setText(grid_->textMatrix(row, 2));
+    formBox_->setEditText(grid_->textMatrix(row, 3));
+    amountBox_->setValue(grid_->textMatrix(row, 4));
+    descriptionBox_->setEditText(grid_->textMatrix(row, 5));
     entryCode_->setText(grid_->textMatrix(row, 6));
     combo1_->setEditText(grid_->textMatrix(row, 7));
     services_.prompt->message(QStringLiteral("Conta selecionada."));
@@ -468,11 +473,11 @@ void CashBookWindow::remove()
     if (runShowingDataErrors(*services_.prompt, [&] { removed = book_.remove(entryCode_->text()); }) && removed)
         services_.prompt->message(QStringLiteral("Exclusão realizada com sucesso."));
     // The typed fields stay, so that a corrected entry can be saved again.
-    const QString form = a4_->currentText();
+    const QString form = formBox_->currentText();
     const QString centre = combo1_->currentText();
     grid_->clearRows();
     openingState();
-    a4_->setEditText(form);
+    formBox_->setEditText(form);
     combo1_->setEditText(centre);
 }
 
@@ -518,7 +523,7 @@ void CashBookWindow::closeTill()
 
 void CashBookWindow::editPaymentForms()
 {
-    addOrRemoveEntry(a4_, services_, PickList::paymentForms());
+    addOrRemoveEntry(formBox_, services_, PickList::paymentForms());
 }
 
 void CashBookWindow::editCostCentres()
@@ -557,7 +562,7 @@ void TillDialog::confirm()
 {
     const NewCashEntry entry = tillEntry(till_, amount_->value(), services_.clock->now());
     QString code;
-    const FieldCaptions captions{{QStringLiteral("A5"), till_ == Till::Opening ? QStringLiteral("VALOR DE ABERTURA:")
+    const FieldCaptions captions{{cashColumn(CashField::Amount), till_ == Till::Opening ? QStringLiteral("VALOR DE ABERTURA:")
                                                                                : QStringLiteral("VALOR DE RETIRADA:")}};
     if (!runShowingDataErrors(*services_.prompt, [&] { code = CashBook(services_.data).add(entry); }, captions)) return;
     entryCode_->setText(code);

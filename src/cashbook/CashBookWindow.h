@@ -67,18 +67,18 @@ private:
     // The day listed, or nothing when every entry is.
     std::optional<QDate> shownDay_;
     QMenuBar* menuBar_ = nullptr;
-    QComboBox* a2_ = nullptr;
-    QLineEdit* a3_ = nullptr;
-    QComboBox* a4_ = nullptr;
-    MaskEdBox* a5_ = nullptr;
-    QComboBox* a6_ = nullptr;
+    QComboBox* kindBox_ = nullptr;
+    QLineEdit* documentBox_ = nullptr;
+    QComboBox* formBox_ = nullptr;
+    MaskEdBox* amountBox_ = nullptr;
+    QComboBox* descriptionBox_ = nullptr;
     QComboBox* combo1_ = nullptr;
     QLineEdit* entryCode_ = nullptr;
-    MaskEdBox* a1_ = nullptr;
+    MaskEdBox* dayBox_ = nullptr;
     QLineEdit* saleNumber_ = nullptr;
-    QLabel* a7_ = nullptr;
-    QLabel* a8_ = nullptr;
-    QLabel* a9_ = nullptr;
+    QLabel* debitsLabel_ = nullptr;
+    QLabel* creditsLabel_ = nullptr;
+    QLabel* balanceLabel_ = nullptr;
     FlexGrid* grid_ = nullptr;
     int amountWidth_ = 0;  // the amount column's width before any fitting
 };

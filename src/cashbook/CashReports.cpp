@@ -7,35 +7,59 @@ namespace kv::cashbook {
 
 namespace {
 
+// columns: the rows staged for the day report (Rela2 of Rela2cx.Mdb) and the
+// period report (Rela2 of Rela2.Mdb), the search list's statements over the
+// book (each row's id as kv_rowid, for a cell edited in place) and its sums.
+// A staged row's direction: its amount in the debit or the credit column, and its letter.
+Fields directionCells(bool debit, bool credit, const Money& amount)
+{
+    if (debit) return {{QStringLiteral("DE"), QVariant::fromValue(amount)}, {QStringLiteral("L"), QStringLiteral("D")}};
+    if (credit) return {{QStringLiteral("CR"), QVariant::fromValue(amount)}, {QStringLiteral("L"), QStringLiteral("C")}};
+    return {};
+}
+
+Fields dayReportRow(const CashEntry& e, const QString& time, const QString& balance, const QString& gymName)
+{
+    return Fields{{QStringLiteral("CODIGO"), e.code},
+                  {QStringLiteral("A1"), e.date},
+                  {QStringLiteral("hora"), time},
+                  {QStringLiteral("A2"), e.kindWord()},
+                  {QStringLiteral("A3"), e.document},
+                  {QStringLiteral("A4"), QStringLiteral("Forma: ") + e.form},
+                  {QStringLiteral("A6"), e.description + QLatin1Char(' ') + e.document},
+                  {QStringLiteral("limi"), balance},
+                  {QStringLiteral("NOME"), gymName},
+                  {QStringLiteral("SALDO"), balance}}
+           + directionCells(isDebit(e.kindWord()), isCredit(e.kindWord()), e.amount);
+}
+
+Fields periodReportRow(const CashEntry& e, const QString& modality, const QDate& from, const QDate& to, const QString& balance)
+{
+    return Fields{{QStringLiteral("CODIGO"), e.code},
+                  {QStringLiteral("A1"), e.date},
+                  {QStringLiteral("A2"), e.kindWord()},
+                  {QStringLiteral("A3"), e.document},
+                  {QStringLiteral("A4"), e.form},
+                  {QStringLiteral("A6"), e.description},
+                  {QStringLiteral("A10"), modality},
+                  {QStringLiteral("DI"), dates::show(from)},
+                  {QStringLiteral("DF"), dates::show(to)},
+                  {QStringLiteral("NOME"), e.costCentre},
+                  {QStringLiteral("SALDO"), balance}}
+           + directionCells(e.kind == CashKind::Debit, e.kind == CashKind::Credit, e.amount);
+}
 const QString kSelect = QStringLiteral("SELECT rowid AS kv_rowid, * FROM CADA");
 const QString kInPeriod = QStringLiteral(" WHERE A1 BETWEEN ? AND ?");
+const QString kByDate = QStringLiteral(" ORDER BY A1, ");
+const QString kOfCentre = QStringLiteral(" AND NOME = ? ORDER BY ");
+// In the order of CashOrder.
+const QStringList kOrderColumns{QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("A5"),
+                                QStringLiteral("A4"), QStringLiteral("NOME"), QStringLiteral("A6")};
+const QString kSums = QStringLiteral("SELECT A2, A5 FROM CADA");
+const QString kSumsOfCentre = QStringLiteral(" AND NOME = ?");
+// end columns
 
-// The entries of a period with the columns the reports stage, by date.
-struct Staged {
-    CashEntry entry;
-    QString modality;  // A11
-};
-
-QList<Staged> entriesBetween(const Connection& db, const QString& table, const QString& where, const QVariantList& params,
-                             const QString& order)
-{
-    QList<Staged> out;
-    Rows r = db.query(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3").arg(table, where, order), params);
-    while (r.next()) {
-        Staged s;
-        s.entry.code = r.text(QStringLiteral("codigo"));
-        s.entry.date = r.date(QStringLiteral("A1"));
-        s.entry.kind = r.text(QStringLiteral("A2"));
-        s.entry.document = r.text(QStringLiteral("A3"));
-        s.entry.form = r.text(QStringLiteral("A4"));
-        s.entry.amount = r.money(QStringLiteral("A5"));
-        s.entry.description = r.text(QStringLiteral("A6"));
-        s.entry.costCentre = r.text(QStringLiteral("NOME"));
-        s.modality = r.text(QStringLiteral("A11"));
-        out.append(s);
-    }
-    return out;
-}
+const QString kStagingTable = QStringLiteral("Rela2");
 
 void addTo(CashTotals& totals, const QString& kind, const Money& amount)
 {
@@ -43,6 +67,14 @@ void addTo(CashTotals& totals, const QString& kind, const Money& amount)
         totals.debits += amount;
     else if (isCredit(kind))
         totals.credits += amount;
+}
+
+// The staging table of the file inside the unit of work, emptied.
+QString emptiedStaging(const UnitOfWork& work, const QString& stagingFile)
+{
+    const QString staging = work.table(stagingFile, kStagingTable);
+    work.db().exec(QStringLiteral("DELETE FROM %1").arg(staging));
+    return staging;
 }
 
 }  // namespace
@@ -59,53 +91,52 @@ bool isDebit(const QString& kind)
 
 CashQuery allEntriesQuery()
 {
-    return {kSelect + QStringLiteral(" ORDER BY A1, ") + cashCodeOrder(), {}};
+    return {kSelect + kByDate + cashCodeOrder(), {}};
 }
 
 CashQuery periodQuery(const QDate& from, const QDate& to)
 {
-    return {kSelect + kInPeriod + QStringLiteral(" ORDER BY A1, ") + cashCodeOrder(), {from, to}};
+    return {kSelect + kInPeriod + kByDate + cashCodeOrder(), {from, to}};
 }
 
 CashQuery costCentreQuery(const QDate& from, const QDate& to, const QString& centre)
 {
-    return {kSelect + kInPeriod + QStringLiteral(" AND NOME = ? ORDER BY ") + cashCodeOrder(), {from, to, centre}};
+    return {kSelect + kInPeriod + kOfCentre + cashCodeOrder(), {from, to, centre}};
 }
 
 CashQuery sortedQuery(const QDate& from, const QDate& to, CashOrder order)
 {
-    static const char* const columns[] = {"A2", "A3", "A5", "A4", "NOME", "A6"};
-    return {kSelect + kInPeriod + QStringLiteral(" ORDER BY %1, rowid").arg(QLatin1String(columns[int(order)])), {from, to}};
+    return {kSelect + kInPeriod + QStringLiteral(" ORDER BY %1, rowid").arg(kOrderColumns.at(int(order))), {from, to}};
 }
 
 CashTotals periodSums(const DataFolder& folder, const QDate& from, const QDate& to, const QString& centre)
 {
     const Connection db = Connection::open(folder, kCashFile);
-    QString sql = QStringLiteral("SELECT A2, A5 FROM CADA") + kInPeriod;
+    QString sql = kSums + kInPeriod;
     QVariantList params{from, to};
     if (!centre.isEmpty()) {
-        sql += QStringLiteral(" AND NOME = ?");
+        sql += kSumsOfCentre;
         params << centre;
     }
     CashTotals totals;
     Rows r = db.query(sql, params);
-    while (r.next()) addTo(totals, r.text(0), r.money(QStringLiteral("A5")));
+    while (r.next()) addTo(totals, r.text(0), Money::read(r.text(1)).value_or(Money()));
     return totals;
 }
 
 CellEdit checkCellEdit(const QString& field, const QString& typed)
 {
-    const QString f = field.toUpper();
-    if (f == QLatin1String("CODIGO")) return {{}, QStringLiteral("O controle do lançamento não pode ser alterado.")};
-    if (f == QLatin1String("A1")) {
+    const auto is = [&](CashField f) { return field.compare(cashColumn(f), Qt::CaseInsensitive) == 0; };
+    if (is(CashField::Code)) return {{}, QStringLiteral("O controle do lançamento não pode ser alterado.")};
+    if (is(CashField::Date)) {
         if (const auto d = dates::parse(typed.trimmed())) return {*d, {}};
         return {{}, QStringLiteral("Data inválida: \"%1\".").arg(typed)};
     }
-    if (f == QLatin1String("A5")) {
+    if (is(CashField::Amount)) {
         if (const auto m = Money::parse(typed.trimmed())) return {QVariant::fromValue(*m), {}};
         return {{}, QStringLiteral("Valor inválido: \"%1\".").arg(typed)};
     }
-    if (f == QLatin1String("A2")) {
+    if (is(CashField::Kind)) {
         for (const QString& kind : {kCredit, kDebit})
             if (typed.trimmed().compare(kind, Qt::CaseInsensitive) == 0) return {kind, {}};
         return {{}, QStringLiteral("A operação deve ser \"Crédito\" ou \"Débito\".")};
@@ -117,31 +148,13 @@ int stageDayReport(const DataFolder& folder, const QDate& day, const QString& gy
 {
     const QString stagingFile = QStringLiteral("Rela2cx.Mdb");
     UnitOfWork work(folder, QStringList{stagingFile, kCashFile});
-    const Connection& db = work.db();
-    const QString staging = work.table(stagingFile, QStringLiteral("Rela2"));
-    db.exec(QStringLiteral("DELETE FROM %1").arg(staging));
-    const QList<Staged> entries =
-        entriesBetween(db, work.table(kCashFile, kCashTable), QStringLiteral("A1 = ?"), {day}, cashCodeOrder());
+    const QString staging = emptiedStaging(work, stagingFile);
+    const QList<CashEntry> entries = CashBook::entriesOf(work, day);
     CashTotals totals;
-    for (const Staged& s : entries) addTo(totals, s.entry.kind, s.entry.amount);
+    for (const CashEntry& e : entries) addTo(totals, e.kindWord(), e.amount);
     const QString balance = totals.balance().format();
     const QString time = now.toString(QStringLiteral("HH:mm:ss"));
-    for (const Staged& s : entries) {
-        const CashEntry& e = s.entry;
-        Fields row{{QStringLiteral("CODIGO"), e.code},
-                   {QStringLiteral("A1"), e.date},
-                   {QStringLiteral("hora"), time},
-                   {QStringLiteral("A2"), e.kind},
-                   {QStringLiteral("A3"), e.document},
-                   {QStringLiteral("A4"), QStringLiteral("Forma: ") + e.form},
-                   {QStringLiteral("A6"), e.description + QLatin1Char(' ') + e.document},
-                   {QStringLiteral("limi"), balance},
-                   {QStringLiteral("NOME"), gymName},
-                   {QStringLiteral("SALDO"), balance}};
-        if (isDebit(e.kind)) row += Fields{{QStringLiteral("DE"), QVariant::fromValue(e.amount)}, {QStringLiteral("L"), QStringLiteral("D")}};
-        if (isCredit(e.kind)) row += Fields{{QStringLiteral("CR"), QVariant::fromValue(e.amount)}, {QStringLiteral("L"), QStringLiteral("C")}};
-        db.insert(staging, row);
-    }
+    for (const CashEntry& e : entries) work.db().insert(staging, dayReportRow(e, time, balance, gymName));
     work.commit();
     return int(entries.size());
 }
@@ -150,39 +163,17 @@ int stagePeriodReport(const DataFolder& folder, const QDate& from, const QDate& 
 {
     const QString stagingFile = QStringLiteral("Rela2.Mdb");
     UnitOfWork work(folder, QStringList{stagingFile, kCashFile});
-    const Connection& db = work.db();
-    const QString staging = work.table(stagingFile, QStringLiteral("Rela2"));
-    db.exec(QStringLiteral("DELETE FROM %1").arg(staging));
-    QList<Staged> admitted;
-    for (const Staged& s : entriesBetween(db, work.table(kCashFile, kCashTable), QStringLiteral("A1 BETWEEN ? AND ?"),
-                                          {from, to}, QStringLiteral("A1, ") + cashCodeOrder())) {
-        if (option == PeriodOption::DebitsOnly && s.entry.kind != kDebit) continue;
-        if (option == PeriodOption::CreditsOnly && s.entry.kind != kCredit) continue;
-        admitted.append(s);
+    const QString staging = emptiedStaging(work, stagingFile);
+    QList<CashEntry> admitted;
+    for (const CashEntry& e : CashBook::entriesBetween(work, from, to)) {
+        if (option == PeriodOption::DebitsOnly && e.kind != CashKind::Debit) continue;
+        if (option == PeriodOption::CreditsOnly && e.kind != CashKind::Credit) continue;
+        admitted.append(e);
     }
-    CashTotals totals;
-    for (const Staged& s : admitted) {
-        if (s.entry.kind == kDebit) totals.debits += s.entry.amount;
-        if (s.entry.kind == kCredit) totals.credits += s.entry.amount;
-    }
-    const QString balance = totals.balance().format();
-    for (const Staged& s : admitted) {
-        const CashEntry& e = s.entry;
-        Fields row{{QStringLiteral("CODIGO"), e.code},
-                   {QStringLiteral("A1"), e.date},
-                   {QStringLiteral("A2"), e.kind},
-                   {QStringLiteral("A3"), e.document},
-                   {QStringLiteral("A4"), e.form},
-                   {QStringLiteral("A6"), e.description},
-                   {QStringLiteral("A10"), option == PeriodOption::Complete ? s.modality : QString()},
-                   {QStringLiteral("DI"), dates::show(from)},
-                   {QStringLiteral("DF"), dates::show(to)},
-                   {QStringLiteral("NOME"), e.costCentre},
-                   {QStringLiteral("SALDO"), balance}};
-        if (e.kind == kDebit) row += Fields{{QStringLiteral("DE"), QVariant::fromValue(e.amount)}, {QStringLiteral("L"), QStringLiteral("D")}};
-        if (e.kind == kCredit) row += Fields{{QStringLiteral("CR"), QVariant::fromValue(e.amount)}, {QStringLiteral("L"), QStringLiteral("C")}};
-        db.insert(staging, row);
-    }
+    const QString balance = totalsOf(admitted).balance().format();
+    for (const CashEntry& e : admitted)
+        work.db().insert(staging,
+                         periodReportRow(e, option == PeriodOption::Complete ? e.modality : QString(), from, to, balance));
     work.commit();
     return int(admitted.size());
 }

@@ -43,9 +43,9 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
     shell::greyFixedWindow(this, QStringLiteral("Busca - Caixa"), 12600, 8400);
 
     shell::label(this, QStringLiteral("DATA INICIAL:"), at(120, 120, 1300, 240));
-    a2_ = placedAt(dateBox(this, QStringLiteral("A2")), at(120, 360, 1300, 315));
+    fromBox_ = placedAt(dateBox(this, QStringLiteral("A2")), at(120, 360, 1300, 315));
     shell::label(this, QStringLiteral("DATA FINAL:"), at(1560, 120, 1300, 240));
-    a3_ = placedAt(dateBox(this, QStringLiteral("A3")), at(1560, 360, 1300, 315));
+    toBox_ = placedAt(dateBox(this, QStringLiteral("A3")), at(1560, 360, 1300, 315));
     auto* byPeriod = shell::pictureButton(this, QStringLiteral("Command6"), shell::ButtonPicture::Search,
                                           QStringLiteral("Pesquisa por período"), at(3000, 240, 600, 480));
     shell::label(this, QStringLiteral("CENTRO DE CUSTOS:"), at(3840, 120, 2600, 240));
@@ -68,22 +68,25 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
     grid_ = new BoundGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setGeometry(at(120, 840, 12240, 5880));
-    grid_->setColumns({{QStringLiteral("Data"), QStringLiteral("A1")},
-                       {QStringLiteral("Operação"), QStringLiteral("A2")},
-                       {QStringLiteral("Nr.Doc."), QStringLiteral("A3")},
-                       {QStringLiteral("Tipo"), QStringLiteral("A4")},
-                       {QStringLiteral("Valor"), QStringLiteral("A5")},
-                       {QStringLiteral("Histórico"), QStringLiteral("A6")},
-                       {QStringLiteral("Controle"), QStringLiteral("codigo")},
-                       {QStringLiteral("Centro de Custos"), QStringLiteral("NOME")}});
+    grid_->setColumns({{QStringLiteral("Data"), cashColumn(CashField::Date)},
+                       {QStringLiteral("Operação"), cashColumn(CashField::Kind)},
+                       {QStringLiteral("Nr.Doc."), cashColumn(CashField::Document)},
+                       {QStringLiteral("Tipo"), cashColumn(CashField::Form)},
+                       {QStringLiteral("Valor"), cashColumn(CashField::Amount)},
+                       {QStringLiteral("Histórico"), cashColumn(CashField::Description)},
+                       {QStringLiteral("Controle"), cashColumn(CashField::Code)},
+                       {QStringLiteral("Centro de Custos"), cashColumn(CashField::CostCentre)}});
     const int widths[] = {90, 80, 70, 100, kAmountWidth, 180, 80, 130};
     for (int c = 0; c < 8; ++c) grid_->setColumnWidth(c, widths[c]);
     setColumnShows(grid_, 4, Widest::Amount);
     // Whatever the list holds, and after a cell changed in place.
     connect(grid_->model(), &QAbstractItemModel::modelReset, this, &CashSearchWindow::fitAmounts);
     connect(grid_->model(), &QAbstractItemModel::dataChanged, this, &CashSearchWindow::fitAmounts);
-    grid_->setEditable({QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("A4"),
-                                    QStringLiteral("A5"), QStringLiteral("A6"), QStringLiteral("NOME")},
+    QStringList editable;
+    for (CashField f : {CashField::Date, CashField::Kind, CashField::Document, CashField::Form, CashField::Amount,
+                        CashField::Description, CashField::CostCentre})
+        editable << cashColumn(f);
+    grid_->setEditable(editable,
                        [](const QString& field, const QString& typed) {
                            const CellEdit e = checkCellEdit(field, typed);
                            return BoundGrid::Edit{e.value, e.error};
@@ -95,34 +98,34 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
     connect(grid_, &BoundGrid::dataError, this, [this](const QString& m) { services_.prompt->message(m); });
 
     shell::label(this, QStringLiteral("DEBITO:"), at(5400, 6840, 2200, 240));
-    a7_ = placedAt(amountBox(this, QStringLiteral("A7"), {.typed = false, .startsAtZero = true}), at(5400, 7080, 2200, 315));
+    debitsBox_ = placedAt(amountBox(this, QStringLiteral("A7"), {.typed = false, .startsAtZero = true}), at(5400, 7080, 2200, 315));
     shell::label(this, QStringLiteral("CRÉDITO:"), at(7740, 6840, 2200, 240));
-    a8_ = placedAt(amountBox(this, QStringLiteral("A8"), {.typed = false, .startsAtZero = true}), at(7740, 7080, 2200, 315));
+    creditsBox_ = placedAt(amountBox(this, QStringLiteral("A8"), {.typed = false, .startsAtZero = true}), at(7740, 7080, 2200, 315));
     shell::label(this, QStringLiteral("TOTAL:"), at(10080, 6840, 2200, 240));
-    a9_ = placedAt(amountBox(this, QStringLiteral("A9"), {.typed = false, .startsAtZero = true}), at(10080, 7080, 2200, 315));
+    balanceBox_ = placedAt(amountBox(this, QStringLiteral("A9"), {.typed = false, .startsAtZero = true}), at(10080, 7080, 2200, 315));
 
-    setTabOrder(a2_, a3_);
-    setTabOrder(a3_, combo1_);
+    setTabOrder(fromBox_, toBox_);
+    setTabOrder(toBox_, combo1_);
     setTabOrder(combo1_, combo2_);
     prepareWindow(this);
     completeAsTyped(combo1_);
     // Entering the first day proposes the whole book up to today again.
-    onFocusGained(a2_, [this] {
-        a2_->setValue(QStringLiteral("01/01/2000"));
-        a3_->setValue(dates::show(services_.today()));
+    onFocusGained(fromBox_, [this] {
+        fromBox_->setValue(QStringLiteral("01/01/2000"));
+        toBox_->setValue(dates::show(services_.today()));
     });
-    onFocusLost(a2_, [this] { dateRule(a2_); });
-    onFocusLost(a3_, [this] {
-        dateRule(a2_);
-        dateRule(a3_);
+    onFocusLost(fromBox_, [this] { dateRule(fromBox_); });
+    onFocusLost(toBox_, [this] {
+        dateRule(fromBox_);
+        dateRule(toBox_);
     });
     connect(byPeriod, &QToolButton::clicked, this, &CashSearchWindow::searchPeriod);
     connect(byCentre, &QToolButton::clicked, this, &CashSearchWindow::searchCostCentre);
     connect(back, &QToolButton::clicked, this, &QWidget::close);
     connect(combo2_, &QComboBox::activated, this, &CashSearchWindow::sortBy);
 
-    a2_->setValue(QStringLiteral("01/01/2000"));
-    a3_->setValue(dates::show(services_.today()));
+    fromBox_->setValue(QStringLiteral("01/01/2000"));
+    toBox_->setValue(dates::show(services_.today()));
     showList(allEntriesQuery());
     showSums(QString());
     runShowingDataErrors(*services_.prompt, [this] { fillFromList(combo1_, services_.data, PickList::costCentres(), true); });
@@ -156,18 +159,18 @@ void CashSearchWindow::fitAmounts()
 void CashSearchWindow::showSums(const QString& centre)
 {
     runShowingDataErrors(*services_.prompt, [&] {
-        const CashTotals t = periodSums(services_.data, day(a2_), day(a3_), centre);
-        a7_->setValue(t.debits.format());
-        a8_->setValue(t.credits.format());
-        a9_->setValue(t.balance().format());
+        const CashTotals t = periodSums(services_.data, day(fromBox_), day(toBox_), centre);
+        debitsBox_->setValue(t.debits.format());
+        creditsBox_->setValue(t.credits.format());
+        balanceBox_->setValue(t.balance().format());
     });
 }
 
 void CashSearchWindow::searchPeriod()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Confirma consulta?"))) return;
-    for (MaskEdBox* b : {a7_, a8_, a9_}) b->setValue(QStringLiteral("0,00"));
-    showList(periodQuery(day(a2_), day(a3_)));
+    for (MaskEdBox* b : {debitsBox_, creditsBox_, balanceBox_}) b->setValue(QStringLiteral("0,00"));
+    showList(periodQuery(day(fromBox_), day(toBox_)));
     showSums(QString());
 }
 
@@ -176,17 +179,17 @@ void CashSearchWindow::searchCostCentre()
     const QString centre = combo1_->currentText();
     if (centre.isEmpty()) return;
     if (!services_.prompt->yesNo(QStringLiteral("Confirma consulta por plano?"))) return;
-    for (MaskEdBox* b : {a7_, a8_, a9_}) b->setValue(QStringLiteral("0,00"));
-    dateRule(a2_);
-    dateRule(a3_);
-    showList(costCentreQuery(day(a2_), day(a3_), centre));
+    for (MaskEdBox* b : {debitsBox_, creditsBox_, balanceBox_}) b->setValue(QStringLiteral("0,00"));
+    dateRule(fromBox_);
+    dateRule(toBox_);
+    showList(costCentreQuery(day(fromBox_), day(toBox_), centre));
     showSums(centre);
 }
 
 void CashSearchWindow::sortBy(int choice)
 {
     if (choice < 0 || choice > 5) return;
-    showList(sortedQuery(day(a2_), day(a3_), CashOrder(choice)));
+    showList(sortedQuery(day(fromBox_), day(toBox_), CashOrder(choice)));
 }
 
 PeriodReportWindow::PeriodReportWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)
@@ -202,9 +205,9 @@ PeriodReportWindow::PeriodReportWindow(Services& services, QWidget* parent) : QW
     grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
     title->setPalette(grey);
     shell::label(this, QStringLiteral("DATA INICIAL"), at(240, 780, 1400, 240));
-    a2_ = placedAt(dateBox(this, QStringLiteral("A2")), at(240, 1020, 1400, 315));
+    fromBox_ = placedAt(dateBox(this, QStringLiteral("A2")), at(240, 1020, 1400, 315));
     shell::label(this, QStringLiteral("DATA FINAL:"), at(1800, 780, 1400, 240));
-    a3_ = placedAt(dateBox(this, QStringLiteral("A3")), at(1800, 1020, 1400, 315));
+    toBox_ = placedAt(dateBox(this, QStringLiteral("A3")), at(1800, 1020, 1400, 315));
     shell::label(this, QStringLiteral("OPÇÃO DE RELATÓRIO:"), at(240, 1500, 3000, 240));
     combo1_ = new QComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));
@@ -221,16 +224,16 @@ PeriodReportWindow::PeriodReportWindow(Services& services, QWidget* parent) : QW
     back->setObjectName(QStringLiteral("SSCommand5"));
     back->setGeometry(at(3880, 2340, 1700, 480));
     shell::label(this, QStringLiteral("LIGUE A IMPRESSORA E COLOQUE O PAPEL."), at(240, 3000, 5400, 300));
-    setTabOrder(a2_, a3_);
-    setTabOrder(a3_, combo1_);
+    setTabOrder(fromBox_, toBox_);
+    setTabOrder(toBox_, combo1_);
     prepareWindow(this);
-    onFocusLost(a2_, [this] { dateRule(a2_); });
-    onFocusLost(a3_, [this] { dateRule(a3_); });
+    onFocusLost(fromBox_, [this] { dateRule(fromBox_); });
+    onFocusLost(toBox_, [this] { dateRule(toBox_); });
     connect(print, &QPushButton::clicked, this, &PeriodReportWindow::print);
     connect(choose, &QPushButton::clicked, this, [this] { services_.reports->setUpPrinter(); });
     connect(back, &QPushButton::clicked, this, &QWidget::close);
-    a2_->setValue(dates::show(services_.today()));
-    a3_->setValue(dates::show(services_.today()));
+    fromBox_->setValue(dates::show(services_.today()));
+    toBox_->setValue(dates::show(services_.today()));
 }
 
 void PeriodReportWindow::dateRule(MaskEdBox* box)
@@ -241,11 +244,11 @@ void PeriodReportWindow::dateRule(MaskEdBox* box)
 void PeriodReportWindow::print()
 {
     if (combo1_->currentIndex() < 0) combo1_->setCurrentIndex(0);
-    dateRule(a2_);
-    dateRule(a3_);
+    dateRule(fromBox_);
+    dateRule(toBox_);
     const auto option = PeriodOption(combo1_->currentIndex());
     const bool staged = runShowingDataErrors(*services_.prompt, [&] {
-        stagePeriodReport(services_.data, a2_->dateOrToday(services_.today()), a3_->dateOrToday(services_.today()),
+        stagePeriodReport(services_.data, fromBox_->dateOrToday(services_.today()), toBox_->dateOrToday(services_.today()),
                           option);
     });
     if (!staged) return;

@@ -35,13 +35,13 @@ private:
     QDate day(MaskEdBox* box) const;
 
     Services& services_;
-    MaskEdBox* a2_ = nullptr;
-    MaskEdBox* a3_ = nullptr;
+    MaskEdBox* fromBox_ = nullptr;
+    MaskEdBox* toBox_ = nullptr;
     QComboBox* combo1_ = nullptr;
     QComboBox* combo2_ = nullptr;
-    MaskEdBox* a7_ = nullptr;
-    MaskEdBox* a8_ = nullptr;
-    MaskEdBox* a9_ = nullptr;
+    MaskEdBox* debitsBox_ = nullptr;
+    MaskEdBox* creditsBox_ = nullptr;
+    MaskEdBox* balanceBox_ = nullptr;
     BoundGrid* grid_ = nullptr;
 };
 
@@ -58,8 +58,8 @@ private:
     void dateRule(MaskEdBox* box);
 
     Services& services_;
-    MaskEdBox* a2_ = nullptr;
-    MaskEdBox* a3_ = nullptr;
+    MaskEdBox* fromBox_ = nullptr;
+    MaskEdBox* toBox_ = nullptr;
     QComboBox* combo1_ = nullptr;
 };
 

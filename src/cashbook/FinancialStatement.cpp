@@ -2,6 +2,7 @@
 
 #include "members/MemberStore.h"
 #include "data/Database.h"
+#include "data/FieldColumns.h"
 
 #include <QHash>
 
@@ -10,6 +11,20 @@ namespace kv::cashbook {
 namespace {
 
 const QString kExpensesFile = QStringLiteral("DESPE.MDB");
+
+// columns: a fixed expense's key, description and value (stored as typed) in
+// despe, and the statements that list, add and delete them.
+const ColumnOf<FixedExpense> kExpenseColumns[] = {
+    {"id", [](const FixedExpense& e) { return QString::number(e.id); },
+     [](FixedExpense& e, const QString& t) { e.id = t.toLongLong(); }},
+    textColumn<&FixedExpense::description>("dd1"),
+    {"dd2", [](const FixedExpense& e) { return e.value.format(); },
+     [](FixedExpense& e, const QString& t) { e.value = Money::parse(t).value_or(Money()); }},
+};
+const QString kAllExpenses = QStringLiteral("SELECT id, dd1, dd2 FROM despe ORDER BY rowid");
+const QString kAddExpense = QStringLiteral("INSERT INTO despe (dd1, dd2) VALUES (?, ?)");
+const QString kRemoveExpense = QStringLiteral("DELETE FROM despe WHERE id = ?");
+// end columns
 
 }  // namespace
 
@@ -32,23 +47,24 @@ ExpectedIncome expectedIncome(const DataFolder& folder)
 QList<FixedExpense> FixedExpenses::all() const
 {
     QList<FixedExpense> out;
-    Rows rows = Connection::open(folder_, kExpensesFile).query(QStringLiteral("SELECT id, dd1, dd2 FROM despe ORDER BY rowid"));
-    while (rows.next())
-        out.append({rows.integer(QStringLiteral("id")), rows.text(QStringLiteral("dd1")),
-                    Money::parse(rows.text(QStringLiteral("dd2"))).value_or(Money())});
+    Rows rows = Connection::open(folder_, kExpensesFile).query(kAllExpenses);
+    while (rows.next()) {
+        FixedExpense e;
+        for (const auto& c : kExpenseColumns) c.read(e, rows.text(QString::fromLatin1(c.name)));
+        out.append(e);
+    }
     return out;
 }
 
 void FixedExpenses::add(const QString& description, const QString& value) const
 {
     const QString stored = Money::parse(value) ? value : QStringLiteral("0,00");
-    Connection::open(folder_, kExpensesFile)
-        .insert(QStringLiteral("despe"), {{QStringLiteral("dd1"), description}, {QStringLiteral("dd2"), stored}});
+    Connection::open(folder_, kExpensesFile).exec(kAddExpense, {description, stored});
 }
 
 bool FixedExpenses::remove(qint64 id) const
 {
-    return Connection::open(folder_, kExpensesFile).exec(QStringLiteral("DELETE FROM despe WHERE id = ?"), {id}) > 0;
+    return Connection::open(folder_, kExpensesFile).exec(kRemoveExpense, {id}) > 0;
 }
 
 Money totalOf(const QList<FixedExpense>& expenses)

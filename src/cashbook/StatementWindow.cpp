@@ -49,109 +49,109 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
     auto* back = shell::pictureButton(income, QStringLiteral("Command5"), shell::ButtonPicture::Back, QStringLiteral("Volta"),
                                       at(8040, 60, 735, 615));
     connect(back, &QToolButton::clicked, this, &QWidget::close);
-    grid1_ = new FlexGrid(income);
-    grid1_->setObjectName(QStringLiteral("Grid1"));
-    grid1_->setGeometry(at(120, 720, 8760, 4920));
-    grid1_->setHeader({QStringLiteral("ALUNO"), QStringLiteral("MODALIDADE"), QStringLiteral("VALOR")});
-    grid1_->setColWidth(0, 4800);
-    grid1_->setColWidth(1, 2400);
-    grid1_->setColWidth(2, 1400);
-    grid1_->setColAlignment(2, Qt::AlignRight);
-    setColumnShows(grid1_, 0, Widest::Name);
-    setColumnShows(grid1_, 2, Widest::Amount);
+    incomeGrid_ = new FlexGrid(income);
+    incomeGrid_->setObjectName(QStringLiteral("Grid1"));
+    incomeGrid_->setGeometry(at(120, 720, 8760, 4920));
+    incomeGrid_->setHeader({QStringLiteral("ALUNO"), QStringLiteral("MODALIDADE"), QStringLiteral("VALOR")});
+    incomeGrid_->setColWidth(0, 4800);
+    incomeGrid_->setColWidth(1, 2400);
+    incomeGrid_->setColWidth(2, 1400);
+    incomeGrid_->setColAlignment(2, Qt::AlignRight);
+    setColumnShows(incomeGrid_, 0, Widest::Name);
+    setColumnShows(incomeGrid_, 2, Widest::Amount);
     shell::label(income, QStringLiteral("Total:"), at(5160, 5800, 1200, 360))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     incomeTotal_ = placedAt(shell::totalLabel(income, QStringLiteral("TT"), QStringLiteral("0")), at(6480, 5760, 2400, 435));
     tabs_->addTab(income, QStringLiteral("01- Previsão de receita"));
 
     auto* costs = new QWidget(tabs_);
     shell::label(costs, QStringLiteral("DESCRIÇÃO DA DESPESA FIXA:"), at(120, 120, 4800, 240));
-    dd2_ = new QLineEdit(costs);
-    dd2_->setObjectName(QStringLiteral("DD2"));
-    dd2_->setGeometry(at(120, 360, 4800, 315));
+    expenseDescriptionBox_ = new QLineEdit(costs);
+    expenseDescriptionBox_->setObjectName(QStringLiteral("DD2"));
+    expenseDescriptionBox_->setGeometry(at(120, 360, 4800, 315));
     shell::label(costs, QStringLiteral("VALOR:"), at(5040, 120, 1300, 240));
-    dd3_ = placedAt(amountBox(costs, QStringLiteral("DD3"), {.rightAligned = false, .zeroWhenLeftEmpty = true}),
-                    at(5040, 360, 1300, 315));
+    expenseValueBox_ = placedAt(amountBox(costs, QStringLiteral("DD3"), {.rightAligned = false, .zeroWhenLeftEmpty = true}),
+                                at(5040, 360, 1300, 315));
     auto* add = button(costs, QStringLiteral("Command1"), QStringLiteral("< Lança"), at(6480, 300, 1200, 435));
     auto* view = button(costs, QStringLiteral("Command2"), QStringLiteral("> Ver  "), at(7800, 300, 1200, 435));
     connect(add, &QPushButton::clicked, this, &StatementWindow::addExpense);
     connect(view, &QPushButton::clicked, this, &StatementWindow::showExpenses);
-    grid2_ = new FlexGrid(costs);
-    grid2_->setObjectName(QStringLiteral("Grid2"));
-    grid2_->setGeometry(at(120, 840, 8760, 4560));
-    grid2_->setHeader({QStringLiteral("DESCRIÇÃO"), QStringLiteral("VALOR")});
-    grid2_->setColWidth(0, 6600);
-    grid2_->setColWidth(1, 2000);
-    grid2_->setColAlignment(1, Qt::AlignRight);
-    setColumnShows(grid2_, 1, Widest::Amount);
-    connect(grid2_, &FlexGrid::rowDoubleClicked, this, &StatementWindow::deleteExpense);
+    expenseGrid_ = new FlexGrid(costs);
+    expenseGrid_->setObjectName(QStringLiteral("Grid2"));
+    expenseGrid_->setGeometry(at(120, 840, 8760, 4560));
+    expenseGrid_->setHeader({QStringLiteral("DESCRIÇÃO"), QStringLiteral("VALOR")});
+    expenseGrid_->setColWidth(0, 6600);
+    expenseGrid_->setColWidth(1, 2000);
+    expenseGrid_->setColAlignment(1, Qt::AlignRight);
+    setColumnShows(expenseGrid_, 1, Widest::Amount);
+    connect(expenseGrid_, &FlexGrid::rowDoubleClicked, this, &StatementWindow::deleteExpense);
     shell::label(costs, QStringLiteral("PARA EXCLUIR UM LANÇAMENTO DE UM DUPLO CLIQUE SOBRE O MESMO."), at(120, 5460, 9000, 240));
     shell::label(costs, QStringLiteral("Total:"), at(5160, 5800, 1200, 360))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     costsTotal_ = placedAt(shell::totalLabel(costs, QStringLiteral("T1"), QStringLiteral("0")), at(6480, 5760, 2400, 435));
     tabs_->addTab(costs, QStringLiteral("02- Previsão de despesas"));
 
-    for (FlexGrid* g : {grid1_, grid2_}) {
+    for (FlexGrid* g : {incomeGrid_, expenseGrid_}) {
         g->setFocusPolicy(Qt::NoFocus);
         g->clearRows();
     }
     prepareWindow(this);
-    dd3_->setValue(QStringLiteral("0,00"));
+    expenseValueBox_->setValue(QStringLiteral("0,00"));
     tabs_->setCurrentIndex(0);
 }
 
 void StatementWindow::showIncome()
 {
-    grid1_->clearRows();
+    incomeGrid_->clearRows();
     incomeTotal_->setText(QStringLiteral("0"));
     runShowingDataErrors(*services_.prompt, [this] {
         const ExpectedIncome income = expectedIncome(services_.data);
         for (const IncomeLine& line : income.lines) {
-            grid1_->addItem(QString());
-            const int row = grid1_->rows() - 1;
-            grid1_->setTextMatrix(row, 0, line.member);
-            grid1_->setTextMatrix(row, 1, line.modality);
-            grid1_->setTextMatrix(row, 2, line.value.format());
+            incomeGrid_->addItem(QString());
+            const int row = incomeGrid_->rows() - 1;
+            incomeGrid_->setTextMatrix(row, 0, line.member);
+            incomeGrid_->setTextMatrix(row, 1, line.modality);
+            incomeGrid_->setTextMatrix(row, 2, line.value.format());
         }
         incomeTotal_->setText(statementTotal(income.total, !income.lines.isEmpty()));
     });
-    stripeRows(grid1_);
+    stripeRows(incomeGrid_);
 }
 
 void StatementWindow::showExpenses()
 {
-    grid2_->clearRows();
+    expenseGrid_->clearRows();
     shownIds_.clear();
     costsTotal_->setText(QStringLiteral("0"));
     runShowingDataErrors(*services_.prompt, [this] {
         const QList<FixedExpense> all = expenses_.all();
         for (const FixedExpense& e : all) {
-            grid2_->addItem(QString());
-            const int row = grid2_->rows() - 1;
-            grid2_->setTextMatrix(row, 0, e.description);
-            grid2_->setTextMatrix(row, 1, e.value.format());
+            expenseGrid_->addItem(QString());
+            const int row = expenseGrid_->rows() - 1;
+            expenseGrid_->setTextMatrix(row, 0, e.description);
+            expenseGrid_->setTextMatrix(row, 1, e.value.format());
             shownIds_.append(e.id);
         }
         costsTotal_->setText(statementTotal(totalOf(all), !all.isEmpty()));
     });
-    stripeRows(grid2_);
+    stripeRows(expenseGrid_);
 }
 
 void StatementWindow::addExpense()
 {
-    if (dd2_->text().isEmpty()) {
+    if (expenseDescriptionBox_->text().isEmpty()) {
         services_.prompt->message(QStringLiteral("Digite a descrição."));
         return;
     }
-    const QString value = dd3_->value().trimmed().isEmpty() ? QStringLiteral("0,00") : dd3_->value();
-    if (!runShowingDataErrors(*services_.prompt, [&] { expenses_.add(dd2_->text(), value); })) return;
-    dd2_->clear();
-    dd3_->setValue(QStringLiteral("0,00"));
-    dd2_->setFocus();
+    const QString value = expenseValueBox_->value().trimmed().isEmpty() ? QStringLiteral("0,00") : expenseValueBox_->value();
+    if (!runShowingDataErrors(*services_.prompt, [&] { expenses_.add(expenseDescriptionBox_->text(), value); })) return;
+    expenseDescriptionBox_->clear();
+    expenseValueBox_->setValue(QStringLiteral("0,00"));
+    expenseDescriptionBox_->setFocus();
     showExpenses();
 }
 
 void StatementWindow::deleteExpense(int row)
 {
-    const int index = row - grid2_->fixedRows();
+    const int index = row - expenseGrid_->fixedRows();
     if (index < 0 || index >= shownIds_.size()) return;
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
     bool deleted = false;

@@ -27,19 +27,19 @@ public:
     void addExpense();     // "< Lança"
     void deleteExpense(int row);  // a double click on the expense list
 
-    FlexGrid* incomeGrid() const { return grid1_; }
-    FlexGrid* expenseGrid() const { return grid2_; }
+    FlexGrid* incomeGrid() const { return incomeGrid_; }
+    FlexGrid* expenseGrid() const { return expenseGrid_; }
 
 private:
     Services& services_;
     FixedExpenses expenses_;
     QTabWidget* tabs_ = nullptr;
-    FlexGrid* grid1_ = nullptr;
-    FlexGrid* grid2_ = nullptr;
+    FlexGrid* incomeGrid_ = nullptr;
+    FlexGrid* expenseGrid_ = nullptr;
     QLabel* incomeTotal_ = nullptr;
     QLabel* costsTotal_ = nullptr;
-    QLineEdit* dd2_ = nullptr;
-    MaskEdBox* dd3_ = nullptr;
+    QLineEdit* expenseDescriptionBox_ = nullptr;
+    MaskEdBox* expenseValueBox_ = nullptr;
     QList<qint64> shownIds_;  // the key of each listed expense, by row
 };
 

@@ -1,6 +1,7 @@
 #include "agenda/AgendaListing.h"
 #include "agenda/AgendaViews.h"
 #include "agenda/AppointmentBook.h"
+#include "agenda/Reminders.h"
 #include "common/DataSchema.h"
 #include "data/Database.h"
 #include "support/TestFolder.h"
@@ -421,4 +422,57 @@ TEST(Series, ARefusedSeriesNamesWhatIsWrong)
     for (const auto& [typed, count] : counts) EXPECT_EQ(seriesCount(QString::fromLatin1(typed)), count) << typed;
     Series tooMany = series("Quarta", 0, seriesCount(QStringLiteral("99999999999")));
     EXPECT_EQ(seriesRefusal(tooMany), QStringLiteral("Quantidade inválida."));
+}
+
+TEST(AgendaColumns, AppointmentsAndRemindersReadBackFieldByField)
+{
+    const auto appointment = [](QDate day, const char* time, const char* comments, const char* start) {
+        Appointment a;
+        a.day = day;
+        a.time = QString::fromLatin1(time);
+        a.group = QStringLiteral("GRUPO A");
+        a.position = QStringLiteral("ABERTA");
+        a.event = QStringLiteral("Avaliação");
+        a.comments = QString::fromUtf8(comments);
+        a.start = QString::fromLatin1(start);
+        a.end = QStringLiteral("fim");
+        return a;
+    };
+    const Appointment appointments[] = {
+        appointment(QDate(2026, 3, 10), "08:00", "uma linha", "ontem"),
+        appointment(QDate(2026, 12, 31), "23:45", "duas\nlinhas", ""),
+        // An appointment without a day keeps none.
+        appointment(QDate(), "", "", "x"),
+    };
+    TestFolder f;
+    const AppointmentBook book(f.data());
+    for (Appointment a : appointments) {
+        a.code = book.add(a);
+        EXPECT_EQ(recordFromTexts(appointmentColumns(), textsOfRecord(appointmentColumns(), a)), a) << a.code.toStdString();
+        EXPECT_EQ(book.find(a.code), a) << a.code.toStdString();
+        // Each field in its own column of the file.
+        EXPECT_EQ(f.value(QStringLiteral("AGENDA.Mdb"),
+                          QStringLiteral("SELECT coalesce(A1, '-') || '|' || A2 || '|' || A3 || '|' || A4 || '|' || A5 || '|' || OB "
+                                         "|| '|' || X1 || '|' || X2 FROM AGENDA WHERE CODIGO = ?"),
+                          {a.code}),
+                  (a.day.isValid() ? a.day.toString(Qt::ISODate) : QStringLiteral("-")) + QLatin1Char('|') + a.time
+                      + QLatin1Char('|') + a.group + QLatin1Char('|') + a.position + QLatin1Char('|') + a.event
+                      + QLatin1Char('|') + a.comments + QLatin1Char('|') + a.start + QLatin1Char('|') + a.end);
+    }
+
+    const Reminders reminders(f.data());
+    const Reminder written[] = {{0, QDate(2026, 3, 10), QStringLiteral("pagar\naluguel")}, {0, QDate(2026, 1, 2), QString()}};
+    for (Reminder r : written) {
+        r.number = reminders.add(r.day, r.text);
+        EXPECT_EQ(recordFromTexts(reminderColumns(), textsOfRecord(reminderColumns(), r)), r);
+        const QList<Loaded<Reminder>> ofDay = reminders.ofDay(r.day);
+        ASSERT_EQ(ofDay.size(), 1);
+        EXPECT_EQ(ofDay.first().record, r);
+        EXPECT_EQ(reminders.countOn(r.day), 1);
+        EXPECT_EQ(f.value(QStringLiteral("lembra.mdb"), QStringLiteral("SELECT A13 FROM lembra WHERE A4 = ? AND CD = ?"),
+                          {r.day, r.number}),
+                  r.text);
+    }
+    EXPECT_EQ(book.countOn(QDate(2026, 3, 10)), 1);
+    EXPECT_EQ(book.countOn(QDate(2026, 3, 11)), 0);
 }

@@ -286,3 +286,23 @@ TEST(EmailWindow, TheVisitorsRegisterOpensIt)
     EXPECT_EQ(mail->windowTitle(), QStringLiteral("Envio de E-mail"));
     EXPECT_TRUE(mail->isModal());
 }
+
+TEST(MailSettingsColumns, EachSettingIsReadFromAndWrittenToItsOwnColumn)
+{
+    Email e;
+    const char* const columns[] = {"A1", "A2", "A3", "A4", "A5", "A6"};
+    e.storeSettings({QStringLiteral("de@x.org"), QStringLiteral("smtp.x.org:587"), QStringLiteral("usuário"),
+                     QStringLiteral(" Senha "), QStringLiteral("10"), QStringLiteral("OUTRO")});
+    Loaded<MailSettings> loaded = loadMailSettingsToEdit(e.folder.data());
+    const MailSettings& read = loaded.record;
+    const QString fields[] = {read.sender, read.server, read.user, read.password, read.stopEvery, read.businessKind};
+    const QString stored[] = {QStringLiteral("de@x.org"), QStringLiteral("smtp.x.org:587"), QStringLiteral("usuário"),
+                              QStringLiteral(" Senha "), QStringLiteral("10"), QStringLiteral("OUTRO")};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(fields[i], stored[i]) << columns[i];
+
+    const MailSettings changed{QStringLiteral("novo@x.org"), QStringLiteral("mail.x.org"), QStringLiteral("eu"),
+                               QStringLiteral("s3nha"), QStringLiteral("5"), kBusinessKind};
+    ASSERT_EQ(saveMailSettings(e.folder.data(), changed, loaded.row), SaveOutcome::Saved);
+    const QString written[] = {changed.sender, changed.server, changed.user, changed.password, changed.stopEvery, changed.businessKind};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(e.stored(columns[i]), written[i]) << columns[i];
+}

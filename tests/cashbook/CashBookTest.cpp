@@ -83,7 +83,7 @@ TEST(CashBookWriters, DatesAndAmountsInEveryFormTheWritersPass)
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->date, c.storedDate);
         EXPECT_EQ(stored->amount.cents(), c.cents) << c.amount.toString().toStdString();
-        EXPECT_EQ(stored->kind, kDebit);
+        EXPECT_EQ(stored->kindWord(), kDebit);
     }
 }
 
@@ -200,3 +200,47 @@ TEST(CashBookWriters, AFieldChangedInPlaceByRowIdKeepsItsKind)
 }
 
 }  // namespace
+
+TEST(CashEntryColumns, EveryColumnReadsIntoItsFieldAndTheFieldsBackIntoTheirColumns)
+{
+    struct Case {
+        const char *code, *storedDay, *kind, *modality;
+        qint64 cents;
+        CashKind typed;
+    };
+    const Case cases[] = {
+        {"0000001", "2026-03-10", "Crédito", "MUSCULAÇÃO", 123456, CashKind::Credit},
+        {"0000002", "2026-02-28", "Débito", "", -5000, CashKind::Debit},
+        // Any other word is kept as it was, letter case and all.
+        {"0000003", "2026-03-01", "CRÉDITO extra", "", 1, CashKind::Other},
+        {"0000004", "", "", "PILATES", 0, CashKind::Other},
+    };
+    TestFolder f;
+    const CashBook book(f.data());
+    for (const Case& c : cases) {
+        const QString code = QString::fromLatin1(c.code);
+        f.exec(kCashFile,
+               QStringLiteral("INSERT INTO CADA (codigo, A1, A2, A3, A4, A5, A6, NOME, A10, A11) "
+                              "VALUES (?, nullif(?, ''), ?, 'DOC' || ?, 'PIX', ?, 'HIST ' || ?, 'CENTRO ' || ?, 'X', ?)"),
+               {code, QString::fromLatin1(c.storedDay), QString::fromUtf8(c.kind), code, c.cents, code, code,
+                QString::fromUtf8(c.modality)});
+        CashEntry expected;
+        expected.code = code;
+        expected.date = QDate::fromString(QString::fromLatin1(c.storedDay), Qt::ISODate);
+        expected.setKindWord(QString::fromUtf8(c.kind));
+        expected.document = QStringLiteral("DOC") + code;
+        expected.form = QStringLiteral("PIX");
+        expected.amount = Money::fromCents(c.cents);
+        expected.description = QStringLiteral("HIST ") + code;
+        expected.costCentre = QStringLiteral("CENTRO ") + code;
+        expected.modality = QString::fromUtf8(c.modality);
+        EXPECT_EQ(expected.kind, c.typed) << c.code;
+        EXPECT_EQ(expected.kindWord(), QString::fromUtf8(c.kind)) << c.code;
+        EXPECT_EQ(book.find(code), expected) << c.code;
+        EXPECT_EQ(recordFromTexts(cashEntryColumns(), textsOfRecord(cashEntryColumns(), expected)), expected) << c.code;
+    }
+    // Only the two words count in the totals.
+    const CashTotals t = totalsOf(book.allEntries());
+    EXPECT_EQ(t.credits.cents(), 123456);
+    EXPECT_EQ(t.debits.cents(), -5000);
+}

@@ -62,7 +62,7 @@ TEST_F(Books, SaleInstalmentsGoToTheCashBookOrTheMembersReceivables)
                                 "0000043|10/05/2025||000001|A|33,33|Venda Nr. 000001"}));
     const auto cash = cashbook::CashBook(folder.data()).allEntries();
     ASSERT_EQ(cash.size(), 1);
-    EXPECT_EQ(QStringList({cash[0].code, dates::show(cash[0].date), cash[0].kind, cash[0].document, cash[0].form,
+    EXPECT_EQ(QStringList({cash[0].code, dates::show(cash[0].date), cash[0].kindWord(), cash[0].document, cash[0].form,
                            cash[0].amount.format(), cash[0].description, cash[0].costCentre}),
               QStringList({"0000001", "10/03/2025", "Crédito", "000001", "", "33,34", "Venda ANA SOUZA", "Venda Produto"}));
     EXPECT_TRUE(saleInstalmentsPosted(folder.data(), QStringLiteral("000001")));

@@ -122,7 +122,7 @@ TEST_F(SaleFixture, CounterSaleStoresRowsLowersStockAndCreditsTheTotal)
     const QList<cashbook::CashEntry> cash = cashbook::CashBook(folder.data()).allEntries();
     ASSERT_EQ(cash.size(), 1);
     const cashbook::CashEntry& e = cash[0];
-    EXPECT_EQ(QStringList({e.code, e.date.toString(Qt::ISODate), e.kind, e.document, e.form, e.amount.format(), e.description,
+    EXPECT_EQ(QStringList({e.code, e.date.toString(Qt::ISODate), e.kindWord(), e.document, e.form, e.amount.format(), e.description,
                            e.costCentre}),
               QStringList({"0000001", "2025-03-10", "Crédito", "000001", "DINHEIRO", "25,00", "Venda rapida", ""}));
 }
