@@ -104,7 +104,7 @@ std::optional<ClassInfo> ClassList::find(const QString& code) const
 
 QStringList ClassList::teachers() const
 {
-    return registers::staffNames(folder_);
+    return registers::teacherNames(folder_);
 }
 
 }  // namespace kv::members

@@ -37,7 +37,7 @@ std::optional<ClassInfo> classOfCode(const DataFolder& folder, const QString& co
     return ClassInfo{rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4), rows.text(5)};
 }
 
-QStringList staffNames(const DataFolder& folder)
+QStringList teacherNames(const DataFolder& folder)
 {
     QStringList out;
     Rows rows = Connection::open(folder, QStringLiteral("PRO.Mdb")).query(kStaffNames);

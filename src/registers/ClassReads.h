@@ -20,7 +20,7 @@ struct ClassInfo {
 QStringList classesOfModality(const DataFolder& folder, const QString& modality);
 // The first class of the code; nothing for an empty code or none found.
 std::optional<ClassInfo> classOfCode(const DataFolder& folder, const QString& code);
-// The names of the staff, each once, empty ones left out, in text order.
-QStringList staffNames(const DataFolder& folder);
+// The names of the staff as the enrolment offers them for teacher, each once, empty ones left out, in text order.
+QStringList teacherNames(const DataFolder& folder);
 
 }  // namespace kv::registers
