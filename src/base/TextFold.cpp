@@ -90,6 +90,16 @@ std::optional<QString> prefixRangeEnd(const QString& prefix)
     return end;
 }
 
+QString prefixPattern(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out + QLatin1Char('%');
+}
+
 bool likeMatches(const QString& pattern, const QString& text, QChar escape)
 {
     struct Token {

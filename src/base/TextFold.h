@@ -32,6 +32,9 @@ QString orderingKey(const QString& s);
 // prefix's: with the prefix itself as the lower end, a range an index in this
 // order reads instead of every row. Nothing when no such text is certain.
 std::optional<QString> prefixRangeEnd(const QString& prefix);
+// A LIKE pattern for the texts that begin with the text, every character
+// taken literally; used with ESCAPE '\'.
+QString prefixPattern(const QString& text);
 
 bool likeMatches(const QString& pattern, const QString& text, QChar escape = QChar());
 

@@ -6,12 +6,6 @@
 
 namespace kv {
 
-// The column of an enrolment (MOALU) that keeps the member's monthly value.
-inline QString enrolmentValueColumn()
-{
-    return QStringLiteral("P5");
-}
-
 // The monthly value as stored, read as an amount; nothing when the text is no
 // amount. Never a zero in its place: the fees, the statement and the receipt
 // terms would carry a value the member never had.

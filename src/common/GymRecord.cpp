@@ -8,11 +8,16 @@ namespace {
 
 const QString file = QStringLiteral("NOME.Mdb");
 
+// columns: the record's table (its fields are mapped beside the record)
+const QString kTable = QStringLiteral("NOME");
+// end columns
+
 }  // namespace
 
 Rows queryGymRecordRow(const Connection& db)
 {
-    return db.query(QStringLiteral("SELECT rowid AS kv_row, * FROM NOME ORDER BY N1, rowid LIMIT 1"));
+    return db.query(QStringLiteral("SELECT rowid AS kv_row, * FROM %1 ORDER BY %2, rowid LIMIT 1")
+                        .arg(kTable, gymRecordColumn(&GymRecord::name)));
 }
 
 QVariant gymRecordRowId(const Connection& db)
@@ -57,9 +62,9 @@ bool gymRecordOfAnotherVersion(const DataFolder& folder)
 {
     try {
         const Connection db = Connection::open(folder, file);
-        if (!db.hasTable(QStringLiteral("NOME"))) return false;
-        for (const char* c : {"N1", "N2", "x10"})
-            if (!db.hasColumn(QStringLiteral("NOME"), QString::fromLatin1(c))) return true;
+        if (!db.hasTable(kTable)) return false;
+        for (const auto field : {&GymRecord::name, &GymRecord::phone, &GymRecord::blockingTolerance})
+            if (!db.hasColumn(kTable, gymRecordColumn(field))) return true;
     } catch (const DbError&) {
         // A file that cannot be opened is told by the reading that follows.
     }

@@ -7,69 +7,74 @@ namespace kv {
 
 namespace {
 
+// columns: the lists' one column, named as their table
+const char* const kEntryColumn = "A1";
+const char* const kAgendaColumn = "AGE";
+// end columns
+
 PickList make(const char* file, const char* name, const QString& prompt, const QString& title, bool upper)
 {
     return {QString::fromLatin1(file), QString::fromLatin1(name), prompt, title, upper};
 }
 
-const QString kCadastro = QStringLiteral("Cadastro");
-const QString kOpcao = QStringLiteral("Digite a nova opção e clique no botão OK ");
+const QString kRegisterTitle = QStringLiteral("Cadastro");
+const QString kOptionPrompt = QStringLiteral("Digite a nova opção e clique no botão OK ");
 
 }  // namespace
 
 const PickList& PickList::howTheyHeard()
 {
-    static const PickList l = make("m9.mdb", "A1", QStringLiteral("Digite a nova função e clique no botão OK "), kCadastro, true);
+    static const PickList l = make("m9.mdb", kEntryColumn, QStringLiteral("Digite a nova função e clique no botão OK "), kRegisterTitle, true);
     return l;
 }
 
 const PickList& PickList::receiptPurposes()
 {
-    static const PickList l = make("c1.mdb", "A1", kOpcao, kCadastro, true);
+    static const PickList l = make("c1.mdb", kEntryColumn, kOptionPrompt, kRegisterTitle, true);
     return l;
 }
 
 const PickList& PickList::paymentForms()
 {
-    static const PickList l = make("CC1.Mdb", "A1", kOpcao, kCadastro, false);
+    static const PickList l = make("CC1.Mdb", kEntryColumn, kOptionPrompt, kRegisterTitle, false);
     return l;
 }
 
 const PickList& PickList::costCentres()
 {
-    static const PickList l = make("CC2.mdb", "A1", kOpcao, kCadastro, false);
+    static const PickList l = make("CC2.mdb", kEntryColumn, kOptionPrompt, kRegisterTitle, false);
     return l;
 }
 
 const PickList& PickList::exerciseTypes()
 {
-    static const PickList l = make("P1.mdb", "A1", QStringLiteral("Digite o novo tipo e clique no botão OK "), kCadastro, false);
+    static const PickList l = make("P1.mdb", kEntryColumn, QStringLiteral("Digite o novo tipo e clique no botão OK "), kRegisterTitle, false);
     return l;
 }
 
 const PickList& PickList::productGroups()
 {
-    static const PickList l = make("grupo.mdb", "A1", QStringLiteral("Digite o novo grupo e clique no botão OK "), kCadastro, true);
+    static const PickList l = make("grupo.mdb", kEntryColumn, QStringLiteral("Digite o novo grupo e clique no botão OK "), kRegisterTitle, true);
     return l;
 }
 
 const PickList& PickList::agendaGroups()
 {
-    static const PickList l = make("AGE2.mdb", "AGE", QStringLiteral("Digite o novo grupo e clique no botão OK "),
+    static const PickList l = make("AGE2.mdb", kAgendaColumn, QStringLiteral("Digite o novo grupo e clique no botão OK "),
                                   QStringLiteral("Cadastro de Grupos"), false);
     return l;
 }
 
 const PickList& PickList::agendaPositions()
 {
-    static const PickList l = make("AGE1.mdb", "AGE", QStringLiteral("Digite a nova posição e clique no botão OK "),
+    static const PickList l = make("AGE1.mdb", kAgendaColumn, QStringLiteral("Digite a nova posição e clique no botão OK "),
                                   QStringLiteral("Cadastro de Posições"), false);
     return l;
 }
 
 const PickList& PickList::agendaEvents()
 {
-    static const PickList l = make("AGE3.mdb", "AGE", QStringLiteral("Digite o novo evento e clique no botão OK "),
+    static const PickList l = make("AGE3.mdb", kAgendaColumn, QStringLiteral("Digite o novo evento e clique no botão OK "),
                                   QStringLiteral("Cadastro de Eventos"), false);
     return l;
 }

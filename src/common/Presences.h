@@ -1,8 +1,12 @@
 #pragma once
 #include "data/DataFolder.h"
+#include "data/KeyedPages.h"
+#include "reports/ReportRunner.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace kv::presences {
 
@@ -21,5 +25,26 @@ inline const QString kFile = QStringLiteral("freque.Mdb");
 
 // Deletes every presence; answers how many went.
 [[nodiscard]] int deleteAll(const DataFolder& folder);
+
+// The lists of the member window's attendance page, read a page at a time;
+// each row gives kv_rowid (for the deletion), then the columns listed.
+// The columns listed: the member's code, name, the day and the time.
+const QStringList& listedColumns();
+// The presences of a name (letter case aside), by day, a day's as written.
+KeyedPages::Listing listingOf(const QString& name);
+// The presences of a day, by name, a name's as written.
+KeyedPages::Listing listingOn(const QDate& day);
+// The presences whose name begins with the text (letter case aside, every
+// character literal), by name, a name's as written.
+KeyedPages::Listing listingBeginningWith(const QString& text);
+// Every presence, newest day first, a day's latest written first; the
+// presences without a day last.
+KeyedPages::Listing listingNewestFirst();
+
+// The number of distinct names with a presence on the day.
+int presentOn(const DataFolder& folder, const QDate& day);
+
+// The presences of the name, printed to the preview ("prese.rpt").
+ReportRequest printoutOf(const QString& name);
 
 }  // namespace kv::presences

@@ -168,10 +168,10 @@ BlockingWindow::BlockingWindow(Services& services, QWidget* parent) : QWidget(pa
     bottom->addWidget(back);
     layout->addLayout(bottom);
 
-    A2_ = dateBox(this, QStringLiteral("A2"));
-    A2_->hide();
-    A3_ = dateBox(this, QStringLiteral("A3"));
-    A3_->hide();
+    periodStartBox_ = dateBox(this, QStringLiteral("A2"));
+    periodStartBox_->hide();
+    periodEndBox_ = dateBox(this, QStringLiteral("A3"));
+    periodEndBox_->hide();
 
     prepareWindow(this);
     connect(again, &QPushButton::clicked, this, &BlockingWindow::search);
@@ -191,8 +191,8 @@ void BlockingWindow::listOverdue(const QDate& cutoff)
 {
     grid_->clearRows();
     count_->setText(QStringLiteral("0"));
-    A2_->setValue(dates::show(blockingPeriodStart()));
-    A3_->setValue(dates::show(cutoff));
+    periodStartBox_->setValue(dates::show(blockingPeriodStart()));
+    periodEndBox_->setValue(dates::show(cutoff));
     listOverdueAside(this, grid_, services_, cutoff, listing_, [this](int lines) { count_->setText(QString::number(lines)); });
 }
 
@@ -250,13 +250,13 @@ BlockByNameWindow::BlockByNameWindow(Services& services, QWidget* parent) : QWid
     auto* left = new QVBoxLayout;
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(QStringLiteral("BUSCA PELO NOME:"), this));
-    M2_ = new QComboBox(this);
-    M2_->setObjectName(QStringLiteral("M2"));
-    M2_->setEditable(true);
-    M2_->setInsertPolicy(QComboBox::NoInsert);
-    M2_->setMinimumWidth(tw(4800));
-    pagedListBox(M2_, *services_.prompt, [this](const QString& text) { return members::memberNamesFrom(services_.data, text, members::kNamesListed); });
-    searchRow->addWidget(M2_, 1);
+    memberBox_ = new QComboBox(this);
+    memberBox_->setObjectName(QStringLiteral("M2"));
+    memberBox_->setEditable(true);
+    memberBox_->setInsertPolicy(QComboBox::NoInsert);
+    memberBox_->setMinimumWidth(tw(4800));
+    pagedListBox(memberBox_, *services_.prompt, [this](const QString& text) { return members::memberNamesFrom(services_.data, text, members::kNamesListed); });
+    searchRow->addWidget(memberBox_, 1);
     auto* find = shell::commandButton(this, QStringLiteral("Command9"), QString(),
                                       QIcon(shell::buttonPicture(shell::ButtonPicture::Search, tw(330))), tw(450));
     searchRow->addWidget(find);
@@ -281,19 +281,19 @@ BlockByNameWindow::BlockByNameWindow(Services& services, QWidget* parent) : QWid
     frame->setFrameShape(QFrame::Box);
     auto* frameLayout = new QVBoxLayout(frame);
     // A phone's photo keeps its proportions inside the frame.
-    IMG1_ = new shell::PhotoFrame(frame);
-    IMG1_->setObjectName(QStringLiteral("IMG1"));
-    IMG1_->setFixedSize(tw(2400), tw(3000));
-    frameLayout->addWidget(IMG1_);
+    photo_ = new shell::PhotoFrame(frame);
+    photo_->setObjectName(QStringLiteral("IMG1"));
+    photo_->setFixedSize(tw(2400), tw(3000));
+    frameLayout->addWidget(photo_);
     layout->addWidget(frame, 0, Qt::AlignTop);
 
-    Text1_ = new QLineEdit(this);
-    Text1_->setObjectName(QStringLiteral("Text1"));
-    Text1_->hide();
-    A2_ = dateBox(this, QStringLiteral("A2"));
-    A2_->hide();
-    A3_ = dateBox(this, QStringLiteral("A3"));
-    A3_->hide();
+    photoFileBox_ = new QLineEdit(this);
+    photoFileBox_->setObjectName(QStringLiteral("Text1"));
+    photoFileBox_->hide();
+    periodStartBox_ = dateBox(this, QStringLiteral("A2"));
+    periodStartBox_->hide();
+    periodEndBox_ = dateBox(this, QStringLiteral("A3"));
+    periodEndBox_->hide();
 
     prepareWindow(this);
     connect(find, &QToolButton::clicked, this, &BlockByNameWindow::search);
@@ -301,12 +301,12 @@ BlockByNameWindow::BlockByNameWindow(Services& services, QWidget* parent) : QWid
     connect(back, &QPushButton::clicked, this, &QWidget::close);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &BlockByNameWindow::takeOff);
 
-    runShowingDataErrors(*services_.prompt, [&] { relist(M2_, members::memberNamesFrom(services_.data, QString(), members::kNamesListed)); });
+    runShowingDataErrors(*services_.prompt, [&] { relist(memberBox_, members::memberNamesFrom(services_.data, QString(), members::kNamesListed)); });
 
-    A2_->setValue(dates::show(blockingPeriodStart()));
-    A3_->setValue(dates::show(services_.today().addDays(-2)));
+    periodStartBox_->setValue(dates::show(blockingPeriodStart()));
+    periodEndBox_->setValue(dates::show(services_.today().addDays(-2)));
     listOverdueAside(this, grid_, services_, services_.today().addDays(-2), listing_, {});
-    M2_->setFocus();
+    memberBox_->setFocus();
 }
 
 void BlockByNameWindow::search()
@@ -314,18 +314,18 @@ void BlockByNameWindow::search()
     // The overdue lines still being read give way to the member's.
     ++listing_;
     setProperty("kvListPending", false);
-    const QString name = M2_->currentText();
-    Text1_->clear();
-    IMG1_->setPicture({});
+    const QString name = memberBox_->currentText();
+    photoFileBox_->clear();
+    photo_->setPicture({});
     grid_->clearRows();
     QList<ReceivablesLedger::Entry> entries;
     const bool read = runShowingDataErrors(*services_.prompt, [&] {
-        if (const auto member = members::MemberStore(services_.data).findByName(name)) Text1_->setText(member->photo);
+        if (const auto member = members::MemberStore(services_.data).findByName(name)) photoFileBox_->setText(member->photo);
         entries = ReceivablesLedger(services_.data).rowsOf(name, true);
     });
     if (!read) return;
-    if (!Text1_->text().isEmpty()) {
-        IMG1_->setPicture(members::memberPhoto(services_.data, Text1_->text()));
+    if (!photoFileBox_->text().isEmpty()) {
+        photo_->setPicture(members::memberPhoto(services_.data, photoFileBox_->text()));
     }
     for (const ReceivablesLedger::Entry& e : entries) addLine(grid_, e.due, e.memberName, e.amount);
     stripeRows(grid_);

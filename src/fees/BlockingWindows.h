@@ -42,8 +42,8 @@ private:
     FlexGrid* grid_ = nullptr;
     QLabel* count_ = nullptr;
     QLineEdit* daysLate_ = nullptr;
-    MaskEdBox* A2_ = nullptr;
-    MaskEdBox* A3_ = nullptr;
+    MaskEdBox* periodStartBox_ = nullptr;
+    MaskEdBox* periodEndBox_ = nullptr;
     int listing_ = 0;  // the listing on screen, the later of two read at once
 };
 
@@ -60,16 +60,16 @@ public:
     void takeOff(int row);
 
     FlexGrid* list() const { return grid_; }
-    shell::PhotoFrame* photo() const { return IMG1_; }
+    shell::PhotoFrame* photo() const { return photo_; }
 
 private:
     Services& services_;
-    QComboBox* M2_ = nullptr;
+    QComboBox* memberBox_ = nullptr;
     FlexGrid* grid_ = nullptr;
-    shell::PhotoFrame* IMG1_ = nullptr;
-    QLineEdit* Text1_ = nullptr;
-    MaskEdBox* A2_ = nullptr;
-    MaskEdBox* A3_ = nullptr;
+    shell::PhotoFrame* photo_ = nullptr;
+    QLineEdit* photoFileBox_ = nullptr;
+    MaskEdBox* periodStartBox_ = nullptr;
+    MaskEdBox* periodEndBox_ = nullptr;
     int listing_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/DataFolder.h"
+#include "registers/StaffNames.h"
 #include "services/Printing.h"
 
 #include <QDate>
@@ -27,6 +28,9 @@ ReportRequest feeReportRequest(FeeReport report, const QDate& first, const QDate
 
 // The name of every staff member, in name order, empty and repeated names
 // included. Throws DbError.
-QStringList staffNames(const DataFolder& folder);
+inline QStringList staffNames(const DataFolder& folder)
+{
+    return registers::everyStaffName(folder);
+}
 
 }  // namespace kv

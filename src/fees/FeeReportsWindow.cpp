@@ -39,13 +39,13 @@ FeeReportsWindow::FeeReportsWindow(Services& services, QWidget* parent) : QWidge
 
     auto* dates = new QHBoxLayout;
     const PeriodBoxes period = periodBoxes(this, QStringLiteral("A2"), QStringLiteral("A3"), 1400);
-    A2_ = period.from;
-    A3_ = period.to;
+    fromBox_ = period.from;
+    toBox_ = period.to;
     dates->addWidget(new QLabel(QStringLiteral("Data Inicial:"), this));
-    dates->addWidget(A2_);
+    dates->addWidget(fromBox_);
     dates->addSpacing(tw(300));
     dates->addWidget(new QLabel(QStringLiteral("Data Final:"), this));
-    dates->addWidget(A3_);
+    dates->addWidget(toBox_);
     dates->addStretch(1);
     layout->addLayout(dates);
 
@@ -60,12 +60,12 @@ FeeReportsWindow::FeeReportsWindow(Services& services, QWidget* parent) : QWidge
         choices->addWidget(option, i, 0);
         options_ << option;
     }
-    R12_ = new QComboBox(this);
-    R12_->setObjectName(QStringLiteral("R12"));
-    R12_->setEditable(true);
-    R12_->setInsertPolicy(QComboBox::NoInsert);
-    R12_->setMinimumWidth(tw(2800));
-    choices->addWidget(R12_, 3, 1);
+    teacherBox_ = new QComboBox(this);
+    teacherBox_->setObjectName(QStringLiteral("R12"));
+    teacherBox_->setEditable(true);
+    teacherBox_->setInsertPolicy(QComboBox::NoInsert);
+    teacherBox_->setMinimumWidth(tw(2800));
+    choices->addWidget(teacherBox_, 3, 1);
     choices->setColumnStretch(2, 1);
     layout->addLayout(choices);
     layout->addStretch(1);
@@ -88,18 +88,18 @@ FeeReportsWindow::FeeReportsWindow(Services& services, QWidget* parent) : QWidge
     layout->addLayout(buttons);
 
     prepareWindow(this);
-    onFocusLost(A2_, [this] { dateCheck(A2_); });
-    onFocusLost(A3_, [this] { dateCheck(A3_); });
+    onFocusLost(fromBox_, [this] { dateCheck(fromBox_); });
+    onFocusLost(toBox_, [this] { dateCheck(toBox_); });
     connect(printButton, &QPushButton::clicked, this, &FeeReportsWindow::print);
     connect(select, &QPushButton::clicked, this, [this] { services_.reports->setUpPrinter(); });
     connect(back, &QPushButton::clicked, this, &QWidget::close);
 
-    A2_->setValue(dates::show(QDate(2000, 1, 1)));
-    A3_->setValue(dates::show(services_.today()));
+    fromBox_->setValue(dates::show(QDate(2000, 1, 1)));
+    toBox_->setValue(dates::show(services_.today()));
     options_.first()->setChecked(true);
-    runShowingDataErrors(*services_.prompt, [&] { R12_->addItems(staffNames(services_.data)); });
-    R12_->setCurrentIndex(-1);
-    R12_->setEditText(QString());
+    runShowingDataErrors(*services_.prompt, [&] { teacherBox_->addItems(staffNames(services_.data)); });
+    teacherBox_->setCurrentIndex(-1);
+    teacherBox_->setEditText(QString());
 }
 
 void FeeReportsWindow::dateCheck(MaskEdBox* box)
@@ -110,20 +110,20 @@ void FeeReportsWindow::dateCheck(MaskEdBox* box)
 void FeeReportsWindow::print()
 {
     // A date typed and not yet left is checked first.
-    dateCheck(A2_);
-    dateCheck(A3_);
+    dateCheck(fromBox_);
+    dateCheck(toBox_);
     FeeReport report = FeeReport::Overdue;
     for (int i = 0; i < options_.size(); ++i)
         if (options_[i]->isChecked()) report = FeeReport(i + 1);
-    const QDate last = feeReportEnd(report, A3_->dateOrToday(services_.today()), services_.today());
-    A3_->setValue(dates::show(last));
-    const QString teacher = R12_->currentText();
+    const QDate last = feeReportEnd(report, toBox_->dateOrToday(services_.today()), services_.today());
+    toBox_->setValue(dates::show(last));
+    const QString teacher = teacherBox_->currentText();
     if (report == FeeReport::ReceivedByTeacher && teacher.isEmpty()) {
         services_.prompt->message(QStringLiteral("Selecione o nome do professor."));
-        R12_->setFocus();
+        teacherBox_->setFocus();
         return;
     }
-    runReport(services_, feeReportRequest(report, A2_->dateOrToday(services_.today()), last, teacher));
+    runReport(services_, feeReportRequest(report, fromBox_->dateOrToday(services_.today()), last, teacher));
 }
 
 }  // namespace kv::fees

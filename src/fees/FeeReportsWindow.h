@@ -24,10 +24,10 @@ private:
     void dateCheck(MaskEdBox* box);
 
     Services& services_;
-    MaskEdBox* A2_ = nullptr;
-    MaskEdBox* A3_ = nullptr;
+    MaskEdBox* fromBox_ = nullptr;
+    MaskEdBox* toBox_ = nullptr;
     QList<QRadioButton*> options_;
-    QComboBox* R12_ = nullptr;
+    QComboBox* teacherBox_ = nullptr;
 };
 
 }  // namespace kv::fees

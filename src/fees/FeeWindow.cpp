@@ -116,19 +116,19 @@ FeeWindow::FeeWindow(Services& services, QWidget* parent) : QWidget(parent), ser
     tabs_->addTab(buildInactiveTab(), QStringLiteral("03- Não geradas"));
     layout->addWidget(tabs_);
 
-    for (QWidget* w : {static_cast<QWidget*>(month_), static_cast<QWidget*>(year_), static_cast<QWidget*>(a2_),
-                       static_cast<QWidget*>(a3_), static_cast<QWidget*>(m2_)})
+    for (QWidget* w : {static_cast<QWidget*>(month_), static_cast<QWidget*>(year_), static_cast<QWidget*>(fromBox_),
+                       static_cast<QWidget*>(toBox_), static_cast<QWidget*>(memberBox_)})
         plainEnterField(w);
     prepareWindow(this);
-    completeAsTyped(m2_, [this](const QString& typed) {
+    completeAsTyped(memberBox_, [this](const QString& typed) {
         QStringList names;
         runShowingDataErrors(*services_.prompt, [&] { names = members::memberNamesFrom(services_.data, typed, members::kNamesListed); });
         return names;
     });
-    for (QWidget* w : {static_cast<QWidget*>(month_), static_cast<QWidget*>(year_), static_cast<QWidget*>(a2_),
-                       static_cast<QWidget*>(a3_), static_cast<QWidget*>(m2_)})
+    for (QWidget* w : {static_cast<QWidget*>(month_), static_cast<QWidget*>(year_), static_cast<QWidget*>(fromBox_),
+                       static_cast<QWidget*>(toBox_), static_cast<QWidget*>(memberBox_)})
         enterActsAsTab(w);
-    for (MaskEdBox* box : {a2_, a3_}) {
+    for (MaskEdBox* box : {fromBox_, toBox_}) {
         onFocusGained(box, [box] { box->selectAll(); });
         onFocusLost(box, [this, box] { dateRule(box); });
     }
@@ -175,9 +175,9 @@ QWidget* FeeWindow::buildGenerationTab()
     layout->addWidget(back, 0, 5, 2, 1, Qt::AlignRight);
 
     layout->addWidget(new QLabel(QStringLiteral("ALUNOS ATIVOS CADASTRADOS:"), page), 2, 0, 1, 6);
-    grid1_ = listGrid(page, QStringLiteral("Grid1"), enrolmentHeader());
-    showsNamesAndAmounts(grid1_);
-    layout->addWidget(grid1_, 3, 0, 1, 6);
+    enrolmentsGrid_ = listGrid(page, QStringLiteral("Grid1"), enrolmentHeader());
+    showsNamesAndAmounts(enrolmentsGrid_);
+    layout->addWidget(enrolmentsGrid_, 3, 0, 1, 6);
     layout->setRowStretch(3, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -189,12 +189,12 @@ QWidget* FeeWindow::buildGenerationTab()
     bottom->addWidget(all);
     bottom->addStretch(1);
     bottom->addWidget(new QLabel(QStringLiteral("NR. ALUNOS:"), page));
-    tt2_ = totalLabel(page, QStringLiteral("TT2"), QString());
-    bottom->addWidget(tt2_);
+    billedCount_ = totalLabel(page, QStringLiteral("TT2"), QString());
+    bottom->addWidget(billedCount_);
     bottom->addWidget(new QLabel(QStringLiteral("VALOR TOTAL:"), page));
-    t1_ = totalLabel(page, QStringLiteral("T1"), QStringLiteral("0,00"));
-    setShows(t1_, Widest::Amount);
-    bottom->addWidget(t1_);
+    billedTotal_ = totalLabel(page, QStringLiteral("T1"), QStringLiteral("0,00"));
+    setShows(billedTotal_, Widest::Amount);
+    bottom->addWidget(billedTotal_);
     layout->addLayout(bottom, 4, 0, 1, 6);
     return page;
 }
@@ -208,17 +208,17 @@ QWidget* FeeWindow::buildSearchTab()
     top->addWidget(new QLabel(QStringLiteral("DATA FINAL:"), page), 0, 1);
     top->addWidget(new QLabel(QStringLiteral("NOME DO ALUNO(A):"), page), 0, 2);
     const PeriodBoxes period = periodBoxes(page, QStringLiteral("A2"), QStringLiteral("A3"), 1300);
-    a2_ = period.from;
-    a3_ = period.to;
-    top->addWidget(a2_, 1, 0);
-    top->addWidget(a3_, 1, 1);
-    m2_ = new QComboBox(page);
-    m2_->setObjectName(QStringLiteral("M2"));
-    m2_->setEditable(true);
-    m2_->setInsertPolicy(QComboBox::NoInsert);
-    m2_->setCompleter(nullptr);
-    m2_->setMinimumWidth(tw(4500));
-    top->addWidget(m2_, 1, 2);
+    fromBox_ = period.from;
+    toBox_ = period.to;
+    top->addWidget(fromBox_, 1, 0);
+    top->addWidget(toBox_, 1, 1);
+    memberBox_ = new QComboBox(page);
+    memberBox_->setObjectName(QStringLiteral("M2"));
+    memberBox_->setEditable(true);
+    memberBox_->setInsertPolicy(QComboBox::NoInsert);
+    memberBox_->setCompleter(nullptr);
+    memberBox_->setMinimumWidth(tw(4500));
+    top->addWidget(memberBox_, 1, 2);
 
     auto* state = new QGroupBox(page);
     auto* stateLayout = new QHBoxLayout(state);
@@ -246,10 +246,10 @@ QWidget* FeeWindow::buildSearchTab()
     layout->addLayout(buttons);
 
     layout->addWidget(new QLabel(QStringLiteral("PARA APAGAR UM REGISTRO DE UM DUPLO CLIQUE SOBRE O MESMO."), page));
-    grid2_ = listGrid(page, QStringLiteral("Grid2"), searchHeader());
-    showsNamesAndAmounts(grid2_);
-    connect(grid2_, &FlexGrid::rowDoubleClicked, this, &FeeWindow::deleteLine);
-    layout->addWidget(grid2_, 1);
+    receivablesGrid_ = listGrid(page, QStringLiteral("Grid2"), searchHeader());
+    showsNamesAndAmounts(receivablesGrid_);
+    connect(receivablesGrid_, &FlexGrid::rowDoubleClicked, this, &FeeWindow::deleteLine);
+    layout->addWidget(receivablesGrid_, 1);
 
     auto* bottom = new QHBoxLayout;
     auto* readjust = button(page, QStringLiteral("Command7"), QStringLiteral("> REAJUSTES"));
@@ -258,9 +258,9 @@ QWidget* FeeWindow::buildSearchTab()
     bottom->addWidget(readjust);
     bottom->addStretch(1);
     bottom->addWidget(new QLabel(QStringLiteral("VALOR TOTAL:"), page));
-    t2_ = totalLabel(page, QStringLiteral("T2"), QStringLiteral("0,00"));
-    setShows(t2_, Widest::Amount);
-    bottom->addWidget(t2_);
+    receivablesTotal_ = totalLabel(page, QStringLiteral("T2"), QStringLiteral("0,00"));
+    setShows(receivablesTotal_, Widest::Amount);
+    bottom->addWidget(receivablesTotal_);
     layout->addLayout(bottom);
     return page;
 }
@@ -270,14 +270,14 @@ QWidget* FeeWindow::buildInactiveTab()
     auto* page = new QWidget(tabs_);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("ALUNOS QUE NÃO FORAM GERADAS MENSALIDADES:"), page));
-    grid20_ = listGrid(page, QStringLiteral("Grid20"), enrolmentHeader());
-    showsNamesAndAmounts(grid20_);
-    layout->addWidget(grid20_, 1);
+    inactiveGrid_ = listGrid(page, QStringLiteral("Grid20"), enrolmentHeader());
+    showsNamesAndAmounts(inactiveGrid_);
+    layout->addWidget(inactiveGrid_, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     bottom->addWidget(new QLabel(QStringLiteral("NR. ALUNOS:"), page));
-    tt6_ = totalLabel(page, QStringLiteral("tt6"), QString());
-    bottom->addWidget(tt6_);
+    inactiveCount_ = totalLabel(page, QStringLiteral("tt6"), QString());
+    bottom->addWidget(inactiveCount_);
     layout->addLayout(bottom);
     return page;
 }
@@ -288,18 +288,18 @@ void FeeWindow::load()
     year_->setText(QString::number(today.year()).rightJustified(4, QLatin1Char('0')));
     month_->addItems(monthNames());
     month_->setCurrentIndex(-1);
-    t1_->setText(QStringLiteral("0,00"));
-    grid1_->clearRows();
-    grid20_->clearRows();
-    t2_->setText(QStringLiteral("0,00"));
-    grid2_->clearRows();
-    a2_->setValue(dates::show(today));
-    a3_->setValue(dates::show(today));
+    billedTotal_->setText(QStringLiteral("0,00"));
+    enrolmentsGrid_->clearRows();
+    inactiveGrid_->clearRows();
+    receivablesTotal_->setText(QStringLiteral("0,00"));
+    receivablesGrid_->clearRows();
+    fromBox_->setValue(dates::show(today));
+    toBox_->setValue(dates::show(today));
     option1_->setChecked(true);
     // The box lists the first names; typing reads the names from the text typed on.
     runShowingDataErrors(*services_.prompt,
-                         [this] { m2_->addItems(members::memberNamesFrom(services_.data, QString(), members::kNamesListed)); });
-    m2_->setEditText(QString());
+                         [this] { memberBox_->addItems(members::memberNamesFrom(services_.data, QString(), members::kNamesListed)); });
+    memberBox_->setEditText(QString());
     month_->setFocus();
 }
 
@@ -313,7 +313,7 @@ void FeeWindow::generate()
     if (!services_.prompt->yesNo(
             QStringLiteral("Deseja lançar uma mensalidade a receber para o mês e ano  selecionado? ") + month_->currentText()))
         return;
-    tt2_->setText(QStringLiteral("0"));
+    billedCount_->setText(QStringLiteral("0"));
     if (month_->currentIndex() < 0) {
         services_.prompt->message(QStringLiteral("Selecione o mês antes."));
         month_->setFocus();
@@ -326,14 +326,14 @@ void FeeWindow::generate()
         year_->setFocus();
         return;
     }
-    grid1_->clearRows();
-    grid20_->clearRows();
+    enrolmentsGrid_->clearRows();
+    inactiveGrid_->clearRows();
     // The lines of the last generation are let go by the work, off this
     // thread: a hundred thousand of them take a while to free.
     auto lastShown = std::move(shown_);
     shown_.clear();
-    t1_->setText(QStringLiteral("0"));
-    tt6_->setText(QStringLiteral("0"));
+    billedTotal_->setText(QStringLiteral("0"));
+    inactiveCount_->setText(QStringLiteral("0"));
     const int month = month_->currentIndex() + 1;
     const DataFolder folder = services_.data;
     QPointer<FeeWindow> self(this);
@@ -367,16 +367,16 @@ void FeeWindow::generate()
         }
         // The lists show their rows as they are scrolled to: tens of
         // thousands of lines are never laid into the grids at once.
-        tt2_->setText(QString::number(result.billed.size()));
+        billedCount_->setText(QString::number(result.billed.size()));
         // The total is a sum of amounts only once something is billed.
-        if (!result.billed.isEmpty()) t1_->setText(result.total.format());
-        tt6_->setText(QString::number(result.inactive.size()));
-        showEnrolments(grid1_, std::move(result.billed), false);
-        showEnrolments(grid20_, std::move(result.inactive), true);
+        if (!result.billed.isEmpty()) billedTotal_->setText(result.total.format());
+        inactiveCount_->setText(QString::number(result.inactive.size()));
+        showEnrolments(enrolmentsGrid_, std::move(result.billed), false);
+        showEnrolments(inactiveGrid_, std::move(result.inactive), true);
     });
     if (!self) return;
-    stripe(grid1_);
-    stripe(grid20_);
+    stripe(enrolmentsGrid_);
+    stripe(inactiveGrid_);
 }
 
 void FeeWindow::showEnrolments(FlexGrid* grid, QList<EnrolmentLine> lines, bool withStatus)
@@ -397,17 +397,17 @@ void FeeWindow::showEnrolments(FlexGrid* grid, QList<EnrolmentLine> lines, bool 
 void FeeWindow::listActive()
 {
     BusyWork busy(this);
-    grid1_->clearRows();
-    t1_->setText(QStringLiteral("0"));
+    enrolmentsGrid_->clearRows();
+    billedTotal_->setText(QStringLiteral("0"));
     runShowingDataErrors(*services_.prompt, [this] {
         Money total;
         for (const EnrolmentLine& l : FeeGeneration(services_.data).activeEnrolments()) {
-            addEnrolment(grid1_, l.name, l, false);
+            addEnrolment(enrolmentsGrid_, l.name, l, false);
             if (l.value) total += *l.value;
-            t1_->setText(total.format());
+            billedTotal_->setText(total.format());
         }
     });
-    stripe(grid1_);
+    stripe(enrolmentsGrid_);
 }
 
 void FeeWindow::dateRule(MaskEdBox* box)
@@ -422,9 +422,9 @@ void FeeWindow::listByDate()
 
 void FeeWindow::listByMember()
 {
-    if (m2_->currentText().isEmpty()) {
+    if (memberBox_->currentText().isEmpty()) {
         services_.prompt->message(QStringLiteral("Selecione o nome do aluno antes."));
-        m2_->setFocus();
+        memberBox_->setFocus();
         return;
     }
     list(int(ListingKind::ByMember));
@@ -437,27 +437,27 @@ void FeeWindow::listAll()
 
 void FeeWindow::list(int kind)
 {
-    grid2_->clearRows();
-    dateRule(a2_);
-    dateRule(a3_);
-    t2_->setText(QStringLiteral("0"));
-    const ReceivableSearch search{ListingKind(kind), option1_->isChecked(), a2_->dateOrToday(services_.today()),
-                                  a3_->dateOrToday(services_.today()), m2_->currentText()};
+    receivablesGrid_->clearRows();
+    dateRule(fromBox_);
+    dateRule(toBox_);
+    receivablesTotal_->setText(QStringLiteral("0"));
+    const ReceivableSearch search{ListingKind(kind), option1_->isChecked(), fromBox_->dateOrToday(services_.today()),
+                                  toBox_->dateOrToday(services_.today()), memberBox_->currentText()};
     const int listing = ++listing_;
     {
         BusyWork busy(this);
         auto pages = std::make_shared<ReceivablePages>(services_.data, search);
         qint64 count = 0;
         if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) return;
-        grid2_->setRowSource(showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) {
+        receivablesGrid_->setRowSource(showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) {
             QList<QStringList> cells;
             for (const auto& e : pages->at(first, rows)) cells << receivableCells(e);
             return cells;
         }));
-        stripe(grid2_);
+        stripe(receivablesGrid_);
     }
     // A whole ledger takes a while to sum: the rows show meanwhile.
-    t2_->setText(QStringLiteral("…"));
+    receivablesTotal_->setText(QStringLiteral("…"));
     setProperty("kvTotalsPending", true);
     const DataFolder folder = services_.data;
     runAside<ReceivableTotal>(
@@ -466,19 +466,19 @@ void FeeWindow::list(int kind)
             if (listing != listing_) return;
             setProperty("kvTotalsPending", false);
             if (outcome.value) {
-                t2_->setText(outcome.value->shown());
+                receivablesTotal_->setText(outcome.value->shown());
                 return;
             }
-            t2_->setText(QStringLiteral("0"));
+            receivablesTotal_->setText(QStringLiteral("0"));
             runShowingDataErrors(*services_.prompt, [&] { throw *outcome.failure; });
         });
 }
 
 void FeeWindow::deleteLine(int row)
 {
-    if (grid2_->textMatrix(row, 7) != QLatin1String("C")) return;
+    if (receivablesGrid_->textMatrix(row, 7) != QLatin1String("C")) return;
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
-    const QString code = grid2_->textMatrix(row, 6);
+    const QString code = receivablesGrid_->textMatrix(row, 6);
     runShowingDataErrors(*services_.prompt, [&] {
         if (ReceivablesLedger(services_.data).deleteCode(code))
             services_.prompt->message(QStringLiteral("Registro excluido, faça a busca novamente."));

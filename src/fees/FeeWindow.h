@@ -55,18 +55,18 @@ private:
     QTabWidget* tabs_ = nullptr;
     QComboBox* month_ = nullptr;
     QLineEdit* year_ = nullptr;
-    FlexGrid* grid1_ = nullptr;
-    QLabel* tt2_ = nullptr;
-    QLabel* t1_ = nullptr;
-    MaskEdBox* a2_ = nullptr;
-    MaskEdBox* a3_ = nullptr;
-    QComboBox* m2_ = nullptr;
+    FlexGrid* enrolmentsGrid_ = nullptr;
+    QLabel* billedCount_ = nullptr;
+    QLabel* billedTotal_ = nullptr;
+    MaskEdBox* fromBox_ = nullptr;
+    MaskEdBox* toBox_ = nullptr;
+    QComboBox* memberBox_ = nullptr;
     QRadioButton* option1_ = nullptr;
     QRadioButton* option2_ = nullptr;
-    FlexGrid* grid2_ = nullptr;
-    QLabel* t2_ = nullptr;
-    FlexGrid* grid20_ = nullptr;
-    QLabel* tt6_ = nullptr;
+    FlexGrid* receivablesGrid_ = nullptr;
+    QLabel* receivablesTotal_ = nullptr;
+    FlexGrid* inactiveGrid_ = nullptr;
+    QLabel* inactiveCount_ = nullptr;
     // The lines the generation's lists show.
     QList<std::shared_ptr<const QList<EnrolmentLine>>> shown_;
     // The listing on screen: a total summed for an earlier one is dropped.

@@ -51,19 +51,19 @@ ReadjustmentWindow::ReadjustmentWindow(Services& services, QWidget* parent) : QW
 
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QGridLayout;
-    P1_ = new QComboBox(this);
-    P1_->setObjectName(QStringLiteral("P1"));
-    P1_->setEditable(true);
-    P1_->setInsertPolicy(QComboBox::NoInsert);
-    P5_ = new QLineEdit(this);
-    P5_->setObjectName(QStringLiteral("P5"));
-    P5_->setAlignment(Qt::AlignRight);
-    P5_->setFixedWidth(qMax(tw(1400), widthToShow(P5_, widestAmount())));
-    decimalKeysOnly(P5_);
+    modalityBox_ = new QComboBox(this);
+    modalityBox_->setObjectName(QStringLiteral("P1"));
+    modalityBox_->setEditable(true);
+    modalityBox_->setInsertPolicy(QComboBox::NoInsert);
+    newValueBox_ = new QLineEdit(this);
+    newValueBox_->setObjectName(QStringLiteral("P5"));
+    newValueBox_->setAlignment(Qt::AlignRight);
+    newValueBox_->setFixedWidth(qMax(tw(1400), widthToShow(newValueBox_, widestAmount())));
+    decimalKeysOnly(newValueBox_);
     fields->addWidget(new QLabel(QStringLiteral("MODALIDADE:"), this), 0, 0);
-    fields->addWidget(P1_, 0, 1);
+    fields->addWidget(modalityBox_, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("VLR. MENSAL"), this), 1, 0);
-    fields->addWidget(P5_, 1, 1, Qt::AlignLeft);
+    fields->addWidget(newValueBox_, 1, 1, Qt::AlignLeft);
     fields->setColumnStretch(1, 1);
     layout->addLayout(fields);
     layout->addStretch(1);
@@ -76,34 +76,34 @@ ReadjustmentWindow::ReadjustmentWindow(Services& services, QWidget* parent) : QW
     layout->addLayout(buttons);
 
     prepareWindow(this);
-    onFocusLost(P5_, [this] {
-        if (P5_->text().isEmpty()) P5_->setText(QStringLiteral("0,00"));
+    onFocusLost(newValueBox_, [this] {
+        if (newValueBox_->text().isEmpty()) newValueBox_->setText(QStringLiteral("0,00"));
     });
     connect(run, &QPushButton::clicked, this, &ReadjustmentWindow::readjust);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
 
-    runShowingDataErrors(*services_.prompt, [&] { P1_->addItems(modalitiesPerClass(services_.data)); });
-    P1_->setCurrentIndex(-1);
-    P1_->setEditText(QString());
-    P5_->setText(QStringLiteral("0,00"));
+    runShowingDataErrors(*services_.prompt, [&] { modalityBox_->addItems(modalitiesPerClass(services_.data)); });
+    modalityBox_->setCurrentIndex(-1);
+    modalityBox_->setEditText(QString());
+    newValueBox_->setText(QStringLiteral("0,00"));
 }
 
 void ReadjustmentWindow::readjust()
 {
-    const QString modality = P1_->currentText();
+    const QString modality = modalityBox_->currentText();
     if (modality.isEmpty()) {
-        P1_->setFocus();
+        modalityBox_->setFocus();
         return;
     }
     // An emptied box not yet left counts as "0,00", as leaving it would make it.
-    if (P5_->text().isEmpty()) P5_->setText(QStringLiteral("0,00"));
-    const QString value = P5_->text();
+    if (newValueBox_->text().isEmpty()) newValueBox_->setText(QStringLiteral("0,00"));
+    const QString value = newValueBox_->text();
     // Every enrolment of the modality would get it: what is no amount is refused before the question.
     if (!Money::parse(value)) {
         services_.prompt->message(Money::isTooLarge(value) ? Money::tooLargeMessage()
                                                            : QStringLiteral("Digite o valor mensal, por exemplo 120,00."),
                                   Prompt::defaultCaption(), PromptIcon::Warning);
-        P5_->setFocus();
+        newValueBox_->setFocus();
         return;
     }
     if (!services_.prompt->yesNo(QStringLiteral(
@@ -138,7 +138,11 @@ LedgerBrowserWindow::LedgerBrowserWindow(Services& services, QWidget* parent) : 
     layout->addLayout(top);
 
     rows_ = new LazyRows(this);
-    rows_->setEditable([this](int col) { return columns_.value(col).compare(QLatin1String("CONTROLE"), Qt::CaseInsensitive) != 0; });
+    // The row's number is the file's own: never edited.
+    const QString controlColumn = ReceivablesLedger::columnOf(&ReceivablesLedger::Entry::controlNumber);
+    rows_->setEditable([this, controlColumn](int col) {
+        return columns_.value(col).compare(controlColumn, Qt::CaseInsensitive) != 0;
+    });
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setModel(rows_);
@@ -154,16 +158,16 @@ LedgerBrowserWindow::LedgerBrowserWindow(Services& services, QWidget* parent) : 
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("Aplicar correção de:"), this));
-    A5_ = new QLineEdit(this);
-    A5_->setObjectName(QStringLiteral("A5"));
-    A5_->setAlignment(Qt::AlignRight);
-    A5_->setFixedWidth(tw(1000));
+    raisePercentBox_ = new QLineEdit(this);
+    raisePercentBox_->setObjectName(QStringLiteral("A5"));
+    raisePercentBox_->setAlignment(Qt::AlignRight);
+    raisePercentBox_->setFixedWidth(tw(1000));
     // The percentage keeps its colours.
-    A5_->setProperty("kvPlainField", true);
-    decimalKeysOnly(A5_);
-    setShows(A5_, Widest::Figure);  // a percentage
-    enterActsAsTab(A5_);
-    bottom->addWidget(A5_);
+    raisePercentBox_->setProperty("kvPlainField", true);
+    decimalKeysOnly(raisePercentBox_);
+    setShows(raisePercentBox_, Widest::Figure);  // a percentage
+    enterActsAsTab(raisePercentBox_);
+    bottom->addWidget(raisePercentBox_);
     bottom->addWidget(new QLabel(QStringLiteral("%"), this));
     auto* apply = button(this, "Command1", "< Aplicar");
     auto* wipe = button(this, "Command2", "< Apagar todos");
@@ -200,7 +204,7 @@ LedgerBrowserWindow::LedgerBrowserWindow(Services& services, QWidget* parent) : 
     connect(wipe, &QPushButton::clicked, this, &LedgerBrowserWindow::deleteAll);
     connect(back, &QToolButton::clicked, this, &QWidget::close);
 
-    A5_->setText(QStringLiteral("0"));
+    raisePercentBox_->setText(QStringLiteral("0"));
     load(false);
 }
 
@@ -232,10 +236,13 @@ void LedgerBrowserWindow::load(bool filtered)
     rows_->setSource(std::move(source));
     grid_->resizeColumnsToContents();
     // Sized to the first page, a column would cut a longer name or a larger amount further down.
+    using Entry = ReceivablesLedger::Entry;
+    const QString nameColumn = ReceivablesLedger::columnOf(&Entry::memberName).toUpper();
+    const QString amountColumn = ReceivablesLedger::columnOf(&Entry::amount).toUpper();
     for (int c = 0; c < columns_.size(); ++c) {
         const QString column = columns_[c].toUpper();
-        if (column == QLatin1String("NOME")) setColumnShows(grid_, c, Widest::Name);
-        if (column == QLatin1String("A5")) setColumnShows(grid_, c, Widest::Amount);
+        if (column == nameColumn) setColumnShows(grid_, c, Widest::Name);
+        if (column == amountColumn) setColumnShows(grid_, c, Widest::Amount);
     }
     loading_ = false;
 }
@@ -248,7 +255,8 @@ int LedgerBrowserWindow::currentRow() const
 qint64 LedgerBrowserWindow::controleOf(int row) const
 {
     for (int c = 0; c < columns_.size(); ++c)
-        if (columns_[c].compare(QLatin1String("CONTROLE"), Qt::CaseInsensitive) == 0) return rows_->cell(row, c).toLongLong();
+        if (columns_[c].compare(ReceivablesLedger::columnOf(&ReceivablesLedger::Entry::controlNumber), Qt::CaseInsensitive) == 0)
+            return rows_->cell(row, c).toLongLong();
     return 0;
 }
 
@@ -331,11 +339,11 @@ void LedgerBrowserWindow::closeEvent(QCloseEvent* event)
 
 void LedgerBrowserWindow::applyRaise()
 {
-    const auto percent = parseHundredths(A5_->text());
+    const auto percent = parseHundredths(raisePercentBox_->text());
     if (!percent) {
         services_.prompt->message(QStringLiteral("Digite o percentual da correção, por exemplo 10 ou 2,5."),
                                   Prompt::defaultCaption(), PromptIcon::Warning);
-        A5_->setFocus();
+        raisePercentBox_->setFocus();
         return;
     }
     writeRow(currentRow());

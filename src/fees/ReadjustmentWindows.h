@@ -26,8 +26,8 @@ public:
 
 private:
     Services& services_;
-    QComboBox* P1_ = nullptr;
-    QLineEdit* P5_ = nullptr;
+    QComboBox* modalityBox_ = nullptr;
+    QLineEdit* newValueBox_ = nullptr;
 };
 
 // TODO, "Consulta todos os lançamentos": every ledger entry in an editable
@@ -66,7 +66,7 @@ private:
     QTableView* grid_ = nullptr;
     LazyRows* rows_ = nullptr;
     QTimer* typingPause_ = nullptr;
-    QLineEdit* A5_ = nullptr;
+    QLineEdit* raisePercentBox_ = nullptr;
     QStringList columns_;
     QHash<int, QHash<int, QString>> edited_;  // row → column → text
     QHash<int, QHash<int, QString>> stored_;  // what the edited cells held when read

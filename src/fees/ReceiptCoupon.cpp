@@ -10,7 +10,6 @@ QStringList receiptCouponLines(const Receipt& r, const QString& paymentForm, con
 {
     const QString rule = QString(38, QLatin1Char('-')) + QLatin1Char(' ');
     const QString valueRule = QString(9, QLatin1Char(' ')) + QString(17, QLatin1Char('-'));
-    const std::optional<Money> amount = Money::parse(r.amount.trimmed());
     QStringList lines{QStringLiteral(" "),
                       QStringLiteral(" "),
                       rule,
@@ -29,7 +28,7 @@ QStringList receiptCouponLines(const Receipt& r, const QString& paymentForm, con
                       QStringLiteral(" Forma pagamento: ") + paymentForm};
     if (!r.bankAndCheque.isEmpty()) lines << QStringLiteral(" Banco/Cheque: ") + r.bankAndCheque;
     lines << QStringLiteral(" ") << valueRule
-          << QStringLiteral("     Valor: R$") + (amount ? amount->format() : r.amount) << valueRule << QStringLiteral(" ")
+          << QStringLiteral("     Valor: R$") + r.shownAmount() << valueRule << QStringLiteral(" ")
           << QStringLiteral("    ") + QString(23, QLatin1Char('-')) << QStringLiteral(" Recebido por: ") + r.receivedBy;
     for (int i = 0; i < 10; ++i) lines << QStringLiteral(" ");
     lines << couponCut();

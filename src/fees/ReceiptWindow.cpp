@@ -95,26 +95,26 @@ ReceiptWindow::ReceiptWindow(Services& services, QWidget* parent) : QWidget(pare
     layout->addWidget(tabs_, 1);
 
     for (QWidget* w : {static_cast<QWidget*>(memberNumber_), static_cast<QWidget*>(amountDue_), static_cast<QWidget*>(receiptNumber_),
-                       static_cast<QWidget*>(d1_), static_cast<QWidget*>(d2_), static_cast<QWidget*>(s1_),
-                       static_cast<QWidget*>(s2_)})
+                       static_cast<QWidget*>(searchFromBox_), static_cast<QWidget*>(searchToBox_), static_cast<QWidget*>(hiddenPasswordBox_),
+                       static_cast<QWidget*>(hiddenTeacherBox_)})
         w->setProperty("kvPlainField", true);
     prepareWindow(this);
-    pagedListBox(r1_, *services_.prompt, [this](const QString& text) { return members::memberNamesFrom(services_.data, text, members::kNamesListed); });
-    for (QComboBox* box : {r3_, r12_, r4_}) completeAsTyped(box);
-    for (MaskEdBox* box : {d1_, d2_}) {
+    pagedListBox(payerBox_, *services_.prompt, [this](const QString& text) { return members::memberNamesFrom(services_.data, text, members::kNamesListed); });
+    for (QComboBox* box : {refersToBox_, receivedByBox_, modalityBox_}) completeAsTyped(box);
+    for (MaskEdBox* box : {searchFromBox_, searchToBox_}) {
         enterActsAsTab(box);
         onFocusGained(box, [box] { box->selectAll(); });
     }
-    onFocusGained(r1_, [] { setNormalPointer(); });
+    onFocusGained(payerBox_, [] { setNormalPointer(); });
     // An amount past the limit is told where it was typed, as every amount box tells it.
     refuseBeyondLimit(amountDue_, BoxNumber::Amount, *services_.prompt, QString());
-    refuseBeyondLimit(r7_, BoxNumber::Amount, *services_.prompt, QStringLiteral("0,00"));
-    onFocusLost(r4_, [this] { lookUpEnrolment(); });
+    refuseBeyondLimit(receivedAmountBox_, BoxNumber::Amount, *services_.prompt, QStringLiteral("0,00"));
+    onFocusLost(modalityBox_, [this] { lookUpEnrolment(); });
     onFocusLost(surcharge_, [this] {
         if (surcharge_->value().trimmed().isEmpty()) surcharge_->setValue(QStringLiteral("0"));
         applySurcharge();
     });
-    for (MaskEdBox* box : {r6_, d1_, d2_}) onFocusLost(box, [this, box] { dateRule(box); });
+    for (MaskEdBox* box : {receivedOnBox_, searchFromBox_, searchToBox_}) onFocusLost(box, [this, box] { dateRule(box); });
     connect(memberNumber_, &QLineEdit::textEdited, this, [this] { memberNumberTyped_ = true; });
     onFocusLost(memberNumber_, [this] { lookUpReceipt(); });
 
@@ -146,34 +146,34 @@ QWidget* ReceiptWindow::buildReceiptTab()
     top->addLayout(fields, 1);
     outer->addLayout(top);
 
-    r1_ = listBox(page, QStringLiteral("r1"), {}, ListTyping::Free);
-    r1_->setCompleter(nullptr);
-    r1_->setMinimumWidth(tw(4200));
-    place(fields, page, QStringLiteral("RECEBEMOS DE (NOME DO ALUNO):"), r1_, 0, 0, 2);
+    payerBox_ = listBox(page, QStringLiteral("r1"), {}, ListTyping::Free);
+    payerBox_->setCompleter(nullptr);
+    payerBox_->setMinimumWidth(tw(4200));
+    place(fields, page, QStringLiteral("RECEBEMOS DE (NOME DO ALUNO):"), payerBox_, 0, 0, 2);
     auto* searchButton = new QPushButton(QStringLiteral("< Busca parcelas"), page);
     searchButton->setObjectName(QStringLiteral("Command4"));
     searchButton->setAutoDefault(false);
     connect(searchButton, &QPushButton::clicked, this, &ReceiptWindow::searchOpenFees);
     fields->addWidget(searchButton, 1, 2);
-    r2_ = new MaskEdBox(page);
-    r2_->setObjectName(QStringLiteral("R2"));
-    r2_->setMaxLength(64);
-    place(fields, page, QStringLiteral("DOCUMENTO RG.:"), r2_, 0, 3);
+    identityDocumentBox_ = new MaskEdBox(page);
+    identityDocumentBox_->setObjectName(QStringLiteral("R2"));
+    identityDocumentBox_->setMaxLength(64);
+    place(fields, page, QStringLiteral("DOCUMENTO RG.:"), identityDocumentBox_, 0, 3);
     memberNumber_ = textBox(page, QStringLiteral("tt"));
     place(fields, page, QStringLiteral("NÚMERO:"), memberNumber_, 0, 4);
 
-    r4_ = listBox(page, QStringLiteral("R4"), {}, ListTyping::Free);
-    r4_->setCompleter(nullptr);
-    place(fields, page, QStringLiteral("MODALIDADE:"), r4_, 1, 0, 2);
-    r5_ = textBox(page, QStringLiteral("R5"));
-    place(fields, page, QStringLiteral("TURMA:"), r5_, 1, 2);
-    r10_ = textBox(page, QStringLiteral("R10"));
-    r10_->setMaxLength(2);
-    place(fields, page, QStringLiteral("DIA VENC.:"), r10_, 1, 3);
+    modalityBox_ = listBox(page, QStringLiteral("R4"), {}, ListTyping::Free);
+    modalityBox_->setCompleter(nullptr);
+    place(fields, page, QStringLiteral("MODALIDADE:"), modalityBox_, 1, 0, 2);
+    classGroupBox_ = textBox(page, QStringLiteral("R5"));
+    place(fields, page, QStringLiteral("TURMA:"), classGroupBox_, 1, 2);
+    dueDayBox_ = textBox(page, QStringLiteral("R10"));
+    dueDayBox_->setMaxLength(2);
+    place(fields, page, QStringLiteral("DIA VENC.:"), dueDayBox_, 1, 3);
 
-    r3_ = listBox(page, QStringLiteral("R3"), {}, ListTyping::Free);
-    r3_->setCompleter(nullptr);
-    place(fields, page, QStringLiteral("REFERENTE:"), r3_, 2, 0, 2);
+    refersToBox_ = listBox(page, QStringLiteral("R3"), {}, ListTyping::Free);
+    refersToBox_->setCompleter(nullptr);
+    place(fields, page, QStringLiteral("REFERENTE:"), refersToBox_, 2, 0, 2);
     auto* editor = shell::pictureButton(page, QStringLiteral("Command2"), shell::ButtonPicture::New,
                                         QStringLiteral("Referentes"), QRect(0, 0, tw(375), tw(315)));
     editor->setFixedSize(tw(375), tw(315));
@@ -181,23 +181,23 @@ QWidget* ReceiptWindow::buildReceiptTab()
     connect(editor, &QToolButton::clicked, this, &ReceiptWindow::editReferences);
     fields->addWidget(editor, 5, 2, Qt::AlignLeft);
 
-    r6_ = dateBox(page, QStringLiteral("R6"));
-    place(fields, page, QStringLiteral("DATA RECEBIMENTO:"), r6_, 3, 0);
-    r11_ = listBox(page, QStringLiteral("R11"), {}, ListTyping::Free);
-    r11_->setCompleter(nullptr);
-    place(fields, page, QStringLiteral("REFERÊNCIA:"), r11_, 3, 1);
-    a4_ = listBox(page, QStringLiteral("A4"), {}, ListTyping::Free);
-    a4_->setCompleter(nullptr);
-    place(fields, page, QStringLiteral("FORMA PAGAMENTO:"), a4_, 3, 2, 2);
+    receivedOnBox_ = dateBox(page, QStringLiteral("R6"));
+    place(fields, page, QStringLiteral("DATA RECEBIMENTO:"), receivedOnBox_, 3, 0);
+    referenceMonthBox_ = listBox(page, QStringLiteral("R11"), {}, ListTyping::Free);
+    referenceMonthBox_->setCompleter(nullptr);
+    place(fields, page, QStringLiteral("REFERÊNCIA:"), referenceMonthBox_, 3, 1);
+    paymentFormBox_ = listBox(page, QStringLiteral("A4"), {}, ListTyping::Free);
+    paymentFormBox_->setCompleter(nullptr);
+    place(fields, page, QStringLiteral("FORMA PAGAMENTO:"), paymentFormBox_, 3, 2, 2);
     controle_ = new QLabel(page);
     controle_->setObjectName(QStringLiteral("CONTROLE"));
     controle_->hide();
 
-    r12_ = listBox(page, QStringLiteral("R12"), {}, ListTyping::Free);
-    r12_->setCompleter(nullptr);
-    place(fields, page, QStringLiteral("RECEBIDO POR:"), r12_, 4, 0, 2);
-    r8_ = textBox(page, QStringLiteral("R8"));
-    place(fields, page, QStringLiteral("BANCO / CHEQUE:"), r8_, 4, 2, 2);
+    receivedByBox_ = listBox(page, QStringLiteral("R12"), {}, ListTyping::Free);
+    receivedByBox_->setCompleter(nullptr);
+    place(fields, page, QStringLiteral("RECEBIDO POR:"), receivedByBox_, 4, 0, 2);
+    bankAndChequeBox_ = textBox(page, QStringLiteral("R8"));
+    place(fields, page, QStringLiteral("BANCO / CHEQUE:"), bankAndChequeBox_, 4, 2, 2);
 
     auto* shape = new QFrame(page);
     shape->setObjectName(QStringLiteral("Shape1"));
@@ -205,21 +205,21 @@ QWidget* ReceiptWindow::buildReceiptTab()
     auto* amounts = new QGridLayout(shape);
     amountDue_ = amountBox(shape, QStringLiteral("RR7"), {.rightAligned = false});
     surcharge_ = amountBox(shape, QStringLiteral("RR8"), {.rightAligned = false});
-    r7_ = amountBox(shape, QStringLiteral("R7"), {.rightAligned = false, .zeroWhenLeftEmpty = true});
+    receivedAmountBox_ = amountBox(shape, QStringLiteral("R7"), {.rightAligned = false, .zeroWhenLeftEmpty = true});
     amounts->addWidget(new QLabel(QStringLiteral("VALOR"), shape), 0, 0);
     amounts->addWidget(amountDue_, 1, 0);
     amounts->addWidget(new QLabel(QStringLiteral("ACRÉSCIMO"), shape), 2, 0);
     amounts->addWidget(surcharge_, 3, 0);
     amounts->addWidget(new QLabel(QStringLiteral("%"), shape), 3, 1);
     amounts->addWidget(new QLabel(QStringLiteral("VALOR"), shape), 4, 0);
-    amounts->addWidget(r7_, 5, 0);
+    amounts->addWidget(receivedAmountBox_, 5, 0);
     fields->addWidget(shape, 4, 4, 6, 1);
 
     outer->addWidget(new QLabel(QStringLiteral("PARCELAS DO ALUNO:"), page));
-    grid1_ = listGrid(page, QStringLiteral("Grid1"), kGrid1Format);
-    setColumnShows(grid1_, 1, Widest::Amount);
-    connect(grid1_, &FlexGrid::rowDoubleClicked, this, &ReceiptWindow::pick);
-    outer->addWidget(grid1_, 1);
+    openEntriesGrid_ = listGrid(page, QStringLiteral("Grid1"), kGrid1Format);
+    setColumnShows(openEntriesGrid_, 1, Widest::Amount);
+    connect(openEntriesGrid_, &FlexGrid::rowDoubleClicked, this, &ReceiptWindow::pick);
+    outer->addWidget(openEntriesGrid_, 1);
 
     auto* bottom = new QHBoxLayout;
     auto* instructions = new QVBoxLayout;
@@ -239,16 +239,16 @@ QWidget* ReceiptWindow::buildReceiptTab()
     outer->addLayout(bottom);
 
     // The controls the operator never sees.
-    s1_ = textBox(page, QStringLiteral("S1"));
-    s1_->setEchoMode(QLineEdit::Password);
-    s1_->setEnabled(false);
-    s1_->hide();
-    s2_ = textBox(page, QStringLiteral("S2"));
-    s2_->setEnabled(false);
-    s2_->hide();
+    hiddenPasswordBox_ = textBox(page, QStringLiteral("S1"));
+    hiddenPasswordBox_->setEchoMode(QLineEdit::Password);
+    hiddenPasswordBox_->setEnabled(false);
+    hiddenPasswordBox_->hide();
+    hiddenTeacherBox_ = textBox(page, QStringLiteral("S2"));
+    hiddenTeacherBox_->setEnabled(false);
+    hiddenTeacherBox_->hide();
     for (int i = 0; i < 5; ++i) {
-        n_[i] = textBox(page, QStringLiteral("N%1").arg(i + 1));
-        n_[i]->hide();
+        gymBoxes_[i] = textBox(page, QStringLiteral("N%1").arg(i + 1));
+        gymBoxes_[i]->hide();
     }
     return page;
 }
@@ -258,12 +258,12 @@ QWidget* ReceiptWindow::buildSearchTab()
     auto* page = new QWidget(tabs_);
     auto* layout = new QVBoxLayout(page);
     auto* top = new QGridLayout;
-    d1_ = dateBox(page, QStringLiteral("D1"));
-    d2_ = dateBox(page, QStringLiteral("D2"));
+    searchFromBox_ = dateBox(page, QStringLiteral("D1"));
+    searchToBox_ = dateBox(page, QStringLiteral("D2"));
     top->addWidget(new QLabel(QStringLiteral("DT.INICIAL:"), page), 0, 0);
     top->addWidget(new QLabel(QStringLiteral("DT.FINAL:"), page), 0, 1);
-    top->addWidget(d1_, 1, 0);
-    top->addWidget(d2_, 1, 1);
+    top->addWidget(searchFromBox_, 1, 0);
+    top->addWidget(searchToBox_, 1, 1);
     auto* search = shell::pictureButton(page, QStringLiteral("Command3"), shell::ButtonPicture::Search, QStringLiteral("Busca"),
                                         QRect(0, 0, tw(495), tw(495)));
     search->setFixedSize(tw(495), tw(495));
@@ -271,11 +271,11 @@ QWidget* ReceiptWindow::buildSearchTab()
     top->addWidget(search, 0, 2, 2, 1);
     top->setColumnStretch(3, 1);
     layout->addLayout(top);
-    grid2_ = listGrid(page, QStringLiteral("Grid2"), kGrid2Format);
-    setColumnShows(grid2_, 1, Widest::Amount);
-    setColumnShows(grid2_, 2, Widest::Name);
-    connect(grid2_, &FlexGrid::rowDoubleClicked, this, &ReceiptWindow::deleteReceipt);
-    layout->addWidget(grid2_, 1);
+    receiptsGrid_ = listGrid(page, QStringLiteral("Grid2"), kGrid2Format);
+    setColumnShows(receiptsGrid_, 1, Widest::Amount);
+    setColumnShows(receiptsGrid_, 2, Widest::Name);
+    connect(receiptsGrid_, &FlexGrid::rowDoubleClicked, this, &ReceiptWindow::deleteReceipt);
+    layout->addWidget(receiptsGrid_, 1);
     layout->addWidget(new QLabel(QStringLiteral("PARA APAGAR UM RECIBO DE UM DUPLO CLIQUE SOBRE O MESMO, APÓS A BUSCA."), page));
     return page;
 }
@@ -283,61 +283,61 @@ QWidget* ReceiptWindow::buildSearchTab()
 void ReceiptWindow::load()
 {
     const QDate today = services_.today();
-    d1_->setValue(dates::show(today));
-    d2_->setValue(dates::show(today));
+    searchFromBox_->setValue(dates::show(today));
+    searchToBox_->setValue(dates::show(today));
     amountDue_->setValue(QStringLiteral("0"));
     surcharge_->setValue(QStringLiteral("0"));
-    grid1_->clearRows();
-    grid2_->clearRows();
+    openEntriesGrid_->clearRows();
+    receiptsGrid_->clearRows();
     // The first file that cannot be read is told once and the window does not open.
     Prompt& prompt = *services_.prompt;
     loadShowingDataErrors(this, prompt, [this] {
-        r12_->addItems(staffNames(services_.data));
+        receivedByBox_->addItems(staffNames(services_.data));
     });
-    r12_->setEditText(QString());
-    loadShowingDataErrors(this, prompt, [this] { fillFromList(a4_, services_.data, PickList::paymentForms()); });
-    r11_->addItems(monthNames());
-    r11_->setCurrentText(monthNames().at(today.month() - 1));
-    r6_->setValue(dates::show(today));
+    receivedByBox_->setEditText(QString());
+    loadShowingDataErrors(this, prompt, [this] { fillFromList(paymentFormBox_, services_.data, PickList::paymentForms()); });
+    referenceMonthBox_->addItems(monthNames());
+    referenceMonthBox_->setCurrentText(monthNames().at(today.month() - 1));
+    receivedOnBox_->setValue(dates::show(today));
     loadShowingDataErrors(this, prompt, [this] {
         if (const auto gym = gymRecordIfAny(services_.data)) {
             const QString shown[] = {gym->name, gym->phone, gym->address1, gym->address2, gym->taxNumber};
-            for (int i = 0; i < 5; ++i) n_[i]->setText(shown[i]);
+            for (int i = 0; i < 5; ++i) gymBoxes_[i]->setText(shown[i]);
         }
     });
     loadShowingDataErrors(this, prompt, [this] {
-        r4_->addItems(registers::modalities(services_.data));
+        modalityBox_->addItems(registers::modalities(services_.data));
     });
-    r4_->setEditText(QString());
+    modalityBox_->setEditText(QString());
     loadShowingDataErrors(this, prompt, [this] { receiptNumber_->setText(ReceiptBook(services_.data).nextNumber()); });
-    loadShowingDataErrors(this, prompt, [this] { relist(r1_, members::memberNamesFrom(services_.data, QString(), members::kNamesListed)); });
-    r1_->setEditText(QString());
-    loadShowingDataErrors(this, prompt, [this] { fillFromList(r3_, services_.data, PickList::receiptPurposes(), true); });
-    r7_->setValue(QStringLiteral("0,00"));
+    loadShowingDataErrors(this, prompt, [this] { relist(payerBox_, members::memberNamesFrom(services_.data, QString(), members::kNamesListed)); });
+    payerBox_->setEditText(QString());
+    loadShowingDataErrors(this, prompt, [this] { fillFromList(refersToBox_, services_.data, PickList::receiptPurposes(), true); });
+    receivedAmountBox_->setValue(QStringLiteral("0,00"));
     tabs_->setCurrentIndex(0);
-    r1_->setFocus();
+    payerBox_->setFocus();
+}
+
+QList<std::pair<QWidget*, QString Receipt::*>> ReceiptWindow::textFields() const
+{
+    return {{hiddenTeacherBox_, &Receipt::hiddenTeacher}, {payerBox_, &Receipt::payer},
+            {identityDocumentBox_, &Receipt::identityDocument}, {refersToBox_, &Receipt::refersTo},
+            {modalityBox_, &Receipt::modality}, {classGroupBox_, &Receipt::classGroup},
+            {bankAndChequeBox_, &Receipt::bankAndCheque}, {dueDayBox_, &Receipt::dueDay},
+            {referenceMonthBox_, &Receipt::referenceMonth}, {receivedByBox_, &Receipt::receivedBy}};
 }
 
 Receipt ReceiptWindow::current() const
 {
     Receipt r;
     r.number = receiptNumber_->text();
-    r.hiddenTeacher = s2_->text();
-    r.payer = r1_->currentText();
-    r.identityDocument = r2_->value();
-    r.refersTo = r3_->currentText();
-    r.modality = r4_->currentText();
-    r.classGroup = r5_->text();
-    r.receivedOn = r6_->text();
-    r.amount = r7_->value();
-    r.bankAndCheque = r8_->text();
-    r.dueDay = r10_->text();
-    r.referenceMonth = r11_->currentText();
-    r.receivedBy = r12_->currentText();
-    r.paymentForm = a4_->currentText();
+    for (const auto& [box, field] : textFields()) r.*field = textOf(box);
+    r.receivedOn = receivedDayOf(receivedOnBox_->text());
+    r.amount = receivedAmountOf(receivedAmountBox_->value());
+    r.paymentForm = paymentFormBox_->currentText();
     r.pickedEntry = controle_->text();
     r.teacher = teacher_->text();
-    for (int i = 0; i < 5; ++i) r.gym[i] = n_[i]->text();
+    for (int i = 0; i < 5; ++i) r.gym[i] = gymBoxes_[i]->text();
     r.saved = saved_;
     return r;
 }
@@ -345,19 +345,10 @@ Receipt ReceiptWindow::current() const
 // The receipt's texts into the tab (the look-up by number and the save).
 void ReceiptWindow::show(const Receipt& r)
 {
-    s2_->setText(r.hiddenTeacher);
-    r1_->setEditText(r.payer);
-    r2_->setValue(r.identityDocument);
-    r3_->setEditText(r.refersTo);
-    r4_->setEditText(r.modality);
-    r5_->setText(r.classGroup);
-    r6_->setValue(r.receivedOn);
-    r7_->setValue(r.amount);
-    r8_->setText(r.bankAndCheque);
-    r10_->setText(r.dueDay);
-    r11_->setEditText(r.referenceMonth);
-    r12_->setEditText(r.receivedBy);
-    for (int i = 0; i < 5; ++i) n_[i]->setText(r.gym[i]);
+    for (const auto& [box, field] : textFields()) setTextOf(box, r.*field);
+    receivedOnBox_->setValue(dates::show(r.receivedOn));
+    receivedAmountBox_->setValue(r.shownAmount());
+    for (int i = 0; i < 5; ++i) gymBoxes_[i]->setText(r.gym[i]);
 }
 
 void ReceiptWindow::save()
@@ -367,8 +358,8 @@ void ReceiptWindow::save()
         saved_ = r.saved;
         receiptNumber_->setText(r.number);
         teacher_->setText(r.teacher);
-        r7_->setValue(r.amount);
-        r6_->setValue(r.receivedOn);
+        receivedAmountBox_->setValue(r.amount.format());
+        receivedOnBox_->setValue(dates::show(r.receivedOn));
         searchOpenFees();
     });
     if (outcome.kind == ReceiptSaveOutcome::Kind::Refused) {
@@ -381,28 +372,28 @@ void ReceiptWindow::newReceipt()
     runShowingDataErrors(*services_.prompt, [this] {
         const Receipt r = blankReceipt(current(), ReceiptBook(services_.data), services_.today());
         saved_ = false;
-        a4_->setEditText(QString());
+        paymentFormBox_->setEditText(QString());
         amountDue_->setValue(QStringLiteral("0"));
         surcharge_->setValue(QStringLiteral("0"));
         controle_->clear();
-        grid1_->clearRows();
+        openEntriesGrid_->clearRows();
         teacher_->clear();
-        r12_->setEditText(QString());
+        receivedByBox_->setEditText(QString());
         memberNumber_->clear();
         memberNumberTyped_ = false;
-        r1_->setEditText(QString());
-        r2_->setValue(QString());
-        r3_->setEditText(QString());
-        r4_->setEditText(QString());
-        r5_->clear();
-        r6_->setValue(r.receivedOn);
-        r7_->setValue(r.amount);
-        r8_->clear();
-        r10_->clear();
-        r11_->setEditText(r.referenceMonth);
+        payerBox_->setEditText(QString());
+        identityDocumentBox_->setValue(QString());
+        refersToBox_->setEditText(QString());
+        modalityBox_->setEditText(QString());
+        classGroupBox_->clear();
+        receivedOnBox_->setValue(dates::show(r.receivedOn));
+        receivedAmountBox_->setValue(r.amount.format());
+        bankAndChequeBox_->clear();
+        dueDayBox_->clear();
+        referenceMonthBox_->setEditText(r.referenceMonth);
         receiptNumber_->setText(r.number);
     });
-    r1_->setFocus();
+    payerBox_->setFocus();
 }
 
 void ReceiptWindow::print()
@@ -412,61 +403,61 @@ void ReceiptWindow::print()
 
 void ReceiptWindow::searchOpenFees()
 {
-    const QString payer = r1_->currentText();
+    const QString payer = payerBox_->currentText();
     if (payer.isEmpty()) {
         services_.prompt->message(QStringLiteral("Selecione o nome do aluno antes."));
-        r1_->setFocus();
+        payerBox_->setFocus();
         return;
     }
     runShowingDataErrors(*services_.prompt, [&] {
         const PayerFees fees = payerFees(services_.data, payer, memberNumber_->text());
-        if (fees.document) r2_->setValue(*fees.document);
+        if (fees.document) identityDocumentBox_->setValue(*fees.document);
         if (fees.code) {
             memberNumber_->setText(*fees.code);
             memberNumberTyped_ = false;
         }
-        r4_->clear();
-        r4_->addItems(fees.modalities);
-        r4_->setEditText(QString());
-        grid1_->clearRows();
+        modalityBox_->clear();
+        modalityBox_->addItems(fees.modalities);
+        modalityBox_->setEditText(QString());
+        openEntriesGrid_->clearRows();
         for (const auto& e : fees.open)
-            appendCells(grid1_, {dates::show(e.due), e.amount ? e.amount->formatList() : QString(), e.purpose, e.reference,
+            appendCells(openEntriesGrid_, {dates::show(e.due), e.amount ? e.amount->formatList() : QString(), e.purpose, e.reference,
                                  QString::number(e.controlNumber)});
     });
-    stripe(grid1_);
+    stripe(openEntriesGrid_);
 }
 
 void ReceiptWindow::pick(int row)
 {
-    if (grid1_->dataRows() == 0) return;
-    if (const auto days = daysOverdue(grid1_->textMatrix(row, 0), services_.today()))
+    if (openEntriesGrid_->dataRows() == 0) return;
+    if (const auto days = daysOverdue(openEntriesGrid_->textMatrix(row, 0), services_.today()))
         services_.prompt->message(QStringLiteral("Conta vencida a: %1  dia(s).").arg(*days));
-    r8_->clear();
-    const QString amount = grid1_->textMatrix(row, 1);
+    bankAndChequeBox_->clear();
+    const QString amount = openEntriesGrid_->textMatrix(row, 1);
     const QString shown = Money::parse(amount) ? Money::parse(amount)->format() : amount;
-    r7_->setValue(shown);
+    receivedAmountBox_->setValue(shown);
     amountDue_->setValue(shown);
-    r4_->setEditText(grid1_->textMatrix(row, 2));
-    r11_->setEditText(grid1_->textMatrix(row, 3));
-    controle_->setText(grid1_->textMatrix(row, 4));
+    modalityBox_->setEditText(openEntriesGrid_->textMatrix(row, 2));
+    referenceMonthBox_->setEditText(openEntriesGrid_->textMatrix(row, 3));
+    controle_->setText(openEntriesGrid_->textMatrix(row, 4));
     lookUpEnrolment();
-    r3_->setFocus();
+    refersToBox_->setFocus();
 }
 
 void ReceiptWindow::lookUpEnrolment()
 {
     runShowingDataErrors(*services_.prompt, [this] {
-        if (const auto terms = enrolmentTerms(services_.data, memberNumber_->text(), r4_->currentText())) {
-            r7_->setValue(terms->value);
-            r10_->setText(terms->dueDay);
-            r5_->setText(terms->classCode);
+        if (const auto terms = enrolmentTerms(services_.data, memberNumber_->text(), modalityBox_->currentText())) {
+            receivedAmountBox_->setValue(terms->value);
+            dueDayBox_->setText(terms->dueDay);
+            classGroupBox_->setText(terms->classCode);
         }
     });
 }
 
 void ReceiptWindow::applySurcharge()
 {
-    if (const auto amount = withSurcharge(amountDue_->value(), surcharge_->value())) r7_->setValue(*amount);
+    if (const auto amount = withSurcharge(amountDue_->value(), surcharge_->value())) receivedAmountBox_->setValue(*amount);
 }
 
 void ReceiptWindow::dateRule(MaskEdBox* box)
@@ -489,35 +480,33 @@ void ReceiptWindow::lookUpReceipt()
 
 void ReceiptWindow::editReferences()
 {
-    addOrRemoveEntry(r3_, services_, PickList::receiptPurposes());
+    addOrRemoveEntry(refersToBox_, services_, PickList::receiptPurposes());
 }
 
 void ReceiptWindow::searchReceipts()
 {
-    dateRule(d1_);
-    dateRule(d2_);
-    auto pages = std::make_shared<ReceiptPages>(services_.data, d1_->dateOrToday(services_.today()),
-                                                d2_->dateOrToday(services_.today()));
+    dateRule(searchFromBox_);
+    dateRule(searchToBox_);
+    auto pages = std::make_shared<ReceiptPages>(services_.data, searchFromBox_->dateOrToday(services_.today()),
+                                                searchToBox_->dateOrToday(services_.today()));
     qint64 count = 0;
     if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) {
-        grid2_->clearRows();
+        receiptsGrid_->clearRows();
         return;
     }
-    grid2_->setRowSource(showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) {
+    receiptsGrid_->setRowSource(showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) {
         QList<QStringList> cells;
-        for (const Receipt& r : pages->at(first, rows)) {
-            const auto amount = Money::parse(r.amount.trimmed());
-            cells << QStringList{r.receivedOn, amount ? amount->format() : r.amount, r.payer, r.modality, r.number};
-        }
+        for (const Receipt& r : pages->at(first, rows))
+            cells << QStringList{dates::show(r.receivedOn), r.shownAmount(), r.payer, r.modality, r.number};
         return cells;
     }));
-    stripe(grid2_);
+    stripe(receiptsGrid_);
 }
 
 void ReceiptWindow::deleteReceipt(int row)
 {
-    if (grid2_->dataRows() == 0) return;
-    const QString number = grid2_->textMatrix(row, 4);
+    if (receiptsGrid_->dataRows() == 0) return;
+    const QString number = receiptsGrid_->textMatrix(row, 4);
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão do recibo número: ") + number)) return;
     // Gone already (deleted from another window): the list below shows it so.
     runShowingDataErrors(*services_.prompt, [&] { (void)ReceiptBook(services_.data).remove(number); });

@@ -2,7 +2,10 @@
 #include "fees/Receipts.h"
 #include "services/Services.h"
 
+#include <QList>
 #include <QWidget>
+
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -46,36 +49,38 @@ private:
     void buildMenus();
     void load();
     void show(const Receipt& r);
+    // The boxes that hold a text of the receipt as it is.
+    QList<std::pair<QWidget*, QString Receipt::*>> textFields() const;
     void dateRule(MaskEdBox* box);
 
     Services& services_;
     QMenuBar* menuBar_ = nullptr;
     QTabWidget* tabs_ = nullptr;
-    QComboBox* r1_ = nullptr;
-    MaskEdBox* r2_ = nullptr;
+    QComboBox* payerBox_ = nullptr;
+    MaskEdBox* identityDocumentBox_ = nullptr;
     QLineEdit* memberNumber_ = nullptr;
-    QComboBox* r4_ = nullptr;
-    QLineEdit* r5_ = nullptr;
-    QLineEdit* r10_ = nullptr;
-    QComboBox* r3_ = nullptr;
-    MaskEdBox* r6_ = nullptr;
-    QComboBox* r11_ = nullptr;
-    QComboBox* a4_ = nullptr;
-    QComboBox* r12_ = nullptr;
-    QLineEdit* r8_ = nullptr;
+    QComboBox* modalityBox_ = nullptr;
+    QLineEdit* classGroupBox_ = nullptr;
+    QLineEdit* dueDayBox_ = nullptr;
+    QComboBox* refersToBox_ = nullptr;
+    MaskEdBox* receivedOnBox_ = nullptr;
+    QComboBox* referenceMonthBox_ = nullptr;
+    QComboBox* paymentFormBox_ = nullptr;
+    QComboBox* receivedByBox_ = nullptr;
+    QLineEdit* bankAndChequeBox_ = nullptr;
     MaskEdBox* amountDue_ = nullptr;
     MaskEdBox* surcharge_ = nullptr;
-    MaskEdBox* r7_ = nullptr;
-    FlexGrid* grid1_ = nullptr;
+    MaskEdBox* receivedAmountBox_ = nullptr;
+    FlexGrid* openEntriesGrid_ = nullptr;
     QLabel* teacher_ = nullptr;
     QLineEdit* receiptNumber_ = nullptr;
     QLabel* controle_ = nullptr;
-    QLineEdit* s1_ = nullptr;
-    QLineEdit* s2_ = nullptr;
-    QLineEdit* n_[5] = {};
-    MaskEdBox* d1_ = nullptr;
-    MaskEdBox* d2_ = nullptr;
-    FlexGrid* grid2_ = nullptr;
+    QLineEdit* hiddenPasswordBox_ = nullptr;
+    QLineEdit* hiddenTeacherBox_ = nullptr;
+    QLineEdit* gymBoxes_[5] = {};
+    MaskEdBox* searchFromBox_ = nullptr;
+    MaskEdBox* searchToBox_ = nullptr;
+    FlexGrid* receiptsGrid_ = nullptr;
     bool memberNumberTyped_ = false;  // the operator typed into tt since the window last set it
     bool saved_ = false;    // the tab shows the receipt its own save stored
 };

@@ -1,6 +1,7 @@
 #include "fees/Receipts.h"
 
 #include "base/Dates.h"
+#include "data/FieldColumns.h"
 #include "cashbook/CashBook.h"
 #include "common/GymRecord.h"
 #include "fees/FeeGeneration.h"
@@ -10,69 +11,104 @@
 #include "services/Clock.h"
 #include "data/Database.h"
 #include "services/Prompt.h"
+#include "services/DataErrors.h"
 
 namespace kv {
 
 namespace {
 
-const QString kTable = QStringLiteral("RECI");
-const QString kCheckCaption = QStringLiteral("Verifique");
+using Column = ColumnOf<Receipt>;
 
-// The one map between a receipt's fields and the columns of "RECI"; R6 is
-// a date column, the rest text as typed.
-struct Column {
-    const char* name;
-    QString Receipt::*field;
+// columns: the receipts file: the one map of a receipt's fields, and the
+// statements that name its columns. R6 is a date column, the rest text.
+const QString kTable = QStringLiteral("RECI");
+// One of the gym's lines, as the receipt keeps them.
+template <int line>
+constexpr Column gymLine(const char* name)
+{
+    return {name, [](const Receipt& r) { return r.gym[line]; }, [](Receipt& r, const QString& t) { r.gym[line] = t; }};
+}
+QString amountText(const Receipt& r) { return r.shownAmount(); }
+void readAmount(Receipt& r, const QString& t)
+{
+    const std::optional<Money> amount = Money::parse(t.trimmed());
+    r.amount = amount.value_or(Money());
+    r.amountAsStored = amount ? std::nullopt : std::optional<QString>(t);
+}
+const Column kReceiptColumns[] = {
+    textColumn<&Receipt::number>("CODIGO"), textColumn<&Receipt::hiddenTeacher>("S2"),
+    textColumn<&Receipt::payer>("R1"), textColumn<&Receipt::identityDocument>("R2"),
+    textColumn<&Receipt::refersTo>("R3"), textColumn<&Receipt::modality>("R4"),
+    textColumn<&Receipt::classGroup>("R5"), dayColumn<&Receipt::receivedOn>("R6"),
+    {"R7", amountText, readAmount}, textColumn<&Receipt::bankAndCheque>("R8"),
+    textColumn<&Receipt::dueDay>("R10"), textColumn<&Receipt::referenceMonth>("R11"),
+    textColumn<&Receipt::receivedBy>("R12"), gymLine<0>("N1"),
+    gymLine<1>("N2"), gymLine<2>("N3"), gymLine<3>("N4"), gymLine<4>("N5"),
 };
-const Column kColumns[] = {
-    {"CODIGO", &Receipt::number},      {"S2", &Receipt::hiddenTeacher},
-    {"R1", &Receipt::payer},           {"R2", &Receipt::identityDocument},
-    {"R3", &Receipt::refersTo},        {"R4", &Receipt::modality},
-    {"R5", &Receipt::classGroup},      {"R6", &Receipt::receivedOn},
-    {"R7", &Receipt::amount},          {"R8", &Receipt::bankAndCheque},
-    {"R10", &Receipt::dueDay},         {"R11", &Receipt::referenceMonth},
-    {"R12", &Receipt::receivedBy},
-};
-QString gymColumn(int i) { return QStringLiteral("N%1").arg(i + 1); }
+const QString kNumber = QStringLiteral("CODIGO");
+const QString kReceivedOn = QStringLiteral("R6");
+const QString kByNumber = QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? ORDER BY rowid LIMIT 1");
+const QString kDeleteNumber = QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?");
+const QString kReceivedBetween = QStringLiteral("R6 BETWEEN ? AND ?");
+// The boxes a refusal sends the operator back to, named as their columns.
+enum Box { PayerBox, RefersToBox, ReceivedOnBox, AmountBox };
+const QString kBoxNames[] = {QStringLiteral("r1"), QStringLiteral("R3"), QStringLiteral("R6"), QStringLiteral("R7")};
+// The cash book's columns that only the desk's credit fills.
+Fields deskCreditColumns(const Receipt& r)
+{
+    return {{QStringLiteral("A10"), QString()},
+            {QStringLiteral("A11"), r.modality},
+            {QStringLiteral("A13"), ReceivablesLedger::deskMark()},
+            {QStringLiteral("A100"), r.hiddenTeacher}};
+}
+// end columns
+
+const QString kCheckCaption = QStringLiteral("Verifique");
 
 Receipt receiptOf(const Rows& r)
 {
-    Receipt x;
-    for (const Column& c : kColumns) x.*c.field = r.text(QString::fromLatin1(c.name));
-    for (int i = 0; i < 5; ++i) x.gym[i] = r.text(gymColumn(i));
-    return x;
+    QMap<QString, QString> texts;
+    for (const Column& c : kReceiptColumns) texts.insert(QString::fromLatin1(c.name), r.text(QString::fromLatin1(c.name)));
+    return recordFromTexts<Receipt>(kReceiptColumns, texts);
 }
 
-Fields fieldsOf(const Receipt& x, const QDate& receivedOn)
+Fields fieldsOf(const Receipt& x)
 {
     Fields fields;
-    for (const Column& c : kColumns) {
-        const QString column = QString::fromLatin1(c.name);
-        fields.append({column, c.field == &Receipt::receivedOn ? QVariant(receivedOn) : QVariant(x.*c.field)});
-    }
-    for (int i = 0; i < 5; ++i) fields.append({gymColumn(i), x.gym[i]});
+    for (const Column& c : kReceiptColumns) fields.append({QString::fromLatin1(c.name), c.write(x)});
     return fields;
 }
 
 }  // namespace
 
+QDate receivedDayOf(const QString& typed)
+{
+    return dates::parse(typed.trimmed()).value_or(QDate());
+}
+
+Money receivedAmountOf(const QString& typed)
+{
+    if (const auto amount = Money::read(typed.trimmed())) return *amount;
+    return Money::isTooLarge(typed) ? Money::overflow() : Money();
+}
+
 QString ReceiptBook::nextNumber() const
 {
     const Connection db = Connection::open(folder_, fileName());
-    return db.nextCode(kTable, QStringLiteral("CODIGO"), kNumberWidth);
+    return db.nextCode(kTable, kNumber, kNumberWidth);
 }
 
 std::optional<Receipt> ReceiptBook::find(const QString& number) const
 {
     const Connection db = Connection::open(folder_, fileName());
-    Rows r = db.query(QStringLiteral("SELECT * FROM RECI WHERE CODIGO = ? ORDER BY rowid LIMIT 1"), {number});
+    Rows r = db.query(kByNumber.arg(kTable), {number});
     if (!r.next()) return std::nullopt;
     return receiptOf(r);
 }
 
 ReceiptPages::ReceiptPages(const DataFolder& folder, const QDate& first, const QDate& last)
-    : pages_(folder, {ReceiptBook::fileName(), kTable, QStringLiteral("*"), QStringLiteral("R6 BETWEEN ? AND ?"), {first, last},
-                      {{QStringLiteral("R6"), true}, {QStringLiteral("CODIGO"), true}, {QStringLiteral("rowid"), true}}, {}})
+    : pages_(folder, {ReceiptBook::fileName(), kTable, QStringLiteral("*"), kReceivedBetween, {first, last},
+                      {{kReceivedOn, true}, {kNumber, true}, {QStringLiteral("rowid"), true}}, {}})
 {
 }
 
@@ -91,7 +127,7 @@ QList<Receipt> ReceiptPages::at(qint64 first, int count)
 bool ReceiptBook::remove(const QString& number) const
 {
     const Connection db = Connection::open(folder_, fileName());
-    return db.exec(QStringLiteral("DELETE FROM RECI WHERE CODIGO = ?"), {number}) > 0;
+    return db.exec(kDeleteNumber.arg(kTable), {number}) > 0;
 }
 
 Receipt blankReceipt(const Receipt& current, const ReceiptBook& book, const QDate& today)
@@ -99,8 +135,7 @@ Receipt blankReceipt(const Receipt& current, const ReceiptBook& book, const QDat
     Receipt r;
     r.hiddenTeacher = current.hiddenTeacher;
     r.gym = current.gym;
-    r.receivedOn = dates::show(today);
-    r.amount = QStringLiteral("0,00");
+    r.receivedOn = today;
     r.referenceMonth = monthNames().at(today.month() - 1);
     r.number = book.nextNumber();
     return r;
@@ -116,15 +151,15 @@ ReceiptSaveOutcome ReceiptSave::saveReceipt(Receipt& receipt, const std::functio
 {
     using Kind = ReceiptSaveOutcome::Kind;
     if (receipt.payer.trimmed().isEmpty())
-        return refuse(QStringLiteral("O campo [Recebemos de], não pode ficar em branco."), QStringLiteral("r1"));
+        return refuse(QStringLiteral("O campo [Recebemos de], não pode ficar em branco."), kBoxNames[PayerBox]);
     if (receipt.refersTo.trimmed().isEmpty())
-        return refuse(QStringLiteral("O campo [Referente], não pode ficar em branco."), QStringLiteral("R3"));
-    const std::optional<QDate> received = dates::parse(receipt.receivedOn.trimmed());
-    if (!received) return refuse(QStringLiteral("O campo [Referência], não pode ficar sem valor."), QStringLiteral("R6"));
-    const std::optional<Money> amount = Money::parse(receipt.amount.trimmed());
-    if (Money::isTooLarge(receipt.amount)) return refuse(Money::tooLargeMessage(), QStringLiteral("R7"));
-    if (!amount || amount->isZero())
-        return refuse(QStringLiteral("O campo [Valor], não pode ficar sem valor."), QStringLiteral("R7"));
+        return refuse(QStringLiteral("O campo [Referente], não pode ficar em branco."), kBoxNames[RefersToBox]);
+    if (!receipt.receivedOn.isValid())
+        return refuse(QStringLiteral("O campo [Referência], não pode ficar sem valor."), kBoxNames[ReceivedOnBox]);
+    if (!receipt.amount.withinLimit()) return refuse(Money::tooLargeMessage(), kBoxNames[AmountBox]);
+    if (receipt.amount.isZero()) return refuse(QStringLiteral("O campo [Valor], não pode ficar sem valor."), kBoxNames[AmountBox]);
+    const QDate received = receipt.receivedOn;
+    const Money amount = receipt.amount;
 
     if (receipt.saved) {
         prompt_.message(QStringLiteral("Este recibo já foi incluido."), kCheckCaption, PromptIcon::Warning);
@@ -136,8 +171,7 @@ ReceiptSaveOutcome ReceiptSave::saveReceipt(Receipt& receipt, const std::functio
     // Told after the unit of work has let the files go: a message box left
     // open must not keep the other computers from writing.
     QString notOpen;
-    QString failure;
-    try {
+    const bool ran = runShowingDataErrors(prompt_, RunOnOpening{QStringLiteral("O recibo não foi gravado:"), kCheckCaption}, [&] {
         // The gym's details as they stand now: a window opened before the
         // record changed still holds the old ones.
         const std::optional<GymRecord> gym = gymRecordIfAny(folder_);
@@ -150,10 +184,8 @@ ReceiptSaveOutcome ReceiptSave::saveReceipt(Receipt& receipt, const std::functio
         const QString reci = work.table(ReceiptBook::fileName(), kTable);
         // The number shown may have been taken by another window since: the
         // receipt takes the next free one.
-        stored.number = db.nextCode(reci, QStringLiteral("CODIGO"), ReceiptBook::kNumberWidth);
-        stored.receivedOn = dates::show(*received);
-        stored.amount = amount->format();
-        db.insert(reci, fieldsOf(stored, *received));
+        stored.number = db.nextCode(reci, kNumber, ReceiptBook::kNumberWidth);
+        db.insert(reci, fieldsOf(stored));
 
         // The payer is active again: the first member of that name. A member
         // already marked so is left unwritten, which spares the member file
@@ -162,10 +194,10 @@ ReceiptSaveOutcome ReceiptSave::saveReceipt(Receipt& receipt, const std::functio
 
         const ReceivablesLedger ledger(work);
         if (stored.pickedEntry.trimmed().isEmpty()) {
-            // Leaving the unit of work uncommitted rolls the receipt back.
-            if (!ledger.addPayment({today, *amount, stored.payer, stored.modality, stored.hiddenTeacher}))
-                failure = QStringLiteral("O código do lançamento em contas a receber já estava em uso. "
-                                         "Nada foi gravado; tente de novo.");
+            // The throw leaves the unit of work uncommitted: the receipt rolls back.
+            if (!ledger.addPayment({today, amount, stored.payer, stored.modality, stored.hiddenTeacher}))
+                throw DbError(QStringLiteral("O código do lançamento em contas a receber já estava em uso. "
+                                             "Nada foi gravado; tente de novo."));
         } else {
             if (const auto teacher = members::teacherOfEnrolment(work, stored.payer, stored.modality))
                 stored.teacher = *teacher;
@@ -179,32 +211,24 @@ ReceiptSaveOutcome ReceiptSave::saveReceipt(Receipt& receipt, const std::functio
             }
         }
 
-        if (notOpen.isEmpty() && failure.isEmpty()) {
+        if (notOpen.isEmpty()) {
             cashbook::NewCashEntry credit;
-            credit.date = *received;
+            credit.date = received;
             credit.kind = cashbook::kCredit;
             credit.document = stored.number;
             credit.form = stored.paymentForm;
-            credit.amount = QVariant::fromValue(*amount);
+            credit.amount = QVariant::fromValue(amount);
             credit.description = stored.payer;
             credit.costCentre = stored.refersTo;
-            credit.extra = {{QStringLiteral("A10"), QString()},
-                            {QStringLiteral("A11"), stored.modality},
-                            {QStringLiteral("A13"), ReceivablesLedger::deskMark()},
-                            {QStringLiteral("A100"), stored.hiddenTeacher}};
+            credit.extra = deskCreditColumns(stored);
             cashbook::CashBook::add(work, credit);
             work.commit();
         }
-    } catch (const DbError& e) {
-        failure = e.message();
-    }
+    });
+    if (!ran) return {Kind::Failed, QString()};
     if (!notOpen.isEmpty()) {
         prompt_.message(notOpen, kCheckCaption, PromptIcon::Warning);
         return {Kind::NotOpen, QString()};
-    }
-    if (!failure.isEmpty()) {
-        prompt_.message(QStringLiteral("O recibo não foi gravado: %1").arg(failure), kCheckCaption, PromptIcon::Critical);
-        return {Kind::Failed, QString()};
     }
     stored.saved = true;
     receipt = stored;

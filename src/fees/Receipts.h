@@ -15,10 +15,9 @@ namespace kv {
 class Clock;
 class Prompt;
 
-// A receipt as the receipt tab holds it: texts as typed, the day and the
-// amount among them (the save reads them as a date and an amount and
-// refuses what does not read). The columns of "RECI" are mapped in one
-// place, beside the receipt book.
+// A receipt as the receipt tab holds it: the day and the amount read from
+// what was typed (receivedDayOf, receivedAmountOf), the rest texts as typed.
+// The columns of "RECI" are mapped in one place, beside the receipt book.
 struct Receipt {
     QString number;
     QString hiddenTeacher;     // stored, and credited as the teacher of a desk payment
@@ -27,8 +26,12 @@ struct Receipt {
     QString refersTo;          // "REFERENTE"
     QString modality;
     QString classGroup;
-    QString receivedOn;        // "dd/mm/yyyy"
-    QString amount;
+    QDate receivedOn;          // null: no day typed
+    Money amount;              // zero: none typed; beyond the limit when typed so
+    // What the file held where it held no amount (nothing, or a text written
+    // by another program): shown as it is. Nothing when the amount read.
+    std::optional<QString> amountAsStored;
+    QString shownAmount() const { return amountAsStored ? *amountAsStored : amount.format(); }
     QString bankAndCheque;
     QString dueDay;
     QString referenceMonth;
@@ -43,6 +46,13 @@ struct Receipt {
     // it again would take the payment twice.
     bool saved = false;
 };
+
+// The day and the amount of a receipt as typed into its boxes: a text that
+// is no day reads as a null date, one that is no amount as zero (both
+// refused by the save as missing); an amount beyond the limit keeps a size
+// beyond it, so that the save refuses it with the limit.
+QDate receivedDayOf(const QString& typed);
+Money receivedAmountOf(const QString& typed);
 
 // The receipts file "RECI.Mdb": numbering, reading, searching and deletion.
 // Every failure of the file throws DbError.

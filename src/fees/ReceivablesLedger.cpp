@@ -2,6 +2,8 @@
 
 #include "base/Dates.h"
 #include "base/TextFold.h"
+#include "data/TypedColumns.h"
+#include "fees/ReceivableListings.h"
 
 #include <QSet>
 
@@ -9,7 +11,65 @@ namespace kv {
 
 namespace {
 
+using Entry = ReceivablesLedger::Entry;
+
+// columns: the ledger's rows, and the statements and clauses that name
+// their columns. The month's generation and the blocking lists are timed
+// against these texts as they stand: change one only with its benchmark.
 const QString kTable = QStringLiteral("CADA");
+const FieldColumn<Entry> kEntryColumns[] = {
+    {"CONTROLE", &Entry::controlNumber}, {"CODIGO", &Entry::code}, {"A1", &Entry::due}, {"A2", &Entry::dueKey},
+    {"A3", &Entry::reference}, {"A4", &Entry::state}, {"A5", &Entry::amount}, {"A6", &Entry::purpose},
+    {"NOME", &Entry::memberName}, {"DP", &Entry::paidOn}, {"A100", &Entry::teacher}, {"A10", &Entry::spare},
+    {"A11", &Entry::modality}, {"A13", &Entry::mark},
+};
+const QString kCodeTaken = QStringLiteral("SELECT 1 FROM %1 WHERE CODIGO = ? LIMIT 1");
+const QString kFeeStands = QStringLiteral("SELECT 1 FROM %1 WHERE A2 = ? AND NOME = ? AND A6 = ? LIMIT 1");
+const QString kFeesStandingUnder = QStringLiteral("SELECT A2, NOME, A6 FROM %1 WHERE A2 IN (%2) AND NOME IS NOT NULL "
+                                                  "AND A6 IS NOT NULL");
+const QString kSettle = QStringLiteral("UPDATE %1 SET A4 = ?, DP = ?, A100 = ? WHERE CONTROLE = ? AND A4 = ?");
+// The reads of whole entries: which rows, and in what order.
+const struct {
+    QString byControlNumber = QStringLiteral("CONTROLE = ?");
+    QString byCode = QStringLiteral("CODIGO = ?");
+    QString ofMember = QStringLiteral("NOME = ?");
+    QString openOfMember = QStringLiteral("NOME = ? AND A4 = ?");
+    QString openDueBetween = QStringLiteral("A1 BETWEEN ? AND ? AND A4 = ?");
+} kWhere;
+const struct {
+    QString stored = QStringLiteral("CONTROLE");
+    QString code = QStringLiteral("CODIGO, CONTROLE");
+    QString due = QStringLiteral("A1, CONTROLE");
+    QString name = QStringLiteral("NOME, A1, CONTROLE");
+} kOrder;
+const QString kOpenForBlocking = QStringLiteral("SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE rowid IN "
+                                                "(SELECT rowid FROM CADA WHERE A4 = ? AND A1 BETWEEN ? AND ?) "
+                                                "ORDER BY NOME, A1, CONTROLE");
+const QString kDeleteFirstOfCode = QStringLiteral("DELETE FROM %1 WHERE CONTROLE = "
+                                                  "(SELECT CONTROLE FROM %1 WHERE CODIGO = ? ORDER BY CONTROLE LIMIT 1)");
+const QString kDeleteOfMember = QStringLiteral("DELETE FROM %1 WHERE NOME = ?");
+const QString kUnpaidAmounts =
+    QStringLiteral("SELECT CONTROLE, A5 FROM %1 WHERE (A4 IS NULL OR A4 <> ?) AND A5 IS NOT NULL");
+const QString kSetAmount = QStringLiteral("UPDATE %1 SET A5 = ? WHERE CONTROLE = ?");
+const QString kRowExists = QStringLiteral("SELECT 1 FROM %1 WHERE CONTROLE = ?");
+const QString kDeleteRow = QStringLiteral("DELETE FROM %1 WHERE CONTROLE = ?");
+const QString kNameLike = QStringLiteral("NOME LIKE ? ESCAPE '\\'");
+const QString kNameInRange = QStringLiteral("NOME >= ? AND NOME < ? AND ");
+// The listings of the fee window: paid entries by payment date, open ones by due date.
+const QStringList kPaidBetween{QStringLiteral("A4 <> ?"), QStringLiteral("A4 <> ''"), QStringLiteral("DP BETWEEN ? AND ?")};
+const QStringList kOpenBetween{QStringLiteral("A4 = ?"), QStringLiteral("A1 BETWEEN ? AND ?")};
+const QString kWithoutName = QStringLiteral("(NOME IS NULL OR NOME = '')");
+const QString kCountAndSum = QStringLiteral("SELECT count(*), kv_money_sum(A5) FROM %1");
+// end columns
+
+QString column(const FieldColumn<Entry>::Field& field)
+{
+    return columnOf<Entry>(kEntryColumns, field);
+}
+
+const QString kControl = column(&Entry::controlNumber);
+const QString kCode = column(&Entry::code);
+const QString kName = column(&Entry::memberName);
 
 QString likeLiteral(const QString& text)
 {
@@ -43,19 +103,34 @@ FeeKey feeKey(const QString& dueKey, const QString& name, const QString& modalit
     return {dueKey, name, modality};
 }
 
-Fields feeFields(const ReceivablesLedger::Fee& fee, const QString& code)
+// The columns a new fee fills, in the order the month's statement writes them.
+Entry feeEntry(const ReceivablesLedger::Fee& fee, const QString& code)
 {
-    return {{QStringLiteral("CODIGO"), code},
-            {QStringLiteral("A1"), fee.due},
-            {QStringLiteral("A2"), fee.dueKey},
-            {QStringLiteral("A3"), fee.month},
-            {QStringLiteral("A4"), ReceivablesLedger::open()},
-            {QStringLiteral("A5"), QVariant::fromValue(fee.amount)},
-            {QStringLiteral("A6"), fee.modality},
-            {QStringLiteral("NOME"), fee.memberName}};
+    Entry e;
+    e.code = code;
+    e.due = fee.due;
+    e.dueKey = fee.dueKey;
+    e.reference = fee.month;
+    e.state = ReceivablesLedger::open();
+    e.amount = fee.amount;
+    e.purpose = fee.modality;
+    e.memberName = fee.memberName;
+    return e;
+}
+
+Fields feeFields(const Entry& e)
+{
+    return fieldsOfRecord<Entry>(kEntryColumns, e,
+                                 {&Entry::code, &Entry::due, &Entry::dueKey, &Entry::reference, &Entry::state,
+                                  &Entry::amount, &Entry::purpose, &Entry::memberName});
 }
 
 }  // namespace
+
+QString ReceivablesLedger::columnOf(const EntryField& field)
+{
+    return column(field);
+}
 
 ReceivablesLedger::ReceivablesLedger(const DataFolder& folder) : folder_(folder) {}
 
@@ -80,35 +155,20 @@ auto ReceivablesLedger::run(bool writes, F work) const
 
 ReceivablesLedger::Entry ReceivablesLedger::entryOf(const Rows& r)
 {
-    Entry e;
-    e.controlNumber = r.integer(QStringLiteral("CONTROLE"));
-    e.code = r.text(QStringLiteral("CODIGO"));
-    e.due = r.date(QStringLiteral("A1"));
-    e.dueKey = r.text(QStringLiteral("A2"));
-    e.reference = r.text(QStringLiteral("A3"));
-    e.state = r.text(QStringLiteral("A4"));
-    if (!r.isNull(QStringLiteral("A5"))) e.amount = r.money(QStringLiteral("A5"));
-    e.purpose = r.text(QStringLiteral("A6"));
-    e.memberName = r.text(QStringLiteral("NOME"));
-    e.paidOn = r.date(QStringLiteral("DP"));
-    e.teacher = r.text(QStringLiteral("A100"));
-    e.spare = r.text(QStringLiteral("A10"));
-    e.modality = r.text(QStringLiteral("A11"));
-    e.mark = r.text(QStringLiteral("A13"));
-    return e;
+    return recordOfRow<Entry>(kEntryColumns, r);
 }
 
 QString ReceivablesLedger::nextCode() const
 {
     return run(false, [](const Connection& db, const QString& table) {
-        return db.nextCode(table, QStringLiteral("CODIGO"), kCodeWidth);
+        return db.nextCode(table, kCode, kCodeWidth);
     });
 }
 
 bool ReceivablesLedger::codeTaken(const QString& code) const
 {
     return run(false, [&](const Connection& db, const QString& table) {
-        return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE CODIGO = ? LIMIT 1").arg(table), {code}).isValid();
+        return db.scalar(kCodeTaken.arg(table), {code}).isValid();
     });
 }
 
@@ -116,8 +176,7 @@ bool ReceivablesLedger::hasFee(const QString& dueKey, const QString& name, const
 {
     return run(false, [&](const Connection& db, const QString& table) {
         return db
-            .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE A2 = ? AND NOME = ? AND A6 = ? LIMIT 1").arg(table),
-                    {dueKey, name, modality})
+            .scalar(kFeeStands.arg(table), {dueKey, name, modality})
             .isValid();
     });
 }
@@ -125,8 +184,8 @@ bool ReceivablesLedger::hasFee(const QString& dueKey, const QString& name, const
 std::optional<QString> ReceivablesLedger::addUnderNextCode(const std::function<Fields(const QString&)>& fields) const
 {
     return run(true, [&](const Connection& db, const QString& table) -> std::optional<QString> {
-        const QString code = db.nextCode(table, QStringLiteral("CODIGO"), kCodeWidth);
-        if (db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE CODIGO = ? LIMIT 1").arg(table), {code}).isValid())
+        const QString code = db.nextCode(table, kCode, kCodeWidth);
+        if (db.scalar(kCodeTaken.arg(table), {code}).isValid())
             return std::nullopt;
         db.insert(table, fields(code));
         return code;
@@ -135,7 +194,7 @@ std::optional<QString> ReceivablesLedger::addUnderNextCode(const std::function<F
 
 std::optional<QString> ReceivablesLedger::addFee(const Fee& fee) const
 {
-    return addUnderNextCode([&](const QString& code) { return feeFields(fee, code); });
+    return addUnderNextCode([&](const QString& code) { return feeFields(feeEntry(fee, code)); });
 }
 
 QStringList ReceivablesLedger::addFees(const QList<Fee>& fees, const Progress& progress) const
@@ -158,19 +217,17 @@ QStringList ReceivablesLedger::addFees(const QList<Fee>& fees, const Progress& p
         for (qsizetype from = 0; from < dueKeys.size(); from += kChunk) {
             const QStringList chunk = dueKeys.mid(from, kChunk);
             QStringList marks(chunk.size(), QStringLiteral("?"));
-            Rows rows = db.query(QStringLiteral("SELECT A2, NOME, A6 FROM %1 WHERE A2 IN (%2) AND NOME IS NOT NULL "
-                                                "AND A6 IS NOT NULL")
-                                     .arg(table, marks.join(QLatin1Char(','))),
+            Rows rows = db.query(kFeesStandingUnder.arg(table, marks.join(QLatin1Char(','))),
                                  QVariantList(chunk.begin(), chunk.end()));
             while (rows.next()) standing.insert(feeKey(rows.text(0), rows.text(1), rows.text(2)));
         }
         // Inside this write nobody else adds a row: the codes after the
         // highest are free, one after another.
-        qlonglong next = db.nextCode(table, QStringLiteral("CODIGO"), kCodeWidth).toLongLong();
+        qlonglong next = db.nextCode(table, kCode, kCodeWidth).toLongLong();
         // One statement prepared for the month's tens of thousands of rows,
         // with the columns of a single fee and their kinds looked up once.
         QStringList columns;
-        for (const auto& field : feeFields(fees.first(), QString())) columns << field.first;
+        for (const auto& field : feeFields(feeEntry(fees.first(), QString()))) columns << field.first;
         RowInserter add = db.inserter(table, columns);
         db.exec(largeWriteCacheStatement(table));
         QVariantList values;
@@ -180,7 +237,7 @@ QStringList ReceivablesLedger::addFees(const QList<Fee>& fees, const Progress& p
             FeeKey key = feeKey(fee.dueKey, fee.memberName, fee.modality);
             if (standing.contains(key)) continue;
             const QString code = QString::number(next++).rightJustified(kCodeWidth, QLatin1Char('0'));
-            // In the order of feeFields, without its names for every fee.
+            // In the order of feeFields, without building an entry for every fee.
             values = {code, fee.due, fee.dueKey, fee.month, open(), QVariant::fromValue(fee.amount), fee.modality, fee.memberName};
             add.add(values);
             standing.insert(std::move(key));
@@ -193,34 +250,43 @@ QStringList ReceivablesLedger::addFees(const QList<Fee>& fees, const Progress& p
 
 std::optional<QString> ReceivablesLedger::addPayment(const Payment& payment) const
 {
-    return addUnderNextCode([&](const QString& code) -> Fields {
-        return {{QStringLiteral("CODIGO"), code},
-                {QStringLiteral("A1"), payment.takenOn},
-                {QStringLiteral("A2"), creditKey()},
-                {QStringLiteral("A3"), code},
-                {QStringLiteral("A4"), paid()},
-                {QStringLiteral("A5"), QVariant::fromValue(payment.amount)},
-                {QStringLiteral("A6"), payment.payer},
-                {QStringLiteral("NOME"), payment.payer},
-                {QStringLiteral("A100"), payment.teacher},
-                {QStringLiteral("A10"), QString()},
-                {QStringLiteral("A11"), payment.modality},
-                {QStringLiteral("A13"), deskMark()}};
+    return addUnderNextCode([&](const QString& code) {
+        Entry e;
+        e.code = code;
+        e.due = payment.takenOn;
+        e.dueKey = creditKey();
+        e.reference = code;
+        e.state = paid();
+        e.amount = payment.amount;
+        e.purpose = payment.payer;
+        e.memberName = payment.payer;
+        e.teacher = payment.teacher;
+        e.modality = payment.modality;
+        e.mark = deskMark();
+        // The spare column is written too, as the desk always wrote it.
+        return fieldsOfRecord<Entry>(kEntryColumns, e,
+                                     {&Entry::code, &Entry::due, &Entry::dueKey, &Entry::reference, &Entry::state,
+                                      &Entry::amount, &Entry::purpose, &Entry::memberName, &Entry::teacher,
+                                      &Entry::spare, &Entry::modality, &Entry::mark});
     });
 }
 
 QString ReceivablesLedger::addInstalment(const Instalment& instalment) const
 {
     return run(true, [&](const Connection& db, const QString& table) {
-        const QString code = db.nextCode(table, QStringLiteral("CODIGO"), kCodeWidth);
-        db.insert(table, {{QStringLiteral("CODIGO"), code},
-                          {QStringLiteral("A1"), instalment.due},
-                          {QStringLiteral("A2"), QString()},
-                          {QStringLiteral("A3"), instalment.saleNumber},
-                          {QStringLiteral("A4"), open()},
-                          {QStringLiteral("A5"), QVariant::fromValue(instalment.amount)},
-                          {QStringLiteral("A6"), QStringLiteral("Venda Nr. ") + instalment.saleNumber},
-                          {QStringLiteral("NOME"), instalment.memberName}});
+        const QString code = db.nextCode(table, kCode, kCodeWidth);
+        Entry e;
+        e.code = code;
+        e.due = instalment.due;
+        e.reference = instalment.saleNumber;
+        e.state = open();
+        e.amount = instalment.amount;
+        e.purpose = QStringLiteral("Venda Nr. ") + instalment.saleNumber;
+        e.memberName = instalment.memberName;
+        // The due key is written too, though an instalment has none.
+        db.insert(table, fieldsOfRecord<Entry>(kEntryColumns, e,
+                                               {&Entry::code, &Entry::due, &Entry::dueKey, &Entry::reference,
+                                                &Entry::state, &Entry::amount, &Entry::purpose, &Entry::memberName}));
         return code;
     });
 }
@@ -230,7 +296,7 @@ bool ReceivablesLedger::settle(qint64 controle, const QDate& paidOn, const QStri
     // The state is tested by the statement that settles: a row paid in
     // another window between the pick and this write is not paid twice.
     return run(true, [&](const Connection& db, const QString& table) {
-        return db.exec(QStringLiteral("UPDATE %1 SET A4 = ?, DP = ?, A100 = ? WHERE CONTROLE = ? AND A4 = ?").arg(table),
+        return db.exec(kSettle.arg(table),
                        {paid(), paidOn, teacher, controle, open()})
             > 0;
     });
@@ -252,14 +318,14 @@ QList<ReceivablesLedger::Entry> ReceivablesLedger::list(const QString& where, co
 
 std::optional<ReceivablesLedger::Entry> ReceivablesLedger::byControlNumber(qint64 controle) const
 {
-    const QList<Entry> found = list(QStringLiteral("CONTROLE = ?"), QStringLiteral("CONTROLE"), {controle});
+    const QList<Entry> found = list(kWhere.byControlNumber, kOrder.stored, {controle});
     if (found.isEmpty()) return std::nullopt;
     return found.first();
 }
 
 std::optional<ReceivablesLedger::Entry> ReceivablesLedger::byCode(const QString& code) const
 {
-    const QList<Entry> found = list(QStringLiteral("CODIGO = ?"), QStringLiteral("CONTROLE"), {code});
+    const QList<Entry> found = list(kWhere.byCode, kOrder.stored, {code});
     if (found.isEmpty()) return std::nullopt;
     return found.first();
 }
@@ -267,15 +333,13 @@ std::optional<ReceivablesLedger::Entry> ReceivablesLedger::byCode(const QString&
 QList<ReceivablesLedger::Entry> ReceivablesLedger::rowsOf(const QString& name, bool openOnly) const
 {
     if (openOnly)
-        return list(QStringLiteral("NOME = ? AND A4 = ?"), QStringLiteral("CODIGO, CONTROLE"), {name, open()});
-    return list(QStringLiteral("NOME = ?"), QStringLiteral("CODIGO, CONTROLE"), {name});
+        return list(kWhere.openOfMember, kOrder.code, {name, open()});
+    return list(kWhere.ofMember, kOrder.code, {name});
 }
 
 QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetween(const QDate& first, const QDate& last, Order order) const
 {
-    return list(QStringLiteral("A1 BETWEEN ? AND ? AND A4 = ?"),
-                order == Order::ByDue ? QStringLiteral("A1, CONTROLE") : QStringLiteral("NOME, A1, CONTROLE"),
-                {first, last, open()});
+    return list(kWhere.openDueBetween, order == Order::ByDue ? kOrder.due : kOrder.name, {first, last, open()});
 }
 
 QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetweenForBlocking(const QDate& first, const QDate& last) const
@@ -285,19 +349,16 @@ QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetweenForBlocking(con
     // order. The pages are read, not mapped: mapped, each one touched across
     // the file would stay in the program's memory.
     const Connection db = Connection::open(folder_, fileName(), {}, FileReads::FewRows);
-    Rows rows = db.query(QStringLiteral("SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE rowid IN "
-                                        "(SELECT rowid FROM CADA WHERE A4 = ? AND A1 BETWEEN ? AND ?) "
-                                        "ORDER BY NOME, A1, CONTROLE"),
-                         {open(), first, last});
+    Rows rows = db.query(kOpenForBlocking, {open(), first, last});
     QList<Entry> entries;
-    const QString controle = QStringLiteral("CONTROLE"), a1 = QStringLiteral("A1"), a5 = QStringLiteral("A5");
+    const QString due = column(&Entry::due), amount = column(&Entry::amount);
     while (rows.next()) {
         Entry e;
-        e.controlNumber = rows.integer(controle);
+        e.controlNumber = rows.integer(kControl);
         e.code = rows.text(1);
-        e.due = rows.date(a1);
+        e.due = rows.date(due);
         e.memberName = rows.text(3);
-        if (!rows.isNull(4)) e.amount = rows.money(a5);
+        if (!rows.isNull(4)) e.amount = rows.money(amount);
         entries.append(std::move(e));
     }
     return entries;
@@ -307,10 +368,7 @@ bool ReceivablesLedger::deleteCode(const QString& code) const
 {
     return run(true, [&](const Connection& db, const QString& table) {
         // The first row of the code only, as a code names one row.
-        return db.exec(QStringLiteral("DELETE FROM %1 WHERE CONTROLE = "
-                                      "(SELECT CONTROLE FROM %1 WHERE CODIGO = ? ORDER BY CONTROLE LIMIT 1)")
-                           .arg(table),
-                       {code})
+        return db.exec(kDeleteFirstOfCode.arg(table), {code})
             > 0;
     });
 }
@@ -318,7 +376,7 @@ bool ReceivablesLedger::deleteCode(const QString& code) const
 int ReceivablesLedger::deleteMember(const QString& name) const
 {
     return run(true, [&](const Connection& db, const QString& table) {
-        return db.exec(QStringLiteral("DELETE FROM %1 WHERE NOME = ?").arg(table), {name});
+        return db.exec(kDeleteOfMember.arg(table), {name});
     });
 }
 
@@ -339,17 +397,15 @@ int ReceivablesLedger::raiseUnpaid(qint64 percentHundredths) const
     return run(true, [&](const Connection& db, const QString& table) {
         QList<QPair<qint64, Money>> raised;
         {
-            Rows rows = db.query(
-                QStringLiteral("SELECT CONTROLE, A5 FROM %1 WHERE (A4 IS NULL OR A4 <> ?) AND A5 IS NOT NULL").arg(table),
-                {paid()});
+            Rows rows = db.query(kUnpaidAmounts.arg(table), {paid()});
             while (rows.next()) {
-                const Money amount = rows.money(QStringLiteral("A5")).plusPercent(percentHundredths);
+                const Money amount = rows.money(column(&Entry::amount)).plusPercent(percentHundredths);
                 if (!amount.withinLimit()) throw DbError(raiseBeyondLimit());
-                raised.append({rows.integer(QStringLiteral("CONTROLE")), amount});
+                raised.append({rows.integer(kControl), amount});
             }
         }
         for (const auto& [controle, amount] : raised)
-            db.exec(QStringLiteral("UPDATE %1 SET A5 = ? WHERE CONTROLE = ?").arg(table),
+            db.exec(kSetAmount.arg(table),
                     {QVariant::fromValue(amount), controle});
         return int(raised.size());
     });
@@ -359,15 +415,15 @@ namespace {
 
 KeyedPages::Listing sheetListing(const std::optional<QString>& prefix)
 {
-    KeyedPages::Listing l{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), {}, {}, {{QStringLiteral("CONTROLE")}}, {}};
+    KeyedPages::Listing l{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), {}, {}, {{kControl}}, {}};
     if (!prefix) return l;
     // The range only narrows what the LIKE then decides; a prefix whose end
     // of range is uncertain is read through the whole name index.
-    l.keys = {{QStringLiteral("NOME")}, {QStringLiteral("CONTROLE")}};
-    l.where = QStringLiteral("NOME LIKE ? ESCAPE '\\'");
+    l.keys = {{kName}, {kControl}};
+    l.where = kNameLike;
     l.params = {likeLiteral(*prefix) + QLatin1Char('%')};
     if (const auto end = prefixRangeEnd(*prefix)) {
-        l.where = QStringLiteral("NOME >= ? AND NOME < ? AND ") + l.where;
+        l.where = kNameInRange + l.where;
         l.params = QVariantList{*prefix, *end} + l.params;
     }
     return l;
@@ -409,10 +465,10 @@ std::optional<QString> ReceivablesLedger::cellProblem(const QString& column, con
 {
     const QString c = column.toUpper();
     const QString t = text.trimmed();
-    if (c == QLatin1String("CONTROLE")) return QStringLiteral("O campo CONTROLE não pode ser alterado.");
-    if ((c == QLatin1String("A1") || c == QLatin1String("DP")) && !t.isEmpty() && !dates::parse(t))
+    if (c == kControl) return QStringLiteral("O campo %1 não pode ser alterado.").arg(kControl);
+    if ((c == kv::column(&Entry::due) || c == kv::column(&Entry::paidOn)) && !t.isEmpty() && !dates::parse(t))
         return QStringLiteral("Data inválida no campo %1: informe a data como dd/mm/aaaa.").arg(column);
-    if (c == QLatin1String("A5") && !t.isEmpty() && !Money::parse(t))
+    if (c == kv::column(&Entry::amount) && !t.isEmpty() && !Money::parse(t))
         return QStringLiteral("Valor inválido no campo %1: informe um número, como 1.234,56.").arg(column);
     return std::nullopt;
 }
@@ -422,8 +478,8 @@ bool ReceivablesLedger::setCells(qint64 controle, const Fields& cells) const
     for (const auto& [column, value] : cells)
         if (const auto problem = cellProblem(column, value.toString())) throw DbError(*problem);
     return run(true, [&](const Connection& db, const QString& table) {
-        if (!db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE CONTROLE = ?").arg(table), {controle}).isValid()) return false;
-        db.save(table, QStringLiteral("CONTROLE"), controle, cells);
+        if (!db.scalar(kRowExists.arg(table), {controle}).isValid()) return false;
+        db.save(table, kControl, controle, cells);
         return true;
     });
 }
@@ -431,8 +487,76 @@ bool ReceivablesLedger::setCells(qint64 controle, const Fields& cells) const
 bool ReceivablesLedger::deleteControle(qint64 controle) const
 {
     return run(true, [&](const Connection& db, const QString& table) {
-        return db.exec(QStringLiteral("DELETE FROM %1 WHERE CONTROLE = ?").arg(table), {controle}) > 0;
+        return db.exec(kDeleteRow.arg(table), {controle}) > 0;
     });
+}
+
+// ---- the fee window's listings
+
+namespace {
+
+// The entries of a search and their order. A member is matched as stored,
+// letter case counting: the name index finds the few rows, the exact
+// comparison keeps those written alike; an empty name is also a missing one.
+struct Selection {
+    QString where;
+    QVariantList params;
+    QList<KeyedPages::Key> keys;
+};
+
+Selection selectionOf(const ReceivableSearch& s)
+{
+    Selection out;
+    QStringList where;
+    const bool byMember = s.kind == ListingKind::ByMember;
+    if (s.paid && s.kind == ListingKind::All) {
+        out.keys = {{kName}, {kControl}};
+        return out;
+    }
+    if (s.paid) {
+        where << kPaidBetween;
+        out.params << ReceivablesLedger::open() << s.first << s.last;
+        out.keys = {{column(&Entry::paidOn)}, {kControl}};
+    } else {
+        where << kOpenBetween;
+        out.params << ReceivablesLedger::open() << s.first << s.last;
+        out.keys = {{column(&Entry::due)}, {kControl}};
+    }
+    if (byMember) {
+        if (s.member.isEmpty()) {
+            where << kWithoutName;
+        } else {
+            where << kWhere.ofMember << caseExact(kName) + QStringLiteral(" = ?");
+            out.params << s.member << s.member;
+        }
+    }
+    out.where = where.join(QStringLiteral(" AND "));
+    return out;
+}
+
+}  // namespace
+
+ReceivablePages::ReceivablePages(const DataFolder& folder, const ReceivableSearch& search)
+    : pages_(folder, [&] {
+          const Selection s = selectionOf(search);
+          return KeyedPages::Listing{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), s.where, s.params, s.keys, {}};
+      }())
+{
+}
+
+ReceivableTotal receivablesTotal(const DataFolder& folder, const ReceivableSearch& search)
+{
+    const Selection s = selectionOf(search);
+    const Connection db = Connection::open(folder, ReceivablesLedger::fileName(), {}, FileReads::FewRows);
+    QString sql = kCountAndSum.arg(kTable);
+    if (!s.where.isEmpty()) sql += QStringLiteral(" WHERE ") + s.where;
+    Rows rows = db.query(sql, s.params);
+    ReceivableTotal out;
+    if (rows.next()) {
+        out.entries = rows.value(0).toLongLong();
+        out.total = Money::fromCents(rows.value(1).toLongLong());
+    }
+    return out;
 }
 
 std::optional<DueDate> dueDateFor(const QString& dueDay, int month, const QString& year)

@@ -2,6 +2,7 @@
 #include "base/Money.h"
 #include "base/Progress.h"
 #include "data/Database.h"
+#include "data/TypedColumns.h"
 #include "data/KeyedPages.h"
 
 #include <QDate>
@@ -54,6 +55,10 @@ public:
 
         bool isOpen() const { return state == QLatin1String("A"); }
     };
+    // The column of an entry's field, for what names the ledger's columns
+    // outside it (a report's filters).
+    using EntryField = FieldColumn<Entry>::Field;
+    static QString columnOf(const EntryField& field);
 
     // A monthly fee of one enrolment.
     struct Fee {

@@ -1,7 +1,6 @@
 #include "members/EnrolmentRules.h"
 
 #include "base/Dates.h"
-#include "data/Database.h"
 #include "registers/ClassModalities.h"
 
 namespace kv::members {
@@ -86,11 +85,6 @@ QString classMessage(const ClassInfo& info, int enrolled)
 
 // ---------------------------------------------------------------- ClassList
 
-namespace {
-const QString kClassesFile = QStringLiteral("MODA.Mdb");
-const QString kStaffFile = QStringLiteral("PRO.Mdb");
-}  // namespace
-
 ClassList::ClassList(DataFolder folder) : folder_(std::move(folder)) {}
 
 QStringList ClassList::modalities() const
@@ -100,29 +94,17 @@ QStringList ClassList::modalities() const
 
 QStringList ClassList::classesOf(const QString& modality) const
 {
-    QStringList out;
-    Rows rows = Connection::open(folder_, kClassesFile)
-                    .query(QStringLiteral("SELECT m1, m2 FROM moda WHERE m2 = ? ORDER BY m1, rowid"), {modality});
-    while (rows.next())
-        if (rows.text(1) == modality) out << rows.text(0);
-    return out;
+    return registers::classesOfModality(folder_, modality);
 }
 
 std::optional<ClassInfo> ClassList::find(const QString& code) const
 {
-    if (code.isEmpty()) return std::nullopt;
-    Rows rows = Connection::open(folder_, kClassesFile).query(QStringLiteral("SELECT * FROM moda WHERE m1 = ? ORDER BY rowid LIMIT 1"), {code});
-    if (!rows.next()) return std::nullopt;
-    return ClassInfo{rows.text(QStringLiteral("m1")), rows.text(QStringLiteral("m2")), rows.text(QStringLiteral("m4")),
-                     rows.text(QStringLiteral("m5")), rows.text(QStringLiteral("m6")), rows.text(QStringLiteral("P2"))};
+    return registers::classOfCode(folder_, code);
 }
 
 QStringList ClassList::teachers() const
 {
-    QStringList out;
-    Rows rows = Connection::open(folder_, kStaffFile).query(QStringLiteral("SELECT p2 FROM PRO WHERE p2 <> '' GROUP BY p2 ORDER BY p2"));
-    while (rows.next()) out << rows.text(0);
-    return out;
+    return registers::teacherNames(folder_);
 }
 
 }  // namespace kv::members

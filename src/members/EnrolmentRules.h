@@ -1,6 +1,7 @@
 #pragma once
 #include "members/MemberRecord.h"
 #include "data/DataFolder.h"
+#include "registers/ClassReads.h"
 
 #include <QDate>
 #include <QString>
@@ -38,14 +39,7 @@ QStringList gridCells(const Enrolment& e);
 QStringList gridCaptions();
 
 // A class as the member window shows it while enrolling.
-struct ClassInfo {
-    QString code;      // m1
-    QString modality;  // m2
-    QString days;      // m4
-    QString time;      // m5
-    QString capacity;  // m6, a number kept as typed
-    QString teacher;   // P2
-};
+using registers::ClassInfo;
 
 // The five lines shown when a class is chosen (CR LF between them).
 QString classMessage(const ClassInfo& info, int enrolled);

@@ -4,7 +4,6 @@
 #include "base/TextFold.h"
 
 #include "base/TextFiles.h"
-#include "common/Presences.h"
 #include "members/MemberStore.h"
 #include "data/Database.h"
 #include "registers/ClassModalities.h"
@@ -13,6 +12,20 @@
 #include <QFileInfo>
 
 namespace kv::members {
+
+namespace {
+
+// columns: the receivables a member's fee history reads; the ledger is the
+// fee subsystem's, which builds on this one and so cannot be asked
+const QString kReceivable = QStringLiteral("SELECT A1 AS due, A5 AS amount, A6 AS modality, A3 AS month, DP AS paid, "
+                                           "CODIGO AS code FROM CADA WHERE NOME = ? ");
+const QString kReceivablesOf = kReceivable + QStringLiteral("ORDER BY rowid");
+const QString kOpenReceivablesOf = kReceivable + QStringLiteral("AND A4 = 'A' ORDER BY rowid");
+const QString kDeleteReceivable =
+    QStringLiteral("DELETE FROM CADA WHERE rowid = (SELECT rowid FROM CADA WHERE CODIGO = ? ORDER BY rowid LIMIT 1)");
+// end columns
+
+}  // namespace
 
 QString writeEmailList(const DataFolder& folder, const QStringList& addresses)
 {
@@ -130,63 +143,17 @@ QStringList classModalities(const DataFolder& folder)
 QList<Receivable> receivablesOf(const DataFolder& folder, const QString& name, bool openOnly)
 {
     QList<Receivable> out;
-    const QString sql = openOnly ? QStringLiteral("SELECT * FROM CADA WHERE NOME = ? AND A4 = 'A' ORDER BY rowid")
-                                 : QStringLiteral("SELECT * FROM CADA WHERE NOME = ? ORDER BY rowid");
-    Rows rows = Connection::open(folder, kReceivablesFile).query(sql, {name});
+    Rows rows = Connection::open(folder, kReceivablesFile).query(openOnly ? kOpenReceivablesOf : kReceivablesOf, {name});
     while (rows.next())
-        out << Receivable{rows.date(QStringLiteral("A1")), rows.money(QStringLiteral("A5")), rows.text(QStringLiteral("A6")),
-                          rows.text(QStringLiteral("A3")), rows.date(QStringLiteral("DP")), rows.text(QStringLiteral("CODIGO"))};
+        out << Receivable{rows.date(QStringLiteral("due")), rows.money(QStringLiteral("amount")),
+                          rows.text(QStringLiteral("modality")), rows.text(QStringLiteral("month")),
+                          rows.date(QStringLiteral("paid")), rows.text(QStringLiteral("code"))};
     return out;
 }
 
 bool deleteReceivable(const DataFolder& folder, const QString& code)
 {
-    return Connection::open(folder, kReceivablesFile)
-               .exec(QStringLiteral("DELETE FROM CADA WHERE rowid = (SELECT rowid FROM CADA WHERE CODIGO = ? ORDER BY rowid LIMIT 1)"),
-                     {code})
-        > 0;
-}
-
-namespace {
-
-KeyedPages::Listing presenceListing(const QString& where, const QVariantList& params, const QList<KeyedPages::Key>& order)
-{
-    return {presences::kFile, QStringLiteral("freque"), QStringLiteral("rowid AS kv_rowid, a1, a2, data, a3"), where, params,
-            order, {}};
-}
-
-}  // namespace
-
-KeyedPages::Listing presencesOf(const QString& name)
-{
-    return presenceListing(QStringLiteral("a2 = ?"), {name}, {{QStringLiteral("data")}, {QStringLiteral("rowid")}});
-}
-
-KeyedPages::Listing presencesOn(const QDate& day)
-{
-    return presenceListing(QStringLiteral("data = ?"), {day}, {{QStringLiteral("a2")}, {QStringLiteral("rowid")}});
-}
-
-KeyedPages::Listing presencesBeginningWith(const QString& text)
-{
-    const QList<KeyedPages::Key> byName{{QStringLiteral("a2")}, {QStringLiteral("rowid")}};
-    // The range of the name index narrows what the LIKE decides.
-    if (const auto end = prefixRangeEnd(text))
-        return presenceListing(QStringLiteral("a2 >= ? AND a2 < ? AND a2 LIKE ? ESCAPE '\\'"),
-                               {text, *end, prefixPattern(text)}, byName);
-    return presenceListing(QStringLiteral("a2 LIKE ? ESCAPE '\\'"), {prefixPattern(text)}, byName);
-}
-
-KeyedPages::Listing presencesNewestFirst()
-{
-    return presenceListing({}, {}, {{QStringLiteral("data"), true}, {QStringLiteral("rowid"), true}});
-}
-
-int presentOn(const DataFolder& folder, const QDate& day)
-{
-    return Connection::open(folder, presences::kFile)
-        .scalar(QStringLiteral("SELECT count(*) FROM (SELECT a2 FROM freque WHERE data = ? GROUP BY a2)"), {day})
-        .toInt();
+    return Connection::open(folder, kReceivablesFile).exec(kDeleteReceivable, {code}) > 0;
 }
 
 KeyedPages::Listing namePickQuery(const QString& text, bool nameCodeIndex)
@@ -240,16 +207,6 @@ bool hasNameCodeIndex(const DataFolder& folder)
     return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'ix_alu_m2_m1'"))
                .toInt()
         > 0;
-}
-
-QString prefixPattern(const QString& text)
-{
-    QString out;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) out += QLatin1Char('\\');
-        out += c;
-    }
-    return out + QLatin1Char('%');
 }
 
 }  // namespace kv::members

@@ -57,26 +57,6 @@ QList<Receivable> receivablesOf(const DataFolder& folder, const QString& name, b
 // Deletes the first receivable with the code; answers whether one was found.
 [[nodiscard]] bool deleteReceivable(const DataFolder& folder, const QString& code);
 
-// The lists of the attendance page, read a page at a time; each row gives
-// kv_rowid (for the deletion), a1, a2, data and a3.
-// The presences of a name (letter case aside), by day, a day's as written.
-KeyedPages::Listing presencesOf(const QString& name);
-// The presences of a day, by name, a name's as written.
-KeyedPages::Listing presencesOn(const QDate& day);
-// The presences whose name begins with the text (letter case aside, every
-// character literal), by name, a name's as written.
-KeyedPages::Listing presencesBeginningWith(const QString& text);
-// Every presence, newest day first, a day's latest written first; the
-// presences without a day last.
-KeyedPages::Listing presencesNewestFirst();
-
-// The number of distinct names with a presence on the day.
-int presentOn(const DataFolder& folder, const QDate& day);
-
-// A LIKE pattern for the names that begin with the text, every character
-// taken literally; used with ESCAPE '\'.
-QString prefixPattern(const QString& text);
-
 // The pick by name: code (m1) and name (m2) of the members whose name begins
 // with the text (letter case aside, every character literal), by name, a
 // name's members in the order they were added; read a page at a time. The

@@ -1,6 +1,5 @@
 #include "members/MemberPrintoutWindows.h"
 
-#include "base/Dates.h"
 #include "base/Twips.h"
 #include "members/MemberLists.h"
 #include "members/MemberStore.h"
@@ -326,8 +325,8 @@ BirthdaysWindow::BirthdaysWindow(Services& services, QWidget* parent) : QWidget(
     connect(back, &QPushButton::clicked, this, &BirthdaysWindow::previousDay);
     connect(month, &QPushButton::clicked, this, &BirthdaysWindow::wholeMonth);
 
-    today_ = dates::show(services_.today());
-    day_->setText(today_.left(2));
+    today_ = services_.today();
+    day_->setText(today_.toString(QStringLiteral("dd")));
     showDay();
 }
 
@@ -343,7 +342,7 @@ void BirthdaysWindow::showDay()
 {
     QStringList names;
     // The day shown of the current month, whatever the year of birth.
-    const QString dayMonth = day_->text() + today_.mid(2, 3);
+    const QString dayMonth = day_->text() + today_.toString(QStringLiteral("/MM"));
     if (runShowingDataErrors(*services_.prompt, [&] { names = birthdaysOn(services_.data, dayMonth); })) show(names);
 }
 
@@ -362,7 +361,7 @@ void BirthdaysWindow::previousDay()
 void BirthdaysWindow::wholeMonth()
 {
     QStringList lines;
-    if (runShowingDataErrors(*services_.prompt, [&] { lines = birthdaysInMonth(services_.data, today_.mid(3, 2)); }))
+    if (runShowingDataErrors(*services_.prompt, [&] { lines = birthdaysInMonth(services_.data, today_.toString(QStringLiteral("MM"))); }))
         show(lines);
 }
 

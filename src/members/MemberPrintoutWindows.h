@@ -2,6 +2,7 @@
 #include "members/MemberPrintouts.h"
 #include "services/Services.h"
 
+#include <QDate>
 #include <QWidget>
 
 class QLabel;
@@ -81,7 +82,7 @@ private:
     void showDay();
 
     Services& services_;
-    QString today_;  // "dd/mm/yyyy"
+    QDate today_;
     QLabel* day_ = nullptr;  // DIA
     FlexGrid* grid_ = nullptr;
 };

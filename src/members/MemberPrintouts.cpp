@@ -9,19 +9,32 @@ namespace kv::members {
 
 namespace {
 
+// columns: the staging table's, which the labels and the birthday list read
+const struct {
+    QString table, name, street, city, postalCode, birthDate;
+} kStaged{QStringLiteral("Rela"),   QStringLiteral("NOME"), QStringLiteral("RUA"),
+          QStringLiteral("CIDADE"), QStringLiteral("CEP"),  QStringLiteral("dt")};
+// end columns
+
 // Codes are digits: shorter codes first is the order of their numbers.
-const QString kByCode = QStringLiteral("ORDER BY length(m1), m1, rowid");
+QString byCode()
+{
+    return QStringLiteral("ORDER BY length(%1), %1, rowid").arg(memberColumn(&Member::code));
+}
 
 QString twoDigits(int day)
 {
     return QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
 }
 
-// Every member with a birth date, in code order.
+// Every member with a birth date, its name and the birth date as typed, in code order.
 void walkBirthDates(const DataFolder& folder, const std::function<void(const Rows&)>& each)
 {
+    const QString born = memberColumn(&Member::birthDate);
     Rows rows = Connection::open(folder, kMembersFile)
-                    .query(QStringLiteral("SELECT m2, m3 FROM alu WHERE m3 IS NOT NULL AND m3 <> '' ") + kByCode);
+                    .query(QStringLiteral("SELECT %2, %3 FROM %1 WHERE %3 IS NOT NULL AND %3 <> '' ")
+                               .arg(kMemberTable, memberColumn(&Member::name), born)
+                           + byCode());
     while (rows.next()) each(rows);
 }
 
@@ -70,23 +83,26 @@ int stageMembers(const DataFolder& folder, Staged what, const std::optional<QStr
 {
     UnitOfWork work(folder, {kStagingFile, kMembersFile});
     const Connection& db = work.db();
-    db.exec(QStringLiteral("DELETE FROM Rela"));
-    const QString alu = work.table(kMembersFile, QStringLiteral("alu"));
-    Rows rows = db.query(QStringLiteral("SELECT * FROM %1 ").arg(alu) + kByCode);
+    db.exec(QStringLiteral("DELETE FROM %1").arg(kStaged.table));
+    const QString alu = work.table(kMembersFile, kMemberTable);
+    Rows rows = db.query(QStringLiteral("SELECT * FROM %1 ").arg(alu) + byCode());
+    // The birth date as typed, not as a day: the list shows what the record holds.
+    const QString born = memberColumn(&Member::birthDate);
+    const QString state = memberColumn(&Member::state);
+    const auto text = [&rows](QString Member::*field) { return rows.text(memberColumn(field)); };
     int written = 0;
     while (rows.next()) {
-        if (month && !bornInMonth(rows.text(QStringLiteral("m3")), *month)) continue;
-        const auto text = [&](const char* column) { return rows.text(QString::fromLatin1(column)); };
-        Fields row{{QStringLiteral("NOME"), text("m2")}, {QStringLiteral("CEP"), text("m18")}};
+        if (month && !bornInMonth(rows.text(born), *month)) continue;
+        Fields row{{kStaged.name, text(&Member::name)}, {kStaged.postalCode, text(&Member::postalCode)}};
         if (what == Staged::Labels) {
             // A state with no value at all takes its two blanks with it.
-            QString city = text("m16");
-            if (!rows.isNull(QStringLiteral("m17"))) city += QStringLiteral("  ") + text("m17");
-            row << Fields{{QStringLiteral("RUA"), text("m14")}, {QStringLiteral("CIDADE"), city}};
+            QString city = text(&Member::city);
+            if (!rows.isNull(state)) city += QStringLiteral("  ") + text(&Member::state);
+            row << Fields{{kStaged.street, text(&Member::street)}, {kStaged.city, city}};
         } else {
-            row << Fields{{QStringLiteral("dt"), text("m3")}, {QStringLiteral("CIDADE"), text("m19")}};
+            row << Fields{{kStaged.birthDate, rows.text(born)}, {kStaged.city, text(&Member::phone)}};
         }
-        db.insert(QStringLiteral("Rela"), row);
+        db.insert(kStaged.table, row);
         ++written;
     }
     work.commit();
@@ -130,7 +146,7 @@ struct Row {
     const char* refusal;
     const char* templateName;  // none: no report of its own
     const char* dataFile;
-    QList<QPair<const char*, Box>> filters;
+    QList<QPair<QString, Box>> filters;  // the report file's column, the box giving its value
     bool defaultsStatus;
     bool closesOnRefusal;
 };
@@ -142,20 +158,20 @@ const QList<Row>& rows()
          "Para imprimir carteira selecione o aluno no cadastro antes da impressão.", nullptr, nullptr, {}, false, false},
         {Printout::ByModality, "Command13", "02- LISTA POR MODALIDADE", Box::Modality,
          "Para imprimir por MODALIDADE, selecione a mesma no cadastro, antes da impressão.", "laX.rpt", "moalu.MDB",
-         {{"m1", Box::Status}, {"P1", Box::Modality}}, true, true},
+         {{enrolmentStatusColumn(), Box::Status}, {enrolmentModalityColumn(), Box::Modality}}, true, true},
         {Printout::ByTeacher, "Command4", "03- LISTA POR PROFESSOR", Box::Teacher,
          "Para imprimir por professor, selecione o professor no cadastro, antes da impressão.", "la1.rpt", "moalu.MDB",
-         {{"P6", Box::Teacher}, {"m1", Box::Status}}, true, false},
+         {{enrolmentTeacherColumn(), Box::Teacher}, {enrolmentStatusColumn(), Box::Status}}, true, false},
         {Printout::General, "Command5", "04- LISTA RESUMIDA GERAL", Box::None, "", "R1.rpt", "ALU.MDB", {}, false, false},
         {Printout::ByStatus, "Command6", "05- LISTA RESUMIDA POR POSIÇÃO", Box::Status,
          "Para imprimir por posição, selecione a posição na tela de cadastro antes da impressão.", "R2.rpt", "ALU.MDB",
-         {{"M13", Box::Status}}, false, false},
+         {{memberColumn(&Member::status), Box::Status}}, false, false},
         {Printout::EnrolmentSheet, "Command8", "06- FICHA DE MATRÍCULA", Box::Name,
          "Para imprimir a ficha, selecione o aluno no cadastro, antes da impressão.", "fi.rpt", "ALU.MDB",
-         {{"M1", Box::Code}}, false, false},
+         {{memberColumn(&Member::code), Box::Code}}, false, false},
         {Printout::Address, "Command9", "07- ENDEREÇO INDIVIDUAL", Box::Name,
          "Para imprimir endereço individual, selecione o aluno no cadastro, antes da impressão.", "R3.rpt", "ALU.MDB",
-         {{"M1", Box::Code}}, false, false},
+         {{memberColumn(&Member::code), Box::Code}}, false, false},
         {Printout::Labels, "Command10", "08- ENDEREÇO(S) P/ MALA DIRETA", Box::None, "", nullptr, nullptr, {}, false,
          false},
         {Printout::BirthMonth, "Command11", "09- LISTA  POR MÊS DE NASCIMENTO", Box::None, "", nullptr, nullptr, {}, false,
@@ -163,13 +179,13 @@ const QList<Row>& rows()
         {Printout::Emails, "Command3", "10- ARQUIVO DE E-MAILS", Box::None, "", nullptr, nullptr, {}, false, false},
         {Printout::ByPlan, "Command7", "11- LISTA AGRUPADA/PLANO", Box::Status,
          "Para imprimir a lista, na tela de cadastro selecione a posição antes.", "R2X.rpt", "ALU.MDB",
-         {{"M13", Box::Status}}, false, false},
+         {{memberColumn(&Member::status), Box::Status}}, false, false},
         {Printout::RegistrationSheet, "Command12", "12- FICHA CADASTRO", Box::Name,
          "Para imprimir a ficha, selecione o aluno no cadastro, antes da impressão.", "fi2.rpt", "ALU.MDB",
-         {{"M1", Box::Code}}, false, false},
+         {{memberColumn(&Member::code), Box::Code}}, false, false},
         {Printout::ByClass, "Command2", "13- LISTA POR TURMA", Box::Class,
          "Para imprimir por turma, selecione a turma no cadastro, antes da impressão.", "la.rpt", "moalu.MDB",
-         {{"m1", Box::Status}, {"P2", Box::Class}}, true, false},
+         {{enrolmentStatusColumn(), Box::Status}, {enrolmentClassColumn(), Box::Class}}, true, false},
     };
     return all;
 }
@@ -208,7 +224,7 @@ PrintoutPlan planPrintout(Printout printout, PrintoutBoxes& boxes)
     r.dataFile = QString::fromLatin1(row.dataFile);
     // Values, never formula text: a box holding an apostrophe is just a value.
     for (const auto& [column, box] : row.filters)
-        r.filters.append({QString::fromLatin1(column), ReportFilter::Op::Equal, boxText(boxes, box), {}});
+        r.filters.append({column, ReportFilter::Op::Equal, boxText(boxes, box), {}});
     r.destination = ReportDestination::Preview;
     plan.request = r;
     return plan;
@@ -221,7 +237,7 @@ ReportRequest cardRequest(int model, const QString& code, const QString& modalit
     ReportRequest r;
     r.templateName = model == 1 ? QStringLiteral("car.rpt") : QStringLiteral("car1.rpt");
     r.dataFile = QStringLiteral("ALU.MDB");
-    r.filters.append({QStringLiteral("M1"), ReportFilter::Op::Equal, code, {}});
+    r.filters.append({memberColumn(&Member::code), ReportFilter::Op::Equal, code, {}});
     if (model == 1) r.formulas.insert(1, modality);
     r.destination = ReportDestination::Preview;
     return r;

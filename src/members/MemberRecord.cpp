@@ -194,6 +194,7 @@ const QString kModality = QStringLiteral("P1");
 const QString kClass = QStringLiteral("P2");
 const QString kDueDay = QStringLiteral("P3");
 const QString kFirstDue = QStringLiteral("P4");
+const QString kValue = QStringLiteral("P5");
 const QString kTeacher = QStringLiteral("P6");
 const QString kTeacherValue = QStringLiteral("P7");
 const QString kPlan = QStringLiteral("PL");
@@ -214,6 +215,16 @@ QString enrolmentCodeColumn()
 QString enrolmentClassColumn()
 {
     return kClass;
+}
+
+QString enrolmentValueColumn()
+{
+    return kValue;
+}
+
+QString enrolmentTeacherColumn()
+{
+    return kTeacher;
 }
 
 QString enrolmentModalityColumn()
@@ -242,7 +253,7 @@ StoredEnrolment enrolmentFromRow(const Rows& rows)
     e.classCode = rows.text(kClass);
     e.dueDay = rows.text(kDueDay).trimmed().toInt();
     e.firstDue = dates::parse(rows.text(kFirstDue)).value_or(QDate());
-    const QString value = rows.text(enrolmentValueColumn());
+    const QString value = rows.text(kValue);
     const std::optional<Money> amount = enrolmentValue(value);
     // Read as zero, it would reach the statement and the receipt terms as if agreed.
     if (!amount) throw DbError(enrolmentValueRefusal(e.code, e.name, e.modality, value) + QStringLiteral(" Corrija a matrícula."));
@@ -264,7 +275,7 @@ Fields enrolmentRow(const StoredEnrolment& e)
                {kClass, e.classCode},
                {kDueDay, e.dueDayText()},
                {kFirstDue, dates::show(e.firstDue)},
-               {enrolmentValueColumn(), e.value.format()},
+               {kValue, e.value.format()},
                {kTeacher, e.teacher},
                {kTeacherValue, e.teacherValue.format()},
                {kPlan, e.plan}};

@@ -119,6 +119,8 @@ inline const QString kEnrolmentTable = QStringLiteral("MOALU");
 QString enrolmentCodeColumn();
 QString enrolmentClassColumn();
 QString enrolmentModalityColumn();
+QString enrolmentValueColumn();
+QString enrolmentTeacherColumn();
 QString enrolmentNameColumn();
 QString enrolmentStatusColumn();
 

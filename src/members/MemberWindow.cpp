@@ -566,10 +566,11 @@ QWidget* MemberWindow::buildAttendancePage()
 
     attendance_ = new BoundGrid(page, BoundGrid::Reading::InPages);
     attendance_->setObjectName(QStringLiteral("DBGrid1"));
-    attendance_->setColumns({{QStringLiteral("Cód."), QStringLiteral("a1")},
-                             {QStringLiteral("Nome"), QStringLiteral("a2")},
-                             {QStringLiteral("Data"), QStringLiteral("data")},
-                             {QStringLiteral("Hora"), QStringLiteral("a3")}});
+    // The member's code, name, the day and the time, as the attendance file lists them.
+    const QStringList captions{QStringLiteral("Cód."), QStringLiteral("Nome"), QStringLiteral("Data"), QStringLiteral("Hora")};
+    QList<BoundGrid::Column> columns;
+    for (int i = 0; i < captions.size(); ++i) columns.append({captions[i], presences::listedColumns().at(i)});
+    attendance_->setColumns(columns);
     setColumnShows(attendance_, 1, Widest::Name);
     attendance_->setDeletable([this](const QList<qint64>& rowIds) { return presences::deleteRows(services_.data, rowIds); });
     // The name takes the width that the code, the day and the time leave;
@@ -628,10 +629,18 @@ QWidget* MemberWindow::buildAttendancePage()
 
 void MemberWindow::setFocusOrder()
 {
-    QList<QWidget*> order;
-    for (const char* c : {"M2", "M3", "M8", "M6", "M13", "M7", "M11", "M12", "M1", "M4", "M5", "M14", "M15", "M16",
-                          "M17", "M18", "M19", "M20", "M22", "M9", "M21", "M24", "M25", "M26", "M23", "M28", "M30"})
-        order << findChild<QWidget*>(QString::fromLatin1(c));
+    const auto boxOf = [this](QString Member::*field) -> QWidget* {
+        for (const auto& [text, box] : texts_)
+            if (text == field) return box;
+        return nullptr;
+    };
+    // The boxes in the order the form is filled in, the first page and then the second.
+    QList<QWidget*> order{name_, birth_, age_, boxOf(&Member::sex), status_, boxOf(&Member::civilStatus), cpf_, rg_,
+                          code_, enrolled_, cancelled_, boxOf(&Member::street), boxOf(&Member::district),
+                          boxOf(&Member::city), boxOf(&Member::state), boxOf(&Member::postalCode), phone_,
+                          boxOf(&Member::secondPhone), boxOf(&Member::emergencyContact), heard_, password_,
+                          boxOf(&Member::father), boxOf(&Member::mother), boxOf(&Member::guardian),
+                          boxOf(&Member::email), boxOf(&Member::accessMessage), card_};
     order << modality_ << plan_ << planEnd_;
     for (QCheckBox* m : months_) order << m;
     order << class_ << dueDay_ << firstDue_ << value_ << teacher_ << teacherValue_ << launch_ << grid_;
@@ -784,7 +793,7 @@ void MemberWindow::attendanceShown()
     if (attendanceChosen_) return;
     const QString name = name_->currentText();
     if (attendanceRead_ && attendanceFor_ == name) return;
-    attendanceRead_ = runShowingDataErrors(*services_.prompt, [&] { showAttendance(name.isEmpty() ? presencesOn(services_.today()) : presencesOf(name)); });
+    attendanceRead_ = runShowingDataErrors(*services_.prompt, [&] { showAttendance(name.isEmpty() ? presences::listingOn(services_.today()) : presences::listingOf(name)); });
     attendanceFor_ = name;
 }
 
@@ -793,7 +802,7 @@ void MemberWindow::searchAttendance()
     const QString name = attendanceName_->currentText();
     if (name.isEmpty()) return;
     attendanceChosen_ = true;
-    runShowingDataErrors(*services_.prompt, [&] { showAttendance(presencesBeginningWith(name)); });
+    runShowingDataErrors(*services_.prompt, [&] { showAttendance(presences::listingBeginningWith(name)); });
 }
 
 void MemberWindow::refreshAttendance()
@@ -801,8 +810,8 @@ void MemberWindow::refreshAttendance()
     presentToday_->setText(QStringLiteral("0"));
     attendanceChosen_ = true;
     runShowingDataErrors(*services_.prompt, [this] {
-        presentToday_->setText(QString::number(presentOn(services_.data, services_.today())));
-        showAttendance(presencesNewestFirst());
+        presentToday_->setText(QString::number(presences::presentOn(services_.data, services_.today())));
+        showAttendance(presences::listingNewestFirst());
     });
 }
 
@@ -837,12 +846,7 @@ void MemberWindow::printAttendance()
         services_.prompt->message(QStringLiteral("Selecione o aluno e clique em busca antes da impressão."));
         return;
     }
-    ReportRequest request;
-    request.templateName = QStringLiteral("prese.rpt");
-    request.dataFile = QStringLiteral("freque.Mdb");
-    request.filters = {{QStringLiteral("a2"), ReportFilter::Op::Equal, name, {}}};
-    request.destination = ReportDestination::Preview;
-    runReport(services_, request);
+    runReport(services_, presences::printoutOf(name));
 }
 
 // ---------------------------------------------------------------- photo and webcam

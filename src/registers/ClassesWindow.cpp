@@ -1,5 +1,6 @@
 #include "registers/ClassesWindow.h"
 
+#include "registers/ClassModalities.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/StepBox.h"
@@ -15,17 +16,9 @@
 
 namespace kv::registers {
 
-RegisterSpec classesSpec()
-{
-    return {QStringLiteral("MODA.Mdb"), QStringLiteral("moda"), QStringLiteral("m1"), 4, QString(),
-            {QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("m3"), QStringLiteral("m4"), QStringLiteral("m5"),
-             QStringLiteral("m6"), QStringLiteral("P2")}};
-}
-
 ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
-    : RegisterWindow(services, classesSpec(),
+    : TypedRegister(services, classesSpec(),
                      {.caption = QStringLiteral("Modalidades"),
-                      .requiredColumn = QStringLiteral("m2"),
                       .requiredMessage = QStringLiteral("O campo [Modalidade], não pode ficar em branco."),
                       .storedAs = QStringLiteral("a turma foi gravada"),
                       .reportTemplate = QStringLiteral("MODA.rpt"),
@@ -36,27 +29,20 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
     setWindowFlags(Qt::Window);
     resize(tw(11400), tw(7800));
     auto* layout = new QVBoxLayout(this);
-    addToolbar(layout,
-               {{QStringLiteral("SSCommand1"), QStringLiteral("xa1"), QStringLiteral("&Confirma")},
-                {QStringLiteral("SSCommand2"), QStringLiteral("xa2"), QStringLiteral("&Novo")},
-                {QStringLiteral("SSCommand5"), QStringLiteral("xa3"), QStringLiteral("&Exclui  ")},
-                {QStringLiteral("Command1"), QStringLiteral("fere"), QStringLiteral("&Imprime ")},
-                {QStringLiteral("SSCommand8"), QStringLiteral("xa4"), QStringLiteral("&Volta")}},
+    addToolbar(layout, {"xa1", "xa2", "xa3", "fere", "xa4"}, {"&Confirma", "&Novo", "&Exclui  ", "&Imprime ", "&Volta"},
                tw(660));
 
     auto* form = new QGridLayout;
     auto* code = textBox(this, QStringLiteral("M1"));
     modality_ = editableList(this, QStringLiteral("M2"));
-    auto* shift = editableList(this, QStringLiteral("M3"),
-                               {QStringLiteral("MANHÃ"), QStringLiteral("TARDE"), QStringLiteral("NOITE"),
-                                QStringLiteral("LIVRE"), QStringLiteral("MANHÃ/TARDE")});
+    shift_ = editableList(this, QStringLiteral("M3"), classShifts());
     // One line high, no drop-down button: the arrow keys step through the days.
     auto* days = stepList(this, QStringLiteral("M4"), {QStringLiteral("SEGUNDA"), QStringLiteral("TERÇA"), QStringLiteral("QUARTA")});
     auto* time = textBox(this, QStringLiteral("M5"));
     auto* capacity = textBox(this, QStringLiteral("M6"));
     teacher_ = editableList(this, QStringLiteral("P2"));
     const std::pair<const char*, QWidget*> cells[] = {
-        {"TURMA:", code},       {"MODALIDADE:", modality_}, {"TURNO:", shift},   {"DIAS DA SEMANA:", days},
+        {"TURMA:", code},       {"MODALIDADE:", modality_}, {"TURNO:", shift_},   {"DIAS DA SEMANA:", days},
         {"HORÁRIO:", time},     {"QT.ALUNOS:", capacity},   {"PROFESSOR:", teacher_}};
     for (int i = 0; i < 7; ++i) {
         const int row = i < 4 ? 0 : 2;
@@ -83,24 +69,21 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
     layout->addWidget(list, 1);
     layout->addWidget(new QLabel(QStringLiteral("PARA EXCLUIR, DE UM DUPLO CLIQUE SOBRE O MESMO E CLIQUE NO BOTÃO EXCLUIR."), this));
 
-    bind(QStringLiteral("m1"), code);
-    bind(QStringLiteral("m2"), modality_);
-    bind(QStringLiteral("m3"), shift);
-    bind(QStringLiteral("m4"), days);
-    bind(QStringLiteral("m5"), time);
-    bind(QStringLiteral("m6"), capacity);
-    bind(QStringLiteral("P2"), teacher_);
+    // In the order of the list's header: a row's cells are the boxes' texts.
+    using C = GymClass;
+    bindFields({{code, asText<C, &C::code>()},       {modality_, asText<C, &C::modality>()},
+                {shift_, asText<C, &C::shift>()},    {days, asText<C, &C::days>()},
+                {time, asText<C, &C::hours>()},      {capacity, asText<C, &C::capacity>()},
+                {teacher_, asText<C, &C::teacher>()}});
     bindCode(code, true);
     digitKeysOnly(capacity);
     completeAsTyped(modality_);
     completeAsTyped(teacher_);
     onFocusLost(modality_, [this] { filterByModality(); });
-    bindGrid(list, classesSpec().columns, QStringLiteral("m2"));
+    bindGrid(list);
 
     // The teacher list is read once, when the window opens.
-    loadShowingDataErrors(this, *services.prompt, [this, &services] {
-        setList(teacher_, distinctValues(services.data, QStringLiteral("PRO.Mdb"), QStringLiteral("PRO"), QStringLiteral("p2")));
-    });
+    loadShowingDataErrors(this, *services.prompt, [this, &services] { setList(teacher_, staffNames(services.data)); });
     finish();
     // Its getting the focus puts back the ordinary pointer the menu replaced.
     code->setFocus();
@@ -108,7 +91,32 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
 
 void ClassesRegister::refillLists()
 {
-    setList(modality_, store_.distinct(QStringLiteral("m2")));
+    setList(modality_, modalities(services_.data));
+}
+
+QStringList ClassesRegister::gridCells(const Record& record) const
+{
+    const GymClass gymClass = fromRow<GymClass>(record);
+    QStringList cells;
+    for (const auto& [box, field] : boxes_) cells << field.show(gymClass);
+    return cells;
+}
+
+void ClassesRegister::gridDoubleClicked(int row)
+{
+    // The row's cells first: a class deleted meanwhile stays on screen as listed.
+    for (int c = 0; c < boxes_.size(); ++c) setFieldText(boxes_[c].first, grid_->textMatrix(row, c));
+    RegisterWindow::gridDoubleClicked(row);
+}
+
+QList<QWidget*> ClassesRegister::keptByClear() const
+{
+    return {teacher_};
+}
+
+QWidget* ClassesRegister::requiredField() const
+{
+    return modality_;
 }
 
 void ClassesRegister::afterSave()
@@ -142,11 +150,9 @@ void ClassesRegister::showModality(const QString& modality)
     grid_->clearRows();
     runShowingDataErrors(*services_.prompt, [this, &modality] {
         // The window's own comparison: letter case included.
-        for (const Record& r : store_.all(QStringLiteral("m1"))) {
-            if (r.value(QStringLiteral("m2")) != modality) continue;
-            QStringList cells;
-            for (const QString& c : gridColumns_) cells << r.value(c);
-            grid_->addItem(cells.join(QLatin1Char('\t')));
+        for (const Record& r : store_.all(store_.spec().codeColumn)) {
+            if (fromRow<GymClass>(r).modality != modality) continue;
+            grid_->addItem(gridCells(r).join(QLatin1Char('\t')));
         }
     });
 }

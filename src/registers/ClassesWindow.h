@@ -1,4 +1,5 @@
 #pragma once
+#include "registers/RegisterRecords.h"
 #include "registers/RegisterWindow.h"
 
 #include <optional>
@@ -8,7 +9,7 @@ class QComboBox;
 namespace kv::registers {
 
 // MODA, "Modalidades": the classes of each modality.
-class ClassesRegister : public RegisterWindow {
+class ClassesRegister : public TypedRegister<GymClass> {
     Q_OBJECT
 public:
     explicit ClassesRegister(Services& services, QWidget* parent = nullptr);
@@ -21,17 +22,19 @@ protected:
     void afterSave() override;
     void refreshGrid() override;
     void refillLists() override;
-    QStringList keptByClear() const override { return {QStringLiteral("P2")}; }  // keptByLimpa
+    QList<QWidget*> keptByClear() const override;  // keptByLimpa: the teacher
+    QWidget* requiredField() const override;
+    QStringList gridCells(const Record& record) const override;
+    void gridDoubleClicked(int row) override;
 
 private:
     void showModality(const QString& modality);
 
     QComboBox* modality_;
+    QComboBox* shift_;
     QComboBox* teacher_;
     // The modality the list is cut down to; nothing while it lists every class.
     std::optional<QString> filter_;
 };
-
-RegisterSpec classesSpec();
 
 }  // namespace kv::registers

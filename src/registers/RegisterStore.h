@@ -25,6 +25,8 @@ struct RegisterSpec {
     // Columns of `columns` that another rule keeps up to date (a product's
     // stock): shown, but written only into a record that is added.
     QStringList othersOwn = {};
+    // The column a register's list is in the order of.
+    QString listOrder = {};
 };
 
 // A record as the window shows it: column → text ("dd/mm/yyyy" for dates).

@@ -106,14 +106,37 @@ QGridLayout* labelledRow(QWidget* parent, const QList<LabelledField>& cells)
     return grid;
 }
 
+PersonBoxes::PersonBoxes(QWidget* parent)
+    : code(textBox(parent, QStringLiteral("P1"))),
+      name(editableList(parent, QStringLiteral("P2"))),
+      phone(textBox(parent, QStringLiteral("P3"))),
+      secondPhone(textBox(parent, QStringLiteral("P4"))),
+      address(textBox(parent, QStringLiteral("P5"))),
+      district(textBox(parent, QStringLiteral("P6"))),
+      city(textBox(parent, QStringLiteral("P9"))),
+      state(textBox(parent, QStringLiteral("P10"))),
+      postalCode(textBox(parent, QStringLiteral("P11")))
+{
+}
+
+QList<LabelledField> PersonBoxes::firstRow() const
+{
+    return {{"NÚMERO:", code, 1}, {"NOME:", name, 5}, {"1º TELEFONE:", phone, 2}, {"2º TELEFONE:", secondPhone, 2}};
+}
+
 RegisterWindow::RegisterWindow(Services& services, RegisterSpec spec, Texts texts, QWidget* parent)
     : QWidget(parent), services_(services), store_(services.data, std::move(spec)), texts_(std::move(texts))
 {
     setWindowTitle(texts_.caption);
 }
 
-void RegisterWindow::buildCommands(const QList<Command>& commands, QWidget* buttonParent, int left, int top, int size)
+QWidget* RegisterWindow::addToolbar(QVBoxLayout* layout, std::initializer_list<const char*> menuNames,
+                                    std::initializer_list<const char*> menuCaptions, int size)
 {
+    Q_ASSERT(menuNames.size() == 5 && menuCaptions.size() == 5);
+    auto* toolbar = new QWidget(this);
+    toolbar->setFixedHeight(size + tw(120));
+    const char* const buttonNames[] = {"SSCommand1", "SSCommand2", "SSCommand5", "Command1", "SSCommand8"};
     using shell::ButtonPicture;
     const ButtonPicture pictures[] = {ButtonPicture::Save, ButtonPicture::New, ButtonPicture::Delete,
                                       ButtonPicture::Print, ButtonPicture::Back};
@@ -122,10 +145,10 @@ void RegisterWindow::buildCommands(const QList<Command>& commands, QWidget* butt
     const QStringList tips{QStringLiteral("Grava"), QStringLiteral("Novo"), QStringLiteral("Exclui"),
                            QStringLiteral("Imprime"), QStringLiteral("Volta")};
     menuBar_ = new QMenuBar(this);
-    for (int i = 0; i < commands.size() && i < 5; ++i) {
-        auto* b = new QToolButton(buttonParent);
-        b->setObjectName(commands[i].buttonName);
-        b->setGeometry(left + i * (size + 4), top, size, size);
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new QToolButton(toolbar);
+        b->setObjectName(QString::fromLatin1(buttonNames[i]));
+        b->setGeometry(i * (size + 4), tw(60), size, size);
         b->setIcon(QIcon(shell::buttonPicture(pictures[i], 48)));
         b->setIconSize(QSize(size * 3 / 4, size * 3 / 4));
         b->setToolTip(tips[i]);
@@ -133,34 +156,32 @@ void RegisterWindow::buildCommands(const QList<Command>& commands, QWidget* butt
         b->setFocusPolicy(Qt::StrongFocus);
         connect(b, &QToolButton::clicked, this, actions[i]);
         buttons_ << b;
-        QAction* a = menuBar_->addAction(commands[i].menuCaption);
-        a->setObjectName(commands[i].menuName);
+        QAction* a = menuBar_->addAction(QString::fromUtf8(std::data(menuCaptions)[i]));
+        a->setObjectName(QString::fromLatin1(std::data(menuNames)[i]));
         connect(a, &QAction::triggered, this, actions[i]);
     }
-}
-
-QWidget* RegisterWindow::addToolbar(QVBoxLayout* layout, const QList<Command>& commands, int buttonSize)
-{
-    auto* toolbar = new QWidget(this);
-    toolbar->setFixedHeight(buttonSize + tw(120));
-    buildCommands(commands, toolbar, 0, tw(60), buttonSize);
     layout->setMenuBar(menuBar_);
     layout->addWidget(toolbar);
     return toolbar;
 }
 
-void RegisterWindow::bind(const QString& column, QWidget* field)
+void RegisterWindow::bind(QWidget* field)
 {
-    fields_.insert(column, field);
-    fieldOrder_ << column;
+    fields_ << field;
 }
 
-void RegisterWindow::bindDate(const QString& column, MaskEdBox* box)
+void RegisterWindow::bindDate(MaskEdBox* box)
 {
     box->setEditMask(QStringLiteral("##/##/####"));
     box->setPromptChar(QLatin1Char(' '));
-    bind(column, box);
+    bind(box);
     onFocusLost(box, [this, box] { box->setTodayIfNoDate(services_.today()); });
+}
+
+void RegisterWindow::bindAny(QWidget* field)
+{
+    if (auto* date = qobject_cast<MaskEdBox*>(field)) bindDate(date);
+    else bind(field);
 }
 
 void RegisterWindow::bindCode(QWidget* box, bool digitsOnly)
@@ -179,13 +200,11 @@ void RegisterWindow::bindName(QComboBox* box)
     onFocusLost(box, [this] { lookUpName(); });
 }
 
-void RegisterWindow::bindGrid(FlexGrid* grid, const QStringList& columns, const QString& orderBy)
+void RegisterWindow::bindGrid(FlexGrid* grid)
 {
     grid_ = grid;
     // Where the window is wider than the columns, the last one takes the rest.
     grid->horizontalHeader()->setStretchLastSection(true);
-    gridColumns_ = columns;
-    gridOrder_ = orderBy;
     connect(grid, &FlexGrid::rowDoubleClicked, this, [this](int row) { gridDoubleClicked(row); });
 }
 
@@ -218,23 +237,13 @@ void RegisterWindow::fillGrid()
 {
     if (!grid_) return;
     grid_->clearRows();
-    for (const Record& r : store_.all(gridOrder_)) {
-        QStringList cells;
-        for (const QString& c : gridColumns_) cells << r.value(c);
-        grid_->addItem(cells.join(QLatin1Char('\t')));
-    }
+    for (const Record& r : store_.all(store_.spec().listOrder)) grid_->addItem(gridCells(r).join(QLatin1Char('\t')));
     stripeRows(grid_);
 }
 
 void RegisterWindow::refillLists()
 {
     if (nameBox_ && !store_.spec().nameColumn.isEmpty()) setList(nameBox_, store_.distinct(store_.spec().nameColumn));
-}
-
-void RegisterWindow::showRecord(const Record& record)
-{
-    for (auto it = fields_.begin(); it != fields_.end(); ++it)
-        if (record.contains(it.key())) setFieldText(it.value(), record.value(it.key()));
 }
 
 void RegisterWindow::lookUpCode()
@@ -268,37 +277,31 @@ void RegisterWindow::lookUpName()
 
 void RegisterWindow::gridDoubleClicked(int row)
 {
-    for (int c = 0; c < gridColumns_.size(); ++c)
-        if (QWidget* f = fields_.value(gridColumns_[c])) setFieldText(f, grid_->textMatrix(row, c));
     // The row is a stored record, read when the list was filled: shown as
     // it is stored now, so that its save rewrites what the window shows.
-    const qsizetype codeAt = gridColumns_.indexOf(store_.spec().codeColumn);
-    if (codeAt >= 0) showCode(grid_->textMatrix(row, int(codeAt)));
+    const QString code = grid_->textMatrix(row, 0);
+    setFieldText(codeBox_, code);
+    showCode(code);
 }
 
-Record RegisterWindow::recordToSave() const
+QWidget* RegisterWindow::requiredField() const
 {
-    Record r;
-    for (auto it = fields_.begin(); it != fields_.end(); ++it) r.insert(it.key(), fieldText(it.value()));
-    return r;
+    return nameBox_;
 }
 
 void RegisterWindow::save()
 {
-    if (!texts_.requiredColumn.isEmpty()) {
-        QWidget* required = fields_.value(texts_.requiredColumn);
-        if (fieldText(required).isEmpty()) {
-            services_.prompt->message(texts_.requiredMessage);
-            required->setFocus();
-            return;
-        }
+    if (QWidget* required = requiredField(); required && fieldText(required).isEmpty()) {
+        services_.prompt->message(texts_.requiredMessage);
+        required->setFocus();
+        return;
     }
     // A code typed over a loaded record's makes a new record.
     const QString shown = fieldText(codeBox_);
     const LoadedRow created;
     const LoadedRow& loaded = loaded_.isLoaded() && loaded_.key().toString() == shown ? loaded_ : created;
     SavedRecord saved;
-    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(recordToSave(), loaded, recordWhenAdded()); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(recordToSave(), loaded); })) return;
     if (!savedOrTold(*services_.prompt, saved.outcome)) {
         if (saved.outcome == SaveOutcome::ChangedElsewhere) showCode(shown);
         return;
@@ -318,9 +321,9 @@ void RegisterWindow::clearForm()
     // the emptying, a date box would show today again and the modality box
     // would empty the list (the menu entries take no focus of their own).
     codeBox_->setFocus();
-    const QStringList kept = keptByClear();
-    for (auto it = fields_.begin(); it != fields_.end(); ++it)
-        if (!kept.contains(it.key())) setFieldText(it.value(), QString());
+    const QList<QWidget*> kept = keptByClear();
+    for (QWidget* field : fields_)
+        if (!kept.contains(field)) setFieldText(field, QString());
     loadShowingDataErrors(this, *services_.prompt, [this] {
         refillLists();
         showNextCode();

@@ -1,5 +1,6 @@
 #pragma once
 #include "services/Services.h"
+#include "registers/RegisterRecords.h"
 #include "registers/RegisterStore.h"
 #include "widgets/FieldBoxes.h"
 
@@ -40,8 +41,8 @@ public:
     // What a register declares besides its fields.
     struct Texts {
         QString caption;
-        QString requiredColumn;   // the field that must not be empty
-        QString requiredMessage;  // "O campo [Nome], não pode ficar em branco."
+        // Told when a save finds the required field empty (see requiredField).
+        QString requiredMessage = QStringLiteral("O campo [Nome], não pode ficar em branco.");
         QString savedMessage = QStringLiteral("Operação confirmada.");
         // What was stored, told with the code it got when the code shown was taken meanwhile.
         QString storedAs = QStringLiteral("o registro foi gravado");
@@ -49,14 +50,6 @@ public:
         QString reportTemplate;   // "MODA.rpt"; empty: no printed list
         QString reportFile;       // the data file it runs on
     };
-    // Object names and captions of the five buttons and menu entries:
-    // save, new, delete, print, back.
-    struct Command {
-        QString buttonName;
-        QString menuName;
-        QString menuCaption;
-    };
-
     RegisterWindow(Services& services, RegisterSpec spec, Texts texts, QWidget* parent = nullptr);
 
     // Public members of the register windows.
@@ -66,42 +59,45 @@ public:
     void print();
 
     const RegisterStore& store() const { return store_; }
-    QWidget* field(const QString& column) const { return fields_.value(column); }
     FlexGrid* grid() const { return grid_; }
     QToolButton* button(int index) const { return buttons_.value(index); }
 
 protected:
-    // Builds the buttons (in a row at the given place) and the menu bar.
-    void buildCommands(const QList<Command>& commands, QWidget* buttonParent, int left, int top, int size);
     // The menu bar and a toolbar row of the five buttons at the top of the
-    // layout; answers the toolbar, where a register may put more controls.
-    QWidget* addToolbar(QVBoxLayout* layout, const QList<Command>& commands, int buttonSize);
+    // layout: save, new, delete, print and back, each a button (named alike
+    // in every register) and a menu entry of the given name and caption.
+    // Answers the toolbar, where a register may put more controls.
+    QWidget* addToolbar(QVBoxLayout* layout, std::initializer_list<const char*> menuNames,
+                        std::initializer_list<const char*> menuCaptions, int size);
     QMenuBar* menuBar() const { return menuBar_; }
-    // The field of a column; it is read and written by its column name.
-    void bind(const QString& column, QWidget* field);
+    // A field of the record: emptied by limpa (but for those keptByClear).
+    void bind(QWidget* field);
     // A masked date box "##/##/####": an impossible day becomes today when it is left.
-    void bindDate(const QString& column, MaskEdBox* box);
+    void bindDate(MaskEdBox* box);
+    // A field of either kind.
+    void bindAny(QWidget* field);
     // The code box: digits only (or any character), rewritten in the register's
     // width and looked up when it is left.
     void bindCode(QWidget* box, bool digitsOnly);
     // The name box: looked up by name when it is left (registers that have one).
     void bindName(QComboBox* box);
-    // The list grid and which columns it shows, in the order of its header.
-    void bindGrid(FlexGrid* grid, const QStringList& columns, const QString& orderBy);
+    // The list grid: a row of gridCells for every record, in the register's list order.
+    void bindGrid(FlexGrid* grid);
     // Centres the window, gives the fields their behaviour, shows the next code
     // and fills the lists; call it once the controls exist.
     void finish();
 
     // Hooks of the registers; each has the common behaviour by default.
-    virtual Record recordToSave() const;            // the columns the save writes
-    virtual Record recordWhenAdded() const { return {}; }  // and those it writes only into a new record
+    virtual QWidget* requiredField() const;             // a save refuses it empty (the name box)
+    virtual Record recordToSave() const = 0;            // the fields as the row the save writes
+    virtual void showRecord(const Record& record) = 0;  // a record found fills the fields
+    virtual QStringList gridCells(const Record&) const { return {}; }  // a record's row of the list
     virtual void afterSave() {}
     virtual void refreshGrid() { fillGrid(); }      // the list once a save has stored the record
-    virtual void showRecord(const Record& record);  // a record found fills the fields
-    virtual void gridDoubleClicked(int row);        // the row's cells into the fields
+    virtual void gridDoubleClicked(int row);        // the record of the row's code (its first cell)
     virtual QList<ReportFilter> reportFilters() const { return {}; }
     virtual void refillLists();                     // the pick lists that limpa refills
-    virtual QStringList keptByClear() const { return {}; }  // columns that limpa leaves (keptByLimpa)
+    virtual QList<QWidget*> keptByClear() const { return {}; }  // fields that limpa leaves (keptByLimpa)
 
     void lookUpCode();
     void lookUpName();
@@ -114,18 +110,94 @@ protected:
     Services& services_;
     RegisterStore store_;
     Texts texts_;
-    QMap<QString, QWidget*> fields_;
-    QStringList fieldOrder_;
+    QList<QWidget*> fields_;
     QWidget* codeBox_ = nullptr;
     // The stored record the window shows, as read; none while it shows a
     // record of its own making, whose code is only proposed.
     LoadedRow loaded_;
     QComboBox* nameBox_ = nullptr;
     FlexGrid* grid_ = nullptr;
-    QStringList gridColumns_;
-    QString gridOrder_;
     QMenuBar* menuBar_ = nullptr;
     QList<QToolButton*> buttons_;
+};
+
+// A row of fields, each under its label, sharing the width by their stretch.
+struct LabelledField {
+    const char* label;
+    QWidget* field;
+    int stretch;
+};
+QGridLayout* labelledRow(QWidget* parent, const QList<LabelledField>& cells);
+
+// The boxes that show the fields of a record, each with its field.
+template <class R>
+using FieldBoxes = QList<std::pair<QWidget*, FieldText<R>>>;
+template <class R>
+void showFields(const FieldBoxes<R>& boxes, const R& record)
+{
+    for (const auto& [box, field] : boxes) setFieldText(box, field.show(record));
+}
+template <class R>
+void readFields(const FieldBoxes<R>& boxes, R& record)
+{
+    for (const auto& [box, field] : boxes) field.take(record, fieldText(box));
+}
+
+// The boxes of the details that visitors and staff share, named as the
+// controls of both windows.
+struct PersonBoxes {
+    explicit PersonBoxes(QWidget* parent);
+
+    // Each box with the field it shows, of a record built on the details.
+    template <class R>
+    FieldBoxes<R> fields() const
+    {
+        return {{code, asText<R, &R::code>()},         {name, asText<R, &R::name>()},
+                {phone, asText<R, &R::phone>()},       {secondPhone, asText<R, &R::secondPhone>()},
+                {address, asText<R, &R::address>()},   {district, asText<R, &R::district>()},
+                {city, asText<R, &R::city>()},         {state, asText<R, &R::state>()},
+                {postalCode, asText<R, &R::postalCode>()}};
+    }
+    // The row of the number, the name and the phones.
+    QList<LabelledField> firstRow() const;
+
+    QLineEdit* code;
+    QComboBox* name;
+    QLineEdit* phone;
+    QLineEdit* secondPhone;
+    QLineEdit* address;
+    QLineEdit* district;
+    QLineEdit* city;
+    QLineEdit* state;
+    QLineEdit* postalCode;
+};
+
+// A register whose record is R: its boxes show R's fields, and a save
+// writes the record they hold.
+template <class R>
+class TypedRegister : public RegisterWindow {
+public:
+    using RegisterWindow::RegisterWindow;
+
+protected:
+    // The boxes of the record's fields, bound as fields of the window.
+    void bindFields(FieldBoxes<R> boxes)
+    {
+        boxes_ = std::move(boxes);
+        for (const auto& [box, field] : boxes_) bindAny(box);
+    }
+    void showRecord(const Record& row) override { showFields(boxes_, fromRow<R>(row)); }
+    Record recordToSave() const override
+    {
+        R record{};
+        readFields(boxes_, record);
+        completeForSave(record);
+        return rowOf(record);
+    }
+    // What a save writes besides the boxes' fields.
+    virtual void completeForSave(R&) const {}
+
+    FieldBoxes<R> boxes_;
 };
 
 // The list of a combo box, its text left as it is.
@@ -142,12 +214,5 @@ StepBox* stepList(QWidget* parent, const QString& name, const QStringList& entri
 void setFixedWindow(QWidget* window, int widthTwips, int heightTwips);
 // The sunken horizontal line between groups of fields.
 QFrame* separator(QWidget* parent);
-// A row of fields, each under its label, sharing the width by their stretch.
-struct LabelledField {
-    const char* label;
-    QWidget* field;
-    int stretch;
-};
-QGridLayout* labelledRow(QWidget* parent, const QList<LabelledField>& cells);
 
 }  // namespace kv::registers

@@ -18,18 +18,9 @@
 
 namespace kv::registers {
 
-RegisterSpec staffSpec()
-{
-    QStringList columns;
-    for (int i = 1; i <= 17; ++i) columns << QStringLiteral("p%1").arg(i);
-    return {QStringLiteral("PRO.Mdb"), QStringLiteral("PRO"), QStringLiteral("p1"), 4, QStringLiteral("p2"), columns};
-}
-
 StaffRegister::StaffRegister(Services& services, QWidget* parent)
-    : RegisterWindow(services, staffSpec(),
+    : TypedRegister(services, staffSpec(),
                      {.caption = QStringLiteral("Professores e Funcionários"),
-                      .requiredColumn = QStringLiteral("p2"),
-                      .requiredMessage = QStringLiteral("O campo [Nome], não pode ficar em branco."),
                       .storedAs = QStringLiteral("o cadastro foi gravado"),
                       .reportTemplate = QStringLiteral("pro.rpt"),
                       .reportFile = QStringLiteral("pro.mdb")},
@@ -38,43 +29,30 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
     setObjectName(QStringLiteral("PRO"));
     setFixedWindow(this, 11760, 7800);  // the list shows a whole name beside the phone and the days
     auto* layout = new QVBoxLayout(this);
-    addToolbar(layout,
-               {{QStringLiteral("SSCommand1"), QStringLiteral("df"), QStringLiteral("&Confirma")},
-                {QStringLiteral("SSCommand2"), QStringLiteral("ghdf"), QStringLiteral("&Novo")},
-                {QStringLiteral("SSCommand5"), QStringLiteral("hj"), QStringLiteral("&Exclui")},
-                {QStringLiteral("Command1"), QStringLiteral("jk"), QStringLiteral("&Imprime")},
-                {QStringLiteral("SSCommand8"), QStringLiteral("gh"), QStringLiteral("&Volta")}},
-               tw(660));
+    addToolbar(layout, {"df", "ghdf", "hj", "jk", "gh"}, {"&Confirma", "&Novo", "&Exclui", "&Imprime", "&Volta"}, tw(660));
     layout->addWidget(separator(this));
 
-    auto* code = textBox(this, QStringLiteral("P1"));
-    auto* name = editableList(this, QStringLiteral("P2"));
-    auto* phone1 = textBox(this, QStringLiteral("P3"));
-    auto* phone2 = textBox(this, QStringLiteral("P4"));
-    auto* address = textBox(this, QStringLiteral("P5"));
-    auto* district = textBox(this, QStringLiteral("P6"));
+    const PersonBoxes person(this);
     auto* birth = new MaskEdBox(this);
     birth->setObjectName(QStringLiteral("P7"));
     auto* admission = new MaskEdBox(this);
     admission->setObjectName(QStringLiteral("P8"));
-    auto* city = textBox(this, QStringLiteral("P9"));
-    auto* state = textBox(this, QStringLiteral("P10"));
-    auto* postCode = textBox(this, QStringLiteral("P11"));
     auto* workCard = textBox(this, QStringLiteral("P12"));
     auto* identity = textBox(this, QStringLiteral("P13"));
     auto* modality = editableList(this, QStringLiteral("P14"));
-    auto* shift = editableList(this, QStringLiteral("P15"),
-                               {QStringLiteral("MANHÃ"), QStringLiteral("TARDE"), QStringLiteral("NOITE"), QStringLiteral("LIVRE")});
+    shift_ = editableList(this, QStringLiteral("P15"), staffShifts());
     // One line high, no drop-down button: the arrow keys step through the days.
     auto* days = stepList(this, QStringLiteral("P16"), {QStringLiteral("SEGUNDA"), QStringLiteral("TERÇA"), QStringLiteral("QUARTA")});
     auto* hours = textBox(this, QStringLiteral("P17"));
 
     const QList<QList<LabelledField>> rows = {
-        {{"NÚMERO:", code, 1}, {"NOME:", name, 5}, {"1º TELEFONE:", phone1, 2}, {"2º TELEFONE:", phone2, 2}},
-        {{"ENDEREÇO:", address, 5}, {"BAIRRO:", district, 3}, {"DT.NASC.:", birth, 2}, {"DT.ADM.:", admission, 2}},
-        {{"CIDADE:", city, 4}, {"U.F.:", state, 1}, {"CEP.:", postCode, 2}, {"NR.CARTEIRA TRABALHO:", workCard, 3},
+        person.firstRow(),
+        {{"ENDEREÇO:", person.address, 5}, {"BAIRRO:", person.district, 3}, {"DT.NASC.:", birth, 2},
+         {"DT.ADM.:", admission, 2}},
+        {{"CIDADE:", person.city, 4}, {"U.F.:", person.state, 1}, {"CEP.:", person.postalCode, 2},
+         {"NR.CARTEIRA TRABALHO:", workCard, 3},
          {"RG.:", identity, 3}},
-        {{"MODALIDADE:", modality, 4}, {"TURNO:", shift, 2}, {"DIAS DA SEMANA:", days, 3}, {"HORÁRIO:", hours, 2}},
+        {{"MODALIDADE:", modality, 4}, {"TURNO:", shift_, 2}, {"DIAS DA SEMANA:", days, 3}, {"HORÁRIO:", hours, 2}},
     };
     for (int r = 0; r < rows.size(); ++r) {
         if (r == 3) layout->addWidget(separator(this));
@@ -94,19 +72,23 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
     list->fitColumn(3, {QStringLiteral("SEGUNDA, QUARTA E SEXTA")});
     layout->addWidget(list, 1);
 
-    const QList<QWidget*> fields{code, name, phone1, phone2, address, district, birth, admission, city,
-                                 state, postCode, workCard, identity, modality, shift, days, hours};
-    for (int i = 0; i < fields.size(); ++i) {
-        if (auto* date = qobject_cast<MaskEdBox*>(fields[i])) bindDate(QStringLiteral("p%1").arg(i + 1), date);
-        else bind(QStringLiteral("p%1").arg(i + 1), fields[i]);
-    }
+    const QList<QWidget*> fields{person.code,  person.name,       person.phone, person.secondPhone, person.address,
+                                 person.district, birth,       admission,    person.city,        person.state,
+                                 person.postalCode, workCard,  identity,     modality,           shift_,
+                                 days,         hours};
+    using S = StaffMember;
+    // An empty date box leaves the stored date as it was.
+    bindFields(person.fields<S>()
+               + FieldBoxes<S>{{birth, asText<S, &S::birthDate>()},   {admission, asText<S, &S::admittedOn>()},
+                               {workCard, asText<S, &S::workCard>()}, {identity, asText<S, &S::identity>()},
+                               {modality, asText<S, &S::modality>()}, {shift_, asText<S, &S::shift>()},
+                               {days, asText<S, &S::days>()},         {hours, asText<S, &S::hours>()}});
     // Digits only: a code with other characters would break the numbering.
-    bindCode(code, true);
-    bindName(name);
+    bindCode(person.code, true);
+    bindName(person.name);
     completeAsTyped(modality);
-    completeAsTyped(shift);
-    bindGrid(list, {QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"), QStringLiteral("p16")},
-             QStringLiteral("p2"));
+    completeAsTyped(shift_);
+    bindGrid(list);
 
     // The modality list is read once, when the window opens.
     loadShowingDataErrors(this, *services.prompt, [modality, &services] {
@@ -117,16 +99,13 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
     for (int i = 0; i < 5; ++i) order << button(i);
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
     finish();
-    code->setFocus();
+    person.code->setFocus();
 }
 
-Record StaffRegister::recordToSave() const
+QStringList StaffRegister::gridCells(const Record& record) const
 {
-    Record r = RegisterWindow::recordToSave();
-    // An empty date box leaves the stored date as it was.
-    for (const QString& date : {QStringLiteral("p7"), QStringLiteral("p8")})
-        if (r.value(date).isEmpty()) r.remove(date);
-    return r;
+    const StaffMember person = fromRow<StaffMember>(record);
+    return {person.code, person.name, person.phone, person.days};
 }
 
 void StaffRegister::gridDoubleClicked(int row)

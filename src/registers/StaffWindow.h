@@ -1,4 +1,5 @@
 #pragma once
+#include "registers/RegisterRecords.h"
 #include "registers/RegisterWindow.h"
 
 class QComboBox;
@@ -7,16 +8,17 @@ namespace kv::registers {
 
 // PRO, "Professores e Funcionários": teachers and staff. Their names are the
 // teacher and receiver lists of the other windows.
-class StaffRegister : public RegisterWindow {
+class StaffRegister : public TypedRegister<StaffMember> {
     Q_OBJECT
 public:
     explicit StaffRegister(Services& services, QWidget* parent = nullptr);
 
 protected:
-    Record recordToSave() const override;
+    QStringList gridCells(const Record& record) const override;
     void gridDoubleClicked(int row) override;
-};
 
-RegisterSpec staffSpec();
+private:
+    QComboBox* shift_ = nullptr;
+};
 
 }  // namespace kv::registers

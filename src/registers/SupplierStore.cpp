@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "data/ColumnMap.h"
 #include "data/Database.h"
+#include "data/MappedRows.h"
 
 namespace kv::registers {
 
@@ -12,7 +13,7 @@ const QString SupplierStore::kCarrierFile = QStringLiteral("TRAN.mdb");
 
 namespace {
 
-// ---- The supplier file's columns -----------------------------------------
+// The supplier file's columns.
 using Col = ColumnOf<Supplier>;
 #define KV_TEXT(column, field) \
     {column, [](const Supplier& s) { return s.field; }, [](Supplier& s, const QString& t) { s.field = t; }}
@@ -41,12 +42,14 @@ const Col kSupplierColumns[] = {
     KV_TEXT("A34", notes),
 };
 #undef KV_TEXT
+// columns: the look-up columns of the suppliers, their contacts and the carriers
 const QString kCode = QStringLiteral("A1");
 const QString kName = QStringLiteral("A2");
 // A contact's row: the supplier's code, then the contact's name, e-mail and birthday.
 const QString kContactCode = QStringLiteral("CD");
 const QStringList kContactColumns{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")};
-// ---- end of the supplier file's columns -----------------------------------
+const QString kCarrierNames = QStringLiteral("SELECT A2 FROM cli ORDER BY A2, rowid");
+// end columns
 
 // Codes sort by their number, so that "1000000" follows "999999"; equal
 // numbers by their text, then in the order they were stored.
@@ -55,9 +58,7 @@ const QString kCodeOrderBack = QStringLiteral("CAST(%1 AS INTEGER) DESC, %1 DESC
 
 Supplier readSupplier(const Rows& rows)
 {
-    QMap<QString, QString> texts;
-    for (const Col& c : kSupplierColumns) texts.insert(QString::fromLatin1(c.name), rows.text(QString::fromLatin1(c.name)));
-    return recordFromTexts<Supplier>(kSupplierColumns, texts);
+    return recordOfRow<Supplier>(kSupplierColumns, rows);
 }
 
 // The first supplier whose column holds the value, with its row. The row is
@@ -168,7 +169,7 @@ QStringList SupplierStore::carriers() const
 {
     QStringList out;
     const Connection db = Connection::open(folder_, kCarrierFile);
-    Rows rows = db.query(QStringLiteral("SELECT A2 FROM cli ORDER BY A2, rowid"));
+    Rows rows = db.query(kCarrierNames);
     while (rows.next()) out << rows.text(0);
     return out;
 }
@@ -198,9 +199,7 @@ SavedRecord SupplierStore::save(Supplier supplier, const QList<Contact>& contact
         saved.outcome = SaveOutcome::ChangedElsewhere;
     if (!saved.written()) return saved;
 
-    Fields fields;
-    for (const Col& c : kSupplierColumns) fields.append({QString::fromLatin1(c.name), c.write(supplier)});
-    saved.added = db.save(suppliers, kCode, code, fields);
+    saved.added = db.save(suppliers, kCode, code, fieldsOfRecord<Supplier>(kSupplierColumns, supplier));
 
     db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(people, kContactCode), {code});
     for (const Contact& c : contacts)

@@ -293,26 +293,30 @@ void SupplierRegister::buildRecordTab(QWidget* page)
     grid->addWidget(contacts_, line * 2, 0, 1, 12);
     grid->setRowStretch(line * 2, 1);
 
-    textBoxes_ = {{code_, &Supplier::code},
-                  {name_, &Supplier::companyName},
-                  {tradeName, &Supplier::tradeName},
-                  {phone1, &Supplier::phone},
-                  {phone2, &Supplier::secondPhone},
-                  {fax, &Supplier::fax},
-                  {taxNumber_, &Supplier::taxNumber},
-                  {stateReg, &Supplier::stateRegistration},
-                  {address, &Supplier::address},
-                  {district, &Supplier::district},
-                  {city, &Supplier::city},
-                  {state, &Supplier::state},
-                  {postal, &Supplier::postalCode},
-                  {site, &Supplier::site},
-                  {bank, &Supplier::bank},
-                  {branch, &Supplier::branch},
-                  {productLine, &Supplier::productLine},
-                  {account, &Supplier::account},
-                  {carrier_, &Supplier::carrier},
-                  {notes, &Supplier::notes}};
+    using S = Supplier;
+    textBoxes_ = {{code_, asText<S, &S::code>()},
+                  {name_, asText<S, &S::companyName>()},
+                  {tradeName, asText<S, &S::tradeName>()},
+                  {phone1, asText<S, &S::phone>()},
+                  {phone2, asText<S, &S::secondPhone>()},
+                  {fax, asText<S, &S::fax>()},
+                  {taxNumber_, asText<S, &S::taxNumber>()},
+                  {stateReg, asText<S, &S::stateRegistration>()},
+                  {address, asText<S, &S::address>()},
+                  {district, asText<S, &S::district>()},
+                  {city, asText<S, &S::city>()},
+                  {state, asText<S, &S::state>()},
+                  {postal, asText<S, &S::postalCode>()},
+                  {site, asText<S, &S::site>()},
+                  {bank, asText<S, &S::bank>()},
+                  {branch, asText<S, &S::branch>()},
+                  {productLine, asText<S, &S::productLine>()},
+                  {account, asText<S, &S::account>()},
+                  {carrier_, asText<S, &S::carrier>()},
+                  {notes, asText<S, &S::notes>()}};
+    // The order Tab follows through the supplier's fields.
+    fieldOrder_ = {name_,   tradeName, phone1, phone2, fax,  taxNumber_, stateReg, address, district, productLine,
+                   city,    state,     postal, site,   bank, branch,     account,  carrier_, notes};
     fields_.insert(date_->objectName(), date_);
     for (const auto& [box, field] : textBoxes_) fields_.insert(box->objectName(), box);
 
@@ -348,10 +352,7 @@ void SupplierRegister::buildSearchTab(QWidget* page)
 
 void SupplierRegister::setFocusOrder()
 {
-    QList<QWidget*> order;
-    for (const char* c : {"A2", "A3", "A5", "A6", "A7", "A8", "A9", "A10", "A11", "A20", "A14", "A15", "A16", "A17",
-                          "A18", "A19", "A21", "A24", "A34"})
-        order << field(QString::fromLatin1(c));
+    QList<QWidget*> order = fieldOrder_;
     order << contactName_ << contactEmail_ << contactBirthday_ << launch_;
     for (QToolButton* b : commands_) order << b;
     for (QToolButton* b : browsing_) order << b;
@@ -456,7 +457,7 @@ void SupplierRegister::showSupplier(const Loaded<std::optional<Supplier>>& loade
                 if (it.value() != date_) setFieldText(it.value(), QString());
             taxNumber_->setEditMask(kTaxDigits);
         }
-        for (const auto& [box, field] : textBoxes_) setFieldText(box, (*found).*field);
+        showFields(textBoxes_, *found);
         setFieldText(date_, dates::show(found->registered));
         setTaxNumberMask(found->taxNumber, !browsing);
     }
@@ -501,7 +502,7 @@ void SupplierRegister::browse(Browse step)
 Supplier SupplierRegister::supplierFromFields() const
 {
     Supplier s;
-    for (const auto& [box, field] : textBoxes_) s.*field = fieldText(box);
+    readFields(textBoxes_, s);
     s.registered = dates::parse(fieldText(date_)).value_or(QDate());
     return s;
 }

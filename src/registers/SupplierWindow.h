@@ -1,5 +1,6 @@
 #pragma once
 #include "services/Services.h"
+#include "registers/RegisterWindow.h"
 #include "registers/SupplierStore.h"
 
 #include <QWidget>
@@ -84,7 +85,8 @@ private:
     // The boxes by their control names, for field().
     QMap<QString, QWidget*> fields_;
     // Each text box with the supplier's field it shows; the date box aside.
-    QList<std::pair<QWidget*, QString Supplier::*>> textBoxes_;
+    FieldBoxes<Supplier> textBoxes_;
+    QList<QWidget*> fieldOrder_;
     QLineEdit* code_ = nullptr;
     QComboBox* name_ = nullptr;
     MaskEdBox* date_ = nullptr;

@@ -16,37 +16,9 @@
 
 namespace kv::registers {
 
-namespace {
-
-// Columns of the shared table shape that visitors do not use but every save empties.
-const QStringList unusedColumns{QStringLiteral("p12"), QStringLiteral("p13"), QStringLiteral("p14"), QStringLiteral("p15")};
-
-}  // namespace
-
-RegisterSpec visitorsSpec()
-{
-    return {QStringLiteral("VISI.Mdb"),
-            QStringLiteral("PRO"),
-            QStringLiteral("p1"),
-            4,
-            QStringLiteral("p2"),
-            QStringList{QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"), QStringLiteral("p4"),
-                        QStringLiteral("p5"), QStringLiteral("p6"), QStringLiteral("p9"), QStringLiteral("p10"),
-                        QStringLiteral("p11"), QStringLiteral("p16"), QStringLiteral("p17"), QStringLiteral("MEMO")}
-                + unusedColumns + QStringList{QStringLiteral("data")}};
-}
-
-QStringList visitorStates()
-{
-    return {QStringLiteral("RETORNADO"), QStringLiteral("NÃO ENCONTRADO"), QStringLiteral("LIGAR"),
-            QStringLiteral("MANDAR E-MAIL")};
-}
-
 VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
-    : RegisterWindow(services, visitorsSpec(),
+    : TypedRegister(services, visitorsSpec(),
                      {.caption = QStringLiteral("Cadastro de Visitantes"),
-                      .requiredColumn = QStringLiteral("p2"),
-                      .requiredMessage = QStringLiteral("O campo [Nome], não pode ficar em branco."),
                       .storedAs = QStringLiteral("o visitante foi gravado"),
                       .reportTemplate = QStringLiteral("visi.rpt"),
                       .reportFile = QStringLiteral("VISI.Mdb")},
@@ -58,13 +30,8 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     const int size = tw(600);
-    QWidget* toolbar = addToolbar(layout,
-                                  {{QStringLiteral("SSCommand1"), QStringLiteral("df"), QStringLiteral("&Confirma")},
-                                   {QStringLiteral("SSCommand2"), QStringLiteral("ghdf"), QStringLiteral("&Novo")},
-                                   {QStringLiteral("SSCommand5"), QStringLiteral("hj"), QStringLiteral("&Exclui   ")},
-                                   {QStringLiteral("Command1"), QStringLiteral("jk"), QStringLiteral("&Imprime ")},
-                                   {QStringLiteral("SSCommand8"), QStringLiteral("gh"), QStringLiteral("&Volta")}},
-                                  size);
+    QWidget* toolbar = addToolbar(layout, {"df", "ghdf", "hj", "jk", "gh"},
+                                  {"&Confirma", "&Novo", "&Exclui   ", "&Imprime ", "&Volta"}, size);
     // The picture buttons of the design have no tool tips.
     for (int i = 0; i < 5; ++i) button(i)->setToolTip(QString());
 
@@ -101,15 +68,7 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     connect(email, &QToolButton::clicked, this, &VisitorsRegister::openEmail);
     layout->addWidget(separator(this));
 
-    auto* code = textBox(this, QStringLiteral("P1"));
-    auto* name = editableList(this, QStringLiteral("P2"));
-    auto* phone1 = textBox(this, QStringLiteral("P3"));
-    auto* phone2 = textBox(this, QStringLiteral("P4"));
-    auto* address = textBox(this, QStringLiteral("P5"));
-    auto* district = textBox(this, QStringLiteral("P6"));
-    auto* city = textBox(this, QStringLiteral("P9"));
-    auto* uf = textBox(this, QStringLiteral("P10"));
-    auto* postCode = textBox(this, QStringLiteral("P11"));
+    const PersonBoxes person(this);
     auto* mail = textBox(this, QStringLiteral("P17"));
     auto* notes = new QPlainTextEdit(this);
     notes->setObjectName(QStringLiteral("memo"));
@@ -117,23 +76,25 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     notes->setTabChangesFocus(true);
 
     const QList<QList<LabelledField>> rows = {
-        {{"NÚMERO:", code, 1}, {"NOME:", name, 5}, {"1º TELEFONE:", phone1, 2}, {"2º TELEFONE:", phone2, 2}},
-        {{"ENDEREÇO:", address, 3}, {"BAIRRO:", district, 2}},
-        {{"CIDADE:", city, 4}, {"U.F.:", uf, 1}, {"CEP.:", postCode, 2}, {"E-MAIL:", mail, 5}},
+        person.firstRow(),
+        {{"ENDEREÇO:", person.address, 3}, {"BAIRRO:", person.district, 2}},
+        {{"CIDADE:", person.city, 4}, {"U.F.:", person.state, 1}, {"CEP.:", person.postalCode, 2}, {"E-MAIL:", mail, 5}},
     };
     for (const auto& row : rows) layout->addLayout(labelledRow(this, row));
     layout->addWidget(new QLabel(QStringLiteral("OBSERVAÇÕES:"), this));
     layout->addWidget(notes, 1);
     layout->addWidget(separator(this));
 
-    const std::pair<const char*, QWidget*> columns[] = {
-        {"p1", code},    {"p2", name}, {"p3", phone1},     {"p4", phone2}, {"p5", address}, {"p6", district},
-        {"p9", city},    {"p10", uf},  {"p11", postCode},  {"p16", state_}, {"p17", mail},  {"MEMO", notes}};
-    for (const auto& [column, field] : columns) bind(QString::fromLatin1(column), field);
-    bindCode(code, true);
-    bindName(name);
+    using V = Visitor;
+    bindFields(person.fields<V>()
+               + FieldBoxes<V>{{mail, asText<V, &V::email>()},
+                               {notes, asText<V, &V::notes>()},
+                               {state_, asText<V, &V::followUp>()}});
+    bindCode(person.code, true);
+    bindName(person.name);
 
-    QList<QWidget*> order{code, name, phone1, phone2, address, district, city, uf, postCode, mail, notes};
+    QList<QWidget*> order{person.code, person.name,     person.phone,      person.secondPhone, person.address,
+                          person.district, person.city, person.state, person.postalCode, mail, notes};
     for (int i = 0; i < 5; ++i) order << button(i);
     order << state_;
     order += QList<QWidget*>(browseButtons.begin(), browseButtons.end());
@@ -141,7 +102,7 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     finish();
-    code->setFocus();
+    person.code->setFocus();
 }
 
 void VisitorsRegister::showCodeInBox()
@@ -164,23 +125,15 @@ void VisitorsRegister::openEmail()
     services_.windows->open(QStringLiteral("Server"), OpenMode::Modal);
 }
 
-Record VisitorsRegister::recordToSave() const
+void VisitorsRegister::completeForSave(Visitor& visitor) const
 {
-    Record r = RegisterWindow::recordToSave();
-    for (const QString& c : unusedColumns) r.insert(c, QString());
-    return r;
-}
-
-Record VisitorsRegister::recordWhenAdded() const
-{
-    return {{QStringLiteral("data"), services_.today().toString(QStringLiteral("dd/MM/yyyy"))}};
+    // Kept only by a visitor the save adds: a stored one keeps its first day.
+    visitor.registered = services_.today();
 }
 
 QList<ReportFilter> VisitorsRegister::reportFilters() const
 {
-    const QString state = state_->currentText();
-    if (state.isEmpty()) return {};
-    return {ReportFilter{QStringLiteral("p16"), ReportFilter::Op::Equal, state, {}}};
+    return visitorsInState(state_->currentText());
 }
 
 }  // namespace kv::registers

@@ -1,4 +1,5 @@
 #pragma once
+#include "registers/RegisterRecords.h"
 #include "registers/RegisterWindow.h"
 
 class QComboBox;
@@ -7,7 +8,7 @@ namespace kv::registers {
 
 // VISI, "Cadastro de Visitantes": people who came to see the gym, the state
 // of their follow-up call and the day they were registered.
-class VisitorsRegister : public RegisterWindow {
+class VisitorsRegister : public TypedRegister<Visitor> {
     Q_OBJECT
 public:
     explicit VisitorsRegister(Services& services, QWidget* parent = nullptr);
@@ -19,17 +20,11 @@ public:
     void openEmail();
 
 protected:
-    Record recordToSave() const override;
-    Record recordWhenAdded() const override;
+    void completeForSave(Visitor& visitor) const override;
     QList<ReportFilter> reportFilters() const override;
 
 private:
     QComboBox* state_;
 };
-
-RegisterSpec visitorsSpec();
-
-// The follow-up states offered by the state box; others may be typed.
-QStringList visitorStates();
 
 }  // namespace kv::registers

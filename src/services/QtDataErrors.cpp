@@ -1,6 +1,7 @@
 #include "services/QtDataErrors.h"
 
 #include "data/Database.h"
+#include "services/DataErrors.h"
 #include "services/QtPointer.h"
 #include "services/Prompt.h"
 #include "services/WindowService.h"
@@ -25,16 +26,9 @@ bool runShowingDataErrors(Prompt& prompt, const QString& opening, const std::fun
 bool runShowingDataErrors(Prompt& prompt, const QString& opening, const std::function<void()>& work,
                           const FieldCaptions& captions)
 {
-    try {
-        work();
-        return true;
-    } catch (const DbError& e) {
-        setNormalPointer();
-        const QString why = e.messageNaming(captions);
-        prompt.message(opening.isEmpty() ? why : opening + QLatin1Char('\n') + why, Prompt::defaultCaption(),
-                       PromptIcon::Critical);
-        return false;
-    }
+    return detail::runTellingDataErrors(
+        prompt, work, captions, Prompt::defaultCaption(),
+        [&](const QString& why) { return opening.isEmpty() ? why : opening + QLatin1Char('\n') + why; }, setNormalPointer);
 }
 
 bool loadShowingDataErrors(QWidget* window, Prompt& prompt, const std::function<void()>& work)

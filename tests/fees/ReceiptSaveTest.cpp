@@ -1,3 +1,4 @@
+#include "base/Dates.h"
 #include "fees/ReceiptDesk.h"
 #include "fees/Receipts.h"
 #include "ReceiptFixture.h"
@@ -32,7 +33,7 @@ struct Receipts : ::testing::Test {
         r.referenceMonth = QStringLiteral("NOVEMBRO");
         r.paymentForm = QStringLiteral("DINHEIRO");
         r.receivedBy = QStringLiteral("JOSE");
-        r.amount = QStringLiteral("120,00");
+        r.amount = receivedAmountOf(QStringLiteral("120,00"));
         r.gym[0] = QStringLiteral("ACADEMIA MODELO");
         r.pickedEntry = QStringLiteral("1");
         return r;
@@ -84,8 +85,8 @@ TEST_F(Receipts, NovoReciboClearsTheTabAndTakesTheNextNumber)
     current.hiddenTeacher = QStringLiteral("hidden");
     const Receipt r = blankReceipt(current, book, clock.today());
     EXPECT_EQ(r.number, QStringLiteral("000124"));
-    EXPECT_EQ(r.receivedOn, QStringLiteral("10/12/2026"));
-    EXPECT_EQ(r.amount, QStringLiteral("0,00"));
+    EXPECT_EQ(dates::show(r.receivedOn), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(r.amount.format(), QStringLiteral("0,00"));
     EXPECT_EQ(r.referenceMonth, QStringLiteral("DEZEMBRO"));
     EXPECT_TRUE(r.payer.isEmpty() && r.refersTo.isEmpty() && r.modality.isEmpty() && r.paymentForm.isEmpty() && r.pickedEntry.isEmpty() && r.teacher.isEmpty()
                 && r.receivedBy.isEmpty() && r.bankAndCheque.isEmpty());
@@ -188,8 +189,8 @@ TEST_F(Receipts, WithoutAPickedFeeAPaidCreditEntryIsAdded)
     Receipt r = blankReceipt({}, book, clock.today());
     r.payer = QStringLiteral("DIEGO ROCHA");
     r.refersTo = QStringLiteral("AVULSO");
-    r.receivedOn = QStringLiteral("09/12/2026");
-    r.amount = QStringLiteral("50");
+    r.receivedOn = receivedDayOf(QStringLiteral("09/12/2026"));
+    r.amount = receivedAmountOf(QStringLiteral("50"));
     ASSERT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Stored);
     EXPECT_EQ(value(kLedger, "SELECT COUNT(*) FROM CADA"), QStringLiteral("2"));
     EXPECT_EQ(value(kLedger, "SELECT A1||'|'||A2||'|'||(A3 = CODIGO)||'|'||A4||'|'||A5||'|'||NOME||'|'||A6||'|'||A13||'|'||"
@@ -225,8 +226,8 @@ TEST_F(Receipts, ChecksRefuseBeforeAnyWrite)
         Receipt r = anaPaysNovember();
         r.payer = QString::fromUtf8(c.payer);
         r.refersTo = QString::fromUtf8(c.refersTo);
-        r.receivedOn = QString::fromUtf8(c.receivedOn);
-        r.amount = QString::fromUtf8(c.amount);
+        r.receivedOn = receivedDayOf(QString::fromUtf8(c.receivedOn));
+        r.amount = receivedAmountOf(QString::fromUtf8(c.amount));
         prompt.clear();
         const auto outcome = save(r);
         EXPECT_EQ(outcome.kind, ReceiptSaveOutcome::Kind::Refused) << c.message;
@@ -271,7 +272,7 @@ TEST_F(Receipts, AFullDiskStoresNothingAndTheSaveWorksOnceSpaceIsFreed)
         r.payer = QStringLiteral("ANA SOUZA");
         r.refersTo = QStringLiteral("MENSALIDADE");
         r.modality = QStringLiteral("MUSCULAÇÃO");
-        r.amount = QStringLiteral("35,00");
+        r.amount = receivedAmountOf(QStringLiteral("35,00"));
         r.paymentForm = QStringLiteral("DINHEIRO");
         before = files();
         prompt.clear();
@@ -315,7 +316,7 @@ TEST_F(Receipts, TheNumberIsTakenAfreshEvenWhenTheShownOneIsStored)
         Receipt other = blankReceipt({}, book, clock.today());
         other.payer = QStringLiteral("DIEGO ROCHA");
         other.refersTo = QStringLiteral("AVULSO");
-        other.amount = QStringLiteral("50,00");
+        other.amount = receivedAmountOf(QStringLiteral("50,00"));
         other.number = QString::fromLatin1(shown);
         const QString expected = book.nextNumber();
         prompt.clear();
@@ -342,7 +343,7 @@ TEST_F(Receipts, PayerTextAndAmountForms)
     Receipt other = blankReceipt({}, book, clock.today());
     other.payer = QStringLiteral("O'NEIL");
     other.refersTo = QStringLiteral("AVULSO");
-    other.amount = QStringLiteral("1234,5");
+    other.amount = receivedAmountOf(QStringLiteral("1234,5"));
     ASSERT_EQ(save(other).kind, ReceiptSaveOutcome::Kind::Stored);
     EXPECT_EQ(value(kReceipts, "SELECT R7 FROM RECI WHERE R1 = ?", {QStringLiteral("O'NEIL")}), QStringLiteral("1.234,50"));
     EXPECT_EQ(value(kLedger, "SELECT A5 FROM CADA WHERE NOME = ?", {QStringLiteral("O'NEIL")}), QStringLiteral("1.234,50"));
@@ -360,7 +361,7 @@ TEST_F(Receipts, ThePayerIsMarkedActiveWhateverTheMarkBefore)
         Receipt r = blankReceipt({}, book, clock.today());
         r.payer = QStringLiteral("ANA SOUZA");
         r.refersTo = QStringLiteral("AVULSO");
-        r.amount = QStringLiteral("10,00");
+        r.amount = receivedAmountOf(QStringLiteral("10,00"));
         ASSERT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Stored) << (before ? before : "(none)");
         EXPECT_EQ(anaStatus(), QStringLiteral("ATIVO")) << (before ? before : "(none)");
     }
@@ -371,7 +372,7 @@ TEST_F(Receipts, ThePayerIsMarkedActiveWhateverTheMarkBefore)
 TEST_F(Receipts, TheLargestAmountIsStoredAndASurchargeBeyondItIsRefused)
 {
     Receipt most = anaPaysNovember();
-    most.amount = QStringLiteral("99.999.999,99");
+    most.amount = receivedAmountOf(QStringLiteral("99.999.999,99"));
     ASSERT_EQ(save(most).kind, ReceiptSaveOutcome::Kind::Stored);
     EXPECT_EQ(value(kReceipts, "SELECT R7 FROM RECI WHERE CODIGO = ?", {most.number}), QStringLiteral("99.999.999,99"));
     EXPECT_EQ(value(kCash, "SELECT A5 FROM CADA WHERE A3 = ?", {most.number}), QStringLiteral("99.999.999,99"));
@@ -388,7 +389,7 @@ TEST_F(Receipts, TheLargestAmountIsStoredAndASurchargeBeyondItIsRefused)
         ASSERT_TRUE(charged) << c.base;
         EXPECT_EQ(*charged, QString::fromUtf8(c.charged)) << c.base;
         Receipt r = anaPaysNovember();
-        r.amount = *charged;
+        r.amount = receivedAmountOf(*charged);
         prompt.clear();
         const ReceiptSaveOutcome outcome = save(r);
         EXPECT_EQ(outcome.kind, ReceiptSaveOutcome::Kind::Refused) << c.base;
@@ -415,3 +416,50 @@ TEST_F(Receipts, AFailingFileIsNamedWhicheverFileOfTheSaveItIs)
 }
 
 }  // namespace
+
+// Every stored field of a receipt comes back as it was saved, by its number
+// and in its day's listing: days at the ends of a month and a year, the
+// smallest and the largest amount, accented and empty texts.
+TEST_F(Receipts, AStoredReceiptReadsBackFieldByField)
+{
+    struct Case {
+        const char* payer;
+        const char* receivedOn;
+        const char* amount;
+        const char* identityDocument;
+        const char* bankAndCheque;
+        const char* dueDay;
+        const char* receivedBy;
+    } cases[] = {
+        {"JOÃO D'ÁVILA", "29/02/2028", "0,01", "12.345.678-9", "ITAÚ 001234", "05", "JOSÉ"},
+        {"DIEGO ROCHA", "31/12/2026", "99.999.999,99", "", "", "", ""},
+        {"ANA SOUZA", "01/01/2027", "1.234,5", "RG 1", "", "31", "JOSE"},
+    };
+    const auto stored = [](const Receipt& r) {
+        return QStringList{r.number,       r.hiddenTeacher,  r.payer,          r.identityDocument, r.refersTo,
+                           r.modality,     r.classGroup,     dates::show(r.receivedOn), r.amount.format(), r.bankAndCheque,
+                           r.dueDay,       r.referenceMonth, r.receivedBy,     QStringList(r.gym.begin(), r.gym.end()).join(u'|')};
+    };
+    for (const Case& c : cases) {
+        Receipt r = blankReceipt({}, book, clock.today());
+        r.hiddenTeacher = QStringLiteral("PROF. CARLOS");
+        r.payer = QString::fromUtf8(c.payer);
+        r.identityDocument = QString::fromUtf8(c.identityDocument);
+        r.refersTo = QStringLiteral("MENSALIDADE");
+        r.modality = QStringLiteral("NATAÇÃO");
+        r.classGroup = QStringLiteral("0002");
+        r.receivedOn = receivedDayOf(QString::fromLatin1(c.receivedOn));
+        r.amount = receivedAmountOf(QString::fromLatin1(c.amount));
+        r.bankAndCheque = QString::fromUtf8(c.bankAndCheque);
+        r.dueDay = QString::fromLatin1(c.dueDay);
+        r.referenceMonth = QStringLiteral("MARÇO");
+        r.receivedBy = QString::fromUtf8(c.receivedBy);
+        ASSERT_EQ(save(r).kind, ReceiptSaveOutcome::Kind::Stored) << c.payer;
+        const QStringList saved = stored(r);
+        EXPECT_EQ(stored(book.find(r.number).value_or(Receipt{})), saved) << c.payer;
+        ReceiptPages day(f.data(), r.receivedOn, r.receivedOn);
+        const QList<Receipt> listed = day.next(10);
+        ASSERT_EQ(listed.size(), 1) << c.payer;
+        EXPECT_EQ(stored(listed[0]), saved) << c.payer;
+    }
+}

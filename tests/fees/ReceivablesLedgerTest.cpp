@@ -1,3 +1,5 @@
+#include "base/Dates.h"
+#include "fees/ReceivableListings.h"
 #include "fees/ReceivablesLedger.h"
 #include "support/TestFolder.h"
 
@@ -376,3 +378,72 @@ TEST(ReceivablesLedger, AMissingFileIsADataError)
 }
 
 }  // namespace
+
+// Each column of a row comes back in the entry's own field, whatever it
+// holds (no amount or day, the largest amount, accents), by every read of
+// whole entries; what the desk writes goes to the columns the reports read.
+TEST(ReceivablesLedger, EachColumnReadsBackIntoItsOwnField)
+{
+    struct Case {
+        qint64 controle;
+        const char* code;
+        const char* due;
+        const char* dueKey;
+        const char* reference;
+        const char* state;
+        std::optional<qint64> cents;
+        const char* purpose;
+        const char* name;
+        const char* paidOn;
+        const char* teacher;
+        const char* spare;
+        const char* modality;
+        const char* mark;
+    } cases[] = {
+        {7, "0000007", "30/11/2026", "30112026", "NOVEMBRO", "A", 12000, "MUSCULAÇÃO", "JOÃO D'ÁVILA", "", "", "", "", ""},
+        {8, "0000008", "10/12/2026", "Crédito", "0000008", "F", 9999999999, "ANA SOUZA", "ANA SOUZA", "11/12/2026",
+         "CARLOS", "x", "NATAÇÃO", "KORVANEL"},
+        {9000000, "10000000", "", "", "Venda Nr. 000012", "", std::nullopt, "", "BRUNO", "", "", "", "", ""},
+    };
+    TestFolder f;
+    const auto text = [](const char* s) { return QString::fromUtf8(s); };
+    const auto day = [](const char* s) { return *s ? QVariant(QString::fromLatin1(s)) : QVariant(); };
+    for (const Case& c : cases)
+        f.open(kLedger).insert(QStringLiteral("CADA"),
+                               {{QStringLiteral("CONTROLE"), c.controle}, {QStringLiteral("CODIGO"), text(c.code)},
+                                {QStringLiteral("A1"), day(c.due)}, {QStringLiteral("A2"), text(c.dueKey)},
+                                {QStringLiteral("A3"), text(c.reference)}, {QStringLiteral("A4"), text(c.state)},
+                                {QStringLiteral("A5"), c.cents ? QVariant::fromValue(Money::fromCents(*c.cents)) : QVariant()},
+                                {QStringLiteral("A6"), text(c.purpose)}, {QStringLiteral("NOME"), text(c.name)},
+                                {QStringLiteral("DP"), day(c.paidOn)}, {QStringLiteral("A100"), text(c.teacher)},
+                                {QStringLiteral("A10"), text(c.spare)}, {QStringLiteral("A11"), text(c.modality)},
+                                {QStringLiteral("A13"), text(c.mark)}});
+    const auto fields = [](const ReceivablesLedger::Entry& e) {
+        return QStringList{QString::number(e.controlNumber), e.code, dates::show(e.due), e.dueKey, e.reference, e.state,
+                           e.amount ? QString::number(e.amount->cents()) : QStringLiteral("none"), e.purpose, e.memberName,
+                           dates::show(e.paidOn), e.teacher, e.spare, e.modality, e.mark};
+    };
+    ReceivablesLedger ledger(f.data());
+    ReceivablePages everyEntry(f.data(), {ListingKind::All, true, {}, {}, {}});
+    const QList<ReceivablesLedger::Entry> listed = everyEntry.next(10);
+    ASSERT_EQ(listed.size(), 3);
+    for (const Case& c : cases) {
+        const QStringList expected{QString::number(c.controle), text(c.code), text(c.due), text(c.dueKey), text(c.reference),
+                                   text(c.state), c.cents ? QString::number(*c.cents) : QStringLiteral("none"), text(c.purpose),
+                                   text(c.name), text(c.paidOn), text(c.teacher), text(c.spare), text(c.modality), text(c.mark)};
+        EXPECT_EQ(fields(ledger.byControlNumber(c.controle).value()), expected) << c.code;
+        EXPECT_EQ(fields(ledger.byCode(text(c.code)).value()), expected) << c.code;
+        EXPECT_EQ(fields(ledger.rowsOf(text(c.name), false).value(0)), expected) << c.code;
+        const auto inListing = std::find_if(listed.begin(), listed.end(), [&](const auto& e) { return e.controlNumber == c.controle; });
+        ASSERT_NE(inListing, listed.end()) << c.code;
+        EXPECT_EQ(fields(*inListing), expected) << c.code;
+    }
+
+    const auto code = ledger.addPayment({QDate(2026, 12, 12), Money::fromCents(4550), QStringLiteral("DIEGO ROCHA"),
+                                         QStringLiteral("PILATES"), QStringLiteral("CARLOS")});
+    ASSERT_TRUE(code);
+    EXPECT_EQ(cell(f, QStringLiteral("SELECT A1||'|'||A2||'|'||A3||'|'||A4||'|'||A5||'|'||A6||'|'||NOME||'|'||A100||'|'||"
+                                     "A11||'|'||A13 FROM CADA WHERE CODIGO = ?"),
+                   {*code}),
+              QStringLiteral("2026-12-12|Crédito|%1|F|4550|DIEGO ROCHA|DIEGO ROCHA|CARLOS|PILATES|KORVANEL").arg(*code));
+}

@@ -80,7 +80,7 @@ int saveReceipts(const DataFolder& folder)
     for (;;) {
         Receipt r = blankReceipt({}, book, clock.today());
         const qint64 number = r.number.toLongLong();
-        r.amount = Money::fromCents(10000 + number).format();
+        r.amount = Money::fromCents(10000 + number);
         r.paymentForm = QStringLiteral("DINHEIRO");
         r.receivedBy = QStringLiteral("JOSE");
         const QList<ReceivablesLedger::Entry> open = ledger.openDueBetween(QDate(2027, 1, 1), QDate(2099, 12, 31));
@@ -218,7 +218,7 @@ int payFees(const DataFolder& folder)
         r.modality = fee->purpose;
         r.refersTo = QStringLiteral("MENSALIDADE ") + fee->code;
         r.referenceMonth = fee->reference;
-        r.amount = fee->amount.value_or(Money::fromCents(100)).format();
+        r.amount = fee->amount.value_or(Money::fromCents(100));
         r.paymentForm = QStringLiteral("DINHEIRO");
         r.receivedBy = QStringLiteral("JOSE");
         r.pickedEntry = QString::number(fee->controlNumber);

@@ -1,3 +1,4 @@
+#include "base/TextFold.h"
 #include "members/MemberLists.h"
 #include "members/MemberStore.h"
 #include "common/Presences.h"
@@ -148,5 +149,5 @@ TEST(FeeHistoryAndAttendance, ReadAndDelete)
     f.exec(presences::kFile, QStringLiteral("INSERT INTO freque (a1, a2, data) VALUES ('1', 'ANA', '2026-03-10'), "
                                            "('1', 'ANA', '2026-03-10'), ('2', 'PEDRO', '2026-03-10'), ('1', 'ANA', '2026-03-09'), "
                                            "('3', 'ANA PAULA', '2026-03-08'), ('1', 'ana', '2026-03-08')"));
-    EXPECT_EQ(presentOn(f.data(), QDate(2026, 3, 10)), 2);
+    EXPECT_EQ(presences::presentOn(f.data(), QDate(2026, 3, 10)), 2);
 }

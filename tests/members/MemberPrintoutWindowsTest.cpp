@@ -190,7 +190,7 @@ TEST(PrintoutsWindow, EveryRunIsFreshAndRefusalsShowTheirReason)
     a.press(p, "Command5");
     ASSERT_EQ(a.reports.requests.size(), 2);
     EXPECT_EQ(a.reports.requests[0].templateName, QStringLiteral("fi.rpt"));
-    EXPECT_EQ(filters(a.reports.requests[0]), QStringList{QStringLiteral("M1=0001")});
+    EXPECT_EQ(filters(a.reports.requests[0]), QStringList{QStringLiteral("m1=0001")});
     // The general list after the sheet: every member, no filter left over.
     EXPECT_EQ(a.reports.requests[1].templateName, QStringLiteral("R1.rpt"));
     EXPECT_EQ(a.reports.requests[1].dataFile, QStringLiteral("ALU.MDB"));
@@ -296,7 +296,7 @@ TEST(MemberCardWindow, ModelOneStoresTheValidityModelTwoDoesNot)
     ASSERT_EQ(a.reports.requests.size(), 1);
     EXPECT_EQ(a.reports.requests[0].templateName, QStringLiteral("car.rpt"));
     EXPECT_EQ(a.reports.requests[0].dataFile, QStringLiteral("ALU.MDB"));
-    EXPECT_EQ(filters(a.reports.requests[0]), QStringList{QStringLiteral("M1=0012")});
+    EXPECT_EQ(filters(a.reports.requests[0]), QStringList{QStringLiteral("m1=0012")});
     EXPECT_EQ(a.reports.requests[0].formulas, (QMap<int, QString>{{1, QStringLiteral("MUSCULAÇÃO")}}));
     // The next save of the member shown keeps the stored validity.
     a.click(m, "SSCommand1");
@@ -316,7 +316,7 @@ TEST(MemberCardWindow, ModelOneStoresTheValidityModelTwoDoesNot)
     a.press(card, "Command1");
     EXPECT_EQ(a.stored(kMembersFile, "SELECT count(*) FROM alu WHERE m30 = '99/9999'"), QStringLiteral("0"));
     ASSERT_EQ(a.reports.requests.size(), 3);
-    EXPECT_EQ(filters(a.reports.requests[2]), QStringList{QStringLiteral("M1=12")});
+    EXPECT_EQ(filters(a.reports.requests[2]), QStringList{QStringLiteral("m1=12")});
     EXPECT_NE(a.render(a.reports.requests[2]).indexOf(QStringLiteral("Aluno não encontrado.")), -1);
 
     // Model 2 stores nothing, whatever the validity box says.
@@ -325,7 +325,7 @@ TEST(MemberCardWindow, ModelOneStoresTheValidityModelTwoDoesNot)
     EXPECT_EQ(a.stored(kMembersFile, "SELECT m30 FROM alu WHERE m1 = '0012'"), QStringLiteral("12/2026"));
     ASSERT_EQ(a.reports.requests.size(), 4);
     EXPECT_EQ(a.reports.requests[3].templateName, QStringLiteral("car1.rpt"));
-    EXPECT_EQ(filters(a.reports.requests[3]), QStringList{QStringLiteral("M1=0012")});
+    EXPECT_EQ(filters(a.reports.requests[3]), QStringList{QStringLiteral("m1=0012")});
     EXPECT_TRUE(a.reports.requests[3].formulas.isEmpty());
 
     // A save that fails: the reason shows and no card prints.

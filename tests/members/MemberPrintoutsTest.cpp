@@ -178,11 +178,11 @@ TEST(Printouts, RunsSelectByValuesOfTheBoxes)
         {Printout::ByModality, "laX.rpt", "moalu.MDB", {{"m1", "ATIVO"}, {"P1", "DANÇA D'ÁGUA"}}},
         {Printout::ByTeacher, "la1.rpt", "moalu.MDB", {{"P6", "JOÃO"}, {"m1", "ATIVO"}}},
         {Printout::General, "R1.rpt", "ALU.MDB", {}},
-        {Printout::ByStatus, "R2.rpt", "ALU.MDB", {{"M13", "ATIVO"}}},
-        {Printout::EnrolmentSheet, "fi.rpt", "ALU.MDB", {{"M1", "0012"}}},
-        {Printout::Address, "R3.rpt", "ALU.MDB", {{"M1", "0012"}}},
-        {Printout::ByPlan, "R2X.rpt", "ALU.MDB", {{"M13", "ATIVO"}}},
-        {Printout::RegistrationSheet, "fi2.rpt", "ALU.MDB", {{"M1", "0012"}}},
+        {Printout::ByStatus, "R2.rpt", "ALU.MDB", {{"m13", "ATIVO"}}},
+        {Printout::EnrolmentSheet, "fi.rpt", "ALU.MDB", {{"m1", "0012"}}},
+        {Printout::Address, "R3.rpt", "ALU.MDB", {{"m1", "0012"}}},
+        {Printout::ByPlan, "R2X.rpt", "ALU.MDB", {{"m13", "ATIVO"}}},
+        {Printout::RegistrationSheet, "fi2.rpt", "ALU.MDB", {{"m1", "0012"}}},
         {Printout::ByClass, "la.rpt", "moalu.MDB", {{"m1", "ATIVO"}, {"P2", "0007"}}},
     };
     for (const auto& c : cases) {

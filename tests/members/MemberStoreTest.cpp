@@ -311,6 +311,51 @@ TEST(MemberStore, AFailedSaveChangesNoFile)
     EXPECT_EQ(count(f, kMembersFile, "SELECT m2 FROM alu"), QStringLiteral("ANA"));
 }
 
+// Each field of an enrolment goes to its own column and comes back as it
+// went, the edges of each kind included: no due day, no first due day, a
+// zero and the largest value, no month and every month.
+TEST(EnrolmentRecord, EveryFieldSurvivesItsColumnsAndComesBackTyped)
+{
+    const auto months = [](const char* ticks) {
+        BillingMonths m{};
+        for (int i = 0; i < 12; ++i) m[i] = ticks[i] == '1';
+        return m;
+    };
+    const struct {
+        const char* what;
+        Enrolment e;
+        const char *storedDueDay, *storedFirstDue, *storedValue;  // as the file keeps them
+    } cases[] = {
+        {"every field",
+         {QStringLiteral("DANÇA D'ÁGUA"), QStringLiteral("0003"), 7, QDate(2026, 4, 5), Money::fromCents(123456),
+          QStringLiteral("CARLOS"), Money::fromCents(150), QStringLiteral("BIMESTRAL"), months("101010101010")},
+         "07", "05/04/2026", "1.234,56"},
+        {"nothing but the modality",
+         {QStringLiteral("PILATES"), {}, 0, {}, Money(), {}, Money(), {}, months("000000000000")}, "", "", "0,00"},
+        {"the last day of the month and of the year, the largest value",
+         {QStringLiteral("NATAÇÃO"), QStringLiteral("0001"), 31, QDate(2099, 12, 31), Money::max(), QStringLiteral("ANA"),
+          Money::max(), QStringLiteral("MENSAL"), months("111111111111")},
+         "31", "31/12/2099", nullptr},
+    };
+    TestFolder f;
+    const MemberStore store(f.data());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(store.save(member("0001", "ANA"), LoadedRow(), {c.e}, kToday).written());
+        const QList<StoredEnrolment> back = store.enrolments(QStringLiteral("0001"));
+        ASSERT_EQ(back.size(), 1);
+        EXPECT_EQ(static_cast<const Enrolment&>(back[0]), c.e);
+        EXPECT_EQ(back[0].savedOn, kToday);
+        // Stored as every other reader of the file reads them.
+        EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT P3 FROM MOALU"), QString::fromLatin1(c.storedDueDay));
+        EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT P4 FROM MOALU"), QString::fromLatin1(c.storedFirstDue));
+        if (c.storedValue) {
+            EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT P5 FROM MOALU"), QString::fromLatin1(c.storedValue));
+        }
+        f.exec(kMembersFile, QStringLiteral("DELETE FROM alu"));
+    }
+}
+
 TEST(MemberStore, StoredAmountsAreReadInEveryFormTheirWritersLeave)
 {
     const std::pair<const char*, qint64> cases[] = {

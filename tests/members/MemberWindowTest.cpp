@@ -1,4 +1,5 @@
 #include "MemberWindowFixture.h"
+#include "support/Clicks.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -326,6 +327,61 @@ TEST(MemberWindow, ASaveWritesTheEnrolmentsAsHeldNotAsTheGridShowsThem)
     EXPECT_EQ(a.text(w, "P1"), QStringLiteral("PILATES"));
     a.click(w, "SSCommand1");
     EXPECT_EQ(a.folder.value(kEnrolmentsFile, rows), before.section(QLatin1Char('|'), 0, 0));
+}
+
+// An enrolment taken back with a double click, retyped and launched again is
+// saved as typed: its due day, first due day and value come back from the
+// file as a day of the month, a date and an amount.
+TEST(MemberWindow, AnEnrolmentRetypedIsSavedAndReadBackTyped)
+{
+    Aluno a;
+    a.addMember("0001", "ANA");
+    a.folder.exec(kEnrolmentsFile,
+                  QStringLiteral("INSERT INTO MOALU (NUMERO, m2, m1, P1, P2, P3, P4, P5, P6, P7, PL, mm1, mm2, mm3, mm4, mm5, mm6, "
+                                 "mm7, mm8, mm9, mm10, mm11, mm12) VALUES ('0001', 'ANA', 'ATIVO', 'NATAÇÃO', '0003', '07', "
+                                 "'05/04/2026', '90,00', 'CARLOS', '0,00', 'SEMESTRAL', '1', '0', '0', '0', '0', '0', '1', "
+                                 "'0', '0', '0', '0', '0')"));
+    MemberWindow* w = a.open();
+    a.typeAndLeave(w, "M1", QStringLiteral("1"));
+    QTabBar* tabs = w->tabs()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    FlexGrid* g = w->enrolmentGrid();
+    ASSERT_EQ(g->dataRows(), 1);
+    // A double click is a press, a release, then the double click itself.
+    const QPoint row = g->cellRect(g->fixedRows(), 0).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, row);
+    ASSERT_EQ(a.text(w, "P4"), QStringLiteral("05/04/2026"));
+
+    // Each box cleared and typed over as a person does, then left with Tab.
+    const auto retype = [&](const char* name, const char* typed) {
+        QWidget* box = a.child(w, name);
+        test::clickInto(box);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        for (int i = 0; i < 12; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    retype("P3", "5");
+    retype("P4", "01052026");
+    retype("P5", "120,5");
+    QTest::mouseClick(a.child<QToolButton>(w, "Command4"), Qt::LeftButton);
+    ASSERT_EQ(g->dataRows(), 1);
+    EXPECT_EQ(g->textMatrix(g->fixedRows(), 3), QStringLiteral("01/05/2026"));
+    QTest::mouseClick(a.child<QToolButton>(w, "SSCommand1"), Qt::LeftButton);
+    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Operação confirmada."));
+
+    const QList<StoredEnrolment> back = MemberStore(a.services.data).enrolments(QStringLiteral("0001"));
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(back[0].dueDay, 5);
+    EXPECT_EQ(back[0].firstDue, QDate(2026, 5, 1));
+    EXPECT_EQ(back[0].value, Money::fromCents(12050));
+    EXPECT_EQ(back[0].classCode, QStringLiteral("0003"));
+    EXPECT_EQ(back[0].teacher, QStringLiteral("CARLOS"));
+    EXPECT_EQ(back[0].plan, QStringLiteral("SEMESTRAL"));
+    EXPECT_EQ(back[0].months, (BillingMonths{true, false, false, false, false, false, true, false, false, false, false, false}));
+    EXPECT_EQ(back[0].savedOn, QDate(2026, 3, 10));
 }
 
 // A member blocked (or let in) while on screen: the window's save does not

@@ -29,9 +29,11 @@ REFUSED = [
      "a column outside its record's mapping"),
     ("base/Money.cpp", 'static const QString kWrite = QStringLiteral("UPDATE alu SET status = ? WHERE m1 = ?");',
      "SQL naming columns outside its record's mapping"),
-    # A file already listed may not hold one more.
-    ("members/MemberWindow.cpp", 'static const QString kMore = QStringLiteral("m30");', "are allowed"),
 ]
+
+# A file already listed may not hold one more: listed with one, given two.
+LISTED = ("base/Money.cpp", 1,
+          'static const QString kOne = QStringLiteral("m29");\nstatic const QString kMore = QStringLiteral("m30");')
 
 # Names a window gives its controls, captions, mapping tables: no offence.
 ALLOWED = [
@@ -77,6 +79,13 @@ def main():
             result = with_added(os.path.join(src, rel), text, lambda: run(src, allowlist))
             if result.returncode == 0 or said not in result.stdout or rel not in result.stdout:
                 failures.append(f"{rel} with {text}: expected a refusal saying '{said}', got:\n{result.stdout}")
+        rel, count, text = LISTED
+        listed = allowlist + ".listed"
+        with open(allowlist, encoding="utf-8") as f, open(listed, "w", encoding="utf-8") as out:
+            out.write(f.read() + f"\n{rel} {count}\n")
+        result = with_added(os.path.join(src, rel), text, lambda: run(src, listed))
+        if result.returncode == 0 or "are allowed" not in result.stdout or rel not in result.stdout:
+            failures.append(f"{rel} listed with {count}, given one more: expected a refusal, got:\n{result.stdout}")
         for rel, text in ALLOWED:
             result = with_added(os.path.join(src, rel), text, lambda: run(src, allowlist))
             if result.returncode != 0:

@@ -1,0 +1,89 @@
+#pragma once
+#include "base/Money.h"
+#include "data/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <variant>
+
+namespace kv {
+
+// One column of a record's file bound to a typed field of the record. Unlike
+// a column of texts (ColumnOf), the value goes to the file as it is held (a
+// day to a date column, an amount to a money column, no amount as NULL) and
+// comes back by its type, so a record read in bulk is never parsed from
+// shown text. The field itself names the column, so a writer can choose the
+// columns it fills by their fields.
+template <class R>
+struct FieldColumn {
+    using Field = std::variant<QString R::*, QDate R::*, Money R::*, std::optional<Money> R::*, qint64 R::*>;
+    const char* name;
+    Field field;
+};
+
+// The column of the field; empty (and a failed assertion) for a field the map lacks.
+template <class R>
+QString columnOf(std::span<const FieldColumn<R>> map, const typename FieldColumn<R>::Field& field)
+{
+    for (const FieldColumn<R>& c : map)
+        if (c.field == field) return QString::fromLatin1(c.name);
+    Q_ASSERT_X(false, "columnOf", "a field without a column");
+    return {};
+}
+
+// The field's value as the data layer writes it.
+template <class R>
+QVariant valueOfField(const R& r, const typename FieldColumn<R>::Field& field)
+{
+    return std::visit(
+        [&r](auto member) -> QVariant {
+            const auto& v = r.*member;
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, Money>) return QVariant::fromValue(v);
+            else if constexpr (std::is_same_v<V, std::optional<Money>>) return v ? QVariant::fromValue(*v) : QVariant();
+            else if constexpr (std::is_same_v<V, qint64>) return QVariant(qlonglong(v));
+            else return QVariant(v);
+        },
+        field);
+}
+
+// The chosen fields as the columns and values of a write, in the map's order.
+template <class R>
+Fields fieldsOfRecord(std::span<const FieldColumn<R>> map, const R& r,
+                      std::initializer_list<typename FieldColumn<R>::Field> chosen)
+{
+    Fields out;
+    for (const FieldColumn<R>& c : map)
+        for (const auto& f : chosen)
+            if (c.field == f) out.append({QString::fromLatin1(c.name), valueOfField(r, c.field)});
+    return out;
+}
+
+// The record from a row that holds every mapped column.
+template <class R>
+R recordOfRow(std::span<const FieldColumn<R>> map, const Rows& row)
+{
+    R r{};
+    for (const FieldColumn<R>& c : map) {
+        const QString column = QString::fromLatin1(c.name);
+        std::visit(
+            [&](auto member) {
+                auto& v = r.*member;
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, QString>) v = row.text(column);
+                else if constexpr (std::is_same_v<V, QDate>) v = row.date(column);
+                else if constexpr (std::is_same_v<V, Money>) v = row.money(column);
+                else if constexpr (std::is_same_v<V, qint64>) v = row.integer(column);
+                else if (!row.isNull(column)) v = row.money(column);
+                else v = std::nullopt;
+            },
+            c.field);
+    }
+    return r;
+}
+
+}  // namespace kv

@@ -1,0 +1,136 @@
+#pragma once
+#include "data/DataFolder.h"
+#include "registers/RegisterStore.h"
+#include "services/Printing.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The records of the small registers (visitors, staff, classes) as typed
+// fields, each read from and written to its file's row by one column map.
+namespace kv::registers {
+
+// A word of a closed set of stored words as its value; any other word (or
+// none) is Unlisted and kept as it was read, to be written back unchanged.
+template <class E>
+struct StoredWord {
+    E value = E::Unlisted;
+    QString unlisted;  // the word of an Unlisted value ("" for none)
+    bool operator==(const StoredWord&) const = default;
+};
+
+// How a visitor's follow-up stands: the words the state box offers.
+enum class FollowUp { Returned, NotFound, Call, SendEmail, Unlisted };
+// The shift of a teacher or of a class.
+enum class Shift { Morning, Afternoon, Evening, Free, MorningAndAfternoon, Unlisted };
+
+// A field as text, the way its column and its box hold it: a text as it is,
+// a day as "dd/mm/yyyy" ("" for none; a text that is no day reads as none),
+// a stored word as its word.
+QString textOf(const QString& text);
+QString textOf(const QDate& day);
+QString textOf(const StoredWord<FollowUp>& word);
+QString textOf(const StoredWord<Shift>& word);
+void takeText(QString& field, const QString& text);
+void takeText(QDate& field, const QString& text);
+void takeText(StoredWord<FollowUp>& field, const QString& text);
+void takeText(StoredWord<Shift>& field, const QString& text);
+
+// A field of a record R (or of the record R is built on) as text.
+template <class R>
+struct FieldText {
+    QString (*show)(const R&);
+    void (*take)(R&, const QString&);
+};
+template <class R, auto field>
+FieldText<R> asText()
+{
+    return {[](const R& r) { return textOf(r.*field); }, [](R& r, const QString& t) { takeText(r.*field, t); }};
+}
+
+// The follow-up states offered by the state box; others may be typed.
+QStringList visitorStates();
+// The shifts offered to a teacher, and to a class (which may run over two).
+QStringList staffShifts();
+QStringList classShifts();
+
+// What visitors and staff both keep: their files have one table shape.
+struct PersonDetails {
+    QString code;
+    QString name;
+    QString phone;
+    QString secondPhone;
+    QString address;
+    QString district;
+    QString city;
+    QString state;
+    QString postalCode;
+
+    bool operator==(const PersonDetails&) const = default;
+};
+
+// A person who came to see the gym, and how the follow-up call stands.
+struct Visitor : PersonDetails {
+    QString email;
+    QString notes;
+    StoredWord<FollowUp> followUp;
+    // The day the visitor was registered: written only when the visitor is added.
+    QDate registered;
+
+    bool operator==(const Visitor&) const = default;
+};
+
+// A teacher or another member of the staff.
+struct StaffMember : PersonDetails {
+    // A day that is none (an empty box) leaves the stored one as it was.
+    QDate birthDate;
+    QDate admittedOn;
+    QString workCard;
+    QString identity;
+    QString modality;
+    StoredWord<Shift> shift;
+    QString days;
+    QString hours;
+
+    bool operator==(const StaffMember&) const = default;
+};
+
+// A class of a modality, with its teacher.
+struct GymClass {
+    QString code;
+    QString modality;
+    StoredWord<Shift> shift;
+    QString days;
+    QString hours;
+    QString capacity;  // a number, kept as typed
+    QString teacher;
+
+    bool operator==(const GymClass&) const = default;
+};
+
+// Each register's file, its code and name columns and the columns of its record.
+RegisterSpec visitorsSpec();
+RegisterSpec staffSpec();
+RegisterSpec classesSpec();
+
+// A record from the row a register store read, and the row a save writes.
+template <class R>
+R fromRow(const Record& row);
+template <>
+Visitor fromRow<Visitor>(const Record& row);
+template <>
+StaffMember fromRow<StaffMember>(const Record& row);
+template <>
+GymClass fromRow<GymClass>(const Record& row);
+Record rowOf(const Visitor& visitor);
+Record rowOf(const StaffMember& person);
+Record rowOf(const GymClass& gymClass);
+
+// The printed visitor list cut down to a follow-up state (none: every visitor).
+QList<ReportFilter> visitorsInState(const QString& state);
+// The names of the staff, each once, in text order: the teacher lists.
+QStringList staffNames(const DataFolder& folder);
+
+}  // namespace kv::registers

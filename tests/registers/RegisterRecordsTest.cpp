@@ -1,0 +1,138 @@
+#include "data/Database.h"
+#include "registers/RegisterRecords.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace kv;
+using namespace kv::registers;
+using kv::test::TestFolder;
+
+namespace {
+
+QString t(const char* text) { return QString::fromUtf8(text); }
+
+// The columns of the row as stored now, read straight from the file.
+Record storedRow(const TestFolder& f, const RegisterSpec& spec, const QString& code, const Record& columns)
+{
+    Rows rows = f.open(spec.file).query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(spec.table, spec.codeColumn), {code});
+    Record out;
+    if (!rows.next()) return out;
+    for (auto it = columns.begin(); it != columns.end(); ++it) out.insert(it.key(), rows.text(it.key()));
+    return out;
+}
+
+// A row laid in the file by another program, the record it must read as, and
+// the row its save writes back: each column of the row holds a text of its
+// own, so a field read from or written to another column shows.
+struct RoundTrip {
+    const char* what;
+    std::function<void(const TestFolder&)> run;
+};
+
+template <class R>
+RoundTrip roundTrip(const char* what, RegisterSpec spec, Record stored, R expected, Record writtenBack)
+{
+    return {what, [=](const TestFolder& f) {
+                SCOPED_TRACE(what);
+                f.exec(spec.file, QStringLiteral("DELETE FROM %1").arg(spec.table));
+                Fields fields;
+                for (auto it = stored.begin(); it != stored.end(); ++it)
+                    fields.append({it.key(), it.value().isNull() ? QVariant() : QVariant(it.value())});
+                f.open(spec.file).insert(spec.table, fields);
+                const RegisterStore store(f.data(), spec);
+
+                const auto loaded = store.loadByCode(expected.code);
+                ASSERT_TRUE(loaded);
+                const R read = fromRow<R>(loaded->record);
+                EXPECT_TRUE(read == expected) << "read: " << rowOf(read).values().join(u'|').toStdString();
+
+                const SavedRecord saved = store.save(rowOf(read), loaded->row);
+                EXPECT_EQ(saved.outcome, SaveOutcome::Saved);
+                EXPECT_FALSE(saved.added);
+                EXPECT_EQ(storedRow(f, spec, expected.code, writtenBack), writtenBack);
+
+                // The record saved as a new one reads back whole.
+                R copy = expected;
+                copy.code = QStringLiteral("0002");
+                EXPECT_TRUE(store.save(rowOf(copy), LoadedRow()).added);
+                const auto again = store.findByCode(copy.code);
+                ASSERT_TRUE(again);
+                EXPECT_TRUE(fromRow<R>(*again) == copy) << "read: " << rowOf(fromRow<R>(*again)).values().join(u'|').toStdString();
+            }};
+}
+
+TEST(RegisterRecords, EveryFieldReadsFromAndSavesToItsOwnColumn)
+{
+    const Record visitorRow{{t("p1"), t("0001")}, {t("p2"), t("ANA")},       {t("p3"), t("3333")},
+                            {t("p4"), t("4444")}, {t("p5"), t("RUA 5")},     {t("p6"), t("BAIRRO 6")},
+                            {t("p9"), t("CIDADE 9")}, {t("p10"), t("SP")},   {t("p11"), t("11111-111")},
+                            {t("p12"), t("x12")}, {t("p13"), t("x13")},      {t("p14"), t("x14")},
+                            {t("p15"), t("x15")}, {t("p16"), t("LIGAR")},    {t("p17"), t("ana@mail.com")},
+                            {t("MEMO"), t("NOTAS")}, {t("data"), t("10/12/2026")}};
+    // The columns of the shape visitors and staff share, as both rows hold them.
+    const PersonDetails details{.code = t("0001"), .name = t("ANA"), .phone = t("3333"), .secondPhone = t("4444"),
+                                .address = t("RUA 5"), .district = t("BAIRRO 6"), .city = t("CIDADE 9"),
+                                .state = t("SP"), .postalCode = t("11111-111")};
+    // e-mail, notes, follow-up, registered
+    const Visitor visitor{details, t("ana@mail.com"), t("NOTAS"), {FollowUp::Call, {}}, QDate(2026, 12, 10)};
+    // The columns visitors leave unused are emptied by every save.
+    Record visitorWritten = visitorRow;
+    for (const char* unused : {"p12", "p13", "p14", "p15"}) visitorWritten.insert(t(unused), QString());
+
+    // A state of the visitor's own (a listed word in other letters is one),
+    // and no day of registering.
+    Record unlistedVisitorRow = visitorRow;
+    unlistedVisitorRow.insert(t("p16"), t("ligar"));
+    unlistedVisitorRow.insert(t("data"), QString());
+    Visitor unlistedVisitor = visitor;
+    unlistedVisitor.followUp = {FollowUp::Unlisted, t("ligar")};
+    unlistedVisitor.registered = QDate();
+    Record unlistedVisitorWritten = visitorWritten;
+    unlistedVisitorWritten.insert(t("p16"), t("ligar"));
+    unlistedVisitorWritten.insert(t("data"), QString());
+
+    Record staffRow{{t("p1"), t("0001")}, {t("p2"), t("ANA")}, {t("p3"), t("3333")}, {t("p4"), t("4444")},
+                    {t("p5"), t("RUA 5")}, {t("p6"), t("BAIRRO 6")}, {t("p7"), t("05/06/1990")},
+                    {t("p8"), t("01/02/2020")}, {t("p9"), t("CIDADE 9")}, {t("p10"), t("SP")},
+                    {t("p11"), t("11111-111")}, {t("p12"), t("CTPS 12")}, {t("p13"), t("RG 13")},
+                    {t("p14"), t("NATAÇÃO")}, {t("p15"), t("NOITE")}, {t("p16"), t("SEGUNDA")}, {t("p17"), t("19:00")}};
+    // birth, admission, work card, identity, modality, shift, days, hours
+    const StaffMember person{details,       QDate(1990, 6, 5),         QDate(2020, 2, 1), t("CTPS 12"), t("RG 13"),
+                             t("NATAÇÃO"), {Shift::Evening, {}}, t("SEGUNDA"),     t("19:00")};
+    // No days on record: they stay empty, and an unlisted shift is kept.
+    Record undatedStaffRow = staffRow;
+    undatedStaffRow.insert(t("p7"), QString());  // NULL
+    undatedStaffRow.insert(t("p8"), t(""));
+    undatedStaffRow.insert(t("p15"), t("INTEGRAL"));
+    StaffMember undated = person;
+    undated.birthDate = QDate();
+    undated.admittedOn = QDate();
+    undated.shift = {Shift::Unlisted, t("INTEGRAL")};
+
+    const Record classRow{{t("m1"), t("0001")},  {t("m2"), t("NATAÇÃO")}, {t("m3"), t("MANHÃ/TARDE")},
+                          {t("m4"), t("TERÇA")}, {t("m5"), t("07:00")},   {t("m6"), t("25")},
+                          {t("P2"), t("CARLOS")}};
+    const GymClass gymClass{.code = t("0001"), .modality = t("NATAÇÃO"), .shift = {Shift::MorningAndAfternoon, {}},
+                            .days = t("TERÇA"), .hours = t("07:00"), .capacity = t("25"), .teacher = t("CARLOS")};
+    Record unlistedClassRow = classRow;
+    unlistedClassRow.insert(t("m3"), t("madrugada"));
+    GymClass unlistedClass = gymClass;
+    unlistedClass.shift = {Shift::Unlisted, t("madrugada")};
+
+    const RoundTrip cases[] = {
+        roundTrip("visitor", visitorsSpec(), visitorRow, visitor, visitorWritten),
+        roundTrip("visitor of an unlisted state", visitorsSpec(), unlistedVisitorRow, unlistedVisitor,
+                  unlistedVisitorWritten),
+        roundTrip("staff", staffSpec(), staffRow, person, staffRow),
+        roundTrip("staff without days", staffSpec(), undatedStaffRow, undated, undatedStaffRow),
+        roundTrip("class", classesSpec(), classRow, gymClass, classRow),
+        roundTrip("class of an unlisted shift", classesSpec(), unlistedClassRow, unlistedClass, unlistedClassRow),
+    };
+    const TestFolder f;
+    for (const RoundTrip& c : cases) c.run(f);
+}
+
+}  // namespace
