@@ -161,8 +161,8 @@ kv::Receipt receiptFor(int i, bool picked)
         r.modality = fee.modality;
         r.pickedEntry = fee.controle;
     }
-    r.receivedOn = QStringLiteral("10/12/2026");
-    r.amount = QStringLiteral("120,00");
+    r.receivedOn = QDate(2026, 12, 10);
+    r.amount = kv::Money::fromCents(12000);
     r.paymentForm = QStringLiteral("DINHEIRO");
     return r;
 }
