@@ -213,6 +213,7 @@ QStringList ReceivablesLedger::addFees(const QList<Fee>& fees, const Progress& p
         // is that comparison, so the look-ups can be made in memory. A row
         // without a name or modality matches no fee there, nor here.
         QSet<FeeKey> standing;
+        standing.reserve(fees.size());
         constexpr qsizetype kChunk = 500;
         for (qsizetype from = 0; from < dueKeys.size(); from += kChunk) {
             const QStringList chunk = dueKeys.mid(from, kChunk);
