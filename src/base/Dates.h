@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -15,5 +16,7 @@ QString show(const QDate& d);
 // The stored form, "yyyy-mm-dd", which sorts and compares as a date.
 QString toIso(const QDate& d);
 QDate fromIso(const QString& iso);
+// The same from the stored bytes, as a statement hands them over.
+QDate fromIso(QByteArrayView iso);
 
 }  // namespace kv::dates

@@ -134,21 +134,42 @@ QString Money::tooLargeMessage()
     return QStringLiteral("Valor acima do limite de %1.").arg(max().format());
 }
 
+namespace {
+
+// "###,##0.00", or "###,###.00" without the units' zero: written from the
+// last digit back in one piece, as lists show tens of thousands of amounts.
+QString written(qint64 cents, bool unitsZero)
+{
+    quint64 a = cents < 0 ? 0 - quint64(cents) : quint64(cents);
+    char16_t text[40];
+    int at = 40;
+    text[--at] = char16_t(u'0' + a % 10);
+    a /= 10;
+    text[--at] = char16_t(u'0' + a % 10);
+    a /= 10;
+    text[--at] = u',';
+    if (a > 0 || unitsZero) {
+        for (int digits = 0; digits == 0 || a > 0; ++digits, a /= 10) {
+            if (digits > 0 && digits % 3 == 0) text[--at] = u'.';
+            text[--at] = char16_t(u'0' + a % 10);
+        }
+    }
+    if (cents < 0) text[--at] = u'-';
+    return QString(reinterpret_cast<const QChar*>(text + at), 40 - at);
+}
+
+}  // namespace
+
 QString Money::format() const
 {
     if (overflowed()) return QStringLiteral("estouro");
-    const qint64 a = cents_ < 0 ? -cents_ : cents_;
-    QString s = groupThousands(a / 100) + QLatin1Char(',') + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
-    return cents_ < 0 ? QLatin1Char('-') + s : s;
+    return written(cents_, true);
 }
 
 QString Money::formatList() const
 {
     if (overflowed()) return QStringLiteral("estouro");
-    const qint64 a = cents_ < 0 ? -cents_ : cents_;
-    QString s = (a >= 100 ? groupThousands(a / 100) : QString()) + QLatin1Char(',')
-        + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
-    return cents_ < 0 ? QLatin1Char('-') + s : s;
+    return written(cents_, false);
 }
 
 Money Money::plusPercent(qint64 percentHundredths) const

@@ -873,7 +873,18 @@ QString Rows::text(int index) const
 
 QDate Rows::date(const QString& column) const
 {
-    return dates::fromIso(value(column).toString());
+    requireRow();
+    return date(indexOf(column));
+}
+
+QDate Rows::date(int index) const
+{
+    requireColumn(index);
+    // A stored day is read from the statement's bytes: a list reads thousands.
+    if (stmt_ && sqlite3_column_type(stmt_, index) == SQLITE_TEXT)
+        return dates::fromIso(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index)),
+                                             sqlite3_column_bytes(stmt_, index)));
+    return dates::fromIso(stored(index).toString());
 }
 
 QString Rows::dateText(const QString& column) const
@@ -883,12 +894,28 @@ QString Rows::dateText(const QString& column) const
 
 Money Rows::money(const QString& column) const
 {
-    return amountOf(value(column));
+    requireRow();
+    return money(indexOf(column));
+}
+
+Money Rows::money(int index) const
+{
+    requireColumn(index);
+    if (stmt_ && sqlite3_column_type(stmt_, index) == SQLITE_INTEGER) return Money::fromCents(sqlite3_column_int64(stmt_, index));
+    return amountOf(stored(index));
 }
 
 qint64 Rows::integer(const QString& column) const
 {
-    return value(column).toLongLong();
+    requireRow();
+    return integer(indexOf(column));
+}
+
+qint64 Rows::integer(int index) const
+{
+    requireColumn(index);
+    if (stmt_ && sqlite3_column_type(stmt_, index) == SQLITE_INTEGER) return sqlite3_column_int64(stmt_, index);
+    return stored(index).toLongLong();
 }
 
 int Rows::columnCount() const

@@ -159,9 +159,12 @@ public:
     QString text(int index) const;
     // Date columns: the stored day, or a null date; shown as "dd/mm/yyyy".
     QDate date(const QString& column) const;
+    QDate date(int index) const;
     QString dateText(const QString& column) const;
     Money money(const QString& column) const;
+    Money money(int index) const;
     qint64 integer(const QString& column) const;
+    qint64 integer(int index) const;
 
     int columnCount() const;
     QString columnName(int index) const;

@@ -30,10 +30,7 @@ QDate blockingPeriodStart()
 
 QList<OverdueEntry> selectOverdueMembers(const DataFolder& folder, const QDate& first, const QDate& cutoff)
 {
-    QList<OverdueEntry> entries;
-    for (ReceivablesLedger::Entry& r : ReceivablesLedger(folder).openDueBetweenForBlocking(first, cutoff))
-        entries.append({r.controlNumber, std::move(r.code), r.due, std::move(r.memberName), r.amount});
-    return entries;
+    return ReceivablesLedger(folder).openDueBetweenForBlocking(first, cutoff);
 }
 
 QList<bool> blockOverdueMembers(const UnitOfWork& work, const QStringList& names)

@@ -3,6 +3,7 @@
 #include "base/Money.h"
 #include "base/Progress.h"
 #include "data/DataFolder.h"
+#include "fees/ReceivablesLedger.h"
 
 #include <QDate>
 #include <QList>
@@ -15,13 +16,7 @@ namespace kv {
 class UnitOfWork;
 
 // An open receivable that fell due within the blocking period.
-struct OverdueEntry {
-    qint64 controlNumber = 0;
-    QString code;
-    QDate due;   // A1
-    QString memberName;
-    std::optional<Money> amount;  // A5; nothing when the row holds none
-};
+using OverdueEntry = ReceivablesLedger::OpenDue;
 
 // The open entries ("A") of the receivables due between the two days, both
 // included, in the order of the member's name. Entries without a due date are

@@ -343,24 +343,23 @@ QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetween(const QDate& f
     return list(kWhere.openDueBetween, order == Order::ByDue ? kOrder.due : kOrder.name, {first, last, open()});
 }
 
-QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetweenForBlocking(const QDate& first, const QDate& last) const
+QList<ReceivablesLedger::OpenDue> ReceivablesLedger::openDueBetweenForBlocking(const QDate& first, const QDate& last) const
 {
     // The index of open entries by day gives their rows, which are then read
     // in the order they lie in the file rather than one jump each in name
     // order. The pages are read, not mapped: mapped, each one touched across
-    // the file would stay in the program's memory.
+    // the file would stay in the program's memory. The fields are read by
+    // position, in the statement's order.
     const Connection db = Connection::open(folder_, fileName(), {}, FileReads::FewRows);
     Rows rows = db.query(kOpenForBlocking, {open(), first, last});
-    QList<Entry> entries;
-    const QString due = column(&Entry::due), amount = column(&Entry::amount);
+    QList<OpenDue> entries;
     while (rows.next()) {
-        Entry e;
-        e.controlNumber = rows.integer(kControl);
+        OpenDue& e = entries.emplace_back();
+        e.controlNumber = rows.integer(0);
         e.code = rows.text(1);
-        e.due = rows.date(due);
+        e.due = rows.date(2);
         e.memberName = rows.text(3);
-        if (!rows.isNull(4)) e.amount = rows.money(amount);
-        entries.append(std::move(e));
+        if (!rows.isNull(4)) e.amount = rows.money(4);
     }
     return entries;
 }

@@ -126,9 +126,16 @@ public:
     // Open rows due between the two days, both included, in due-date or name order.
     enum class Order { ByDue, ByName };
     QList<Entry> openDueBetween(const QDate& first, const QDate& last, Order order = Order::ByDue) const;
-    // The same entries by name, holding only what the blocking lists show
-    // (number, code, due day, name, amount): tens of thousands at a large gym.
-    QList<Entry> openDueBetweenForBlocking(const QDate& first, const QDate& last) const;
+    // The same entries by name, holding only what the blocking lists show:
+    // tens of thousands at a large gym.
+    struct OpenDue {
+        qint64 controlNumber = 0;
+        QString code;
+        QDate due;
+        QString memberName;
+        std::optional<Money> amount;  // nothing when the row holds none
+    };
+    QList<OpenDue> openDueBetweenForBlocking(const QDate& first, const QDate& last) const;
     // An entry as a row of the table reads.
     static Entry entryOf(const Rows& rows);
 

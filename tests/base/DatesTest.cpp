@@ -23,10 +23,24 @@ TEST(Dates, ReadsDayFirstAndRefusesDaysThatDoNotExist)
 
 TEST(Dates, ShowsAndStores)
 {
-    EXPECT_EQ(kv::dates::show(QDate(2026, 1, 2)), QStringLiteral("02/01/2026"));
-    EXPECT_EQ(kv::dates::show(QDate()), QString());
-    EXPECT_EQ(kv::dates::toIso(QDate(2026, 1, 2)), QStringLiteral("2026-01-02"));
-    EXPECT_EQ(kv::dates::fromIso(QStringLiteral("2026-01-02")), QDate(2026, 1, 2));
+    struct Case {
+        QDate day;
+        const char* shown;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {QDate(2026, 1, 2), "02/01/2026", "2026-01-02"}, {QDate(), "", ""},
+        {QDate(999, 12, 31), "31/12/0999", "0999-12-31"}, {QDate(9999, 10, 9), "09/10/9999", "9999-10-09"},
+        // Beyond four digits the general formatter's form is kept.
+        {QDate(10000, 1, 1), "01/01/10000", "10000-01-01"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kv::dates::show(c.day), QString::fromLatin1(c.shown)) << c.shown;
+        EXPECT_EQ(kv::dates::toIso(c.day), QString::fromLatin1(c.stored)) << c.stored;
+        if (c.day.isValid() && c.day.year() <= 9999) {
+            EXPECT_EQ(kv::dates::fromIso(kv::dates::toIso(c.day)), c.day);
+        }
+    }
 }
 
 TEST(Dates, ReadsStoredDaysAndRefusesOtherForms)
@@ -42,7 +56,11 @@ TEST(Dates, ReadsStoredDaysAndRefusesOtherForms)
         {"2026-1-05", QDate()},             {"2026-01-0x", QDate()},
         {"", QDate()},                      {"2026-01", QDate()},
     };
-    for (const auto& c : cases) EXPECT_EQ(kv::dates::fromIso(QString::fromLatin1(c.stored)), c.expected) << c.stored;
+    for (const auto& c : cases) {
+        EXPECT_EQ(kv::dates::fromIso(QString::fromLatin1(c.stored)), c.expected) << c.stored;
+        // The statement's bytes are read by the same rule.
+        EXPECT_EQ(kv::dates::fromIso(QByteArrayView(c.stored)), c.expected) << c.stored;
+    }
 }
 
 }  // namespace
