@@ -79,9 +79,13 @@ inline QString thousands(qint64 n)
     return digits;
 }
 
+// Side by side: the repetitions of the program's case and of its floor take
+// turns, so that a machine slowed meanwhile slows both alike.
+enum class Turns { OneAfterTheOther, Interleaved };
+
 // Google Benchmark started on the arguments without "--gym DIR", which it
 // must not see.
-inline void initializeWithoutGymOption(int argc, char** argv)
+inline void initializeWithoutGymOption(int argc, char** argv, Turns turns = Turns::OneAfterTheOther)
 {
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
@@ -91,6 +95,8 @@ inline void initializeWithoutGymOption(int argc, char** argv)
         }
         rest.push_back(argv[i]);
     }
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    if (turns == Turns::Interleaved) rest.push_back(interleaved);
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
 }

@@ -8,7 +8,7 @@
 //
 // The fill's twenty months end in December 2026, so each run generates January
 // 2027; that month's rows are deleted between runs, outside the timing. Both
-// sides are timed warm, after one untimed run each. The
+// sides are timed warm, after one untimed run each, their runs taking turns. The
 // runs write a copy of the gym's three files, never the filled folder.
 #include "bench/BenchGym.h"
 #include "bench/GenerationFloor.h"
@@ -47,8 +47,12 @@ size_t ledgerRows()
 // first reads of the copied files, and whichever side ran first paid it.
 void BM_Generation_Layer(benchmark::State& state)
 {
-    removeGeneratedMonth(gFolder);
-    kv::FeeGeneration(kv::DataFolder(gFolder)).generate(kMonth, QString::fromLatin1(kYear));
+    static bool warmed = false;
+    if (!warmed) {
+        removeGeneratedMonth(gFolder);
+        kv::FeeGeneration(kv::DataFolder(gFolder)).generate(kMonth, QString::fromLatin1(kYear));
+        warmed = true;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         removeGeneratedMonth(gFolder);
@@ -61,8 +65,12 @@ void BM_Generation_Layer(benchmark::State& state)
 
 void BM_Generation_Raw(benchmark::State& state)
 {
-    removeGeneratedMonth(gFolder);
-    rawGeneration(gFolder);
+    static bool warmed = false;
+    if (!warmed) {
+        removeGeneratedMonth(gFolder);
+        rawGeneration(gFolder);
+        warmed = true;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         removeGeneratedMonth(gFolder);
@@ -73,8 +81,9 @@ void BM_Generation_Raw(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_Generation_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Generation_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Five runs a side, taking turns; each side stands by its median.
+BENCHMARK(BM_Generation_Layer)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Generation_Raw)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -91,7 +100,7 @@ int main(int argc, char** argv)
         if (!gTemp) return 1;
         gFolder = gTemp->path();
     }
-    kv::bench::initializeWithoutGymOption(argc, argv);
+    kv::bench::initializeWithoutGymOption(argc, argv, kv::bench::Turns::Interleaved);
     const int members = kv::bench::membersOf(gFolder);
     std::printf("gym %s: %s members, %zu ledger rows before the month\n", qPrintable(gym.folder),
                 qPrintable(kv::bench::thousands(members)), ledgerRows());

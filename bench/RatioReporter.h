@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,18 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs) {
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-            cpuTimes[r.benchmark_name()] = r.GetAdjustedCPUTime();
-            if (const auto f = r.counters.find("first_ms"); f != r.counters.end()) firsts[r.benchmark_name()] = f->second;
+            // Repeated runs stand by their median: a machine shared with
+            // others slows a run now and then, and the mean would carry it.
+            const std::string name = r.run_name.str();
+            if (r.run_type == Run::RT_Aggregate) {
+                if (r.aggregate_name != "median") continue;
+                byMedian_.insert(name);
+            } else if (byMedian_.count(name)) {
+                continue;
+            }
+            times[name] = r.GetAdjustedRealTime();
+            cpuTimes[name] = r.GetAdjustedCPUTime();
+            if (const auto f = r.counters.find("first_ms"); f != r.counters.end()) firsts[name] = f->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -32,6 +42,7 @@ public:
     std::map<std::string, double> firsts;    // first run of the process
 
 private:
+    std::set<std::string> byMedian_;
     static double find(const std::map<std::string, double>& in, const std::string& name)
     {
         for (const auto& [k, v] : in)

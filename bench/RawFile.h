@@ -191,7 +191,10 @@ inline std::vector<bool> rawBlockFirstOfEachName(sqlite3* db, const std::vector<
     sqlite3_finalize(st);
     std::string rows = "[";
     for (const auto& [row, blocks] : first)
-        if (blocks) rows += (rows.size() > 1 ? "," : "") + std::to_string(row);
+        if (blocks) {
+            if (rows.size() > 1) rows += ',';
+            rows += std::to_string(row);
+        }
     rows += ']';
     if (rows.size() > 2) {
         sqlite3_prepare_v2(db, "UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN (SELECT value FROM json_each(?))", -1,

@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <malloc.h>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +88,16 @@ public:
 };
 
 // The peak resident memory of this process so far, in MB.
+// The process's high-water mark set back to what it holds now, the memory
+// the floor's runs freed given back first: the program's runs, which take
+// turns with the floor's, are not charged with it.
+void restartPeak()
+{
+    malloc_trim(0);
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+
 double peakMegabytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -844,12 +855,16 @@ int runCase(const QString& key, int argc, char** argv)
     t.start();
     run.act();
     const double first = t.nsecsElapsed() / 1e6;
+    awaitAside();
 
     RatioReporter reporter;
-    kv::bench::initializeWithoutGymOption(argc, argv);
-    double peak = 0;
+    // The program's runs and the floor's take turns in one process.
+    kv::bench::initializeWithoutGymOption(argc, argv, kv::bench::Turns::Interleaved);
+    double peak = peakMegabytes();
     benchmark::RegisterBenchmark((std::string(c.key) + "_Layer").c_str(),
                                  [&](benchmark::State& state) {
+                                     // The peak of the program's runs only: the floor's memory is not counted.
+                                     restartPeak();
                                      for (auto _ : state) {
                                          state.PauseTiming();
                                          awaitAside();
@@ -860,10 +875,11 @@ int runCase(const QString& key, int argc, char** argv)
                                      }
                                      // Past the timed loop: the last sums aside end before the floor runs.
                                      awaitAside();
-                                     // The program's peak, before the floor runs in the same process.
-                                     peak = peakMegabytes();
+                                     peak = std::max(peak, peakMegabytes());
                                  })
-        ->Iterations(gRuns)
+        ->Iterations(1)
+        ->Repetitions(gRuns)
+        ->ReportAggregatesOnly(true)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     double rawFirst = 0;
@@ -887,7 +903,9 @@ int runCase(const QString& key, int argc, char** argv)
                                              c.raw();
                                          }
                                      })
-            ->Iterations(gRuns)
+            ->Iterations(1)
+            ->Repetitions(gRuns)
+            ->ReportAggregatesOnly(true)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }
@@ -954,8 +972,8 @@ int runAll(const QStringList& args)
         }
         std::fflush(stdout);
     }
-    std::printf("\n(first: the first run of a new process%s; warm: the mean of the later runs; peak: the process's "
-                "high-water mark, goal under 400 MB)\n",
+    std::printf("\n(first: the first run of a new process%s; warm: the median of the later runs, taking turns with "
+                "the floor's; peak: the process's high-water mark in the program's runs, goal under 400 MB)\n",
                 gCold ? ", the gym's files out of the page cache" : "");
     return allMet ? 0 : 1;
 }

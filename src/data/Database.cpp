@@ -21,6 +21,9 @@
 #include <QStringEncoder>
 #include <QUrl>
 #include <atomic>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <chrono>
 #include <sqlite3.h>
 #include <thread>
@@ -775,6 +778,14 @@ QString Rows::shown(int index, const QVariant& v) const
     return v.toString();
 }
 
+struct Rows::SharedTexts {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> texts;
+};
+
 Rows::Rows(Rows&&) noexcept = default;
 Rows& Rows::operator=(Rows&&) noexcept = default;
 
@@ -869,6 +880,21 @@ QString Rows::text(int index) const
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index)),
                                  sqlite3_column_bytes(stmt_, index));
     return shown(index, stored(index));
+}
+
+QString Rows::sharedText(int index) const
+{
+    requireColumn(index);
+    if (!stmt_ || kinds_[index] != ColumnKind::Text || sqlite3_column_type(stmt_, index) != SQLITE_TEXT) return text(index);
+    const std::string_view bytes(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index)),
+                                 size_t(sqlite3_column_bytes(stmt_, index)));
+    if (!shared_) shared_ = std::make_unique<SharedTexts>();
+    if (const auto known = shared_->texts.find(bytes); known != shared_->texts.end()) return known->second;
+    QString read = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    // A column that hardly repeats is not kept: names would fill the memory saved.
+    constexpr size_t kMostKept = 4096;
+    if (shared_->texts.size() < kMostKept) shared_->texts.emplace(std::string(bytes), read);
+    return read;
 }
 
 QDate Rows::date(const QString& column) const

@@ -157,6 +157,10 @@ public:
     // "dd/mm/yyyy", an amount of a money column as "###,##0.00".
     QString text(const QString& column) const;
     QString text(int index) const;
+    // The same for a text that repeats down the rows (a status, a modality, a
+    // due day): read once and shared by every row that holds it, as a list of
+    // a hundred thousand rows would otherwise hold as many copies.
+    QString sharedText(int index) const;
     // Date columns: the stored day, or a null date; shown as "dd/mm/yyyy".
     QDate date(const QString& column) const;
     QDate date(int index) const;
@@ -195,6 +199,9 @@ private:
     // The result's columns, taken once: QSqlQuery::record() copies every
     // value of the row each time it is asked.
     std::unique_ptr<QSqlRecord> columns_;
+    // The texts sharedText() read so far.
+    struct SharedTexts;
+    mutable std::unique_ptr<SharedTexts> shared_;
     // Names already looked up, as the caller wrote them: a list reads the same
     // names on every row, and the record's search ignores letter case.
     mutable QList<std::pair<QString, int>> lookedUp_;

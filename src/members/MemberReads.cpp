@@ -87,14 +87,15 @@ bool flagIsOne(const QString& text)
 EnrolmentLine lineOf(const Rows& r)
 {
     EnrolmentLine l;
+    // Only the name and code differ from line to line: the rest is shared.
     l.name = r.text(0);
-    l.status = r.text(1);
-    l.modality = r.text(2);
-    l.classCode = r.text(3);
-    l.dueDay = r.text(4);
-    l.valueText = r.text(5);
+    l.status = r.sharedText(1);
+    l.modality = r.sharedText(2);
+    l.classCode = r.sharedText(3);
+    l.dueDay = r.sharedText(4);
+    l.valueText = r.sharedText(5);
     l.value = enrolmentValue(l.valueText);
-    l.plan = r.text(6);
+    l.plan = r.sharedText(6);
     if (const QString flags = r.text(kAllFlagsColumn); flags.size() == 12) {
         for (int m = 0; m < 12; ++m) l.billed[m] = flags[m] == QLatin1Char('1');
     } else {

@@ -1,3 +1,4 @@
+#include "base/Dates.h"
 #include "data/Database.h"
 #include "support/TestFolder.h"
 
@@ -369,6 +370,32 @@ TEST(Database, RowsReadEveryStoredKindAsTheDriverDoes)
     driver = QSqlQuery();
     plain = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("driver-check"));
+
+    // The quick reads by position agree with the general ones, on every kind
+    // and on a text met again (the second pass) as on one met first.
+    Rows twice = db.query(QStringLiteral("SELECT * FROM kinds UNION ALL SELECT * FROM kinds"));
+    for (row = 0; twice.next(); ++row) {
+        for (int c = 0; c < twice.columnCount(); ++c) {
+            const QVariant v = twice.value(c);
+            EXPECT_EQ(twice.sharedText(c), twice.text(c)) << "row " << row << " column " << c;
+            EXPECT_EQ(twice.date(c), dates::fromIso(v.toString())) << "row " << row << " column " << c;
+            EXPECT_EQ(twice.integer(c), v.toLongLong()) << "row " << row << " column " << c;
+        }
+    }
+    EXPECT_EQ(row, 2 * int(std::size(rows)));
+}
+
+TEST(Database, SharedTextsStayRightPastTheTextsKept)
+{
+    TestFolder f;
+    const Connection db = f.open(QStringLiteral("MODA.Mdb"));
+    db.exec(QStringLiteral("CREATE TABLE words (t TEXT)"));
+    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) "
+                           "INSERT INTO words SELECT 'palavra ' || (i % 6000) FROM n"));
+    Rows rows = db.query(QStringLiteral("SELECT t FROM words ORDER BY rowid"));
+    int row = 0;
+    for (; rows.next(); ++row) ASSERT_EQ(rows.sharedText(0), QStringLiteral("palavra %1").arg(row % 6000)) << row;
+    EXPECT_EQ(row, 10000);
 }
 
 TEST(Database, SaveAddsOnceThenChangesTheSameRow)
