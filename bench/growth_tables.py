@@ -120,8 +120,9 @@ def desk_table():
     rows += checkin_rows(main)
     table(rows)
     print("\n(first: the first run of a new process, the gym's files out of the page cache for the windows; warm: the "
-          "mean of the later runs; floor: the raw sqlite3 C API doing the same statements on the same files; peak: the "
-          "case's process for the windows, the whole bench process otherwise)")
+          "median of the later runs for the windows and the generation, whose runs take turns with their floor's, the "
+          "mean of the later runs elsewhere; floor: the raw sqlite3 C API doing the same statements on the same files; "
+          "peak: the program's runs in the case's process for the windows, the whole bench process otherwise)")
 
 
 def growth_table():
@@ -152,8 +153,8 @@ def growth_table():
         peaks = [r["peak"] for r in window_rows(s) if r["peak"]] + [p for p in [peak_mb(s, "receipt")] if p]
         largest.append(mb(max(peaks)) if peaks else "-")
     print("| peak memory, largest process | " + " | ".join(largest) + " |")
-    print("\n(warm (first), peak: the mean of the later runs, the first run of a new process with the gym's files out "
-          "of the page cache, and the case's peak memory)")
+    print("\n(warm (first), peak: the median of the later runs, the first run of a new process with the gym's files out "
+          "of the page cache, and the peak memory of the case's program runs)")
 
 
 for marker, make in (("desk table", desk_table), ("growth table", growth_table)):
