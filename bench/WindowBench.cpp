@@ -363,6 +363,20 @@ struct Case {
     std::function<void()> rawBefore = {};  // untimed, before each run of the floor
 };
 
+// The cases held to their floor: their warm time within the ratio of the
+// floor's, on gyms of at least the members given. A case of no time goal
+// (0 ms) is held to this alone.
+struct RatioGoal {
+    const char* key;
+    double ratio;
+    int fromMembers;
+};
+const RatioGoal kRatioGoals[] = {
+    {"generation", 1.3, 50000},
+    {"blocking-open", 1.5, 0},
+    {"blocking-search", 1.5, 0},
+};
+
 QWidget* openWindow(kv::bench::BenchProgram& p, const char* name)
 {
     QWidget* w = p.windows.open(QLatin1String(name), kv::OpenMode::Modeless);
@@ -717,7 +731,7 @@ std::vector<Case> cases(const Sample& s)
         };
     };
     auto stalls = std::make_shared<StallWatch>();
-    all.push_back({"blocking-open", "blocking window, open (3 days overdue)", 300,
+    all.push_back({"blocking-open", "blocking window, open (3 days overdue)", 0,
                    [stalls](P& p, DeskPrompt&) {
                        return Run{[&p, stalls] {
                                       stalls->start();
@@ -732,7 +746,7 @@ std::vector<Case> cases(const Sample& s)
                                   [&p] { closeWindow(p.windows.find(QStringLiteral("bloque"))); }};
                    },
                    overdueFloor(3)});
-    all.push_back({"blocking-search", "blocking window, \"< NOVA BUSCA\" (1 day)", 300,
+    all.push_back({"blocking-search", "blocking window, \"< NOVA BUSCA\" (1 day)", 0,
                    [stalls](P& p, DeskPrompt&) {
                        return Run{[&p, stalls] {
                                       QWidget* w = p.windows.find(QStringLiteral("bloque"));
@@ -929,6 +943,8 @@ int runAll(const QStringList& args)
     std::printf("\n%-52s %9s %9s %9s %7s %8s %7s %s\n", "window / action", "first", "warm", "raw", "ratio", "peak", "goal",
                 "");
     bool allMet = true;
+    const int members = kv::bench::membersOf(gFolder);
+    const auto key = [](const char* k) { return std::string(k); };
     for (const Case& c : cases(s)) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -950,14 +966,23 @@ int runAll(const QStringList& args)
         }
         const double first = f[2].toDouble(), warm = f[3].toDouble(), raw = f[5].toDouble(), peak = f[6].toDouble();
         const std::string what = f.size() > 7 && !f[7].isEmpty() ? std::string(c.what) + " (" + f[7].toStdString() + ")" : c.what;
-        const bool met = std::max(first, warm) <= c.goalMs && peak < 400;
+        const auto held = std::find_if(std::begin(kRatioGoals), std::end(kRatioGoals), [&](const RatioGoal& g) {
+            return key(g.key) == key(c.key) && members >= g.fromMembers;
+        });
+        const bool byRatio = held != std::end(kRatioGoals);
+        const bool met = (c.goalMs <= 0 || std::max(first, warm) <= c.goalMs) && (!byRatio || (raw > 0 && warm <= held->ratio * raw))
+            && peak < 400;
         allMet = allMet && met;
+        QStringList goals;
+        if (c.goalMs > 0) goals << QStringLiteral("%1 ms").arg(c.goalMs);
+        if (byRatio) goals << QStringLiteral("%1× the floor").arg(held->ratio, 0, 'f', 1);
+        const std::string goal = goals.join(QStringLiteral(", ")).toStdString();
         const std::string ratio = raw > 0 ? QString::number(warm / raw, 'f', 2).toStdString() : std::string("-");
         const std::string rawText = raw > 0 ? QString::number(raw, 'f', 1).toStdString() + "ms" : std::string("-");
-        std::printf("%-52s %7.1fms %7.1fms %9s %7s %6.0fMB %5.0fms %s\n", what.c_str(), first, warm, rawText.c_str(),
-                    ratio.c_str(), peak, c.goalMs, met ? "met" : "MISSED");
+        std::printf("%-52s %7.1fms %7.1fms %9s %7s %6.0fMB %s %s\n", what.c_str(), first, warm, rawText.c_str(),
+                    ratio.c_str(), peak, goal.c_str(), met ? "met" : "MISSED");
         if (gRows)
-            std::printf("ROW\t%s\t%s\t%.2f\t%.2f\t%.2f\t%.1f\t%.0f\t%s\n", c.key, what.c_str(), first, warm, raw, peak, c.goalMs,
+            std::printf("ROW\t%s\t%s\t%.2f\t%.2f\t%.2f\t%.1f\t%s\t%s\n", c.key, what.c_str(), first, warm, raw, peak, goal.c_str(),
                         met ? "met" : "MISSED");
         if (stall >= 0) {
             // Nothing need stop the window meanwhile: its floor is no stall at all.
@@ -967,7 +992,7 @@ int runAll(const QStringList& args)
             std::printf("%-52s %9s %7.1fms %9s %7s %8s %5.0fms %s\n", "  longest stall of the window's thread, any run", "",
                         stall, "0ms", "-", "", kStallGoalMs, answered ? "met" : "MISSED");
             if (gRows)
-                std::printf("ROW\t%s-stall\t%s, the longest stall of the window's thread\t0\t%.2f\t0\t0\t%.0f\t%s\n", c.key,
+                std::printf("ROW\t%s-stall\t%s, the longest stall of the window's thread\t0\t%.2f\t0\t0\t%.0f ms\t%s\n", c.key,
                             c.what, stall, kStallGoalMs, answered ? "met" : "MISSED");
         }
         std::fflush(stdout);

@@ -53,7 +53,7 @@ def window_rows(size):
         if line.startswith("ROW\t"):
             f = line.split("\t")
             rows.append(dict(key=f[1], what=f[2], first=float(f[3]), warm=float(f[4]), floor=float(f[5]),
-                             peak=float(f[6]) or None, goal=f"{float(f[7]):.0f} ms: {f[8]}"))
+                             peak=float(f[6]) or None, goal=f"{f[7]}: {f[8]}"))
     return rows
 
 
