@@ -3,6 +3,7 @@
 // columns show the largest amount, name boxes and columns a 45-character
 // name.
 
+#include "fees/ReceivablesLedger.h"
 #include "support/EveryWindow.h"
 #include "widgets/TextFit.h"
 
@@ -46,6 +47,7 @@ const Exception kListsReadSideways[] = {
     {"ALUNO", "Grid1", "an enrolment, then its twelve months"},
     {"PAGBUS", "DBGrid1", "thirteen columns of a bill, the supplier and the amounts first"},
     {"CONTAS", "Grid2", "nine columns of a fee, the member, the month and the amount first"},
+    {"TODO", "DBGrid1", "every column of a ledger entry as stored, the codes, the days, the amount and the name first"},
     {"SERVER", "Grid1", "half a window beside the message: the address and the name first, then the day sent and its mark"},
 };
 
@@ -261,6 +263,16 @@ TEST(WindowFit, everyWindowShowsItsTextsWholeAtItsOpeningSize)
     test::TestServices ts;
     test::QuietPrompt quiet;
     ts.services.prompt = &quiet;
+    // Overdue fees of the longest name and amount, for the lists that show them as they open.
+    const QString longest = QStringLiteral("MARIA DA CONCEIÇÃO APARECIDA DOS SANTOS SILVA");
+    const QDate due = ts.clock.today().addDays(-10);
+    ASSERT_EQ(ReceivablesLedger(ts.services.data)
+                  .addFees({{due, due.toString(QStringLiteral("ddMMyyyy")), QStringLiteral("NOVEMBRO"),
+                             Money::fromCents(9999999999), QStringLiteral("MUSCULAÇÃO"), longest},
+                            {due, due.toString(QStringLiteral("ddMMyyyy")), QStringLiteral("NOVEMBRO"), Money::fromCents(12000),
+                             QStringLiteral("NATAÇÃO"), QStringLiteral("ANA D'ÁVILA")}})
+                  .size(),
+              2);
     QStringList faults;
     const auto windows = test::forEveryWindow(ts, [&](const QString& name, QWidget* w, WindowService&) {
         // A folder given in KV_WINDOW_SHOTS gets each window's picture as it opens, to look at.

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QThread>
 #include <functional>
 #include <memory>
 
@@ -78,6 +79,12 @@ inline SweptWindows forEveryWindow(TestServices& ts,
         s.windows = windows.get();
         registerEveryWindow(s);
         QWidget* window = windows->open(name, OpenMode::Modeless);
+        settle();
+        // A list read aside is looked at once it is in, as a person sees it.
+        for (int waited = 0; window && window->property("kvListPending").toBool() && waited < 5000; waited += 5) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(5);
+        }
         settle();
         if (window) {
             ++swept.opened;
