@@ -21,35 +21,33 @@ std::optional<QDate> parse(const QString& text)
 
 namespace {
 
-// Two or four digits into place: lists show thousands of days, and the
-// general formatter reads its pattern anew for each.
-void putDigits(QChar* at, int value, int count)
+// A day as ten characters, its parts at the places given: lists show
+// thousands of days, and the general formatter reads its pattern anew for
+// each. Beyond four-digit years the general formatter's form is kept.
+QString laidOut(const QDate& d, const QString& pattern, QChar separator, int dayAt, int monthAt, int yearAt)
 {
-    for (int i = count - 1; i >= 0; --i, value /= 10) at[i] = QChar(u'0' + value % 10);
+    if (!d.isValid()) return {};
+    if (d.year() < 1 || d.year() > 9999) return d.toString(pattern);
+    QString text(10, separator);
+    const auto put = [&](int at, int value, int count) {
+        for (int i = count - 1; i >= 0; --i, value /= 10) text[at + i] = QChar(u'0' + value % 10);
+    };
+    put(dayAt, d.day(), 2);
+    put(monthAt, d.month(), 2);
+    put(yearAt, d.year(), 4);
+    return text;
 }
 
 }  // namespace
 
 QString show(const QDate& d)
 {
-    if (!d.isValid()) return {};
-    if (d.year() < 1 || d.year() > 9999) return d.toString(QStringLiteral("dd/MM/yyyy"));
-    QString text(10, QLatin1Char('/'));
-    putDigits(text.data(), d.day(), 2);
-    putDigits(text.data() + 3, d.month(), 2);
-    putDigits(text.data() + 6, d.year(), 4);
-    return text;
+    return laidOut(d, QStringLiteral("dd/MM/yyyy"), QLatin1Char('/'), 0, 3, 6);
 }
 
 QString toIso(const QDate& d)
 {
-    if (!d.isValid()) return {};
-    if (d.year() < 1 || d.year() > 9999) return d.toString(QStringLiteral("yyyy-MM-dd"));
-    QString text(10, QLatin1Char('-'));
-    putDigits(text.data(), d.year(), 4);
-    putDigits(text.data() + 5, d.month(), 2);
-    putDigits(text.data() + 8, d.day(), 2);
-    return text;
+    return laidOut(d, QStringLiteral("yyyy-MM-dd"), QLatin1Char('-'), 8, 5, 0);
 }
 
 namespace {
