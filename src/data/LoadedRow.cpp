@@ -73,4 +73,18 @@ SaveOutcome LoadedRow::recheck(const Connection& db, const QString& table) const
     return SaveOutcome::ChangedElsewhere;
 }
 
+SaveOutcome LoadedRow::remove(const Connection& db, const QString& table) const
+{
+    if (!loaded_ || rows_.isEmpty()) return SaveOutcome::DeletedElsewhere;
+    if (const SaveOutcome o = recheck(db, table); o != SaveOutcome::Saved) return o;
+    const QString& t = sqlName(table.isEmpty() ? table_ : table);
+    if (extent_ == Extent::AllRows)
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t, sqlName(keyColumn_)), {key_});
+    else
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1)")
+                    .arg(t, sqlName(keyColumn_)),
+                {key_});
+    return SaveOutcome::Saved;
+}
+
 }  // namespace kv

@@ -59,6 +59,12 @@ public:
     // is the one given at loading unless named here (the same table reached
     // through another file's alias inside a unit of work: "f1.CADA").
     SaveOutcome recheck(const Connection& db, const QString& table = {}) const;
+    // Deletes what was loaded (the key's first row, or all its rows), inside
+    // the caller's unit of work, only while recheck() still answers Saved: a
+    // row changed or given again meanwhile is another desk's record and stays.
+    // A record the window created, or a key no row held when it was read, has
+    // nothing stored to delete (DeletedElsewhere).
+    [[nodiscard]] SaveOutcome remove(const Connection& db, const QString& table = {}) const;
 
 private:
     QList<QVariantList> read(const Connection& db, const QString& table) const;

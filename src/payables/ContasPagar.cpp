@@ -198,9 +198,9 @@ SavedRecord PayablesLedger::save(Bill bill, const LoadedRow& loaded) const
     return saved;
 }
 
-bool PayablesLedger::remove(const QString& code) const
+SaveOutcome PayablesLedger::remove(const LoadedRow& loaded) const
 {
-    return store_.remove(code);
+    return store_.remove(loaded);
 }
 
 bool PayablesLedger::documentUsed(const QString& number) const

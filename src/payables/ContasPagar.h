@@ -79,7 +79,9 @@ public:
     // row only the register's fields are written. A row added takes every
     // field: open, or paid when it has a payment day (none: no day stored).
     [[nodiscard]] SavedRecord save(Bill bill, const LoadedRow& loaded = {}) const;
-    [[nodiscard]] bool remove(const QString& code) const;
+    // Deletes the bill the window loaded, only while it is stored as loaded
+    // (its code given again to another bill meanwhile: that bill stays).
+    [[nodiscard]] SaveOutcome remove(const LoadedRow& loaded) const;
     // Whether any bill has the document number (letter case aside).
     bool documentUsed(const QString& number) const;
     // Every bill in code order.

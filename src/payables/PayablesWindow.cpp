@@ -397,9 +397,14 @@ void PayablesWindow::repeatNewestBill()
 void PayablesWindow::remove()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este registro?"))) return;
-    const QString code = cd_->text();
-    // Deleted from another computer meanwhile: gone all the same.
-    if (!code.isEmpty() && !runShowingDataErrors(*services_.prompt, [&] { (void)ledger_.remove(code); })) return;
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = ledger_.remove(loaded_); })) return;
+    if (!removedOrTold(*services_.prompt, outcome) && outcome == SaveOutcome::ChangedElsewhere) {
+        // The window shows what now stands under the code.
+        cd_->setText(loaded_.key().toString());
+        loadBillOfCode();
+        return;
+    }
     clearForm();
 }
 

@@ -126,13 +126,12 @@ SavedRecord RegisterStore::save(Record record, const LoadedRow& loaded, const Re
     return saved;
 }
 
-bool RegisterStore::remove(const QString& code) const
+SaveOutcome RegisterStore::remove(const LoadedRow& loaded) const
 {
-    const Connection db = Connection::open(folder_, spec_.file);
-    return db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1)")
-                       .arg(sqlName(spec_.table), sqlName(spec_.codeColumn)),
-                   {code})
-        > 0;
+    UnitOfWork work(folder_, QStringList{spec_.file});
+    const SaveOutcome outcome = loaded.remove(work.db());
+    work.commit();
+    return outcome;
 }
 
 QList<Record> RegisterStore::all(const QString& orderBy) const

@@ -82,8 +82,10 @@ public:
     // writing under the record's code (answers true when it added the record).
     SavedRecord codeFor(const Connection& db, const QString& shown, const LoadedRow& loaded) const;
     [[nodiscard]] bool write(const Connection& db, const Record& record, const Record& whenAdded = {}) const;
-    // Deletes the first record that holds the code; answers whether one was found.
-    [[nodiscard]] bool remove(const QString& code) const;
+    // Deletes the record the window loaded, only while it is stored as it was
+    // loaded (see LoadedRow::remove): a record changed meanwhile, or a code
+    // given again to another record, stays, and the outcome says so.
+    [[nodiscard]] SaveOutcome remove(const LoadedRow& loaded) const;
     // Every record, in the order of the given column.
     QList<Record> all(const QString& orderBy) const;
     // The code a browsing button moves to from the code on screen, in code

@@ -334,9 +334,16 @@ void RegisterWindow::clearForm()
 void RegisterWindow::remove()
 {
     if (!services_.prompt->yesNo(texts_.deleteQuestion)) return;
-    const QString code = fieldText(codeBox_);
-    // Deleted from another computer meanwhile: gone all the same.
-    if (!runShowingDataErrors(*services_.prompt, [this, code] { (void)store_.remove(code); })) return;
+    // A code typed over the loaded record's names no record the window loaded.
+    const QString shown = fieldText(codeBox_);
+    const LoadedRow none;
+    const LoadedRow& loaded = loaded_.isLoaded() && loaded_.key().toString() == shown ? loaded_ : none;
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = store_.remove(loaded); })) return;
+    if (!removedOrTold(*services_.prompt, outcome) && outcome == SaveOutcome::ChangedElsewhere) {
+        showCode(shown);
+        return;
+    }
     clearForm();
 }
 

@@ -202,9 +202,9 @@ ProductStore::Saved ProductStore::save(Product product, const LoadedRow& loaded)
     return saved;
 }
 
-bool ProductStore::remove(const QString& code) const
+SaveOutcome ProductStore::remove(const LoadedRow& loaded) const
 {
-    return register_.remove(code);
+    return register_.remove(loaded);
 }
 
 ProductList ProductStore::list(const std::optional<QString>& group) const

@@ -124,8 +124,9 @@ public:
     // product's save never writes it. Throws DbError on a failure, with
     // nothing written.
     [[nodiscard]] Saved save(Product product, const LoadedRow& loaded) const;
-    // Deletes the first product with the code; false when there is none.
-    [[nodiscard]] bool remove(const QString& code) const;
+    // Deletes the product the window loaded, only while it is stored as
+    // loaded (its stock aside, which movements and sales keep).
+    [[nodiscard]] SaveOutcome remove(const LoadedRow& loaded) const;
 
     // Every product in description order; with a group, only the products
     // whose group is exactly that text, letter case included.

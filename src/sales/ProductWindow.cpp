@@ -340,9 +340,14 @@ void ProductRegister::save()
 void ProductRegister::remove()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
-    const QString code = code_->text();
-    // Deleted from another computer meanwhile: gone all the same.
-    if (!runShowingDataErrors(*services_.prompt, [&] { (void)store_.remove(code); })) return;
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = store_.remove(loaded_); })) return;
+    if (!removedOrTold(*services_.prompt, outcome) && outcome == SaveOutcome::ChangedElsewhere) {
+        std::optional<Loaded<Product>> again;
+        if (runShowingDataErrors(*services_.prompt, [&] { again = store_.loadByCode(loaded_.key().toString()); }) && again)
+            showProduct(*again);
+        return;
+    }
     clearForm();
 }
 

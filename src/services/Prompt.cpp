@@ -38,4 +38,22 @@ bool savedOrTold(Prompt& prompt, SaveOutcome outcome)
     return false;
 }
 
+bool removedOrTold(Prompt& prompt, SaveOutcome outcome)
+{
+    switch (outcome) {
+    case SaveOutcome::Saved: return true;
+    case SaveOutcome::ChangedElsewhere:
+        prompt.message(QStringLiteral("Este registro foi alterado em outra tela desde que foi aberto. Nada foi apagado: "
+                                      "confira o registro mostrado agora e, se for o caso, apague-o de novo."),
+                       Prompt::defaultCaption(), PromptIcon::Warning);
+        return false;
+    case SaveOutcome::DeletedElsewhere:
+        prompt.message(QStringLiteral("Este registro não está gravado: foi apagado em outra tela, ou ainda não tinha "
+                                      "sido gravado. Nada foi apagado."),
+                       Prompt::defaultCaption(), PromptIcon::Warning);
+        return false;
+    }
+    return false;
+}
+
 }  // namespace kv

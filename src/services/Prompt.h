@@ -37,6 +37,12 @@ public:
 // loaded again, and the change is to be made again; deleted: nothing was
 // written). Answers whether the record was written.
 bool savedOrTold(Prompt& prompt, SaveOutcome outcome);
+// The same for a delete of what the window loaded: nothing for a record
+// deleted; changed in another window (or its code given to another record)
+// meanwhile, the person is told nothing was deleted and the window loads
+// what is stored; already deleted, she is told so. Answers whether the
+// delete removed the record.
+bool removedOrTold(Prompt& prompt, SaveOutcome outcome);
 
 // Whether text is empty, the message told when it is (a field not filled).
 bool toldWhenEmpty(Prompt& prompt, const QString& text, const QString& message);

@@ -44,10 +44,10 @@ struct Case {
     SaveOutcome expected;
 };
 
-TEST(LoadedRow, TheSaveFindsTheRowAsItWasChangedOrGone)
+const QList<Case>& cases()
 {
     using E = LoadedRow::Extent;
-    const Case cases[] = {
+    static const QList<Case> all{
         {"untouched", "000001", E::FirstRow, "", SaveOutcome::Saved},
         {"a column another rule owns", "000001", E::FirstRow, "UPDATE CADA SET TP = 'B', C14 = 1050 WHERE CODIGO = '000001'",
          SaveOutcome::Saved},
@@ -74,8 +74,13 @@ TEST(LoadedRow, TheSaveFindsTheRowAsItWasChangedOrGone)
         {"no row then, one now", "000009", E::FirstRow, "INSERT INTO CADA (CODIGO) VALUES ('000009')",
          SaveOutcome::ChangedElsewhere},
     };
+    return all;
+}
+
+TEST(LoadedRow, TheSaveFindsTheRowAsItWasChangedOrGone)
+{
     TestFolder f;
-    for (const Case& c : cases) {
+    for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         layBills(f);
         const LoadedRow row = load(f, QString::fromLatin1(c.code), c.extent);
@@ -84,6 +89,45 @@ TEST(LoadedRow, TheSaveFindsTheRowAsItWasChangedOrGone)
         UnitOfWork work(f.data(), QStringList{kFile});
         EXPECT_EQ(row.recheck(work.db()), c.expected);
     }
+}
+
+// Every row as "code|C3|C5", in stored order.
+QStringList billRows(const TestFolder& f)
+{
+    QStringList out;
+    Rows rows = f.open(kFile).query(QStringLiteral("SELECT CODIGO, C3, C5 FROM CADA ORDER BY rowid"));
+    while (rows.next()) out << rows.text(0) + QLatin1Char('|') + rows.text(1) + QLatin1Char('|') + rows.text(2);
+    return out;
+}
+
+// A delete takes what was loaded only while the save would have written over
+// it: a row changed or given again meanwhile is another record, and stays.
+TEST(LoadedRow, TheDeleteTakesOnlyTheRowsAsTheyWereLoaded)
+{
+    TestFolder f;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        layBills(f);
+        const LoadedRow row = load(f, QString::fromLatin1(c.code), c.extent);
+        if (*c.meanwhile) f.exec(kFile, QString::fromLatin1(c.meanwhile));
+        const QStringList before = billRows(f);
+        // The rows the delete may take: the key's first row, or all of them.
+        QStringList expected = before;
+        const QString code = QString::fromLatin1(c.code);
+        const bool nothingLoaded = !row.found();
+        if (c.expected == SaveOutcome::Saved && !nothingLoaded) {
+            for (qsizetype i = 0; i < expected.size(); ++i) {
+                if (!expected[i].startsWith(code + QLatin1Char('|'))) continue;
+                expected.removeAt(i--);
+                if (c.extent == LoadedRow::Extent::FirstRow) break;
+            }
+        }
+        UnitOfWork work(f.data(), QStringList{kFile});
+        EXPECT_EQ(row.remove(work.db()), nothingLoaded ? SaveOutcome::DeletedElsewhere : c.expected);
+        work.commit();
+        EXPECT_EQ(billRows(f), expected);
+    }
+    EXPECT_EQ(LoadedRow().remove(f.open(kFile)), SaveOutcome::DeletedElsewhere);
 }
 
 TEST(LoadedRow, ACreatedRecordHasNothingToRecheckAndAnAttachedTableIsNamed)
@@ -117,6 +161,15 @@ TEST(LoadedRow, ThePersonIsToldWhyNothingWasWritten)
         kv::test::ScriptedPrompt prompt;
         EXPECT_EQ(savedOrTold(prompt, c.outcome), c.saved);
         EXPECT_EQ(prompt.texts(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
+    }
+    // A delete left undone says that nothing was deleted, or that the record is gone.
+    for (const SaveOutcome outcome : {SaveOutcome::Saved, SaveOutcome::ChangedElsewhere, SaveOutcome::DeletedElsewhere}) {
+        kv::test::ScriptedPrompt prompt;
+        EXPECT_EQ(removedOrTold(prompt, outcome), outcome == SaveOutcome::Saved);
+        EXPECT_EQ(prompt.texts().size(), outcome == SaveOutcome::Saved ? 0 : 1);
+        if (outcome != SaveOutcome::Saved) {
+            EXPECT_TRUE(prompt.lastText().contains(QStringLiteral("Nada foi apagado")));
+        }
     }
 }
 

@@ -182,7 +182,7 @@ TEST(PayablesLedger, ALoadedBillIsWrittenOnlyOverTheRowItWasReadFrom)
              ASSERT_TRUE(l.save(other->record, other->row).written());
          },
          SaveOutcome::ChangedElsewhere, "A|Luz||0|", "0"},
-        {"deleted", [](const PayablesLedger& l) { ASSERT_TRUE(l.remove("000001")); }, SaveOutcome::DeletedElsewhere, "<none>", "0"},
+        {"deleted", [](const PayablesLedger& l) { ASSERT_EQ(l.remove(l.load("000001")->row), SaveOutcome::Saved); }, SaveOutcome::DeletedElsewhere, "<none>", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

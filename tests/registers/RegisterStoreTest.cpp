@@ -49,8 +49,11 @@ TEST(RegisterStore, SaveFindAndDelete)
     EXPECT_FALSE(store.findByName(QString()));
     EXPECT_FALSE(store.findByCode(QStringLiteral("0002")));
 
-    EXPECT_FALSE(store.remove(QStringLiteral("0009")));
-    EXPECT_TRUE(store.remove(QStringLiteral("0001")));
+    EXPECT_EQ(store.remove(LoadedRow()), SaveOutcome::DeletedElsewhere);
+    const auto loaded = store.loadByCode(QStringLiteral("0001"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(store.remove(loaded->row), SaveOutcome::Saved);
+    EXPECT_EQ(store.remove(loaded->row), SaveOutcome::DeletedElsewhere);
     EXPECT_FALSE(store.findByCode(QStringLiteral("0001")));
 }
 

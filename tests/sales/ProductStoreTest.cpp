@@ -50,9 +50,11 @@ TEST(ProductRules, NextCodeFollowsTheHighestStoredCode)
     for (int i = 1; i <= 41; ++i)
         if (i != 10) p.add(QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("P%1").arg(i));
     EXPECT_EQ(p.store.nextCode(), QStringLiteral("00042"));
-    EXPECT_TRUE(p.store.remove(QStringLiteral("00041")));
+    const auto last = p.store.loadByCode(QStringLiteral("00041"));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(p.store.remove(last->row), SaveOutcome::Saved);
     EXPECT_EQ(p.store.nextCode(), QStringLiteral("00041"));
-    EXPECT_FALSE(p.store.remove(QStringLiteral("00041")));
+    EXPECT_EQ(p.store.remove(last->row), SaveOutcome::DeletedElsewhere);
     p.add(QStringLiteral("99999"), QStringLiteral("ÚLTIMO"));
     EXPECT_EQ(p.store.nextCode(), QStringLiteral("100000"));
 }
