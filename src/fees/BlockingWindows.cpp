@@ -4,7 +4,7 @@
 #include "base/Twips.h"
 #include "data/Aside.h"
 #include "fees/OverdueBlocking.h"
-#include "fees/ReceivablesLedger.h"
+#include "common/ReceivablesLedger.h"
 #include "members/MemberPhoto.h"
 #include "members/MemberStore.h"
 #include "members/MemberLists.h"

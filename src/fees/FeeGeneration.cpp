@@ -1,7 +1,7 @@
 #include "fees/FeeGeneration.h"
 
 #include "common/EnrolmentValue.h"
-#include "fees/ReceivablesLedger.h"
+#include "common/ReceivablesLedger.h"
 #include "data/Database.h"
 
 #include <QHash>

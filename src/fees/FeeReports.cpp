@@ -1,7 +1,7 @@
 #include "fees/FeeReports.h"
 
 #include "base/Dates.h"
-#include "fees/ReceivablesLedger.h"
+#include "common/ReceivablesLedger.h"
 
 namespace kv {
 

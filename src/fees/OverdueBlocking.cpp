@@ -1,7 +1,7 @@
 #include "fees/OverdueBlocking.h"
 
 #include "access/AccessList.h"
-#include "fees/ReceivablesLedger.h"
+#include "common/ReceivablesLedger.h"
 #include "data/Database.h"
 #include "data/FileVersion.h"
 #include "members/MemberReads.h"

@@ -3,7 +3,7 @@
 #include "base/Money.h"
 #include "base/Progress.h"
 #include "data/DataFolder.h"
-#include "fees/ReceivablesLedger.h"
+#include "common/ReceivablesLedger.h"
 
 #include <QDate>
 #include <QList>

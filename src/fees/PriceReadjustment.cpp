@@ -1,7 +1,7 @@
 #include "fees/PriceReadjustment.h"
 
 #include "base/Money.h"
-#include "fees/ReceivablesLedger.h"
+#include "common/ReceivablesLedger.h"
 #include "data/Database.h"
 #include "members/MemberReads.h"
 #include "members/MemberStore.h"

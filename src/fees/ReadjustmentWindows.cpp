@@ -3,7 +3,7 @@
 #include "base/Money.h"
 #include "base/Twips.h"
 #include "fees/PriceReadjustment.h"
-#include "fees/ReceivablesLedger.h"
+#include "common/ReceivablesLedger.h"
 #include "services/QtDataErrors.h"
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"

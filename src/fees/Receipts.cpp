@@ -5,7 +5,7 @@
 #include "cashbook/CashBook.h"
 #include "common/GymRecord.h"
 #include "fees/FeeGeneration.h"
-#include "fees/ReceivablesLedger.h"
+#include "common/ReceivablesLedger.h"
 #include "members/MemberReads.h"
 #include "members/MemberStore.h"
 #include "services/Clock.h"

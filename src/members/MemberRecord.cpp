@@ -242,6 +242,13 @@ QString enrolmentStatusColumn()
     return kStatus;
 }
 
+QStringList enrolmentColumns()
+{
+    QStringList out;
+    for (const auto& field : enrolmentRow(StoredEnrolment{})) out << field.first;
+    return out;
+}
+
 StoredEnrolment enrolmentFromRow(const Rows& rows)
 {
     StoredEnrolment e;

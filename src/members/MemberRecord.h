@@ -124,6 +124,8 @@ QString enrolmentTeacherColumn();
 QString enrolmentNameColumn();
 QString enrolmentStatusColumn();
 
+// Every column of an enrolment row, in the order the save writes them.
+QStringList enrolmentColumns();
 // The enrolment under the cursor; an amount that reads as none throws DbError.
 StoredEnrolment enrolmentFromRow(const Rows& rows);
 // The row of an enrolment saved with its member.

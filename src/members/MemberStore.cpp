@@ -1,6 +1,7 @@
 #include "members/MemberStore.h"
 
 #include "base/Dates.h"
+#include "common/ReceivablesLedger.h"
 #include "data/Database.h"
 
 namespace kv::members {
@@ -86,14 +87,21 @@ std::optional<Member> MemberStore::find(MemberKey key, const QString& value) con
     return memberFromRow(rows);
 }
 
-std::optional<Loaded<Member>> MemberStore::load(MemberKey key, const QString& value) const
+std::optional<LoadedMember> MemberStore::load(MemberKey key, const QString& value) const
 {
     if (value.isEmpty()) return std::nullopt;
-    const Connection db = Connection::open(folder_, kMembersFile);
-    Rows rows = firstMember(db, key, value);
+    // Both files read in one transaction: the enrolments as they stood with the member.
+    UnitOfWork read(folder_, {kMembersFile, kEnrolmentsFile}, FileReads::FewRows);
+    const QString moalu = read.table(kEnrolmentsFile, kEnrolmentTable);
+    Rows rows = firstMember(read.db(), key, value);
     if (!rows.next()) return std::nullopt;
-    Loaded<Member> loaded{memberFromRow(rows), LoadedRow(kMemberTable, codeColumn(), rows.text(codeColumn()), memberColumns())};
-    loaded.row.take(rows);
+    const QString code = rows.text(codeColumn());
+    LoadedMember loaded{memberFromRow(rows),
+                        {LoadedRow(kMemberTable, codeColumn(), code, memberColumns()),
+                         LoadedRow(kEnrolmentTable, enrolmentCodeColumn(), code, enrolmentColumns(), LoadedRow::Extent::AllRows)}};
+    loaded.row.member.take(rows);
+    Rows lines = read.db().query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid").arg(moalu, enrolmentCodeColumn()), {code});
+    while (lines.next()) loaded.row.enrolments.take(lines);
     return loaded;
 }
 
@@ -137,7 +145,19 @@ int MemberStore::classEnrolmentCount(const QString& classCode) const
     return n;
 }
 
-SavedRecord MemberStore::save(const Member& member, const LoadedRow& loaded, const QList<Enrolment>& enrolments,
+namespace {
+
+// Whether the member and her enrolments are stored as the window loaded them.
+SaveOutcome recheck(const Connection& db, const MemberRows& loaded, const QString& alu, const QString& moalu)
+{
+    const SaveOutcome member = loaded.member.recheck(db, alu);
+    if (member != SaveOutcome::Saved) return member;
+    return loaded.enrolments.recheck(db, moalu) == SaveOutcome::Saved ? SaveOutcome::Saved : SaveOutcome::ChangedElsewhere;
+}
+
+}  // namespace
+
+SavedRecord MemberStore::save(const Member& member, const MemberRows& loaded, const QList<Enrolment>& enrolments,
                               const QDate& today) const
 {
     UnitOfWork work(folder_, {kMembersFile, kEnrolmentsFile});
@@ -146,7 +166,7 @@ SavedRecord MemberStore::save(const Member& member, const LoadedRow& loaded, con
     const QString moalu = work.table(kEnrolmentsFile, kEnrolmentTable);
 
     SavedRecord saved{member.code, {}, false};
-    saved.outcome = loaded.recheck(db, alu);
+    saved.outcome = recheck(db, loaded, alu, moalu);
     if (!saved.written()) return saved;
     // A member is never stored under an empty key.
     if (!loaded.isLoaded() || saved.code.isEmpty()) saved = db.takeCode(alu, codeColumn(), member.code, 4);
@@ -168,22 +188,27 @@ SavedRecord MemberStore::save(const Member& member, const LoadedRow& loaded, con
     return saved;
 }
 
-void MemberStore::remove(const QString& code, const QString& name) const
+SaveOutcome MemberStore::remove(const MemberRows& loaded) const
 {
-    UnitOfWork work(folder_, {kMembersFile, kEnrolmentsFile, kReceivablesFile});
+    if (!loaded.member.found()) return SaveOutcome::DeletedElsewhere;
+    UnitOfWork work(folder_, {kMembersFile, kEnrolmentsFile, ReceivablesLedger::fileName()});
     const Connection& db = work.db();
     const QString alu = work.table(kMembersFile, kMemberTable);
     const QString moalu = work.table(kEnrolmentsFile, kEnrolmentTable);
-    const QString cada = work.table(kReceivablesFile, QStringLiteral("CADA"));
+    if (const SaveOutcome o = recheck(db, loaded, alu, moalu); o != SaveOutcome::Saved) return o;
 
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1)").arg(alu, codeColumn()),
-            {code});
-    deleteRows(db, moalu, exactRowIds(db, moalu, enrolmentCodeColumn(), code));
+    const QString name = db.scalar(QStringLiteral("SELECT %3 FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1")
+                                       .arg(alu, codeColumn(), memberColumn(&Member::name)),
+                                   {loaded.key()})
+                             .toString();
+    if (loaded.member.remove(db, alu) != SaveOutcome::Saved || loaded.enrolments.remove(db, moalu) == SaveOutcome::ChangedElsewhere)
+        return SaveOutcome::ChangedElsewhere;
     // The receivables name their member: with a namesake left, or no name at
     // all, they cannot be told apart and stay.
-    if (!name.isEmpty() && exactRowIds(db, alu, memberColumn(&Member::name), name).isEmpty())
-        deleteRows(db, cada, exactRowIds(db, cada, QStringLiteral("NOME"), name));
+    const bool namesake = !exactRowIds(db, alu, memberColumn(&Member::name), name).isEmpty();
+    if (!name.isEmpty() && !namesake) (void)ReceivablesLedger(work).deleteMember(name);
     work.commit();
+    return SaveOutcome::Saved;
 }
 
 void MemberStore::refreshEnrolmentStatuses() const

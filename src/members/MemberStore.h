@@ -22,6 +22,22 @@ inline const QString kReceivablesFile = QStringLiteral("CAIXA1.Mdb");
 // disregarded, and takes the first stored row.
 enum class MemberKey { Code, Name, Cpf, Phone, Password };
 
+// What the member window loaded: the member's row and every row of her
+// enrolments, which her save rewrites and her delete removes with her. A
+// default one stands for a member the window created.
+struct MemberRows {
+    LoadedRow member;
+    LoadedRow enrolments;
+
+    bool isLoaded() const { return member.isLoaded(); }
+    const QVariant& key() const { return member.key(); }
+};
+
+struct LoadedMember {
+    Member record;
+    MemberRows row;
+};
+
 // The member file and the enrolments. Every call opens the files it needs
 // and lets them go before it returns; a failure throws DbError.
 class MemberStore {
@@ -39,10 +55,12 @@ public:
     std::optional<Member> find(MemberKey key, const QString& value) const;
     std::optional<Member> findByCode(const QString& code) const { return find(MemberKey::Code, code); }
     std::optional<Member> findByName(const QString& name) const { return find(MemberKey::Name, name); }
-    // The member for the member window, with the row its save rechecks
-    // (every column the save writes, the status included: a member blocked,
-    // or let in by a receipt, while on screen is not saved over).
-    std::optional<Loaded<Member>> load(MemberKey key, const QString& value) const;
+    // The member for the member window, with the rows its save rechecks:
+    // every column the save writes, the status included (a member blocked,
+    // or let in by a receipt, while on screen is not saved over), and her
+    // enrolments as they stood (a readjustment or another desk's change of
+    // them is not undone by a save of what the window read before).
+    std::optional<LoadedMember> load(MemberKey key, const QString& value) const;
 
     // The enrolments whose NUMERO is exactly the code, in stored order.
     QList<StoredEnrolment> enrolments(const QString& code) const;
@@ -56,16 +74,17 @@ public:
     // window created (a default loaded) is added under a code taken inside
     // the save (the code shown while it is free); a loaded one is rewritten
     // under its own code (empty date columns keep their stored dates), only
-    // over the row it was loaded from: changed or deleted meanwhile, nothing
-    // is written and the outcome says so. A member without a code takes the
-    // next code.
-    [[nodiscard]] SavedRecord save(const Member& member, const LoadedRow& loaded, const QList<Enrolment>& enrolments,
+    // over the rows she and her enrolments were loaded from: either changed
+    // or deleted meanwhile, nothing is written and the outcome says so. A
+    // member without a code takes the next code.
+    [[nodiscard]] SavedRecord save(const Member& member, const MemberRows& loaded, const QList<Enrolment>& enrolments,
                      const QDate& today) const;
 
-    // Removes the member with the code, its enrolments and the receivables
-    // named exactly like it (letter case counting), the latter only when no
-    // other member keeps exactly that name; all or nothing.
-    void remove(const QString& code, const QString& name) const;
+    // Removes the member the window loaded with her enrolments, only while
+    // both are stored as loaded, and her receivables (through the ledger,
+    // which names members by name) when no other member keeps her name; all
+    // or nothing. The outcome says what was found instead.
+    [[nodiscard]] SaveOutcome remove(const MemberRows& loaded) const;
 
     // Every enrolment of an existing member takes that member's current
     // status; enrolments of members that no longer exist keep theirs.

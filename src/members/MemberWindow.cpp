@@ -977,20 +977,34 @@ void MemberWindow::showMember(LookUp way, const QString& value)
                           : way == LookUp::Cpf  ? MemberKey::Cpf
                                                 : MemberKey::Phone;
     const bool wholeLine = way == LookUp::Code || way == LookUp::Name;
-    std::optional<Loaded<Member>> loaded;
+    std::optional<LoadedMember> loaded;
     if (!runShowingDataErrors(*services_.prompt, [&] { loaded = store_.load(key, value); })) return;
-    // A typed code that no member holds is a new member's code.
-    if (loaded) loaded_ = loaded->row;
-    else if (way == LookUp::Code) loaded_ = {};
-    if (loaded) showMember(loaded->record, wholeLine);
+    if (loaded) {
+        loaded_ = loaded->row;
+        showMember(loaded->record, wholeLine);
+    } else if (way == LookUp::Code) {
+        // A typed code that no member holds is a new member's code.
+        loaded_ = {};
+    }
+    showEnrolmentsOf(code_->text(), loaded.has_value());
+    showPhoto(way);
+}
 
+void MemberWindow::showEnrolmentsOf(const QString& code, bool memberFound)
+{
+    // The lines of the member on screen (a new one's, or the loaded one's
+    // being renamed) are all there is of them: no look-up that found nobody
+    // replaces them with what is stored.
+    if (!memberFound && showsLoaded()) return;
     QList<StoredEnrolment> enrolments;
     // Enrolments that could not be read never show another member's rows,
     // and a save would replace the stored ones with what the window holds.
-    enrolmentsUnread_ = !runShowingDataErrors(*services_.prompt, [&] { enrolments = store_.enrolments(code_->text()); });
+    const bool unread = !runShowingDataErrors(*services_.prompt, [&] { enrolments = store_.enrolments(code); });
+    // A code no member holds and no line is stored under leaves the lines typed for it.
+    if (!memberFound && !unread && enrolments.isEmpty()) return;
+    enrolmentsUnread_ = unread;
     enrolments_ = QList<Enrolment>(enrolments.cbegin(), enrolments.cend());
     showEnrolments();
-    showPhoto(way);
 }
 
 void MemberWindow::showPhoto(LookUp way)
@@ -1179,8 +1193,8 @@ void MemberWindow::save()
         return;
     }
     // A code typed over a loaded member's makes a new member.
-    const LoadedRow created;
-    const LoadedRow& loaded = showsLoaded() ? loaded_ : created;
+    const MemberRows created;
+    const MemberRows& loaded = showsLoaded() ? loaded_ : created;
     SavedRecord saved;
     if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(memberShown(), loaded, enrolments_, services_.today()); })) return;
     if (!savedOrTold(*services_.prompt, saved.outcome)) {
@@ -1189,9 +1203,9 @@ void MemberWindow::save()
     }
     code_->setText(saved.code);
     // A next save starts from the member as stored.
-    std::optional<Loaded<Member>> stored;
+    std::optional<LoadedMember> stored;
     if (runShowingDataErrors(*services_.prompt, [&] { stored = store_.load(MemberKey::Code, saved.code); }))
-        loaded_ = stored ? stored->row : LoadedRow();
+        loaded_ = stored ? stored->row : MemberRows();
     services_.prompt->message(savedWords(QStringLiteral("Operação confirmada."), saved, QStringLiteral("o aluno foi gravado")));
 }
 
@@ -1203,8 +1217,14 @@ bool MemberWindow::showsLoaded() const
 void MemberWindow::remove()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este registro?"))) return;
-    if (!runShowingDataErrors(*services_.prompt, [this] { store_.remove(code_->text(), name_->currentText()); }))
+    // A code typed over the loaded member's names no member the window loaded.
+    const MemberRows none;
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = store_.remove(showsLoaded() ? loaded_ : none); })) return;
+    if (!removedOrTold(*services_.prompt, outcome) && outcome == SaveOutcome::ChangedElsewhere) {
+        showMember(LookUp::Code, loaded_.key().toString());
         return;
+    }
     startNew();
 }
 

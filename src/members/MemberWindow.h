@@ -116,6 +116,8 @@ private:
     enum class LookUp { Code, Name, Cpf, Phone };
     void showMember(LookUp way, const QString& value);  // MostraAluno
     void showPhoto(LookUp way);
+    // The stored enrolments of the code in the grid, after a look-up.
+    void showEnrolmentsOf(const QString& code, bool memberFound);
     void lookUpCode();
     void lookUpName();
     void findByPassword();
@@ -129,7 +131,7 @@ private:
     ClassList classes_;
     // The stored member the window shows, as read; none while it shows a
     // member of its own making, whose code is only proposed.
-    LoadedRow loaded_;
+    MemberRows loaded_;
     // Whether the member on screen is the stored one loaded (not a code typed over it).
     bool showsLoaded() const;
     // The loaded member's enrolments failed to read: a save would lose them.

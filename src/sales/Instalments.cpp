@@ -5,7 +5,7 @@
 #include "common/TextRules.h"
 #include "data/Database.h"
 #include "data/MappedRows.h"
-#include "fees/ReceivablesLedger.h"
+#include "common/ReceivablesLedger.h"
 #include "registers/RegisterStore.h"
 
 namespace kv::sales {

@@ -158,6 +158,16 @@ const DeleteCase kCases[] = {
          click(w, "Command18");
      },
      "SELECT coalesce(group_concat(A1 || '|' || A7), '') FROM Cliente WHERE CD = '00003'"},
+    {"member", "ALUNO", OpenMode::Modeless, "ALU.Mdb",
+     "INSERT INTO alu (m1, m2, m13) VALUES ('0003', 'ANA SOUZA', 'ATIVO')",
+     [](Desk&, QWidget* w) { typeAndLeave(w, "M1", QStringLiteral("3")); },
+     "UPDATE alu SET m19 = '1234-5678' WHERE m1 = '0003'",
+     "DELETE FROM alu WHERE m1 = '0003'\nINSERT INTO alu (m1, m2, m13) VALUES ('0003', 'BRUNO LIMA', 'ATIVO')",
+     [](Desk& d, QWidget* w) {
+         d.prompt.answerYes();
+         click(w, "SSCommand5");
+     },
+     "SELECT coalesce(group_concat(m2 || '|' || coalesce(m19, '')), '') FROM alu WHERE m1 = '0003'"},
 };
 
 enum class Meanwhile { Nothing, Changed, Replaced };

@@ -3,7 +3,7 @@
 // columns show the largest amount, name boxes and columns a 45-character
 // name.
 
-#include "fees/ReceivablesLedger.h"
+#include "common/ReceivablesLedger.h"
 #include "support/EveryWindow.h"
 #include "widgets/TextFit.h"
 

@@ -1,5 +1,5 @@
 #include "fees/FeeGeneration.h"
-#include "fees/ReceivableListings.h"
+#include "common/ReceivableListings.h"
 #include "FeeFixture.h"
 #include "support/FileFaults.h"
 

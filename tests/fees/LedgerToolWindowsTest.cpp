@@ -1,7 +1,7 @@
 #include "fees/FeeReports.h"
 #include "fees/FeeReportsWindow.h"
 #include "fees/ReadjustmentWindows.h"
-#include "fees/ReceivablesLedger.h"
+#include "common/ReceivablesLedger.h"
 #include "fees/Windows.h"
 #include "common/GymRecord.h"
 #include "reports/QtReportService.h"

@@ -1,6 +1,6 @@
 #include "fees/FeeReports.h"
 #include "fees/PriceReadjustment.h"
-#include "fees/ReceivablesLedger.h"
+#include "common/ReceivablesLedger.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "base/Dates.h"
-#include "fees/ReceivableListings.h"
-#include "fees/ReceivablesLedger.h"
+#include "common/ReceivableListings.h"
+#include "common/ReceivablesLedger.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -320,9 +320,10 @@ TEST(ReceivablesLedger, Deletions)
     add(f, {"0000003", "MARIANA", "06/12/2026", "A", "10,00"});
     ReceivablesLedger ledger(f.data());
     EXPECT_FALSE(ledger.deleteCode(QStringLiteral("0000009")));
-    EXPECT_EQ(ledger.deleteMember(QStringLiteral("MARIA")), 2);
-    EXPECT_EQ(sheetCodes(f), (QStringList{"0000003"}));
-    EXPECT_EQ(ledger.deleteAll(), 1);
+    // Letter case counts: "maria" may be another person.
+    EXPECT_EQ(ledger.deleteMember(QStringLiteral("MARIA")), 1);
+    EXPECT_EQ(sheetCodes(f), (QStringList{"0000002", "0000003"}));
+    EXPECT_EQ(ledger.deleteAll(), 2);
     EXPECT_TRUE(sheetCodes(f).isEmpty());
 }
 

@@ -20,7 +20,7 @@
 #include "base/Dates.h"
 #include "fees/FeeGeneration.h"
 #include "fees/Receipts.h"
-#include "fees/ReceivablesLedger.h"
+#include "common/ReceivablesLedger.h"
 #include "members/MemberStore.h"
 #include "payables/ContasPagar.h"
 #include "services/Clock.h"
@@ -188,7 +188,7 @@ int addMembers(const DataFolder& folder)
             m.code = store.nextCode();
             m.name = QStringLiteral("ALUNO %1-%2").arg(desk).arg(n);
             m.status = members::MemberStatus::Active;
-            const SavedRecord saved = store.save(m, LoadedRow(), {enrolment}, kToday);
+            const SavedRecord saved = store.save(m, members::MemberRows(), {enrolment}, kToday);
             say(QStringLiteral("member %1 %2").arg(saved.code, m.name));
         } catch (const DbError& e) {
             if (e.kind() != DataFailure::Busy) return fail(e.message());

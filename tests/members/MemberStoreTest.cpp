@@ -62,11 +62,11 @@ QString count(const TestFolder& f, const QString& file, const char* sql, const Q
 }  // namespace
 
 // What the member window keeps of the stored member it shows.
-LoadedRow loadedRow(const MemberStore& store, const char* code)
+MemberRows loadedRow(const MemberStore& store, const char* code)
 {
     const auto loaded = store.load(MemberKey::Code, QString::fromLatin1(code));
     EXPECT_TRUE(loaded) << code;
-    return loaded ? loaded->row : LoadedRow();
+    return loaded ? loaded->row : MemberRows();
 }
 
 TEST(MemberCodes, NextCodeIsTheHighestNumericCodePlusOne)
@@ -92,7 +92,7 @@ TEST(MemberStore, SavingTwiceRewritesOneRowAndReplacesTheEnrolments)
     Member m = member("0001", "MARIA SOUZA");
     m.birthDate = QDate(2000, 6, 15);
     m.months[2] = true;
-    EXPECT_EQ(store.save(m, LoadedRow(), {enrolment("MUSCULAÇÃO", "0001", 12500), enrolment("NATAÇÃO", "0002", 9000)}, kToday)
+    EXPECT_EQ(store.save(m, MemberRows(), {enrolment("MUSCULAÇÃO", "0001", 12500), enrolment("NATAÇÃO", "0002", 9000)}, kToday)
                   .code,
               QStringLiteral("0001"));
     EXPECT_EQ(store.save(m, loadedRow(store, "0001"), {enrolment("MUSCULAÇÃO", "0001", 12500), enrolment("NATAÇÃO", "0002", 9000)}, kToday)
@@ -159,7 +159,7 @@ TEST(MemberRecord, EveryFieldSurvivesTheSaveAndTheLoad)
     e.months = {true, false, true, false, true, false, true, false, true, false, true, false};
     Enrolment none = enrolment("PILATES", "0003", 100);
     none.dueDay = 0;
-    ASSERT_TRUE(store.save(m, LoadedRow(), {e, none}, kToday).written());
+    ASSERT_TRUE(store.save(m, MemberRows(), {e, none}, kToday).written());
 
     const auto loaded = store.load(MemberKey::Code, QStringLiteral("0007"));
     ASSERT_TRUE(loaded);
@@ -211,7 +211,7 @@ TEST(MemberStore, AnEmptiedDateKeepsTheStoredOneOtherFieldsAreEmptied)
     m.birthDate = QDate(1990, 2, 1);
     m.cancelledOn = QDate(2025, 4, 3);
     m.street = QStringLiteral("RUA A");
-    (void)store.save(m, LoadedRow(), {}, kToday);
+    (void)store.save(m, MemberRows(), {}, kToday);
     m.birthDate = QDate();
     m.cancelledOn = QDate();
     m.street = QString();
@@ -227,7 +227,7 @@ TEST(MemberStore, AMemberWithoutCodeTakesTheNextCode)
     TestFolder f;
     addMember(f, "0041", "A");
     const MemberStore store(f.data());
-    EXPECT_EQ(store.save(member("", "B"), LoadedRow(), {enrolment("X", "0001", 100)}, kToday).code, QStringLiteral("0042"));
+    EXPECT_EQ(store.save(member("", "B"), MemberRows(), {enrolment("X", "0001", 100)}, kToday).code, QStringLiteral("0042"));
     EXPECT_EQ(count(f, kMembersFile, "SELECT m2 FROM alu WHERE m1 = '0042'"), QStringLiteral("B"));
     EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT NUMERO FROM MOALU"), QStringLiteral("0042"));
     EXPECT_EQ(count(f, kMembersFile, "SELECT count(*) FROM alu WHERE m1 = ''"), QStringLiteral("0"));
@@ -242,7 +242,7 @@ TEST(MemberStore, ANewMemberWhoseCodeWasTakenMeanwhileGetsTheNextOne)
     addMember(f, "0001", "ANA");
     addEnrolment(f, "0001", "ATIVO");
     const MemberStore store(f.data());
-    const SavedRecord saved = store.save(member("0001", "BIA"), LoadedRow(), {enrolment("NATAÇÃO", "0002", 9000)}, kToday);
+    const SavedRecord saved = store.save(member("0001", "BIA"), MemberRows(), {enrolment("NATAÇÃO", "0002", 9000)}, kToday);
     EXPECT_EQ(saved.code, QStringLiteral("0002"));
     EXPECT_EQ(saved.shownCodeTaken, QStringLiteral("0001"));
     EXPECT_TRUE(saved.added);
@@ -250,7 +250,7 @@ TEST(MemberStore, ANewMemberWhoseCodeWasTakenMeanwhileGetsTheNextOne)
     EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT group_concat(NUMERO || ' ' || P2) FROM MOALU"), QStringLiteral("0001 0001,0002 0002"));
 
     // A code typed past the highest is kept while it is free.
-    EXPECT_EQ(store.save(member("7", "CAIO"), LoadedRow(), {}, kToday).code, QStringLiteral("0007"));
+    EXPECT_EQ(store.save(member("7", "CAIO"), MemberRows(), {}, kToday).code, QStringLiteral("0007"));
     // The member loaded is rewritten under her own code.
     const SavedRecord again = store.save(member("0001", "ANA MARIA"), loadedRow(store, "0001"), {}, kToday);
     EXPECT_EQ(again.code, QStringLiteral("0001"));
@@ -281,7 +281,7 @@ TEST(MemberStore, ALoadedMemberIsWrittenOnlyOverTheRowItWasReadFrom)
         {"another desk's save",
          [](const MemberStore& s) { ASSERT_TRUE(s.save(member("0001", "ANA B"), loadedRow(s, "0001"), {}, kToday).written()); },
          "ATIVO", SaveOutcome::ChangedElsewhere, "ANA B|ATIVO"},
-        {"deleted", [](const MemberStore& s) { s.remove(QStringLiteral("0001"), QStringLiteral("ANA")); }, "ATIVO",
+        {"deleted", [](const MemberStore& s) { (void)s.remove(loadedRow(s, "0001")); }, "ATIVO",
          SaveOutcome::DeletedElsewhere, "<none>"},
     };
     for (const Case& c : cases) {
@@ -341,7 +341,7 @@ TEST(EnrolmentRecord, EveryFieldSurvivesItsColumnsAndComesBackTyped)
     const MemberStore store(f.data());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(store.save(member("0001", "ANA"), LoadedRow(), {c.e}, kToday).written());
+        ASSERT_TRUE(store.save(member("0001", "ANA"), MemberRows(), {c.e}, kToday).written());
         const QList<StoredEnrolment> back = store.enrolments(QStringLiteral("0001"));
         ASSERT_EQ(back.size(), 1);
         EXPECT_EQ(static_cast<const Enrolment&>(back[0]), c.e);
@@ -419,7 +419,8 @@ TEST(MemberStore, DeleteRemovesMemberEnrolmentsAndTheReceivablesOfThatExactName)
     addReceivable(f, "MARIA SOUZA", "F");
     addReceivable(f, "Maria Souza");
     addReceivable(f, "PEDRO");
-    MemberStore(f.data()).remove(QStringLiteral("0001"), QStringLiteral("MARIA SOUZA"));
+    const MemberStore store(f.data());
+    EXPECT_EQ(store.remove(loadedRow(store, "0001")), SaveOutcome::Saved);
     EXPECT_EQ(count(f, kMembersFile, "SELECT group_concat(m1) FROM alu"), QStringLiteral("0002"));
     EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT group_concat(NUMERO) FROM MOALU"), QStringLiteral("0002"));
     EXPECT_EQ(count(f, kReceivablesFile, "SELECT group_concat(NOME, '|') FROM (SELECT NOME FROM CADA ORDER BY CONTROLE)"),
@@ -434,9 +435,9 @@ TEST(MemberStore, DeleteKeepsTheReceivablesOfANamesakeOrOfAnEmptyName)
     addReceivable(f, "MARIA SOUZA");
     addReceivable(f, "");
     const MemberStore store(f.data());
-    store.remove(QStringLiteral("0001"), QStringLiteral("MARIA SOUZA"));
+    EXPECT_EQ(store.remove(loadedRow(store, "0001")), SaveOutcome::Saved);
     EXPECT_EQ(count(f, kReceivablesFile, "SELECT count(*) FROM CADA"), QStringLiteral("2"));
-    store.remove(QStringLiteral("0009"), QString());
+    EXPECT_EQ(store.remove(MemberRows()), SaveOutcome::DeletedElsewhere);
     EXPECT_EQ(count(f, kReceivablesFile, "SELECT count(*) FROM CADA"), QStringLiteral("2"));
     EXPECT_EQ(count(f, kMembersFile, "SELECT group_concat(m1) FROM alu"), QStringLiteral("0002"));
 }
@@ -447,7 +448,8 @@ TEST(MemberStore, AFailedDeleteChangesNoFile)
     addMember(f, "0001", "ANA");
     addEnrolment(f, "0001", "ATIVO");
     f.exec(kReceivablesFile, QStringLiteral("DROP TABLE CADA"));
-    EXPECT_THROW(MemberStore(f.data()).remove(QStringLiteral("0001"), QStringLiteral("ANA")), DbError);
+    const MemberStore store(f.data());
+    EXPECT_THROW((void)store.remove(loadedRow(store, "0001")), DbError);
     EXPECT_EQ(count(f, kMembersFile, "SELECT count(*) FROM alu"), QStringLiteral("1"));
     EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT count(*) FROM MOALU"), QStringLiteral("1"));
 }
@@ -525,10 +527,10 @@ TEST(MemberStore, AFailingFileIsNamedWhicheverFileOfTheSaveItIs)
     const QList<Case> cases{
         {"save", {{kMembersFile}, {kEnrolmentsFile}},
          [](const MemberStore& s) {
-             (void)s.save(member("0001", "ANA"), LoadedRow(), {enrolment("MUSCULAÇÃO", "0001", 12000)}, kToday);
+             (void)s.save(member("0001", "ANA"), MemberRows(), {enrolment("MUSCULAÇÃO", "0001", 12000)}, kToday);
          }},
         {"delete", {{kMembersFile}, {kEnrolmentsFile}, {kReceivablesFile}},
-         [](const MemberStore& s) { s.remove(QStringLiteral("0001"), QStringLiteral("ANA")); }},
+         [](const MemberStore& s) { (void)s.remove(loadedRow(s, "0001")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -456,8 +456,7 @@ TEST(MemberWindow, DeleteFromTheMenuKeepsANamesakesReceivables)
     a.addMember("0002", "MARIA SOUZA");
     a.folder.exec(kReceivablesFile, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4) VALUES ('0000001', 'MARIA SOUZA', 'A')"));
     MemberWindow* w = a.open();
-    a.set(w, "M1", QStringLiteral("0001"));
-    a.set(w, "M2", QStringLiteral("MARIA SOUZA"));
+    a.typeAndLeave(w, "M1", QStringLiteral("0001"));
     a.prompt.answerYes();
     w->findChild<QAction*>(QStringLiteral("mnuExclui"))->trigger();
     EXPECT_EQ(a.stored(kMembersFile, "SELECT group_concat(m1) FROM alu"), QStringLiteral("0002"));

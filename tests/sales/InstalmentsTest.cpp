@@ -1,6 +1,6 @@
 #include "base/Dates.h"
 #include "cashbook/CashBook.h"
-#include "fees/ReceivablesLedger.h"
+#include "common/ReceivablesLedger.h"
 #include "data/Database.h"
 #include "sales/Instalments.h"
 #include "support/TestFolder.h"

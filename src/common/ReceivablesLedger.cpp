@@ -1,9 +1,9 @@
-#include "fees/ReceivablesLedger.h"
+#include "common/ReceivablesLedger.h"
 
 #include "base/Dates.h"
 #include "base/TextFold.h"
 #include "data/TypedColumns.h"
-#include "fees/ReceivableListings.h"
+#include "common/ReceivableListings.h"
 
 #include <QSet>
 
@@ -47,7 +47,8 @@ const QString kOpenForBlocking = QStringLiteral("SELECT CONTROLE, CODIGO, A1, NO
                                                 "ORDER BY NOME, A1, CONTROLE");
 const QString kDeleteFirstOfCode = QStringLiteral("DELETE FROM %1 WHERE CONTROLE = "
                                                   "(SELECT CONTROLE FROM %1 WHERE CODIGO = ? ORDER BY CONTROLE LIMIT 1)");
-const QString kDeleteOfMember = QStringLiteral("DELETE FROM %1 WHERE NOME = ?");
+// The index narrows by the file's own comparison, the second test keeps letter case.
+const QString kDeleteOfMember = QStringLiteral("DELETE FROM %1 WHERE NOME = ? AND NOME COLLATE BINARY = ?");
 const QString kUnpaidAmounts =
     QStringLiteral("SELECT CONTROLE, A5 FROM %1 WHERE (A4 IS NULL OR A4 <> ?) AND A5 IS NOT NULL");
 const QString kSetAmount = QStringLiteral("UPDATE %1 SET A5 = ? WHERE CONTROLE = ?");
@@ -376,7 +377,7 @@ bool ReceivablesLedger::deleteCode(const QString& code) const
 int ReceivablesLedger::deleteMember(const QString& name) const
 {
     return run(true, [&](const Connection& db, const QString& table) {
-        return db.exec(kDeleteOfMember.arg(table), {name});
+        return db.exec(kDeleteOfMember.arg(table), {name, name});
     });
 }
 

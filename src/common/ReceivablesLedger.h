@@ -141,7 +141,8 @@ public:
 
     // Deletes.
     [[nodiscard]] bool deleteCode(const QString& code) const;
-    // Every row of the member (letter case disregarded); answers how many went.
+    // Every row named exactly like the member, letter case counting (another
+    // spelling may be another person's); answers how many went.
     [[nodiscard]] int deleteMember(const QString& name) const;
     [[nodiscard]] int deleteAll() const;
 

@@ -1,4 +1,4 @@
-#include "fees/ReceivableListings.h"
+#include "common/ReceivableListings.h"
 
 #include "base/Dates.h"
 

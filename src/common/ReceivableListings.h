@@ -1,5 +1,5 @@
 #pragma once
-#include "fees/ReceivablesLedger.h"
+#include "common/ReceivablesLedger.h"
 #include "data/KeyedPages.h"
 
 #include <QStringList>
