@@ -349,6 +349,42 @@ TEST(TwoDesksAtOnce, NewMembersAreEachStoredOnceUnderTheirOwnCode)
     EXPECT_EQ(shown(column(f, kMembers, QStringLiteral("SELECT m1 FROM alu GROUP BY m1 HAVING count(*) > 1"))), std::string());
 }
 
+// One desk raises every enrolment by 0,01 % again and again, as the ledger
+// browser's readjustment does, while the other saves each member from a load
+// a moment old, as the member window does, for a minute: no save writes an
+// enrolment back to a value read before a raise, so every enrolment, having
+// started at one value, ends at the value of the last raise.
+TEST(TwoDesksAtOnce, RaisesSurviveSavesOfMembersLoadedBefore)
+{
+    TestFolder f;
+    for (int i = 1; i <= 6; ++i) {
+        const QString code = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        addMember(f, qPrintable(code), qPrintable(QStringLiteral("ALUNO %1").arg(i)), "ATIVO");
+        addEnrolment(f, qPrintable(code), "MUSCULAÇÃO", "0001", "10", "100,00");
+        addEnrolment(f, qPrintable(code), "NATAÇÃO", "0002", "20", "100,00");
+    }
+    int raises = 0, saves = 0, refused = 0;
+    for (const QString& line : runDesks(f, {QStringLiteral("raise"), QStringLiteral("loaded-members")}, 1 << 30, 60000)) {
+        if (line.startsWith(QLatin1String("raise "))) raises = std::max(raises, line.section(QLatin1Char(' '), 1, 1).toInt());
+        if (line.startsWith(QLatin1String("member "))) ++saves;
+        if (line.startsWith(QLatin1String("changed member "))) ++refused;
+    }
+    ASSERT_GT(raises, 20);
+    EXPECT_GT(saves, 20);
+    EXPECT_GT(refused, 0) << "no save was ever made from a load older than a raise";
+    // The value of the last raise: 100,00 raised and rounded to the cent each
+    // time, as many times as raises were stored (the desk may be stopped
+    // between a raise's commit and its line).
+    const QStringList values = column(f, kEnrolments, QStringLiteral("SELECT DISTINCT P5 FROM MOALU"));
+    EXPECT_EQ(values.size(), 1) << shown(values);
+    EXPECT_EQ(f.value(kEnrolments, QStringLiteral("SELECT count(*) FROM MOALU")), QStringLiteral("12"));
+    Money expected = Money::fromCents(10000), next = expected;
+    for (int i = 0; i < raises; ++i) expected = expected.plusPercent(1);
+    next = expected.plusPercent(1);
+    const QString value = values.value(0);
+    EXPECT_TRUE(value == expected.format() || value == next.format()) << qPrintable(value) << " after " << raises << " raises";
+}
+
 TEST(TwoDesksAtOnce, EveryOpenFeeIsPaidOnceWithOneReceiptAndOneCredit)
 {
     TestFolder f;

@@ -12,6 +12,12 @@
 //                                   windows do, from loads a moment old
 //   kv_saving_loop stock DIR        moves stock, sells and settles the bills
 //                                   (the lowest open code first) with a cash debit
+//   kv_saving_loop raise DIR        raises every enrolment and unpaid fee by
+//                                   0,01 %, a raise every few milliseconds
+//   kv_saving_loop loaded-members DIR
+//                                   saves each member in turn with a new RG and
+//                                   her enrolments as read, from loads a moment
+//                                   old, as the member window does
 //
 // It prints "ready" before the first write and one line per operation stored;
 // a save that does not store ends it with the message it was told on stderr.
@@ -19,6 +25,7 @@
 
 #include "base/Dates.h"
 #include "fees/FeeGeneration.h"
+#include "fees/PriceReadjustment.h"
 #include "fees/Receipts.h"
 #include "common/ReceivablesLedger.h"
 #include "members/MemberStore.h"
@@ -321,6 +328,52 @@ int moveStockAndSettle(const DataFolder& folder)
     }
 }
 
+// The readjustment of the ledger browser, again and again; a raise the files
+// kept busy is told as "busy" and tried again.
+int raisePrices(const DataFolder& folder)
+{
+    say(QStringLiteral("ready"));
+    for (int n = 1;; ++n) {
+        try {
+            raiseEnrolmentsAndUnpaidEntries(folder, 1);
+            say(QStringLiteral("raise %1").arg(n));
+        } catch (const DbError& e) {
+            if (e.kind() != DataFailure::Busy) return fail(e.message());
+            say(QStringLiteral("busy"));
+        }
+        QThread::msleep(5);
+    }
+}
+
+// Each member in turn loaded with her enrolments, a new RG typed a few
+// milliseconds later and saved with the enrolments as the window read them.
+// A save refused because she or her enrolments changed meanwhile is told as
+// "changed" and the next turn loads her again.
+int saveLoadedMembers(const DataFolder& folder)
+{
+    const members::MemberStore store(folder);
+    const QStringList codes = codesOf(folder, members::kMembersFile, QStringLiteral("SELECT m1 FROM alu ORDER BY m1"));
+    if (codes.isEmpty()) return fail(QStringLiteral("nenhum aluno na pasta"));
+    say(QStringLiteral("ready"));
+    for (int n = 0;; ++n) {
+        try {
+            const QString code = codes.at(n % codes.size());
+            auto loaded = store.load(members::MemberKey::Code, code);
+            if (!loaded) return fail(QStringLiteral("aluno sumiu: ") + code);
+            const QList<members::StoredEnrolment> read = store.enrolments(code);
+            QThread::msleep(3);
+            loaded->record.rg = QString::number(n);
+            const SavedRecord saved = store.save(loaded->record, loaded->row,
+                                                 QList<members::Enrolment>(read.cbegin(), read.cend()), kToday);
+            if (saved.outcome == SaveOutcome::DeletedElsewhere) return fail(QStringLiteral("aluno apagado: ") + code);
+            say((saved.written() ? QStringLiteral("member ") : QStringLiteral("changed member ")) + code);
+        } catch (const DbError& e) {
+            if (e.kind() != DataFailure::Busy) return fail(e.message());
+            say(QStringLiteral("busy"));
+        }
+    }
+}
+
 struct Mode {
     const char* name;
     int (*run)(const DataFolder&);
@@ -334,6 +387,8 @@ const Mode kModes[] = {
     {"pay", payFees},
     {"loaded", saveLoaded},
     {"stock", moveStockAndSettle},
+    {"raise", raisePrices},
+    {"loaded-members", saveLoadedMembers},
 };
 
 }  // namespace
