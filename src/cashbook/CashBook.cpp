@@ -2,6 +2,7 @@
 
 #include "base/StoredWords.h"
 #include "data/FieldColumns.h"
+#include "data/LoadedRow.h"
 
 namespace kv::cashbook {
 
@@ -45,7 +46,10 @@ const QString kBetween = QStringLiteral("WHERE A1 BETWEEN ? AND ? ORDER BY A1, l
 const QString kByDate = QStringLiteral("ORDER BY A1, length(codigo), codigo");
 const QString kWithCode = QStringLiteral("WHERE codigo = ? ORDER BY length(codigo), codigo");
 const QString kCodeOrder = QStringLiteral("length(codigo), codigo");
-const QString kDeleteCode = QStringLiteral("DELETE FROM %1 WHERE codigo = ?");
+const QString kFirstOfCode = QStringLiteral("SELECT rowid AS kv_rowid, * FROM %1 WHERE codigo = ? ORDER BY rowid LIMIT 1");
+const QString kDeleteRow = QStringLiteral("DELETE FROM %1 WHERE rowid = ?");
+// %2 the column set, %3 the key.
+const QString kSetFirstOfKey = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE %3 = ? ORDER BY rowid LIMIT 1)");
 const QString kDeleteDocument = QStringLiteral("DELETE FROM %1 WHERE A3 = ? AND A6 = ?");
 // The directions compare as CashTotals::add compares them: letter case counting.
 const QString kTotals = QStringLiteral("SELECT count(*), kv_money_sum(CASE WHEN %2 = ? THEN A5 END), "
@@ -128,17 +132,34 @@ QString CashBook::add(const NewCashEntry& entry) const
     return code;
 }
 
-bool CashBook::remove(const QString& code) const
+SaveOutcome CashBook::remove(const CashEntry& listed) const
 {
-    const Connection db = Connection::open(folder_, kCashFile);
-    return db.exec(kDeleteCode.arg(kCashTable), {code}) > 0;
+    UnitOfWork work(folder_, QStringList{kCashFile});
+    std::optional<qint64> rowId;
+    {
+        Rows rows = work.db().query(kFirstOfCode.arg(kCashTable), {listed.code});
+        if (!rows.next()) return SaveOutcome::DeletedElsewhere;
+        if (cashEntryOf(rows) != listed) return SaveOutcome::ChangedElsewhere;
+        rowId = rows.integer(QStringLiteral("kv_rowid"));
+    }
+    work.db().exec(kDeleteRow.arg(kCashTable), {*rowId});
+    work.commit();
+    return SaveOutcome::Saved;
 }
 
-bool CashBook::changeField(qint64 rowId, const QString& field, const QVariant& value) const
+SaveOutcome CashBook::changeField(qint64 rowId, const QMap<QString, QString>& listed, const QString& field,
+                                  const QVariant& value) const
 {
-    const Connection db = Connection::open(folder_, kCashFile);
-    return db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(kCashTable, sqlName(field)), {value, rowId})
-           > 0;
+    const QString code = listed.value(cashColumn(CashField::Code));
+    // Entries written before the book numbered them have no code of their own.
+    const LoadedRow row = code.isEmpty() ? LoadedRow::listed(kCashTable, QStringLiteral("rowid"), rowId, listed)
+                                         : LoadedRow::listed(kCashTable, cashColumn(CashField::Code), code, listed);
+    UnitOfWork work(folder_, QStringList{kCashFile});
+    if (const SaveOutcome o = row.recheck(work.db()); o != SaveOutcome::Saved) return o;
+    work.db().exec(kSetFirstOfKey.arg(kCashTable, sqlName(field), code.isEmpty() ? QStringLiteral("rowid") : cashColumn(CashField::Code)),
+                   {value, code.isEmpty() ? QVariant(rowId) : QVariant(code)});
+    work.commit();
+    return SaveOutcome::Saved;
 }
 
 int CashBook::removeEntries(const UnitOfWork& work, const QString& document, const QString& description)

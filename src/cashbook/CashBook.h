@@ -3,6 +3,7 @@
 #include "data/ColumnMap.h"
 #include "data/Database.h"
 #include "data/KeyedPages.h"
+#include "data/SavedRecord.h"
 
 #include <QDate>
 #include <QList>
@@ -92,12 +93,16 @@ public:
     // Adds the entry in a unit of work of its own.
     QString add(const NewCashEntry& entry) const;
 
-    // Deletes the entry with the code; answers whether there was one.
-    [[nodiscard]] bool remove(const QString& code) const;
-    // Stores one field of the entry with the row id (as the search list
-    // reads it), the value already checked by checkCellEdit; answers whether
-    // there was such an entry.
-    [[nodiscard]] bool changeField(qint64 rowId, const QString& field, const QVariant& value) const;
+    // Deletes the entry as the window listed it, only while it is stored so
+    // (its code given to another entry meanwhile: that one stays).
+    [[nodiscard]] SaveOutcome remove(const CashEntry& listed) const;
+    // Stores one field of an entry as the search list showed it (its row
+    // id and the text of each column listed), the value already checked by
+    // checkCellEdit: aimed by the entry's code (the row id when it has none)
+    // and only while the entry still reads as listed, since a deleted
+    // entry's row id is given to the next entry added.
+    [[nodiscard]] SaveOutcome changeField(qint64 rowId, const QMap<QString, QString>& listed, const QString& field,
+                                          const QVariant& value) const;
     // Deletes, inside the caller's unit of work (which must hold kCashFile),
     // the entries with the document number and the description; answers how
     // many there were.

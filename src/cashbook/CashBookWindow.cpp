@@ -283,6 +283,7 @@ void CashBookWindow::show(const QList<CashEntry>& entries)
     ++view_;
     setProperty("kvTotalsPending", false);
     grid_->clearRows();
+    listed_ = entries;
     CashTotals totals;
     QStringList amounts;
     for (const CashEntry& e : entries) {
@@ -414,6 +415,7 @@ void CashBookWindow::save()
                                  {cashColumn(CashField::Amount), QStringLiteral("VALOR:")}};
     if (!runShowingDataErrors(*services_.prompt, [&] { code = book_.add(entry); }, captions)) return;
     entryCode_->setText(code);
+    runShowingDataErrors(*services_.prompt, [&] { chosen_ = book_.find(code); });
     combo1_->setEditText(QString());
     documentBox_->clear();
     formBox_->setEditText(QString());
@@ -434,15 +436,22 @@ void CashBookWindow::selectRow(int row)
     descriptionBox_->setEditText(grid_->textMatrix(row, 5));
     entryCode_->setText(grid_->textMatrix(row, 6));
     combo1_->setEditText(grid_->textMatrix(row, 7));
+    const int at = row - grid_->fixedRows();
+    if (at >= 0 && at < listed_.size()) chosen_ = listed_.at(at);
     services_.prompt->message(QStringLiteral("Conta selecionada."));
 }
 
 void CashBookWindow::remove()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este lançamento?"))) return;
-    bool removed = false;
-    if (runShowingDataErrors(*services_.prompt, [&] { removed = book_.remove(entryCode_->text()); }) && removed)
+    // The entry deleted is the one chosen from the list (or just saved), as it was then.
+    SaveOutcome outcome = SaveOutcome::DeletedElsewhere;
+    if (runShowingDataErrors(*services_.prompt, [&] {
+            if (chosen_ && chosen_->code == entryCode_->text()) outcome = book_.remove(*chosen_);
+        })
+        && removedOrTold(*services_.prompt, outcome))
         services_.prompt->message(QStringLiteral("Exclusão realizada com sucesso."));
+    chosen_.reset();
     // The typed fields stay, so that a corrected entry can be saved again.
     const QString form = formBox_->currentText();
     const QString centre = combo1_->currentText();

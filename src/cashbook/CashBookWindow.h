@@ -66,6 +66,9 @@ private:
     int view_ = 0;
     // The day listed, or nothing when every entry is.
     std::optional<QDate> shownDay_;
+    // The entries listed, and the one a double click chose (or a save stored).
+    QList<CashEntry> listed_;
+    std::optional<CashEntry> chosen_;
     QMenuBar* menuBar_ = nullptr;
     QComboBox* kindBox_ = nullptr;
     QLineEdit* documentBox_ = nullptr;

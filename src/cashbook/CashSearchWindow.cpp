@@ -86,8 +86,8 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
                            const CellEdit e = checkCellEdit(field, typed);
                            return BoundGrid::Edit{e.value, e.error};
                        },
-                       [this](qint64 rowId, const QString& field, const QVariant& value) {
-                           return CashBook(services_.data).changeField(rowId, field, value);
+                       [this](const BoundGrid::ListedRow& row, const QString& field, const QVariant& value) {
+                           return CashBook(services_.data).changeField(row.rowId, row.shown, field, value);
                        });
     connect(grid_, &BoundGrid::editRefused, this, [this](const QString& m) { services_.prompt->message(m); });
     connect(grid_, &BoundGrid::dataError, this, [this](const QString& m) { services_.prompt->message(m); });

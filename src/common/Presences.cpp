@@ -13,7 +13,6 @@ const QString kName = QStringLiteral("a2");
 const QString kDay = QStringLiteral("data");
 const QStringList kListed{QStringLiteral("a1"), kName, kDay, QStringLiteral("a3")};
 const QString kDeleteNamed = QStringLiteral("DELETE FROM freque WHERE a2 = ? AND %1 = ?");
-const QString kDeleteRow = QStringLiteral("DELETE FROM freque WHERE rowid = ?");
 const QString kDeleteAll = QStringLiteral("DELETE FROM freque");
 const QString kNamesOnDay = QStringLiteral("SELECT count(*) FROM (SELECT a2 FROM freque WHERE data = ? GROUP BY a2)");
 // end columns
@@ -35,11 +34,13 @@ int deleteNamed(const DataFolder& folder, const QString& name)
     return gone;
 }
 
-int deleteRows(const DataFolder& folder, const QList<qint64>& rowIds)
+int deleteRows(const DataFolder& folder, const QList<ListedRow>& rows)
 {
     UnitOfWork work(folder, QStringList{kFile});
     int gone = 0;
-    for (const qint64 id : rowIds) gone += work.db().exec(kDeleteRow, {id});
+    // A row changed or deleted since it was listed, its id perhaps another presence's now, stays.
+    for (const ListedRow& row : rows)
+        if (LoadedRow::listed(kTable, QStringLiteral("rowid"), row.rowId, row.shown).remove(work.db()) == SaveOutcome::Saved) ++gone;
     work.commit();
     return gone;
 }

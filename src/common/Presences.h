@@ -1,6 +1,7 @@
 #pragma once
 #include "data/DataFolder.h"
 #include "data/KeyedPages.h"
+#include "data/LoadedRow.h"
 #include "reports/ReportRunner.h"
 
 #include <QDate>
@@ -21,7 +22,7 @@ inline const QString kFile = QStringLiteral("freque.Mdb");
 
 // Deletes the presences with the row ids a list gave, all or none; an id
 // already gone counts for nothing. Answers how many went.
-[[nodiscard]] int deleteRows(const DataFolder& folder, const QList<qint64>& rowIds);
+[[nodiscard]] int deleteRows(const DataFolder& folder, const QList<ListedRow>& rows);
 
 // Deletes every presence; answers how many went.
 [[nodiscard]] int deleteAll(const DataFolder& folder);

@@ -36,6 +36,14 @@ LoadedRow::LoadedRow(QString table, QString keyColumn, QVariant key, QStringList
     for (const QString& c : columns_) sqlName(c);
 }
 
+LoadedRow LoadedRow::listed(QString table, QString keyColumn, QVariant key, const QMap<QString, QString>& shown)
+{
+    LoadedRow row(std::move(table), std::move(keyColumn), std::move(key), shown.keys());
+    row.shown_ = true;
+    row.rows_.append(QVariantList(shown.cbegin(), shown.cend()));
+    return row;
+}
+
 void LoadedRow::take(const Rows& rows)
 {
     QVariantList values;
@@ -58,7 +66,7 @@ QList<QVariantList> LoadedRow::read(const Connection& db, const QString& table) 
     while (rows.next()) {
         QVariantList values;
         values.reserve(columns_.size());
-        for (int i = 0; i < columns_.size(); ++i) values.append(rows.value(i));
+        for (int i = 0; i < columns_.size(); ++i) values.append(shown_ ? QVariant(rows.text(i)) : rows.value(i));
         out.append(values);
     }
     return out;

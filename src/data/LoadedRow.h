@@ -2,6 +2,7 @@
 #include "data/SavedRecord.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -43,6 +44,10 @@ public:
     // A record loaded under the key from the table, before any row is taken:
     // with none taken it stands for a key no row held when it was read.
     LoadedRow(QString table, QString keyColumn, QVariant key, QStringList columns, Extent extent = Extent::FirstRow);
+    // A row as a list showed it: its key's first row, and the texts of its
+    // columns as the program shows them (Rows::text), which are all a list
+    // keeps; recheck() compares those texts.
+    static LoadedRow listed(QString table, QString keyColumn, QVariant key, const QMap<QString, QString>& shown);
 
     // Remembers the columns of the row under the cursor.
     void take(const Rows& rows);
@@ -75,7 +80,17 @@ private:
     QVariant key_;
     QStringList columns_;
     Extent extent_ = Extent::FirstRow;
+    bool shown_ = false;  // the values are the texts a list showed
     QList<QVariantList> rows_;
+};
+
+// A row as a list showed it: its row id and the text of each column shown.
+// A row id may have been given to another row since (a deleted row's id is
+// used again), so whatever writes to a listed row aims by what was shown
+// (LoadedRow::listed), never by the bare id.
+struct ListedRow {
+    qint64 rowId = -1;
+    QMap<QString, QString> shown;
 };
 
 // A record as a store loads it for a window, with the row it came from.

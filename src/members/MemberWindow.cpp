@@ -572,7 +572,7 @@ QWidget* MemberWindow::buildAttendancePage()
     for (int i = 0; i < captions.size(); ++i) columns.append({captions[i], presences::listedColumns().at(i)});
     attendance_->setColumns(columns);
     setColumnShows(attendance_, 1, Widest::Name);
-    attendance_->setDeletable([this](const QList<qint64>& rowIds) { return presences::deleteRows(services_.data, rowIds); });
+    attendance_->setDeletable([this](const QList<ListedRow>& rows) { return presences::deleteRows(services_.data, rows); });
     // The name takes the width that the code, the day and the time leave;
     // every new reading lays the columns out anew.
     auto fitColumns = [grid = attendance_] {

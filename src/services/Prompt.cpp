@@ -21,20 +21,23 @@ bool toldWhenEmpty(Prompt& prompt, const QString& text, const QString& message)
     return true;
 }
 
-bool savedOrTold(Prompt& prompt, SaveOutcome outcome)
+QString notWrittenWords(SaveOutcome outcome)
 {
     switch (outcome) {
-    case SaveOutcome::Saved: return true;
+    case SaveOutcome::Saved: return {};
     case SaveOutcome::ChangedElsewhere:
-        prompt.message(QStringLiteral("Este registro foi alterado em outra tela desde que foi aberto. Ele foi carregado "
-                                      "de novo: refaça a alteração e grave."),
-                       Prompt::defaultCaption(), PromptIcon::Warning);
-        return false;
+        return QStringLiteral("Este registro foi alterado em outra tela desde que foi aberto. Ele foi carregado de novo: "
+                              "refaça a alteração e grave.");
     case SaveOutcome::DeletedElsewhere:
-        prompt.message(QStringLiteral("Este registro foi apagado em outra tela desde que foi aberto. Nada foi gravado."),
-                       Prompt::defaultCaption(), PromptIcon::Warning);
-        return false;
+        return QStringLiteral("Este registro foi apagado em outra tela desde que foi aberto. Nada foi gravado.");
     }
+    return {};
+}
+
+bool savedOrTold(Prompt& prompt, SaveOutcome outcome)
+{
+    if (outcome == SaveOutcome::Saved) return true;
+    prompt.message(notWrittenWords(outcome), Prompt::defaultCaption(), PromptIcon::Warning);
     return false;
 }
 

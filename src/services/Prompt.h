@@ -37,6 +37,8 @@ public:
 // loaded again, and the change is to be made again; deleted: nothing was
 // written). Answers whether the record was written.
 bool savedOrTold(Prompt& prompt, SaveOutcome outcome);
+// Why a save was not written (nothing for one that was), as savedOrTold tells it.
+QString notWrittenWords(SaveOutcome outcome);
 // The same for a delete of what the window loaded: nothing for a record
 // deleted; changed in another window (or its code given to another record)
 // meanwhile, the person is told nothing was deleted and the window loads

@@ -1,6 +1,7 @@
 #include "widgets/BoundGrid.h"
 
 #include "data/Database.h"
+#include "services/Prompt.h"
 
 #include <memory>
 
@@ -225,7 +226,8 @@ void BoundGrid::cellChanged(int row, int column, const QString& typed)
     if (!writeCell_) return;
     try {
         // Whether or not a row changed, the list shows what the file holds.
-        (void)writeCell_(rowIds_[row], field, edit.value);
+        const SaveOutcome outcome = writeCell_(listedRow(row), field, edit.value);
+        if (outcome != SaveOutcome::Saved) emit editRefused(notWrittenWords(outcome));
     } catch (const DbError& e) {
         emit dataError(e.message());
         return;
@@ -271,16 +273,21 @@ qint64 BoundGrid::rowId(int row) const
     return row >= 0 && row < rowIds_.size() ? rowIds_[row] : -1;
 }
 
+BoundGrid::ListedRow BoundGrid::listedRow(int row) const
+{
+    ListedRow listed{rowId(row), {}};
+    for (int c = 0; c < columns_.size(); ++c) listed.shown.insert(columns_[c].field, text(row, c));
+    return listed;
+}
+
 void BoundGrid::deleteSelected()
 {
-    QList<qint64> ids;
-    for (const QModelIndex& index : selectionModel()->selectedRows()) {
-        const qint64 id = rowId(index.row());
-        if (id >= 0) ids << id;
-    }
-    if (ids.isEmpty()) return;
+    QList<ListedRow> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        if (rowId(index.row()) >= 0) rows << listedRow(index.row());
+    if (rows.isEmpty()) return;
     try {
-        (void)deleteRows_(ids);
+        (void)deleteRows_(rows);
         refresh();
     } catch (const DbError& e) {
         emit dataError(e.message());

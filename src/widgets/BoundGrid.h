@@ -1,9 +1,11 @@
 #pragma once
 #include "data/DataFolder.h"
 #include "data/KeyedPages.h"
+#include "data/LoadedRow.h"
 #include "widgets/LazyRows.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
@@ -40,24 +42,27 @@ public:
     // dataError and ends the list.
     void setSource(const DataFolder& folder, const KeyedPages::Listing& listing);
     void refresh();
-    // Del hands the ids of the selected rows to the rule, all at once, and
-    // reads the list again; the query must give each row's id as
-    // "kv_rowid". The rule answers how many rows went and throws DbError.
-    using DeleteRows = std::function<int(const QList<qint64>& rowIds)>;
+    // A row as the grid listed it: its id ("kv_rowid") and the text of each field shown.
+    using ListedRow = kv::ListedRow;
+    // Del hands the selected rows to the rule, all at once, and reads the
+    // list again; the query must give each row's id as "kv_rowid". The rule
+    // answers how many rows went and throws DbError.
+    using DeleteRows = std::function<int(const QList<ListedRow>& rows)>;
     void setDeletable(DeleteRows deleteRows);
     // Cells of the given fields may be edited in place: each change goes
     // through the check (the value to store, or why it is refused) and is
-    // handed to the rule that stores it by the row's id; a refused or failed
-    // change stores nothing, is reported through editRefused or dataError,
-    // and the cell shows the stored value again. The query must give
-    // "kv_rowid". Only a grid read whole is edited.
+    // handed to the rule that stores it in the row as listed; a refused or
+    // failed change, or one the rule found the row changed or gone for,
+    // stores nothing, is reported through editRefused or dataError, and the
+    // list shows the stored rows again. The query must give "kv_rowid". Only
+    // a grid read whole is edited.
     struct Edit {
         QVariant value;  // a QDate, a kv::Money or a text
         QString error;   // not empty: refused
     };
     using EditCheck = std::function<Edit(const QString& field, const QString& typed)>;
-    // Answers whether a row was changed; throws DbError.
-    using WriteCell = std::function<bool(qint64 rowId, const QString& field, const QVariant& value)>;
+    // Answers whether the row was written, or why not; throws DbError.
+    using WriteCell = std::function<SaveOutcome(const ListedRow& row, const QString& field, const QVariant& value)>;
     void setEditable(const QStringList& fields, EditCheck check, WriteCell write);
 
     // The rows listed (in pages: every row of the listing, read or not).
@@ -84,6 +89,7 @@ private:
     void deleteSelected();
     // The id of a row ("kv_rowid"), or -1.
     qint64 rowId(int row) const;
+    ListedRow listedRow(int row) const;
     // The listing read anew from its first page; throws DbError.
     void readPages();
     // A cell edited in place: checked, stored, or shown as stored again.

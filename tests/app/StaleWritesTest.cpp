@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -174,6 +175,47 @@ TEST(StaleWrites, ANewMembersLinesSurviveALookUpThatFindsNobody)
         EXPECT_EQ(d.prompt.lastText(), QStringLiteral("Operação confirmada."));
         EXPECT_EQ(d.stored(kMembers, "SELECT group_concat(m2) FROM alu"), "BEATRIZ NOVA");
         EXPECT_EQ(d.stored(kEnrolments, "SELECT group_concat(P1 || '|' || P5) FROM MOALU"), "NATACAO|90,00");
+    }
+}
+
+// "Busca - Caixa" lists a debit of 10,00; another desk deletes it and a
+// receipt's credit of 90,00 takes its row id (the book's table numbers rows
+// anew); the listed row's "Valor" is then changed to 15,00 by a click and
+// keys: the credit keeps its 90,00, and the person is told.
+TEST(StaleWrites, ACashCellChangedInPlaceNeverLandsOnTheEntryThatTookItsRowId)
+{
+    const QString cash = QStringLiteral("Caixa.Mdb");
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "deleted, its row id taken by a credit" : "untouched");
+        Desk d;
+        d.folder.exec(cash, QStringLiteral("INSERT INTO CADA (codigo, A1, A2, A5, A6) VALUES ('0000001', '2026-12-01', 'Crédito', 500, 'ABERTURA'), "
+                                           "('0000002', '2026-12-02', 'Débito', 1000, 'LUZ')"));
+        QWidget* w = d.open("BUSCAIXA");
+        ASSERT_TRUE(w);
+        auto* grid = child<QTableView>(w, "DBGrid1");
+        ASSERT_EQ(grid->model()->rowCount(), 2);
+        ASSERT_EQ(grid->model()->index(1, 4).data().toString(), QStringLiteral("10,00"));
+        if (replaced) {
+            const QString id = d.folder.value(cash, QStringLiteral("SELECT rowid FROM CADA WHERE codigo = '0000002'"));
+            d.folder.exec(cash, QStringLiteral("DELETE FROM CADA WHERE codigo = '0000002'"));
+            d.folder.exec(cash, QStringLiteral("INSERT INTO CADA (codigo, A1, A2, A5, A6) VALUES ('0000003', '2026-12-10', 'Crédito', 9000, 'ANA SOUZA')"));
+            ASSERT_EQ(d.folder.value(cash, QStringLiteral("SELECT rowid FROM CADA WHERE codigo = '0000003'")), id);
+        }
+        const QRect cell = grid->visualRect(grid->model()->index(1, 4));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        // The first key opens the cell's editor, the others go into it.
+        QTest::keyClicks(grid, QStringLiteral("1"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5,00"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        if (replaced) {
+            EXPECT_EQ(d.stored(cash, "SELECT group_concat(codigo || '|' || A5) FROM CADA"), "0000001|500,0000003|9000");
+            EXPECT_TRUE(d.prompt.lastText().contains(QStringLiteral("Nada foi gravado"))) << qPrintable(d.prompt.lastText());
+        } else {
+            EXPECT_EQ(d.stored(cash, "SELECT group_concat(codigo || '|' || A5) FROM CADA"), "0000001|500,0000002|1500");
+            EXPECT_TRUE(d.prompt.texts().isEmpty()) << qPrintable(d.prompt.texts().join(QLatin1Char('\n')));
+        }
     }
 }
 

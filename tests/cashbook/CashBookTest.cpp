@@ -168,35 +168,66 @@ TEST(CashBookReading, DayAllEntriesAndTotals)
     EXPECT_EQ(totalsOf(all).balance().format(), QStringLiteral("950,50"));
 }
 
-TEST(CashBookReading, RemoveByCodeOnly)
+TEST(CashBookReading, RemoveTakesTheEntryByItsCodeOnlyAsListed)
 {
     TestFolder f;
     addRow(f, QStringLiteral("0000001"), QStringLiteral("10/03/2026"), kCredit, QStringLiteral("1,00"));
     addRow(f, QStringLiteral("0000002"), QStringLiteral("10/03/2026"), kCredit, QStringLiteral("1,00"), QStringLiteral("0000001"));
     CashBook book(f.data());
-    EXPECT_FALSE(book.remove(QStringLiteral("0000009")));
-    EXPECT_FALSE(book.remove(QStringLiteral("x' OR '1'='1")));
+    const CashEntry first = *book.find(QStringLiteral("0000001"));
+    for (const char* code : {"0000009", "x' OR '1'='1"}) {
+        CashEntry other = first;
+        other.code = QString::fromLatin1(code);
+        EXPECT_EQ(book.remove(other), SaveOutcome::DeletedElsewhere);
+    }
+    CashEntry changed = first;
+    changed.amount = Money::fromCents(200);
+    EXPECT_EQ(book.remove(changed), SaveOutcome::ChangedElsewhere);
     EXPECT_EQ(rowCount(f), 2);
-    EXPECT_TRUE(book.remove(QStringLiteral("0000001")));
+    EXPECT_EQ(book.remove(first), SaveOutcome::Saved);
     EXPECT_EQ(codes(book.allEntries()), QStringList{QStringLiteral("0000002")});
 }
 
-TEST(CashBookWriters, AFieldChangedInPlaceByRowIdKeepsItsKind)
+// The row of the code as the search list shows it: its id and the text of each column.
+std::pair<qint64, QMap<QString, QString>> listed(const TestFolder& f, const char* code)
+{
+    Rows rows = f.open(kCashFile).query(QStringLiteral("SELECT rowid AS kv_rowid, * FROM CADA WHERE codigo = ?"), {QString::fromLatin1(code)});
+    if (!rows.next()) return {-1, {}};
+    QMap<QString, QString> shown;
+    for (CashField field : {CashField::Date, CashField::Kind, CashField::Document, CashField::Form, CashField::Amount,
+                            CashField::Description, CashField::Code, CashField::CostCentre})
+        shown.insert(cashColumn(field), rows.text(cashColumn(field)));
+    return {rows.integer(0), shown};
+}
+
+TEST(CashBookWriters, AFieldChangedInPlaceKeepsItsKindAndLandsOnlyOnTheRowListed)
 {
     TestFolder f;
     addRow(f, QStringLiteral("0000001"), QStringLiteral("10/03/2026"), kCredit, QStringLiteral("1,00"));
-    addRow(f, QStringLiteral("0000002"), QStringLiteral("10/03/2026"), kCredit, QStringLiteral("1,00"));
+    addRow(f, QStringLiteral("0000002"), QStringLiteral("10/03/2026"), kDebit, QStringLiteral("10,00"));
     const CashBook book(f.data());
-    const qint64 second = f.open(kCashFile).scalar(QStringLiteral("SELECT rowid FROM CADA WHERE codigo = '0000002'")).toLongLong();
-    EXPECT_TRUE(book.changeField(second, QStringLiteral("A5"), QVariant::fromValue(Money::fromCents(123456))));
-    EXPECT_TRUE(book.changeField(second, QStringLiteral("A1"), QDate(2026, 4, 1)));
-    EXPECT_FALSE(book.changeField(second + 100, QStringLiteral("A6"), QStringLiteral("nenhum")));
-    EXPECT_THROW((void)book.changeField(second, QStringLiteral("A6 = 'x', A5"), 0), DbError);
+    auto [id, row] = listed(f, "0000002");
+    EXPECT_EQ(book.changeField(id, row, QStringLiteral("A5"), QVariant::fromValue(Money::fromCents(123456))), SaveOutcome::Saved);
+    // Listed before that change, the row is no longer as shown.
+    EXPECT_EQ(book.changeField(id, row, QStringLiteral("A1"), QDate(2026, 4, 1)), SaveOutcome::ChangedElsewhere);
+    std::tie(id, row) = listed(f, "0000002");
+    EXPECT_EQ(book.changeField(id, row, QStringLiteral("A1"), QDate(2026, 4, 1)), SaveOutcome::Saved);
+    std::tie(id, row) = listed(f, "0000002");
+    EXPECT_THROW((void)book.changeField(id, row, QStringLiteral("A6 = 'x', A5"), 0), DbError);
     const auto changed = book.find(QStringLiteral("0000002"));
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->amount, Money::fromCents(123456));
     EXPECT_EQ(changed->date, QDate(2026, 4, 1));
     EXPECT_EQ(book.find(QStringLiteral("0000001"))->amount, Money::fromCents(100));
+
+    // Deleted by another desk, and its row id given to a receipt's credit:
+    // the change reaches neither.
+    f.exec(kCashFile, QStringLiteral("DELETE FROM CADA WHERE codigo = '0000002'"));
+    EXPECT_EQ(book.changeField(id, row, QStringLiteral("A5"), QVariant::fromValue(Money::fromCents(1500))), SaveOutcome::DeletedElsewhere);
+    f.exec(kCashFile, QStringLiteral("INSERT INTO CADA (rowid, codigo, A1, A2, A5, A6) VALUES (?, '0000003', '2026-03-10', ?, 9000, 'ANA SOUZA')"),
+           {id, kCredit});
+    EXPECT_EQ(book.changeField(id, row, QStringLiteral("A5"), QVariant::fromValue(Money::fromCents(1500))), SaveOutcome::DeletedElsewhere);
+    EXPECT_EQ(book.find(QStringLiteral("0000003"))->amount, Money::fromCents(9000));
 }
 
 }  // namespace

@@ -25,10 +25,27 @@ TEST(Presences, DeleteANameExactlyTheRowsAListGaveAndAll)
     EXPECT_EQ(names(), QStringLiteral("PEDRO,ANA PAULA,ana,ANÁ"));
     EXPECT_EQ(presences::deleteNamed(f.data(), QStringLiteral("ANA")), 0);
 
-    // An id already gone counts for nothing.
-    const qint64 pedro = f.value(presences::kFile, QStringLiteral("SELECT rowid FROM freque WHERE a2 = 'PEDRO'")).toLongLong();
-    EXPECT_EQ(presences::deleteRows(f.data(), {pedro, pedro + 100}), 1);
+    // Rows as the attendance list shows them: an id already gone counts for
+    // nothing, and one given to another presence since leaves that presence.
+    const auto listed = [&](const char* name) {
+        Rows rows = f.open(presences::kFile).query(QStringLiteral("SELECT rowid, a1, a2, data, a3 FROM freque WHERE a2 = ?"),
+                                                    {QString::fromUtf8(name)});
+        ListedRow row;
+        if (!rows.next()) return row;
+        row.rowId = rows.integer(0);
+        for (const char* column : {"a1", "a2", "data", "a3"}) row.shown.insert(QString::fromLatin1(column), rows.text(QString::fromLatin1(column)));
+        return row;
+    };
+    const ListedRow pedro = listed("PEDRO");
+    ListedRow gone = pedro;
+    gone.rowId += 100;
+    EXPECT_EQ(presences::deleteRows(f.data(), {pedro, gone}), 1);
     EXPECT_EQ(names(), QStringLiteral("ANA PAULA,ana,ANÁ"));
+    ListedRow reused = listed("ANÁ");
+    f.exec(presences::kFile, QStringLiteral("UPDATE freque SET a2 = 'OUTRA' WHERE rowid = ?"), {reused.rowId});
+    EXPECT_EQ(presences::deleteRows(f.data(), {reused}), 0);
+    EXPECT_EQ(names(), QStringLiteral("ANA PAULA,ana,OUTRA"));
+    f.exec(presences::kFile, QStringLiteral("UPDATE freque SET a2 = 'ANÁ' WHERE rowid = ?"), {reused.rowId});
 
     EXPECT_EQ(presences::deleteAll(f.data()), 3);
     EXPECT_EQ(f.value(presences::kFile, QStringLiteral("SELECT count(*) FROM freque")), QStringLiteral("0"));

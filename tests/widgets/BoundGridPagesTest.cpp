@@ -118,10 +118,12 @@ TEST(BoundGridPages, CellsAndCaptionsAreTheProgramsTextsAndDelDeletesTheRowShown
     PagedGrid grid;
     grid.setColumns({{QStringLiteral("Nome"), QStringLiteral("a2")}, {QStringLiteral("Data"), QStringLiteral("data")}});
     QList<qint64> handed;
-    grid.setDeletable([&](const QList<qint64>& rowIds) {
-        handed << rowIds;
-        for (qint64 id : rowIds) l.folder.exec(kFile, QStringLiteral("DELETE FROM freque WHERE rowid = ?"), {id});
-        return int(rowIds.size());
+    grid.setDeletable([&](const QList<ListedRow>& rows) {
+        for (const ListedRow& row : rows) {
+            handed << row.rowId;
+            l.folder.exec(kFile, QStringLiteral("DELETE FROM freque WHERE rowid = ?"), {row.rowId});
+        }
+        return int(rows.size());
     });
     grid.setSource(l.folder.data(), presences({{QStringLiteral("rowid")}}));
     QAbstractItemModel* m = grid.model();

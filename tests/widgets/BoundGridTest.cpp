@@ -57,12 +57,14 @@ TEST(BoundGrid, OnlyChosenFieldsOfRowsWithTheirIdAreEditedAndARefusalShowsTheSto
         [](const QString&, const QString& typed) {
             return typed.isEmpty() ? BoundGrid::Edit{{}, QStringLiteral("Digite o nome.")} : BoundGrid::Edit{typed, {}};
         },
-        [&](qint64 rowId, const QString& field, const QVariant& value) {
-            written << rowId;
+        [&](const ListedRow& row, const QString& field, const QVariant& value) {
+            written << row.rowId;
             if (value.toString() == QLatin1String("OCUPADO")) throw DbError(DataFailure::Busy, QStringLiteral("MODA.Mdb"));
+            // The row as listed comes with the change: its own code among its texts.
+            if (row.shown.value(QStringLiteral("m1")) == QLatin1String("0003")) return SaveOutcome::ChangedElsewhere;
             b.folder.exec(QStringLiteral("MODA.Mdb"), QStringLiteral("UPDATE moda SET %1 = ? WHERE rowid = ?").arg(field),
-                          {value, rowId});
-            return true;
+                          {value, row.rowId});
+            return SaveOutcome::Saved;
         });
     EXPECT_TRUE(b.model()->flags(b.model()->index(0, 1)).testFlag(Qt::ItemIsEditable));
     EXPECT_FALSE(b.model()->flags(b.model()->index(0, 0)).testFlag(Qt::ItemIsEditable));
@@ -85,6 +87,13 @@ TEST(BoundGrid, OnlyChosenFieldsOfRowsWithTheirIdAreEditedAndARefusalShowsTheSto
               QStringLiteral("PILATES"));
     EXPECT_EQ(b.shown(1, 1), QStringLiteral("PILATES"));
     EXPECT_EQ(written, (QList<qint64>{1, 2}));
+
+    // A row the rule finds changed since it was listed: told, and shown as stored.
+    b.model()->setData(b.model()->index(2, 1), QStringLiteral("YOGA"));
+    QApplication::processEvents();
+    EXPECT_EQ(refused.size(), 2);
+    EXPECT_TRUE(refused.last().at(0).toString().contains(QStringLiteral("alterado em outra tela")));
+    EXPECT_EQ(b.shown(2, 1), QString());
 
     // Without the row ids nothing can be stored back, so nothing is editable.
     b.grid.setSource(b.folder.data(), QStringLiteral("MODA.Mdb"), QStringLiteral("SELECT * FROM moda"));
