@@ -7,6 +7,7 @@
 
 #include "app/EveryWindow.h"
 #include "support/TestServices.h"
+#include "widgets/FlexGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,6 +65,17 @@ void trigger(QWidget* window, const char* action)
 void click(QWidget* window, const char* button)
 {
     if (auto* b = child<QToolButton>(window, button)) QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+// A double click on a row of a list, as the mouse gives it: a click, then the double click.
+void doubleClickRow(QWidget* window, const char* grid, int row)
+{
+    auto* g = child<FlexGrid>(window, grid);
+    if (!g) return;
+    const QPoint at = g->cellRect(row, 0).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
     QApplication::processEvents();
 }
 
@@ -158,6 +170,20 @@ const DeleteCase kCases[] = {
          click(w, "Command18");
      },
      "SELECT coalesce(group_concat(A1 || '|' || A7), '') FROM Cliente WHERE CD = '00003'"},
+    {"stock movement", "MOVI", OpenMode::Modeless, "movi.MDB",
+     "INSERT INTO movi (cd, a1, a2, a4, a5, a6, p1, p2, p3, p4, p5) VALUES "
+     "('000003', 'ENTRADA', '2026-12-01', 'NF 3', 'DISTRIBUIDORA ALFA', '13,00', 'ÁGUA', '00001', '5', '2,00', '10,00'), "
+     "('000003', 'ENTRADA', '2026-12-01', 'NF 3', 'DISTRIBUIDORA ALFA', '13,00', 'COPO', '00002', '3', '1,00', '3,00')",
+     [](Desk&, QWidget* w) { doubleClickRow(w, "Grid2", 1); },
+     "UPDATE movi SET p3 = '6', p5 = '12,00' WHERE cd = '000003' AND p2 = '00001'",
+     "DELETE FROM movi WHERE cd = '000003'\n"
+     "INSERT INTO movi (cd, a1, a2, a4, a5, a6, p1, p2, p3, p4, p5) VALUES "
+     "('000003', 'SAÍDA', '2026-12-05', 'NF 9', 'OUTRO FORNECEDOR', '7,00', 'TOALHA', '00009', '1', '7,00', '7,00')",
+     [](Desk& d, QWidget* w) {
+         d.prompt.answerYes();
+         click(w, "Command18");
+     },
+     "SELECT coalesce(group_concat(a5 || '|' || p2 || '|' || p3), '') FROM movi WHERE cd = '000003'"},
 };
 
 enum class Meanwhile { Nothing, Changed, Replaced };
