@@ -113,6 +113,11 @@ struct DeleteCase {
     const char* replace;  // deleted by another desk, and another record stored under its key
     std::function<void(Desk&, QWidget*)> remove;  // the delete, its question answered yes
     const char* stored;   // what stands under the key, one text
+    // The record is read only when the delete is pressed: the other desk
+    // acts while its question is open.
+    bool readOnDelete = false;
+    const char* otherFile = "";  // records the loaded one belongs with, laid before the window opens
+    const char* otherLay = "";
 };
 
 const DeleteCase kCases[] = {
@@ -184,6 +189,18 @@ const DeleteCase kCases[] = {
          click(w, "Command18");
      },
      "SELECT coalesce(group_concat(a5 || '|' || p2 || '|' || p3), '') FROM movi WHERE cd = '000003'"},
+    {"exercise card", "FICHA", OpenMode::Modeless, "ficha.MDB",
+     "INSERT INTO ficha (codigo, m2, OB, dt, P1, P2, P3) VALUES ('0003', 'ANA SOUZA', 'JOELHO', '01/12/2026', 'SUPINO', '3X10', '20')",
+     [](Desk&, QWidget* w) { typeAndLeave(w, "M2", QStringLiteral("ANA SOUZA")); },
+     "UPDATE ficha SET OB = 'JOELHO E OMBRO' WHERE codigo = '0003'",
+     "DELETE FROM ficha WHERE codigo = '0003'\n"
+     "INSERT INTO ficha (codigo, m2, OB, dt, P1, P2, P3) VALUES ('0003', 'ANA SOUZA', 'NOVA FICHA', '09/12/2026', 'LEG PRESS', '4X12', '80')",
+     [](Desk& d, QWidget* w) {
+         d.prompt.answerYes();
+         click(w, "SSCommand5");
+     },
+     "SELECT coalesce(group_concat(OB || '|' || P1), '') FROM ficha WHERE codigo = '0003'", false, "ALU.Mdb",
+     "INSERT INTO alu (m1, m2) VALUES ('0003', 'ANA SOUZA')"},
 };
 
 enum class Meanwhile { Nothing, Changed, Replaced };
@@ -196,6 +213,7 @@ TEST(StaleDeletes, EveryDeleteTakesOnlyTheRecordAsItWasLoaded)
                                                 : meanwhile == Meanwhile::Changed ? ", changed underneath"
                                                                                   : ", replaced underneath"));
             Desk d;
+            if (*c.otherLay) d.run(c.otherFile, c.otherLay);
             d.run(c.file, c.lay);
             QWidget* w = d.open(c.window, c.mode);
             ASSERT_TRUE(w);
