@@ -201,6 +201,46 @@ const DeleteCase kCases[] = {
      },
      "SELECT coalesce(group_concat(OB || '|' || P1), '') FROM ficha WHERE codigo = '0003'", false, "ALU.Mdb",
      "INSERT INTO alu (m1, m2) VALUES ('0003', 'ANA SOUZA')"},
+    {"reminder", "LEMBRA", OpenMode::Modeless, "lembra.mdb",
+     "INSERT INTO lembra (CD, A4, A13) VALUES (3, '2026-12-10', 'Pagar luz')",
+     [](Desk&, QWidget* w) { doubleClickRow(w, "Grid1", 1); },
+     "UPDATE lembra SET A13 = 'Pagar luz e água' WHERE CD = 3",
+     "DELETE FROM lembra WHERE CD = 3\nINSERT INTO lembra (CD, A4, A13) VALUES (3, '2026-12-11', 'Ligar para o contador')",
+     [](Desk& d, QWidget* w) {
+         d.prompt.answerYes();
+         click(w, "Command3");
+     },
+     "SELECT coalesce(group_concat(A4 || '|' || A13), '') FROM lembra WHERE CD = 3"},
+    {"appointment", "AGENDA", OpenMode::Modeless, "AGENDA.Mdb",
+     "INSERT INTO AGENDA (CODIGO, A1, A2, A4, A5) VALUES ('0000003', '2026-12-10', '08:00', 'CONFIRMADA', 'Avaliação')",
+     [](Desk&, QWidget* w) { doubleClickRow(w, "Grid1", 1); },
+     "UPDATE AGENDA SET A2 = '09:00' WHERE CODIGO = '0000003'",
+     "DELETE FROM AGENDA WHERE CODIGO = '0000003'\n"
+     "INSERT INTO AGENDA (CODIGO, A1, A2, A4, A5) VALUES ('0000003', '2026-12-11', '10:00', 'ABERTA', 'Aula experimental')",
+     [](Desk& d, QWidget* w) {
+         d.prompt.answerYes();
+         click(w, "Command3");
+     },
+     "SELECT coalesce(group_concat(A5 || '|' || A2), '') FROM AGENDA WHERE CODIGO = '0000003'"},
+    // The list shown at opening is what the double click deletes from.
+    {"holiday", "AGENDA2", OpenMode::Modal, "AGE4.mdb",
+     "INSERT INTO AGE (A1, A2) VALUES ('2512', 'Natal')",
+     [](Desk&, QWidget*) {},
+     "UPDATE AGE SET A2 = 'Natal e recesso' WHERE A1 = '2512'",
+     "DELETE FROM AGE WHERE A1 = '2512'\nINSERT INTO AGE (A1, A2) VALUES ('2512', 'Recesso de fim de ano')",
+     [](Desk& d, QWidget* w) {
+         d.prompt.answerYes();
+         doubleClickRow(w, "Grid1", 1);
+     },
+     "SELECT coalesce(group_concat(A2), '') FROM AGE WHERE A1 = '2512'"},
+    // "Exclui" asks nothing: the subject brought up is deleted.
+    {"e-mail template", "cademail", OpenMode::Modeless, "EMAIL.Mdb",
+     "INSERT INTO EMAIL (A1, A2) VALUES ('Reajuste', 'Novos valores')",
+     [](Desk&, QWidget* w) { typeAndLeave(w, "A1", QStringLiteral("Reajuste")); },
+     "UPDATE EMAIL SET A2 = 'Valores de janeiro' WHERE A1 = 'Reajuste'",
+     "DELETE FROM EMAIL WHERE A1 = 'Reajuste'\nINSERT INTO EMAIL (A1, A2) VALUES ('REAJUSTE', 'Tabela nova')",
+     [](Desk&, QWidget* w) { click(w, "Command4"); },
+     "SELECT coalesce(group_concat(A1 || '|' || A2), '') FROM EMAIL WHERE A1 = 'Reajuste'"},
 };
 
 enum class Meanwhile { Nothing, Changed, Replaced };
