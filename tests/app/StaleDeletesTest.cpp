@@ -9,6 +9,7 @@
 #include "support/TestServices.h"
 #include "widgets/FlexGrid.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -64,7 +65,7 @@ void trigger(QWidget* window, const char* action)
 
 void click(QWidget* window, const char* button)
 {
-    if (auto* b = child<QToolButton>(window, button)) QTest::mouseClick(b, Qt::LeftButton);
+    if (auto* b = child<QAbstractButton>(window, button)) QTest::mouseClick(b, Qt::LeftButton);
     QApplication::processEvents();
 }
 
@@ -241,6 +242,19 @@ const DeleteCase kCases[] = {
      "DELETE FROM EMAIL WHERE A1 = 'Reajuste'\nINSERT INTO EMAIL (A1, A2) VALUES ('REAJUSTE', 'Tabela nova')",
      [](Desk&, QWidget* w) { click(w, "Command4"); },
      "SELECT coalesce(group_concat(A1 || '|' || A2), '') FROM EMAIL WHERE A1 = 'Reajuste'"},
+    // The cash book deletes a counter sale by the number typed: the sale is
+    // read and named in the question.
+    {"counter sale", "CAIXA", OpenMode::Modal, "C20.Mdb",
+     "INSERT INTO C20 (CODIGO, DATA, T3, QT, A1, A2, ST) VALUES ('000003', '2026-12-10', '30,00', '2', 'ÁGUA MINERAL', '15,00', '30,00')",
+     [](Desk&, QWidget* w) { typeAndLeave(w, "nv", QStringLiteral("3")); },
+     "UPDATE C20 SET QT = '3', ST = '45,00', T3 = '45,00' WHERE CODIGO = '000003'",
+     "DELETE FROM C20 WHERE CODIGO = '000003'\n"
+     "INSERT INTO C20 (CODIGO, DATA, T3, QT, A1, A2, ST) VALUES ('000003', '2026-12-10', '8,00', '1', 'BARRA PROTEÍNA', '8,00', '8,00')",
+     [](Desk& d, QWidget* w) {
+         d.prompt.answerYes();
+         click(w, "Command2");
+     },
+     "SELECT coalesce(group_concat(A1 || '|' || QT), '') FROM C20 WHERE CODIGO = '000003'", true},
 };
 
 enum class Meanwhile { Nothing, Changed, Replaced };
@@ -258,9 +272,18 @@ TEST(StaleDeletes, EveryDeleteTakesOnlyTheRecordAsItWasLoaded)
             QWidget* w = d.open(c.window, c.mode);
             ASSERT_TRUE(w);
             c.load(d, w);
-            if (meanwhile == Meanwhile::Changed) d.run(c.file, c.change);
-            if (meanwhile == Meanwhile::Replaced) d.run(c.file, c.replace);
-            const std::string before = d.stored(c.file, c.stored);
+            std::string before = d.stored(c.file, c.stored);
+            if (meanwhile != Meanwhile::Nothing) {
+                const char* statements = meanwhile == Meanwhile::Changed ? c.change : c.replace;
+                const auto underneath = [&d, &c, &before, statements] {
+                    d.run(c.file, statements);
+                    before = d.stored(c.file, c.stored);
+                };
+                if (c.readOnDelete)
+                    d.prompt.whileAsking(underneath);
+                else
+                    underneath();
+            }
             ASSERT_FALSE(before.empty());
             d.prompt.clear();
             c.remove(d, w);
