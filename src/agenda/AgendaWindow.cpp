@@ -435,8 +435,15 @@ void AgendaWindow::remove()
 {
     if (!eventAndPositionGiven()) return;
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este agendamento?"))) return;
-    // Deleted from another window meanwhile: gone all the same; the day below shows it.
-    if (!runShowingDataErrors(*services_.prompt, [&] { (void)book_.remove(codeLabel_->text()); })) return;
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = book_.remove(loaded_); })) return;
+    if (!removedOrTold(*services_.prompt, outcome) && outcome == SaveOutcome::ChangedElsewhere) {
+        // Shown as it is stored now, to be deleted again if it is still to go.
+        std::optional<Loaded<Appointment>> found;
+        runShowingDataErrors(*services_.prompt, [&] { found = book_.load(loaded_.key().toString()); });
+        if (found) showAppointment(*found);
+        return;
+    }
     dayBox_->setValue(dates::show(services_.today()));
     loadDay();
     clearForm();

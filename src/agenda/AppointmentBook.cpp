@@ -34,11 +34,10 @@ const QString kByTime = QStringLiteral("A2");
 const QString kCountOn = QStringLiteral("SELECT count(*) FROM AGENDA WHERE A1 = ?");
 const QString kNewestFirst = QStringLiteral("SELECT %1 FROM AGENDA ORDER BY A1 DESC");
 const QString kCodes = QStringLiteral("SELECT CODIGO FROM AGENDA ORDER BY CAST(CODIGO AS INTEGER), CODIGO");
-const QString kDeleteCode = QStringLiteral("DELETE FROM AGENDA WHERE CODIGO = ?");
 const QString kHolidayTable = QStringLiteral("AGE");
 const QString kHolidayOn = QStringLiteral("SELECT A2 FROM AGE WHERE A1 = ?");
-const QString kAllHolidays = QStringLiteral("SELECT A1, A2 FROM AGE ORDER BY A1");
-const QString kDeleteHoliday = QStringLiteral("DELETE FROM AGE WHERE A1 = ? AND A2 = ?");
+const QString kAllHolidays = QStringLiteral("SELECT rowid AS kv_row, A1, A2 FROM AGE ORDER BY A1, rowid");
+const QString kHolidayOfRow = QStringLiteral("SELECT rowid AS kv_row, A1, A2 FROM AGE WHERE rowid = ?");
 // end columns
 
 const QStringList kColumnNames = columnNames<Appointment>(kAppointmentColumns);
@@ -62,6 +61,17 @@ Fields fieldsOf(Appointment a, const QString& code)
         else fields.append({column, c.write(a)});
     }
     return fields;
+}
+
+// A listed holiday, aimed at by its row: two lines of one day are two holidays.
+Loaded<Holiday> holidayOf(const Rows& rows)
+{
+    Loaded<Holiday> out;
+    for (const HolidayCol& c : kHolidayColumns) c.read(out.record, rows.text(QString::fromLatin1(c.name)));
+    out.row = LoadedRow(kHolidayTable, QStringLiteral("rowid"), rows.value(QStringLiteral("kv_row")),
+                        columnNames<Holiday>(kHolidayColumns));
+    out.row.take(rows);
+    return out;
 }
 
 QList<Appointment> readAll(const Connection& db, const QString& sql, const QVariantList& params = {})
@@ -185,10 +195,12 @@ QStringList AppointmentBook::addAll(const QList<Appointment>& appointments) cons
     return codes;
 }
 
-bool AppointmentBook::remove(const QString& code) const
+SaveOutcome AppointmentBook::remove(const LoadedRow& loaded) const
 {
-    if (code.isEmpty()) return false;
-    return Connection::open(folder_, kFile).exec(kDeleteCode, {code}) > 0;
+    UnitOfWork work(folder_, QStringList{kFile});
+    const SaveOutcome outcome = loaded.remove(work.db());
+    work.commit();
+    return outcome;
 }
 
 void AppointmentBook::removeAll() const
@@ -204,35 +216,35 @@ std::optional<QString> Holidays::on(const QString& dayMonth) const
     return rows.text(0);
 }
 
-QList<Holiday> Holidays::all() const
+QList<Loaded<Holiday>> Holidays::all() const
 {
     const Connection db = Connection::open(folder_, kHolidays);
     Rows rows = db.query(kAllHolidays);
-    QList<Holiday> out;
-    while (rows.next()) {
-        Holiday h;
-        for (const HolidayCol& c : kHolidayColumns) c.read(h, rows.text(QString::fromLatin1(c.name)));
-        out << h;
-    }
+    QList<Loaded<Holiday>> out;
+    while (rows.next()) out << holidayOf(rows);
     return out;
 }
 
-bool Holidays::add(const Holiday& h) const
+std::optional<Loaded<Holiday>> Holidays::add(const Holiday& h) const
 {
     UnitOfWork work(folder_, QStringList{kHolidays});
-    if (work.db().query(kHolidayOn, {h.dayMonth}).next()) return false;
+    if (work.db().query(kHolidayOn, {h.dayMonth}).next()) return std::nullopt;
     Fields fields;
     for (const HolidayCol& c : kHolidayColumns) fields.append({QString::fromLatin1(c.name), c.write(h)});
-    work.db().insert(kHolidayTable, fields);
+    const qint64 row = work.db().insert(kHolidayTable, fields);
+    Rows rows = work.db().query(kHolidayOfRow, {row});
+    rows.next();
+    Loaded<Holiday> added = holidayOf(rows);
     work.commit();
-    return true;
+    return added;
 }
 
-bool Holidays::remove(const Holiday& h) const
+SaveOutcome Holidays::remove(const LoadedRow& listed) const
 {
-    return Connection::open(folder_, kHolidays)
-               .exec(kDeleteHoliday, {h.dayMonth, h.name})
-        > 0;
+    UnitOfWork work(folder_, QStringList{kHolidays});
+    const SaveOutcome outcome = listed.remove(work.db());
+    work.commit();
+    return outcome;
 }
 
 QString Holidays::shown(const QString& dayMonth)

@@ -77,8 +77,10 @@ public:
     // Adds the appointments under consecutive next codes, all or none;
     // answers the codes, in the list's order.
     QStringList addAll(const QList<Appointment>& appointments) const;
-    // Deletes the appointment with the code; answers whether there was one.
-    [[nodiscard]] bool remove(const QString& code) const;
+    // Deletes the appointment the window loaded, only while its row is as it
+    // was read: changed meanwhile, or its code given again to another
+    // appointment, it stays and the outcome says so.
+    [[nodiscard]] SaveOutcome remove(const LoadedRow& loaded) const;
     // Empties the book.
     void removeAll() const;
 
@@ -99,12 +101,16 @@ public:
 
     // The name of the holiday on the day and month ("ddmm"), if there is one.
     std::optional<QString> on(const QString& dayMonth) const;
-    // Every holiday in the text order of the day and month (by day first).
-    QList<Holiday> all() const;
-    // Adds a holiday when its day has none; answers whether it did.
-    [[nodiscard]] bool add(const Holiday& holiday) const;
-    // Deletes the holiday of that day and name; answers whether there was one.
-    [[nodiscard]] bool remove(const Holiday& holiday) const;
+    // Every holiday in the text order of the day and month (by day first),
+    // each with its row as listed.
+    QList<Loaded<Holiday>> all() const;
+    // Adds a holiday when its day has none; answers it as stored, with its
+    // row, or nothing when the day had one.
+    [[nodiscard]] std::optional<Loaded<Holiday>> add(const Holiday& holiday) const;
+    // Deletes the listed holiday's row, only while it is as it was listed:
+    // changed meanwhile, or deleted and another holiday stored in its place,
+    // it stays and the outcome says so.
+    [[nodiscard]] SaveOutcome remove(const LoadedRow& listed) const;
 
     // A stored day and month as the list shows it ("2512" as "25/12", through
     // the numeric pattern "00/00"); a value that is not a number as stored.

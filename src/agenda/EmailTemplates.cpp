@@ -16,7 +16,7 @@ struct EmailTemplate {
 };
 
 // columns: a template's fields and the columns of EMAIL, and the statements
-// that find, change and delete it by its subject.
+// that find and change it by its subject.
 const QString kTable = QStringLiteral("EMAIL");
 const ColumnOf<EmailTemplate> kTemplateColumns[] = {textColumn<&EmailTemplate::subject>("A1"),
                                                     textColumn<&EmailTemplate::message>("A2")};
@@ -24,7 +24,6 @@ const QString kSubjects = QStringLiteral("SELECT A1 FROM EMAIL ORDER BY A1");
 const QString kMessageOf = QStringLiteral("SELECT A2 FROM EMAIL WHERE A1 = ?");
 const QString kFirstOf = QStringLiteral("SELECT A1, A2 FROM EMAIL WHERE A1 = ? ORDER BY rowid LIMIT 1");
 const QString kChange = QStringLiteral("UPDATE EMAIL SET A1 = ?, A2 = ? WHERE A1 = ?");
-const QString kDelete = QStringLiteral("DELETE FROM EMAIL WHERE A1 = ?");
 // end columns
 
 const QString kSubjectColumn = QString::fromLatin1(kTemplateColumns[0].name);
@@ -82,11 +81,12 @@ SaveOutcome EmailTemplates::change(const QString& subject, const QString& messag
     return SaveOutcome::Saved;
 }
 
-bool EmailTemplates::remove(const QString& subject) const
+SaveOutcome EmailTemplates::remove(const LoadedRow& loaded) const
 {
-    if (subject.isEmpty()) return false;
-    const Connection db = Connection::open(folder_, kFile);
-    return db.exec(kDelete, {subject}) > 0;
+    UnitOfWork work(folder_, QStringList{kFile});
+    const SaveOutcome outcome = loaded.remove(work.db());
+    work.commit();
+    return outcome;
 }
 
 }  // namespace kv::agenda

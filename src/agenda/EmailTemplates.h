@@ -30,8 +30,10 @@ public:
     // template as the window read it (loaded), nothing is written over one
     // changed meanwhile (ChangedElsewhere).
     [[nodiscard]] SaveOutcome change(const QString& subject, const QString& message, const LoadedRow& loaded = {}) const;
-    // Deletes the template found by the subject; answers whether one was.
-    [[nodiscard]] bool remove(const QString& subject) const;
+    // Deletes the template as load() read it, only while it is stored so:
+    // changed meanwhile, or deleted and another filed under its subject, it
+    // stays and the outcome says so.
+    [[nodiscard]] SaveOutcome remove(const LoadedRow& loaded) const;
 
 private:
     DataFolder folder_;

@@ -76,6 +76,7 @@ void EmailTemplatesWindow::setSubjectAndMessage(const QString& subject, const QS
 
 void EmailTemplatesWindow::clear()
 {
+    loaded_ = {};
     subjectBox_->setCurrentIndex(-1);
     subjectBox_->setEditText(QString());
     messageBox_->clear();
@@ -141,9 +142,19 @@ void EmailTemplatesWindow::remove()
         subjectBox_->setFocus();
         return;
     }
-    bool removed = false;
-    if (!runShowingDataErrors(*services_.prompt, [&] { removed = templates_.remove(subjectBox_->currentText()); }) || !removed)
+    // A subject typed and never left (the menu takes no focus) is brought
+    // up now: the delete takes the template as read here.
+    if (!loaded_.isLoaded() || loaded_.key().toString().compare(subjectBox_->currentText(), Qt::CaseInsensitive) != 0)
+        lookUp();
+    // A subject no template has: nothing to delete.
+    if (!loaded_.isLoaded()) return;
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = templates_.remove(loaded_); })) return;
+    if (!removedOrTold(*services_.prompt, outcome)) {
+        if (outcome == SaveOutcome::ChangedElsewhere) lookUp();
+        else fillSubjects();
         return;
+    }
     services_.prompt->message(QStringLiteral("Excusão realizada com sucesso."));
     clear();
     fillSubjects();

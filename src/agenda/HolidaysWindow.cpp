@@ -1,6 +1,7 @@
 #include "agenda/HolidaysWindow.h"
 
 #include "base/Twips.h"
+#include "services/Prompt.h"
 #include "services/QtDataErrors.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
@@ -66,16 +67,22 @@ HolidaysWindow::HolidaysWindow(Services& services, QWidget* parent)
     connect(back, &QPushButton::clicked, this, &QWidget::close);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &HolidaysWindow::removeRow);
 
-    grid_->clearRows();
-    runShowingDataErrors(*services_.prompt, [this] {
-        for (const Holiday& h : holidays_.all()) addLine(h);
-    });
+    listAll();
     dayMonthBox_->setFocus();
 }
 
-void HolidaysWindow::addLine(const Holiday& h)
+void HolidaysWindow::listAll()
 {
-    grid_->addItem(Holidays::shown(h.dayMonth) + QLatin1Char('\t') + h.name);
+    grid_->clearRows();
+    lines_.clear();
+    runShowingDataErrors(*services_.prompt, [this] {
+        for (const Loaded<Holiday>& h : holidays_.all()) addLine(h);
+    });
+}
+
+void HolidaysWindow::addLine(const Loaded<Holiday>& h)
+{
+    grid_->addItem(Holidays::shown(h.record.dayMonth) + QLatin1Char('\t') + h.record.name);
     lines_ << h;
 }
 
@@ -83,10 +90,10 @@ void HolidaysWindow::save()
 {
     if (nameBox_->text().isEmpty()) return;
     const Holiday h{dayMonthBox_->value(), nameBox_->text()};
-    bool stored = false;
+    std::optional<Loaded<Holiday>> stored;
     if (!runShowingDataErrors(*services_.prompt, [&] { stored = holidays_.add(h); })) return;
     // A day that has its holiday already keeps it; the list shows only what is stored.
-    if (stored) addLine(h);
+    if (stored) addLine(*stored);
     dayMonthBox_->setValue(QString());
     nameBox_->clear();
     dayMonthBox_->setFocus();
@@ -97,8 +104,13 @@ void HolidaysWindow::removeRow(int row)
     const int index = row - grid_->fixedRows();
     if (index < 0 || index >= lines_.size()) return;
     if (!services_.prompt->yesNo(QStringLiteral("Deseja apagar este lançamento?"), kCaption)) return;
-    // Deleted from another window meanwhile: gone all the same.
-    if (!runShowingDataErrors(*services_.prompt, [&] { (void)holidays_.remove(lines_[index]); })) return;
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = holidays_.remove(lines_[index].row); })) return;
+    if (!removedOrTold(*services_.prompt, outcome) && outcome == SaveOutcome::ChangedElsewhere) {
+        // The list shows what is stored now, to double-click again if it is still to go.
+        listAll();
+        return;
+    }
     close();
 }
 

@@ -27,14 +27,16 @@ public:
     FlexGrid* list() const { return grid_; }
 
 private:
-    void addLine(const Holiday& h);
+    // Every stored holiday on the list, as read now.
+    void listAll();
+    void addLine(const Loaded<Holiday>& h);
 
     Services& services_;
     Holidays holidays_;
     MaskEdBox* dayMonthBox_ = nullptr;
     QLineEdit* nameBox_ = nullptr;
     FlexGrid* grid_ = nullptr;
-    QList<Holiday> lines_;  // the holiday of each line of the list
+    QList<Loaded<Holiday>> lines_;  // the holiday of each line of the list, as listed
 };
 
 }  // namespace kv::agenda

@@ -28,7 +28,6 @@ const QString kOnDay = QStringLiteral("WHERE A4 = ?");
 const QString kChange = QStringLiteral("UPDATE lembra SET A4 = ?, A13 = ? WHERE CD = ?");
 const QString kWithNumber = QStringLiteral("SELECT CD, A4, A13 FROM lembra WHERE CD = ?");
 const QString kCountOn = QStringLiteral("SELECT count(*) FROM lembra WHERE A4 = ?");
-const QString kDelete = QStringLiteral("DELETE FROM lembra WHERE CD = ?");
 // end columns
 
 const QStringList kWritten{kDay, kText};
@@ -99,9 +98,12 @@ SaveOutcome Reminders::change(LoadedRow& loaded, const QDate& day, const QString
     return SaveOutcome::Saved;
 }
 
-bool Reminders::remove(qint64 cd) const
+SaveOutcome Reminders::remove(const LoadedRow& loaded) const
 {
-    return Connection::open(folder_, kFile).exec(kDelete, {cd}) > 0;
+    UnitOfWork work(folder_, QStringList{kFile});
+    const SaveOutcome outcome = loaded.remove(work.db());
+    work.commit();
+    return outcome;
 }
 
 }  // namespace kv::agenda

@@ -40,8 +40,10 @@ public:
     // written and the outcome says so. Once saved, loaded holds the row as
     // written.
     [[nodiscard]] SaveOutcome change(LoadedRow& loaded, const QDate& day, const QString& text) const;
-    // Deletes a reminder; answers whether there was one.
-    [[nodiscard]] bool remove(qint64 cd) const;
+    // Deletes the reminder listed as loaded, only while its row is as it was
+    // listed: changed meanwhile (or its number given to another reminder),
+    // it stays and the outcome says so.
+    [[nodiscard]] SaveOutcome remove(const LoadedRow& loaded) const;
 
 private:
     DataFolder folder_;

@@ -153,6 +153,16 @@ void RemindersWindow::showPicked(const Loaded<Reminder>& reminder)
     picked_ = reminder.row;
 }
 
+void RemindersWindow::showPickedAsStored()
+{
+    const qint64 number = picked_.key().toLongLong();
+    QList<Loaded<Reminder>> all;
+    runShowingDataErrors(*services_.prompt, [&] { all = reminders_.all(); });
+    show(all);
+    for (const Loaded<Reminder>& r : all)
+        if (r.record.number == number) showPicked(r);
+}
+
 void RemindersWindow::save()
 {
     // A date typed and not yet left (the menu bar takes no focus) is checked first.
@@ -182,13 +192,7 @@ void RemindersWindow::save()
         return;
     }
     if (!savedOrTold(*services_.prompt, outcome)) {
-        // The list and the boxes show the reminder as it is stored now.
-        const qint64 number = picked_.key().toLongLong();
-        QList<Loaded<Reminder>> all;
-        runShowingDataErrors(*services_.prompt, [&] { all = reminders_.all(); });
-        show(all);
-        for (const Loaded<Reminder>& r : all)
-            if (r.record.number == number) showPicked(r);
+        showPickedAsStored();
         return;
     }
     services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
@@ -211,8 +215,12 @@ void RemindersWindow::remove()
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
     // Nothing picked: nothing to delete.
     if (numberLabel_->text().isEmpty()) return;
-    // A reminder deleted from another window meanwhile is gone all the same.
-    if (!runShowingDataErrors(*services_.prompt, [&] { (void)reminders_.remove(numberLabel_->text().toLongLong()); })) return;
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = reminders_.remove(picked_); })) return;
+    if (!removedOrTold(*services_.prompt, outcome) && outcome == SaveOutcome::ChangedElsewhere) {
+        showPickedAsStored();
+        return;
+    }
     startNew();
 }
 

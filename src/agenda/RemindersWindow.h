@@ -37,6 +37,8 @@ private:
     void show(const QList<Loaded<Reminder>>& reminders);
     // The reminder's stored day and text in the boxes, picked.
     void showPicked(const Loaded<Reminder>& reminder);
+    // The list read again, and the picked reminder in the boxes as it is stored now.
+    void showPickedAsStored();
     void dateCheck();
     QDate dateShown() const;
 

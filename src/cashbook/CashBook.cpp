@@ -45,6 +45,7 @@ const QString kOnDay = QStringLiteral("WHERE A1 = ? ORDER BY length(codigo), cod
 const QString kBetween = QStringLiteral("WHERE A1 BETWEEN ? AND ? ORDER BY A1, length(codigo), codigo");
 const QString kByDate = QStringLiteral("ORDER BY A1, length(codigo), codigo");
 const QString kWithCode = QStringLiteral("WHERE codigo = ? ORDER BY length(codigo), codigo");
+const QString kOfDocument = QStringLiteral("WHERE A3 = ? AND A6 = ? ORDER BY length(codigo), codigo");
 const QString kCodeOrder = QStringLiteral("length(codigo), codigo");
 const QString kFirstOfCode = QStringLiteral("SELECT rowid AS kv_rowid, * FROM %1 WHERE codigo = ? ORDER BY rowid LIMIT 1");
 const QString kDeleteRow = QStringLiteral("DELETE FROM %1 WHERE rowid = ?");
@@ -170,6 +171,11 @@ int CashBook::removeEntries(const UnitOfWork& work, const QString& document, con
 QList<CashEntry> CashBook::entriesOf(const QDate& day) const
 {
     return read(kSelectAll.arg(kCashTable) + kOnDay, {day});
+}
+
+QList<CashEntry> CashBook::entriesOf(const QString& document, const QString& description) const
+{
+    return read(kSelectAll.arg(kCashTable) + kOfDocument, {document, description});
 }
 
 QList<CashEntry> CashBook::allEntries() const

@@ -110,6 +110,9 @@ public:
 
     // The entries dated on the day, in code order.
     QList<CashEntry> entriesOf(const QDate& day) const;
+    // The entries with the document number and the description (those
+    // removeEntries deletes), in code order.
+    QList<CashEntry> entriesOf(const QString& document, const QString& description) const;
     // Every entry, by date, then code.
     QList<CashEntry> allEntries() const;
     // The sums of every entry, and how many there are, by one statement.

@@ -469,16 +469,16 @@ void CashBookWindow::deleteCounterSale()
     }
     const QString number = saleNumber(saleNumber_->text());
     saleNumber_->setText(number);
-    bool deleted = false;
-    // The sale's own rule, asked by name: its stock goes back with its rows and its entry.
+    std::optional<bool> deleted;
+    // The sale's own rule, asked by name: it reads the sale, asks, and gives
+    // its stock back with its rows and its entry; what it leaves, it tells.
     if (!runShowingDataErrors(*services_.prompt, [&] {
-            deleted = services_.windows->runKeyedAction(QStringLiteral("removeCounterSale"), number).value_or(false);
+            deleted = services_.windows->runKeyedAction(QStringLiteral("removeCounterSale"), number);
         }))
         return;
-    if (!deleted) {
-        services_.prompt->message(QStringLiteral("Venda não encontrada."));
-        return;
-    }
+    // No sale rule in this build: no sale to find.
+    if (!deleted) services_.prompt->message(QStringLiteral("Venda não encontrada."));
+    if (!deleted.value_or(false)) return;
     // The sale's entry leaves the list and its totals at once.
     showAgain();
     services_.prompt->message(QStringLiteral("Operação realizada."));

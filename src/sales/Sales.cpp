@@ -75,10 +75,17 @@ const Col kSaleColumns[] = {
 const QString kTable = QStringLiteral("C20");
 const QString kNumber = QStringLiteral("CODIGO");
 const QString kRowsOfNumber = QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? ORDER BY rowid");
-const QString kDeleteNumber = QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?");
 const QString kOfPeriod = QStringLiteral("SELECT * FROM C20 WHERE DATA BETWEEN ? AND ? "
                                          "GROUP BY DATA, CODIGO, T3 ORDER BY DATA, length(CODIGO), CODIGO");
 // end columns
+
+// The columns the delete rechecks on every row of its number.
+QStringList savedColumns()
+{
+    QStringList columns = columnNames<SaleRow>(kSaleColumns);
+    columns.removeOne(kNumber);
+    return columns;
+}
 
 SaleRow rowOf(const Rows& rows)
 {
@@ -167,26 +174,64 @@ QString SaleStore::save(const Sale& sale, const QDate& today) const
     return number;
 }
 
-SaleStore::Removal SaleStore::removeCounterSale(const QString& number) const
+std::optional<SaleStore::CounterSaleFound> SaleStore::findCounterSale(const QString& number) const
 {
+    CounterSaleFound found{number, {}, {}, LoadedRow(kTable, kNumber, number, savedColumns(), LoadedRow::Extent::AllRows)};
+    {
+        const Connection db = Connection::open(folder_, kFile);
+        Rows rows = db.query(kRowsOfNumber.arg(kTable), {number});
+        while (rows.next()) {
+            if (!found.rows.found()) {
+                const StoredSale sale = rowOf(rows).sale;
+                found.date = sale.date;
+                found.total = sale.total;
+            }
+            found.rows.take(rows);
+        }
+    }
+    if (found.rows.found()) return found;
+    const QList<cashbook::CashEntry> entries = cashbook::CashBook(folder_).entriesOf(number, cashbook::kCounterSale);
+    if (entries.isEmpty()) return std::nullopt;
+    found.date = entries.first().date;
+    found.total = entries.first().amount;
+    return found;
+}
+
+SaleStore::Removal SaleStore::removeCounterSale(const CounterSaleFound& sale) const
+{
+    Removal removal;
+    if (!sale.rows.isLoaded()) {
+        removal.outcome = SaveOutcome::DeletedElsewhere;
+        return removal;
+    }
     UnitOfWork work(folder_, QStringList{kFile, Products::kFile, cashbook::kCashFile});
     const QString sales = work.table(kFile, kTable);
     const QString products = work.table(Products::kFile, Products::kTable);
+    // Read under the write lock: while the rows are as found, these are the
+    // lines that took the stock.
     QList<SaleLine> sold;
     {
-        Rows rows = work.db().query(kRowsOfNumber.arg(sales), {number});
+        Rows rows = work.db().query(kRowsOfNumber.arg(sales), {sale.number});
         while (rows.next()) sold.append(rowOf(rows).line);
     }
-    Removal removal;
+    if (sale.rows.found()) {
+        removal.outcome = sale.rows.remove(work.db(), sales);
+    } else {
+        // Its cash entry stood alone: a sale that took the number since is another sale.
+        removal.outcome = sale.rows.recheck(work.db(), sales);
+    }
+    if (removal.outcome != SaveOutcome::Saved) return removal;
     // What the save took from the stock, line by line, goes back.
     for (const SaleLine& line : sold)
         if (!line.quantity.isZero() &&
             !ProductStore::addToStock(work.db(), products, ProductStore::StockKey::Description, line.description, line.quantity))
             removal.notRestocked << line.description;
-    const int items = work.db().exec(kDeleteNumber.arg(sales), {number});
-    const int entries = cashbook::CashBook::removeEntries(work, number, cashbook::kCounterSale);
+    const int entries = cashbook::CashBook::removeEntries(work, sale.number, cashbook::kCounterSale);
+    if (!sale.rows.found() && entries == 0) {
+        removal.outcome = SaveOutcome::DeletedElsewhere;
+        return removal;
+    }
     work.commit();
-    removal.removed = items + entries > 0;
     return removal;
 }
 

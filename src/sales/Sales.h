@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Money.h"
 #include "data/DataFolder.h"
+#include "data/LoadedRow.h"
 
 #include <QDate>
 #include <QList>
@@ -108,19 +109,35 @@ public:
     // failure of a file throws DbError, with nothing stored.
     QString save(const Sale& sale, const QDate& today) const;
 
-    // Deletes the sale of the number in one unit of work over the sales,
-    // the products and the cash book: its item rows, the stock each line had
-    // taken given back to the product of its description, and its own cash
-    // entry ("Venda rapida" under its number; a receipt's or a bill's entry
-    // with the same number stays). Answers whether anything was deleted and
-    // the lines whose stock had nowhere to go back to (no product of that
-    // description any more); a failure of a file throws DbError, with
-    // nothing changed.
-    struct Removal {
-        bool removed = false;
-        QStringList notRestocked;
+    // A counter sale as the cash book's delete reads it, to ask before the
+    // delete: its day and total (those of its first item row; for a number
+    // whose item rows are gone, those of its own cash entry) and every item
+    // row of the number as read.
+    struct CounterSaleFound {
+        QString number;
+        QDate date;  // null when none is stored
+        Money total;
+        LoadedRow rows;  // none found: its cash entry stood alone
     };
-    [[nodiscard]] Removal removeCounterSale(const QString& number) const;
+    // The sale of the number: its item rows or its own cash entry ("Venda
+    // rapida" under its number); nothing when there is neither.
+    std::optional<CounterSaleFound> findCounterSale(const QString& number) const;
+
+    // Deletes the sale as it was found, in one unit of work over the sales,
+    // the products and the cash book, only while its item rows are stored
+    // as read: its item rows, the stock each line had taken given back to
+    // the product of its description, and its own cash entry (a receipt's
+    // or a bill's entry with the same number stays). A sale changed
+    // meanwhile, or its number given again to another sale, is left whole,
+    // and the outcome says so. Answers the outcome and the lines whose stock
+    // had nowhere to go back to (no product of that description any more);
+    // a failure of a file throws DbError, with nothing changed.
+    struct Removal {
+        SaveOutcome outcome = SaveOutcome::Saved;
+        QStringList notRestocked;
+        bool removed() const { return outcome == SaveOutcome::Saved; }
+    };
+    [[nodiscard]] Removal removeCounterSale(const CounterSaleFound& sale) const;
 
     // The sales of the period, both days included, one per number, in day
     // order and then by number.

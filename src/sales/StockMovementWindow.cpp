@@ -341,8 +341,14 @@ void StockMovementWindow::remove()
         services_.prompt->message(QStringLiteral("Selecione o movimento antes."));
         return;
     }
-    const QString number = number_->text();
-    if (!runShowingDataErrors(*services_.prompt, [&] { store_.remove(number); })) return;
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = store_.remove(loaded_); })) return;
+    if (!removedOrTold(*services_.prompt, outcome) && outcome == SaveOutcome::ChangedElsewhere) {
+        // The window shows what now stands under the number.
+        runShowingDataErrors(*services_.prompt, [this] { fillRegistered(); });
+        showMovement(loaded_.key().toString());
+        return;
+    }
     startNew();
 }
 

@@ -86,22 +86,34 @@ Quantity effectOf(MovementKind kind, const Quantity& quantity)
     return {};
 }
 
+// What each stored row of the number had moved: its product's code and its
+// stock change.
+using Moves = QList<QPair<QString, Quantity>>;
+
+Moves movesOf(const UnitOfWork& work, const QString& number)
+{
+    Moves moves;
+    Rows rows = work.db().query(kRowsOfNumber, {number});
+    while (rows.next()) {
+        const MovementRow row = rowOf(rows);
+        moves.append({row.line.code, effectOf(row.movement.kind, row.line.quantity)});
+    }
+    return moves;
+}
+
+void takeBack(const UnitOfWork& work, const Moves& moves)
+{
+    const QString products = work.table(Products::kFile, Products::kTable);
+    for (const auto& [code, effect] : moves)
+        // A product deleted since has no stock to take back.
+        if (!effect.isZero()) (void)ProductStore::addToStockOfCode(work.db(), products, code, -effect);
+}
+
 // Takes back what the stored rows of the number had moved, then deletes
 // them; answers whether there were any.
 bool undo(const UnitOfWork& work, const QString& number)
 {
-    const QString products = work.table(Products::kFile, Products::kTable);
-    QList<QPair<QString, Quantity>> moves;
-    {
-        Rows rows = work.db().query(kRowsOfNumber, {number});
-        while (rows.next()) {
-            const MovementRow row = rowOf(rows);
-            moves.append({row.line.code, effectOf(row.movement.kind, row.line.quantity)});
-        }
-    }
-    for (const auto& [code, effect] : moves)
-        // A product deleted since has no stock to take back.
-        if (!effect.isZero()) (void)ProductStore::addToStockOfCode(work.db(), products, code, -effect);
+    takeBack(work, movesOf(work, number));
     return work.db().exec(kDeleteNumber, {number}) > 0;
 }
 
@@ -214,11 +226,17 @@ SavedRecord MovementStore::save(const StockMovement& movement, const LoadedRow& 
     return saved;
 }
 
-void MovementStore::remove(const QString& number) const
+SaveOutcome MovementStore::remove(const LoadedRow& loaded) const
 {
     UnitOfWork work(folder_, QStringList{kFile, Products::kFile});
-    (void)undo(work, number);
+    // Read under the write lock: while the rows are as loaded, these are the
+    // loaded lines, and only they are taken back.
+    const Moves moves = loaded.found() ? movesOf(work, loaded.key().toString()) : Moves();
+    const SaveOutcome outcome = loaded.remove(work.db());
+    if (outcome != SaveOutcome::Saved) return outcome;
+    takeBack(work, moves);
     work.commit();
+    return outcome;
 }
 
 }  // namespace kv::sales

@@ -100,8 +100,12 @@ public:
     // outcome says so. One transaction over both files. A quantity, an amount
     // or a stock beyond the limits throws DbError, with nothing stored.
     [[nodiscard]] SavedRecord save(const StockMovement& movement, const LoadedRow& loaded = {}) const;
-    // Deletes the movement's rows and takes back what they had moved.
-    void remove(const QString& number) const;
+    // Deletes the movement the window loaded (every row of its number) and
+    // takes back what those rows had moved, in one transaction over both
+    // files, only while they are stored as loaded: rows changed meanwhile, or
+    // a number given again to another movement, stay with their stock, and
+    // the outcome says so.
+    [[nodiscard]] SaveOutcome remove(const LoadedRow& loaded) const;
 
 private:
     DataFolder folder_;

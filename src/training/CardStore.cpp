@@ -278,12 +278,29 @@ SaveOutcome CardStore::save(const Card& card, CardRows& loaded) const
     return SaveOutcome::Saved;
 }
 
-void CardStore::remove(const QString& code) const
+SaveOutcome CardStore::remove(const CardRows& loaded) const
 {
+    // Neither a card nor a line read: nothing the window showed is stored.
+    if (!loaded.card.found() && !loaded.followUp.found()) return SaveOutcome::DeletedElsewhere;
     UnitOfWork work(folder_, QStringList{kCards, kFollowUp});
-    work.db().exec(kDeleteCard.arg(work.table(kCards, kCardTable)), {code});
-    work.db().exec(kDeleteFollowUp.arg(work.table(kFollowUp, kFollowUpTable)), {code});
+    const Connection& db = work.db();
+    const QString cards = work.table(kCards, kCardTable);
+    const QString lines = work.table(kFollowUp, kFollowUpTable);
+    const SaveOutcome card = loaded.card.recheck(db, cards);
+    const SaveOutcome followUp = loaded.followUp.recheck(db, lines);
+    if (card != SaveOutcome::Saved || followUp != SaveOutcome::Saved) {
+        // A part gone and the other as it was with no rows: all of it is gone.
+        const auto goneNow = [](SaveOutcome o, const LoadedRow& row) {
+            return o == SaveOutcome::DeletedElsewhere || (o == SaveOutcome::Saved && !row.found());
+        };
+        return goneNow(card, loaded.card) && goneNow(followUp, loaded.followUp) ? SaveOutcome::DeletedElsewhere
+                                                                                : SaveOutcome::ChangedElsewhere;
+    }
+    const QString code = loaded.card.key().toString();
+    db.exec(kDeleteCard.arg(cards), {code});
+    db.exec(kDeleteFollowUp.arg(lines), {code});
     work.commit();
+    return SaveOutcome::Saved;
 }
 
 QStringList CardStore::catalogue() const

@@ -119,8 +119,12 @@ public:
     // stored is replaced.
     [[nodiscard]] SaveOutcome save(const Card& card, CardRows& loaded) const;
     [[nodiscard]] SaveOutcome save(const Card& card) const;
-    // Deletes the member's card and follow-up lines, both files together.
-    void remove(const QString& code) const;
+    // Deletes the member's card and follow-up lines the window loaded, both
+    // files together, only while both are stored as loaded: a card or lines
+    // changed, added or deleted meanwhile (the card of another member's
+    // save, say) stay, and the outcome says so (DeletedElsewhere when none of
+    // it is stored any more, or none was when it was loaded).
+    [[nodiscard]] SaveOutcome remove(const CardRows& loaded) const;
 
     // The exercise types in the catalogue file's own order.
     QStringList catalogue() const;

@@ -569,8 +569,18 @@ void ExerciseCardWindow::remove()
         return;
     }
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar a ficha do aluno selecionado?"))) return;
-    const QString code = memberCodeBox_->text();
-    if (!runShowingDataErrors(*services_.prompt, [&] { store_.remove(code); })) return;
+    // As for the save: a name changed without leaving its box names no card
+    // the window loaded.
+    std::optional<QString> code;
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.memberCode(memberNameBox_->currentText()); })) return;
+    const CardRows none;
+    const bool shown = code && *code == memberCodeBox_->text() && loaded_.card.isLoaded() && loaded_.card.key() == *code;
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = store_.remove(shown ? loaded_ : none); })) return;
+    if (!removedOrTold(*services_.prompt, outcome) && outcome == SaveOutcome::ChangedElsewhere) {
+        lookUpMember();
+        return;
+    }
     clearForm();
 }
 

@@ -294,7 +294,10 @@ TEST(AgendaWindow, ASaveNeverWritesOverAnAppointmentChangedOrDeletedMeanwhile)
         {"another appointment changed", otherWindowSets(1, "07:00"), "Operação realizada", "09:30", "", ""},
         {"this one changed", otherWindowSets(2, "10:00"), "Este registro foi alterado", "10:00", "10:00", "0000002"},
         {"this one deleted",
-         [](Agenda& a) { (void)AppointmentBook(a.services.data).remove(QStringLiteral("0000002")); },
+         [](Agenda& a) {
+             const AppointmentBook book(a.services.data);
+             ASSERT_EQ(book.remove(book.load(QStringLiteral("0000002"))->row), SaveOutcome::Saved);
+         },
          "Este registro foi apagado", "-", "09:30", ""},
     };
     for (const AppointmentMeanwhile& c : cases) {

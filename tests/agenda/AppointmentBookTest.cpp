@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kv;
 using namespace kv::agenda;
 using kv::test::TestFolder;
@@ -99,9 +101,11 @@ TEST(AppointmentBook, SavesAddsFindsAndDeletes)
     EXPECT_EQ(book.save(a).code, QStringLiteral("0000005"));
     EXPECT_EQ(book.codes(), (QStringList{QStringLiteral("0000001"), QStringLiteral("0000002"), QStringLiteral("0000005")}));
 
-    EXPECT_TRUE(book.remove(QStringLiteral("0000005")));
-    EXPECT_FALSE(book.remove(QStringLiteral("0000005")));
-    EXPECT_FALSE(book.remove(QString()));
+    const auto fifth = book.load(QStringLiteral("0000005"));
+    ASSERT_TRUE(fifth);
+    EXPECT_EQ(book.remove(fifth->row), SaveOutcome::Saved);
+    EXPECT_EQ(book.remove(fifth->row), SaveOutcome::DeletedElsewhere);
+    EXPECT_EQ(book.remove(LoadedRow()), SaveOutcome::DeletedElsewhere);
     EXPECT_EQ(book.nextCode(), QStringLiteral("0000003"));  // the highest deleted is given again
     book.removeAll();
     EXPECT_EQ(book.count(), 0);
@@ -201,14 +205,19 @@ TEST(Holidays, ByDayAndMonthInTheTextOrderOfTheDay)
     EXPECT_FALSE(h.add({QStringLiteral("2512"), QStringLiteral("Outro")}));
     EXPECT_TRUE(h.add({QStringLiteral("1"), QStringLiteral("Incompleto")}));
     QStringList order;
-    for (const Holiday& one : h.all()) order << one.dayMonth;
+    for (const Loaded<Holiday>& one : h.all()) order << one.record.dayMonth;
     EXPECT_EQ(order, (QStringList{QStringLiteral("0105"), QStringLiteral("0201"), QStringLiteral("1"), QStringLiteral("2512")}));
     EXPECT_EQ(h.on(QStringLiteral("2512")), std::optional<QString>(QStringLiteral("Dia d'Ajuda")));
     EXPECT_FALSE(h.on(QStringLiteral("2612")).has_value());
 
-    // Two holidays of one name: the delete takes the day as well.
+    // Two holidays of one name: the delete takes the listed one only.
     EXPECT_TRUE(h.add({QStringLiteral("0101"), QStringLiteral("Dia d'Ajuda")}));
-    EXPECT_TRUE(h.remove({QStringLiteral("2512"), QStringLiteral("Dia d'Ajuda")}));
+    const QList<Loaded<Holiday>> listed = h.all();
+    const auto christmas = std::find_if(listed.begin(), listed.end(),
+                                        [](const Loaded<Holiday>& one) { return one.record.dayMonth == QStringLiteral("2512"); });
+    ASSERT_NE(christmas, listed.end());
+    EXPECT_EQ(h.remove(christmas->row), SaveOutcome::Saved);
+    EXPECT_EQ(h.remove(christmas->row), SaveOutcome::DeletedElsewhere);
     EXPECT_FALSE(h.on(QStringLiteral("2512")).has_value());
     EXPECT_TRUE(h.on(QStringLiteral("0101")).has_value());
 }

@@ -7,7 +7,9 @@
 
 #include "app/EveryWindow.h"
 #include "support/TestServices.h"
+#include "widgets/FlexGrid.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -63,7 +65,18 @@ void trigger(QWidget* window, const char* action)
 
 void click(QWidget* window, const char* button)
 {
-    if (auto* b = child<QToolButton>(window, button)) QTest::mouseClick(b, Qt::LeftButton);
+    if (auto* b = child<QAbstractButton>(window, button)) QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+// A double click on a row of a list, as the mouse gives it: a click, then the double click.
+void doubleClickRow(QWidget* window, const char* grid, int row)
+{
+    auto* g = child<FlexGrid>(window, grid);
+    if (!g) return;
+    const QPoint at = g->cellRect(row, 0).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
     QApplication::processEvents();
 }
 
@@ -101,6 +114,11 @@ struct DeleteCase {
     const char* replace;  // deleted by another desk, and another record stored under its key
     std::function<void(Desk&, QWidget*)> remove;  // the delete, its question answered yes
     const char* stored;   // what stands under the key, one text
+    // The record is read only when the delete is pressed: the other desk
+    // acts while its question is open.
+    bool readOnDelete = false;
+    const char* otherFile = "";  // records the loaded one belongs with, laid before the window opens
+    const char* otherLay = "";
 };
 
 const DeleteCase kCases[] = {
@@ -168,6 +186,85 @@ const DeleteCase kCases[] = {
          click(w, "SSCommand5");
      },
      "SELECT coalesce(group_concat(m2 || '|' || coalesce(m19, '')), '') FROM alu WHERE m1 = '0003'"},
+    {"stock movement", "MOVI", OpenMode::Modeless, "movi.MDB",
+     "INSERT INTO movi (cd, a1, a2, a4, a5, a6, p1, p2, p3, p4, p5) VALUES "
+     "('000003', 'ENTRADA', '2026-12-01', 'NF 3', 'DISTRIBUIDORA ALFA', '13,00', 'ÁGUA', '00001', '5', '2,00', '10,00'), "
+     "('000003', 'ENTRADA', '2026-12-01', 'NF 3', 'DISTRIBUIDORA ALFA', '13,00', 'COPO', '00002', '3', '1,00', '3,00')",
+     [](Desk&, QWidget* w) { doubleClickRow(w, "Grid2", 1); },
+     "UPDATE movi SET p3 = '6', p5 = '12,00' WHERE cd = '000003' AND p2 = '00001'",
+     "DELETE FROM movi WHERE cd = '000003'\n"
+     "INSERT INTO movi (cd, a1, a2, a4, a5, a6, p1, p2, p3, p4, p5) VALUES "
+     "('000003', 'SAÍDA', '2026-12-05', 'NF 9', 'OUTRO FORNECEDOR', '7,00', 'TOALHA', '00009', '1', '7,00', '7,00')",
+     [](Desk& d, QWidget* w) {
+         d.prompt.answerYes();
+         click(w, "Command18");
+     },
+     "SELECT coalesce(group_concat(a5 || '|' || p2 || '|' || p3), '') FROM movi WHERE cd = '000003'"},
+    {"exercise card", "FICHA", OpenMode::Modeless, "ficha.MDB",
+     "INSERT INTO ficha (codigo, m2, OB, dt, P1, P2, P3) VALUES ('0003', 'ANA SOUZA', 'JOELHO', '01/12/2026', 'SUPINO', '3X10', '20')",
+     [](Desk&, QWidget* w) { typeAndLeave(w, "M2", QStringLiteral("ANA SOUZA")); },
+     "UPDATE ficha SET OB = 'JOELHO E OMBRO' WHERE codigo = '0003'",
+     "DELETE FROM ficha WHERE codigo = '0003'\n"
+     "INSERT INTO ficha (codigo, m2, OB, dt, P1, P2, P3) VALUES ('0003', 'ANA SOUZA', 'NOVA FICHA', '09/12/2026', 'LEG PRESS', '4X12', '80')",
+     [](Desk& d, QWidget* w) {
+         d.prompt.answerYes();
+         click(w, "SSCommand5");
+     },
+     "SELECT coalesce(group_concat(OB || '|' || P1), '') FROM ficha WHERE codigo = '0003'", false, "ALU.Mdb",
+     "INSERT INTO alu (m1, m2) VALUES ('0003', 'ANA SOUZA')"},
+    {"reminder", "LEMBRA", OpenMode::Modeless, "lembra.mdb",
+     "INSERT INTO lembra (CD, A4, A13) VALUES (3, '2026-12-10', 'Pagar luz')",
+     [](Desk&, QWidget* w) { doubleClickRow(w, "Grid1", 1); },
+     "UPDATE lembra SET A13 = 'Pagar luz e água' WHERE CD = 3",
+     "DELETE FROM lembra WHERE CD = 3\nINSERT INTO lembra (CD, A4, A13) VALUES (3, '2026-12-11', 'Ligar para o contador')",
+     [](Desk& d, QWidget* w) {
+         d.prompt.answerYes();
+         click(w, "Command3");
+     },
+     "SELECT coalesce(group_concat(A4 || '|' || A13), '') FROM lembra WHERE CD = 3"},
+    {"appointment", "AGENDA", OpenMode::Modeless, "AGENDA.Mdb",
+     "INSERT INTO AGENDA (CODIGO, A1, A2, A4, A5) VALUES ('0000003', '2026-12-10', '08:00', 'CONFIRMADA', 'Avaliação')",
+     [](Desk&, QWidget* w) { doubleClickRow(w, "Grid1", 1); },
+     "UPDATE AGENDA SET A2 = '09:00' WHERE CODIGO = '0000003'",
+     "DELETE FROM AGENDA WHERE CODIGO = '0000003'\n"
+     "INSERT INTO AGENDA (CODIGO, A1, A2, A4, A5) VALUES ('0000003', '2026-12-11', '10:00', 'ABERTA', 'Aula experimental')",
+     [](Desk& d, QWidget* w) {
+         d.prompt.answerYes();
+         click(w, "Command3");
+     },
+     "SELECT coalesce(group_concat(A5 || '|' || A2), '') FROM AGENDA WHERE CODIGO = '0000003'"},
+    // The list shown at opening is what the double click deletes from.
+    {"holiday", "AGENDA2", OpenMode::Modal, "AGE4.mdb",
+     "INSERT INTO AGE (A1, A2) VALUES ('2512', 'Natal')",
+     [](Desk&, QWidget*) {},
+     "UPDATE AGE SET A2 = 'Natal e recesso' WHERE A1 = '2512'",
+     "DELETE FROM AGE WHERE A1 = '2512'\nINSERT INTO AGE (A1, A2) VALUES ('2512', 'Recesso de fim de ano')",
+     [](Desk& d, QWidget* w) {
+         d.prompt.answerYes();
+         doubleClickRow(w, "Grid1", 1);
+     },
+     "SELECT coalesce(group_concat(A2), '') FROM AGE WHERE A1 = '2512'"},
+    // "Exclui" asks nothing: the subject brought up is deleted.
+    {"e-mail template", "cademail", OpenMode::Modeless, "EMAIL.Mdb",
+     "INSERT INTO EMAIL (A1, A2) VALUES ('Reajuste', 'Novos valores')",
+     [](Desk&, QWidget* w) { typeAndLeave(w, "A1", QStringLiteral("Reajuste")); },
+     "UPDATE EMAIL SET A2 = 'Valores de janeiro' WHERE A1 = 'Reajuste'",
+     "DELETE FROM EMAIL WHERE A1 = 'Reajuste'\nINSERT INTO EMAIL (A1, A2) VALUES ('REAJUSTE', 'Tabela nova')",
+     [](Desk&, QWidget* w) { click(w, "Command4"); },
+     "SELECT coalesce(group_concat(A1 || '|' || A2), '') FROM EMAIL WHERE A1 = 'Reajuste'"},
+    // The cash book deletes a counter sale by the number typed: the sale is
+    // read and named in the question.
+    {"counter sale", "CAIXA", OpenMode::Modal, "C20.Mdb",
+     "INSERT INTO C20 (CODIGO, DATA, T3, QT, A1, A2, ST) VALUES ('000003', '2026-12-10', '30,00', '2', 'ÁGUA MINERAL', '15,00', '30,00')",
+     [](Desk&, QWidget* w) { typeAndLeave(w, "nv", QStringLiteral("3")); },
+     "UPDATE C20 SET QT = '3', ST = '45,00', T3 = '45,00' WHERE CODIGO = '000003'",
+     "DELETE FROM C20 WHERE CODIGO = '000003'\n"
+     "INSERT INTO C20 (CODIGO, DATA, T3, QT, A1, A2, ST) VALUES ('000003', '2026-12-10', '8,00', '1', 'BARRA PROTEÍNA', '8,00', '8,00')",
+     [](Desk& d, QWidget* w) {
+         d.prompt.answerYes();
+         click(w, "Command2");
+     },
+     "SELECT coalesce(group_concat(A1 || '|' || QT), '') FROM C20 WHERE CODIGO = '000003'", true},
 };
 
 enum class Meanwhile { Nothing, Changed, Replaced };
@@ -180,13 +277,23 @@ TEST(StaleDeletes, EveryDeleteTakesOnlyTheRecordAsItWasLoaded)
                                                 : meanwhile == Meanwhile::Changed ? ", changed underneath"
                                                                                   : ", replaced underneath"));
             Desk d;
+            if (*c.otherLay) d.run(c.otherFile, c.otherLay);
             d.run(c.file, c.lay);
             QWidget* w = d.open(c.window, c.mode);
             ASSERT_TRUE(w);
             c.load(d, w);
-            if (meanwhile == Meanwhile::Changed) d.run(c.file, c.change);
-            if (meanwhile == Meanwhile::Replaced) d.run(c.file, c.replace);
-            const std::string before = d.stored(c.file, c.stored);
+            std::string before = d.stored(c.file, c.stored);
+            if (meanwhile != Meanwhile::Nothing) {
+                const char* statements = meanwhile == Meanwhile::Changed ? c.change : c.replace;
+                const auto underneath = [&d, &c, &before, statements] {
+                    d.run(c.file, statements);
+                    before = d.stored(c.file, c.stored);
+                };
+                if (c.readOnDelete)
+                    d.prompt.whileAsking(underneath);
+                else
+                    underneath();
+            }
             ASSERT_FALSE(before.empty());
             d.prompt.clear();
             c.remove(d, w);

@@ -208,6 +208,7 @@ TEST(CashBookWindow, CounterSaleDeletion)
     EXPECT_TRUE(nv->hasFocus());
 
     nv->setText(QStringLiteral("45"));
+    f.prompt.answerYes();
     f.click(w, "Command2");
     EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Operação realizada."));
     EXPECT_TRUE(nv->text().isEmpty());
@@ -231,6 +232,13 @@ TEST(CashBookWindow, CounterSaleDeletion)
     nv->clear();
     QTest::mouseClick(nv, Qt::LeftButton);
     QTest::keyClicks(nv, QStringLiteral("47"));
+    // The question names the sale found: here its entry alone, with its day and amount.
+    f.prompt.clear();
+    f.prompt.answerNo();
+    QTest::mouseClick(f.child<QAbstractButton>(w, "Command2"), Qt::LeftButton);
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Confirma exclusão da venda número 000047, de 08/03/2026, total R$ 25,00?")});
+    EXPECT_EQ(f.stored("SELECT count(*) FROM CADA WHERE codigo = '0000003'"), QStringLiteral("1"));
+    f.prompt.answerYes();
     QTest::mouseClick(f.child<QAbstractButton>(w, "Command2"), Qt::LeftButton);
     EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Operação realizada."));
     EXPECT_EQ(f.gridCodes(w), (QStringList{"0000004", "0000002"}));
@@ -307,6 +315,7 @@ TEST(CashBookWindow, CounterSaleDeletionGivesTheStockBack)
     f.folder.exec(QStringLiteral("PRODU.MDB"), QStringLiteral("ALTER TABLE Cliente RENAME TO Cliente_old"));
     QTest::mouseClick(nv, Qt::LeftButton);
     QTest::keyClicks(nv, QStringLiteral("1"));
+    f.prompt.answerYes();
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_NE(f.prompt.lastText(), QStringLiteral("Operação realizada."));
     EXPECT_EQ(sold(), QStringLiteral("1|1"));
@@ -317,6 +326,7 @@ TEST(CashBookWindow, CounterSaleDeletionGivesTheStockBack)
     nv->clear();
     QTest::mouseClick(nv, Qt::LeftButton);
     QTest::keyClicks(nv, QStringLiteral("1"));
+    f.prompt.answerYes();
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Operação realizada."));
     EXPECT_EQ(sold(), QStringLiteral("0|0"));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kv;
 using namespace kv::sales;
 using kv::test::TestFolder;
@@ -209,6 +211,13 @@ struct SaleDeletion : SaleFixture {
     {
         return folder.value(kCash, QStringLiteral("SELECT group_concat(codigo, ',') FROM (SELECT codigo FROM CADA ORDER BY codigo)"));
     }
+    // The sale found and deleted at once, as the cash book does when nothing
+    // happens while its question is open.
+    SaleStore::Removal remove(const QString& number) const
+    {
+        const auto found = store.findCounterSale(number);
+        return found ? store.removeCounterSale(*found) : SaleStore::Removal{SaveOutcome::DeletedElsewhere, {}};
+    }
 };
 
 TEST_F(SaleDeletion, RemovesTheItemsAndOnlyTheSalesOwnEntry)
@@ -219,13 +228,13 @@ TEST_F(SaleDeletion, RemovesTheItemsAndOnlyTheSalesOwnEntry)
     cash("0000001", "000045", "Venda rapida");
     cash("0000002", "000045", "MARIA");         // a receipt with the same number
     cash("0000003", "000045", "Venda MARIA");   // an instalment of a sale to a member
-    EXPECT_TRUE(store.removeCounterSale(QStringLiteral("000045")).removed);
+    EXPECT_TRUE(remove(QStringLiteral("000045")).removed());
     EXPECT_EQ(items("000045"), QStringLiteral("0"));
     EXPECT_EQ(items("000046"), QStringLiteral("1"));
     EXPECT_EQ(cashCodes(), QStringLiteral("0000002,0000003"));
 
-    EXPECT_FALSE(store.removeCounterSale(QStringLiteral("000047")).removed);
-    EXPECT_FALSE(store.removeCounterSale(QStringLiteral("0' OR '1'='1")).removed);
+    EXPECT_FALSE(remove(QStringLiteral("000047")).removed());
+    EXPECT_FALSE(remove(QStringLiteral("0' OR '1'='1")).removed());
     EXPECT_EQ(cashCodes(), QStringLiteral("0000002,0000003"));
     EXPECT_EQ(items("000046"), QStringLiteral("1"));
 }
@@ -234,8 +243,8 @@ TEST_F(SaleDeletion, EitherPartAloneIsDeleted)
 {
     item("000010");
     cash("0000001", "000011", "Venda rapida");
-    EXPECT_TRUE(store.removeCounterSale(QStringLiteral("000010")).removed);
-    EXPECT_TRUE(store.removeCounterSale(QStringLiteral("000011")).removed);
+    EXPECT_TRUE(remove(QStringLiteral("000010")).removed());
+    EXPECT_TRUE(remove(QStringLiteral("000011")).removed());
     EXPECT_EQ(items("000010"), QStringLiteral("0"));
     EXPECT_EQ(folder.value(kCash, QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("0"));
 }
@@ -250,8 +259,8 @@ TEST_F(SaleDeletion, GivesBackTheStockTheSaleTook)
                 Money(), Money(), QStringLiteral("0")},
                kToday);
     ASSERT_EQ(stock("00001"), "6,5");
-    const SaleStore::Removal restocked = store.removeCounterSale(number);
-    EXPECT_TRUE(restocked.removed);
+    const SaleStore::Removal restocked = remove(number);
+    EXPECT_TRUE(restocked.removed());
     EXPECT_TRUE(restocked.notRestocked.isEmpty());
     EXPECT_EQ(stock("00001"), "8,5");
     EXPECT_EQ(stock("00002"), "1");
@@ -259,19 +268,79 @@ TEST_F(SaleDeletion, GivesBackTheStockTheSaleTook)
     // A line of a product no longer registered gives nothing back, and
     // deleting the same number again gives nothing twice.
     item("000009", "CAMISETA", "2");
-    const SaleStore::Removal unregistered = store.removeCounterSale(QStringLiteral("000009"));
-    EXPECT_TRUE(unregistered.removed);
+    const SaleStore::Removal unregistered = remove(QStringLiteral("000009"));
+    EXPECT_TRUE(unregistered.removed());
     EXPECT_EQ(unregistered.notRestocked, QStringList{QStringLiteral("CAMISETA")});
-    EXPECT_FALSE(store.removeCounterSale(number).removed);
+    EXPECT_FALSE(remove(number).removed());
     EXPECT_EQ(stock("00001"), "8,5");
     EXPECT_EQ(stock("00002"), "1");
+}
+
+// The cash book reads the sale, asks, and deletes it only as it was read:
+// whatever another desk did to the number while the question was open stays,
+// its stock and its cash entry too.
+TEST_F(SaleDeletion, TakesOnlyTheSaleAsItWasRead)
+{
+    struct Case {
+        const char* name;
+        bool entryAlone;  // the sale's item rows gone before it is read
+        std::function<void(SaleDeletion&)> meanwhile;
+        SaveOutcome outcome;
+        const char* left;  // afterwards: item rows, "Venda rapida" entries, stock of 00001
+    };
+    const auto sold = [](SaleDeletion& f) { ASSERT_EQ(f.store.save(f.sale(), kToday), QStringLiteral("000001")); };
+    // Another sale, of one bottle, that takes the number 000001 again.
+    const auto soldAgain = [](SaleDeletion& f) {
+        const Sale bottle{{}, QStringLiteral("PIX"), {saleLine("1", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("2,50"), {})},
+                          Money(), Money(), QString()};
+        ASSERT_EQ(f.store.save(bottle, kToday), QStringLiteral("000001"));
+    };
+    const Case cases[] = {
+        {"untouched", false, [](SaleDeletion&) {}, SaveOutcome::Saved, "0|0|10"},
+        {"its entry alone, untouched", true, [](SaleDeletion&) {}, SaveOutcome::Saved, "0|0|8"},
+        {"a line changed", false,
+         [](SaleDeletion& f) { f.folder.exec(kC20, QStringLiteral("UPDATE C20 SET QT = '1' WHERE CODIGO = '000001' AND QT = '2'")); },
+         SaveOutcome::ChangedElsewhere, "2|1|8"},
+        {"deleted, and its number given to another sale", false,
+         [&](SaleDeletion& f) {
+             ASSERT_TRUE(f.remove(QStringLiteral("000001")).removed());
+             soldAgain(f);
+         },
+         SaveOutcome::ChangedElsewhere, "1|1|9"},
+        {"its entry alone, and its number given to another sale", true, soldAgain, SaveOutcome::ChangedElsewhere, "1|2|7"},
+        {"deleted", false, [](SaleDeletion& f) { ASSERT_TRUE(f.remove(QStringLiteral("000001")).removed()); },
+         SaveOutcome::DeletedElsewhere, "0|0|10"},
+        {"its entry alone, deleted", true,
+         [](SaleDeletion& f) { f.folder.exec(kCash, QStringLiteral("DELETE FROM CADA")); }, SaveOutcome::DeletedElsewhere,
+         "0|0|8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.exec(kC20, QStringLiteral("DELETE FROM C20"));
+        folder.exec(kCash, QStringLiteral("DELETE FROM CADA"));
+        folder.exec(kProdu, QStringLiteral("UPDATE Cliente SET A9 = '10' WHERE CD = '00001'"));
+        sold(*this);
+        if (c.entryAlone) folder.exec(kC20, QStringLiteral("DELETE FROM C20"));
+        const auto found = store.findCounterSale(QStringLiteral("000001"));
+        ASSERT_TRUE(found);
+        // The day and total the question shows: the sale's, or its entry's.
+        EXPECT_EQ(found->date, kToday);
+        EXPECT_EQ(found->total, Money::fromCents(2500));
+        c.meanwhile(*this);
+        EXPECT_EQ(store.removeCounterSale(*found).outcome, c.outcome);
+        EXPECT_EQ(items("000001") + QLatin1Char('|') +
+                      folder.value(kCash, QStringLiteral("SELECT count(*) FROM CADA WHERE A6 = 'Venda rapida'")) +
+                      QLatin1Char('|') + stock("00001"),
+                  QString::fromLatin1(c.left));
+    }
+    EXPECT_EQ(store.removeCounterSale({}).outcome, SaveOutcome::DeletedElsewhere);
 }
 
 TEST_F(SaleDeletion, AFailureChangesNothing)
 {
     const QString number = store.save(sale(), kToday);
     folder.exec(kCash, QStringLiteral("ALTER TABLE CADA RENAME TO CADA_OLD"));
-    EXPECT_THROW((void)store.removeCounterSale(number), DbError);
+    EXPECT_THROW((void)remove(number), DbError);
     EXPECT_EQ(items(number.toLatin1().constData()), QStringLiteral("2"));
     EXPECT_EQ(stock("00001"), "8");
     EXPECT_EQ(stock("00002"), "-2");

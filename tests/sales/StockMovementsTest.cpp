@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kv;
 using namespace kv::sales;
 using kv::test::TestFolder;
@@ -60,7 +62,7 @@ TEST(MovementRules, LinesMoveTheStockOfTheirCodeOnceWhateverTheSaves)
     (void)store.save(out, store.load(QStringLiteral("000001"))->row);
     EXPECT_EQ(stock("00001"), QStringLiteral("17"));
     EXPECT_EQ(stock("00002"), QStringLiteral("1"));
-    store.remove(QStringLiteral("000001"));
+    EXPECT_EQ(store.remove(store.load(QStringLiteral("000001"))->row), SaveOutcome::Saved);
     EXPECT_EQ(stock("00001"), QStringLiteral("12"));
     EXPECT_EQ(stock("00002"), QStringLiteral("0"));
     EXPECT_EQ(store.nextNumber(), QStringLiteral("000001"));
@@ -199,6 +201,53 @@ TEST_F(MovementFixture, AFailingFileIsNamedWhicheverFileOfTheSaveItIs)
             return e.message();
         }
     });
+}
+
+// A delete takes back only the stock of the lines the window loaded, and
+// only while they are stored as loaded: a movement changed meanwhile, or its
+// number given again to another one, keeps its rows and what they moved.
+TEST_F(MovementFixture, TheDeleteTakesBackOnlyTheMovementAsLoaded)
+{
+    struct Case {
+        const char* name;
+        std::function<void(MovementFixture&)> meanwhile;
+        SaveOutcome outcome;
+        const char* rows;   // of number 000001 afterwards
+        const char* stock;  // of product 00001 afterwards, 999990 before the movement
+    };
+    const Case cases[] = {
+        {"untouched", [](MovementFixture&) {}, SaveOutcome::Saved, "0", "999990"},
+        {"a line changed",
+         [](MovementFixture& f) {
+             const auto now = f.store.load(QStringLiteral("000001"));
+             StockMovement more = now->record;
+             more.lines[0].quantity = Quantity::units(4);
+             ASSERT_TRUE(f.store.save(more, now->row).written());
+         },
+         SaveOutcome::ChangedElsewhere, "1", "999994"},
+        {"the number given again",
+         [](MovementFixture& f) {
+             ASSERT_EQ(f.store.remove(f.store.load(QStringLiteral("000001"))->row), SaveOutcome::Saved);
+             ASSERT_EQ(f.store.save(entry(7)).code, QStringLiteral("000001"));
+         },
+         SaveOutcome::ChangedElsewhere, "1", "999997"},
+        {"deleted", [](MovementFixture& f) { ASSERT_EQ(f.store.remove(f.store.load(QStringLiteral("000001"))->row), SaveOutcome::Saved); },
+         SaveOutcome::DeletedElsewhere, "0", "999990"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.exec(QStringLiteral("movi.MDB"), QStringLiteral("DELETE FROM movi"));
+        folder.exec(QStringLiteral("PRODU.MDB"), QStringLiteral("UPDATE Cliente SET A9 = '999990'"));
+        ASSERT_TRUE(store.save(entry(2)).written());
+        const auto loaded = store.load(QStringLiteral("000001"));
+        ASSERT_TRUE(loaded);
+        c.meanwhile(*this);
+        EXPECT_EQ(store.remove(loaded->row), c.outcome);
+        EXPECT_EQ(folder.value(QStringLiteral("movi.MDB"), QStringLiteral("SELECT count(*) FROM movi WHERE cd = '000001'")),
+                  QString::fromLatin1(c.rows));
+        EXPECT_EQ(stock(), QString::fromLatin1(c.stock));
+    }
+    EXPECT_EQ(store.remove(LoadedRow()), SaveOutcome::DeletedElsewhere);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace kv::test {
 
 PromptAnswer ScriptedPrompt::ask(const QString& text, const QString& caption, PromptButtons buttons, PromptIcon icon)
@@ -9,6 +11,7 @@ PromptAnswer ScriptedPrompt::ask(const QString& text, const QString& caption, Pr
     const bool question = buttons != PromptButtons::Ok;
     shown_.append({question ? Shown::Kind::Question : Shown::Kind::Message, text, caption, buttons, icon, {}});
     if (!question) return PromptAnswer::Ok;
+    if (meanwhile_) std::exchange(meanwhile_, {})();
     if (answers_.empty()) {
         ADD_FAILURE() << "unscripted question: " << text.toStdString();
         return buttons == PromptButtons::OkCancel ? PromptAnswer::Cancel : PromptAnswer::No;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace kv::test {
@@ -26,6 +27,9 @@ public:
     void answerNo() { answer(PromptAnswer::No); }
     void type(const QString& text) { inputs_.push_back(text); }
     void cancelInput() { inputs_.push_back(std::nullopt); }
+    // Runs once, when the next question is asked and before it is answered:
+    // what another desk does while the person reads the question.
+    void whileAsking(std::function<void()> meanwhile) { meanwhile_ = std::move(meanwhile); }
 
     PromptAnswer ask(const QString& text, const QString& caption, PromptButtons buttons, PromptIcon icon) override;
     std::optional<QString> input(const QString& text, const QString& caption, const QString& proposed) override;
@@ -34,11 +38,12 @@ public:
     QStringList texts() const;
     QString lastText() const { return shown_.isEmpty() ? QString() : shown_.last().text; }
     void clear() { shown_.clear(); }
-    bool scriptUsedUp() const { return answers_.empty() && inputs_.empty(); }
+    bool scriptUsedUp() const { return answers_.empty() && inputs_.empty() && !meanwhile_; }
 
 private:
     std::deque<PromptAnswer> answers_;
     std::deque<std::optional<QString>> inputs_;
+    std::function<void()> meanwhile_;
     QList<Shown> shown_;
 };
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kv;
 using namespace kv::training;
 using kv::test::TestFolder;
@@ -235,11 +237,74 @@ TEST(CardStore, RemoveDeletesOnlyThatMembersCardAndLines)
     Card other = anaCard();
     other.code = QStringLiteral("0002");
     ASSERT_EQ(s.store.save(other), SaveOutcome::Saved);
-    s.store.remove(QStringLiteral("0001"));
+    EXPECT_EQ(s.store.remove(s.store.load(QStringLiteral("0001")).rows), SaveOutcome::Saved);
     EXPECT_FALSE(s.store.card(QStringLiteral("0001")));
     EXPECT_TRUE(s.store.followUp(QStringLiteral("0001")).isEmpty());
     EXPECT_TRUE(s.store.card(QStringLiteral("0002")));
     EXPECT_EQ(s.store.followUp(QStringLiteral("0002")).size(), 2);
+}
+
+// Ana's card with other notes (none given: hers) and its first lines only.
+Card anaWith(const char* notes, int lines)
+{
+    Card c = anaCard();
+    if (notes) c.notes = QString::fromUtf8(notes);
+    c.followUp = c.followUp.mid(0, lines);
+    return c;
+}
+
+// The delete takes the card and lines the window loaded, and only while
+// both files hold them as loaded; whatever another window stored meanwhile stays.
+TEST(CardStore, RemoveTakesOnlyTheCardAndLinesAsLoaded)
+{
+    struct Case {
+        const char* name;
+        bool withCard;  // lines alone otherwise: a member without a card
+        std::function<void(const CardStore&)> meanwhile;
+        SaveOutcome outcome;
+        int cardRows;  // of member 0001 afterwards
+        int lines;
+    };
+    const auto saved = [](const char* notes, int lines) {
+        return [=](const CardStore& st) { ASSERT_EQ(st.save(anaWith(notes, lines)), SaveOutcome::Saved); };
+    };
+    const auto removed = [](const CardStore& st) {
+        ASSERT_EQ(st.remove(st.load(QStringLiteral("0001")).rows), SaveOutcome::Saved);
+    };
+    const Case cases[] = {
+        {"untouched", true, [](const CardStore&) {}, SaveOutcome::Saved, 0, 0},
+        {"lines alone, untouched", false, [](const CardStore&) {}, SaveOutcome::Saved, 0, 0},
+        {"the card changed", true, saved("OUTRA", 2), SaveOutcome::ChangedElsewhere, 4, 2},
+        {"a line deleted", true, saved(nullptr, 1), SaveOutcome::ChangedElsewhere, 4, 1},
+        {"a card saved for the member who had none", false, saved("NOVA", 2), SaveOutcome::ChangedElsewhere, 4, 2},
+        {"deleted and saved again", true,
+         [&](const CardStore& st) {
+             removed(st);
+             saved("NOVA", 2)(st);
+         },
+         SaveOutcome::ChangedElsewhere, 4, 2},
+        {"deleted", true, removed, SaveOutcome::DeletedElsewhere, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store s;
+        Card other = anaCard();
+        other.code = QStringLiteral("0002");
+        ASSERT_EQ(s.store.save(other), SaveOutcome::Saved);
+        ASSERT_EQ(s.store.save(anaCard()), SaveOutcome::Saved);
+        if (!c.withCard) s.folder.exec(kCards, QStringLiteral("DELETE FROM ficha WHERE codigo = '0001'"));
+        const CardRows loaded = s.store.load(QStringLiteral("0001")).rows;
+        c.meanwhile(s.store);
+        EXPECT_EQ(s.store.remove(loaded), c.outcome);
+        EXPECT_EQ(s.count(kCards, "SELECT count(*) FROM ficha WHERE codigo = '0001'"), c.cardRows);
+        EXPECT_EQ(s.count(kFollowUp, "SELECT count(*) FROM aco2 WHERE M1 = '0001'"), c.lines);
+        EXPECT_EQ(s.count(kCards, "SELECT count(*) FROM ficha WHERE codigo = '0002'"), 4);
+        EXPECT_EQ(s.count(kFollowUp, "SELECT count(*) FROM aco2 WHERE M1 = '0002'"), 2);
+    }
+    // A window that loaded nothing, or a member with neither card nor lines, deletes nothing.
+    Store s;
+    EXPECT_EQ(s.store.remove(CardRows()), SaveOutcome::DeletedElsewhere);
+    EXPECT_EQ(s.store.remove(s.store.load(QStringLiteral("0009")).rows), SaveOutcome::DeletedElsewhere);
 }
 
 TEST(CardStore, TheCatalogueInFileOrderAndItsDeletion)

@@ -525,7 +525,7 @@ TEST(ExerciseCardWindow, ASaveNeverWritesOverACardChangedOrDeletedMeanwhile)
              (void)store(f).save(c);
          },
          "Este registro foi alterado", "ANTES", "ANTES"},
-        {"the card deleted elsewhere", "ANA SOUZA", [&](Ficha& f) { store(f).remove(QStringLiteral("0001")); },
+        {"the card deleted elsewhere", "ANA SOUZA", [&](Ficha& f) { ASSERT_EQ(store(f).remove(store(f).load(QStringLiteral("0001")).rows), SaveOutcome::Saved); },
          "Este registro foi apagado", "-", "ANTES AQUI"},
         {"a card saved elsewhere for a member who had none", "BRUNO LIMA",
          [&](Ficha& f) { (void)store(f).save(storedCard("0002", "BRUNO LIMA", "DELE")); }, "Este registro foi alterado",
