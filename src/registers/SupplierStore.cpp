@@ -211,18 +211,23 @@ SavedRecord SupplierStore::save(Supplier supplier, const QList<Contact>& contact
     return saved;
 }
 
-bool SupplierStore::remove(const QString& code) const
+SaveOutcome SupplierStore::remove(const QString& shownCode, const LoadedRow& loaded, const LoadedRow& loadedContacts) const
 {
+    // A code typed over the loaded supplier's names no supplier the window loaded.
+    if (!loaded.isLoaded() || loaded.key().toString() != shownCode) return SaveOutcome::DeletedElsewhere;
     UnitOfWork work(folder_, {kSupplierFile, kContactFile});
     const Connection& db = work.db();
-    const QString suppliers = work.table(kSupplierFile, QStringLiteral("CLI"));
-    const int removed = db.exec(
-        QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1)").arg(suppliers, kCode),
-        {code});
-    if (removed == 0) return false;
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(work.table(kContactFile, QStringLiteral("CLI")), kContactCode), {code});
+    const QString people = work.table(kContactFile, QStringLiteral("CLI"));
+    if (const SaveOutcome o = loaded.remove(db, work.table(kSupplierFile, QStringLiteral("CLI"))); o != SaveOutcome::Saved)
+        return o;
+    // The contacts are part of the supplier: changed meanwhile, the supplier
+    // stays too (the unit of work is rolled back).
+    if (!loadedContacts.isLoaded() || loadedContacts.key() != loaded.key() ||
+        loadedContacts.recheck(db, people) != SaveOutcome::Saved)
+        return SaveOutcome::ChangedElsewhere;
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(people, kContactCode), {shownCode});
     work.commit();
-    return true;
+    return SaveOutcome::Saved;
 }
 
 QStringList SupplierStore::codesInOrder() const

@@ -101,10 +101,12 @@ public:
     // and DbError is thrown.
     [[nodiscard]] SavedRecord save(Supplier supplier, const QList<Contact>& contacts, const LoadedRow& loaded = {},
                                    const LoadedRow& loadedContacts = {}) const;
-    // Deletes the first supplier with the code and, with it, its contacts,
-    // in one transaction. Answers false (and deletes nothing) when no
-    // supplier has the code.
-    [[nodiscard]] bool remove(const QString& code) const;
+    // Deletes the supplier the window loaded and shows under that code, with
+    // its contacts, in one transaction, only while both are stored as loaded
+    // (see LoadedRow::remove): changed meanwhile, or the code given again to
+    // another supplier, nothing is deleted and the outcome says so. A code
+    // typed over the loaded one names nothing loaded (DeletedElsewhere).
+    [[nodiscard]] SaveOutcome remove(const QString& shownCode, const LoadedRow& loaded, const LoadedRow& loadedContacts) const;
 
     // A browsing step. changes false: the window stays exactly as it is.
     // Otherwise the record, when there is one, is shown, and the contact

@@ -35,6 +35,11 @@ struct Suppliers {
         for (const Contact& c : store.contacts(code)) out << c.name;
         return out;
     }
+    // A delete of the supplier as a window loads it first.
+    SaveOutcome remove(const QString& code) const
+    {
+        return store.remove(code, store.loadByCode(code).row, store.loadContacts(code).row);
+    }
     static Supplier record(const QString& code, const QString& name)
     {
         Supplier r;
@@ -187,18 +192,75 @@ TEST(SupplierStore, DeleteTakesTheContactsOnlyWithTheSupplier)
     s.addContact(QStringLiteral("000002"), QStringLiteral("ANA"));
     s.addContact(QStringLiteral("000009"), QStringLiteral("ÓRFÃO"));
 
-    EXPECT_FALSE(s.store.remove(QStringLiteral("000009")));
+    EXPECT_EQ(s.remove(QStringLiteral("000009")), SaveOutcome::DeletedElsewhere);
     EXPECT_EQ(s.contactNames(QStringLiteral("000009")), QStringList{QStringLiteral("ÓRFÃO")});
 
-    EXPECT_TRUE(s.store.remove(QStringLiteral("000001")));
+    EXPECT_EQ(s.remove(QStringLiteral("000001")), SaveOutcome::Saved);
     EXPECT_FALSE(s.store.findByCode(QStringLiteral("000001")));
     EXPECT_TRUE(s.store.contacts(QStringLiteral("000001")).isEmpty());
     EXPECT_EQ(s.contactNames(QStringLiteral("000002")), QStringList{QStringLiteral("ANA")});
 
     // The contacts cannot go: the supplier stays too.
     s.folder.exec(kContacts, QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON CLI BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
-    EXPECT_THROW((void)s.store.remove(QStringLiteral("000002")), DbError);
+    EXPECT_THROW((void)s.remove(QStringLiteral("000002")), DbError);
     EXPECT_TRUE(s.store.findByCode(QStringLiteral("000002")));
+}
+
+// Between the loading and the delete another desk changes the supplier or its
+// contacts, or deletes the supplier and stores another under its code; or the
+// code shown was typed over the loaded one. Nothing is deleted then, neither
+// supplier nor contacts; untouched, both go.
+TEST(SupplierStore, DeleteTakesOnlyTheSupplierAndContactsAsLoaded)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Suppliers&)> meanwhile;
+        const char* shownCode;
+        SaveOutcome outcome;
+        const char* left;  // company name|contacts of 000001 afterwards
+    };
+    const Case cases[] = {
+        {"untouched", [](Suppliers&) {}, "000001", SaveOutcome::Saved, "|"},
+        {"supplier changed",
+         [](Suppliers& s) { s.folder.exec(kSuppliers, QStringLiteral("UPDATE CLI SET A3 = 'NOVA' WHERE A1 = '000001'")); },
+         "000001", SaveOutcome::ChangedElsewhere, "ACME|JOÃO"},
+        {"supplier replaced",
+         [](Suppliers& s) {
+             s.folder.exec(kSuppliers, QStringLiteral("DELETE FROM CLI WHERE A1 = '000001'"));
+             s.add(QStringLiteral("000001"), QStringLiteral("OUTRA"));
+         },
+         "000001", SaveOutcome::ChangedElsewhere, "OUTRA|JOÃO"},
+        {"supplier deleted",
+         [](Suppliers& s) { s.folder.exec(kSuppliers, QStringLiteral("DELETE FROM CLI WHERE A1 = '000001'")); },
+         "000001", SaveOutcome::DeletedElsewhere, "|JOÃO"},
+        {"contact added", [](Suppliers& s) { s.addContact(QStringLiteral("000001"), QStringLiteral("ANA")); }, "000001",
+         SaveOutcome::ChangedElsewhere, "ACME|JOÃO,ANA"},
+        {"contact changed",
+         [](Suppliers& s) { s.folder.exec(kContacts, QStringLiteral("UPDATE CLI SET A2 = 'joao@x.com' WHERE CD = '000001'")); },
+         "000001", SaveOutcome::ChangedElsewhere, "ACME|JOÃO"},
+        {"contact removed",
+         [](Suppliers& s) { s.folder.exec(kContacts, QStringLiteral("DELETE FROM CLI WHERE CD = '000001'")); }, "000001",
+         SaveOutcome::ChangedElsewhere, "ACME|"},
+        {"code typed over", [](Suppliers&) {}, "000002", SaveOutcome::DeletedElsewhere, "ACME|JOÃO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Suppliers s;
+        s.add(QStringLiteral("000001"), QStringLiteral("ACME"));
+        s.add(QStringLiteral("000002"), QStringLiteral("BETA"));
+        s.addContact(QStringLiteral("000001"), QStringLiteral("JOÃO"));
+        s.addContact(QStringLiteral("000002"), QStringLiteral("ANA"));
+        const LoadedRow row = s.store.loadByCode(QStringLiteral("000001")).row;
+        const LoadedRow contactRows = s.store.loadContacts(QStringLiteral("000001")).row;
+        c.meanwhile(s);
+        EXPECT_EQ(s.store.remove(QString::fromLatin1(c.shownCode), row, contactRows), c.outcome);
+        const auto supplier = s.store.findByCode(QStringLiteral("000001"));
+        EXPECT_EQ((supplier ? supplier->companyName : QString()) + QLatin1Char('|') +
+                      s.contactNames(QStringLiteral("000001")).join(QLatin1Char(',')),
+                  QString::fromUtf8(c.left));
+        EXPECT_EQ(s.store.findByCode(QStringLiteral("000002"))->companyName, QStringLiteral("BETA"));
+        EXPECT_EQ(s.contactNames(QStringLiteral("000002")), QStringList{QStringLiteral("ANA")});
+    }
 }
 
 TEST(SupplierStore, NamesAreComparedAsValues)
