@@ -92,13 +92,15 @@ public:
     QStringList namesOfEveryRow() const;
     QStringList carriers() const;
 
-    // Writes the supplier under its code (the next code when it has none)
-    // and then replaces its contacts, all in one transaction; answers the
-    // code. A supplier or contacts loaded under that code are written only
-    // over the rows they were read from: changed or deleted meanwhile,
-    // nothing is written and the outcome says so (a change of the contacts
-    // alone is a change of the supplier). On a failure nothing has changed
-    // and DbError is thrown.
+    // Writes the supplier and then replaces its contacts, all in one
+    // transaction; answers the code. A supplier loaded under the code it
+    // shows is written over the rows it and its contacts were read from, only
+    // while they are as read: changed or deleted meanwhile, nothing is written
+    // and the outcome says so (a change of the contacts alone is a change of
+    // the supplier). Any other supplier (a new one, or one whose code was
+    // typed over the loaded one's) is added under the code it shows while no
+    // supplier holds it, else under the next code, the shown one reported
+    // taken. On a failure nothing has changed and DbError is thrown.
     [[nodiscard]] SavedRecord save(Supplier supplier, const QList<Contact>& contacts, const LoadedRow& loaded = {},
                                    const LoadedRow& loadedContacts = {}) const;
     // Deletes the supplier the window loaded and shows under that code, with

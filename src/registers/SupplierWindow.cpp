@@ -549,7 +549,9 @@ void SupplierRegister::save()
     code_->setText(saved.code);
     // The window shows the supplier as stored, and a next save starts from it.
     lookUpCode();
-    services_.prompt->message(QStringLiteral(" Operação realizada com  sucesso."), kCaption, PromptIcon::Information);
+    services_.prompt->message(savedWords(QStringLiteral(" Operação realizada com  sucesso."), saved,
+                                         QStringLiteral("o fornecedor foi gravado")),
+                              kCaption, PromptIcon::Information);
 }
 
 void SupplierRegister::startNew()

@@ -35,7 +35,11 @@ struct Suppliers {
         for (const Contact& c : store.contacts(code)) out << c.name;
         return out;
     }
-    // A delete of the supplier as a window loads it first.
+    // A save and a delete of the supplier as a window loads it first.
+    SavedRecord save(const Supplier& supplier, const QList<Contact>& people) const
+    {
+        return store.save(supplier, people, store.loadByCode(supplier.code).row, store.loadContacts(supplier.code).row);
+    }
     SaveOutcome remove(const QString& code) const
     {
         return store.remove(code, store.loadByCode(code).row, store.loadContacts(code).row);
@@ -135,7 +139,7 @@ TEST(SupplierStore, TheCodeDecidesBetweenOverwritingAndAdding)
     Suppliers s;
     s.add(QStringLiteral("000003"), QStringLiteral("ACME"));
     s.addContact(QStringLiteral("000003"), QStringLiteral("JOÃO"));
-    (void)s.store.save(Suppliers::record(QStringLiteral("000003"), QStringLiteral("ACME NOVA")), {{QStringLiteral("ANA"), {}, {}}});
+    (void)s.save(Suppliers::record(QStringLiteral("000003"), QStringLiteral("ACME NOVA")), {{QStringLiteral("ANA"), {}, {}}});
     EXPECT_EQ(s.suppliers(), 1);
     EXPECT_EQ(s.store.findByCode(QStringLiteral("000003"))->companyName, QStringLiteral("ACME NOVA"));
     EXPECT_EQ(s.contactNames(QStringLiteral("000003")), QStringList{QStringLiteral("ANA")});
@@ -145,8 +149,57 @@ TEST(SupplierStore, TheCodeDecidesBetweenOverwritingAndAdding)
     EXPECT_EQ(s.store.findByCode(QStringLiteral("000042"))->companyName, QStringLiteral("BETA"));
 
     // An empty contact list leaves no contact rows.
-    (void)s.store.save(Suppliers::record(QStringLiteral("000003"), QStringLiteral("ACME NOVA")), {});
+    (void)s.save(Suppliers::record(QStringLiteral("000003"), QStringLiteral("ACME NOVA")), {});
     EXPECT_TRUE(s.store.contacts(QStringLiteral("000003")).isEmpty());
+}
+
+// Only the supplier loaded under the code it shows is written over; any other
+// code is a new supplier's proposal, and a stored supplier of that code, with
+// its contacts, stays as it is.
+TEST(SupplierStore, ACodeNotLoadedNeverWritesOverAStoredSupplier)
+{
+    struct Case {
+        const char* what;
+        const char* loadedCode;  // nullptr: a new supplier
+        const char* shownCode;
+        const char* code;        // stored under
+        const char* taken;       // the shown code reported taken
+    };
+    const Case cases[] = {
+        {"typed over onto a stored code", "000001", "000002", "000003", "000002"},
+        {"typed over onto a free code", "000001", "000007", "000007", ""},
+        {"new, on a stored code", nullptr, "000002", "000003", "000002"},
+        {"new, on a free code", nullptr, "000007", "000007", ""},
+        {"new, no code", nullptr, "", "000003", ""},
+        {"loaded, code emptied", "000001", "", "000003", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Suppliers s;
+        s.add(QStringLiteral("000001"), QStringLiteral("ACME"));
+        s.add(QStringLiteral("000002"), QStringLiteral("BETA"));
+        s.addContact(QStringLiteral("000001"), QStringLiteral("JOÃO"));
+        s.addContact(QStringLiteral("000002"), QStringLiteral("ANA"));
+        LoadedRow row;
+        LoadedRow contactRows;
+        if (c.loadedCode) {
+            row = s.store.loadByCode(QString::fromLatin1(c.loadedCode)).row;
+            contactRows = s.store.loadContacts(QString::fromLatin1(c.loadedCode)).row;
+        }
+        const SavedRecord saved = s.store.save(Suppliers::record(QString::fromLatin1(c.shownCode), QStringLiteral("NOVO")),
+                                               {{QStringLiteral("PEDRO"), {}, {}}}, row, contactRows);
+        EXPECT_TRUE(saved.written());
+        EXPECT_TRUE(saved.added);
+        EXPECT_EQ(saved.code, QString::fromLatin1(c.code));
+        EXPECT_EQ(saved.shownCodeTaken, QString::fromLatin1(c.taken));
+        EXPECT_EQ(s.suppliers(), 3);
+        EXPECT_EQ(s.store.findByCode(saved.code)->companyName, QStringLiteral("NOVO"));
+        EXPECT_EQ(s.contactNames(saved.code), QStringList{QStringLiteral("PEDRO")});
+        EXPECT_EQ(s.store.findByCode(QStringLiteral("000001"))->companyName, QStringLiteral("ACME"));
+        EXPECT_EQ(s.store.findByCode(QStringLiteral("000002"))->companyName, QStringLiteral("BETA"));
+        EXPECT_EQ(s.contactNames(QStringLiteral("000001")), QStringList{QStringLiteral("JOÃO")});
+        EXPECT_EQ(s.contactNames(QStringLiteral("000002")), QStringList{QStringLiteral("ANA")});
+    }
 }
 
 // Each case makes one of the writes fail; nothing of the save may stay.
@@ -170,9 +223,11 @@ TEST(SupplierStore, AFailedSaveLeavesTheOldSupplierAndContacts)
         Suppliers s;
         s.add(QStringLiteral("000001"), QStringLiteral("ACME"));
         s.addContact(QStringLiteral("000001"), QStringLiteral("JOÃO"));
+        const LoadedRow row = s.store.loadByCode(QStringLiteral("000001")).row;
+        const LoadedRow contactRows = s.store.loadContacts(QStringLiteral("000001")).row;
         breakIt(s.folder);
         EXPECT_THROW((void)s.store.save(Suppliers::record(QStringLiteral("000001"), QStringLiteral("CHANGED")),
-                                  {{QStringLiteral("ANA"), {}, {}}}),
+                                        {{QStringLiteral("ANA"), {}, {}}}, row, contactRows),
                      DbError);
         EXPECT_THROW((void)s.store.save(Suppliers::record(QString(), QStringLiteral("NEW")), {{QStringLiteral("ANA"), {}, {}}}),
                      DbError);

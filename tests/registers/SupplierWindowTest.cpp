@@ -319,10 +319,11 @@ TEST(SupplierWindow, DeleteAsksAndTakesTheContactsWithTheSupplier)
     EXPECT_TRUE(f.child(w, "a2")->hasFocus());
 }
 
-// Deleted from the menu bar, which takes no focus, a code typed over the
-// loaded supplier's is never looked up: it names no supplier the window
-// loaded. The delete deletes nothing and says so. The supplier of the typed
-// code keeps its data and its contacts.
+// Saved or deleted from the menu bar, which takes no focus, a code typed over
+// the loaded supplier's is never looked up: it names no supplier the window
+// loaded. The save stores what is shown as a new supplier under a free code
+// and says so; the delete deletes nothing and says so. The supplier of the
+// typed code keeps its data and its contacts.
 TEST(SupplierWindow, ACodeTypedOverTheLoadedOneNeverReachesThatCodesSupplier)
 {
     struct Case {
@@ -333,6 +334,10 @@ TEST(SupplierWindow, ACodeTypedOverTheLoadedOneNeverReachesThatCodesSupplier)
         const char* shown;   // the code box afterwards
     };
     const Case cases[] = {
+        {"mnuGrava", false,
+         QStringLiteral(" Operação realizada com  sucesso. O código 000002 já estava em uso: o fornecedor foi gravado "
+                        "com o código 000003."),
+         "ACME|(11)3333-4444|JOÃO", "000003"},
         {"mnuApaga", true,
          QStringLiteral("Este registro não está gravado: foi apagado em outra tela, ou ainda não tinha sido gravado. "
                         "Nada foi apagado."),
