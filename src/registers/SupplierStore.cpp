@@ -182,22 +182,22 @@ SavedRecord SupplierStore::save(Supplier supplier, const QList<Contact>& contact
     const QString suppliers = work.table(kSupplierFile, QStringLiteral("CLI"));
     const QString people = work.table(kContactFile, QStringLiteral("CLI"));
 
-    QString code = supplier.code;
-    if (code.isEmpty()) {
-        code = db.nextCode(suppliers, kCode, kCodeWidth);
-        // A new supplier never lands on a stored one, whatever the codes hold.
-        const QString taken = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(suppliers, kCode);
-        while (db.scalar(taken, {code}).isValid())
-            code = QStringLiteral("%1").arg(code.toLongLong() + 1, kCodeWidth, 10, QLatin1Char('0'));
-        supplier.code = code;
+    // Only the loaded supplier is written over under its own code: a code
+    // typed over it, or typed for a new one, is a proposal for a new supplier
+    // and never lands on another supplier's row.
+    SavedRecord saved;
+    if (!supplier.code.isEmpty() && loaded.isLoaded() && loaded.key().toString() == supplier.code) {
+        saved.code = supplier.code;
+        saved.outcome = loaded.recheck(db, suppliers);
+        if (saved.written() && loadedContacts.isLoaded() && loadedContacts.key() == loaded.key() &&
+            loadedContacts.recheck(db, people) != SaveOutcome::Saved)
+            saved.outcome = SaveOutcome::ChangedElsewhere;
+    } else {
+        saved = db.takeCode(suppliers, kCode, supplier.code, kCodeWidth);
     }
-    SavedRecord saved{code, {}, false};
-    // What was read under another code (a code typed over) says nothing of this one.
-    if (loaded.isLoaded() && loaded.key().toString() == code) saved.outcome = loaded.recheck(db, suppliers);
-    if (saved.written() && loadedContacts.isLoaded() && loadedContacts.key().toString() == code &&
-        loadedContacts.recheck(db, people) != SaveOutcome::Saved)
-        saved.outcome = SaveOutcome::ChangedElsewhere;
     if (!saved.written()) return saved;
+    const QString& code = saved.code;
+    supplier.code = code;
 
     saved.added = db.save(suppliers, kCode, code, fieldsOfRecord<Supplier>(kSupplierColumns, supplier));
 
@@ -211,18 +211,23 @@ SavedRecord SupplierStore::save(Supplier supplier, const QList<Contact>& contact
     return saved;
 }
 
-bool SupplierStore::remove(const QString& code) const
+SaveOutcome SupplierStore::remove(const QString& shownCode, const LoadedRow& loaded, const LoadedRow& loadedContacts) const
 {
+    // A code typed over the loaded supplier's names no supplier the window loaded.
+    if (!loaded.isLoaded() || loaded.key().toString() != shownCode) return SaveOutcome::DeletedElsewhere;
     UnitOfWork work(folder_, {kSupplierFile, kContactFile});
     const Connection& db = work.db();
-    const QString suppliers = work.table(kSupplierFile, QStringLiteral("CLI"));
-    const int removed = db.exec(
-        QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1)").arg(suppliers, kCode),
-        {code});
-    if (removed == 0) return false;
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(work.table(kContactFile, QStringLiteral("CLI")), kContactCode), {code});
+    const QString people = work.table(kContactFile, QStringLiteral("CLI"));
+    if (const SaveOutcome o = loaded.remove(db, work.table(kSupplierFile, QStringLiteral("CLI"))); o != SaveOutcome::Saved)
+        return o;
+    // The contacts are part of the supplier: changed meanwhile, the supplier
+    // stays too (the unit of work is rolled back).
+    if (!loadedContacts.isLoaded() || loadedContacts.key() != loaded.key() ||
+        loadedContacts.recheck(db, people) != SaveOutcome::Saved)
+        return SaveOutcome::ChangedElsewhere;
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(people, kContactCode), {shownCode});
     work.commit();
-    return true;
+    return SaveOutcome::Saved;
 }
 
 QStringList SupplierStore::codesInOrder() const

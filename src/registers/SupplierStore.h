@@ -92,19 +92,23 @@ public:
     QStringList namesOfEveryRow() const;
     QStringList carriers() const;
 
-    // Writes the supplier under its code (the next code when it has none)
-    // and then replaces its contacts, all in one transaction; answers the
-    // code. A supplier or contacts loaded under that code are written only
-    // over the rows they were read from: changed or deleted meanwhile,
-    // nothing is written and the outcome says so (a change of the contacts
-    // alone is a change of the supplier). On a failure nothing has changed
-    // and DbError is thrown.
+    // Writes the supplier and then replaces its contacts, all in one
+    // transaction; answers the code. A supplier loaded under the code it
+    // shows is written over the rows it and its contacts were read from, only
+    // while they are as read: changed or deleted meanwhile, nothing is written
+    // and the outcome says so (a change of the contacts alone is a change of
+    // the supplier). Any other supplier (a new one, or one whose code was
+    // typed over the loaded one's) is added under the code it shows while no
+    // supplier holds it, else under the next code, the shown one reported
+    // taken. On a failure nothing has changed and DbError is thrown.
     [[nodiscard]] SavedRecord save(Supplier supplier, const QList<Contact>& contacts, const LoadedRow& loaded = {},
                                    const LoadedRow& loadedContacts = {}) const;
-    // Deletes the first supplier with the code and, with it, its contacts,
-    // in one transaction. Answers false (and deletes nothing) when no
-    // supplier has the code.
-    [[nodiscard]] bool remove(const QString& code) const;
+    // Deletes the supplier the window loaded and shows under that code, with
+    // its contacts, in one transaction, only while both are stored as loaded
+    // (see LoadedRow::remove): changed meanwhile, or the code given again to
+    // another supplier, nothing is deleted and the outcome says so. A code
+    // typed over the loaded one names nothing loaded (DeletedElsewhere).
+    [[nodiscard]] SaveOutcome remove(const QString& shownCode, const LoadedRow& loaded, const LoadedRow& loadedContacts) const;
 
     // A browsing step. changes false: the window stays exactly as it is.
     // Otherwise the record, when there is one, is shown, and the contact

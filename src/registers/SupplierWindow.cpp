@@ -549,7 +549,9 @@ void SupplierRegister::save()
     code_->setText(saved.code);
     // The window shows the supplier as stored, and a next save starts from it.
     lookUpCode();
-    services_.prompt->message(QStringLiteral(" Operação realizada com  sucesso."), kCaption, PromptIcon::Information);
+    services_.prompt->message(savedWords(QStringLiteral(" Operação realizada com  sucesso."), saved,
+                                         QStringLiteral("o fornecedor foi gravado")),
+                              kCaption, PromptIcon::Information);
 }
 
 void SupplierRegister::startNew()
@@ -577,11 +579,18 @@ void SupplierRegister::remove()
         return;
     }
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
-    const QString code = code_->text();
+    SaveOutcome outcome = SaveOutcome::Saved;
     {
         BusyWork busy(this);
-        // Deleted from another computer meanwhile: gone all the same.
-        if (!runShowingDataErrors(*services_.prompt, [&] { (void)store_.remove(code); })) return;
+        if (!runShowingDataErrors(*services_.prompt,
+                                  [&] { outcome = store_.remove(code_->text(), loaded_, loadedContacts_); }))
+            return;
+    }
+    if (!removedOrTold(*services_.prompt, outcome) && outcome == SaveOutcome::ChangedElsewhere) {
+        // The window shows the supplier as it stands now under the code.
+        code_->setText(loaded_.key().toString());
+        lookUpCode();
+        return;
     }
     startNew();
 }

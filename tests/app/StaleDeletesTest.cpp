@@ -265,6 +265,16 @@ const DeleteCase kCases[] = {
          click(w, "Command2");
      },
      "SELECT coalesce(group_concat(A1 || '|' || QT), '') FROM C20 WHERE CODIGO = '000003'", true},
+    {"supplier", "FORNE", OpenMode::Modal, "FORNEx.MDB",
+     "INSERT INTO CLI (A1, A2, A5) VALUES ('000003', 'ACME', '(11)111-2222')",
+     [](Desk&, QWidget* w) { typeAndLeave(w, "A1", QStringLiteral("3")); },
+     "UPDATE CLI SET A5 = '(11)3333-4444' WHERE A1 = '000003'",
+     "DELETE FROM CLI WHERE A1 = '000003'\nINSERT INTO CLI (A1, A2, A5) VALUES ('000003', 'BETA', '(11)5555-6666')",
+     [](Desk& d, QWidget* w) {
+         d.prompt.answerYes();
+         click(w, "Command2");
+     },
+     "SELECT coalesce(group_concat(A2 || '|' || A5), '') FROM CLI WHERE A1 = '000003'"},
 };
 
 enum class Meanwhile { Nothing, Changed, Replaced };

@@ -35,6 +35,15 @@ struct Suppliers {
         for (const Contact& c : store.contacts(code)) out << c.name;
         return out;
     }
+    // A save and a delete of the supplier as a window loads it first.
+    SavedRecord save(const Supplier& supplier, const QList<Contact>& people) const
+    {
+        return store.save(supplier, people, store.loadByCode(supplier.code).row, store.loadContacts(supplier.code).row);
+    }
+    SaveOutcome remove(const QString& code) const
+    {
+        return store.remove(code, store.loadByCode(code).row, store.loadContacts(code).row);
+    }
     static Supplier record(const QString& code, const QString& name)
     {
         Supplier r;
@@ -130,7 +139,7 @@ TEST(SupplierStore, TheCodeDecidesBetweenOverwritingAndAdding)
     Suppliers s;
     s.add(QStringLiteral("000003"), QStringLiteral("ACME"));
     s.addContact(QStringLiteral("000003"), QStringLiteral("JOÃO"));
-    (void)s.store.save(Suppliers::record(QStringLiteral("000003"), QStringLiteral("ACME NOVA")), {{QStringLiteral("ANA"), {}, {}}});
+    (void)s.save(Suppliers::record(QStringLiteral("000003"), QStringLiteral("ACME NOVA")), {{QStringLiteral("ANA"), {}, {}}});
     EXPECT_EQ(s.suppliers(), 1);
     EXPECT_EQ(s.store.findByCode(QStringLiteral("000003"))->companyName, QStringLiteral("ACME NOVA"));
     EXPECT_EQ(s.contactNames(QStringLiteral("000003")), QStringList{QStringLiteral("ANA")});
@@ -140,8 +149,57 @@ TEST(SupplierStore, TheCodeDecidesBetweenOverwritingAndAdding)
     EXPECT_EQ(s.store.findByCode(QStringLiteral("000042"))->companyName, QStringLiteral("BETA"));
 
     // An empty contact list leaves no contact rows.
-    (void)s.store.save(Suppliers::record(QStringLiteral("000003"), QStringLiteral("ACME NOVA")), {});
+    (void)s.save(Suppliers::record(QStringLiteral("000003"), QStringLiteral("ACME NOVA")), {});
     EXPECT_TRUE(s.store.contacts(QStringLiteral("000003")).isEmpty());
+}
+
+// Only the supplier loaded under the code it shows is written over; any other
+// code is a new supplier's proposal, and a stored supplier of that code, with
+// its contacts, stays as it is.
+TEST(SupplierStore, ACodeNotLoadedNeverWritesOverAStoredSupplier)
+{
+    struct Case {
+        const char* what;
+        const char* loadedCode;  // nullptr: a new supplier
+        const char* shownCode;
+        const char* code;        // stored under
+        const char* taken;       // the shown code reported taken
+    };
+    const Case cases[] = {
+        {"typed over onto a stored code", "000001", "000002", "000003", "000002"},
+        {"typed over onto a free code", "000001", "000007", "000007", ""},
+        {"new, on a stored code", nullptr, "000002", "000003", "000002"},
+        {"new, on a free code", nullptr, "000007", "000007", ""},
+        {"new, no code", nullptr, "", "000003", ""},
+        {"loaded, code emptied", "000001", "", "000003", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Suppliers s;
+        s.add(QStringLiteral("000001"), QStringLiteral("ACME"));
+        s.add(QStringLiteral("000002"), QStringLiteral("BETA"));
+        s.addContact(QStringLiteral("000001"), QStringLiteral("JOÃO"));
+        s.addContact(QStringLiteral("000002"), QStringLiteral("ANA"));
+        LoadedRow row;
+        LoadedRow contactRows;
+        if (c.loadedCode) {
+            row = s.store.loadByCode(QString::fromLatin1(c.loadedCode)).row;
+            contactRows = s.store.loadContacts(QString::fromLatin1(c.loadedCode)).row;
+        }
+        const SavedRecord saved = s.store.save(Suppliers::record(QString::fromLatin1(c.shownCode), QStringLiteral("NOVO")),
+                                               {{QStringLiteral("PEDRO"), {}, {}}}, row, contactRows);
+        EXPECT_TRUE(saved.written());
+        EXPECT_TRUE(saved.added);
+        EXPECT_EQ(saved.code, QString::fromLatin1(c.code));
+        EXPECT_EQ(saved.shownCodeTaken, QString::fromLatin1(c.taken));
+        EXPECT_EQ(s.suppliers(), 3);
+        EXPECT_EQ(s.store.findByCode(saved.code)->companyName, QStringLiteral("NOVO"));
+        EXPECT_EQ(s.contactNames(saved.code), QStringList{QStringLiteral("PEDRO")});
+        EXPECT_EQ(s.store.findByCode(QStringLiteral("000001"))->companyName, QStringLiteral("ACME"));
+        EXPECT_EQ(s.store.findByCode(QStringLiteral("000002"))->companyName, QStringLiteral("BETA"));
+        EXPECT_EQ(s.contactNames(QStringLiteral("000001")), QStringList{QStringLiteral("JOÃO")});
+        EXPECT_EQ(s.contactNames(QStringLiteral("000002")), QStringList{QStringLiteral("ANA")});
+    }
 }
 
 // Each case makes one of the writes fail; nothing of the save may stay.
@@ -165,9 +223,11 @@ TEST(SupplierStore, AFailedSaveLeavesTheOldSupplierAndContacts)
         Suppliers s;
         s.add(QStringLiteral("000001"), QStringLiteral("ACME"));
         s.addContact(QStringLiteral("000001"), QStringLiteral("JOÃO"));
+        const LoadedRow row = s.store.loadByCode(QStringLiteral("000001")).row;
+        const LoadedRow contactRows = s.store.loadContacts(QStringLiteral("000001")).row;
         breakIt(s.folder);
         EXPECT_THROW((void)s.store.save(Suppliers::record(QStringLiteral("000001"), QStringLiteral("CHANGED")),
-                                  {{QStringLiteral("ANA"), {}, {}}}),
+                                        {{QStringLiteral("ANA"), {}, {}}}, row, contactRows),
                      DbError);
         EXPECT_THROW((void)s.store.save(Suppliers::record(QString(), QStringLiteral("NEW")), {{QStringLiteral("ANA"), {}, {}}}),
                      DbError);
@@ -187,18 +247,75 @@ TEST(SupplierStore, DeleteTakesTheContactsOnlyWithTheSupplier)
     s.addContact(QStringLiteral("000002"), QStringLiteral("ANA"));
     s.addContact(QStringLiteral("000009"), QStringLiteral("ÓRFÃO"));
 
-    EXPECT_FALSE(s.store.remove(QStringLiteral("000009")));
+    EXPECT_EQ(s.remove(QStringLiteral("000009")), SaveOutcome::DeletedElsewhere);
     EXPECT_EQ(s.contactNames(QStringLiteral("000009")), QStringList{QStringLiteral("ÓRFÃO")});
 
-    EXPECT_TRUE(s.store.remove(QStringLiteral("000001")));
+    EXPECT_EQ(s.remove(QStringLiteral("000001")), SaveOutcome::Saved);
     EXPECT_FALSE(s.store.findByCode(QStringLiteral("000001")));
     EXPECT_TRUE(s.store.contacts(QStringLiteral("000001")).isEmpty());
     EXPECT_EQ(s.contactNames(QStringLiteral("000002")), QStringList{QStringLiteral("ANA")});
 
     // The contacts cannot go: the supplier stays too.
     s.folder.exec(kContacts, QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON CLI BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
-    EXPECT_THROW((void)s.store.remove(QStringLiteral("000002")), DbError);
+    EXPECT_THROW((void)s.remove(QStringLiteral("000002")), DbError);
     EXPECT_TRUE(s.store.findByCode(QStringLiteral("000002")));
+}
+
+// Between the loading and the delete another desk changes the supplier or its
+// contacts, or deletes the supplier and stores another under its code; or the
+// code shown was typed over the loaded one. Nothing is deleted then, neither
+// supplier nor contacts; untouched, both go.
+TEST(SupplierStore, DeleteTakesOnlyTheSupplierAndContactsAsLoaded)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Suppliers&)> meanwhile;
+        const char* shownCode;
+        SaveOutcome outcome;
+        const char* left;  // company name|contacts of 000001 afterwards
+    };
+    const Case cases[] = {
+        {"untouched", [](Suppliers&) {}, "000001", SaveOutcome::Saved, "|"},
+        {"supplier changed",
+         [](Suppliers& s) { s.folder.exec(kSuppliers, QStringLiteral("UPDATE CLI SET A3 = 'NOVA' WHERE A1 = '000001'")); },
+         "000001", SaveOutcome::ChangedElsewhere, "ACME|JOÃO"},
+        {"supplier replaced",
+         [](Suppliers& s) {
+             s.folder.exec(kSuppliers, QStringLiteral("DELETE FROM CLI WHERE A1 = '000001'"));
+             s.add(QStringLiteral("000001"), QStringLiteral("OUTRA"));
+         },
+         "000001", SaveOutcome::ChangedElsewhere, "OUTRA|JOÃO"},
+        {"supplier deleted",
+         [](Suppliers& s) { s.folder.exec(kSuppliers, QStringLiteral("DELETE FROM CLI WHERE A1 = '000001'")); },
+         "000001", SaveOutcome::DeletedElsewhere, "|JOÃO"},
+        {"contact added", [](Suppliers& s) { s.addContact(QStringLiteral("000001"), QStringLiteral("ANA")); }, "000001",
+         SaveOutcome::ChangedElsewhere, "ACME|JOÃO,ANA"},
+        {"contact changed",
+         [](Suppliers& s) { s.folder.exec(kContacts, QStringLiteral("UPDATE CLI SET A2 = 'joao@x.com' WHERE CD = '000001'")); },
+         "000001", SaveOutcome::ChangedElsewhere, "ACME|JOÃO"},
+        {"contact removed",
+         [](Suppliers& s) { s.folder.exec(kContacts, QStringLiteral("DELETE FROM CLI WHERE CD = '000001'")); }, "000001",
+         SaveOutcome::ChangedElsewhere, "ACME|"},
+        {"code typed over", [](Suppliers&) {}, "000002", SaveOutcome::DeletedElsewhere, "ACME|JOÃO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Suppliers s;
+        s.add(QStringLiteral("000001"), QStringLiteral("ACME"));
+        s.add(QStringLiteral("000002"), QStringLiteral("BETA"));
+        s.addContact(QStringLiteral("000001"), QStringLiteral("JOÃO"));
+        s.addContact(QStringLiteral("000002"), QStringLiteral("ANA"));
+        const LoadedRow row = s.store.loadByCode(QStringLiteral("000001")).row;
+        const LoadedRow contactRows = s.store.loadContacts(QStringLiteral("000001")).row;
+        c.meanwhile(s);
+        EXPECT_EQ(s.store.remove(QString::fromLatin1(c.shownCode), row, contactRows), c.outcome);
+        const auto supplier = s.store.findByCode(QStringLiteral("000001"));
+        EXPECT_EQ((supplier ? supplier->companyName : QString()) + QLatin1Char('|') +
+                      s.contactNames(QStringLiteral("000001")).join(QLatin1Char(',')),
+                  QString::fromUtf8(c.left));
+        EXPECT_EQ(s.store.findByCode(QStringLiteral("000002"))->companyName, QStringLiteral("BETA"));
+        EXPECT_EQ(s.contactNames(QStringLiteral("000002")), QStringList{QStringLiteral("ANA")});
+    }
 }
 
 TEST(SupplierStore, NamesAreComparedAsValues)

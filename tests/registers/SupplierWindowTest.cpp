@@ -319,6 +319,72 @@ TEST(SupplierWindow, DeleteAsksAndTakesTheContactsWithTheSupplier)
     EXPECT_TRUE(f.child(w, "a2")->hasFocus());
 }
 
+// Saved or deleted from the menu bar, which takes no focus, a code typed over
+// the loaded supplier's is never looked up: it names no supplier the window
+// loaded. The save stores what is shown as a new supplier under a free code
+// and says so; the delete deletes nothing and says so. The supplier of the
+// typed code keeps its data and its contacts.
+TEST(SupplierWindow, ACodeTypedOverTheLoadedOneNeverReachesThatCodesSupplier)
+{
+    struct Case {
+        const char* menu;
+        bool answerYes;
+        QString told;
+        const char* stored;  // A2|A5|contacts of the free code 000003; "" for none
+        const char* shown;   // the code box afterwards
+    };
+    const Case cases[] = {
+        {"mnuGrava", false,
+         QStringLiteral(" Operação realizada com  sucesso. O código 000002 já estava em uso: o fornecedor foi gravado "
+                        "com o código 000003."),
+         "ACME|(11)3333-4444|JOÃO", "000003"},
+        {"mnuApaga", true,
+         QStringLiteral("Este registro não está gravado: foi apagado em outra tela, ou ainda não tinha sido gravado. "
+                        "Nada foi apagado."),
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        Forne f;
+        f.add("000001", "ACME", "(11)111-2222");
+        f.add("000002", "BETA", "(11)222-3333");
+        f.addContact("000001", "JOÃO");
+        f.addContact("000002", "ANA");
+        SupplierRegister* w = f.open();
+        auto* code = f.child<QLineEdit>(w, "A1");
+        auto* phone = f.child<QLineEdit>(w, "A5");
+        QTest::mouseClick(code, Qt::LeftButton);
+        QTest::keyClicks(code, QStringLiteral("1"));
+        QTest::keyClick(code, Qt::Key_Tab);
+        ASSERT_EQ(f.text(w, "a2"), QStringLiteral("ACME"));
+        QTest::mouseClick(phone, Qt::LeftButton);
+        QTest::keyClick(phone, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(phone, QStringLiteral("1133334444"));
+        QTest::mouseClick(code, Qt::LeftButton);
+        QTest::keyClick(code, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(code, QStringLiteral("000002"));
+        ASSERT_EQ(f.text(w, "A5"), QStringLiteral("(11)3333-4444"));
+
+        f.prompt.clear();
+        if (c.answerYes) f.prompt.answerYes();
+        auto* bar = w->findChild<QMenuBar*>();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(f.child<QAction>(w, c.menu)).center());
+        QApplication::processEvents();
+
+        EXPECT_EQ(f.prompt.lastText(), c.told);
+        EXPECT_TRUE(f.prompt.scriptUsedUp());
+        const char* byCode = "SELECT group_concat(A1 || ':' || A2 || '|' || A5, ',') FROM CLI WHERE A1 IN ('000001', '000002')";
+        EXPECT_EQ(f.stored(kSuppliers, byCode), QStringLiteral("000001:ACME|(11)111-2222,000002:BETA|(11)222-3333"));
+        EXPECT_EQ(f.stored(kContacts, "SELECT group_concat(CD || ':' || A1, ',') FROM CLI WHERE CD IN ('000001', '000002')"),
+                  QStringLiteral("000001:JOÃO,000002:ANA"));
+        EXPECT_EQ(f.stored(kSuppliers, "SELECT coalesce(max(A2 || '|' || A5), '') FROM CLI WHERE A1 = '000003'") +
+                      (*c.stored ? QLatin1Char('|') + f.stored(kContacts, "SELECT group_concat(A1) FROM CLI WHERE CD = '000003'")
+                                 : QString()),
+                  QString::fromUtf8(c.stored));
+        EXPECT_EQ(f.text(w, "A1"), QString::fromLatin1(c.shown));
+    }
+}
+
 // Two windows show the same supplier; one saves it changed (its contacts
 // too), or deletes it, before the other saves its own change: nothing is
 // written over the supplier, the person is told, a changed supplier is shown
