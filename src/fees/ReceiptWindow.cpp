@@ -496,8 +496,7 @@ void ReceiptWindow::searchReceipts()
     }
     receiptsGrid_->setRowSource(showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) {
         QList<QStringList> cells;
-        for (const Receipt& r : pages->at(first, rows))
-            cells << QStringList{dates::show(r.receivedOn), r.shownAmount(), r.payer, r.modality, r.number};
+        for (const Receipt& r : pages->at(first, rows)) cells << receiptListCells(r);
         return cells;
     }));
     stripe(receiptsGrid_);
@@ -507,9 +506,13 @@ void ReceiptWindow::deleteReceipt(int row)
 {
     if (receiptsGrid_->dataRows() == 0) return;
     const QString number = receiptsGrid_->textMatrix(row, 4);
+    QStringList listed;
+    for (int c = 0; c < receiptListCells({}).size(); ++c) listed << receiptsGrid_->textMatrix(row, c);
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão do recibo número: ") + number)) return;
+    SaveOutcome outcome = SaveOutcome::Saved;
+    runShowingDataErrors(*services_.prompt, [&] { outcome = ReceiptBook(services_.data).remove(number, listed); });
     // Gone already (deleted from another window): the list below shows it so.
-    runShowingDataErrors(*services_.prompt, [&] { (void)ReceiptBook(services_.data).remove(number); });
+    if (outcome == SaveOutcome::ChangedElsewhere) removedOrTold(*services_.prompt, outcome);
     searchReceipts();
 }
 

@@ -4,6 +4,7 @@
 #include "base/TextFold.h"
 
 #include "base/TextFiles.h"
+#include "common/ReceivablesLedger.h"
 #include "members/MemberStore.h"
 #include "data/Database.h"
 #include "registers/ClassModalities.h"
@@ -15,15 +16,10 @@ namespace kv::members {
 
 namespace {
 
-// columns: the receivables a member's fee history reads; the ledger is the
-// fee subsystem's, which builds on this one and so cannot be asked
-const QString kReceivable = QStringLiteral("SELECT A1 AS due, A5 AS amount, A6 AS modality, A3 AS month, DP AS paid, "
-                                           "CODIGO AS code FROM CADA WHERE NOME = ? ");
-const QString kReceivablesOf = kReceivable + QStringLiteral("ORDER BY rowid");
-const QString kOpenReceivablesOf = kReceivable + QStringLiteral("AND A4 = 'A' ORDER BY rowid");
-const QString kDeleteReceivable =
-    QStringLiteral("DELETE FROM CADA WHERE rowid = (SELECT rowid FROM CADA WHERE CODIGO = ? ORDER BY rowid LIMIT 1)");
-// end columns
+Receivable receivableOf(const ReceivablesLedger::Entry& e)
+{
+    return {e.due, e.amount.value_or(Money()), e.purpose, e.reference, e.paidOn, e.code};
+}
 
 }  // namespace
 
@@ -143,17 +139,21 @@ QStringList classModalities(const DataFolder& folder)
 QList<Receivable> receivablesOf(const DataFolder& folder, const QString& name, bool openOnly)
 {
     QList<Receivable> out;
-    Rows rows = Connection::open(folder, kReceivablesFile).query(openOnly ? kOpenReceivablesOf : kReceivablesOf, {name});
-    while (rows.next())
-        out << Receivable{rows.date(QStringLiteral("due")), rows.money(QStringLiteral("amount")),
-                          rows.text(QStringLiteral("modality")), rows.text(QStringLiteral("month")),
-                          rows.date(QStringLiteral("paid")), rows.text(QStringLiteral("code"))};
+    for (const ReceivablesLedger::Entry& e : ReceivablesLedger(folder).rowsOf(name, openOnly, ReceivablesLedger::RowOrder::Stored))
+        out << receivableOf(e);
     return out;
 }
 
-bool deleteReceivable(const DataFolder& folder, const QString& code)
+QStringList historyCells(const Receivable& r)
 {
-    return Connection::open(folder, kReceivablesFile).exec(kDeleteReceivable, {code}) > 0;
+    return {dates::show(r.due), r.amount.formatList(), r.modality, r.month, dates::show(r.paidOn), r.code};
+}
+
+SaveOutcome deleteReceivable(const DataFolder& folder, const QString& code, const QStringList& listed)
+{
+    return ReceivablesLedger(folder).deleteCode(code, [&](const ReceivablesLedger::Entry& stored) {
+        return historyCells(receivableOf(stored)) == listed;
+    });
 }
 
 KeyedPages::Listing namePickQuery(const QString& text, bool nameCodeIndex)

@@ -54,8 +54,11 @@ struct Receivable {
 };
 // The receivables named like the member (letter case aside), all or the open ones, in stored order.
 QList<Receivable> receivablesOf(const DataFolder& folder, const QString& name, bool openOnly);
-// Deletes the first receivable with the code; answers whether one was found.
-[[nodiscard]] bool deleteReceivable(const DataFolder& folder, const QString& code);
+// A receivable's line in the member's fee history.
+QStringList historyCells(const Receivable& receivable);
+// Deletes the first receivable with the code while it is the one the
+// history listed (its line's cells), through the ledger.
+[[nodiscard]] SaveOutcome deleteReceivable(const DataFolder& folder, const QString& code, const QStringList& listed);
 
 // The pick by name: code (m1) and name (m2) of the members whose name begins
 // with the text (letter case aside, every character literal), by name, a

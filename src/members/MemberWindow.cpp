@@ -765,21 +765,24 @@ void MemberWindow::showHistory(bool openOnly)
     if (!runShowingDataErrors(*services_.prompt,
                               [&] { rows = receivablesOf(services_.data, name_->currentText(), openOnly); }))
         return;
-    for (const Receivable& r : rows)
-        history_->addItem(QStringList{dates::show(r.due), r.amount.formatList(), r.modality, r.month, dates::show(r.paidOn), r.code}
-                              .join(QLatin1Char('\t')));
+    for (const Receivable& r : rows) history_->addItem(historyCells(r).join(QLatin1Char('\t')));
     stripeRows(history_);
 }
 
 void MemberWindow::historyDoubleClicked()
 {
     const int row = history_->row();
-    const QString code = row >= history_->fixedRows() && row < history_->rows() ? history_->textMatrix(row, 5) : QString();
+    const bool onLine = row >= history_->fixedRows() && row < history_->rows();
+    const QString code = onLine ? history_->textMatrix(row, 5) : QString();
+    QStringList listed;
+    for (int c = 0; onLine && c < historyCells({}).size(); ++c) listed << history_->textMatrix(row, c);
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
-    // An entry deleted elsewhere meanwhile is gone all the same; the history below shows it.
+    SaveOutcome outcome = SaveOutcome::Saved;
     if (!code.isEmpty()
-        && !runShowingDataErrors(*services_.prompt, [&] { (void)deleteReceivable(services_.data, code); }))
+        && !runShowingDataErrors(*services_.prompt, [&] { outcome = deleteReceivable(services_.data, code, listed); }))
         return;
+    // An entry deleted elsewhere meanwhile is gone all the same; one changed is told. The history below shows either.
+    if (outcome == SaveOutcome::ChangedElsewhere) removedOrTold(*services_.prompt, outcome);
     showHistory(false);
 }
 
