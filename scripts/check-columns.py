@@ -32,6 +32,12 @@ Outside them a rule file holds no column's code (but as a text compared with
 list, and no SQL literal that names a column (a word equal to one, letter
 case aside).
 
+A data file that has one owner is written only by its owner's files: outside
+them, no code addresses its tables in a unit of work (work.table(FILE, ...)),
+writes on a connection opened on it (exec, insert, save, inserter), or writes
+straight on a unit of work that it leads (the first file, whose tables need no
+qualified name). Callers hand their unit of work to the owner instead.
+
 Today's offenders are listed in scripts/column-offenders.txt, one file and its
 count a line; the check refuses a file not listed and a count that grew, and
 prints the total. A count that shrank is told, so the list can shrink too.
@@ -240,6 +246,48 @@ def offences(rel, text, columns, lower_columns):
     return found
 
 
+# The data files written by one owner: what the file is called in messages,
+# the owner's files, and the ways code names the data file.
+OWNED_FILES = [
+    ("the receivables ledger",
+     {"common/ReceivablesLedger.cpp", "common/ReceivablesLedger.h", "common/ReceivableListings.cpp"},
+     r'"CAIXA1\.[Mm][Dd][Bb]"|ReceivablesLedger::fileName\(\)|\bkReceivablesFile\b'),
+    ("the cash book", {"cashbook/CashBook.cpp", "cashbook/CashBook.h"},
+     r'"Caixa\.[Mm][Dd][Bb]"|\bkCashFile\b'),
+]
+WRITE_CALL = r"\s*(?:\.|->)\s*(?:exec|insert|save|inserter)\s*\("
+
+
+def owner_offences(rel, text):
+    """Writes to a data file with one owner, made outside the owner's files."""
+    rel = rel.replace(os.sep, "/")
+    found = []
+
+    def line_of(pos):
+        return text.count("\n", 0, pos) + 1
+
+    for what, owners, names in OWNED_FILES:
+        if rel in owners:
+            continue
+        name = "(?:" + names + ")"
+        for m in re.finditer(r"\.\s*table\s*\(\s*(?:\w+::)*" + name, text):
+            found.append((line_of(m.start()), f"{what}'s table addressed outside its owner", m.group(0)))
+        for m in re.finditer(r"Connection::open\s*\([^;]*?" + name + r"[^;]*?\)" + WRITE_CALL, text):
+            found.append((line_of(m.start()), f"{what} written outside its owner", m.group(0)))
+        # A connection or unit of work lives until the end of its function.
+        def scope(start):
+            end = text.find("\n}", start)
+            return text[start:end if end >= 0 else len(text)]
+
+        for m in re.finditer(r"\bConnection\s+(\w+)\s*=\s*(?:\w+::)*Connection::open\s*\([^;]*?" + name, text):
+            for w in re.finditer(r"\b" + m.group(1) + WRITE_CALL, scope(m.end())):
+                found.append((line_of(m.end() + w.start()), f"{what} written outside its owner", w.group(0)))
+        for m in re.finditer(r"\bUnitOfWork\s+(\w+)\s*\(\s*[^,;]+,\s*(?:QStringList\s*)?\{\s*(?:\w+::)*" + name, text):
+            for w in re.finditer(r"\b" + m.group(1) + r"\s*\.\s*db\s*\(\s*\)" + WRITE_CALL, scope(m.end())):
+                found.append((line_of(m.end() + w.start()), f"{what} written outside its owner", w.group(0)))
+    return found
+
+
 def scan(src_root):
     columns = columns_of_definition(src_root)
     lower_columns = {c.lower() for c in columns}
@@ -253,7 +301,8 @@ def scan(src_root):
             if rel in EXEMPT:
                 continue
             with open(path, encoding="utf-8") as f:
-                found = offences(rel, f.read(), columns, lower_columns)
+                text = f.read()
+            found = offences(rel, text, columns, lower_columns) + owner_offences(rel, text)
             if found:
                 result[rel.replace(os.sep, "/")] = found
     return result

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The column check passes on the tree with its list of today's offenders,
 refuses a column planted in window code or in rule code outside a mapping,
-and a listed file's count that grows; control names, captions and mapping
-tables pass."""
+a write to a data file outside its owner, and a listed file's count that
+grows; control names, captions, mapping tables and a unit of work handed to
+the owner pass."""
 import os
 import shutil
 import subprocess
@@ -29,6 +30,21 @@ REFUSED = [
      "a column outside its record's mapping"),
     ("base/Money.cpp", 'static const QString kWrite = QStringLiteral("UPDATE alu SET status = ? WHERE m1 = ?");',
      "SQL naming columns outside its record's mapping"),
+    # The receivables ledger and the cash book are written by their owners only.
+    ("members/MemberLists.cpp",
+     'static void f(const kv::DataFolder& d) { kv::Connection::open(d, kReceivablesFile).exec(kStatement, {1}); }',
+     "the receivables ledger written outside its owner"),
+    ("members/MemberStore.cpp",
+     'static QString g(const kv::UnitOfWork& work) { return work.table(kv::ReceivablesLedger::fileName(), kTable); }',
+     "the receivables ledger's table addressed outside its owner"),
+    ("fees/Receipts.cpp",
+     'static void h(const kv::DataFolder& d) {\n    kv::UnitOfWork w(d, QStringList{cashbook::kCashFile});\n'
+     '    w.db().insert(kTable, {});\n}',
+     "the cash book written outside its owner"),
+    ("sales/Sales.cpp",
+     'static void k(const kv::DataFolder& d) {\n    const kv::Connection c = kv::Connection::open(d, QStringLiteral("Caixa.Mdb"));\n'
+     '    c.exec(kStatement);\n}',
+     "the cash book written outside its owner"),
 ]
 
 # A file already listed may not hold one more: listed with one, given two.
@@ -46,6 +62,10 @@ ALLOWED = [
     ("base/Money.cpp", 'struct C { const char* name; int field; };\nconst C kMemberColumns[] = {\n'
                        '    {"m1", 1}, {"m2", 2},\n};'),
     ("base/Money.cpp", 'static bool letter(const QString& v) { return v == QLatin1String("a4"); }'),
+    # A caller hands its unit of work to the owner, which writes.
+    ("members/MemberStore.cpp",
+     'static void ok(const kv::DataFolder& d) {\n    kv::UnitOfWork w(d, {kReceivablesFile});\n'
+     '    (void)kv::ReceivablesLedger(w).deleteMember(QString());\n}'),
 ]
 
 
