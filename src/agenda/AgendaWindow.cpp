@@ -224,10 +224,8 @@ QToolButton* AgendaWindow::listButton(QWidget* parent, const char* name, const Q
                                    QRect(0, 0, tw(330), tw(330)));
     b->setFixedSize(tw(330), tw(330));
     b->setFocusPolicy(Qt::StrongFocus);
-    connect(b, &QToolButton::clicked, this, [this, box, &list] {
-        addOrRemoveEntry(box, services_, list);
-        box->setFocus();
-    });
+    makeListEntryButton(b, box, services_, list);
+    connect(b, &QToolButton::clicked, box, [box] { box->setFocus(); });
     return b;
 }
 

@@ -152,7 +152,7 @@ void CashBookWindow::buildControls(int top)
     formBox_ = comboBox(this, QStringLiteral("A4"), true, twipsRect(2400, fieldTop, 1575, 315, top));
     auto* forms = shell::pictureButton(this, QStringLiteral("Command6"), ButtonPicture::New,
                                        QStringLiteral("Formas de pagamento"), twipsRect(4080, fieldTop, 375, 315, top));
-    connect(forms, &QToolButton::clicked, this, &CashBookWindow::editPaymentForms);
+    makeListEntryButton(forms, formBox_, services_, PickList::paymentForms());
     caption("VALOR:", 4560, 1095);
     amountBox_ = placedAt(amountBox(this, QStringLiteral("A5"), {.rightAligned = false, .startsAtZero = true, .zeroWhenLeftEmpty = true}),
                           twipsRect(4560, fieldTop, 1095, 315, top));
@@ -166,7 +166,7 @@ void CashBookWindow::buildControls(int top)
     combo1_ = comboBox(this, QStringLiteral("Combo1"), true, twipsRect(9480, fieldTop, 2295, 315, top));
     auto* centres = shell::pictureButton(this, QStringLiteral("Command1"), ButtonPicture::New,
                                          QStringLiteral("Centros de custos"), twipsRect(11880, fieldTop, 375, 315, top));
-    connect(centres, &QToolButton::clicked, this, &CashBookWindow::editCostCentres);
+    makeListEntryButton(centres, combo1_, services_, PickList::costCentres());
     for (QComboBox* box : {formBox_, descriptionBox_, combo1_}) completeAsTyped(box);
     // The list buttons and the grid are reached by the mouse.
     forms->setFocusPolicy(Qt::NoFocus);
@@ -499,16 +499,6 @@ void CashBookWindow::closeTill()
     services_.windows->open(QStringLiteral("FECHACX"), OpenMode::Modal, [balance](QWidget* w) {
         if (auto* dialog = qobject_cast<TillDialog*>(w)) dialog->amountBox()->setValue(balance);
     });
-}
-
-void CashBookWindow::editPaymentForms()
-{
-    addOrRemoveEntry(formBox_, services_, PickList::paymentForms());
-}
-
-void CashBookWindow::editCostCentres()
-{
-    addOrRemoveEntry(combo1_, services_, PickList::costCentres());
 }
 
 TillDialog::TillDialog(Services& services, Till till, QWidget* parent)

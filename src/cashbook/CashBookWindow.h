@@ -40,8 +40,6 @@ public:
     void selectRow(int row);   // a double click on the list
     void openTill();
     void closeTill();
-    void editPaymentForms();
-    void editCostCentres();
 
     FlexGrid* grid() const { return grid_; }
     // The balance as "SALDO DO CAIXA:" shows it.

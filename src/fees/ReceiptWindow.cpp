@@ -178,7 +178,7 @@ QWidget* ReceiptWindow::buildReceiptTab()
                                         QStringLiteral("Referentes"), QRect(0, 0, tw(375), tw(315)));
     editor->setFixedSize(tw(375), tw(315));
     editor->setFocusPolicy(Qt::NoFocus);
-    connect(editor, &QToolButton::clicked, this, &ReceiptWindow::editReferences);
+    makeListEntryButton(editor, refersToBox_, services_, PickList::receiptPurposes());
     fields->addWidget(editor, 5, 2, Qt::AlignLeft);
 
     receivedOnBox_ = dateBox(page, QStringLiteral("R6"));
@@ -476,11 +476,6 @@ void ReceiptWindow::lookUpReceipt()
     runShowingDataErrors(*services_.prompt, [&] {
         if (const auto r = ReceiptBook(services_.data).find(number)) show(*r);
     });
-}
-
-void ReceiptWindow::editReferences()
-{
-    addOrRemoveEntry(refersToBox_, services_, PickList::receiptPurposes());
 }
 
 void ReceiptWindow::searchReceipts()

@@ -36,7 +36,6 @@ public:
     void lookUpEnrolment();   // leaving R4
     void applySurcharge();    // leaving RR8
     void lookUpReceipt();     // leaving tt after typing into it
-    void editReferences();    // the picture button beside R3
     void searchReceipts();    // the search button of the second tab
     void deleteReceipt(int row);  // a double click on a found receipt
 

@@ -717,9 +717,7 @@ void MemberWindow::connectRecordFields()
         const QString phone = phone_->text();
         if (!phone.isEmpty()) showMember(LookUp::Phone, phone);
     });
-    connect(findChild<QToolButton*>(QStringLiteral("Command3")), &QToolButton::clicked, this, [this] {
-        addOrRemoveEntry(heard_, services_, PickList::howTheyHeard());
-    });
+    makeListEntryButton(findChild<QToolButton*>(QStringLiteral("Command3")), heard_, services_, PickList::howTheyHeard());
     connect(findChild<QToolButton*>(QStringLiteral("Command6")), &QToolButton::clicked, this,
             &MemberWindow::findByPassword);
     // Enter on the last field of a page brings the next page forward.

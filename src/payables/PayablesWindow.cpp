@@ -134,7 +134,7 @@ void PayablesWindow::buildControls(int top)
     auto* centres = shell::pictureButton(this, QStringLiteral("Command11"), ButtonPicture::New,
                                          QStringLiteral("Centros de custos"), twipsRect(10080, 3000, 375, 315, top));
     centres->setFocusPolicy(Qt::NoFocus);
-    connect(centres, &QToolButton::clicked, this, &PayablesWindow::editCostCentres);
+    makeListEntryButton(centres, costCentre_, services_, PickList::costCentres(), false);
     notes_ = new QPlainTextEdit(this);
     notes_->setObjectName(QStringLiteral("C15"));
     place(notes_, "OBSERVAÇÕES:", 240, 3960, 10215, 915);
@@ -406,11 +406,6 @@ void PayablesWindow::remove()
         return;
     }
     clearForm();
-}
-
-void PayablesWindow::editCostCentres()
-{
-    addOrRemoveEntry(costCentre_, services_, PickList::costCentres(), false);
 }
 
 }  // namespace kv::payables

@@ -37,7 +37,6 @@ public:
     void repeatNewestBill();
     void remove();
     void browse(Browse step);
-    void editCostCentres();
 
     // The text of a box by its control name ("dd/mm/yyyy" for a date box).
     QString text(const QString& name) const;

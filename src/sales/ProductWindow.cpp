@@ -192,7 +192,7 @@ void ProductRegister::buildFields(QWidget* page)
     for (QWidget* amount : {static_cast<QWidget*>(price), static_cast<QWidget*>(second), static_cast<QWidget*>(discount)})
         refillWhenEmpty(amount, QStringLiteral("0,00"));
     connect(plus, &QToolButton::clicked, this, &ProductRegister::lookUpBarcode);
-    connect(groups, &QToolButton::clicked, this, &ProductRegister::editGroups);
+    makeListEntryButton(groups, group_, services_, PickList::productGroups());
     connect(byGroup, &QPushButton::clicked, this, &ProductRegister::showGroup);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &ProductRegister::takeRow);
 }
@@ -392,11 +392,6 @@ void ProductRegister::takeRow(int row)
     grid_->setCol(2);
     description_->setEditText(grid_->textMatrix(row, 2));
     description_->setFocus();
-}
-
-void ProductRegister::editGroups()
-{
-    addOrRemoveEntry(group_, services_, PickList::productGroups());
 }
 
 void ProductRegister::showGroup()

@@ -38,8 +38,6 @@ public:
     void printStock();
     // The products of the group in the group box, with their stock value.
     void showGroup();
-    // The picture button beside the group box: adds or deletes a group name.
-    void editGroups();
     // A click on "+": the product with the barcode in the barcode box.
     void lookUpBarcode();
     // Leaving the description box: the product with that description.

@@ -268,7 +268,7 @@ void ExerciseCardWindow::buildExercisePage(QWidget* page, int height)
     place(clearCatalogueButton_, 120, 840 + gridHeight + 120, 3600, 390);
 
     onFocusLost(weightBox_, [this] { writeRow(); });
-    connect(catalogueButton_, &QToolButton::clicked, this, &ExerciseCardWindow::editCatalogue);
+    makeListEntryButton(catalogueButton_, typeBox_, services_, PickList::exerciseTypes());
     connect(clearCatalogueButton_, &QPushButton::clicked, this, &ExerciseCardWindow::clearCatalogue);
     connect(exerciseGrid_, &FlexGrid::rowDoubleClicked, this, &ExerciseCardWindow::removeExerciseRow);
 }
@@ -741,11 +741,6 @@ void ExerciseCardWindow::printCoupon()
     if (!memberChosenForPrinting()) return;
     if (!services_.prompt->yesNo(QStringLiteral("Confirma impressão, formato cupom?"))) return;
     kv::printCoupon(*services_.coupons, *services_.prompt, exerciseCoupon(shownCard()), CouponFont{});
-}
-
-void ExerciseCardWindow::editCatalogue()
-{
-    addOrRemoveEntry(typeBox_, services_, PickList::exerciseTypes());
 }
 
 void ExerciseCardWindow::clearCatalogue()

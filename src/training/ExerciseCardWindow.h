@@ -55,8 +55,7 @@ public:
     void printAssessmentSheet();
     void printExerciseSheet();
     void printCoupon();
-    // The exercise type catalogue: one type added or deleted, or all deleted.
-    void editCatalogue();
+    // The exercise type catalogue, all deleted.
     void clearCatalogue();
 
     // The card as the window shows it.

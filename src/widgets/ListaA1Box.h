@@ -1,6 +1,7 @@
 #pragma once
 #include "common/ListaA1File.h"
 
+class QAbstractButton;
 class QComboBox;
 
 namespace kv {
@@ -18,6 +19,14 @@ void fillFromList(QComboBox* box, const DataFolder& folder, const PickList& list
 // text. A cancelled or refused edit leaves the box as it was. A data error
 // is shown as a message.
 void addOrRemoveEntry(QComboBox* box, Services& services, const PickList& list, bool offerText = true);  // IncluiOuExcluiItem
+
+// Makes the picture button beside a list box that box's list-entry button:
+// a click runs addOrRemoveEntry on it.
+void makeListEntryButton(QAbstractButton* button, QComboBox* box, Services& services, const PickList& list,
+                         bool offerText = true);
+// The list box a list-entry button edits; null for any other button. Lets a
+// sweep over every window find every prompt of the list files.
+QComboBox* listEntryBoxOf(const QAbstractButton* button);
 
 }  // namespace kv
 

@@ -282,7 +282,7 @@ TEST(WindowFit, everyWindowShowsItsTextsWholeAtItsOpeningSize)
         throughEveryPage(w, [&] { sweep.check(w); });
         faults << sweep.faults;
     });
-    ASSERT_GT(windows.opened, 40);
+    EXPECT_TRUE(test::openedEveryWindow(windows));
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts cut:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -90,9 +90,8 @@ TEST(EveryBox, APasteKeepsToOneLineWithoutControlCharacters)
         }
     });
     const int opened = windows.opened;
-    ASSERT_GT(windows.known, 30);
+    EXPECT_TRUE(kv::test::openedEveryWindow(windows));
     EXPECT_GT(swept, 100);
-    EXPECT_GT(opened, windows.known * 3 / 4);
     std::cout << opened << " de " << windows.known << " janelas, " << swept << " caixas\n";
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " caixas:\n" << failures.join(QLatin1Char('\n')).toStdString();
 }

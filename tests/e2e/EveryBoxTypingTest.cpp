@@ -1,16 +1,22 @@
-// Every editable box of every window the program knows, as a person enters
-// it: the focus elsewhere, a click into the box, a value of the box's kind
-// typed; the box then holds exactly what was typed.
+// Every editable box of every window the program knows, entered in each way
+// its window offers (the window opening with the focus in it, its tab
+// chosen, Tab from the box before, the program's own focus, a click from
+// elsewhere), then clicked into and typed into as a person does: the box
+// then holds exactly what was typed, whatever it held before.
 #include "support/EveryWindow.h"
 #include "widgets/BoxRules.h"
 #include "widgets/EntryFields.h"
 #include "widgets/MaskEdBox.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QValidator>
 #include <gtest/gtest.h>
 
@@ -26,28 +32,243 @@ struct Typing {
     QString held;  // what the box shows while it still has the focus
 };
 
-// A value of the box's kind, as the kit made the box: a date box takes a
+// Two values of the box's kind, as the kit made the box: a date box takes a
 // date, a masked box its digits, an amount or digits box (the kit's key
-// filters, a validator of digits) a number, any other box a text.
-Typing typingFor(QLineEdit* box)
+// filters, a validator of digits) a number, any other box a text. Typed in
+// turn, so that each entry after the first replaces a value typed before.
+Typing typingFor(QLineEdit* box, int turn)
 {
+    const bool second = turn % 2;
     auto fit = [box](const QString& s) { return box->maxLength() < s.size() ? s.left(box->maxLength()) : s; };
+    auto same = [&fit](const char* s) { return Typing{fit(QString::fromLatin1(s)), fit(QString::fromLatin1(s))}; };
     if (auto* masked = qobject_cast<MaskEdBox*>(box); masked && !masked->editMask().isEmpty()) {
-        if (masked->editMask() == QLatin1String("##/##/####")) return {QStringLiteral("01112026"), QStringLiteral("01/11/2026")};
-        const QString digits = QStringLiteral("12345678901234567890").left(masked->places());
+        if (masked->editMask() == QLatin1String("##/##/####"))
+            return second ? Typing{QStringLiteral("02122027"), QStringLiteral("02/12/2027")}
+                          : Typing{QStringLiteral("01112026"), QStringLiteral("01/11/2026")};
+        const QString digits = QString::fromLatin1(second ? "98765432109876543210" : "12345678901234567890").left(masked->places());
         MaskEdBox shown(masked->editMask());
         shown.setPromptChar(masked->promptChar());
         shown.setValue(digits);
         return {digits, shown.text()};
     }
-    if (hasKeyFilter(fieldOf(box))) return {fit(QStringLiteral("10")), fit(QStringLiteral("10"))};
+    if (hasKeyFilter(fieldOf(box))) return same(second ? "25" : "10");
     if (const QValidator* v = box->validator()) {
         int at = 0;
         QString letters = QStringLiteral("ABC");
-        if (v->validate(letters, at) == QValidator::Invalid) return {fit(QStringLiteral("123")), fit(QStringLiteral("123"))};
+        if (v->validate(letters, at) == QValidator::Invalid) return same(second ? "456" : "123");
     }
-    return {fit(QStringLiteral("ABC")), fit(QStringLiteral("ABC"))};
+    return same(second ? "XYZ" : "ABC");
 }
+
+// The ways a box is entered before the click that types into it.
+enum class Entry { Opening, TabChosen, TabKey, Program, Click };
+constexpr int kEntries = 5;
+
+QString wordsFor(Entry e)
+{
+    switch (e) {
+    case Entry::Opening: return QStringLiteral("a janela abrindo com o foco nela");
+    case Entry::TabChosen: return QStringLiteral("a aba escolhida");
+    case Entry::TabKey: return QStringLiteral("Tab na caixa anterior");
+    case Entry::Program: return QStringLiteral("o foco dado pelo programa");
+    case Entry::Click: return QStringLiteral("um clique de fora");
+    }
+    return {};
+}
+
+// The control a Tab leaves to reach the field, as Qt walks the focus chain
+// back: visible, enabled, taking the focus by Tab, no proxy's.
+QWidget* tabbedFrom(QWidget* field)
+{
+    QWidget* window = field->window();
+    for (QWidget* w = field->previousInFocusChain(); w && w != field; w = w->previousInFocusChain()) {
+        if (w->window() != window || field->isAncestorOf(w) || w->focusProxy()) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisible() && w->isEnabled()) return w;
+    }
+    return nullptr;
+}
+
+// A note box where Tab is a character typed, not a move.
+bool takesTab(const QWidget* w)
+{
+    if (auto* notes = qobject_cast<const QPlainTextEdit*>(w)) return !notes->tabChangesFocus();
+    if (auto* notes = qobject_cast<const QTextEdit*>(w)) return !notes->tabChangesFocus();
+    return false;
+}
+
+// A control a person types into (where a walk by Tab stops).
+bool typableControl(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+}
+
+struct Counts {
+    int perEntry[kEntries] = {};
+};
+
+class WindowSweep {
+public:
+    WindowSweep(QString name, QWidget* window, WindowService& service, Counts& counts, QStringList& failures)
+        : name_(std::move(name)), window_(window), service_(service), counts_(counts), failures_(failures)
+    {
+    }
+
+    bool open() const { return service_.find(name_) == window_; }
+
+    // The box that holds the focus now, if it is one the sweep types into.
+    QLineEdit* focusedBox() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != window_) return nullptr;
+        for (QLineEdit* box : window_->findChildren<QLineEdit*>())
+            if ((box == focus || fieldOf(box) == focus) && typable(box)) return box;
+        return nullptr;
+    }
+
+    static bool typable(QLineEdit* box)
+    {
+        QWidget* field = fieldOf(box);
+        return !box->isReadOnly() && box->isEnabled() && box->isVisible() && (field->focusPolicy() & Qt::ClickFocus)
+            && selectsOnEntry(field);
+    }
+
+    // The click into the box that has just been entered, and a value typed.
+    void clickAndType(const QPointer<QLineEdit>& box, Entry entry)
+    {
+        QWidget* field = fieldOf(box);
+        const QString who = kv::test::whoIs(name_, field) + QStringLiteral(" (") + wordsFor(entry) + QStringLiteral(")");
+        const Typing typing = typingFor(box, turns_[box]++);
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        kv::test::settle();
+        if (!box || !open()) return;
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != field && focus != box) {
+            failures_ << who + QStringLiteral(": o clique não lhe deu o foco");
+            return;
+        }
+        QTest::keyClicks(focus, typing.keys);
+        if (!box) return;
+        ++counts_.perEntry[int(entry)];
+        swept_[int(entry)].insert(box);
+        if (box->text() != typing.held)
+            failures_ << who + QStringLiteral(": \"") + typing.keys + QStringLiteral("\" digitado deu \"") + box->text()
+                    + QStringLiteral("\" (esperado \"") + typing.held + QStringLiteral("\")");
+    }
+
+    void enteredBy(Entry entry)
+    {
+        if (QPointer<QLineEdit> box = focusedBox()) clickAndType(box, entry);
+    }
+
+    void focusAway()
+    {
+        for (int i = 0; i < 4 && QApplication::focusWidget() != window_; ++i) {
+            window_->setFocus(Qt::OtherFocusReason);
+            kv::test::settle();
+        }
+    }
+
+    // Every box shown, entered by a click from elsewhere, by the program's
+    // focus and by Tab from the control before it.
+    void sweepShown()
+    {
+        QList<QPointer<QLineEdit>> boxes;
+        for (QLineEdit* box : window_->findChildren<QLineEdit*>()) {
+            if (!box->isReadOnly()) known_.insert(box, box);
+            boxes << box;
+        }
+        for (const QPointer<QLineEdit>& box : boxes) {
+            if (!open()) return;
+            if (!box || !typable(box)) continue;
+            QWidget* field = fieldOf(box);
+
+            if (!swept_[int(Entry::Click)].contains(box)) {
+                focusAway();
+                if (!box || !open()) continue;
+                if (field->hasFocus()) continue;  // the window hands the focus on to it
+                clickAndType(box, Entry::Click);
+            }
+
+            if (!box || !open() || !typable(box)) continue;
+            if (!swept_[int(Entry::Program)].contains(box)) {
+                focusAway();
+                if (!box || !open()) continue;
+                field->setFocus(Qt::OtherFocusReason);
+                kv::test::settle();
+                if (box && open() && field->hasFocus()) clickAndType(box, Entry::Program);
+            }
+
+            if (!box || !open() || !typable(box)) continue;
+            if (!swept_[int(Entry::TabKey)].contains(box)) {
+                // Tab from the control before it; Tab again past controls that
+                // are no boxes (a tab bar, a button) on the way.
+                QWidget* before = tabbedFrom(field);
+                if (!before) continue;
+                if (takesTab(before)) continue;
+                focusAway();
+                if (!box || !open()) continue;
+                before->setFocus(Qt::OtherFocusReason);
+                kv::test::settle();
+                for (int tabs = 0; tabs < 3 && box && open(); ++tabs) {
+                    QWidget* focus = QApplication::focusWidget();
+                    if (!focus || focus == field || (tabs > 0 && typableControl(focus))) break;
+                    QTest::keyClick(focus, Qt::Key_Tab);
+                    kv::test::settle();
+                }
+                if (box && open() && focusedBox() == box) clickAndType(box, Entry::TabKey);
+            }
+        }
+    }
+
+    // Each tab of every tab bar shown, chosen by a click, and the tab bars
+    // its page shows in turn.
+    void sweepTabs()
+    {
+        for (QTabBar* found : window_->findChildren<QTabBar*>()) {
+            const QPointer<QTabBar> bar = found;
+            if (!open()) return;
+            if (!bar || barsDone_.contains(bar) || !bar->isVisible()) continue;
+            barsDone_.insert(bar);
+            const int first = bar->currentIndex();
+            for (int step = 1; bar && step <= bar->count(); ++step) {
+                const int i = (first + step) % bar->count();
+                if (!bar->isTabEnabled(i)) continue;
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+                kv::test::settle();
+                if (!open() || !bar) return;
+                enteredBy(Entry::TabChosen);
+                sweepShown();
+                sweepTabs();
+            }
+        }
+    }
+
+    // The boxes a person can click into, as the window ends, that the sweep
+    // never clicked into after a click from elsewhere or the program's focus:
+    // the sweep lost its way to them.
+    QStringList unswept() const
+    {
+        QStringList out;
+        for (const QPointer<QLineEdit>& box : known_) {
+            if (!box || !typable(box) || !window_->rect().contains(box->mapTo(window_, box->rect().center()))) continue;
+            if (!swept_[int(Entry::Click)].contains(box) && !swept_[int(Entry::Program)].contains(box))
+                out << kv::test::whoIs(name_, fieldOf(box));
+        }
+        return out;
+    }
+
+private:
+    QString name_;
+    QWidget* window_;
+    WindowService& service_;
+    Counts& counts_;
+    QStringList& failures_;
+    QHash<QLineEdit*, int> turns_;
+    QSet<QLineEdit*> swept_[kEntries];
+    QSet<QTabBar*> barsDone_;
+    QHash<QLineEdit*, QPointer<QLineEdit>> known_;
+};
 
 TEST(EveryBox, TypingAfterAClickTakesThePlaceOfTheText)
 {
@@ -55,63 +276,22 @@ TEST(EveryBox, TypingAfterAClickTakesThePlaceOfTheText)
     kv::test::QuietPrompt quiet;
     ts.services.prompt = &quiet;
 
-    int swept = 0;
+    Counts counts;
     QStringList failures;
+    QStringList unswept;
     const auto windows = kv::test::forEveryWindow(ts, [&](const QString& name, QWidget* window, WindowService& service) {
-        QSet<QLineEdit*> done;
-        auto sweepShown = [&] {
-            QList<QPointer<QLineEdit>> boxes;
-            for (QLineEdit* box : window->findChildren<QLineEdit*>()) boxes << box;
-            for (const QPointer<QLineEdit>& box : boxes) {
-                if (service.find(name) != window) return;  // the window closed itself
-                if (!box || done.contains(box)) continue;
-                QWidget* field = fieldOf(box);
-                if (box->isReadOnly() || !box->isEnabled() || !box->isVisible() || !(field->focusPolicy() & Qt::ClickFocus)
-                    || !selectsOnEntry(field))
-                    continue;
-                done.insert(box);
-                const QString who = kv::test::whoIs(name, field);
-                const Typing typing = typingFor(box);
-                // The focus elsewhere (the box left before may hand it on to
-                // this one), then the click and the keys of a person.
-                window->setFocus(Qt::OtherFocusReason);
-                kv::test::settle();
-                for (int i = 0; i < 3 && box && field->hasFocus(); ++i) {
-                    window->setFocus(Qt::OtherFocusReason);
-                    kv::test::settle();
-                }
-                if (!box) continue;
-                QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-                kv::test::settle();
-                if (!box) continue;
-                QWidget* focus = QApplication::focusWidget();
-                if (focus != field && focus != box) {
-                    failures << who + QStringLiteral(": o clique não lhe deu o foco");
-                    continue;
-                }
-                QTest::keyClicks(focus, typing.keys);
-                if (!box) continue;
-                ++swept;
-                if (box->text() != typing.held)
-                    failures << who + QStringLiteral(": \"") + typing.keys + QStringLiteral("\" digitado deu \"") + box->text()
-                            + QStringLiteral("\" (esperado \"") + typing.held + QStringLiteral("\")");
-            }
-        };
-        sweepShown();
-        // The boxes of every page of the window's tabs.
-        for (QTabWidget* found : window->findChildren<QTabWidget*>()) {
-            const QPointer<QTabWidget> tabs = found;
-            for (int i = 0; tabs && i < tabs->count(); ++i) {
-                if (service.find(name) != window) return;
-                tabs->setCurrentIndex(i);
-                kv::test::settle();
-                sweepShown();
-            }
-        }
+        WindowSweep sweep(name, window, service, counts, failures);
+        (void)QTest::qWaitForWindowActive(window, 1000);
+        sweep.enteredBy(Entry::Opening);
+        sweep.sweepShown();
+        sweep.sweepTabs();
+        unswept << sweep.unswept();
     });
-    EXPECT_GT(swept, 150);
-    EXPECT_GT(windows.opened, windows.known * 3 / 4);
-    std::cout << windows.opened << " de " << windows.known << " janelas, " << swept << " caixas\n";
+    EXPECT_TRUE(kv::test::openedEveryWindow(windows));
+    EXPECT_TRUE(unswept.isEmpty()) << "caixas não varridas:\n" << unswept.join(QLatin1Char('\n')).toStdString();
+    std::cout << windows.opened << " de " << windows.known << " janelas;";
+    for (int e = 0; e < kEntries; ++e) std::cout << ' ' << wordsFor(Entry(e)).toStdString() << ": " << counts.perEntry[e] << ';';
+    std::cout << '\n';
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " caixas:\n" << failures.join(QLatin1Char('\n')).toStdString();
 }
 

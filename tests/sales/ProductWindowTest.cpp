@@ -409,7 +409,7 @@ TEST(ProductWindow, GroupsAreAddedAndDeletedUpperCased)
 
     p.prompt.type(QStringLiteral("suplementos"));
     p.prompt.answerYes();
-    w->editGroups();
+    w->findChild<QToolButton*>(QStringLiteral("Command3"))->click();
     EXPECT_TRUE(p.prompt.texts().contains(QStringLiteral("Confirma exclusão: suplementos?")));
     EXPECT_EQ(p.prompt.lastText(), QStringLiteral("Operação realizada com sucesso."));
     EXPECT_EQ(groups->count(), 0);
@@ -494,7 +494,7 @@ TEST(ProductWindow, TextsWithAnApostropheWorkEverywhere)
     Produ p;
     ProductRegister* w = p.open();
     p.prompt.type(QStringLiteral("d'oeste"));
-    w->editGroups();
+    w->findChild<QToolButton*>(QStringLiteral("Command3"))->click();
     p.set(w, "A1", QStringLiteral("copo d'água"));
     p.set(w, "A20", QStringLiteral("D'OESTE"));
     p.set(w, "A7", QStringLiteral("3"));

@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QThread>
+#include <array>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace kv::test {
@@ -53,7 +55,33 @@ inline QString whoIs(const QString& window, const QWidget* field)
 struct SweptWindows {
     int known = 0;
     int opened = 0;
+    QStringList notOpened;
 };
+
+// The registered windows a sweep cannot open, by name, with the reason.
+// None today: every window opens on an empty data folder.
+struct WindowLeftOut {
+    const char* name;
+    const char* reason;
+};
+inline constexpr std::array<WindowLeftOut, 0> kWindowsSweepsCannotOpen{};
+
+// Every registered window was opened, but those of the table above; and
+// each of those indeed did not open, so that the table stays true.
+inline ::testing::AssertionResult openedEveryWindow(const SweptWindows& swept)
+{
+    QStringList excused;
+    for (const WindowLeftOut& w : kWindowsSweepsCannotOpen) excused << QString::fromLatin1(w.name);
+    QStringList wrong;
+    for (const QString& name : swept.notOpened)
+        if (!excused.contains(name)) wrong << name + QStringLiteral(" não abriu");
+    for (const QString& name : excused)
+        if (!swept.notOpened.contains(name)) wrong << name + QStringLiteral(" abriu, mas está na tabela das que não abrem");
+    if (swept.opened + int(excused.size()) != swept.known)
+        wrong << QStringLiteral("%1 abertas de %2").arg(swept.opened).arg(swept.known);
+    if (wrong.isEmpty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong.join(QLatin1Char('\n')).toStdString();
+}
 
 // Opens every window by its name, in name order, hands each opened one to
 // `look` (with the service that opened it, to tell whether it closed itself)
@@ -86,6 +114,7 @@ inline SweptWindows forEveryWindow(TestServices& ts,
             QThread::msleep(5);
         }
         settle();
+        if (!window) swept.notOpened << name;
         if (window) {
             ++swept.opened;
             window->activateWindow();
