@@ -581,7 +581,7 @@ void ReceiptPrintWindow::printA4()
     ReportRequest request;
     request.templateName = QStringLiteral("RECIb.rpt");
     request.dataFile = QStringLiteral("RECI.MDB");
-    request.filters = {{QStringLiteral("CODIGO"), ReportFilter::Op::Equal, shown.number, {}}};
+    request.filters = {{ReceiptBook::numberColumn(), ReportFilter::Op::Equal, shown.number, {}}};
     runReport(services_, request);
 }
 

@@ -140,6 +140,11 @@ SaveOutcome ReceiptBook::remove(const QString& number, const QStringList& listed
     return SaveOutcome::Saved;
 }
 
+QString ReceiptBook::numberColumn()
+{
+    return kNumber;
+}
+
 QStringList receiptListCells(const Receipt& r)
 {
     return {dates::show(r.receivedOn), r.shownAmount(), r.payer, r.modality, r.number};
