@@ -90,8 +90,11 @@ public:
     }
 };
 
-// Prints a coupon; a printer that fails is told to the user, with its reason
-// or in the same words for every coupon, and answered false.
+// Prints a coupon in the printer's code page (Windows-1252), so no character
+// it lacks reaches it as a byte it might take for a command; a line printed
+// with letters replaced is told to the user afterwards, as typed and as
+// printed. A printer that fails is told to the user, with its reason or in
+// the same words for every coupon, and answered false.
 bool printCoupon(CouponPrinter& printer, Prompt& prompt, const QList<CouponPart>& parts, const CouponFont& font);
 bool printCoupon(CouponPrinter& printer, Prompt& prompt, const QStringList& lines, const CouponFont& font);
 

@@ -1,4 +1,5 @@
 #include "services/QtCouponPrinter.h"
+#include "support/FakeLp.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <cstdlib>
 
 namespace {
+
+using kv::test::FakeLp;
 
 // Without the print system the coupon is refused with the reason, never
 // reported as printed.
@@ -23,33 +26,6 @@ TEST(RawCouponPrinter, WithoutThePrintSystemItSaysSo)
     EXPECT_FALSE(printed);
     EXPECT_TRUE(error.startsWith(QStringLiteral("Impressora não disponível"))) << error.toStdString();
 }
-
-// An lp of the test's own, first on the path: it says its words on the
-// standard error and ends with the exit code, as CUPS's lp does.
-class FakeLp {
-public:
-    // keepJob: where the job's bytes are copied, to read what the printer got.
-    FakeLp(const QByteArray& words, int exitCode, const QString& keepJob = {}) : path_(qgetenv("PATH"))
-    {
-        QFile said(dir_.filePath(QStringLiteral("said")));
-        said.open(QIODevice::WriteOnly);
-        said.write(words);
-        said.close();
-        QFile lp(dir_.filePath(QStringLiteral("lp")));
-        lp.open(QIODevice::WriteOnly);
-        QByteArray script = "#!/bin/sh\ncat '" + said.fileName().toLocal8Bit() + "' >&2\n";
-        if (!keepJob.isEmpty()) script += "for job; do :; done\ncp \"$job\" '" + keepJob.toLocal8Bit() + "'\n";
-        lp.write(script + "exit " + QByteArray::number(exitCode) + "\n");
-        lp.close();
-        lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", dir_.path().toLocal8Bit() + ':' + path_);
-    }
-    ~FakeLp() { qputenv("PATH", path_); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray path_;
-};
 
 // What lp says when it fails is told in Portuguese with what to do; its own
 // words stand only on the last line, for support.
