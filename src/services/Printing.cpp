@@ -51,18 +51,22 @@ bool toldUnlessPrinted(bool printed, Prompt& prompt, const QString& error, const
 
 }  // namespace
 
-bool printCoupon(CouponPrinter& printer, Prompt& prompt, const QList<CouponPart>& parts, const CouponFont& font)
+bool printCoupon(CouponPrinter& printer, Prompt& prompt, const QList<CouponPart>& parts, const CouponFont& font,
+                 const StoppableRun& run)
 {
     QString error;
     QStringList changed;
     QList<CouponPart> printed = parts;
     for (CouponPart& part : printed) part.lines = asPrinted(part.lines, changed);
-    return toldUnlessPrinted(printer.printSized(printed, font, &error), prompt, error, changed);
+    bool done = false;
+    runStoppable(run, [&](const StopSwitch& stop) { done = printer.printSized(printed, font, &error, &stop); });
+    return toldUnlessPrinted(done, prompt, error, changed);
 }
 
-bool printCoupon(CouponPrinter& printer, Prompt& prompt, const QStringList& lines, const CouponFont& font)
+bool printCoupon(CouponPrinter& printer, Prompt& prompt, const QStringList& lines, const CouponFont& font,
+                 const StoppableRun& run)
 {
-    return printCoupon(printer, prompt, QList<CouponPart>{{font.pointSize, lines}}, font);
+    return printCoupon(printer, prompt, QList<CouponPart>{{font.pointSize, lines}}, font, run);
 }
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include "widgets/MaskEdBox.h"
 #include "ReceiptFixture.h"
 #include "services/QtCouponPrinter.h"
+#include "support/AnsweringWatch.h"
 #include "support/FakeLp.h"
 #include "support/FileFaults.h"
 #include "support/PdfText.h"
@@ -516,6 +517,23 @@ TEST(ReceiptWindow, ACouponNeverSendsWhatTheCodePageLacksAsControlBytes)
     EXPECT_TRUE(told.contains(QStringLiteral("\"Referente: MENSALIDADE ŁÓDŹ 😀\" saiu como \"Referente: MENSALIDADE LÓDZ ?\"")))
         << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("\"Recebemos de: ŁUKASZ NOWAK\" saiu como \"Recebemos de: LUKASZ NOWAK\"")));
+}
+
+// A print queue that never answers: the window answers all along under the
+// busy dialog, the failure is told at the printer's time-out, and
+// "Cancelar" ends the wait at once.
+TEST(ReceiptWindow, APrintQueueThatNeverAnswersNeverHoldsTheDesk)
+{
+    RawPrinting t;
+    const FakeLp hanging("", 0, t.job, true);
+    t.raw.setTimeout(2000);
+    expectNeverHeld(
+        [&] {
+            t.prompt.clear();
+            t.printCoupon();
+        },
+        [&] { return t.prompt.lastText(); }, 2000, QStringLiteral("O sistema de impressão não respondeu a tempo."),
+        QStringLiteral("A impressão do cupom foi interrompida."));
 }
 
 TEST(ReceiptWindow, TheReferenceListEditor)
