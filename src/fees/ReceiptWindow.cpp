@@ -17,6 +17,7 @@
 #include "members/MemberReads.h"
 #include "registers/ClassModalities.h"
 #include "registers/RegisterStore.h"
+#include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FieldText.h"
@@ -598,7 +599,8 @@ void ReceiptPrintWindow::printCoupon()
     const std::optional<QString> gym = gymName();
     if (!gym) return;
     kv::printCoupon(*services_.coupons, *services_.prompt,
-                    receiptCouponLines(*receipt, shown.paymentForm, *gym, services_.clock->now()), font);
+                    receiptCouponLines(*receipt, shown.paymentForm, *gym, services_.clock->now()), font,
+                    whileAnswering(this, kPrintingCoupon));
 }
 
 }  // namespace kv::fees
