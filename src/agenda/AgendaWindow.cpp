@@ -14,6 +14,7 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/TakingRows.h"
 #include "widgets/WindowParts.h"
 
 #include <QComboBox>
@@ -98,6 +99,7 @@ AgendaWindow::AgendaWindow(Services& services, QWidget* parent)
     dayGrid_->setPalette(blue);
     dayGrid_->setEmptyAreaColor(Qt::white);
     connect(dayGrid_, &FlexGrid::rowDoubleClicked, this, &AgendaWindow::loadRow);
+    takeRowsByEnter(dayGrid_);
     layout->addWidget(dayGrid_, 1);
 
     auto* under = new QHBoxLayout;

@@ -9,6 +9,7 @@
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/TakingRows.h"
 #include "widgets/WindowParts.h"
 
 #include <QGridLayout>
@@ -88,6 +89,7 @@ RemindersWindow::RemindersWindow(Services& services, QWidget* parent)
     connect(calendar, &QToolButton::clicked, this, &RemindersWindow::chooseDate);
     connect(search, &QToolButton::clicked, this, &RemindersWindow::search);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &RemindersWindow::pick);
+    takeRowsByEnter(grid_);
 
     QWidget* tabs[] = {dayBox_, textBox_, order[0], order[1], order[2], order[3], calendar, grid_, search};
     for (int i = 1; i < 9; ++i) setTabOrder(tabs[i - 1], tabs[i]);

@@ -26,6 +26,7 @@
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/Printouts.h"
+#include "widgets/TakingRows.h"
 #include "widgets/WindowParts.h"
 #include "widgets/TextFit.h"
 
@@ -220,6 +221,7 @@ QWidget* ReceiptWindow::buildReceiptTab()
     openEntriesGrid_ = listGrid(page, QStringLiteral("Grid1"), kGrid1Format);
     setColumnShows(openEntriesGrid_, 1, Widest::Amount);
     connect(openEntriesGrid_, &FlexGrid::rowDoubleClicked, this, &ReceiptWindow::pick);
+    takeRowsByEnter(openEntriesGrid_);
     outer->addWidget(openEntriesGrid_, 1);
 
     auto* bottom = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include "widgets/BoundGrid.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
+#include "widgets/TakingRows.h"
 #include "widgets/WindowParts.h"
 #include "widgets/TextFit.h"
 
@@ -110,6 +111,7 @@ MemberListWindow::MemberListWindow(Services& services, QWidget* parent) : QWidge
     connect(emails, &QPushButton::clicked, this, &MemberListWindow::exportEmails);
     connect(back, &QToolButton::clicked, this, &QWidget::close);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &MemberListWindow::handOver);
+    takeRowsByEnter(grid_);
 }
 
 void MemberListWindow::show(const QList<ListedMember>& members)
@@ -205,6 +207,7 @@ NamePickWindow::NamePickWindow(Services& services, QWidget* parent) : QWidget(pa
     }
     connect(text_, &QLineEdit::textChanged, this, &NamePickWindow::narrow);
     connect(grid_, &BoundGrid::rowDoubleClicked, this, &NamePickWindow::handOver);
+    takeRowsByEnter(grid_);
     connect(back, &QToolButton::clicked, this, &QWidget::close);
     narrow(QString());
     text_->setFocus();

@@ -13,6 +13,7 @@
 #include "services/QtPointer.h"
 #include "reports/ReportRunner.h"
 #include "widgets/Pictures.h"
+#include "widgets/TakingRows.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -206,6 +207,7 @@ void RegisterWindow::bindGrid(FlexGrid* grid)
     // Where the window is wider than the columns, the last one takes the rest.
     grid->horizontalHeader()->setStretchLastSection(true);
     connect(grid, &FlexGrid::rowDoubleClicked, this, [this](int row) { gridDoubleClicked(row); });
+    takeRowsByEnter(grid);
 }
 
 void RegisterWindow::finish()

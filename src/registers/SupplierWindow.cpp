@@ -12,6 +12,7 @@
 #include "services/QtPointer.h"
 #include "registers/RegisterWindow.h"
 #include "widgets/Pictures.h"
+#include "widgets/TakingRows.h"
 #include "widgets/WindowParts.h"
 #include "widgets/TextFit.h"
 
@@ -348,6 +349,7 @@ void SupplierRegister::buildSearchTab(QWidget* page)
     setColumnShows(suppliers_, 1, Widest::Name);
     box->addWidget(suppliers_);
     connect(suppliers_, &FlexGrid::rowDoubleClicked, this, &SupplierRegister::pickSupplier);
+    takeRowsByEnter(suppliers_);
 }
 
 void SupplierRegister::setFocusOrder()

@@ -14,6 +14,7 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/TakingRows.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -195,6 +196,7 @@ void ProductRegister::buildFields(QWidget* page)
     makeListEntryButton(groups, group_, services_, PickList::productGroups());
     connect(byGroup, &QPushButton::clicked, this, &ProductRegister::showGroup);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &ProductRegister::takeRow);
+    takeRowsByEnter(grid_);
 }
 
 QWidget* ProductRegister::field(const QString& name) const

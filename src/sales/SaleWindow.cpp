@@ -18,6 +18,7 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/TakingRows.h"
 #include "widgets/TextFit.h"
 
 #include <QAction>
@@ -472,6 +473,7 @@ void SaleWindow::buildSearchPage(QWidget* page)
     connect(toCalendar, &QToolButton::clicked, this, [this] { pickDate(to_); });
     connect(find, &QToolButton::clicked, this, &SaleWindow::search);
     connect(found_, &FlexGrid::rowDoubleClicked, this, &SaleWindow::reopen);
+    takeRowsByEnter(found_);
     found_->clearRows();
 }
 

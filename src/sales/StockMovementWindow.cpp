@@ -11,6 +11,7 @@
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/TakingRows.h"
 #include "widgets/TextFit.h"
 
 #include <QComboBox>
@@ -164,6 +165,7 @@ void StockMovementWindow::buildFields(QWidget* page)
     connect(launch_, &QPushButton::clicked, this, &StockMovementWindow::addLine);
     connect(lines_, &FlexGrid::rowDoubleClicked, this, &StockMovementWindow::removeLine);
     connect(registered_, &FlexGrid::rowDoubleClicked, this, &StockMovementWindow::reload);
+    takeRowsByEnter(registered_);
 }
 
 QWidget* StockMovementWindow::field(const QString& name) const

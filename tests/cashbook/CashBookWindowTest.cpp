@@ -417,6 +417,37 @@ TEST(CashBookWindow, TillClosingTakesTheShownBalance)
     }
 }
 
+// The till boxes open with the focus in their amount: the click into it
+// and the amount typed take the place of the proposed one, so the opening
+// stores 150,00 (not 0,00) and the closing withdraws 100,00 (not 668,85).
+TEST(CashBookWindow, TillAmountsClickedAndTypedAreStoredAsTyped)
+{
+    struct Case {
+        const char* button;
+        const char* till;
+        const char* typed;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"Command10", "ABRECX", "150", "Crédito|15000|Abertura de cx - saldo inicial."},
+                          Case{"Command9", "FECHACX", "100", "Débito|10000|Fechamento de cx - retirada."}}) {
+        Caixa f;
+        f.add("0000001", "2026-03-10", "Crédito", "668,85");
+        CashBookWindow* w = f.open();
+        QTest::mouseClick(f.child<QAbstractButton>(w, c.button), Qt::LeftButton);
+        TillDialog* d = f.till(c.till);
+        ASSERT_TRUE(d) << c.till;
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        ASSERT_TRUE(d->amountBox()->hasFocus()) << c.till;
+        kv::test::clickInto(d->amountBox());
+        QTest::keyClicks(d->amountBox(), QString::fromLatin1(c.typed));
+        QTest::mouseClick(f.child<QAbstractButton>(d, "Command28"), Qt::LeftButton);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(f.stored("SELECT A2 || '|' || A5 || '|' || A6 FROM CADA WHERE codigo = '0000002'"), QString::fromUtf8(c.stored))
+            << c.till;
+    }
+}
+
 TEST(CashBookWindow, ATillEntryThatCannotBeStoredKeepsTheDialogOpen)
 {
     Caixa f;

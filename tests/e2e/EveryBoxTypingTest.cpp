@@ -3,24 +3,33 @@
 // chosen, Tab from the box before, the program's own focus, a click from
 // elsewhere), then clicked into and typed into as a person does: the box
 // then holds exactly what was typed, whatever it held before.
+#include "services/QtPrompt.h"
 #include "support/EveryWindow.h"
 #include "widgets/BoxRules.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/ListaA1Box.h"
 #include "widgets/MaskEdBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QHash>
+#include <QInputDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QValidator>
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -58,6 +67,14 @@ Typing typingFor(QLineEdit* box, int turn)
         if (v->validate(letters, at) == QValidator::Invalid) return same(second ? "456" : "123");
     }
     return same(second ? "XYZ" : "ABC");
+}
+
+// A folder given in KV_WINDOW_SHOTS gets the window's picture as the sweep
+// enters it, to look at the focus and the selection where a hand expects them.
+void shoot(QWidget* window, const QString& name)
+{
+    if (const QString shots = qEnvironmentVariable("KV_WINDOW_SHOTS"); !shots.isEmpty())
+        window->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 // The ways a box is entered before the click that types into it.
@@ -105,6 +122,7 @@ bool typableControl(const QWidget* w)
 
 struct Counts {
     int perEntry[kEntries] = {};
+    QHash<QString, QSet<int>> entriesOf;  // "window/box": the ways it was entered and typed into
 };
 
 class WindowSweep {
@@ -134,14 +152,17 @@ public:
     }
 
     // The click into the box that has just been entered, and a value typed.
-    void clickAndType(const QPointer<QLineEdit>& box, Entry entry)
+    // shot: the name of the window's pictures before and after the click.
+    void clickAndType(const QPointer<QLineEdit>& box, Entry entry, const QString& shot = {})
     {
         QWidget* field = fieldOf(box);
         const QString who = kv::test::whoIs(name_, field) + QStringLiteral(" (") + wordsFor(entry) + QStringLiteral(")");
         const Typing typing = typingFor(box, turns_[box]++);
+        if (!shot.isEmpty()) shoot(window_, shot);
         QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
         kv::test::settle();
         if (!box || !open()) return;
+        if (!shot.isEmpty()) shoot(window_, shot + QStringLiteral("-clique"));
         QWidget* focus = QApplication::focusWidget();
         if (focus != field && focus != box) {
             failures_ << who + QStringLiteral(": o clique não lhe deu o foco");
@@ -150,15 +171,16 @@ public:
         QTest::keyClicks(focus, typing.keys);
         if (!box) return;
         ++counts_.perEntry[int(entry)];
+        counts_.entriesOf[kv::test::whoIs(name_, field)].insert(int(entry));
         swept_[int(entry)].insert(box);
         if (box->text() != typing.held)
             failures_ << who + QStringLiteral(": \"") + typing.keys + QStringLiteral("\" digitado deu \"") + box->text()
                     + QStringLiteral("\" (esperado \"") + typing.held + QStringLiteral("\")");
     }
 
-    void enteredBy(Entry entry)
+    void enteredBy(Entry entry, const QString& shot)
     {
-        if (QPointer<QLineEdit> box = focusedBox()) clickAndType(box, entry);
+        if (QPointer<QLineEdit> box = focusedBox()) clickAndType(box, entry, shot);
     }
 
     void focusAway()
@@ -237,7 +259,7 @@ public:
                 QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
                 kv::test::settle();
                 if (!open() || !bar) return;
-                enteredBy(Entry::TabChosen);
+                enteredBy(Entry::TabChosen, name_ + QStringLiteral("-aba%1").arg(i + 1));
                 sweepShown();
                 sweepTabs();
             }
@@ -282,17 +304,152 @@ TEST(EveryBox, TypingAfterAClickTakesThePlaceOfTheText)
     const auto windows = kv::test::forEveryWindow(ts, [&](const QString& name, QWidget* window, WindowService& service) {
         WindowSweep sweep(name, window, service, counts, failures);
         (void)QTest::qWaitForWindowActive(window, 1000);
-        sweep.enteredBy(Entry::Opening);
+        sweep.enteredBy(Entry::Opening, name);
         sweep.sweepShown();
         sweep.sweepTabs();
         unswept << sweep.unswept();
     });
     EXPECT_TRUE(kv::test::openedEveryWindow(windows));
+    // Boxes where typing once went into the old text, each by the way it was
+    // entered then (none: any way): the sweep must reach them.
+    struct Named {
+        const char* box;
+        std::optional<Entry> entry;
+    };
+    const Named named[] = {
+        {"PAGAR/C1", Entry::Opening},  {"VENDA/un", Entry::Opening},   {"ABRECX/A1", Entry::Opening},
+        {"FECHACX/A1", Entry::Opening}, {"CATRACA/tp", Entry::Opening}, {"ALUNO/P1", Entry::TabChosen},
+        {"RECIBO/D1", Entry::TabChosen}, {"BLOQUE/DIA", {}},           {"LEMBRA/A4", {}},
+        {"BUSCAIXA/A2", {}},            {"AGENDA/A4", {}},              {"PRO/P1", {}},
+        {"MODA/M1", {}},
+    };
+    for (const Named& n : named) {
+        const QSet<int> ways = counts.entriesOf.value(QString::fromLatin1(n.box));
+        EXPECT_TRUE(n.entry ? ways.contains(int(*n.entry)) : !ways.isEmpty())
+            << n.box << (n.entry ? " por " + wordsFor(*n.entry).toStdString() : std::string()) << " não foi varrida";
+    }
     EXPECT_TRUE(unswept.isEmpty()) << "caixas não varridas:\n" << unswept.join(QLatin1Char('\n')).toStdString();
     std::cout << windows.opened << " de " << windows.known << " janelas;";
     for (int e = 0; e < kEntries; ++e) std::cout << ' ' << wordsFor(Entry(e)).toStdString() << ": " << counts.perEntry[e] << ';';
     std::cout << '\n';
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " caixas:\n" << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+// Questions are answered no, as in every sweep; a value asked for is asked
+// on the screen, in the program's own input box.
+class InputOnScreen final : public Prompt {
+public:
+    PromptAnswer ask(const QString& text, const QString& caption, PromptButtons buttons, PromptIcon icon) override
+    {
+        return quiet_.ask(text, caption, buttons, icon);
+    }
+    std::optional<QString> input(const QString& text, const QString& caption, const QString& proposed) override
+    {
+        return screen_.input(text, caption, proposed);
+    }
+
+private:
+    kv::test::QuietPrompt quiet_;
+    QtPrompt screen_;
+};
+
+// What the input box held when it came up, and after the click and the
+// typing; it is then confirmed by a click on OK.
+struct Answered {
+    bool asked = false;
+    QString proposed;
+    QString held;
+};
+
+// Answers the next input box as a person does: a click into its box, the
+// value typed, a click on OK.
+void answerNextInput(const QString& typed, Answered& answered)
+{
+    auto* wait = new QTimer;
+    wait->setInterval(10);
+    QObject::connect(wait, &QTimer::timeout, wait, [wait, typed, &answered] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        wait->stop();
+        wait->deleteLater();
+        QApplication::setActiveWindow(box);
+        (void)QTest::qWaitForWindowActive(box, 1000);
+        auto* line = box->findChild<QLineEdit*>();
+        answered.asked = true;
+        answered.proposed = line->text();
+        shoot(box, QStringLiteral("entrada"));
+        QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
+        shoot(box, QStringLiteral("entrada-clique"));
+        QTest::keyClicks(line, typed);
+        answered.held = line->text();
+        QTest::mouseClick(box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    wait->start();
+}
+
+// Brings forward the tab pages the control lies on.
+void bringForward(QWidget* control)
+{
+    for (QWidget* w = control; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+            tabs && tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
+    kv::test::settle();
+}
+
+// Every button that asks for an entry of a list, in every window, and the
+// button that asks for an e-mail address: the input box proposes the list
+// box's text ("DINHEIRO"), and a click into it and the typed entry take its
+// place: the list gets the typed entry, never "DINHEIRO" run on with it.
+TEST(EveryBox, AValueTypedIntoAnInputBoxAfterAClickTakesThePlaceOfTheProposedOne)
+{
+    kv::test::TestServices ts;
+    InputOnScreen prompt;
+    ts.services.prompt = &prompt;
+    const QString typed = QStringLiteral("ZZNOVA");
+
+    QStringList asked;
+    QStringList failures;
+    const auto windows = kv::test::forEveryWindow(ts, [&](const QString& name, QWidget* window, WindowService& service) {
+        QList<QPointer<QAbstractButton>> buttons;
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (listEntryBoxOf(b) || (name == QLatin1String("Server") && b->objectName() == QLatin1String("Command6"))) buttons << b;
+        for (const QPointer<QAbstractButton>& button : buttons) {
+            if (!button || service.find(name) != window) break;
+            const QString who = name + QLatin1Char('/') + button->objectName();
+            QComboBox* list = listEntryBoxOf(button);
+            bringForward(button);
+            if (!button->isVisible() || !button->isEnabled()) {
+                failures << who + QStringLiteral(": o botão não está à mão");
+                continue;
+            }
+            if (list && list->isEditable()) list->setEditText(QStringLiteral("DINHEIRO"));
+            Answered answered;
+            answerNextInput(typed, answered);
+            QTest::mouseClick(button, Qt::LeftButton);
+            kv::test::settle();
+            if (!answered.asked) {
+                failures << who + QStringLiteral(": nada foi perguntado");
+                continue;
+            }
+            asked << who;
+            if (answered.held != typed)
+                failures << who + QStringLiteral(": \"%1\" proposto, \"%2\" digitado deu \"%3\"").arg(answered.proposed, typed, answered.held);
+            if (list && list->findText(typed) < 0)
+                failures << who + QStringLiteral(": a lista não tem \"%1\"").arg(typed);
+            if (!list) {
+                auto* addresses = window->findChild<FlexGrid*>(QStringLiteral("Grid1"));
+                if (!addresses || addresses->textMatrix(addresses->rows() - 1, 0) != typed)
+                    failures << who + QStringLiteral(": o endereço não entrou na lista");
+            }
+        }
+    });
+    EXPECT_TRUE(kv::test::openedEveryWindow(windows));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    // The sweep finds the buttons at all: the one beside "FORMA:" of the cash book among them.
+    for (const char* button : {"CAIXA/Command6", "Server/Command6"})
+        EXPECT_TRUE(asked.contains(QString::fromLatin1(button))) << button << " não foi varrido";
+    std::cout << asked.size() << " caixas de entrada respondidas: " << asked.join(QLatin1Char(' ')).toStdString() << '\n';
 }
 
 }  // namespace

@@ -239,6 +239,49 @@ TEST(ReceiptWindow, SearchPickEnrolmentAndSurcharge)
     }
 }
 
+// A fee is paid by keys alone: the name typed, Tab to the search button and
+// Enter, Tab on to the list of fees and Enter on the highlighted fee, which
+// takes it as a double click does.
+TEST(ReceiptWindow, AFeeIsTakenFromTheListByKeysAlone)
+{
+    Recibo t;
+    t.open();
+    auto tabTo = [](QWidget* target) {
+        for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        return QApplication::focusWidget() == target;
+    };
+    auto* payer = t.child<QComboBox>("r1");
+    ASSERT_TRUE(payer->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ANA SOUZA"));
+    ASSERT_TRUE(tabTo(t.child("Command4")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    auto* fees = t.child<FlexGrid>("Grid1");
+    ASSERT_EQ(t.column("Grid1", 0), QStringList{"30/11/2026"});
+    ASSERT_TRUE(tabTo(fees));
+    t.prompt.clear();
+    QTest::keyClick(fees, Qt::Key_Return);
+    EXPECT_EQ(t.prompt.texts(), QStringList{"Conta vencida a: 10  dia(s)."});
+    EXPECT_EQ(t.child<MaskEdBox>("R7")->value(), QStringLiteral("120,00"));
+    EXPECT_EQ(t.text("R11"), QStringLiteral("NOVEMBRO"));
+    EXPECT_EQ(t.text("CONTROLE"), QStringLiteral("1"));
+    EXPECT_EQ(QApplication::focusWidget(), t.child<QComboBox>("R3"));
+
+    // The rest of the receipt typed, and stored: the fee leaves the list.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("MENSALIDADE"));
+    for (const auto& [box, typed] : {std::pair{"A4", "DINHEIRO"}, std::pair{"R12", "JOSE"}}) {
+        ASSERT_TRUE(tabTo(t.child(box))) << box;
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
+    }
+    t.prompt.clear();
+    t.child<QAction>("bgh")->trigger();
+    EXPECT_EQ(t.prompt.texts(), QStringList{"Operação realizada."});
+    EXPECT_EQ(fees->rows(), 1);
+}
+
 TEST(ReceiptWindow, TypedReceiptNumberShowsTheStoredReceipt)
 {
     Recibo t;

@@ -730,3 +730,28 @@ TEST(MemberWindow, NovoBringsTheFirstPageWithTheFocusInTheName)
         EXPECT_EQ(focused(), a.child(w, "M2"));
     }
 }
+
+// After "Novo", the modalities tab chosen gives the focus to "MODALIDADE",
+// which still shows the modality of the line before: the click into it and
+// the modality typed replace it, and the save stores the typed one.
+TEST(MemberWindow, AModalityClickedAndTypedWhenItsTabIsChosenIsSavedAsTyped)
+{
+    Aluno a;
+    MemberWindow* w = a.open();
+    QTest::mouseClick(a.child<QToolButton>(w, "SSCommand2"), Qt::LeftButton);
+    kv::test::clickInto(a.child(w, "M2"));
+    QTest::keyClicks(focused(), QStringLiteral("MARIA SOUZA"));
+    a.set(w, "P1", QStringLiteral("MUSCULACAO"));
+    clickTab(w, 2);
+    auto* modality = a.child<QComboBox>(w, "P1");
+    ASSERT_EQ(focused(), modality);
+    kv::test::clickInto(modality);
+    QTest::keyClicks(focused(), QStringLiteral("NATACAO"));
+    EXPECT_EQ(modality->currentText(), QStringLiteral("NATACAO"));
+    a.set(w, "PL", QStringLiteral("MENSAL"));
+    a.set(w, "P5", QStringLiteral("90"));
+    a.click(w, "Command4");
+    ASSERT_EQ(w->enrolmentGrid()->dataRows(), 1);
+    w->save();
+    EXPECT_EQ(a.stored(kEnrolmentsFile, "SELECT group_concat(P1) FROM MOALU"), QStringLiteral("NATACAO"));
+}

@@ -111,6 +111,25 @@ TEST(PayablesWindow, SaveChecksTheRequiredFieldsThenStoresOneRow)
     EXPECT_EQ(f.count(), QStringLiteral("1"));
 }
 
+// The window opens with the focus in "DATA EMISSÃO:": a click into it and
+// a date typed give that date, not the digits run into the proposed one.
+TEST(PayablesWindow, AnIssueDateClickedAndTypedAtOpeningIsStoredAsTyped)
+{
+    Pagar f;
+    PayablesWindow* w = f.open();
+    ASSERT_TRUE(w->field("C1")->hasFocus());
+    kv::test::clickInto(w->field("C1"));
+    QTest::keyClicks(w->field("C1"), QStringLiteral("01112026"));
+    EXPECT_EQ(w->text("C1"), QStringLiteral("01/11/2026"));
+    for (const auto& [box, typed] : {std::pair{"C6", "ALFA"}, std::pair{"C9", "Aluguel"}}) {
+        kv::test::clickInto(w->field(box));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
+    }
+    f.menu(w, "mnuGrava");
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Operação gravada com sucesso.")});
+    EXPECT_EQ(f.stored("000001", "C1"), QStringLiteral("01/11/2026"));
+}
+
 TEST(PayablesWindow, AmountKeysAndDateRule)
 {
     Pagar f;

@@ -325,6 +325,37 @@ TEST(CounterSale, AClickIntoTheAmountPaidTypesOverItsZero)
     EXPECT_EQ(w->text(QStringLiteral("t3")), "3,00");
 }
 
+// The window opens with the focus in the quantity box, holding 1: the
+// cashier's click into it and the 7 typed make 7, not 17, and the stock
+// falls by 7. Every box here is clicked and typed into as a person does.
+TEST(CounterSale, AQuantityClickedAndTypedAtOpeningIsSoldAsTyped)
+{
+    Shop s;
+    SaleWindow* w = s.open();
+    QWidget* quantity = w->field(QStringLiteral("un"));
+    ASSERT_TRUE(quantity->hasFocus());
+    ASSERT_EQ(w->text(QStringLiteral("un")), "1");
+    kv::test::clickInto(quantity);
+    QTest::keyClicks(quantity, QStringLiteral("7"));
+    EXPECT_EQ(w->text(QStringLiteral("un")), "7");
+    QTest::keyClick(quantity, Qt::Key_Tab);
+    QWidget* description = QApplication::focusWidget();
+    ASSERT_TRUE(description);
+    kv::test::clickInto(w->field(QStringLiteral("a1")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("TOALHA"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(w->lines()->dataRows(), 1);
+    EXPECT_EQ(s.row(w->lines(), 1).value(0), "7");
+
+    kv::test::clickInto(w->field(QStringLiteral("A4")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("DINHEIRO"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(s.prompt.lastText(), QStringLiteral("Venda registrada sob nr. 000001"));
+    EXPECT_EQ(s.folder.value(kC20, QStringLiteral("SELECT QT || '/' || A1 || '/' || ST FROM C20")), QStringLiteral("7/TOALHA/700,00"));
+    EXPECT_EQ(s.stock("00003"), "-2");
+}
+
 TEST(CounterSale, AFailedCashEntryStoresNothing)
 {
     Shop s;

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace kv {
+
+class BoundGrid;
+class FlexGrid;
+
+// Enter on the highlighted row of a list whose row a double click takes
+// takes it the same way, so that a row is picked by keyboard alone. Only
+// for lists that take a row: where a double click deletes one, Enter stays
+// out of it.
+void takeRowsByEnter(FlexGrid* grid);
+void takeRowsByEnter(BoundGrid* grid);
+
+}  // namespace kv
