@@ -413,7 +413,7 @@ TEST(EveryBox, AValueTypedIntoAnInputBoxAfterAClickTakesThePlaceOfTheProposedOne
     const auto windows = kv::test::forEveryWindow(ts, [&](const QString& name, QWidget* window, WindowService& service) {
         QList<QPointer<QAbstractButton>> buttons;
         for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-            if (listEntryBoxOf(b) || (name == QLatin1String("Server") && b->objectName() == QLatin1String("Command6"))) buttons << b;
+            if (listEntryBoxOf(b) || (name == QLatin1String("SERVER") && b->objectName() == QLatin1String("Command6"))) buttons << b;
         for (const QPointer<QAbstractButton>& button : buttons) {
             if (!button || service.find(name) != window) break;
             const QString who = name + QLatin1Char('/') + button->objectName();
@@ -447,7 +447,7 @@ TEST(EveryBox, AValueTypedIntoAnInputBoxAfterAClickTakesThePlaceOfTheProposedOne
     EXPECT_TRUE(kv::test::openedEveryWindow(windows));
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
     // The sweep finds the buttons at all: the one beside "FORMA:" of the cash book among them.
-    for (const char* button : {"CAIXA/Command6", "Server/Command6"})
+    for (const char* button : {"CAIXA/Command6", "SERVER/Command6"})
         EXPECT_TRUE(asked.contains(QString::fromLatin1(button))) << button << " não foi varrido";
     std::cout << asked.size() << " caixas de entrada respondidas: " << asked.join(QLatin1Char(' ')).toStdString() << '\n';
 }

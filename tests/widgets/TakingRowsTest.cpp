@@ -24,8 +24,9 @@ struct InADialog {
     QDialog dialog;
     Grid* grid = new Grid(&dialog);
     QPushButton* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-    InADialog()
+    explicit InADialog(const std::function<void(Grid*)>& fill)
     {
+        fill(grid);
         auto* layout = new QVBoxLayout(&dialog);
         layout->addWidget(grid);
         layout->addWidget(ok);
@@ -67,9 +68,10 @@ TEST(TakingRows, EnterOnTheHighlightedRowTakesItAsADoubleClickDoes)
         {"Shift held", [](InADialog<FlexGrid>& d) { d.grid->selectCell(2, 0); }, Qt::Key_Return, Qt::ShiftModifier, {}},
     };
     for (const Case& c : cases) {
-        InADialog<FlexGrid> d;
-        d.grid->setHeader({QStringLiteral("Código"), QStringLiteral("Nome")});
-        for (int i = 1; i <= 3; ++i) d.grid->addItem(QStringLiteral("%1\tN").arg(i));
+        InADialog<FlexGrid> d([](FlexGrid* g) {
+            g->setHeader({QStringLiteral("Código"), QStringLiteral("Nome")});
+            for (int i = 1; i <= 3; ++i) g->addItem(QStringLiteral("%1\tN").arg(i));
+        });
         QSignalSpy taken(d.grid, &FlexGrid::rowDoubleClicked);
         QSignalSpy pressed(d.ok, &QPushButton::clicked);
         c.before(d);
@@ -87,11 +89,13 @@ TEST(TakingRows, EnterOnABoundListTakesItsRow)
 {
     kv::test::TestFolder folder;
     folder.exec(QStringLiteral("MODA.Mdb"), QStringLiteral("INSERT INTO moda (m1, m2) VALUES ('0001', 'A'), ('0002', 'B')"));
-    InADialog<BoundGrid> d;
-    d.grid->setColumns({{QStringLiteral("Código"), QStringLiteral("m1")}});
-    d.grid->setSource(folder.data(), QStringLiteral("MODA.Mdb"), QStringLiteral("SELECT m1 FROM moda ORDER BY m1"));
+    InADialog<BoundGrid> d([&folder](BoundGrid* g) {
+        g->setColumns({{QStringLiteral("Código"), QStringLiteral("m1")}});
+        g->setSource(folder.data(), QStringLiteral("MODA.Mdb"), QStringLiteral("SELECT m1 FROM moda ORDER BY m1"));
+    });
+    ASSERT_EQ(d.grid->model()->rowCount(), 2);
     QSignalSpy taken(d.grid, &BoundGrid::rowDoubleClicked);
-    d.grid->selectRow(1);
+    QTest::mouseClick(d.grid->viewport(), Qt::LeftButton, {}, d.grid->visualRect(d.grid->model()->index(1, 0)).center());
     QTest::keyClick(d.grid, Qt::Key_Return);
     ASSERT_EQ(taken.count(), 1);
     EXPECT_EQ(taken[0][0].toInt(), 1);
