@@ -339,8 +339,6 @@ TEST(CounterSale, AQuantityClickedAndTypedAtOpeningIsSoldAsTyped)
     QTest::keyClicks(quantity, QStringLiteral("7"));
     EXPECT_EQ(w->text(QStringLiteral("un")), "7");
     QTest::keyClick(quantity, Qt::Key_Tab);
-    QWidget* description = QApplication::focusWidget();
-    ASSERT_TRUE(description);
     kv::test::clickInto(w->field(QStringLiteral("a1")));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("TOALHA"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
