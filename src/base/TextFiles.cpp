@@ -76,12 +76,13 @@ bool writeAnsiLines(const QString& path, const AnsiLines& lines, QString* error)
     return true;
 }
 
-std::optional<QString> readFirstAnsiLine(const QString& path)
+std::optional<QString> readFirstAnsiLine(const QString& path, qint64 maxBytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray line = file.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    QByteArray line = file.read(maxBytes);
+    for (const char end : {'\n', '\r'})
+        if (const qsizetype at = line.indexOf(end); at >= 0) line.truncate(at);
     return decodeAnsi(line);
 }
 

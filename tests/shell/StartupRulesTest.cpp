@@ -99,6 +99,9 @@ TEST(GymHeader, CaptionNameAndPhone)
         f.writeText(QStringLiteral("site.txt"), text);
         EXPECT_EQ(shell::readGymHeader(f.data()).caption, QString::fromUtf8(caption)) << text.toStdString();
     }
+    // A file of one endless line: the caption keeps to a title bar's length.
+    f.writeText(QStringLiteral("site.txt"), QByteArray(17 * 1024 * 1024, 'A') + "\r\nlinha 2\r\n");
+    EXPECT_EQ(shell::readGymHeader(f.data()).caption, QStringLiteral("Korvanel - ") + QString(100, QLatin1Char('A')));
     QFile::remove(f.file(QStringLiteral("site.txt")));
     QFile::remove(f.file(QStringLiteral("NOME.Mdb")));
     facts = shell::readGymHeader(f.data());
