@@ -1,7 +1,8 @@
 #include "base/TextFiles.h"
 
+#include "base/FileMoves.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -63,17 +64,7 @@ bool writeAnsiLines(const QString& path, const QStringList& lines, QString* erro
 
 bool writeAnsiLines(const QString& path, const AnsiLines& lines, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    file.write(lines.bytes());
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, lines.bytes(), error);
 }
 
 std::optional<QString> readFirstAnsiLine(const QString& path, qint64 maxBytes)

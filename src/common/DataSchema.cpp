@@ -2,14 +2,14 @@
 
 #include "base/Dates.h"
 #include "base/Money.h"
-#include "common/ReportTemplates.h"
+#include "base/FileMoves.h"
 #include "base/TextFiles.h"
+#include "common/ReportTemplates.h"
 #include "data/Database.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kv::schema {
 
@@ -604,7 +604,7 @@ QStringList partialPaths(const DataFolder& folder, const QString& name)
 void removePartial(const DataFolder& folder, const QString& name)
 {
     for (const QString& path : partialPaths(folder, name))
-        if (QFileInfo::exists(path) && !QFile::remove(path))
+        if (!removeEntry(path))
             throw DbError(QStringLiteral("Não foi possível apagar %1, que sobrou de uma instalação interrompida.").arg(path));
 }
 
@@ -656,7 +656,7 @@ void createFile(const DataFolder& folder, const DataFile& file, const GymDetails
         if (!failure.isEmpty())
             throw DbError(QStringLiteral("Não foi possível pôr %1 na pasta: %2").arg(file.name, failure));
     } catch (...) {
-        for (const QString& left : partialPaths(folder, file.name)) QFile::remove(left);
+        for (const QString& left : partialPaths(folder, file.name)) removeEntry(left);
         throw;
     }
 }
@@ -692,10 +692,9 @@ void writeTemplate(const DataFolder& folder, const ShippedReport& report)
     QByteArray bytes = report.text;
     bytes.replace("\r\n", "\n");
     bytes.replace("\n", "\r\n");
-    QSaveFile file(folder.pathOf(report.name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw DbError(QStringLiteral("Não foi possível criar o modelo de relatório %1: %2")
-                          .arg(report.name, file.errorString()));
+    QString error;
+    if (!writeWholeFile(folder.pathOf(report.name), bytes, &error))
+        throw DbError(QStringLiteral("Não foi possível criar o modelo de relatório %1: %2").arg(report.name, error));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "data/DatabaseMaintenance.h"
 
+#include "base/FileMoves.h"
 #include "data/Database.h"
 #include "data/SqliteCollation.h"
 
@@ -157,13 +158,14 @@ void requireFile(const QString& path)
 
 void requireAbsent(const QString& path)
 {
-    if (QFileInfo::exists(path)) throw DbError(QStringLiteral("O arquivo %1 já existe.").arg(shortName(path)));
+    // A link to nothing counts: the engine would create its file through it.
+    if (entryExists(path)) throw DbError(QStringLiteral("O arquivo %1 já existe.").arg(shortName(path)));
 }
 
 void removeWithJournal(const QString& path)
 {
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
+    removeEntry(path);
+    removeEntry(path + QStringLiteral("-journal"));
 }
 
 QStringList integrityProblems(const RawDb& db)

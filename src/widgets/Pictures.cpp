@@ -1,7 +1,9 @@
 #include "widgets/Pictures.h"
 
+#include "base/FileMoves.h"
+
+#include <QBuffer>
 #include <QDir>
-#include <QSaveFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
@@ -225,9 +227,10 @@ QStringList layMenuPictures(const QString& folder)
             const QString path = QDir(folder).filePath(menuPictureFile(which, highlighted));
             if (QFileInfo::exists(path)) continue;
             // Written aside and renamed: a killed set-up leaves no cut picture behind.
-            QSaveFile file(path);
-            if (file.open(QIODevice::WriteOnly) && drawMenuPicture(which, highlighted, 130).save(&file, "JPG", 90)
-                && file.commit())
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            if (drawMenuPicture(which, highlighted, 130).save(&buffer, "JPG", 90) && writeWholeFile(path, bytes))
                 written << menuPictureFile(which, highlighted);
         }
     }

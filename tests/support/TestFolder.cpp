@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <memory>
 #include <gtest/gtest.h>
@@ -64,6 +65,32 @@ QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) ADD_FAILURE() << "cannot write " << path.toStdString();
+    f.write(bytes);
+}
+
+void expectLinkToNoFolderRefused(const QString& place, const std::function<QString()>& attempt)
+{
+    QTemporaryDir outside;
+    const QString file = outside.filePath(QStringLiteral("notas.txt"));
+    writeFile(file, "notas");
+    for (const QString& to : {file, outside.filePath(QStringLiteral("nada"))}) {
+        SCOPED_TRACE(to.toStdString());
+        QFile::remove(place);
+        ASSERT_TRUE(QFile::link(to, place));
+        const QString message = attempt();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(place) + QStringLiteral(" é um atalho para")))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("sucesso")));
+        EXPECT_EQ(bytesOf(file), QByteArray("notas"));
+        EXPECT_EQ(QFileInfo(place).symLinkTarget(), to);
+    }
 }
 
 QByteArray randomBytes(int n)

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 
 #include <QTemporaryDir>
+#include <functional>
 
 namespace kv::test {
 
@@ -33,6 +34,13 @@ private:
 // The bytes of a file (empty when it cannot be read), to show that a file
 // was left as it was.
 QByteArray bytesOf(const QString& path);
+// A file anywhere, its folders made first.
+void writeFile(const QString& path, const QByteArray& bytes);
+// A link a gym may leave where the program replaces a folder, pointing at no
+// folder: at one of the gym's files, then at nothing. For each, `attempt`
+// runs the replacement and answers the message it shows, which must name the
+// link; the link and the gym's file must stay as they were.
+void expectLinkToNoFolderRefused(const QString& place, const std::function<QString()>& attempt);
 // Noise, to stand for a damaged or foreign file.
 QByteArray randomBytes(int n);
 
