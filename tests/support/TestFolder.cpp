@@ -61,6 +61,14 @@ void TestFolder::writeText(const QString& name, const QByteArray& bytes) const
     f.write(bytes);
 }
 
+void TestFolder::writeOlderFile(const QString& name, const QStringList& statements) const
+{
+    QFile::remove(file(name));
+    QFile(file(name)).open(QIODevice::WriteOnly);
+    const Connection db = Connection::open(data_, name);
+    for (const QString& sql : statements) db.exec(sql);
+}
+
 QByteArray bytesOf(const QString& path)
 {
     QFile f(path);

@@ -25,6 +25,9 @@ public:
     // The text of one column of the first row of a query; "<none>" without a row.
     QString value(const QString& name, const QString& sql, const QVariantList& params = {}) const;
     void writeText(const QString& name, const QByteArray& bytes) const;
+    // Puts in the place of a data file one of an older layout, without a
+    // password, built by the statements.
+    void writeOlderFile(const QString& name, const QStringList& statements) const;
 
 private:
     QTemporaryDir dir_;
