@@ -24,13 +24,20 @@ Window code (a file whose name starts with "Qt" or holds "Window" or
 
 Rule code names columns only in a mapping table beside its record:
   - a block between a line "// columns:" (its comment may go on) and a line
-    "// end columns", or
+    "// end columns", closed within 60 lines, or
   - the initialiser of a table whose name ends in "Columns" (kColumns,
-    kMemberColumns), up to its closing brace.
+    kMemberColumns), up to its closing brace; it holds no statement.
+Literals written one after another or joined by "+" are one text.
 Outside them a rule file holds no column's code (but as a text compared with
 "==", a paper size "a4"), no plain-word column in a read or write or a braced
 list, and no SQL literal that names a column (a word equal to one, letter
 case aside).
+
+A data file that has one owner is written only by its owner's files: outside
+them, no code addresses its tables in a unit of work (work.table(FILE, ...)),
+writes on a connection opened on it (exec, insert, save, inserter), or writes
+straight on a unit of work that it leads (the first file, whose tables need no
+qualified name). Callers hand their unit of work to the owner instead.
 
 Today's offenders are listed in scripts/column-offenders.txt, one file and its
 count a line; the check refuses a file not listed and a count that grew, and
@@ -63,6 +70,10 @@ WINDOW_SERVICE_CALL = re.compile(r"\b(windows|w)\s*(->|\.)\s*(add|open|find|has)
 BLOCK_START = re.compile(r"^\s*//\s*columns:")
 BLOCK_END = re.compile(r"^\s*//\s*end columns\b")
 COLUMNS_TABLE = re.compile(r"\b\w*Columns\s*(\[[^\]]*\])?\s*=?\s*\{$")
+JOINED = r"\s*(?:\)\s*)?(?:\+\s*(?:(?:QStringLiteral|QLatin1String|QString|u)\s*\(\s*)?)?"
+# A column block holds a map and the statement texts beside it, a few dozen
+# lines: one longer, or never closed, would mark a whole file as a map.
+BLOCK_MOST_LINES = 60
 
 
 def columns_of_definition(src_root):
@@ -143,9 +154,10 @@ def literals(text):
                 table_depth = depth
             i += 1
             continue
-        mapped = in_block or table_depth is not None
+        mapped = "block" if in_block else "table" if table_depth is not None else False
         between = text[pending[4]:i] if pending else None
-        if pending and re.fullmatch(r"\s*", between):
+        # Literals run together, or joined by "+" (each wrapped or not), are one text.
+        if pending and re.fullmatch(JOINED, between):
             line += body.count("\n")
             pending[1] += body
             pending[4] = after
@@ -190,6 +202,11 @@ def innermost_call(before):
     return None, False
 
 
+def report_filter(before):
+    """Whether the literal names what a report filters on."""
+    return bool(re.search(r"\bfilters\b", before))
+
+
 def column_read_in_window(body, before):
     """Whether a literal equal to a column's name reads or writes it. A code
     ("m13", "A5") does, unless it is given straight to a call that names a
@@ -198,7 +215,7 @@ def column_read_in_window(body, before):
     which may also be a caption, only as an argument of a record's read or
     write."""
     name, braced = innermost_call(before)
-    if name in DATA_CALLS or name == "[":
+    if name in DATA_CALLS or name == "[" or report_filter(before):
         return True
     if not any(ch.isdigit() for ch in body):
         return False
@@ -210,24 +227,52 @@ def column_read_in_window(body, before):
 def column_named_in_rule(body, before):
     """Whether a literal equal to a column's name, outside a mapping, names
     it: a code always, but as a text compared with another (a paper size
-    "a4"); a plain word (an option "nome", a template key "data") as an
-    argument of a record's read or write or in a braced list."""
-    if re.search(r"[=!]=\s*$", WRAPPER.sub("", before)):
+    "a4"); a plain word as an argument of any call (a helper that reads or
+    writes it, a report's filter), in a braced list, or kept in a constant,
+    but for a command-line option of the set-up tool ("nome")."""
+    bare = WRAPPER.sub("", before)
+    if re.search(r"[=!]=\s*$", bare):
         return False
     if any(ch.isdigit() for ch in body):
         return True
+    if "QCommandLineOption" in before:
+        return False
     name, braced = innermost_call(before)
-    return braced or name in DATA_CALLS or name == "["
+    if braced or name in DATA_CALLS or name == "[":
+        return True
+    if name is not None and name not in ("if", "while", "return"):
+        return True
+    return bool(re.search(r"\b(?:const|constexpr)\b[^=;(]*=\s*$", bare))
+
+
+def block_offences(text):
+    """Column blocks that mark more than a map: one never closed, or one
+    longer than a map and its statements are."""
+    found = []
+    start = None
+    for number, line in enumerate(text.splitlines(), 1):
+        if BLOCK_START.match(line):
+            start = number
+        elif BLOCK_END.match(line):
+            if start is not None and number - start > BLOCK_MOST_LINES:
+                found.append((start, f"a column block of more than {BLOCK_MOST_LINES} lines", "// columns: ..."))
+            start = None
+    if start is not None:
+        found.append((start, "a column block never closed", "// columns: ..."))
+    return found
 
 
 def offences(rel, text, columns, lower_columns):
     folder = rel.split(os.sep)[0]
     window = folder == "widgets" or bool(WINDOW_NAME.search(os.path.basename(rel)))
-    found = []
+    found = block_offences(text)
     for line, body, before, mapped in literals(text):
         is_column = body in columns
         is_sql = bool(SQL.search(body))
-        if window:
+        if mapped == "table" and is_sql:
+            # A map's table names a column an entry; a statement there would hide from the rules below.
+            found.append((line, "a statement in a table of columns", body))
+        elif window:
             if is_sql:
                 found.append((line, "SQL in window code", body))
             elif is_column and column_read_in_window(body, before):
@@ -237,6 +282,48 @@ def offences(rel, text, columns, lower_columns):
                 found.append((line, "a column outside its record's mapping", body))
             elif is_sql and any(w.lower() in lower_columns for w in re.findall(r"[A-Za-z_][A-Za-z_0-9]*", body)):
                 found.append((line, "SQL naming columns outside its record's mapping", body))
+    return found
+
+
+# The data files written by one owner: what the file is called in messages,
+# the owner's files, and the ways code names the data file.
+OWNED_FILES = [
+    ("the receivables ledger",
+     {"common/ReceivablesLedger.cpp", "common/ReceivablesLedger.h", "common/ReceivableListings.cpp"},
+     r'"CAIXA1\.[Mm][Dd][Bb]"|ReceivablesLedger::fileName\(\)|\bkReceivablesFile\b'),
+    ("the cash book", {"cashbook/CashBook.cpp", "cashbook/CashBook.h"},
+     r'"Caixa\.[Mm][Dd][Bb]"|\bkCashFile\b'),
+]
+WRITE_CALL = r"\s*(?:\.|->)\s*(?:exec|insert|save|inserter)\s*\("
+
+
+def owner_offences(rel, text):
+    """Writes to a data file with one owner, made outside the owner's files."""
+    rel = rel.replace(os.sep, "/")
+    found = []
+
+    def line_of(pos):
+        return text.count("\n", 0, pos) + 1
+
+    for what, owners, names in OWNED_FILES:
+        if rel in owners:
+            continue
+        name = "(?:" + names + ")"
+        for m in re.finditer(r"\.\s*table\s*\(\s*(?:\w+::)*" + name, text):
+            found.append((line_of(m.start()), f"{what}'s table addressed outside its owner", m.group(0)))
+        for m in re.finditer(r"Connection::open\s*\([^;]*?" + name + r"[^;]*?\)" + WRITE_CALL, text):
+            found.append((line_of(m.start()), f"{what} written outside its owner", m.group(0)))
+        # A connection or unit of work lives until the end of its function.
+        def scope(start):
+            end = text.find("\n}", start)
+            return text[start:end if end >= 0 else len(text)]
+
+        for m in re.finditer(r"\bConnection\s+(\w+)\s*=\s*(?:\w+::)*Connection::open\s*\([^;]*?" + name, text):
+            for w in re.finditer(r"\b" + m.group(1) + WRITE_CALL, scope(m.end())):
+                found.append((line_of(m.end() + w.start()), f"{what} written outside its owner", w.group(0)))
+        for m in re.finditer(r"\bUnitOfWork\s+(\w+)\s*\(\s*[^,;]+,\s*(?:QStringList\s*)?\{\s*(?:\w+::)*" + name, text):
+            for w in re.finditer(r"\b" + m.group(1) + r"\s*\.\s*db\s*\(\s*\)" + WRITE_CALL, scope(m.end())):
+                found.append((line_of(m.end() + w.start()), f"{what} written outside its owner", w.group(0)))
     return found
 
 
@@ -253,7 +340,8 @@ def scan(src_root):
             if rel in EXEMPT:
                 continue
             with open(path, encoding="utf-8") as f:
-                found = offences(rel, f.read(), columns, lower_columns)
+                text = f.read()
+            found = offences(rel, text, columns, lower_columns) + owner_offences(rel, text)
             if found:
                 result[rel.replace(os.sep, "/")] = found
     return result

@@ -197,10 +197,7 @@ QStringList AppointmentBook::addAll(const QList<Appointment>& appointments) cons
 
 SaveOutcome AppointmentBook::remove(const LoadedRow& loaded) const
 {
-    UnitOfWork work(folder_, QStringList{kFile});
-    const SaveOutcome outcome = loaded.remove(work.db());
-    work.commit();
-    return outcome;
+    return removeLoaded(folder_, kFile, loaded);
 }
 
 void AppointmentBook::removeAll() const
@@ -241,10 +238,7 @@ std::optional<Loaded<Holiday>> Holidays::add(const Holiday& h) const
 
 SaveOutcome Holidays::remove(const LoadedRow& listed) const
 {
-    UnitOfWork work(folder_, QStringList{kHolidays});
-    const SaveOutcome outcome = listed.remove(work.db());
-    work.commit();
-    return outcome;
+    return removeLoaded(folder_, kHolidays, listed);
 }
 
 QString Holidays::shown(const QString& dayMonth)

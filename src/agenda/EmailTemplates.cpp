@@ -83,10 +83,7 @@ SaveOutcome EmailTemplates::change(const QString& subject, const QString& messag
 
 SaveOutcome EmailTemplates::remove(const LoadedRow& loaded) const
 {
-    UnitOfWork work(folder_, QStringList{kFile});
-    const SaveOutcome outcome = loaded.remove(work.db());
-    work.commit();
-    return outcome;
+    return removeLoaded(folder_, kFile, loaded);
 }
 
 }  // namespace kv::agenda

@@ -100,10 +100,7 @@ SaveOutcome Reminders::change(LoadedRow& loaded, const QDate& day, const QString
 
 SaveOutcome Reminders::remove(const LoadedRow& loaded) const
 {
-    UnitOfWork work(folder_, QStringList{kFile});
-    const SaveOutcome outcome = loaded.remove(work.db());
-    work.commit();
-    return outcome;
+    return removeLoaded(folder_, kFile, loaded);
 }
 
 }  // namespace kv::agenda

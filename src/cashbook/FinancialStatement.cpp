@@ -24,6 +24,7 @@ const ColumnOf<FixedExpense> kExpenseColumns[] = {
 const QString kAllExpenses = QStringLiteral("SELECT id, dd1, dd2 FROM despe ORDER BY rowid");
 const QString kAddExpense = QStringLiteral("INSERT INTO despe (dd1, dd2) VALUES (?, ?)");
 const QString kRemoveExpense = QStringLiteral("DELETE FROM despe WHERE id = ?");
+const QString kExpenseOfKey = QStringLiteral("SELECT id, dd1, dd2 FROM despe WHERE id = ?");
 // end columns
 
 }  // namespace
@@ -44,15 +45,22 @@ ExpectedIncome expectedIncome(const DataFolder& folder)
     return income;
 }
 
+namespace {
+
+FixedExpense expenseOf(const Rows& rows)
+{
+    FixedExpense e;
+    for (const auto& c : kExpenseColumns) c.read(e, rows.text(QString::fromLatin1(c.name)));
+    return e;
+}
+
+}  // namespace
+
 QList<FixedExpense> FixedExpenses::all() const
 {
     QList<FixedExpense> out;
     Rows rows = Connection::open(folder_, kExpensesFile).query(kAllExpenses);
-    while (rows.next()) {
-        FixedExpense e;
-        for (const auto& c : kExpenseColumns) c.read(e, rows.text(QString::fromLatin1(c.name)));
-        out.append(e);
-    }
+    while (rows.next()) out.append(expenseOf(rows));
     return out;
 }
 
@@ -62,9 +70,17 @@ void FixedExpenses::add(const QString& description, const QString& value) const
     Connection::open(folder_, kExpensesFile).exec(kAddExpense, {description, stored});
 }
 
-bool FixedExpenses::remove(qint64 id) const
+SaveOutcome FixedExpenses::remove(const FixedExpense& listed) const
 {
-    return Connection::open(folder_, kExpensesFile).exec(kRemoveExpense, {id}) > 0;
+    UnitOfWork work(folder_, QStringList{kExpensesFile});
+    {
+        Rows rows = work.db().query(kExpenseOfKey, {listed.id});
+        if (!rows.next()) return SaveOutcome::DeletedElsewhere;
+        if (expenseOf(rows) != listed) return SaveOutcome::ChangedElsewhere;
+    }
+    work.db().exec(kRemoveExpense, {listed.id});
+    work.commit();
+    return SaveOutcome::Saved;
 }
 
 Money totalOf(const QList<FixedExpense>& expenses)

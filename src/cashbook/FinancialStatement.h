@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Money.h"
 #include "data/DataFolder.h"
+#include "data/SavedRecord.h"
 
 #include <QList>
 #include <QString>
@@ -30,6 +31,8 @@ struct FixedExpense {
     qint64 id = 0;        // the row's own key
     QString description;  // dd1
     Money value;          // dd2, read in any form; no amount counts 0
+
+    bool operator==(const FixedExpense&) const = default;
 };
 
 // The register of fixed expenses. Throws DbError.
@@ -41,8 +44,9 @@ public:
     QList<FixedExpense> all() const;
     // Stores the value as typed; a value that is no amount as "0,00".
     void add(const QString& description, const QString& value) const;
-    // Deletes the row with the key; answers whether there was one.
-    [[nodiscard]] bool remove(qint64 id) const;
+    // Deletes the expense as listed, only while its row still holds it (a
+    // key given to another expense since leaves that one).
+    [[nodiscard]] SaveOutcome remove(const FixedExpense& listed) const;
 
 private:
     DataFolder folder_;

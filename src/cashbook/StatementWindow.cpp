@@ -102,7 +102,7 @@ void StatementWindow::showIncome()
 void StatementWindow::showExpenses()
 {
     expenseGrid_->clearRows();
-    shownIds_.clear();
+    shown_.clear();
     costsTotal_->setText(QStringLiteral("0"));
     runShowingDataErrors(*services_.prompt, [this] {
         const QList<FixedExpense> all = expenses_.all();
@@ -111,7 +111,7 @@ void StatementWindow::showExpenses()
             const int row = expenseGrid_->rows() - 1;
             expenseGrid_->setTextMatrix(row, 0, e.description);
             expenseGrid_->setTextMatrix(row, 1, e.value.format());
-            shownIds_.append(e.id);
+            shown_.append(e);
         }
         costsTotal_->setText(statementTotal(totalOf(all), !all.isEmpty()));
     });
@@ -135,11 +135,14 @@ void StatementWindow::addExpense()
 void StatementWindow::deleteExpense(int row)
 {
     const int index = row - expenseGrid_->fixedRows();
-    if (index < 0 || index >= shownIds_.size()) return;
+    if (index < 0 || index >= shown_.size()) return;
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
-    bool deleted = false;
-    if (runShowingDataErrors(*services_.prompt, [&] { deleted = expenses_.remove(shownIds_.at(index)); }) && deleted)
-        services_.prompt->message(QStringLiteral("Lançamento excluido."));
+    SaveOutcome outcome = SaveOutcome::Saved;
+    // Deleted elsewhere meanwhile: gone all the same, and the list read again shows it.
+    if (runShowingDataErrors(*services_.prompt, [&] { outcome = expenses_.remove(shown_.at(index)); })) {
+        if (outcome == SaveOutcome::Saved) services_.prompt->message(QStringLiteral("Lançamento excluido."));
+        if (outcome == SaveOutcome::ChangedElsewhere) removedOrTold(*services_.prompt, outcome);
+    }
     showExpenses();
 }
 

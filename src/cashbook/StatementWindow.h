@@ -40,7 +40,7 @@ private:
     QLabel* costsTotal_ = nullptr;
     QLineEdit* expenseDescriptionBox_ = nullptr;
     MaskEdBox* expenseValueBox_ = nullptr;
-    QList<qint64> shownIds_;  // the key of each listed expense, by row
+    QList<FixedExpense> shown_;  // each listed expense, by row
 };
 
 }  // namespace kv::cashbook

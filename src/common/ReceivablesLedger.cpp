@@ -45,14 +45,12 @@ const struct {
 const QString kOpenForBlocking = QStringLiteral("SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE rowid IN "
                                                 "(SELECT rowid FROM CADA WHERE A4 = ? AND A1 BETWEEN ? AND ?) "
                                                 "ORDER BY NOME, A1, CONTROLE");
-const QString kDeleteFirstOfCode = QStringLiteral("DELETE FROM %1 WHERE CONTROLE = "
-                                                  "(SELECT CONTROLE FROM %1 WHERE CODIGO = ? ORDER BY CONTROLE LIMIT 1)");
+const QString kFirstOfCode = QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? ORDER BY CONTROLE LIMIT 1");
 // The index narrows by the file's own comparison, the second test keeps letter case.
 const QString kDeleteOfMember = QStringLiteral("DELETE FROM %1 WHERE NOME = ? AND NOME COLLATE BINARY = ?");
 const QString kUnpaidAmounts =
     QStringLiteral("SELECT CONTROLE, A5 FROM %1 WHERE (A4 IS NULL OR A4 <> ?) AND A5 IS NOT NULL");
 const QString kSetAmount = QStringLiteral("UPDATE %1 SET A5 = ? WHERE CONTROLE = ?");
-const QString kRowExists = QStringLiteral("SELECT 1 FROM %1 WHERE CONTROLE = ?");
 const QString kDeleteRow = QStringLiteral("DELETE FROM %1 WHERE CONTROLE = ?");
 const QString kNameLike = QStringLiteral("NOME LIKE ? ESCAPE '\\'");
 const QString kNameInRange = QStringLiteral("NOME >= ? AND NOME < ? AND ");
@@ -293,13 +291,13 @@ QString ReceivablesLedger::addInstalment(const Instalment& instalment) const
     });
 }
 
-bool ReceivablesLedger::settle(qint64 controle, const QDate& paidOn, const QString& teacher) const
+bool ReceivablesLedger::settle(qint64 controlNumber, const QDate& paidOn, const QString& teacher) const
 {
     // The state is tested by the statement that settles: a row paid in
     // another window between the pick and this write is not paid twice.
     return run(true, [&](const Connection& db, const QString& table) {
         return db.exec(kSettle.arg(table),
-                       {paid(), paidOn, teacher, controle, open()})
+                       {paid(), paidOn, teacher, controlNumber, open()})
             > 0;
     });
 }
@@ -318,9 +316,9 @@ QList<ReceivablesLedger::Entry> ReceivablesLedger::list(const QString& where, co
     });
 }
 
-std::optional<ReceivablesLedger::Entry> ReceivablesLedger::byControlNumber(qint64 controle) const
+std::optional<ReceivablesLedger::Entry> ReceivablesLedger::byControlNumber(qint64 controlNumber) const
 {
-    const QList<Entry> found = list(kWhere.byControlNumber, kOrder.stored, {controle});
+    const QList<Entry> found = list(kWhere.byControlNumber, kOrder.stored, {controlNumber});
     if (found.isEmpty()) return std::nullopt;
     return found.first();
 }
@@ -332,11 +330,12 @@ std::optional<ReceivablesLedger::Entry> ReceivablesLedger::byCode(const QString&
     return found.first();
 }
 
-QList<ReceivablesLedger::Entry> ReceivablesLedger::rowsOf(const QString& name, bool openOnly) const
+QList<ReceivablesLedger::Entry> ReceivablesLedger::rowsOf(const QString& name, bool openOnly, RowOrder order) const
 {
+    const QString& by = order == RowOrder::ByCode ? kOrder.code : kOrder.stored;
     if (openOnly)
-        return list(kWhere.openOfMember, kOrder.code, {name, open()});
-    return list(kWhere.ofMember, kOrder.code, {name});
+        return list(kWhere.openOfMember, by, {name, open()});
+    return list(kWhere.ofMember, by, {name});
 }
 
 QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetween(const QDate& first, const QDate& last, Order order) const
@@ -365,12 +364,19 @@ QList<ReceivablesLedger::OpenDue> ReceivablesLedger::openDueBetweenForBlocking(c
     return entries;
 }
 
-bool ReceivablesLedger::deleteCode(const QString& code) const
+SaveOutcome ReceivablesLedger::deleteCode(const QString& code, const std::function<bool(const Entry&)>& asListed) const
 {
     return run(true, [&](const Connection& db, const QString& table) {
-        // The first row of the code only, as a code names one row.
-        return db.exec(kDeleteFirstOfCode.arg(table), {code})
-            > 0;
+        qint64 controlNumber = 0;
+        {
+            Rows rows = db.query(kFirstOfCode.arg(table), {code});
+            if (!rows.next()) return SaveOutcome::DeletedElsewhere;
+            const Entry stored = entryOf(rows);
+            if (!asListed(stored)) return SaveOutcome::ChangedElsewhere;
+            controlNumber = stored.controlNumber;
+        }
+        db.exec(kDeleteRow.arg(table), {controlNumber});
+        return SaveOutcome::Saved;
     });
 }
 
@@ -405,9 +411,9 @@ int ReceivablesLedger::raiseUnpaid(qint64 percentHundredths) const
                 raised.append({rows.integer(kControl), amount});
             }
         }
-        for (const auto& [controle, amount] : raised)
+        for (const auto& [controlNumber, amount] : raised)
             db.exec(kSetAmount.arg(table),
-                    {QVariant::fromValue(amount), controle});
+                    {QVariant::fromValue(amount), controlNumber});
         return int(raised.size());
     });
 }
@@ -474,22 +480,39 @@ std::optional<QString> ReceivablesLedger::cellProblem(const QString& column, con
     return std::nullopt;
 }
 
-bool ReceivablesLedger::setCells(qint64 controle, const Fields& cells) const
+LoadedRow ReceivablesLedger::listedRow(const QMap<QString, QString>& shown)
+{
+    QString controlNumber;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        if (it.key().compare(kControl, Qt::CaseInsensitive) == 0) controlNumber = it.value();
+    return LoadedRow::listed(kTable, kControl, controlNumber.toLongLong(), shown);
+}
+
+SaveOutcome ReceivablesLedger::setCells(const LoadedRow& listed, const Fields& cells) const
 {
     for (const auto& [column, value] : cells)
         if (const auto problem = cellProblem(column, value.toString())) throw DbError(*problem);
     return run(true, [&](const Connection& db, const QString& table) {
-        if (!db.scalar(kRowExists.arg(table), {controle}).isValid()) return false;
-        db.save(table, kControl, controle, cells);
-        return true;
+        if (const SaveOutcome o = listed.recheck(db, table); o != SaveOutcome::Saved) return o;
+        db.save(table, kControl, listed.key(), cells);
+        return SaveOutcome::Saved;
     });
 }
 
-bool ReceivablesLedger::deleteControle(qint64 controle) const
+std::optional<QStringList> ReceivablesLedger::sheetRow(qint64 controlNumber) const
 {
-    return run(true, [&](const Connection& db, const QString& table) {
-        return db.exec(kDeleteRow.arg(table), {controle}) > 0;
+    return run(false, [&](const Connection& db, const QString& table) -> std::optional<QStringList> {
+        Rows rows = db.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, kControl), {controlNumber});
+        if (!rows.next()) return std::nullopt;
+        QStringList cells;
+        for (int c = 0; c < rows.columnCount(); ++c) cells << rows.text(c);
+        return cells;
     });
+}
+
+SaveOutcome ReceivablesLedger::deleteRow(const LoadedRow& listed) const
+{
+    return run(true, [&](const Connection& db, const QString& table) { return listed.remove(db, table); });
 }
 
 // ---- the fee window's listings

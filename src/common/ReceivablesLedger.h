@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/TypedColumns.h"
 #include "data/KeyedPages.h"
+#include "data/LoadedRow.h"
 
 #include <QDate>
 #include <QList>
@@ -116,13 +117,15 @@ public:
     // Marks the open row paid on the day, crediting the teacher; answers
     // false (changing nothing) when no open row has that number: paid
     // meanwhile, or deleted.
-    [[nodiscard]] bool settle(qint64 controle, const QDate& paidOn, const QString& teacher) const;
+    [[nodiscard]] bool settle(qint64 controlNumber, const QDate& paidOn, const QString& teacher) const;
 
     // Reads.
-    std::optional<Entry> byControlNumber(qint64 controle) const;
+    std::optional<Entry> byControlNumber(qint64 controlNumber) const;
     std::optional<Entry> byCode(const QString& code) const;
-    // A member's rows (letter case disregarded), in code order; open ones only on request.
-    QList<Entry> rowsOf(const QString& name, bool openOnly) const;
+    // A member's rows (letter case disregarded), in code order or in the
+    // order they were stored; open ones only on request.
+    enum class RowOrder { ByCode, Stored };
+    QList<Entry> rowsOf(const QString& name, bool openOnly, RowOrder order = RowOrder::ByCode) const;
     // Open rows due between the two days, both included, in due-date or name order.
     enum class Order { ByDue, ByName };
     QList<Entry> openDueBetween(const QDate& first, const QDate& last, Order order = Order::ByDue) const;
@@ -139,8 +142,12 @@ public:
     // An entry as a row of the table reads.
     static Entry entryOf(const Rows& rows);
 
-    // Deletes.
-    [[nodiscard]] bool deleteCode(const QString& code) const;
+    // Deletes. A list's row is deleted or changed only while it is stored
+    // as the list showed it: a row changed since, or deleted and its code
+    // or number given to another row, is another desk's and stays.
+    // The first row of the code (a code names one row), while asListed
+    // answers that it is the row the list showed.
+    [[nodiscard]] SaveOutcome deleteCode(const QString& code, const std::function<bool(const Entry&)>& asListed) const;
     // Every row named exactly like the member, letter case counting (another
     // spelling may be another person's); answers how many went.
     [[nodiscard]] int deleteMember(const QString& name) const;
@@ -178,11 +185,15 @@ public:
     // Why a column cannot hold the text (a date that is no date, an amount
     // that is not a number, the row's number); nothing when it can.
     static std::optional<QString> cellProblem(const QString& column, const QString& text);
-    // Writes the cells of one row, each converted by its column; answers false
-    // when no row has that number any more. A refused value throws DbError.
-    [[nodiscard]] bool setCells(qint64 controle, const Fields& cells) const;
-    // Deletes the row with that number; answers whether there was one.
-    [[nodiscard]] bool deleteControle(qint64 controle) const;
+    // The browser's row as it listed it: its number (CONTROLE) and the text
+    // of each of its columns.
+    static LoadedRow listedRow(const QMap<QString, QString>& shown);
+    // Writes the cells of the row as listed, each converted by its column;
+    // a refused value throws DbError.
+    [[nodiscard]] SaveOutcome setCells(const LoadedRow& listed, const Fields& cells) const;
+    [[nodiscard]] SaveOutcome deleteRow(const LoadedRow& listed) const;
+    // The row with the number as the browser shows it; nothing when there is none.
+    std::optional<QStringList> sheetRow(qint64 controlNumber) const;
 
 private:
     template <typename F>

@@ -95,4 +95,12 @@ SaveOutcome LoadedRow::remove(const Connection& db, const QString& table) const
     return SaveOutcome::Saved;
 }
 
+SaveOutcome removeLoaded(const DataFolder& folder, const QString& fileName, const LoadedRow& loaded)
+{
+    UnitOfWork work(folder, QStringList{fileName});
+    const SaveOutcome outcome = loaded.remove(work.db());
+    if (outcome == SaveOutcome::Saved) work.commit();
+    return outcome;
+}
+
 }  // namespace kv

@@ -10,6 +10,7 @@
 namespace kv {
 
 class Connection;
+class DataFolder;
 class Rows;
 
 // The stored values a window's record was loaded from, kept until its save,
@@ -92,6 +93,9 @@ struct ListedRow {
     qint64 rowId = -1;
     QMap<QString, QString> shown;
 };
+
+// LoadedRow::remove in a unit of work of its own on the file.
+[[nodiscard]] SaveOutcome removeLoaded(const DataFolder& folder, const QString& fileName, const LoadedRow& loaded);
 
 // A record as a store loads it for a window, with the row it came from.
 template <class Record>

@@ -479,10 +479,18 @@ void FeeWindow::deleteLine(int row)
     if (receivablesGrid_->textMatrix(row, 7) != QLatin1String("C")) return;
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
     const QString code = receivablesGrid_->textMatrix(row, 6);
-    runShowingDataErrors(*services_.prompt, [&] {
-        if (ReceivablesLedger(services_.data).deleteCode(code))
-            services_.prompt->message(QStringLiteral("Registro excluido, faça a busca novamente."));
-    });
+    QStringList listed;
+    for (int c = 0; c < receivablesGrid_->cols(); ++c) listed << receivablesGrid_->textMatrix(row, c);
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (!runShowingDataErrors(*services_.prompt, [&] {
+            outcome = ReceivablesLedger(services_.data).deleteCode(code, [&](const ReceivablesLedger::Entry& stored) {
+                return receivableCells(stored) == listed;
+            });
+        }))
+        return;
+    // A line deleted elsewhere meanwhile is gone all the same; one changed is told and stays.
+    if (outcome == SaveOutcome::Saved) services_.prompt->message(QStringLiteral("Registro excluido, faça a busca novamente."));
+    if (outcome == SaveOutcome::ChangedElsewhere) removedOrTold(*services_.prompt, outcome);
 }
 
 }  // namespace kv::fees

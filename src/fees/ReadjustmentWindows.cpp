@@ -252,14 +252,6 @@ int LedgerBrowserWindow::currentRow() const
     return grid_->currentIndex().row();
 }
 
-qint64 LedgerBrowserWindow::controleOf(int row) const
-{
-    for (int c = 0; c < columns_.size(); ++c)
-        if (columns_[c].compare(ReceivablesLedger::columnOf(&ReceivablesLedger::Entry::controlNumber), Qt::CaseInsensitive) == 0)
-            return rows_->cell(row, c).toLongLong();
-    return 0;
-}
-
 void LedgerBrowserWindow::cellEdited(int row, int col, const QString& before)
 {
     if (loading_) return;
@@ -282,19 +274,45 @@ void LedgerBrowserWindow::writeRow(int row)
     if (row >= rows_->rowCount()) return;
     Fields fields;
     for (auto it = cells.cbegin(); it != cells.cend(); ++it) fields.append({columns_[it.key()], it.value()});
-    const qint64 controle = controleOf(row);
-    bool found = true;
-    const bool written = runShowingDataErrors(*services_.prompt, [&] { found = ReceivablesLedger(services_.data).setCells(controle, fields); })
-        && found;
-    if (!found)
+    const LoadedRow listed = listedRow(row);
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = ReceivablesLedger(services_.data).setCells(listed, fields); })) {
+        loading_ = true;
+        for (auto it = cells.cbegin(); it != cells.cend(); ++it) rows_->setCell(row, it.key(), stored_.value(row).value(it.key()));
+        loading_ = false;
+        stored_.remove(row);
+        return;
+    }
+    if (outcome == SaveOutcome::DeletedElsewhere)
         services_.prompt->message(QStringLiteral("Este lançamento foi excluído em outra janela; a alteração não foi gravada."),
                                   QStringLiteral("Verifique"), PromptIcon::Warning);
+    if (outcome == SaveOutcome::ChangedElsewhere)
+        services_.prompt->message(QStringLiteral("Este lançamento foi alterado em outra janela; a alteração não foi gravada."),
+                                  QStringLiteral("Verifique"), PromptIcon::Warning);
+    showRowAsStored(row, listed.key().toLongLong());
+}
+
+LoadedRow LedgerBrowserWindow::listedRow(int row) const
+{
+    QMap<QString, QString> shown;
+    const QHash<int, QString> before = stored_.value(row);
+    for (int c = 0; c < columns_.size(); ++c) shown.insert(columns_[c], before.value(c, rows_->cell(row, c)));
+    return ReceivablesLedger::listedRow(shown);
+}
+
+void LedgerBrowserWindow::showRowAsStored(int row, qint64 controlNumber)
+{
+    // The cells as the file now holds them: a value is kept as converted
+    // ("90" as "90,00"), and a row gone or changed elsewhere shows so.
+    std::optional<QStringList> cells;
+    runShowingDataErrors(*services_.prompt, [&] { cells = ReceivablesLedger(services_.data).sheetRow(controlNumber); });
+    const QHash<int, QString> before = stored_.take(row);
     loading_ = true;
-    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
-        if (written)
-            stored_[row][it.key()] = it.value();
-        else
-            rows_->setCell(row, it.key(), stored_.value(row).value(it.key()));
+    if (cells) {
+        for (int c = 0; c < columns_.size() && c < cells->size(); ++c) rows_->setCell(row, c, cells->at(c));
+    } else {
+        // Gone: its cells as they were read, the edits undone.
+        for (auto it = before.cbegin(); it != before.cend(); ++it) rows_->setCell(row, it.key(), it.value());
     }
     loading_ = false;
 }
@@ -303,9 +321,17 @@ void LedgerBrowserWindow::deleteCurrent()
 {
     const int row = currentRow();
     if (row < 0 || row >= rows_->rowCount()) return;
-    const qint64 controle = controleOf(row);
+    const LoadedRow listed = listedRow(row);
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = ReceivablesLedger(services_.data).deleteRow(listed); })) return;
+    // Changed meanwhile, perhaps its number another entry's now: it stays, shown as stored.
+    if (outcome == SaveOutcome::ChangedElsewhere) {
+        removedOrTold(*services_.prompt, outcome);
+        edited_.remove(row);
+        showRowAsStored(row, listed.key().toLongLong());
+        return;
+    }
     // Deleted from another window meanwhile: gone all the same, so it leaves the grid too.
-    if (!runShowingDataErrors(*services_.prompt, [&] { (void)ReceivablesLedger(services_.data).deleteControle(controle); })) return;
     edited_.remove(row);
     // The rows below move up one place in the held edits and stored texts.
     const auto shift = [row](QHash<int, QHash<int, QString>>& byRow) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/LoadedRow.h"
 #include "services/Services.h"
 
 #include <QHash>
@@ -59,7 +60,9 @@ private:
     // Writes the edits of a row that is being left.
     void writeRow(int row);
     int currentRow() const;
-    qint64 controleOf(int row) const;
+    // The row as the browser listed it (an edited cell as it was read).
+    LoadedRow listedRow(int row) const;
+    void showRowAsStored(int row, qint64 controlNumber);
 
     Services& services_;
     QLineEdit* memberName_ = nullptr;

@@ -48,7 +48,8 @@ const Column kReceiptColumns[] = {
 const QString kNumber = QStringLiteral("CODIGO");
 const QString kReceivedOn = QStringLiteral("R6");
 const QString kByNumber = QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? ORDER BY rowid LIMIT 1");
-const QString kDeleteNumber = QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?");
+const QString kFirstOfNumber = QStringLiteral("SELECT rowid AS kv_rowid, * FROM %1 WHERE CODIGO = ? ORDER BY rowid LIMIT 1");
+const QString kDeleteRow = QStringLiteral("DELETE FROM %1 WHERE rowid = ?");
 const QString kReceivedBetween = QStringLiteral("R6 BETWEEN ? AND ?");
 // The boxes a refusal sends the operator back to, named as their columns.
 enum Box { PayerBox, RefersToBox, ReceivedOnBox, AmountBox };
@@ -124,10 +125,29 @@ QList<Receipt> ReceiptPages::at(qint64 first, int count)
     return pages_.rowsAt<Receipt>(first, count, [](const Rows& rows) { return receiptOf(rows); });
 }
 
-bool ReceiptBook::remove(const QString& number) const
+SaveOutcome ReceiptBook::remove(const QString& number, const QStringList& listed) const
 {
-    const Connection db = Connection::open(folder_, fileName());
-    return db.exec(kDeleteNumber.arg(kTable), {number}) > 0;
+    UnitOfWork work(folder_, QStringList{fileName()});
+    qint64 rowId = 0;
+    {
+        Rows rows = work.db().query(kFirstOfNumber.arg(kTable), {number});
+        if (!rows.next()) return SaveOutcome::DeletedElsewhere;
+        if (receiptListCells(receiptOf(rows)) != listed) return SaveOutcome::ChangedElsewhere;
+        rowId = rows.integer(QStringLiteral("kv_rowid"));
+    }
+    work.db().exec(kDeleteRow.arg(kTable), {rowId});
+    work.commit();
+    return SaveOutcome::Saved;
+}
+
+QString ReceiptBook::numberColumn()
+{
+    return kNumber;
+}
+
+QStringList receiptListCells(const Receipt& r)
+{
+    return {dates::show(r.receivedOn), r.shownAmount(), r.payer, r.modality, r.number};
 }
 
 Receipt blankReceipt(const Receipt& current, const ReceiptBook& book, const QDate& today)
@@ -202,9 +222,9 @@ ReceiptSaveOutcome ReceiptSave::saveReceipt(Receipt& receipt, const std::functio
             if (const auto teacher = members::teacherOfEnrolment(work, stored.payer, stored.modality))
                 stored.teacher = *teacher;
             bool isNumber = false;
-            const qint64 controle = stored.pickedEntry.trimmed().toLongLong(&isNumber);
-            if (!isNumber || !ledger.settle(controle, today, stored.teacher)) {
-                const auto entry = isNumber ? ledger.byControlNumber(controle) : std::nullopt;
+            const qint64 controlNumber = stored.pickedEntry.trimmed().toLongLong(&isNumber);
+            if (!isNumber || !ledger.settle(controlNumber, today, stored.teacher)) {
+                const auto entry = isNumber ? ledger.byControlNumber(controlNumber) : std::nullopt;
                 notOpen = entry ? QStringLiteral("Esta parcela já foi paga.")
                                 : QStringLiteral("Esta parcela não está mais em contas a receber.");
                 notOpen += QStringLiteral("\nNada foi gravado; clique em [< Busca parcelas] para ver as parcelas em aberto.");

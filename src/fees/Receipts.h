@@ -62,13 +62,17 @@ public:
     static constexpr int kNumberWidth = 6;
 
     explicit ReceiptBook(DataFolder folder) : folder_(std::move(folder)) {}
+    // The column of a receipt's number, which a printout of one receipt filters on.
+    static QString numberColumn();
 
     // The highest stored number plus one, six digits ("000001" when empty);
     // past "999999" the number grows.
     QString nextNumber() const;
     std::optional<Receipt> find(const QString& number) const;
-    // Deletes the receipt only (its settled entry and cash credit stay).
-    [[nodiscard]] bool remove(const QString& number) const;
+    // Deletes the receipt only (its settled entry and cash credit stay), and
+    // only while it is the one the list showed (its line's cells): a number
+    // given again to another receipt since leaves that one.
+    [[nodiscard]] SaveOutcome remove(const QString& number, const QStringList& listed) const;
 
 private:
     DataFolder folder_;
@@ -90,6 +94,9 @@ public:
 private:
     KeyedPages pages_;
 };
+
+// A receipt's line in the receipt search list: day, amount, payer, modality, number.
+QStringList receiptListCells(const Receipt& receipt);
 
 // The receipt tab cleared for a new receipt: the number, today, "0,00" and
 // the current month; the hidden texts and the gym's data are kept.

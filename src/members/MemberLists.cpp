@@ -4,7 +4,9 @@
 #include "base/TextFold.h"
 
 #include "base/FileMoves.h"
+#include "base/OneLine.h"
 #include "base/TextFiles.h"
+#include "common/ReceivablesLedger.h"
 #include "members/MemberStore.h"
 #include "data/Database.h"
 #include "registers/ClassModalities.h"
@@ -16,19 +18,14 @@ namespace kv::members {
 
 namespace {
 
-// columns: the receivables a member's fee history reads; the ledger is the
-// fee subsystem's, which builds on this one and so cannot be asked
-const QString kReceivable = QStringLiteral("SELECT A1 AS due, A5 AS amount, A6 AS modality, A3 AS month, DP AS paid, "
-                                           "CODIGO AS code FROM CADA WHERE NOME = ? ");
-const QString kReceivablesOf = kReceivable + QStringLiteral("ORDER BY rowid");
-const QString kOpenReceivablesOf = kReceivable + QStringLiteral("AND A4 = 'A' ORDER BY rowid");
-const QString kDeleteReceivable =
-    QStringLiteral("DELETE FROM CADA WHERE rowid = (SELECT rowid FROM CADA WHERE CODIGO = ? ORDER BY rowid LIMIT 1)");
-// end columns
+Receivable receivableOf(const ReceivablesLedger::Entry& e)
+{
+    return {e.due, e.amount.value_or(Money()), e.purpose, e.reference, e.paidOn, e.code};
+}
 
 }  // namespace
 
-QString writeEmailList(const DataFolder& folder, const QStringList& addresses)
+QString writeEmailList(const DataFolder& folder, const QStringList& addresses, QStringList* leftOut)
 {
     const QString path = folder.pathOf(kEmailFile);
     if (entryExists(path)) {
@@ -36,8 +33,16 @@ QString writeEmailList(const DataFolder& folder, const QStringList& addresses)
             return QStringLiteral("Não foi possível apagar o arquivo %1.").arg(kEmailFile);
     }
     QStringList lines;
-    for (const QString& a : addresses)
-        if (!a.isEmpty()) lines << a;
+    for (const QString& a : addresses) {
+        if (a.isEmpty()) continue;
+        const FieldForFile f = fieldForFile(a, CodePage::Windows1252);
+        if (!f.unfit && !f.changed) {
+            lines << a;
+        } else if (leftOut) {
+            *leftOut << QStringLiteral("\"%1\"%2").arg(oneLine(a), f.unfit ? *f.unfit
+                                                                   : QStringLiteral(" tem letras ou símbolos que o arquivo não aceita"));
+        }
+    }
     if (lines.isEmpty()) return {};
     QString error;
     if (!writeAnsiLines(path, lines, &error))
@@ -47,12 +52,19 @@ QString writeEmailList(const DataFolder& folder, const QStringList& addresses)
 
 bool exportEmailList(Services& services, const QStringList& addresses)
 {
-    const QString error = writeEmailList(services.data, addresses);
+    QStringList leftOut;
+    const QString error = writeEmailList(services.data, addresses, &leftOut);
     if (!error.isEmpty()) {
         services.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Critical);
         return false;
     }
-    services.prompt->message(QStringLiteral("Arquivo EMAIL.TXT gerado dentro da pasta do software com sucesso."));
+    QString said = QStringLiteral("Arquivo EMAIL.TXT gerado dentro da pasta do software com sucesso.");
+    if (!leftOut.isEmpty())
+        said += (leftOut.size() == 1 ? QStringLiteral("\n\n1 endereço ficou fora do arquivo:")
+                                     : QStringLiteral("\n\n%1 endereços ficaram fora do arquivo:").arg(leftOut.size()))
+            + QStringLiteral("\n- ") + leftOut.join(QStringLiteral(";\n- "))
+            + QStringLiteral(".\nCorrija esses e-mails nos cadastros dos alunos e gere o arquivo de novo.");
+    services.prompt->message(said);
     services.shell->openFolder(services.data.path());
     return true;
 }
@@ -144,17 +156,21 @@ QStringList classModalities(const DataFolder& folder)
 QList<Receivable> receivablesOf(const DataFolder& folder, const QString& name, bool openOnly)
 {
     QList<Receivable> out;
-    Rows rows = Connection::open(folder, kReceivablesFile).query(openOnly ? kOpenReceivablesOf : kReceivablesOf, {name});
-    while (rows.next())
-        out << Receivable{rows.date(QStringLiteral("due")), rows.money(QStringLiteral("amount")),
-                          rows.text(QStringLiteral("modality")), rows.text(QStringLiteral("month")),
-                          rows.date(QStringLiteral("paid")), rows.text(QStringLiteral("code"))};
+    for (const ReceivablesLedger::Entry& e : ReceivablesLedger(folder).rowsOf(name, openOnly, ReceivablesLedger::RowOrder::Stored))
+        out << receivableOf(e);
     return out;
 }
 
-bool deleteReceivable(const DataFolder& folder, const QString& code)
+QStringList historyCells(const Receivable& r)
 {
-    return Connection::open(folder, kReceivablesFile).exec(kDeleteReceivable, {code}) > 0;
+    return {dates::show(r.due), r.amount.formatList(), r.modality, r.month, dates::show(r.paidOn), r.code};
+}
+
+SaveOutcome deleteReceivable(const DataFolder& folder, const QString& code, const QStringList& listed)
+{
+    return ReceivablesLedger(folder).deleteCode(code, [&](const ReceivablesLedger::Entry& stored) {
+        return historyCells(receivableOf(stored)) == listed;
+    });
 }
 
 KeyedPages::Listing namePickQuery(const QString& text, bool nameCodeIndex)

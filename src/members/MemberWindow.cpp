@@ -1,5 +1,6 @@
 #include "members/MemberWindow.h"
 
+#include "common/EnrolmentValue.h"
 #include "common/Presences.h"
 #include "members/MemberFields.h"
 #include "members/MemberLists.h"
@@ -686,7 +687,11 @@ void MemberWindow::connectEntryLine()
     planList_->installEventFilter(this);
     onFocusLost(dueDay_, [this] { dueDayLeft(); });
     onFocusLost(value_, [this] {
-        if (value_->value().isEmpty()) value_->setValue(QStringLiteral("0,00"));
+        // A value read as none stays empty, marked, until one is typed.
+        if (value_->value().isEmpty() && !isMarkedMissing(value_)) value_->setValue(QStringLiteral("0,00"));
+    });
+    connect(value_, &QLineEdit::textChanged, this, [this] {
+        if (!value_->value().isEmpty()) unmarkMissing(value_);
     });
     connect(launch_, &QToolButton::clicked, this, &MemberWindow::launch);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &MemberWindow::takeBack);
@@ -765,21 +770,24 @@ void MemberWindow::showHistory(bool openOnly)
     if (!runShowingDataErrors(*services_.prompt,
                               [&] { rows = receivablesOf(services_.data, name_->currentText(), openOnly); }))
         return;
-    for (const Receivable& r : rows)
-        history_->addItem(QStringList{dates::show(r.due), r.amount.formatList(), r.modality, r.month, dates::show(r.paidOn), r.code}
-                              .join(QLatin1Char('\t')));
+    for (const Receivable& r : rows) history_->addItem(historyCells(r).join(QLatin1Char('\t')));
     stripeRows(history_);
 }
 
 void MemberWindow::historyDoubleClicked()
 {
     const int row = history_->row();
-    const QString code = row >= history_->fixedRows() && row < history_->rows() ? history_->textMatrix(row, 5) : QString();
+    const bool onLine = row >= history_->fixedRows() && row < history_->rows();
+    const QString code = onLine ? history_->textMatrix(row, 5) : QString();
+    QStringList listed;
+    for (int c = 0; onLine && c < historyCells({}).size(); ++c) listed << history_->textMatrix(row, c);
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
-    // An entry deleted elsewhere meanwhile is gone all the same; the history below shows it.
+    SaveOutcome outcome = SaveOutcome::Saved;
     if (!code.isEmpty()
-        && !runShowingDataErrors(*services_.prompt, [&] { (void)deleteReceivable(services_.data, code); }))
+        && !runShowingDataErrors(*services_.prompt, [&] { outcome = deleteReceivable(services_.data, code, listed); }))
         return;
+    // An entry deleted elsewhere meanwhile is gone all the same; one changed is told. The history below shows either.
+    if (outcome == SaveOutcome::ChangedElsewhere) removedOrTold(*services_.prompt, outcome);
     showHistory(false);
 }
 
@@ -999,7 +1007,8 @@ void MemberWindow::showEnrolmentsOf(const QString& code, bool memberFound)
     QList<StoredEnrolment> enrolments;
     // Enrolments that could not be read never show another member's rows,
     // and a save would replace the stored ones with what the window holds.
-    const bool unread = !runShowingDataErrors(*services_.prompt, [&] { enrolments = store_.enrolments(code); });
+    const bool unread =
+        !runShowingDataErrors(*services_.prompt, [&] { enrolments = store_.enrolments(code, UnreadValue::Kept); });
     // A code no member holds and no line is stored under leaves the lines typed for it.
     if (!memberFound && !unread && enrolments.isEmpty()) return;
     enrolmentsUnread_ = unread;
@@ -1055,7 +1064,14 @@ void MemberWindow::showEnrolments()
 {
     grid_->clearRows();
     for (const Enrolment& e : enrolments_) grid_->addItem(gridCells(e).join(QLatin1Char('\t')));
+    stripeEnrolments();
+}
+
+void MemberWindow::stripeEnrolments()
+{
     stripeRows(grid_);
+    for (int i = 0; i < enrolments_.size(); ++i)
+        if (enrolments_[i].unreadValue) grid_->setCellBackColor(grid_->fixedRows() + i, kValueCell, missingColour());
 }
 
 void MemberWindow::showStatus(const QString& word)
@@ -1186,6 +1202,16 @@ void MemberWindow::save()
         name_->setFocus();
         return;
     }
+    for (const Enrolment& e : enrolments_) {
+        if (!e.unreadValue) continue;
+        services_.prompt->message(
+            enrolmentValueRefusal(code_->text(), name_->currentText(), e.modality, *e.unreadValue)
+                + QStringLiteral(" Nada foi gravado.\nNa aba \"03- Modalidades\", dê um duplo clique na linha marcada "
+                                 "dessa matrícula, digite o valor em VALOR, clique em \"< Lança\" e depois em \"Confirma\"."),
+            Prompt::defaultCaption(), PromptIcon::Warning);
+        tabs_->setCurrentIndex(2);
+        return;
+    }
     if (enrolmentsUnread_ && showsLoaded()) {
         services_.prompt->message(QStringLiteral("As matrículas deste aluno não puderam ser lidas: nada foi gravado, "
                                                  "para não apagá-las. Corrija a matrícula e abra o aluno de novo."),
@@ -1311,7 +1337,11 @@ void MemberWindow::launch()
     Enrolment e;
     e.dueDay = launchedDueDay(dueDay_->text());
     dueDay_->setText(e.dueDayText());
-    e.value = launchedAmount(value_->value());
+    // A value read as none and not typed yet stays unknown, never a zero.
+    if (isMarkedMissing(value_) && value_->value().trimmed().isEmpty())
+        e.unreadValue = QString();
+    else
+        e.value = launchedAmount(value_->value());
     e.teacherValue = launchedAmount(teacherValue_->value());
     if (modality_->currentText().isEmpty()) return;
     e.modality = modality_->currentText();
@@ -1330,7 +1360,7 @@ void MemberWindow::launch()
     value_->setValue(QStringLiteral("0,00"));
     teacherValue_->setValue(QStringLiteral("0,00"));
     modality_->setFocus();
-    stripeRows(grid_);
+    stripeEnrolments();
     classCount_->setText(QStringLiteral("0"));
 }
 
@@ -1343,7 +1373,7 @@ void MemberWindow::takeBack(int row)
     class_->setEditText(e.classCode);
     dueDay_->setText(e.dueDayText());
     firstDue_->setValue(dates::show(e.firstDue));
-    value_->setValue(e.value.format());
+    value_->setValue(e.unreadValue ? QString() : e.value.format());
     teacher_->setEditText(e.teacher);
     teacherValue_->setValue(e.teacherValue.format());
     plan_->setEditText(e.plan);
@@ -1352,6 +1382,10 @@ void MemberWindow::takeBack(int row)
         grid_->clearRows();
     else
         grid_->removeItem(row);
+    if (e.unreadValue) {
+        markMissing(value_, QStringLiteral("O valor desta matrícula está em branco: digite o valor da mensalidade."));
+        value_->setFocus();
+    }
 }
 
 }  // namespace kv::members

@@ -128,10 +128,7 @@ SavedRecord RegisterStore::save(Record record, const LoadedRow& loaded, const Re
 
 SaveOutcome RegisterStore::remove(const LoadedRow& loaded) const
 {
-    UnitOfWork work(folder_, QStringList{spec_.file});
-    const SaveOutcome outcome = loaded.remove(work.db());
-    work.commit();
-    return outcome;
+    return removeLoaded(folder_, spec_.file, loaded);
 }
 
 QList<Record> RegisterStore::all(const QString& orderBy) const

@@ -148,7 +148,8 @@ bool saleInstalmentsPosted(const DataFolder& folder, const QString& saleNumber)
 
 void postReceiptInstalments(const DataFolder& folder, const ReceiptInstalments& posting, const QDate& today)
 {
-    UnitOfWork work(folder, QStringList{cashbook::kCashFile, kDatesFile, kAccountsFile});
+    // The cash book is written by its owner only, through this unit of work.
+    UnitOfWork work(folder, QStringList{kDatesFile, kAccountsFile, cashbook::kCashFile});
     const QString dates = work.table(kDatesFile, kDatesTable);
     const QString accounts = work.table(kAccountsFile, kAccountsTable);
     for (const InstalmentLine& line : posting.lines) {

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QTimer>
 
 namespace kv {
 
@@ -86,8 +85,8 @@ void selectWhole(QWidget* field, QLineEdit* box)
 
 // The box's state between the events of one entry.
 constexpr const char* kAway = "kvAwayFromBox";         // left for a pop-up or another window
-constexpr const char* kClickEntered = "kvClickEntered";  // entered by a click whose press is on its way
-constexpr const char* kPressEntered = "kvPressEntered";  // that press came: its release selects
+constexpr const char* kJustEntered = "kvJustEntered";  // entered, and neither clicked nor typed into since
+constexpr const char* kPressEntered = "kvPressEntered";  // the first press since: its release selects
 
 bool selectOnEntryEvent(QObject* target, QLineEdit* box, QEvent* e)
 {
@@ -101,26 +100,32 @@ bool selectOnEntryEvent(QObject* target, QLineEdit* box, QEvent* e)
         box->setProperty(kAway, false);
         if (returning || !selectsOnEntry(field)) return false;
         selectWhole(field, box);
-        if (reason == Qt::MouseFocusReason) {
-            // The press that gave the focus comes next and puts the caret
-            // where it landed: its release selects again. Only that press.
-            box->setProperty(kClickEntered, true);
-            QTimer::singleShot(0, box, [box] { box->setProperty(kClickEntered, false); });
-        }
+        // However the box was entered (a click, Tab or Enter, a tab chosen,
+        // the window opening, the program's own focus), the first click into
+        // it puts the caret where it lands: its release selects again, so
+        // what is typed next takes the place of the text. A later click, or
+        // one after a key, places the caret.
+        box->setProperty(kJustEntered, true);
         return false;
     }
     case QEvent::FocusOut: {
         if (target != field) return false;
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        box->setProperty(kAway, reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason);
+        const bool away = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+        box->setProperty(kAway, away);
+        // Back from a pop-up or another window, the entry goes on as it was.
+        if (!away) box->setProperty(kJustEntered, false);
         return false;
     }
+    case QEvent::KeyPress:
+        if (target == box || target == field) box->setProperty(kJustEntered, false);
+        return false;
     case QEvent::MouseButtonPress: {
         if (target != box) return false;
         const auto* m = static_cast<QMouseEvent*>(e);
-        box->setProperty(kPressEntered, box->property(kClickEntered).toBool() && m->button() == Qt::LeftButton
+        box->setProperty(kPressEntered, box->property(kJustEntered).toBool() && m->button() == Qt::LeftButton
                                             && !(m->modifiers() & Qt::ShiftModifier));
-        box->setProperty(kClickEntered, false);
+        box->setProperty(kJustEntered, false);
         return false;
     }
     case QEvent::MouseButtonRelease: {

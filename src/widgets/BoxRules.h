@@ -27,9 +27,12 @@ namespace kv {
 //   the first box of a window that opens) has its whole text selected, so
 //   that what a person types takes the place of what was there: "10" typed
 //   into a box holding "0" is 10, a date typed into a date box is the whole
-//   date. The click that enters leaves the whole text selected too; a second
-//   click places the caret; a selection dragged on entry is kept. Coming back
-//   from a pop-up list or another window is no entry. The boxes that keep the
+//   date. The first click into a box after it was entered, by that click
+//   or any other way (a box that had the focus when its window opened, or
+//   when its tab was chosen, included), leaves the whole text selected too;
+//   a later click, or a click after a key, places the caret; a selection
+//   dragged is kept. Coming back from a pop-up list or another window is no
+//   entry. The boxes that keep the
 //   caret where it falls are those of kBoxesKeepingTheCaretOnEntry below.
 void installEditableBoxRules(QCoreApplication& app);
 

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -77,6 +79,15 @@ void doubleClickRow(QWidget* window, const char* grid, int row)
     const QPoint at = g->cellRect(row, 0).center();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+}
+
+// A click on a tab of the window's tab box.
+void clickTab(QWidget* window, const char* tabs, int index)
+{
+    auto* t = child<QTabWidget>(window, tabs);
+    if (!t) return;
+    QTest::mouseClick(t->tabBar(), Qt::LeftButton, {}, t->tabBar()->tabRect(index).center());
     QApplication::processEvents();
 }
 
@@ -275,6 +286,45 @@ const DeleteCase kCases[] = {
          click(w, "Command2");
      },
      "SELECT coalesce(group_concat(A2 || '|' || A5), '') FROM CLI WHERE A1 = '000003'"},
+    // Lists: the row deleted is the one listed.
+    {"receipt", "RECIBO", OpenMode::Modal, "RECI.Mdb",
+     "INSERT INTO RECI (CODIGO, R1, R4, R6, R7) VALUES ('000003', 'ANA SOUZA', 'MUSCULAÇÃO', '2026-12-10', '120,00')",
+     [](Desk&, QWidget* w) {
+         clickTab(w, "SSTab1", 1);
+         click(w, "Command3");
+     },
+     "UPDATE RECI SET R7 = '150,00' WHERE CODIGO = '000003'",
+     "DELETE FROM RECI WHERE CODIGO = '000003'\n"
+     "INSERT INTO RECI (CODIGO, R1, R4, R6, R7) VALUES ('000003', 'BRUNO LIMA', 'NATAÇÃO', '2026-12-10', '90,00')",
+     [](Desk& d, QWidget* w) {
+         d.prompt.answerYes();
+         doubleClickRow(w, "Grid2", 1);
+     },
+     "SELECT coalesce(group_concat(R1 || '|' || R7), '') FROM RECI WHERE CODIGO = '000003'"},
+    {"fixed expense", "demo", OpenMode::Modal, "DESPE.MDB",
+     "INSERT INTO despe (id, dd1, dd2) VALUES (3, 'ALUGUEL', '1500,00')",
+     [](Desk&, QWidget* w) {
+         clickTab(w, "SSTab1", 1);
+         click(w, "Command2");  // "> Ver"
+     },
+     "UPDATE despe SET dd2 = '1600,00' WHERE id = 3",
+     "DELETE FROM despe WHERE id = 3\nINSERT INTO despe (id, dd1, dd2) VALUES (3, 'LUZ', '200,00')",
+     [](Desk& d, QWidget* w) {
+         d.prompt.answerYes();
+         doubleClickRow(w, "Grid2", 1);
+     },
+     "SELECT coalesce(group_concat(dd1 || '|' || dd2), '') FROM despe WHERE id = 3"},
+    {"cash entry", "CAIXA", OpenMode::Modal, "Caixa.Mdb",
+     "INSERT INTO CADA (codigo, A1, A2, A5, A6) VALUES ('0000003', '2026-12-10', 'Débito', 1000, 'LUZ')",
+     [](Desk&, QWidget* w) { doubleClickRow(w, "Grid1", 1); },
+     "UPDATE CADA SET A5 = 1500 WHERE codigo = '0000003'",
+     "DELETE FROM CADA WHERE codigo = '0000003'\n"
+     "INSERT INTO CADA (codigo, A1, A2, A5, A6) VALUES ('0000003', '2026-12-10', 'Crédito', 9000, 'ANA SOUZA')",
+     [](Desk& d, QWidget* w) {
+         d.prompt.answerYes();
+         click(w, "Command11");
+     },
+     "SELECT coalesce(group_concat(A6 || '|' || A5), '') FROM CADA WHERE codigo = '0000003'"},
 };
 
 enum class Meanwhile { Nothing, Changed, Replaced };

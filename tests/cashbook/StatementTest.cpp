@@ -113,8 +113,11 @@ TEST(FinancialStatement, FixedExpensesKeepWhatWasTypedAndDeleteByKey)
     QList<FixedExpense> all = expenses.all();
     ASSERT_EQ(all.size(), 4);
     EXPECT_EQ(totalOf(all).format(), QStringLiteral("300,50"));
-    EXPECT_TRUE(expenses.remove(all[1].id));
-    EXPECT_FALSE(expenses.remove(all[1].id));
+    FixedExpense changed = all[0];
+    changed.value = Money::fromCents(1);
+    EXPECT_EQ(expenses.remove(changed), SaveOutcome::ChangedElsewhere);
+    EXPECT_EQ(expenses.remove(all[1]), SaveOutcome::Saved);
+    EXPECT_EQ(expenses.remove(all[1]), SaveOutcome::DeletedElsewhere);
     EXPECT_EQ(f.expensesStored(), QStringLiteral("LUZ=100;D'ÁGUA=0,00;GÁS=,"));
     EXPECT_EQ(statementTotal(Money(), false), QStringLiteral("0"));
     EXPECT_EQ(statementTotal(Money(), true), QStringLiteral("0,00"));

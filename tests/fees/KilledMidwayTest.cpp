@@ -369,6 +369,7 @@ TEST(TwoDesksAtOnce, RaisesSurviveSavesOfMembersLoadedBefore)
         if (line.startsWith(QLatin1String("member "))) ++saves;
         if (line.startsWith(QLatin1String("changed member "))) ++refused;
     }
+    std::printf("%d raises, %d saves of loaded members, %d refused as changed\n", raises, saves, refused);
     ASSERT_GT(raises, 20);
     EXPECT_GT(saves, 20);
     EXPECT_GT(refused, 0) << "no save was ever made from a load older than a raise";

@@ -225,14 +225,28 @@ TEST(LedgerSheet, CellsRefuseWhatTheirColumnCannotHold)
     addEntry(f, "0000001", "ANA", "A", "80,00");
     const ReceivablesLedger ledger(f.data());
     const qint64 controle = ledger.byCode(QStringLiteral("0000001"))->controlNumber;
-    EXPECT_TRUE(ledger.setCells(controle, {{QStringLiteral("A5"), QStringLiteral("90,00")},
-                                           {QStringLiteral("A1"), QStringLiteral("05/01/2027")}}));
+    // The row as the browser lists it: every column's text.
+    const auto listed = [&] {
+        const ReceivablesLedger::SheetPages pages(f.data(), std::nullopt);
+        const QStringList cells = *ledger.sheetRow(controle);
+        QMap<QString, QString> shown;
+        for (int c = 0; c < pages.columns().size(); ++c) shown.insert(pages.columns()[c], cells.value(c));
+        return ReceivablesLedger::listedRow(shown);
+    };
+    const LoadedRow first = listed();
+    EXPECT_EQ(ledger.setCells(first, {{QStringLiteral("A5"), QStringLiteral("90,00")},
+                                      {QStringLiteral("A1"), QStringLiteral("05/01/2027")}}),
+              SaveOutcome::Saved);
     EXPECT_EQ(ledger.byControlNumber(controle)->amount, Money::fromCents(9000));
     EXPECT_EQ(ledger.byControlNumber(controle)->due, QDate(2027, 1, 5));
-    EXPECT_THROW((void)ledger.setCells(controle, {{QStringLiteral("A5"), QStringLiteral("abc")}}), DbError);
+    // Listed before that change, the row is no longer as shown.
+    EXPECT_EQ(ledger.setCells(first, {{QStringLiteral("A5"), QStringLiteral("1,00")}}), SaveOutcome::ChangedElsewhere);
+    EXPECT_EQ(ledger.deleteRow(first), SaveOutcome::ChangedElsewhere);
+    const LoadedRow now = listed();
+    EXPECT_THROW((void)ledger.setCells(now, {{QStringLiteral("A5"), QStringLiteral("abc")}}), DbError);
     EXPECT_EQ(ledger.byControlNumber(controle)->amount, Money::fromCents(9000));
-    EXPECT_TRUE(ledger.deleteControle(controle));
-    EXPECT_FALSE(ledger.setCells(controle, {{QStringLiteral("A5"), QStringLiteral("1,00")}}));
-    EXPECT_FALSE(ledger.deleteControle(controle));
+    EXPECT_EQ(ledger.deleteRow(now), SaveOutcome::Saved);
+    EXPECT_EQ(ledger.setCells(now, {{QStringLiteral("A5"), QStringLiteral("1,00")}}), SaveOutcome::DeletedElsewhere);
+    EXPECT_EQ(ledger.deleteRow(now), SaveOutcome::DeletedElsewhere);
     EXPECT_TRUE(amounts(f).isEmpty());
 }

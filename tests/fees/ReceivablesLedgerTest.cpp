@@ -69,7 +69,7 @@ TEST(ReceivablesLedger, NextCodeIsTheHighestPlusOneInSevenDigits)
     EXPECT_EQ(ledger.nextCode(), QStringLiteral("0000124"));
     add(f, {"0000124", "ANA", "01/12/2026", "A", "10,00"});
     EXPECT_EQ(ledger.nextCode(), QStringLiteral("0000125"));
-    EXPECT_TRUE(ledger.deleteCode(QStringLiteral("0000124")));
+    EXPECT_EQ(ledger.deleteCode(QStringLiteral("0000124"), [](const auto&) { return true; }), SaveOutcome::Saved);
     EXPECT_EQ(ledger.nextCode(), QStringLiteral("0000124"));
 
     add(f, {"9999999", "ANA", "01/12/2026", "A", "10,00"});
@@ -319,7 +319,10 @@ TEST(ReceivablesLedger, Deletions)
     add(f, {"0000002", "maria", "06/12/2026", "F", "10,00", "06/12/2026"});
     add(f, {"0000003", "MARIANA", "06/12/2026", "A", "10,00"});
     ReceivablesLedger ledger(f.data());
-    EXPECT_FALSE(ledger.deleteCode(QStringLiteral("0000009")));
+    EXPECT_EQ(ledger.deleteCode(QStringLiteral("0000009"), [](const auto&) { return true; }), SaveOutcome::DeletedElsewhere);
+    // A row no longer as listed stays.
+    EXPECT_EQ(ledger.deleteCode(QStringLiteral("0000001"), [](const ReceivablesLedger::Entry& e) { return e.memberName == "OUTRA"; }),
+              SaveOutcome::ChangedElsewhere);
     // Letter case counts: "maria" may be another person.
     EXPECT_EQ(ledger.deleteMember(QStringLiteral("MARIA")), 1);
     EXPECT_EQ(sheetCodes(f), (QStringList{"0000002", "0000003"}));

@@ -142,8 +142,13 @@ TEST(FeeHistoryAndAttendance, ReadAndDelete)
     EXPECT_EQ(all[1].amount.formatList(), QStringLiteral(",50"));
     EXPECT_EQ(all[1].paidOn, QDate(2026, 2, 4));
     EXPECT_EQ(receivablesOf(f.data(), QStringLiteral("ANA"), true).size(), 2);
-    EXPECT_TRUE(deleteReceivable(f.data(), QStringLiteral("0000003")));
-    EXPECT_FALSE(deleteReceivable(f.data(), QStringLiteral("0000003")));
+    // The line deleted is the one listed: changed since, it stays.
+    const QStringList third = historyCells(all[2]);
+    f.exec(kReceivablesFile, QStringLiteral("UPDATE CADA SET A5 = 200 WHERE CODIGO = '0000003'"));
+    EXPECT_EQ(deleteReceivable(f.data(), QStringLiteral("0000003"), third), SaveOutcome::ChangedElsewhere);
+    f.exec(kReceivablesFile, QStringLiteral("UPDATE CADA SET A5 = 100 WHERE CODIGO = '0000003'"));
+    EXPECT_EQ(deleteReceivable(f.data(), QStringLiteral("0000003"), third), SaveOutcome::Saved);
+    EXPECT_EQ(deleteReceivable(f.data(), QStringLiteral("0000003"), third), SaveOutcome::DeletedElsewhere);
     EXPECT_EQ(receivablesOf(f.data(), QStringLiteral("ANA"), false).size(), 2);
 
     f.exec(presences::kFile, QStringLiteral("INSERT INTO freque (a1, a2, data) VALUES ('1', 'ANA', '2026-03-10'), "

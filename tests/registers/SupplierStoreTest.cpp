@@ -28,6 +28,14 @@ struct Suppliers {
     {
         folder.exec(kContacts, QStringLiteral("INSERT INTO CLI (CD, A1, A2, A3) VALUES (?, ?, '', '')"), {code, name});
     }
+    // ACME (000001) with JOÃO, BETA (000002) with ANA.
+    void addTwoWithAContactEach()
+    {
+        add(QStringLiteral("000001"), QStringLiteral("ACME"));
+        add(QStringLiteral("000002"), QStringLiteral("BETA"));
+        addContact(QStringLiteral("000001"), QStringLiteral("JOÃO"));
+        addContact(QStringLiteral("000002"), QStringLiteral("ANA"));
+    }
     int suppliers() const { return folder.value(kSuppliers, QStringLiteral("SELECT count(*) FROM CLI")).toInt(); }
     QStringList contactNames(const QString& code) const
     {
@@ -176,10 +184,7 @@ TEST(SupplierStore, ACodeNotLoadedNeverWritesOverAStoredSupplier)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Suppliers s;
-        s.add(QStringLiteral("000001"), QStringLiteral("ACME"));
-        s.add(QStringLiteral("000002"), QStringLiteral("BETA"));
-        s.addContact(QStringLiteral("000001"), QStringLiteral("JOÃO"));
-        s.addContact(QStringLiteral("000002"), QStringLiteral("ANA"));
+        s.addTwoWithAContactEach();
         LoadedRow row;
         LoadedRow contactRows;
         if (c.loadedCode) {
@@ -241,10 +246,7 @@ TEST(SupplierStore, AFailedSaveLeavesTheOldSupplierAndContacts)
 TEST(SupplierStore, DeleteTakesTheContactsOnlyWithTheSupplier)
 {
     Suppliers s;
-    s.add(QStringLiteral("000001"), QStringLiteral("ACME"));
-    s.add(QStringLiteral("000002"), QStringLiteral("BETA"));
-    s.addContact(QStringLiteral("000001"), QStringLiteral("JOÃO"));
-    s.addContact(QStringLiteral("000002"), QStringLiteral("ANA"));
+    s.addTwoWithAContactEach();
     s.addContact(QStringLiteral("000009"), QStringLiteral("ÓRFÃO"));
 
     EXPECT_EQ(s.remove(QStringLiteral("000009")), SaveOutcome::DeletedElsewhere);
@@ -301,10 +303,7 @@ TEST(SupplierStore, DeleteTakesOnlyTheSupplierAndContactsAsLoaded)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Suppliers s;
-        s.add(QStringLiteral("000001"), QStringLiteral("ACME"));
-        s.add(QStringLiteral("000002"), QStringLiteral("BETA"));
-        s.addContact(QStringLiteral("000001"), QStringLiteral("JOÃO"));
-        s.addContact(QStringLiteral("000002"), QStringLiteral("ANA"));
+        s.addTwoWithAContactEach();
         const LoadedRow row = s.store.loadByCode(QStringLiteral("000001")).row;
         const LoadedRow contactRows = s.store.loadContacts(QStringLiteral("000001")).row;
         c.meanwhile(s);

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The column check passes on the tree with its list of today's offenders,
 refuses a column planted in window code or in rule code outside a mapping,
-and a listed file's count that grows; control names, captions and mapping
-tables pass."""
+a write to a data file outside its owner, and a listed file's count that
+grows; control names, captions, mapping tables and a unit of work handed to
+the owner pass."""
 import os
 import shutil
 import subprocess
@@ -29,6 +30,34 @@ REFUSED = [
      "a column outside its record's mapping"),
     ("base/Money.cpp", 'static const QString kWrite = QStringLiteral("UPDATE alu SET status = ? WHERE m1 = ?");',
      "SQL naming columns outside its record's mapping"),
+    # A plain word handed to a helper, a report's filter, SQL joined with "+",
+    # a statement in a table named as a map, a block never closed.
+    ("base/Money.cpp", 'static QString f(const QString& c) { return c; }\nstatic QString g() { return f(QStringLiteral("NOME")); }',
+     "a column outside its record's mapping"),
+    ("base/Money.cpp", 'static const QString kName = QStringLiteral("NOME");', "a column outside its record's mapping"),
+    ("agenda/NoticesWindow.cpp",
+     'static void f(kv::ReportRequest& r) { r.filters = {{QStringLiteral("NOME"), kv::ReportFilter::Op::Equal, QString(), {}}}; }',
+     "a column by its code in window code"),
+    ("base/Money.cpp", 'static const QString kJoined = QStringLiteral("SELECT m2 ") + QStringLiteral("FROM alu");',
+     "SQL naming columns outside its record's mapping"),
+    ("base/Money.cpp", 'const char* const kSneakyColumns[] = {\n    "UPDATE alu SET m13 = ?",\n};',
+     "a statement in a table of columns"),
+    ("base/Money.cpp", '// columns: everything below', "a column block never closed"),
+    # The receivables ledger and the cash book are written by their owners only.
+    ("members/MemberLists.cpp",
+     'static void f(const kv::DataFolder& d) { kv::Connection::open(d, kReceivablesFile).exec(kStatement, {1}); }',
+     "the receivables ledger written outside its owner"),
+    ("members/MemberStore.cpp",
+     'static QString g(const kv::UnitOfWork& work) { return work.table(kv::ReceivablesLedger::fileName(), kTable); }',
+     "the receivables ledger's table addressed outside its owner"),
+    ("fees/Receipts.cpp",
+     'static void h(const kv::DataFolder& d) {\n    kv::UnitOfWork w(d, QStringList{cashbook::kCashFile});\n'
+     '    w.db().insert(kTable, {});\n}',
+     "the cash book written outside its owner"),
+    ("sales/Sales.cpp",
+     'static void k(const kv::DataFolder& d) {\n    const kv::Connection c = kv::Connection::open(d, QStringLiteral("Caixa.Mdb"));\n'
+     '    c.exec(kStatement);\n}',
+     "the cash book written outside its owner"),
 ]
 
 # A file already listed may not hold one more: listed with one, given two.
@@ -46,6 +75,10 @@ ALLOWED = [
     ("base/Money.cpp", 'struct C { const char* name; int field; };\nconst C kMemberColumns[] = {\n'
                        '    {"m1", 1}, {"m2", 2},\n};'),
     ("base/Money.cpp", 'static bool letter(const QString& v) { return v == QLatin1String("a4"); }'),
+    # A caller hands its unit of work to the owner, which writes.
+    ("members/MemberStore.cpp",
+     'static void ok(const kv::DataFolder& d) {\n    kv::UnitOfWork w(d, {kReceivablesFile});\n'
+     '    (void)kv::ReceivablesLedger(w).deleteMember(QString());\n}'),
 ]
 
 
@@ -90,6 +123,17 @@ def main():
             result = with_added(os.path.join(src, rel), text, lambda: run(src, allowlist))
             if result.returncode != 0:
                 failures.append(f"{rel} with {text}: refused:\n{result.stdout}")
+        # A block around a whole file marks code, not a map.
+        whole = os.path.join(src, "members", "MemberStore.cpp")
+        with open(whole, encoding="utf-8") as f:
+            original = f.read()
+        with open(whole, "w", encoding="utf-8") as f:
+            f.write("// columns: the whole file\n" + original + "\n// end columns\n")
+        result = run(src, allowlist)
+        if result.returncode == 0 or "a column block of more than" not in result.stdout:
+            failures.append("a whole file marked as a column block passed:\n" + result.stdout)
+        with open(whole, "w", encoding="utf-8") as f:
+            f.write(original)
         # The columns are those of the data definition: one added there is
         # known at once.
         definition = os.path.join(src, "common", "DataSchema.cpp")
