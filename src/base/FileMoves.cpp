@@ -211,6 +211,7 @@ bool FolderReplacement::writeThrough(const QString& relative)
         if (entry.isDir() && !entry.isSymLink()) {
             if (!entryExists(there)) {
                 if (!QDir().mkdir(there)) return failed(there, QStringLiteral("a pasta não pôde ser criada"));
+                QFile::setPermissions(there, entry.permissions());
                 madeFolders_ << name;
             } else if (!thereInfo.isDir()) {
                 return failed(there, QStringLiteral("o que está lá com esse nome não é uma pasta"));
@@ -226,6 +227,9 @@ bool FolderReplacement::writeThrough(const QString& relative)
         QString why;
         if (had && !copyWholeFile(there, aside_ + name, &why)) return failed(there, why);
         if (!copyWholeFile(entry.filePath(), there, &why)) return failed(there, why);
+        // A file replaced keeps its modes; a new one, as a new folder, takes
+        // the built one's, which its owner chose (a backup's are closed).
+        if (!had) QFile::setPermissions(there, entry.permissions());
         (had ? replaced_ : added_) << name;
     }
     return true;

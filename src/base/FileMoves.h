@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,11 @@
 // their own.
 
 namespace kv {
+
+// The modes of what the set-up lays and a backup copies: the gym's records
+// are no one else's on a shared computer.
+inline constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+inline constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnlyFile | QFileDevice::ExeOwner;
 
 // Whether anything stands at the path, a link to nothing included.
 bool entryExists(const QString& path);
@@ -46,7 +52,8 @@ QString placeWhole(const QString& builtPath, const QString& finalPath);
 // finish(), back in place on undo(). A link to a folder in the target's place
 // is written through: each built file replaces the one of its name in the
 // linked folder (a copy of the replaced one kept aside until finish()), and
-// every other file there stays. A link to anything else is refused.
+// every other file there stays; a file or folder new there takes the built
+// one's modes, one replaced keeps its own. A link to anything else is refused.
 class FolderReplacement {
 public:
     enum class Outcome {

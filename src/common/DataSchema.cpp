@@ -686,7 +686,8 @@ void createFile(const DataFolder& folder, const DataFile& file, const GymDetails
     const QString path = folder.path() + QLatin1Char('/') + partial;
     {
         QFile f(path);
-        if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+        // The engine gives the file's journal the file's own modes.
+        if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly, kOwnerOnlyFile))
             throw DbError(QStringLiteral("Não foi possível criar %1: %2").arg(path, f.errorString()));
     }
     try {
@@ -744,6 +745,12 @@ void writeTemplate(const DataFolder& folder, const ShippedReport& report)
         throw DbError(QStringLiteral("Não foi possível criar o modelo de relatório %1: %2").arg(report.name, error));
 }
 
+void makeOwnerOnly(const QString& path)
+{
+    if (!QFile::setPermissions(path, kOwnerOnlyFile))
+        throw DbError(QStringLiteral("Não foi possível tornar %1 restrito ao seu dono.").arg(path));
+}
+
 }  // namespace
 
 const QList<DataFile>& dataFiles()
@@ -784,11 +791,24 @@ void createEmptyDataFile(const DataFolder& folder, const QString& name)
 LayResult layDataFolder(const QString& folderPath, const GymDetails& gym)
 {
     LayResult result;
+    const bool folderExisted = QFileInfo(folderPath).isDir();
     if (!QDir().mkpath(folderPath)) {
         result.error = QStringLiteral("Não foi possível criar a pasta %1.").arg(folderPath);
         return result;
     }
     const DataFolder folder(folderPath);
+    // A folder laid anew is made the owner's alone; one already holding data
+    // keeps the access the gym gave it.
+    bool laidAnew = !folderExisted;
+    if (!laidAnew) {
+        laidAnew = true;
+        for (const DataFile& file : dataFiles())
+            if (folder.find(file.name)) laidAnew = false;
+    }
+    if (laidAnew && !QFile::setPermissions(folderPath, kOwnerOnlyFolder)) {
+        result.error = QStringLiteral("Não foi possível tornar a pasta %1 restrita ao seu dono.").arg(folderPath);
+        return result;
+    }
     try {
         for (const DataFile& file : dataFiles()) {
             if (folder.find(file.name)) {
@@ -814,6 +834,7 @@ LayResult layDataFolder(const QString& folderPath, const GymDetails& gym)
             if (folder.find(name)) continue;
             QString error;
             if (!writeAnsiLines(folder.pathOf(name), lines, &error)) throw DbError(QStringLiteral("%1: %2").arg(name, error));
+            makeOwnerOnly(folder.pathOf(name));
             result.created << name;
         }
         for (const ShippedReport& report : shippedReports()) {
@@ -827,6 +848,7 @@ LayResult layDataFolder(const QString& folderPath, const GymDetails& gym)
                 continue;
             }
             writeTemplate(folder, report);
+            makeOwnerOnly(folder.pathOf(report.name));
             result.created << report.name;
         }
     } catch (const DbError& e) {

@@ -64,9 +64,12 @@ struct LayResult {
 // Lays a ready data folder: every missing data file with its tables, indexes
 // and shipped rows, "site.txt" and the report templates. An existing file is
 // never overwritten, but for a report template still as an earlier set-up
-// laid it; a data file only gets the tables, columns and indexes it lacks (an added column holding, in the rows
-// there, what the shipped rows hold), the shipped rows of a table it lacked,
-// the row of a record table left without it, and its password. A table
+// laid it; a data file only gets the tables, columns and indexes it lacks
+// (an added column holding, in the rows there, what the shipped rows hold),
+// the shipped rows of a table it lacked, the row of a record table left
+// without it, and its password. Every file laid is its owner's alone (0600),
+// and so is the folder (0700) when laid anew: created, or holding no data
+// file yet. A table
 // whose column holds another kind than the definition says (a day kept as
 // text, say) is rebuilt in one transaction with every row kept, its values
 // converted to the new kind where they read as one. A new data file is built

@@ -433,6 +433,9 @@ void HeldDatabases::copy(const QString& path, const QString& target) const
         try {
             const RawDb to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
             copyPages(file->db, to, path);
+            // The engine creates the copy open to everyone the mask allows;
+            // a copy of the gym's records is as closed as they are.
+            QFile::setPermissions(target, QFileInfo(path).permissions());
         } catch (...) {
             removeWithJournal(target);
             throw;

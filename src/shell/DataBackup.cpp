@@ -172,6 +172,7 @@ DataBackup::Result DataBackup::run(const std::function<void(int)>& progress) con
         const QString name = QFileInfo(*photos).fileName();
         const QString target = staging.filePath(name);
         if (!QDir().mkpath(target)) return fail(name, QStringLiteral("a pasta não pôde ser criada"));
+        QFile::setPermissions(target, QFileInfo(*photos).permissions());
         for (const QFileInfo& photo : QDir(*photos).entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden)) {
             QString why;
             if (!copyPlainFile(photo.filePath(), QDir(target).filePath(photo.fileName()), &why))

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
@@ -225,12 +226,14 @@ QStringList layMenuPictures(const QString& folder)
         for (bool highlighted : {false, true}) {
             const auto which = MenuPicture(i);
             const QString path = QDir(folder).filePath(menuPictureFile(which, highlighted));
-            if (QFileInfo::exists(path)) continue;
+            // A link to nothing counts: writing would create its target outside the folder.
+            if (entryExists(path)) continue;
             // Written aside and renamed: a killed set-up leaves no cut picture behind.
             QByteArray bytes;
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
-            if (drawMenuPicture(which, highlighted, 130).save(&buffer, "JPG", 90) && writeWholeFile(path, bytes))
+            if (drawMenuPicture(which, highlighted, 130).save(&buffer, "JPG", 90) && writeWholeFile(path, bytes)
+                && QFile::setPermissions(path, kOwnerOnlyFile))
                 written << menuPictureFile(which, highlighted);
         }
     }

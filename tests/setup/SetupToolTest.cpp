@@ -1,3 +1,4 @@
+#include "base/FileMoves.h"
 #include "base/TextFiles.h"
 #include "shell/GymHeader.h"
 #include "shell/StartupRules.h"
@@ -337,23 +338,32 @@ TEST(SetupTool, AFolderLackingShippedRowsIsMendedAndTheGymsRowsStay)
     EXPECT_EQ(bytesOf(f.file(QStringLiteral("CC1.Mdb"))), cards);
 }
 
-// Every list the gym emptied (the exercise types, how members heard of the
-// gym, the carriers) stays empty however often the set-up runs, as it does
-// at every start through run.sh.
+// Every list that ships rows (the exercise types, how members heard of the
+// gym, the carriers, ...), emptied by the gym, stays empty however often the
+// set-up runs, as it does at every start through run.sh. Only the records the
+// program needs are laid again; a list counted among them would be refilled.
 TEST(SetupTool, AListTheGymEmptiedStaysEmpty)
 {
     LaidFolder f;
-    const std::pair<const char*, const char*> lists[] = {{"P1.mdb", "A1"}, {"m9.mdb", "A1"}, {"TRAN.mdb", "cli"}};
-    for (const auto& [file, table] : lists)
-        f.exec(QString::fromLatin1(file), QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+    QList<std::pair<QString, QString>> lists;
+    QStringList records;
+    for (const schema::DataFile& file : schema::dataFiles())
+        for (const schema::Table& table : file.tables) {
+            if (table.shippedRows.isEmpty()) continue;
+            if (table.isRecord)
+                records << file.name;
+            else
+                lists.append({file.name, table.name});
+        }
+    EXPECT_EQ(records, (QStringList{"lay.Mdb", "CDSE.Mdb", "NOME.Mdb", "ema1.MDB", "TP.Mdb", "X1.mdb"}));
+    ASSERT_FALSE(lists.isEmpty());
+    for (const auto& [file, table] : lists) f.exec(file, QStringLiteral("DELETE FROM %1").arg(table));
     for (int run = 0; run < 2; ++run) {
         const ToolRun again = setup(f.path(), {});
         ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
         EXPECT_FALSE(again.out.contains(QStringLiteral("completado"))) << again.out.toStdString();
         for (const auto& [file, table] : lists)
-            EXPECT_EQ(f.value(QString::fromLatin1(file), QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(table))),
-                      QStringLiteral("0"))
-                << file;
+            EXPECT_EQ(f.value(file, QStringLiteral("SELECT count(*) FROM %1").arg(table)), QStringLiteral("0")) << file.toStdString();
     }
 }
 
@@ -373,6 +383,33 @@ TEST(SetupTool, AnOlderPasswordsFileUpgradedStartsTheProgram)
     EXPECT_EQ(shell::decideStartup(f.data()), shell::StartupRoute::MainWindow);
     EXPECT_EQ(f.value(QStringLiteral("CDSE.Mdb"), QStringLiteral("SELECT A1 || '|' || A2 || '|' || A20 FROM CDSEN")),
               QStringLiteral("DONO|CAIXA|"));
+}
+
+// A folder laid anew, whether the tool makes it or finds it empty (run.sh
+// makes it for the program first), is its owner's alone with every file in
+// it; a folder already holding data keeps the access the gym gave it, and
+// only a file laid into it is closed.
+TEST(SetupTool, AFolderLaidAnewIsItsOwnersAlone)
+{
+    const kv::test::CommonMask mask;
+    QTemporaryDir root;
+    const QString made = root.filePath(QStringLiteral("app"));
+    ASSERT_TRUE(QDir().mkpath(made));
+    for (const QString& folder : {made, root.filePath(QStringLiteral("nova/dados"))}) {
+        const ToolRun run = setup(folder, {});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    }
+    EXPECT_EQ(kv::test::notOwnerOnly(made), QStringList());
+    EXPECT_EQ(kv::test::notOwnerOnly(root.filePath(QStringLiteral("nova"))), QStringList());
+
+    const auto opened = QFile::ReadGroup | QFile::ExeGroup;
+    ASSERT_TRUE(QFile::setPermissions(made, kOwnerOnlyFolder | opened));
+    ASSERT_TRUE(QFile::setPermissions(made + QStringLiteral("/site.txt"), kOwnerOnlyFile | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::remove(made + QStringLiteral("/Ajuda.html")));
+    const ToolRun again = setup(made, {});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(kv::test::notOwnerOnly(made), QStringList{QStringLiteral("site.txt 640")});
+    EXPECT_EQ(kv::test::notOwnerOnly(root.path()).filter(QStringLiteral("app ")), QStringList{QStringLiteral("app 750")});
 }
 
 // The tool speaks Portuguese, as the program does: its help, and its words

@@ -1,3 +1,4 @@
+#include "base/FileMoves.h"
 #include "common/DataSchema.h"
 #include "data/Database.h"
 #include "shell/DataBackup.h"
@@ -153,6 +154,33 @@ TEST(DataBackup, SecondBackupOfTheDayReplacesTheFirst)
     // The first backup folder is not backed up into the second; the photos are.
     EXPECT_EQ(foldersIn(b.day()), QStringList{"fotos"});
     EXPECT_EQ(foldersIn(b.f.path()), (QStringList{"Backup 10.12.2026", "fotos"}));
+}
+
+// A folder laid owner-only is backed up owner-only, into the day's folder or
+// through a link to a drive: the database files, copied through the engine,
+// included.
+TEST(DataBackup, ACopyOfAnOwnerOnlyFolderIsOwnerOnly)
+{
+    const kv::test::CommonMask mask;
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "linked to a drive" : "the day's folder");
+        BackupFolder b;
+        for (const QString& name : QDir(b.f.path()).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::setPermissions(b.f.file(name), kOwnerOnlyFile));
+        ASSERT_TRUE(QFile::setPermissions(b.f.file(QStringLiteral("fotos")), kOwnerOnlyFolder));
+        ASSERT_TRUE(QFile::setPermissions(b.f.file(QStringLiteral("fotos/0001.jpg")), kOwnerOnlyFile));
+        QTemporaryDir drive;
+        if (linked) {
+            ASSERT_TRUE(QFile::link(drive.path(), b.day()));
+        }
+
+        const auto r = b.backup().run();
+        ASSERT_TRUE(r.ok) << DataBackup::failureMessage(r).toStdString();
+        const QString copies = linked ? drive.path() : b.day();
+        EXPECT_EQ(filesIn(copies), (QStringList{"cada1.jpg", "Dt.Mdb", "MODA.Mdb", "site.txt"}));
+        EXPECT_EQ(kv::test::notOwnerOnly(copies), QStringList());
+        EXPECT_EQ(kv::test::notOwnerOnly(b.f.path()).filter(QStringLiteral("Backup")), QStringList());
+    }
 }
 
 TEST(DataBackup, ABackupKilledMidwayIsCleanedUpByTheNextOne)

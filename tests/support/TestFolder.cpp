@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <sys/stat.h>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -99,6 +100,30 @@ void expectLinkToNoFolderRefused(const QString& place, const std::function<QStri
         EXPECT_EQ(bytesOf(file), QByteArray("notas"));
         EXPECT_EQ(QFileInfo(place).symLinkTarget(), to);
     }
+}
+
+QStringList notOwnerOnly(const QString& folder)
+{
+    QStringList out;
+    const QDir dir(folder);
+    for (const QFileInfo& e : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(e.filePath()).constData(), &st) != 0) continue;
+        const bool isFolder = S_ISDIR(st.st_mode);
+        const unsigned mode = st.st_mode & 07777;
+        if (!S_ISLNK(st.st_mode) && mode != (isFolder ? 0700u : 0600u))
+            out << QStringLiteral("%1 %2").arg(e.fileName()).arg(mode, 0, 8);
+        if (isFolder)
+            for (const QString& inner : notOwnerOnly(e.filePath())) out << e.fileName() + QLatin1Char('/') + inner;
+    }
+    return out;
+}
+
+CommonMask::CommonMask() : old_(::umask(022)) {}
+
+CommonMask::~CommonMask()
+{
+    ::umask(mode_t(old_));
 }
 
 QByteArray randomBytes(int n)

@@ -44,6 +44,21 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // runs the replacement and answers the message it shows, which must name the
 // link; the link and the gym's file must stay as they were.
 void expectLinkToNoFolderRefused(const QString& place, const std::function<QString()>& attempt);
+// Every entry under a folder that is not owner-only as "name mode" (octal):
+// a file not 600, a folder not 700. Links are listed as they are.
+QStringList notOwnerOnly(const QString& folder);
+// Runs with the mask most computers have, so that a file left open to others
+// shows whatever mask the tests run under.
+class CommonMask {
+public:
+    CommonMask();
+    ~CommonMask();
+    CommonMask(const CommonMask&) = delete;
+    CommonMask& operator=(const CommonMask&) = delete;
+
+private:
+    unsigned old_;
+};
 // Noise, to stand for a damaged or foreign file.
 QByteArray randomBytes(int n);
 
