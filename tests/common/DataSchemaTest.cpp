@@ -107,6 +107,20 @@ TEST(DataSchema, ColumnsAddedToAnOlderFileHoldWhatANewFolderHolds)
     }
 }
 
+// A list's shipped rows come with its table: into a file of an older layout
+// that lacked the table, never into the table the gym emptied.
+TEST(DataSchema, AListShipsItsRowsWithItsTableOnly)
+{
+    TestFolder f(TestFolder::Empty{});
+    f.writeOlderFile(QStringLiteral("P1.mdb"), {QStringLiteral("CREATE TABLE outra (x TEXT)")});
+    f.writeOlderFile(QStringLiteral("m9.mdb"), {QStringLiteral("CREATE TABLE A1 (A1 TEXT)")});
+    const auto result = schema::layDataFolder(f.path());
+    ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    EXPECT_TRUE(result.completed.contains(QStringLiteral("P1.mdb")));
+    EXPECT_EQ(f.value(QStringLiteral("P1.mdb"), QStringLiteral("SELECT count(*) FROM A1")), QStringLiteral("7"));
+    EXPECT_EQ(f.value(QStringLiteral("m9.mdb"), QStringLiteral("SELECT count(*) FROM A1")), QStringLiteral("0"));
+}
+
 TEST(DataSchema, LaysTheReportTemplatesAndKeepsOnesAlreadyThere)
 {
     TestFolder f(TestFolder::Empty{});
