@@ -80,6 +80,12 @@ TEST(LinksOutOfTheFolder, NoRemovalMoveOrOverwriteReachesTheOtherFilesBehindALin
     const QString picture = shell::menuPictureFile(shell::MenuPicture::Registers, false);
     const Case cases[] = {
         {"the turnstile feed folder", QStringLiteral("Catraca"), Link::ToFolder, Expect::WrittenThrough, "Cartoes.txt", turnstileFeed},
+        {"the turnstile feed folder, its dbf list", QStringLiteral("Catraca"), Link::ToFolder, Expect::WrittenThrough,
+         "lista.dbf",
+         [](const TestFolder& f) {
+             const access::FeedOutcome out = access::TurnstileExport(f.data(), today).accessControls();
+             return out.kind == access::FeedOutcome::Kind::Written ? QString() : out.message;
+         }},
         {"a new feed folder a killed export left", QStringLiteral("Catraca.novo-aB3dE9"), Link::ToFolder, Expect::Kept, nullptr, turnstileFeed},
         {"an old feed folder a killed export set aside", QStringLiteral("Catraca.antiga-1"), Link::ToFolder, Expect::Kept, nullptr,
          turnstileFeed},
