@@ -1,5 +1,6 @@
 #include "access/TurnstileFeeds.h"
 
+#include "base/FileMoves.h"
 #include "base/OneLine.h"
 #include "base/TextFiles.h"
 #include "data/Database.h"
@@ -10,9 +11,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <algorithm>
-#include <memory>
+#include <optional>
 
 namespace kv::access {
 
@@ -72,19 +72,21 @@ void clearLeftovers(const DataFolder& data, const QString& target)
         if (m.captured(1).startsWith(QLatin1String("antiga"), Qt::CaseInsensitive))
             aside << entry;
         else
-            QDir(entry.filePath()).removeRecursively();
+            removeEntry(entry.filePath());
     }
-    if (!QFileInfo::exists(target) && !aside.isEmpty()) {
+    if (!entryExists(target) && !aside.isEmpty()) {
         std::sort(aside.begin(), aside.end(),
                   [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() > b.lastModified(); });
-        if (QDir().rename(aside.first().filePath(), target)) aside.removeFirst();
+        if (moveEntry(aside.first().filePath(), target)) aside.removeFirst();
     }
-    for (const QFileInfo& entry : aside) QDir(entry.filePath()).removeRecursively();
+    for (const QFileInfo& entry : aside) removeEntry(entry.filePath());
 }
 
 // The new feed folder, built beside the data files and put in the place of
 // the old one only when it is complete; the old one is kept aside until the
-// new one stands, and comes back when it cannot. One export at a time, of
+// new one stands, and comes back when it cannot. "Catraca" linked to the
+// vendor's own folder is written through: the feed file replaces its
+// namesake there and the vendor's other files stay. One export at a time, of
 // this copy of the program or of another on the same folder: each clears
 // what an earlier one left, which must not be the folder of one running.
 class FreshFolder {
@@ -102,64 +104,35 @@ public:
                                   : QStringLiteral("Não foi possível gravar na pasta %1.")
                                         .arg(QDir::toNativeSeparators(data.path()))};
         clearLeftovers(data, target_);
-        temp_ = std::make_unique<QTemporaryDir>(data.path() + QStringLiteral("/Catraca.novo-XXXXXX"));
-        if (!temp_->isValid())
+        replacement_.emplace(target_, data.path() + QStringLiteral("/Catraca.novo-XXXXXX"));
+        if (!replacement_->isValid())
             throw FeedFailure{QStringLiteral("Não foi possível criar a pasta da catraca em %1: %2")
-                                  .arg(QDir::toNativeSeparators(data.path()), temp_->errorString())};
-    }
-    FreshFolder(const FreshFolder&) = delete;
-    FreshFolder& operator=(const FreshFolder&) = delete;
-    ~FreshFolder()
-    {
-        if (!done_) undo();
-        else if (!aside_.isEmpty()) QDir(aside_).removeRecursively();
+                                  .arg(QDir::toNativeSeparators(data.path()), replacement_->errorString())};
     }
 
-    QString path() const { return temp_->path(); }
+    QString path() const { return replacement_->builtPath(); }
     QString target() const { return target_; }
 
     void install()
     {
-        if (QFileInfo::exists(target_)) {
-            for (int n = 1; aside_.isEmpty() || QFileInfo::exists(aside_); ++n)
-                aside_ = target_ + QStringLiteral(".antiga-%1").arg(n);
-            if (!QDir().rename(target_, aside_)) {
-                aside_.clear();
-                throw FeedFailure{QStringLiteral("Não foi possível substituir a pasta %1; feche os programas que a "
-                                                 "estejam usando.")
-                                      .arg(QDir::toNativeSeparators(target_))};
-            }
-        }
-        if (!QDir().rename(temp_->path(), target_)) {
-            undo();
-            throw FeedFailure{
-                QStringLiteral("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(target_))};
-        }
-        installed_ = true;
+        QString aside;
+        for (int n = 1; aside.isEmpty() || entryExists(aside); ++n)
+            aside = target_ + QStringLiteral(".antiga-%1").arg(n);
+        const FolderReplacement::Outcome outcome = replacement_->install(aside);
         // The temporary folder is private to its owner; the vendor's software reads this one.
-        QFile::setPermissions(target_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        if (outcome == FolderReplacement::Outcome::Placed)
+            QFile::setPermissions(target_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        else if (outcome != FolderReplacement::Outcome::WrittenThrough)
+            throw FeedFailure{replacement_->failureText()};
     }
 
-    // The old folder back in place of the new one.
-    void undo()
-    {
-        if (installed_) {
-            QDir(target_).removeRecursively();
-            installed_ = false;
-        }
-        if (!aside_.isEmpty() && QDir().rename(aside_, target_)) aside_.clear();
-    }
-
-    void finish() { done_ = true; }
+    void finish() { replacement_->finish(); }
 
 private:
     QLockFile lock_;
     QString target_;
-    std::unique_ptr<QTemporaryDir> temp_;
-    QString aside_;
-    bool installed_ = false;
-    bool done_ = false;
+    std::optional<FolderReplacement> replacement_;
 };
 
 void writeLines(const QString& path, const AnsiLines& lines)

@@ -1,9 +1,9 @@
 #include "base/TextFiles.h"
 
+#include "base/FileMoves.h"
 #include "base/OneLine.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace kv {
@@ -178,25 +178,16 @@ bool writeAnsiLines(const QString& path, const QStringList& lines, QString* erro
 
 bool writeAnsiLines(const QString& path, const AnsiLines& lines, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    file.write(lines.bytes());
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, lines.bytes(), error);
 }
 
-std::optional<QString> readFirstAnsiLine(const QString& path)
+std::optional<QString> readFirstAnsiLine(const QString& path, qint64 maxBytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray line = file.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    QByteArray line = file.read(maxBytes);
+    for (const char end : {'\n', '\r'})
+        if (const qsizetype at = line.indexOf(end); at >= 0) line.truncate(at);
     return decodeAnsi(line);
 }
 

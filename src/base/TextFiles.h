@@ -53,8 +53,9 @@ QString decodeAnsi(const QByteArray& bytes);
 bool writeAnsiLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 bool writeAnsiLines(const QString& path, const AnsiLines& lines, QString* error = nullptr);
 
-// The first line of a text file in the Windows-1252 code page, without its
-// line end; nothing when the file cannot be read.
-std::optional<QString> readFirstAnsiLine(const QString& path);
+// The first line of a text file in the Windows-1252 code page, up to its
+// first CR or LF and within its first maxBytes bytes (a file of one huge line
+// is not read whole); nothing when the file cannot be read.
+std::optional<QString> readFirstAnsiLine(const QString& path, qint64 maxBytes = 4096);
 
 }  // namespace kv

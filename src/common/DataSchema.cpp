@@ -2,14 +2,16 @@
 
 #include "base/Dates.h"
 #include "base/Money.h"
-#include "common/ReportTemplates.h"
+#include "base/FileMoves.h"
 #include "base/TextFiles.h"
+#include "common/ReportTemplates.h"
 #include "data/Database.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <optional>
 
 namespace kv::schema {
 
@@ -23,20 +25,26 @@ namespace {
 //   unique COL[,COL]          an index that no two rows may share
 //   retired COL[,COL]         an index laid before and no longer read: dropped
 //   numbered COL              codes given as the highest plus one: indexed for that
-//   row COL=VALUE|COL=VALUE   a row that ships with the file ({…} from the set-up options)
+//   row COL=VALUE|COL=VALUE   a row that ships with the file ({…} from the set-up options), laid
+//                             with its table only: a list the gym emptied stays empty
+//   record                    the table's one row is a record the program needs, never a list:
+//                             laid again into the table whenever it has none
 const char* const kDefinition = R"(
 file lay.Mdb
 table lay: lay
+record
 row lay=1
 
 file CDSE.Mdb
 table CDSEN: CODIGO A1 A2 A3 A4 A5 A6 A7 A8 A9 A10 A11 A19 A20 A21
 index CODIGO
+record
 row CODIGO=1|A1={editor}|A2=|A3=|A4=|A5=|A6=|A7=|A8=|A9=|A10=|A11=|A19=|A20=|A21=
 
 file NOME.Mdb
 # x10 (blocking tolerance) is text: empty means no blocking at start-up.
 table NOME: N1 N2 N3 N4 N5 x10
+record
 row N1={name}|N2={phone}|N3={address1}|N4={address2}|N5={tax}|x10=
 
 file ALU.Mdb
@@ -283,10 +291,12 @@ index A1
 file ema1.MDB
 # A5 (pause every so many messages) is digits as typed, only shown.
 table ema1: A1 A2 A3 A4 A5 A6
+record
 row A1=|A2=|A3=|A4=|A5=|A6=KORVANEL
 
 file TP.Mdb
 table TP: TP
+record
 row TP=TOP DATA
 
 file freque.Mdb
@@ -319,6 +329,7 @@ index M1
 
 file X1.mdb
 table X1: X1 X2 X3 X4 X5 X6 X7 X8 X9 X10
+record
 row X1=PESO|X2=ALTURA|X3=TÓRAX|X4=CINTURA|X5=ABDÔMEN|X6=QUADRIL|X7=BRAÇO|X8=ANTEBRAÇO|X9=COXA|X10=PANTURRILHA
 
 file serie.MDB
@@ -388,6 +399,8 @@ QList<DataFile> parseDefinition()
             files.last().tables.last().retiredIndexes.append(rest.split(QLatin1Char(',')));
         } else if (word == QLatin1String("unique")) {
             files.last().tables.last().uniqueIndexes.append(rest.split(QLatin1Char(',')));
+        } else if (word == QLatin1String("record")) {
+            files.last().tables.last().isRecord = true;
         } else if (word == QLatin1String("row")) {
             QMap<QString, QString> row;
             for (const QString& pair : rest.split(QLatin1Char('|')))
@@ -528,55 +541,6 @@ void rebuildTable(const Connection& db, const Table& t, const QList<StoredColumn
     db.exec(QStringLiteral("DROP TABLE %1").arg(old));
 }
 
-// Creates what the file lacks of its definition and rebuilds a table whose
-// column kinds changed; answers whether it changed anything.
-bool completeTables(const Connection& db, const DataFile& file)
-{
-    bool changed = false;
-    for (const Table& t : file.tables) {
-        if (!db.hasTable(t.name)) {
-            QStringList cols;
-            for (const Column& c : t.columns) cols << c.name + QLatin1Char(' ') + columnType(c);
-            db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
-            changed = true;
-        } else {
-            const QList<StoredColumn> stored = storedColumns(db, t.name);
-            bool kindChanged = false;
-            for (const Column& c : t.columns)
-                for (const StoredColumn& s : stored)
-                    if (s.name.compare(c.name, Qt::CaseInsensitive) == 0 && columnKindOf(s.type) != c.kind)
-                        kindChanged = true;
-            if (kindChanged) {
-                rebuildTable(db, t, stored);
-                changed = true;
-            } else {
-                for (const Column& c : t.columns) {
-                    if (db.hasColumn(t.name, c.name)) continue;
-                    // An added column cannot be a key; it is a plain number then.
-                    db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t.name, c.name, declaredTypeOf(c.kind)));
-                    changed = true;
-                }
-            }
-        }
-        for (const QStringList& idx : t.indexes) {
-            const QString name = indexName(t, idx);
-            if (hasIndex(db, name)) continue;
-            db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(name, t.name, idx.join(QStringLiteral(", "))));
-            changed = true;
-        }
-        for (const QStringList& idx : t.uniqueIndexes) changed = addUniqueIndex(db, t, idx) || changed;
-        for (const QStringList& idx : t.retiredIndexes) {
-            const QString name = indexName(t, idx);
-            if (!hasIndex(db, name)) continue;
-            db.exec(QStringLiteral("DROP INDEX %1").arg(name));
-            changed = true;
-        }
-        for (const QString& col : t.numberedColumns)
-            changed = db.addNumberingIndex(QStringLiteral("nx_%1_%2").arg(t.name, col).toLower(), t.name, col) || changed;
-    }
-    return changed;
-}
-
 QString substitute(QString value, const GymDetails& gym)
 {
     value.replace(QLatin1String("{editor}"), initialEditorPassword());
@@ -586,6 +550,84 @@ QString substitute(QString value, const GymDetails& gym)
     value.replace(QLatin1String("{address2}"), gym.addressLine2);
     value.replace(QLatin1String("{tax}"), gym.taxNumber);
     return value;
+}
+
+// The value the shipped rows of a table agree on in a column; nothing when
+// the table ships no row, or rows that differ there.
+std::optional<QString> shippedValue(const Table& t, const QString& column, const GymDetails& gym)
+{
+    std::optional<QString> agreed;
+    for (const auto& row : t.shippedRows) {
+        const QString value = substitute(row.value(column), gym);
+        if (agreed && *agreed != value) return std::nullopt;
+        agreed = value;
+    }
+    return agreed;
+}
+
+struct Completion {
+    bool changed = false;
+    QStringList newTables;  // created by this run: their shipped rows go in
+};
+
+// Creates what the file lacks of its definition and rebuilds a table whose
+// column kinds changed. A column added to a file of an older layout holds,
+// in the rows already there, what a new folder's rows hold: an entry
+// password column left without any value would end every start.
+Completion completeTables(const Connection& db, const DataFile& file, const GymDetails& gym)
+{
+    Completion done;
+    for (const Table& t : file.tables) {
+        if (!db.hasTable(t.name)) {
+            QStringList cols;
+            for (const Column& c : t.columns) cols << c.name + QLatin1Char(' ') + columnType(c);
+            db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
+            done.changed = true;
+            done.newTables << t.name;
+        } else {
+            const QList<StoredColumn> stored = storedColumns(db, t.name);
+            bool kindChanged = false;
+            QList<Column> added;
+            for (const Column& c : t.columns) {
+                bool found = false;
+                for (const StoredColumn& s : stored) {
+                    if (s.name.compare(c.name, Qt::CaseInsensitive) != 0) continue;
+                    found = true;
+                    if (columnKindOf(s.type) != c.kind) kindChanged = true;
+                }
+                if (!found) added << c;
+            }
+            if (kindChanged) {
+                rebuildTable(db, t, stored);
+                done.changed = true;
+            } else {
+                for (const Column& c : added) {
+                    // An added column cannot be a key; it is a plain number then.
+                    db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t.name, c.name, declaredTypeOf(c.kind)));
+                    done.changed = true;
+                }
+            }
+            for (const Column& c : added)
+                if (const std::optional<QString> value = shippedValue(t, c.name, gym))
+                    db.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(sqlName(t.name), sqlName(c.name)), {*value});
+        }
+        for (const QStringList& idx : t.indexes) {
+            const QString name = indexName(t, idx);
+            if (hasIndex(db, name)) continue;
+            db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(name, t.name, idx.join(QStringLiteral(", "))));
+            done.changed = true;
+        }
+        for (const QStringList& idx : t.uniqueIndexes) done.changed = addUniqueIndex(db, t, idx) || done.changed;
+        for (const QStringList& idx : t.retiredIndexes) {
+            const QString name = indexName(t, idx);
+            if (!hasIndex(db, name)) continue;
+            db.exec(QStringLiteral("DROP INDEX %1").arg(name));
+            done.changed = true;
+        }
+        for (const QString& col : t.numberedColumns)
+            done.changed = db.addNumberingIndex(QStringLiteral("nx_%1_%2").arg(t.name, col).toLower(), t.name, col) || done.changed;
+    }
+    return done;
 }
 
 // The name a data file is built under before it is put in place.
@@ -604,17 +646,20 @@ QStringList partialPaths(const DataFolder& folder, const QString& name)
 void removePartial(const DataFolder& folder, const QString& name)
 {
     for (const QString& path : partialPaths(folder, name))
-        if (QFileInfo::exists(path) && !QFile::remove(path))
+        if (!removeEntry(path))
             throw DbError(QStringLiteral("Não foi possível apagar %1, que sobrou de uma instalação interrompida.").arg(path));
 }
 
-// Fills the tables of a file that has none of the rows the file ships with;
-// a table holding rows is the gym's, its changes and deletions stand.
-bool layMissingRows(const Connection& db, const DataFile& file, const GymDetails& gym)
+// Lays the shipped rows into the tables this run created, and the record of
+// a record table left without it. A list the gym emptied is the gym's: its
+// rows come only with the table.
+bool layShippedRows(const Connection& db, const DataFile& file, const QStringList& newTables, const GymDetails& gym)
 {
     bool laid = false;
     for (const Table& t : file.tables) {
-        if (t.shippedRows.isEmpty() || db.scalar(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(sqlName(t.name))).isValid())
+        if (t.shippedRows.isEmpty()) continue;
+        if (!newTables.contains(t.name)
+            && (!t.isRecord || db.scalar(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(sqlName(t.name))).isValid()))
             continue;
         for (const auto& row : t.shippedRows) {
             Fields fields;
@@ -641,14 +686,15 @@ void createFile(const DataFolder& folder, const DataFile& file, const GymDetails
     const QString path = folder.path() + QLatin1Char('/') + partial;
     {
         QFile f(path);
-        if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+        // The engine gives the file's journal the file's own modes.
+        if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly, kOwnerOnlyFile))
             throw DbError(QStringLiteral("Não foi possível criar %1: %2").arg(path, f.errorString()));
     }
     try {
         {
             UnitOfWork work(folder, QStringList{partial});
-            completeTables(work.db(), file);
-            if (gym) layMissingRows(work.db(), file, *gym);
+            const Completion done = completeTables(work.db(), file, gym ? *gym : GymDetails());
+            if (gym) layShippedRows(work.db(), file, done.newTables, *gym);
             work.commit();
         }
         if (!file.password.isEmpty()) setFilePassword(folder, partial, file.password);
@@ -656,7 +702,7 @@ void createFile(const DataFolder& folder, const DataFile& file, const GymDetails
         if (!failure.isEmpty())
             throw DbError(QStringLiteral("Não foi possível pôr %1 na pasta: %2").arg(file.name, failure));
     } catch (...) {
-        for (const QString& left : partialPaths(folder, file.name)) QFile::remove(left);
+        for (const QString& left : partialPaths(folder, file.name)) removeEntry(left);
         throw;
     }
 }
@@ -694,10 +740,15 @@ void writeTemplate(const DataFolder& folder, const ShippedReport& report)
     QByteArray bytes = report.text;
     bytes.replace("\r\n", "\n");
     bytes.replace("\n", "\r\n");
-    QSaveFile file(folder.pathOf(report.name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw DbError(QStringLiteral("Não foi possível criar o modelo de relatório %1: %2")
-                          .arg(report.name, file.errorString()));
+    QString error;
+    if (!writeWholeFile(folder.pathOf(report.name), bytes, &error))
+        throw DbError(QStringLiteral("Não foi possível criar o modelo de relatório %1: %2").arg(report.name, error));
+}
+
+void makeOwnerOnly(const QString& path)
+{
+    if (!QFile::setPermissions(path, kOwnerOnlyFile))
+        throw DbError(QStringLiteral("Não foi possível tornar %1 restrito ao seu dono.").arg(path));
 }
 
 }  // namespace
@@ -740,11 +791,24 @@ void createEmptyDataFile(const DataFolder& folder, const QString& name)
 LayResult layDataFolder(const QString& folderPath, const GymDetails& gym)
 {
     LayResult result;
+    const bool folderExisted = QFileInfo(folderPath).isDir();
     if (!QDir().mkpath(folderPath)) {
         result.error = QStringLiteral("Não foi possível criar a pasta %1.").arg(folderPath);
         return result;
     }
     const DataFolder folder(folderPath);
+    // A folder laid anew is made the owner's alone; one already holding data
+    // keeps the access the gym gave it.
+    bool laidAnew = !folderExisted;
+    if (!laidAnew) {
+        laidAnew = true;
+        for (const DataFile& file : dataFiles())
+            if (folder.find(file.name)) laidAnew = false;
+    }
+    if (laidAnew && !QFile::setPermissions(folderPath, kOwnerOnlyFolder)) {
+        result.error = QStringLiteral("Não foi possível tornar a pasta %1 restrita ao seu dono.").arg(folderPath);
+        return result;
+    }
     try {
         for (const DataFile& file : dataFiles()) {
             if (folder.find(file.name)) {
@@ -753,9 +817,9 @@ LayResult layDataFolder(const QString& folderPath, const GymDetails& gym)
                 bool passwordLacking = false;
                 {
                     UnitOfWork work(folder, QList<UnitOfWork::File>{{file.name, file.password}});
-                    changed = completeTables(work.db(), file);
-                    // A file an earlier set-up left empty, or without its password.
-                    changed = layMissingRows(work.db(), file, gym) || changed;
+                    const Completion done = completeTables(work.db(), file, gym);
+                    // A file of an older layout, an empty one, or one without its password.
+                    changed = layShippedRows(work.db(), file, done.newTables, gym) || done.changed;
                     passwordLacking = !file.password.isEmpty() && !hasPassword(work.db());
                     work.commit();
                 }
@@ -770,6 +834,7 @@ LayResult layDataFolder(const QString& folderPath, const GymDetails& gym)
             if (folder.find(name)) continue;
             QString error;
             if (!writeAnsiLines(folder.pathOf(name), lines, &error)) throw DbError(QStringLiteral("%1: %2").arg(name, error));
+            makeOwnerOnly(folder.pathOf(name));
             result.created << name;
         }
         for (const ShippedReport& report : shippedReports()) {
@@ -783,6 +848,7 @@ LayResult layDataFolder(const QString& folderPath, const GymDetails& gym)
                 continue;
             }
             writeTemplate(folder, report);
+            makeOwnerOnly(folder.pathOf(report.name));
             result.created << report.name;
         }
     } catch (const DbError& e) {

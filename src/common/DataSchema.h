@@ -22,6 +22,7 @@ struct Table {
     QList<QStringList> retiredIndexes; // laid by earlier set-ups, dropped from existing files
     QStringList numberedColumns;       // codes handed out as the highest plus one
     QList<QMap<QString, QString>> shippedRows;  // values may hold {placeholders}
+    bool isRecord = false;  // one row the program needs, laid again when missing; else a list the gym owns
 };
 
 struct DataFile {
@@ -54,17 +55,21 @@ QString initialEditorPassword();
 struct LayResult {
     QStringList created;   // files laid anew
     QStringList completed; // existing files given missing tables, columns or indexes,
-                           // tables rebuilt where a column's kind changed, the shipped
-                           // rows of an empty table or a missing password, and report
+                           // tables rebuilt where a column's kind changed, the row of
+                           // an empty record table or a missing password, and report
                            // templates an earlier set-up laid, given the shipped text
     QString error;         // empty on success
 };
 
 // Lays a ready data folder: every missing data file with its tables, indexes
 // and shipped rows, "site.txt" and the report templates. An existing file is
-// never overwritten, but for a report template still as an earlier set-up laid
-// it; a data file only gets the tables, columns and indexes it lacks, the
-// shipped rows of a table left without any row, and its password. A table
+// never overwritten, but for a report template still as an earlier set-up
+// laid it; a data file only gets the tables, columns and indexes it lacks
+// (an added column holding, in the rows there, what the shipped rows hold),
+// the shipped rows of a table it lacked, the row of a record table left
+// without it, and its password. Every file laid is its owner's alone (0600),
+// and so is the folder (0700) when laid anew: created, or holding no data
+// file yet. A table
 // whose column holds another kind than the definition says (a day kept as
 // text, say) is rebuilt in one transaction with every row kept, its values
 // converted to the new kind where they read as one. A new data file is built

@@ -27,10 +27,4 @@ private:
     QString path_;
 };
 
-// Puts a file built whole under another name of the same folder in place: the
-// file reaches the disk, takes its name (never over an existing file) and the
-// folder's entry reaches the disk, so that a kill or a power cut leaves either
-// no file or the whole one. Answers the failure, or an empty text.
-QString placeWhole(const QString& builtPath, const QString& finalPath);
-
 }  // namespace kv

@@ -1,5 +1,6 @@
 #include "data/DatabaseMaintenance.h"
 
+#include "base/FileMoves.h"
 #include "data/Database.h"
 #include "data/SqliteCollation.h"
 
@@ -157,13 +158,14 @@ void requireFile(const QString& path)
 
 void requireAbsent(const QString& path)
 {
-    if (QFileInfo::exists(path)) throw DbError(QStringLiteral("O arquivo %1 já existe.").arg(shortName(path)));
+    // A link to nothing counts: the engine would create its file through it.
+    if (entryExists(path)) throw DbError(QStringLiteral("O arquivo %1 já existe.").arg(shortName(path)));
 }
 
 void removeWithJournal(const QString& path)
 {
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
+    removeEntry(path);
+    removeEntry(path + QStringLiteral("-journal"));
 }
 
 QStringList integrityProblems(const RawDb& db)
@@ -431,6 +433,9 @@ void HeldDatabases::copy(const QString& path, const QString& target) const
         try {
             const RawDb to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
             copyPages(file->db, to, path);
+            // The engine creates the copy open to everyone the mask allows;
+            // a copy of the gym's records is as closed as they are.
+            QFile::setPermissions(target, QFileInfo(path).permissions());
         } catch (...) {
             removeWithJournal(target);
             throw;

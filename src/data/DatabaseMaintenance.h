@@ -54,8 +54,8 @@ public:
     HeldDatabases& operator=(const HeldDatabases&) = delete;
 
     bool holds(const QString& path) const;
-    // A copy of a held file as it stands, through the engine; the target
-    // must not exist yet.
+    // A copy of a held file as it stands, through the engine, with the
+    // file's modes; the target must not exist yet.
     void copy(const QString& path, const QString& target) const;
 
 private:

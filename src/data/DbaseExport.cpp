@@ -1,6 +1,7 @@
 #include "data/DbaseExport.h"
 
 #include "base/Dates.h"
+#include "base/FileMoves.h"
 #include "base/OneLine.h"
 #include "base/TextFiles.h"
 #include "data/Database.h"
@@ -152,9 +153,7 @@ int memoryClose(SAFile file)
 {
     std::unique_ptr<MemoryFile> f(memoryFile(file));
     if (!f->writable) return 0;
-    QFile out(f->path);
-    const bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(f->data) == f->data.size();
-    return ok && out.flush() ? 0 : EOF;
+    return writeWholeFile(f->path, f->data) ? 0 : EOF;
 }
 
 SAHooks memoryHooks()
@@ -234,9 +233,9 @@ int exportToDbase3(const Connection& db, const QString& table, const QString& fo
             throw DbError(QStringLiteral("%1: valor grande demais no campo %2.").arg(db.fileName(), f.column));
     }
 
-    QFile::remove(partial);
+    removeEntry(partial);
     const auto failed = [&](const QString& why) {
-        QFile::remove(partial);
+        removeEntry(partial);
         return DbError(QStringLiteral("Não foi possível gravar %1: %2").arg(name, why));
     };
     int recordLength = 1;
@@ -269,8 +268,7 @@ int exportToDbase3(const Connection& db, const QString& table, const QString& fo
     // proof that every record reached the disk.
     const qint64 expected = 32 + 32 * fields.size() + 1 + qint64(records.size()) * recordLength + 1;
     if (QFileInfo(partial).size() != expected) throw failed(QStringLiteral("gravação incompleta."));
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0)
-        throw failed(QStringLiteral("o arquivo não pôde ser substituído."));
+    if (!replaceWithBuilt(partial, target)) throw failed(QStringLiteral("o arquivo não pôde ser substituído."));
     return int(records.size());
 }
 

@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "base/TextFold.h"
 
+#include "base/FileMoves.h"
 #include "base/OneLine.h"
 #include "base/TextFiles.h"
 #include "common/ReceivablesLedger.h"
@@ -27,8 +28,8 @@ Receivable receivableOf(const ReceivablesLedger::Entry& e)
 QString writeEmailList(const DataFolder& folder, const QStringList& addresses, QStringList* leftOut)
 {
     const QString path = folder.pathOf(kEmailFile);
-    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-        if (!QFileInfo(path).isFile() || !QFile::remove(path))
+    if (entryExists(path)) {
+        if (!QFileInfo(path).isFile() || !removeEntry(path))
             return QStringLiteral("Não foi possível apagar o arquivo %1.").arg(kEmailFile);
     }
     QStringList lines;

@@ -1,10 +1,12 @@
 #include "members/MemberPhoto.h"
 
+#include "base/FileMoves.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace kv::members {
 
@@ -48,10 +50,12 @@ QString writePhoto(const DataFolder& folder, const QImage& picture, const QStrin
     const std::optional<QString> photos = photoFolder(folder);
     if (!photos || picture.isNull()) return failure;
     const std::optional<QString> existing = DataFolder(*photos).find(fileName);
-    QSaveFile file(existing ? *existing : QDir(*photos).filePath(fileName));
-    if (!file.open(QIODevice::WriteOnly)) return failure;
-    QImageWriter writer(&file, "jpg");
-    if (!writer.write(picture) || !file.commit()) return failure;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    if (!writer.write(picture)) return failure;
+    if (!writeWholeFile(existing ? *existing : QDir(*photos).filePath(fileName), bytes)) return failure;
     return {};
 }
 

@@ -1,7 +1,7 @@
 #include "shell/DataBackup.h"
 
+#include "base/FileMoves.h"
 #include "data/DataFolder.h"
-
 #include "data/Database.h"
 #include "data/DatabaseMaintenance.h"
 
@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 namespace kv::shell {
 
@@ -67,21 +66,25 @@ bool isSkipped(const QFileInfo& file)
     return name == QLatin1String("DT.MDB") || name == QLatin1String("DT.ldb") || isJournal(file);
 }
 
+const QString kSetAside = QStringLiteral("-anterior");
+const QString kReplacedCopies = QStringLiteral("-substituidos");
+
 // What a backup killed midway left: its staging folder (".backup-" and six
 // characters) goes. A folder set aside ("-anterior") held the day's earlier
 // backup and goes only once its staging folder took its place; with both
-// still there the swap stopped halfway, and both are kept.
+// still there the swap stopped halfway, and both are kept. The copies of
+// the files a backup written through a link replaced ("-substituidos") go.
 void removeStaleStaging(const QString& programFolder)
 {
-    static const QRegularExpression own(QStringLiteral("^\\.backup-[A-Za-z0-9]{6}(-anterior)?$"));
+    static const QRegularExpression own(QStringLiteral("^(\\.backup-[A-Za-z0-9]{6})(-anterior|-substituidos)?$"));
     const QDir dir(programFolder);
     for (const QFileInfo& entry : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        const QString name = entry.fileName();
-        if (!own.match(name).hasMatch() || entry.isSymLink()) continue;
-        const bool aside = name.endsWith(QLatin1String("-anterior"));
-        const QString partner = aside ? name.chopped(9) : name + QStringLiteral("-anterior");
-        if (dir.exists(partner)) continue;
-        QDir(entry.filePath()).removeRecursively();
+        const QRegularExpressionMatch m = own.match(entry.fileName());
+        if (!m.hasMatch() || entry.isSymLink()) continue;
+        const QString staging = m.captured(1);
+        if (m.captured(2) == kSetAside ? dir.exists(staging) : m.captured(2).isEmpty() && dir.exists(staging + kSetAside))
+            continue;
+        removeEntry(entry.filePath());
     }
 }
 
@@ -113,8 +116,9 @@ DataBackup::Result DataBackup::run(const std::function<void(int)>& progress) con
     removeStaleStaging(programFolder_);
     const QFileInfoList files =
         QDir(programFolder_).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    QTemporaryDir staging(QDir(programFolder_).filePath(QStringLiteral(".backup-XXXXXX")));
-    if (!staging.isValid()) return fail({}, QStringLiteral("a pasta de backup não pôde ser criada"));
+    FolderReplacement replacement(r.folder, QDir(programFolder_).filePath(QStringLiteral(".backup-XXXXXX")));
+    if (!replacement.isValid()) return fail({}, QStringLiteral("A pasta de backup não pôde ser criada."));
+    const QDir staging(replacement.builtPath());
     // Made for the owner alone; the backup is read as the data folder is.
     QFile::setPermissions(staging.path(), QFileInfo(programFolder_).permissions());
 
@@ -131,7 +135,7 @@ DataBackup::Result DataBackup::run(const std::function<void(int)>& progress) con
             continue;
         }
         QString why;
-        if (!copyPlainFile(file.filePath(), QDir(staging.path()).filePath(name), &why)) {
+        if (!copyPlainFile(file.filePath(), staging.filePath(name), &why)) {
             if (!QFileInfo::exists(file.filePath())) continue;  // gone since it was listed: no longer in the folder
             return fail(name, why);
         }
@@ -147,7 +151,7 @@ DataBackup::Result DataBackup::run(const std::function<void(int)>& progress) con
         for (const QString& path : paths) {
             if (!held.holds(path)) continue;
             current = QFileInfo(path).fileName();
-            held.copy(path, QDir(staging.path()).filePath(current));
+            held.copy(path, staging.filePath(current));
             r.copied << current;
         }
     } catch (const DbError& e) {
@@ -166,8 +170,9 @@ DataBackup::Result DataBackup::run(const std::function<void(int)>& progress) con
     if (const std::optional<QString> photos = DataFolder(programFolder_).find(QStringLiteral("fotos"));
         photos && QFileInfo(*photos).isDir()) {
         const QString name = QFileInfo(*photos).fileName();
-        const QString target = QDir(staging.path()).filePath(name);
+        const QString target = staging.filePath(name);
         if (!QDir().mkpath(target)) return fail(name, QStringLiteral("a pasta não pôde ser criada"));
+        QFile::setPermissions(target, QFileInfo(*photos).permissions());
         for (const QFileInfo& photo : QDir(*photos).entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden)) {
             QString why;
             if (!copyPlainFile(photo.filePath(), QDir(target).filePath(photo.fileName()), &why))
@@ -176,22 +181,13 @@ DataBackup::Result DataBackup::run(const std::function<void(int)>& progress) con
     }
 
     // The complete copy takes the place of the day's folder; the earlier one
-    // is moved aside first and put back if the swap fails.
-    const QString aside = staging.path() + QStringLiteral("-anterior");
-    const bool hadEarlier = QFileInfo::exists(r.folder);
-    if (hadEarlier && !QDir().rename(r.folder, aside))
-        return fail({}, QStringLiteral("a pasta %1 não pôde ser substituída").arg(folderName(today_)));
-    if (!QDir().rename(staging.path(), r.folder)) {
-        if (hadEarlier) QDir().rename(aside, r.folder);
-        return fail({}, QStringLiteral("a pasta %1 não pôde ser criada").arg(folderName(today_)));
-    }
-    staging.setAutoRemove(false);
-    if (hadEarlier) {
-        if (QFileInfo(aside).isDir())
-            QDir(aside).removeRecursively();
-        else
-            QFile::remove(aside);
-    }
+    // is moved aside first and put back if the swap fails. A day's folder
+    // linked to a pen drive is written through, the drive's other files kept.
+    const QString aside = replacement.builtPath() + (replacement.writesThrough() ? kReplacedCopies : kSetAside);
+    const FolderReplacement::Outcome outcome = replacement.install(aside);
+    if (outcome != FolderReplacement::Outcome::Placed && outcome != FolderReplacement::Outcome::WrittenThrough)
+        return fail({}, replacement.failureText());
+    replacement.finish();
     r.ok = true;
     return r;
 }
@@ -212,7 +208,7 @@ QString DataBackup::failureMessage(const Result& result)
     if (!result.failedFile.isEmpty())
         text += QStringLiteral("Não foi possível copiar o arquivo \"%1\": %2.").arg(result.failedFile, result.error);
     else
-        text += QStringLiteral("Falha: %1.").arg(result.error);
+        text += result.error;
     text += crlf;
     text += result.earlierKept
         ? QStringLiteral("O backup anterior de hoje foi mantido em %1.").arg(QDir::toNativeSeparators(result.folder))

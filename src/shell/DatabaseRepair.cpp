@@ -1,5 +1,6 @@
 #include "shell/DatabaseRepair.h"
 
+#include "base/FileMoves.h"
 #include "data/Database.h"
 #include "data/DatabaseMaintenance.h"
 
@@ -59,11 +60,11 @@ bool DatabaseRepair::removeStaleTemporary(QString* why) const
     for (const QString& name : QDir(programFolder_).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (name.compare(temporaryName(), Qt::CaseInsensitive) != 0) continue;
         const QString path = QDir(programFolder_).filePath(name);
-        if (!QFile::remove(path)) {
+        if (!removeEntry(path)) {
             *why = QStringLiteral("o arquivo temporário %1 não pôde ser apagado").arg(name);
             return false;
         }
-        QFile::remove(path + QStringLiteral("-journal"));
+        removeEntry(path + QStringLiteral("-journal"));
     }
     return true;
 }
@@ -73,7 +74,7 @@ bool DatabaseRepair::folderTakesNewFiles() const
     QFile probe(QDir(programFolder_).filePath(temporaryName()));
     if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
     probe.close();
-    probe.remove();
+    removeEntry(probe.fileName());
     return true;
 }
 

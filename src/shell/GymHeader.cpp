@@ -18,8 +18,11 @@ GymHeader readGymHeader(const DataFolder& folder)
 {
     GymHeader facts;
     const auto site = folder.find(QStringLiteral("site.txt"));
-    // The first line ends at the first carriage return, also in a file whose lines end in CR alone.
-    const QString firstLine = site ? readFirstAnsiLine(*site).value_or(QString()).section(QLatin1Char('\r'), 0, 0) : QString();
+    // A title bar holds a gym's name, not a file of one endless line: the
+    // window system refuses a caption of megabytes, and the start with it.
+    // The file's code page gives each character one byte.
+    constexpr int kLongestSiteLine = 100;
+    const QString firstLine = site ? readFirstAnsiLine(*site, kLongestSiteLine).value_or(QString()) : QString();
     facts.caption = QStringLiteral("Korvanel - ") + firstLine;
 
     if (gymRecordOfAnotherVersion(folder)) {

@@ -1,5 +1,6 @@
 #include "shell/GymRecord.h"
 
+#include "base/FileMoves.h"
 #include "base/TextFiles.h"
 #include "common/TextRules.h"
 #include "data/Database.h"
@@ -78,12 +79,6 @@ QStringList siteLines(const DataFolder& folder, std::optional<QByteArray>* bytes
     QStringList lines = decodeAnsi(**bytes).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
 
 void writeSite(const DataFolder& folder, const QStringList& lines)
@@ -190,9 +185,9 @@ QList<GymDetailWritten> writeGymDetails(const DataFolder& folder, const GymDetai
         // The record stayed as it was: so does the file that repeats its name.
         if (siteWritten) {
             if (oldSite)
-                writeBytes(folder.pathOf(siteFile), *oldSite);
+                writeWholeFile(folder.pathOf(siteFile), *oldSite);
             else
-                QFile::remove(folder.pathOf(siteFile));
+                removeEntry(folder.pathOf(siteFile));
         }
         throw;
     }

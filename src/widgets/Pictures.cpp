@@ -1,7 +1,10 @@
 #include "widgets/Pictures.h"
 
+#include "base/FileMoves.h"
+
+#include <QBuffer>
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
@@ -223,11 +226,14 @@ QStringList layMenuPictures(const QString& folder)
         for (bool highlighted : {false, true}) {
             const auto which = MenuPicture(i);
             const QString path = QDir(folder).filePath(menuPictureFile(which, highlighted));
-            if (QFileInfo::exists(path)) continue;
+            // A link to nothing counts: writing would create its target outside the folder.
+            if (entryExists(path)) continue;
             // Written aside and renamed: a killed set-up leaves no cut picture behind.
-            QSaveFile file(path);
-            if (file.open(QIODevice::WriteOnly) && drawMenuPicture(which, highlighted, 130).save(&file, "JPG", 90)
-                && file.commit())
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            if (drawMenuPicture(which, highlighted, 130).save(&buffer, "JPG", 90) && writeWholeFile(path, bytes)
+                && QFile::setPermissions(path, kOwnerOnlyFile))
                 written << menuPictureFile(which, highlighted);
         }
     }

@@ -17,8 +17,8 @@ enum class ButtonPicture { Notices, Turnstile, Blocked, Save, Back, New, Delete,
                            Calendar };
 QPixmap buttonPicture(ButtonPicture which, int size);
 
-// Writes the twelve mouse-over pictures into a folder, keeping existing ones;
-// answers the names written.
+// Writes the twelve mouse-over pictures into a folder, keeping existing ones,
+// each its owner's alone; answers the names written.
 QStringList layMenuPictures(const QString& folder);
 
 // A member's photo in its frame: shown whole, scaled to the frame keeping

@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <shapefil.h>
 #include <utime.h>
@@ -429,6 +431,68 @@ TEST(TurnstileFeeds, AnExportClearsWhatKilledExportsLeft)
         EXPECT_EQ(dir.entryList({QStringLiteral("Catraca*")}, QDir::Dirs, QDir::Name).join(u' ').toStdString(),
                   "Catraca Catraca.novo-meu Catraca.velha");
     }
+}
+
+// "Catraca" linked to the folder the vendor's software keeps its own files
+// in: every feed writes its file through the link, twice, and the vendor's
+// other files stay; a folder an export left, linked elsewhere, is left alone.
+TEST(TurnstileFeeds, ALinkedFeedFolderKeepsTheVendorsFiles)
+{
+    struct Case {
+        const char* model;
+        FeedOutcome (TurnstileExport::*feed)() const;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"MADIS", &TurnstileExport::madis, "Cartoes.txt"},
+        {"TOP DATA", &TurnstileExport::topData, "Catraca.txt"},
+        {"ACCESS CONTROLS", &TurnstileExport::accessControls, "lista.dbf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        Feeds plain;
+        ASSERT_EQ((plain.exporter().*c.feed)().kind, FeedOutcome::Kind::Written);
+        const QByteArray expected = plain.feed(QString::fromLatin1(c.file));
+
+        Feeds s;
+        QTemporaryDir vendor;
+        const QString vendorFile = vendor.filePath(QString::fromLatin1(c.file));
+        const std::pair<QString, QByteArray> theirs[] = {
+            {vendor.filePath(QStringLiteral("config.ini")), "[henry]\r\n"},
+            {vendor.filePath(QStringLiteral("logs/hoje.log")), "entrada 0001\r\n"},
+        };
+        QTemporaryDir elsewhere;
+        const QString leftover = elsewhere.filePath(QStringLiteral("guardado.txt"));
+        for (const auto& [path, bytes] : theirs) kv::test::writeFile(path, bytes);
+        kv::test::writeFile(vendorFile, "antigo");
+        kv::test::writeFile(leftover, "guardado");
+        ASSERT_TRUE(QFile::link(vendor.path(), s.feedFolder()));
+        for (const char* name : {"Catraca.novo-aB3dE9", "Catraca.antiga-1"})
+            ASSERT_TRUE(QFile::link(elsewhere.path(), s.folder.file(QString::fromLatin1(name))));
+
+        for (int run = 0; run < 2; ++run) {
+            const FeedOutcome out = (s.exporter().*c.feed)();
+            EXPECT_EQ(out.kind, FeedOutcome::Kind::Written) << out.message.toStdString();
+            EXPECT_EQ(kv::test::bytesOf(vendorFile), expected);
+        }
+        EXPECT_TRUE(QFileInfo(s.feedFolder()).isSymLink());
+        for (const auto& [path, bytes] : theirs) EXPECT_EQ(kv::test::bytesOf(path), bytes) << path.toStdString();
+        EXPECT_EQ(kv::test::bytesOf(leftover), QByteArray("guardado"));
+        EXPECT_EQ(QDir(s.folder.path()).entryList({QStringLiteral("Catraca*")}, QDir::Dirs, QDir::Name),
+                  (QStringList{"Catraca", "Catraca.antiga-1", "Catraca.novo-aB3dE9"}));
+    }
+}
+
+// "Catraca" linked to a file, or to nothing: nothing is written, the message
+// names the link, and what it points at stays.
+TEST(TurnstileFeeds, AFeedFolderLinkedToNoFolderIsRefusedByName)
+{
+    Feeds s;
+    kv::test::expectLinkToNoFolderRefused(s.feedFolder(), [&s] {
+        const FeedOutcome out = s.exporter().madis();
+        EXPECT_EQ(out.kind, FeedOutcome::Kind::Failed);
+        return out.message;
+    });
 }
 
 // The turnstile's own local list, behind its password.

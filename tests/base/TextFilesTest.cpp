@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -112,6 +113,27 @@ TEST(TextFiles, FirstLineOfAMissingOrEmptyFile)
     const QString empty = dir.filePath(QStringLiteral("vazio.txt"));
     QFile(empty).open(QIODevice::WriteOnly);
     EXPECT_EQ(kv::readFirstAnsiLine(empty).value_or(QStringLiteral("x")), QString());
+}
+
+TEST(TextFiles, FirstLineEndsAtCrOrLfWithinTheBytesAsked)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.txt"));
+    const std::tuple<QByteArray, qint64, const char*> cases[] = {
+        {"ACADEMIA\r\nlinha 2", 4096, "ACADEMIA"},
+        {"ACADEMIA\rlinha 2", 4096, "ACADEMIA"},
+        {"ACADEMIA\nlinha 2", 4096, "ACADEMIA"},
+        {"ACADEMIA FOR\xC7" "A", 4096, "ACADEMIA FOR\u00C7A"},
+        {"ACADEMIA\r\n", 5, "ACADE"},
+        {"AC\r\nADEMIA", 5, "AC"},
+    };
+    for (const auto& [bytes, most, line] : cases) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        EXPECT_EQ(kv::readFirstAnsiLine(path, most).value_or(QString()), QString::fromUtf8(line)) << bytes.toStdString();
+    }
 }
 
 TEST(TextFiles, AFailedWriteKeepsThePreviousFile)

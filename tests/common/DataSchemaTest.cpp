@@ -70,6 +70,57 @@ TEST(DataSchema, NeverOverwritesAndCompletesWhatAnOlderFileLacks)
     EXPECT_TRUE(again.completed.isEmpty());
 }
 
+// A file of an older layout lacks columns a later set-up added: the rows
+// already there take what a new folder's rows hold, so that a record the
+// program reads (the entry password, the blocking days, a measure's name)
+// never stays without any value; a table that ships no row leaves them empty.
+TEST(DataSchema, ColumnsAddedToAnOlderFileHoldWhatANewFolderHolds)
+{
+    struct Case {
+        const char* file;
+        const char* create;
+        const char* row;
+        const char* read;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"CDSE.Mdb", "CREATE TABLE CDSEN (CODIGO TEXT, A1 TEXT)", "INSERT INTO CDSEN VALUES ('1', 'DONO')",
+         "SELECT A1 || '|' || A20 || '|' || A21 FROM CDSEN", "DONO||"},
+        {"NOME.Mdb", "CREATE TABLE NOME (N1 TEXT, N2 TEXT)", "INSERT INTO NOME VALUES ('ACADEMIA X', '')",
+         "SELECT N1 || '|' || x10 FROM NOME", "ACADEMIA X|"},
+        {"X1.mdb", "CREATE TABLE X1 (X1 TEXT, X2 TEXT)", "INSERT INTO X1 VALUES ('PESO (KG)', 'ALTURA')",
+         "SELECT X1 || '|' || X10 FROM X1", "PESO (KG)|PANTURRILHA"},
+        {"ALU.Mdb", "CREATE TABLE alu (m1 TEXT, m2 TEXT)", "INSERT INTO alu VALUES ('0001', 'MARIA')",
+         "SELECT m30 FROM alu", "<null>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TestFolder f(TestFolder::Empty{});
+        f.writeOlderFile(QString::fromLatin1(c.file), {QString::fromLatin1(c.create), QString::fromLatin1(c.row)});
+        const auto result = schema::layDataFolder(f.path());
+        ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+        EXPECT_TRUE(result.completed.contains(QString::fromLatin1(c.file)));
+        EXPECT_EQ(f.value(QString::fromLatin1(c.file), QString::fromLatin1(c.read)), QString::fromUtf8(c.expected));
+        EXPECT_EQ(f.value(QString::fromLatin1(c.file), QStringLiteral("SELECT count(*) FROM %1")
+                                                           .arg(QString::fromLatin1(c.create).section(QLatin1Char(' '), 2, 2))),
+                  QStringLiteral("1"));
+    }
+}
+
+// A list's shipped rows come with its table: into a file of an older layout
+// that lacked the table, never into the table the gym emptied.
+TEST(DataSchema, AListShipsItsRowsWithItsTableOnly)
+{
+    TestFolder f(TestFolder::Empty{});
+    f.writeOlderFile(QStringLiteral("P1.mdb"), {QStringLiteral("CREATE TABLE outra (x TEXT)")});
+    f.writeOlderFile(QStringLiteral("m9.mdb"), {QStringLiteral("CREATE TABLE A1 (A1 TEXT)")});
+    const auto result = schema::layDataFolder(f.path());
+    ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    EXPECT_TRUE(result.completed.contains(QStringLiteral("P1.mdb")));
+    EXPECT_EQ(f.value(QStringLiteral("P1.mdb"), QStringLiteral("SELECT count(*) FROM A1")), QStringLiteral("7"));
+    EXPECT_EQ(f.value(QStringLiteral("m9.mdb"), QStringLiteral("SELECT count(*) FROM A1")), QStringLiteral("0"));
+}
+
 TEST(DataSchema, LaysTheReportTemplatesAndKeepsOnesAlreadyThere)
 {
     TestFolder f(TestFolder::Empty{});

@@ -1,3 +1,4 @@
+#include "base/FileMoves.h"
 #include "base/TextFiles.h"
 #include "shell/GymHeader.h"
 #include "shell/StartupRules.h"
@@ -271,9 +272,10 @@ TEST(SetupTool, KilledAtAnyMomentThenRunAgainLeavesEveryFileWhole)
                 wholeRun);
 }
 
-// A folder an older set-up left broken (a file with its tables but not its
-// rows, an empty file, a file without its password, a file built in part) is
-// mended by the next run; what the gym changed in its rows stays.
+// A folder an older set-up left broken (a record file with its tables but
+// not its row, an empty file, a file without its password, a file built in
+// part) is mended by the next run; what the gym changed in its rows stays,
+// a list it emptied included.
 TEST(SetupTool, AFolderLackingShippedRowsIsMendedAndTheGymsRowsStay)
 {
     LaidFolder f;
@@ -296,23 +298,27 @@ TEST(SetupTool, AFolderLackingShippedRowsIsMendedAndTheGymsRowsStay)
 
     const ToolRun run = setup(f.path(), {});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    for (const char* file : {"lay.Mdb", "NOME.Mdb", "CC1.Mdb", "TP.Mdb", "CDSE.Mdb", "AGE1.mdb"})
+    for (const char* file : {"lay.Mdb", "NOME.Mdb", "TP.Mdb", "CDSE.Mdb", "AGE1.mdb"})
         EXPECT_TRUE(run.out.contains(QStringLiteral("completado: %1\n").arg(QString::fromLatin1(file)))) << file << "\n"
                                                                                                        << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("criado: MODA.Mdb\n"))) << run.out.toStdString();
-    EXPECT_FALSE(run.out.contains(QStringLiteral("c1.mdb"))) << run.out.toStdString();
+    for (const char* file : {"c1.mdb", "CC1.Mdb"})
+        EXPECT_FALSE(run.out.contains(QString::fromLatin1(file))) << file << "\n" << run.out.toStdString();
     EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("MODA.Mdb.parcial"))));
     EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("MODA.Mdb.parcial-journal"))));
 
     const QStringList faults = faultsOf(f.path(), true);
-    const QStringList expected{QStringLiteral("c1.mdb: no shipped row AVALIAÇÃO FÍSICA"),
+    QStringList expected;
+    for (const char* payment : {"DINHEIRO", "CHEQUE", "CARTÃO DE CRÉDITO", "CARTÃO DE DÉBITO", "PIX", "BOLETO"})
+        expected << QStringLiteral("CC1.Mdb: no shipped row ") + QString::fromUtf8(payment);
+    expected << QStringList{QStringLiteral("c1.mdb: no shipped row AVALIAÇÃO FÍSICA"),
                                QStringLiteral("ema1.MDB: no shipped row |||||KORVANEL"),
                                QStringLiteral("X1.mdb: no shipped row PESO|PANTURRILHA|ALTURA|TÓRAX|CINTURA|ABDÔMEN|QUADRIL|BRAÇO|ANTEBRAÇO|COXA")};
     EXPECT_EQ(listed(faults), listed(expected));
     EXPECT_EQ(f.value(QStringLiteral("c1.mdb"), QStringLiteral("SELECT group_concat(A1, ',') FROM (SELECT A1 FROM A1 ORDER BY rowid)")),
               QStringLiteral("MENSALIDADE,MATRÍCULA,PERSONAL"));
     EXPECT_EQ(f.value(QStringLiteral("X1.mdb"), QStringLiteral("SELECT count(*) || X1 FROM X1")), QStringLiteral("1PESO (KG)"));
-    EXPECT_EQ(f.value(QStringLiteral("CC1.Mdb"), QStringLiteral("SELECT count(*) FROM A1")), QStringLiteral("6"));
+    EXPECT_EQ(f.value(QStringLiteral("CC1.Mdb"), QStringLiteral("SELECT count(*) FROM A1")), QStringLiteral("0"));
     EXPECT_EQ(f.value(QStringLiteral("CDSE.Mdb"), QStringLiteral("SELECT A1 FROM CDSEN WHERE CODIGO = '1'")),
               QStringLiteral("KORVANEL"));
     EXPECT_EQ(shell::decideStartup(f.data()), shell::StartupRoute::MainWindow);
@@ -330,6 +336,80 @@ TEST(SetupTool, AFolderLackingShippedRowsIsMendedAndTheGymsRowsStay)
     ASSERT_EQ(idle.exitCode, 0) << idle.err.toStdString();
     EXPECT_FALSE(idle.out.contains(QStringLiteral("completado"))) << idle.out.toStdString();
     EXPECT_EQ(bytesOf(f.file(QStringLiteral("CC1.Mdb"))), cards);
+}
+
+// Every list that ships rows (the exercise types, how members heard of the
+// gym, the carriers, ...), emptied by the gym, stays empty however often the
+// set-up runs, as it does at every start through run.sh. Only the records the
+// program needs are laid again; a list counted among them would be refilled.
+TEST(SetupTool, AListTheGymEmptiedStaysEmpty)
+{
+    LaidFolder f;
+    QList<std::pair<QString, QString>> lists;
+    QStringList records;
+    for (const schema::DataFile& file : schema::dataFiles())
+        for (const schema::Table& table : file.tables) {
+            if (table.shippedRows.isEmpty()) continue;
+            if (table.isRecord)
+                records << file.name;
+            else
+                lists.append({file.name, table.name});
+        }
+    EXPECT_EQ(records, (QStringList{"lay.Mdb", "CDSE.Mdb", "NOME.Mdb", "ema1.MDB", "TP.Mdb", "X1.mdb"}));
+    ASSERT_FALSE(lists.isEmpty());
+    for (const auto& [file, table] : lists) f.exec(file, QStringLiteral("DELETE FROM %1").arg(table));
+    for (int run = 0; run < 2; ++run) {
+        const ToolRun again = setup(f.path(), {});
+        ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+        EXPECT_FALSE(again.out.contains(QStringLiteral("completado"))) << again.out.toStdString();
+        for (const auto& [file, table] : lists)
+            EXPECT_EQ(f.value(file, QStringLiteral("SELECT count(*) FROM %1").arg(table)), QStringLiteral("0")) << file.toStdString();
+    }
+}
+
+// A passwords file of an older layout, without the columns a later set-up
+// added (the entry password among them): the set-up gives them what a new
+// folder holds, and the program starts on it with the gym's passwords.
+TEST(SetupTool, AnOlderPasswordsFileUpgradedStartsTheProgram)
+{
+    LaidFolder f;
+    f.writeOlderFile(QStringLiteral("CDSE.Mdb"),
+                     {QStringLiteral("CREATE TABLE CDSEN (CODIGO TEXT, A1 TEXT, A2 TEXT, A3 TEXT, A4 TEXT, A5 TEXT, "
+                                     "A6 TEXT, A7 TEXT, A8 TEXT, A9 TEXT, A10 TEXT, A11 TEXT)"),
+                      QStringLiteral("INSERT INTO CDSEN (CODIGO, A1, A2) VALUES ('1', 'DONO', 'CAIXA')")});
+    const ToolRun run = setup(f.path(), {});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("completado: CDSE.Mdb\n"))) << run.out.toStdString();
+    EXPECT_EQ(shell::decideStartup(f.data()), shell::StartupRoute::MainWindow);
+    EXPECT_EQ(f.value(QStringLiteral("CDSE.Mdb"), QStringLiteral("SELECT A1 || '|' || A2 || '|' || A20 FROM CDSEN")),
+              QStringLiteral("DONO|CAIXA|"));
+}
+
+// A folder laid anew, whether the tool makes it or finds it empty (run.sh
+// makes it for the program first), is its owner's alone with every file in
+// it; a folder already holding data keeps the access the gym gave it, and
+// only a file laid into it is closed.
+TEST(SetupTool, AFolderLaidAnewIsItsOwnersAlone)
+{
+    const kv::test::CommonMask mask;
+    QTemporaryDir root;
+    const QString made = root.filePath(QStringLiteral("app"));
+    ASSERT_TRUE(QDir().mkpath(made));
+    for (const QString& folder : {made, root.filePath(QStringLiteral("nova/dados"))}) {
+        const ToolRun run = setup(folder, {});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    }
+    EXPECT_EQ(kv::test::notOwnerOnly(made), QStringList());
+    EXPECT_EQ(kv::test::notOwnerOnly(root.filePath(QStringLiteral("nova"))), QStringList());
+
+    const auto opened = QFile::ReadGroup | QFile::ExeGroup;
+    ASSERT_TRUE(QFile::setPermissions(made, kOwnerOnlyFolder | opened));
+    ASSERT_TRUE(QFile::setPermissions(made + QStringLiteral("/site.txt"), kOwnerOnlyFile | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::remove(made + QStringLiteral("/Ajuda.html")));
+    const ToolRun again = setup(made, {});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(kv::test::notOwnerOnly(made), QStringList{QStringLiteral("site.txt 640")});
+    EXPECT_EQ(kv::test::notOwnerOnly(root.path()).filter(QStringLiteral("app ")), QStringList{QStringLiteral("app 750")});
 }
 
 // The tool speaks Portuguese, as the program does: its help, and its words

@@ -1,3 +1,4 @@
+#include "base/FileMoves.h"
 #include "common/DataSchema.h"
 #include "data/Database.h"
 #include "shell/DataBackup.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -154,6 +156,33 @@ TEST(DataBackup, SecondBackupOfTheDayReplacesTheFirst)
     EXPECT_EQ(foldersIn(b.f.path()), (QStringList{"Backup 10.12.2026", "fotos"}));
 }
 
+// A folder laid owner-only is backed up owner-only, into the day's folder or
+// through a link to a drive: the database files, copied through the engine,
+// included.
+TEST(DataBackup, ACopyOfAnOwnerOnlyFolderIsOwnerOnly)
+{
+    const kv::test::CommonMask mask;
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "linked to a drive" : "the day's folder");
+        BackupFolder b;
+        for (const QString& name : QDir(b.f.path()).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::setPermissions(b.f.file(name), kOwnerOnlyFile));
+        ASSERT_TRUE(QFile::setPermissions(b.f.file(QStringLiteral("fotos")), kOwnerOnlyFolder));
+        ASSERT_TRUE(QFile::setPermissions(b.f.file(QStringLiteral("fotos/0001.jpg")), kOwnerOnlyFile));
+        QTemporaryDir drive;
+        if (linked) {
+            ASSERT_TRUE(QFile::link(drive.path(), b.day()));
+        }
+
+        const auto r = b.backup().run();
+        ASSERT_TRUE(r.ok) << DataBackup::failureMessage(r).toStdString();
+        const QString copies = linked ? drive.path() : b.day();
+        EXPECT_EQ(filesIn(copies), (QStringList{"cada1.jpg", "Dt.Mdb", "MODA.Mdb", "site.txt"}));
+        EXPECT_EQ(kv::test::notOwnerOnly(copies), QStringList());
+        EXPECT_EQ(kv::test::notOwnerOnly(b.f.path()).filter(QStringLiteral("Backup")), QStringList());
+    }
+}
+
 TEST(DataBackup, ABackupKilledMidwayIsCleanedUpByTheNextOne)
 {
     BackupFolder b;
@@ -181,6 +210,55 @@ TEST(DataBackup, ABackupKilledMidwayIsCleanedUpByTheNextOne)
     EXPECT_TRUE(dir.exists(QStringLiteral("backup-aB3dE9")));
     EXPECT_EQ(QFileInfo(b.day()).permissions(), QFileInfo(b.f.path()).permissions());
     EXPECT_EQ(filesIn(b.day()), (QStringList{"cada1.jpg", "Dt.Mdb", "MODA.Mdb", "site.txt"}));
+}
+
+// The day's folder linked to a pen drive that holds other files: both
+// backups of the day write through the link, file by file, and the drive's
+// other files stay; a staging folder a backup left, linked elsewhere, is
+// left alone.
+TEST(DataBackup, ADayFolderLinkedToAPenDriveKeepsItsOtherFiles)
+{
+    BackupFolder b;
+    QTemporaryDir drive;
+    QTemporaryDir elsewhere;
+    const std::pair<QString, QByteArray> theirs[] = {
+        {drive.filePath(QStringLiteral("ferias.jpg")), "ferias"},
+        {drive.filePath(QStringLiteral("fotos/familia.jpg")), "familia"},
+        {drive.filePath(QStringLiteral("Backup 09.12.2026/site.txt")), "ontem"},
+        {elsewhere.filePath(QStringLiteral("guardado.txt")), "guardado"},
+    };
+    for (const auto& [path, bytes] : theirs) kv::test::writeFile(path, bytes);
+    kv::test::writeFile(drive.filePath(QStringLiteral("site.txt")), "velho");
+    ASSERT_TRUE(QFile::link(drive.path(), b.day()));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), b.f.file(QStringLiteral(".backup-aB3dE9"))));
+
+    for (const QByteArray& site : {QByteArray("PRIMEIRO\r\n"), QByteArray("SEGUNDO\r\n")}) {
+        b.f.writeText(QStringLiteral("site.txt"), site);
+        const auto r = b.backup().run();
+        ASSERT_TRUE(r.ok) << DataBackup::failureMessage(r).toStdString();
+        EXPECT_EQ(bytesOf(drive.filePath(QStringLiteral("site.txt"))), site);
+    }
+    EXPECT_TRUE(QFileInfo(b.day()).isSymLink());
+    for (const auto& [path, bytes] : theirs) EXPECT_EQ(bytesOf(path), bytes) << path.toStdString();
+    EXPECT_EQ(bytesOf(drive.filePath(QStringLiteral("fotos/0001.jpg"))), QByteArray("photo"));
+    const Connection copy = Connection::open(DataFolder(drive.path()), QStringLiteral("MODA.Mdb"));
+    EXPECT_EQ(copy.scalar(QStringLiteral("SELECT M1 FROM MODA")).toString(), QStringLiteral("0001"));
+    QStringList hidden;
+    for (const QString& name : QDir(b.f.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (name.startsWith(QLatin1Char('.'))) hidden << name;
+    EXPECT_EQ(hidden, QStringList{QStringLiteral(".backup-aB3dE9")});
+}
+
+// The day's folder linked to a file, or to nothing: no backup is written,
+// the message names the link, and what it points at stays.
+TEST(DataBackup, ADayFolderLinkedToNoFolderIsRefusedByName)
+{
+    BackupFolder b;
+    kv::test::expectLinkToNoFolderRefused(b.day(), [&b] {
+        const auto r = b.backup().run();
+        EXPECT_FALSE(r.ok);
+        return DataBackup::failureMessage(r);
+    });
 }
 
 TEST(DataBackup, DatabaseBeingWrittenIsCopiedAsLastCommittedWithoutItsJournal)

@@ -69,6 +69,21 @@ TEST(StartupRules, AFileWithoutItsRowIsToldByName)
     }
 }
 
+// A passwords file of an older layout, without the entry password's column:
+// upgraded by the set-up, the entry password is as a new folder's, empty,
+// and the start opens the main window; one typed in afterwards is asked.
+TEST(StartupRules, AnOlderPasswordsFileUpgradedStarts)
+{
+    TestFolder f;
+    f.writeOlderFile(QStringLiteral("CDSE.Mdb"), {QStringLiteral("CREATE TABLE CDSEN (CODIGO TEXT, A1 TEXT, A2 TEXT)"),
+                                                  QStringLiteral("INSERT INTO CDSEN VALUES ('1', 'DONO', '')")});
+    const auto laid = schema::layDataFolder(f.path());
+    ASSERT_TRUE(laid.error.isEmpty()) << laid.error.toStdString();
+    EXPECT_EQ(shell::decideStartup(f.data()), StartupRoute::MainWindow);
+    f.exec(QStringLiteral("CDSE.Mdb"), QStringLiteral("UPDATE CDSEN SET A20 = 'SEGREDO'"));
+    EXPECT_EQ(shell::decideStartup(f.data()), StartupRoute::EntryPassword);
+}
+
 TEST(StartupRules, MissingLayoutFileFailsAndCreatesNothing)
 {
     TestFolder f;
@@ -99,6 +114,9 @@ TEST(GymHeader, CaptionNameAndPhone)
         f.writeText(QStringLiteral("site.txt"), text);
         EXPECT_EQ(shell::readGymHeader(f.data()).caption, QString::fromUtf8(caption)) << text.toStdString();
     }
+    // A file of one endless line: the caption keeps to a title bar's length.
+    f.writeText(QStringLiteral("site.txt"), QByteArray(17 * 1024 * 1024, 'A') + "\r\nlinha 2\r\n");
+    EXPECT_EQ(shell::readGymHeader(f.data()).caption, QStringLiteral("Korvanel - ") + QString(100, QLatin1Char('A')));
     QFile::remove(f.file(QStringLiteral("site.txt")));
     QFile::remove(f.file(QStringLiteral("NOME.Mdb")));
     facts = shell::readGymHeader(f.data());

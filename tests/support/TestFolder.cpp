@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <sys/stat.h>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -60,10 +62,68 @@ void TestFolder::writeText(const QString& name, const QByteArray& bytes) const
     f.write(bytes);
 }
 
+void TestFolder::writeOlderFile(const QString& name, const QStringList& statements) const
+{
+    QFile::remove(file(name));
+    QFile(file(name)).open(QIODevice::WriteOnly);
+    const Connection db = Connection::open(data_, name);
+    for (const QString& sql : statements) db.exec(sql);
+}
+
 QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) ADD_FAILURE() << "cannot write " << path.toStdString();
+    f.write(bytes);
+}
+
+void expectLinkToNoFolderRefused(const QString& place, const std::function<QString()>& attempt)
+{
+    QTemporaryDir outside;
+    const QString file = outside.filePath(QStringLiteral("notas.txt"));
+    writeFile(file, "notas");
+    for (const QString& to : {file, outside.filePath(QStringLiteral("nada"))}) {
+        SCOPED_TRACE(to.toStdString());
+        QFile::remove(place);
+        ASSERT_TRUE(QFile::link(to, place));
+        const QString message = attempt();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(place) + QStringLiteral(" é um atalho para")))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("sucesso")));
+        EXPECT_EQ(bytesOf(file), QByteArray("notas"));
+        EXPECT_EQ(QFileInfo(place).symLinkTarget(), to);
+    }
+}
+
+QStringList notOwnerOnly(const QString& folder)
+{
+    QStringList out;
+    const QDir dir(folder);
+    for (const QFileInfo& e : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(e.filePath()).constData(), &st) != 0) continue;
+        const bool isFolder = S_ISDIR(st.st_mode);
+        const unsigned mode = st.st_mode & 07777;
+        if (!S_ISLNK(st.st_mode) && mode != (isFolder ? 0700u : 0600u))
+            out << QStringLiteral("%1 %2").arg(e.fileName()).arg(mode, 0, 8);
+        if (isFolder)
+            for (const QString& inner : notOwnerOnly(e.filePath())) out << e.fileName() + QLatin1Char('/') + inner;
+    }
+    return out;
+}
+
+CommonMask::CommonMask() : old_(::umask(022)) {}
+
+CommonMask::~CommonMask()
+{
+    ::umask(mode_t(old_));
 }
 
 QByteArray randomBytes(int n)
