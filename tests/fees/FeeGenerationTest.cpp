@@ -43,7 +43,7 @@ TEST_F(Generation, BillsActiveMembersOnceForEachDueKeyAndListsTheInactive)
                                             "DIEGO ROCHA/MUSCULAÇÃO"}));
     EXPECT_EQ(r.total.format(), QStringLiteral("1.530,00"));
     ASSERT_EQ(r.inactive.size(), 1);
-    EXPECT_EQ(r.inactive[0].status + QStringLiteral(": ") + r.inactive[0].name, QStringLiteral("BLOQUEADO: BRUNO LIMA"));
+    EXPECT_EQ(r.inactive[0].statusWord + QStringLiteral(": ") + r.inactive[0].name, QStringLiteral("BLOQUEADO: BRUNO LIMA"));
     EXPECT_EQ(ledgerRows(f), (QStringList{"ANA SOUZA|MUSCULAÇÃO|30/04/2026|30042026|ABRIL|120,00|A",
                                           "ANA SOUZA|NATAÇÃO|10/04/2026|10042026|ABRIL|1.250,00|A",
                                           "DIEGO ROCHA|MUSCULAÇÃO|15/04/2026|15042026|ABRIL|80,00|A"}));
