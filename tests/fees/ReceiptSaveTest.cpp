@@ -402,6 +402,16 @@ TEST_F(Receipts, TheLargestAmountIsStoredAndASurchargeBeyondItIsRefused)
 
 // The receipt writes or reads five files: whichever is damaged or held by
 // another program is the one the message names, and nothing is stored.
+// The picked entry is overdue only past its due day; a row without a day never is.
+TEST(ReceiptDesk, DaysOverdueCountOnlyPastTheDueDay)
+{
+    const QDate today(2026, 12, 10);
+    const std::pair<QDate, std::optional<qint64>> cases[] = {
+        {QDate(), std::nullopt}, {today.addDays(1), std::nullopt}, {today, std::nullopt}, {QDate(2026, 11, 30), 10}};
+    for (const auto& [due, days] : cases) EXPECT_EQ(daysOverdue(due, today), days) << due.toString().toStdString();
+    EXPECT_EQ(withSurcharge(Money::fromCents(10000), 0), std::nullopt);
+}
+
 TEST_F(Receipts, AFailingFileIsNamedWhicheverFileOfTheSaveItIs)
 {
     const Receipt typed = anaPaysNovember();
