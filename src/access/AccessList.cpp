@@ -30,7 +30,7 @@ QList<LeftOut> rebuildAccessList(const UnitOfWork& work, const Progress& progres
     // Read whole before the old list goes, so an unreadable member file never
     // leaves the turnstile with an empty list.
     for (const members::MemberStanding& m : members::membersByName(work)) {
-        if (!m.status || *m.status == QLatin1String("BLOQUEADO")) continue;
+        if (!m.status || *m.status == MemberStatus::Blocked) continue;
         // A code longer than the column is written whole rather than cut.
         const QString& code = m.code;
         const QString& name = m.name;

@@ -47,13 +47,13 @@ CheckInLookup CheckIn::checkAccess(const QString& typed) const
         return found;
     }
     found.name = member->name;
-    // Exactly "ATIVO": a status without a value is no admission either.
-    if (member->status != QLatin1String("ATIVO")) {
+    // A status without a value is no admission either.
+    if (member->status != MemberStatus::Active) {
         found.kind = CheckInLookup::Kind::Refused;
         return found;
     }
     found.kind = CheckInLookup::Kind::Admitted;
-    found.status = member->status;
+    found.status = memberStatusWord(member->status);
     found.validity = member->validity;
     found.message = member->message;
     found.photo = member->photo;

@@ -24,14 +24,14 @@ struct CheckInLookup {
     enum class Kind {
         Empty,       // nothing typed: nothing happens
         NotFound,    // no member under the code: everything stays empty
-        Refused,     // a status other than "ATIVO": the name and the warning
+        Refused,     // a status other than active: the name and the warning
         Admitted,    // the member's data, then the presence
     };
     Kind kind = Kind::Empty;
     QString code;      // the typed text, re-formatted as a member code
     QString name;      // m2
     QString validity;  // m30
-    QString status;    // m13
+    QString status;    // m13, the word shown
     QString message;   // m28
     QString photo;     // m29
 };

@@ -52,7 +52,7 @@ QString widened(const QString& code, int width, Who who)
 
 bool isActive(const FeedMember& m)
 {
-    return m.status == QLatin1String("ATIVO");
+    return m.status == MemberStatus::Active;
 }
 
 // What an export killed midway left beside the data files: its unfinished

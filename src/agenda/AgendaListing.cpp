@@ -12,11 +12,12 @@ namespace {
 // period and the group it lists.
 const QString kStagingTable = QStringLiteral("AGE");
 
-Fields stagedLine(const QString& firstDay, const QString& lastDay, const QVariant& group, const QString& line)
+// The period is staged as the printout shows it.
+Fields stagedLine(const QDate& firstDay, const QDate& lastDay, const QVariant& group, const QString& line)
 {
     return {{QStringLiteral("Codigo"), QStringLiteral("1")},
-            {QStringLiteral("DI"), firstDay},
-            {QStringLiteral("DF"), lastDay},
+            {QStringLiteral("DI"), dates::show(firstDay)},
+            {QStringLiteral("DF"), dates::show(lastDay)},
             {QStringLiteral("GRUPO"), group},
             {QStringLiteral("A1"), line}};
 }
@@ -35,7 +36,7 @@ QStringList agendaListing(const AppointmentBook& book, const QDate& from, const 
     return lines;
 }
 
-void stageAgendaListing(const DataFolder& folder, const QString& firstDay, const QString& lastDay, const QString& group,
+void stageAgendaListing(const DataFolder& folder, const QDate& firstDay, const QDate& lastDay, const QString& group,
                         const QStringList& lines)
 {
     UnitOfWork work(folder, QStringList{QStringLiteral("AGE5.Mdb")});

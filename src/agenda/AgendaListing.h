@@ -16,7 +16,7 @@ QStringList agendaListing(const AppointmentBook& book, const QDate& from, const 
 // Refills the staging table of the printout (`AGE` of "AGE5.Mdb") with the
 // lines, in one write: Codigo "1", the period, "GRUPO:  " and the group when
 // there is one. Throws DbError.
-void stageAgendaListing(const DataFolder& folder, const QString& firstDay, const QString& lastDay, const QString& group,
+void stageAgendaListing(const DataFolder& folder, const QDate& firstDay, const QDate& lastDay, const QString& group,
                         const QStringList& lines);
 
 // A series of appointments, one day at a time from the base day: on the

@@ -147,7 +147,7 @@ void AgendaSearchWindow::print()
     QStringList lines;
     for (int r = grid_->fixedRows(); r < grid_->rows(); ++r) lines << grid_->textMatrix(r, 0);
     if (!runShowingDataErrors(*services_.prompt, [&] {
-            stageAgendaListing(services_.data, dates::show(day(fromBox_)), dates::show(day(toBox_)), groupBox_->currentText(), lines);
+            stageAgendaListing(services_.data, day(fromBox_), day(toBox_), groupBox_->currentText(), lines);
         }))
         return;
     services_.reports->setUpPrinter();

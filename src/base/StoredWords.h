@@ -21,6 +21,14 @@ public:
         return otherWord;
     }
 
+    // Every stored word, in the order given.
+    QList<QString> words() const
+    {
+        QList<QString> out;
+        for (const auto& [v, word] : words_) out << word;
+        return out;
+    }
+
     void read(const QString& word, Enum& value, QString& otherWord) const
     {
         otherWord.clear();

@@ -8,12 +8,6 @@
 
 namespace kv {
 
-namespace {
-
-const QString kActive = QStringLiteral("ATIVO");
-
-}  // namespace
-
 const QStringList& monthNames()
 {
     static const QStringList names{
@@ -40,7 +34,7 @@ QList<EnrolmentLine> FeeGeneration::activeEnrolments() const
 {
     QList<EnrolmentLine> out;
     for (const EnrolmentLine& l : members::enrolmentLines(folder_, members::EnrolmentOrder::ByMemberCode))
-        if (l.status == kActive) out.append(l);
+        if (l.status == MemberStatus::Active) out.append(l);
     return out;
 }
 
@@ -58,7 +52,7 @@ GenerationResult FeeGeneration::generate(int month, const QString& year, const P
     fees.reserve(lines.size());
     result.billed.reserve(lines.size());
     for (EnrolmentLine& l : lines) {
-        if (l.status != kActive) {
+        if (l.status != MemberStatus::Active) {
             result.inactive.append(std::move(l));
             continue;
         }

@@ -387,7 +387,7 @@ void FeeWindow::showEnrolments(FlexGrid* grid, QList<EnrolmentLine> lines, bool 
                             QList<QStringList> cells;
                             for (int i = first; i < first + count && i < held->size(); ++i) {
                                 const EnrolmentLine& l = held->at(i);
-                                cells << enrolmentCells(withStatus ? l.status + QStringLiteral(": ") + l.name : l.name, l, true);
+                                cells << enrolmentCells(withStatus ? l.statusWord + QStringLiteral(": ") + l.name : l.name, l, true);
                             }
                             return cells;
                         },

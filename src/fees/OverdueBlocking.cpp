@@ -18,7 +18,7 @@ namespace {
 // holds the overdue entries side by side, a few hundred pages of it.
 const QString kLedgerTable = QStringLiteral("CADA");
 const QStringList kBlockingColumns{QStringLiteral("A1"), QStringLiteral("A4"), QStringLiteral("NOME"), QStringLiteral("A5")};
-const QString kOwingNames = QStringLiteral("SELECT NOME FROM CADA WHERE A4 = 'A' AND A1 BETWEEN ? AND ?");
+const QString kOwingNames = QStringLiteral("SELECT NOME FROM CADA WHERE A4 = ? AND A1 BETWEEN ? AND ?");
 // end columns
 
 }  // namespace
@@ -103,7 +103,7 @@ void runStartupBlocking(const DataFolder& folder, const QDate& today, const QStr
         QStringList owing;
         {
             const Connection ledger = Connection::open(folder, ReceivablesLedger::fileName(), {}, FileReads::FewRows);
-            Rows rows = ledger.query(kOwingNames, {blockingPeriodStart(), cutoff});
+            Rows rows = ledger.query(kOwingNames, {ReceivablesLedger::open(), blockingPeriodStart(), cutoff});
             while (rows.next()) owing << rows.text(0);
         }
         blockOverdueMembers(work, owing);

@@ -14,7 +14,7 @@ QStringList modalitiesPerClass(const DataFolder& folder)
     return registers::modalityOfEachClass(folder);
 }
 
-int readjustModality(const DataFolder& folder, const QString& modality, const QString& monthlyValue)
+int readjustModality(const DataFolder& folder, const QString& modality, Money monthlyValue)
 {
     UnitOfWork work(folder, QStringList{members::kEnrolmentsFile});
     const int changed = members::setMonthlyValueOfModality(work, modality, monthlyValue);

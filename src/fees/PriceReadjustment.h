@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Money.h"
 #include "data/DataFolder.h"
 
 #include <QString>
@@ -11,9 +12,9 @@ namespace kv {
 QStringList modalitiesPerClass(const DataFolder& folder);
 
 // Every enrolment whose modality is exactly the text (letter case counting)
-// gets the text as its monthly value; all or nothing. Answers how many
-// changed. Throws DbError.
-[[nodiscard]] int readjustModality(const DataFolder& folder, const QString& modality, const QString& monthlyValue);
+// gets the monthly value; all or nothing. Answers how many changed. Throws
+// DbError.
+[[nodiscard]] int readjustModality(const DataFolder& folder, const QString& modality, Money monthlyValue);
 
 // Raises by the percentage (in hundredths: 10,5% is 1050) the monthly value
 // of every enrolment and the amount of every ledger entry not paid, each

@@ -97,10 +97,11 @@ void ReadjustmentWindow::readjust()
     }
     // An emptied box not yet left counts as "0,00", as leaving it would make it.
     if (newValueBox_->text().isEmpty()) newValueBox_->setText(QStringLiteral("0,00"));
-    const QString value = newValueBox_->text();
+    const QString typed = newValueBox_->text();
+    const std::optional<Money> value = Money::parse(typed);
     // Every enrolment of the modality would get it: what is no amount is refused before the question.
-    if (!Money::parse(value)) {
-        services_.prompt->message(Money::isTooLarge(value) ? Money::tooLargeMessage()
+    if (!value) {
+        services_.prompt->message(Money::isTooLarge(typed) ? Money::tooLargeMessage()
                                                            : QStringLiteral("Digite o valor mensal, por exemplo 120,00."),
                                   Prompt::defaultCaption(), PromptIcon::Warning);
         newValueBox_->setFocus();
@@ -110,7 +111,7 @@ void ReadjustmentWindow::readjust()
             "Está operação altera o valor de todos os alunos da modalidade selecionada, confirma a operação?")))
         return;
     int changed = 0;
-    if (!runShowingDataErrors(*services_.prompt, [&] { changed = readjustModality(services_.data, modality, value); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { changed = readjustModality(services_.data, modality, *value); })) return;
     if (changed == 0) {
         services_.prompt->message(QStringLiteral("Nenhum aluno está matriculado na modalidade %1; nada foi alterado.").arg(modality));
         return;

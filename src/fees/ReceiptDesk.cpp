@@ -1,6 +1,5 @@
 #include "fees/ReceiptDesk.h"
 
-#include "base/Dates.h"
 #include "members/MemberStore.h"
 
 namespace kv {
@@ -26,24 +25,21 @@ std::optional<EnrolmentTerms> enrolmentTerms(const DataFolder& folder, const QSt
     if (code.isEmpty()) return std::nullopt;
     std::optional<EnrolmentTerms> found;
     for (const auto& e : members::MemberStore(folder).enrolments(code))
-        if (e.modality == modality) found = EnrolmentTerms{e.value.format(), e.dueDayText(), e.classCode};
+        if (e.modality == modality) found = EnrolmentTerms{e.value, e.dueDay, e.classCode};
     return found;
 }
 
-std::optional<QString> withSurcharge(const QString& base, const QString& percent)
+std::optional<Money> withSurcharge(Money base, qint64 percentHundredths)
 {
-    const std::optional<qint64> hundredths = parseHundredths(percent.trimmed());
-    const std::optional<Money> amount = Money::parse(base.trimmed());
-    if (!hundredths || *hundredths == 0) return std::nullopt;
-    if (!amount) return Money::isTooLarge(base) ? std::optional<QString>(base.trimmed()) : std::nullopt;
-    return amount->plusPercent(*hundredths).format();
+    if (percentHundredths == 0) return std::nullopt;
+    if (!base.withinLimit()) return base;
+    return base.plusPercent(percentHundredths);
 }
 
-std::optional<qint64> daysOverdue(const QString& due, const QDate& today)
+std::optional<qint64> daysOverdue(const QDate& due, const QDate& today)
 {
-    const std::optional<QDate> d = dates::parse(due);
-    if (!d || *d >= today) return std::nullopt;
-    return d->daysTo(today);
+    if (!due.isValid() || due >= today) return std::nullopt;
+    return due.daysTo(today);
 }
 
 }  // namespace kv

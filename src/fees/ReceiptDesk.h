@@ -21,19 +21,20 @@ PayerFees payerFees(const DataFolder& folder, const QString& payer, const QStrin
 // The enrolment of the member code in the modality (both compared exactly;
 // the last such enrolment counts): its value, due day and class.
 struct EnrolmentTerms {
-    QString value;
-    QString dueDay;
+    Money value;
+    int dueDay = 0;  // 1 … 31; 0 for none
     QString classCode;
 };
 std::optional<EnrolmentTerms> enrolmentTerms(const DataFolder& folder, const QString& code, const QString& modality);
 
-// The amount with the surcharge percentage ("10", "1,5"), "###,##0.00";
-// nothing for a percentage of zero or no number, or a base that is no amount.
-// A base or a result beyond the limit of an amount is given as it is, never
-// cut down, so that the save refuses it with the limit.
-std::optional<QString> withSurcharge(const QString& base, const QString& percent);
+// The amount with the surcharge percentage (in hundredths: 1,5% is 150);
+// nothing for a percentage of zero. A base beyond the limit of an amount is
+// given as it is, and a result beyond it is given whole, never cut down, so
+// that the save refuses it with the limit.
+std::optional<Money> withSurcharge(Money base, qint64 percentHundredths);
 
-// Days from the due date to today; nothing unless the entry is overdue.
-std::optional<qint64> daysOverdue(const QString& due, const QDate& today);
+// Days from the due date to today; nothing unless the entry is overdue (a
+// null due date never is).
+std::optional<qint64> daysOverdue(const QDate& due, const QDate& today);
 
 }  // namespace kv

@@ -15,6 +15,7 @@
 #include "reports/ReportRunner.h"
 #include "services/WindowService.h"
 #include "members/MemberReads.h"
+#include "members/MemberRecord.h"
 #include "registers/ClassModalities.h"
 #include "registers/RegisterStore.h"
 #include "widgets/BusyWork.h"
@@ -433,7 +434,7 @@ void ReceiptWindow::searchOpenFees()
 void ReceiptWindow::pick(int row)
 {
     if (openEntriesGrid_->dataRows() == 0) return;
-    if (const auto days = daysOverdue(openEntriesGrid_->textMatrix(row, 0), services_.today()))
+    if (const auto days = daysOverdue(dates::parse(openEntriesGrid_->textMatrix(row, 0)).value_or(QDate()), services_.today()))
         services_.prompt->message(QStringLiteral("Conta vencida a: %1  dia(s).").arg(*days));
     bankAndChequeBox_->clear();
     const QString amount = openEntriesGrid_->textMatrix(row, 1);
@@ -451,8 +452,8 @@ void ReceiptWindow::lookUpEnrolment()
 {
     runShowingDataErrors(*services_.prompt, [this] {
         if (const auto terms = enrolmentTerms(services_.data, memberNumber_->text(), modalityBox_->currentText())) {
-            receivedAmountBox_->setValue(terms->value);
-            dueDayBox_->setText(terms->dueDay);
+            receivedAmountBox_->setValue(terms->value.format());
+            dueDayBox_->setText(members::dueDayText(terms->dueDay));
             classGroupBox_->setText(terms->classCode);
         }
     });
@@ -460,7 +461,11 @@ void ReceiptWindow::lookUpEnrolment()
 
 void ReceiptWindow::applySurcharge()
 {
-    if (const auto amount = withSurcharge(amountDue_->value(), surcharge_->value())) receivedAmountBox_->setValue(*amount);
+    // A base too large for the 64 bits is left as typed, for the save to refuse with the limit.
+    const std::optional<qint64> percent = parseHundredths(surcharge_->value().trimmed());
+    const std::optional<Money> base = Money::read(amountDue_->value().trimmed());
+    if (!percent || !base || base->overflowed()) return;
+    if (const auto amount = withSurcharge(*base, *percent)) receivedAmountBox_->setValue(amount->format());
 }
 
 void ReceiptWindow::dateRule(MaskEdBox* box)

@@ -27,10 +27,9 @@ BillingMonths billingMonthsOf(const QString& plan)
     return m;
 }
 
-QDate movedPlanEnd(const QString& planEnd, const QDate& today)
+QDate movedPlanEnd(const QDate& planEnd, const QDate& today)
 {
-    const std::optional<QDate> from = dates::parse(planEnd);
-    return (from ? *from : today).addDays(360);
+    return (planEnd.isValid() ? planEnd : today).addDays(360);
 }
 
 std::optional<QString> dueDayWhenLeft(const QString& typed)

@@ -19,8 +19,8 @@ QStringList planWords();
 BillingMonths billingMonthsOf(const QString& plan);  // MesesDeCobranca
 
 // Choosing a plan moves the plan end 360 days forward from the date the box
-// holds; an empty or impossible date starts from today.
-QDate movedPlanEnd(const QString& planEnd, const QDate& today);
+// holds; a null date (none, or no real day typed) starts from today.
+QDate movedPlanEnd(const QDate& planEnd, const QDate& today);
 
 // The due day box when it is left: two digits ("7" → "07"), empty stays
 // empty; nothing when the day is above 31 (the box is then emptied).

@@ -11,10 +11,9 @@ int ageOn(const QDate& birth, const QDate& day)
     return years;
 }
 
-QString ageText(const QString& birthDate, const QDate& today, const QString& otherwise)
+QString ageText(const QDate& birth, const QDate& today, const QString& otherwise)
 {
-    const std::optional<QDate> birth = dates::parse(birthDate);
-    return birth ? QString::number(ageOn(*birth, today)) : otherwise;
+    return birth.isValid() ? QString::number(ageOn(birth, today)) : otherwise;
 }
 
 QString memberDateWhenLeft(MemberDate which, const QString& digitsOrDate, const QDate& today)

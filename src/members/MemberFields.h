@@ -8,9 +8,8 @@ namespace kv::members {
 // A birth date after the day gives a negative number.
 int ageOn(const QDate& birth, const QDate& day);
 
-// The age box for a birth date shown "dd/mm/yyyy": the age, or the given
-// text when the date is empty or impossible.
-QString ageText(const QString& birthDate, const QDate& today, const QString& otherwise);
+// The age box for a birth date: the age, or the given text for a null date.
+QString ageText(const QDate& birth, const QDate& today, const QString& otherwise);
 
 // The date boxes of the member when left: the text "dd/mm/yyyy" of a real
 // day stays; anything else (empty or incomplete included) empties the birth

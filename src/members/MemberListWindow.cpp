@@ -56,7 +56,7 @@ MemberListWindow::MemberListWindow(Services& services, QWidget* parent) : QWidge
     auto* all = searchButton(this, QStringLiteral("Command1"), QStringLiteral("Lista todos"));
     status_ = new QComboBox(this);
     status_->setObjectName(QStringLiteral("M13"));
-    status_->addItems(statusWords());
+    status_->addItems(memberStatusWordList());
     status_->setCurrentIndex(-1);
     auto* byStatus = searchButton(this, QStringLiteral("Command2"), QStringLiteral("Lista por posição"));
     modality_ = new QComboBox(this);

@@ -217,7 +217,7 @@ PrintoutPlan planPrintout(Printout printout, PrintoutBoxes& boxes)
         plan.closeWindow = row.closesOnRefusal;
         return plan;
     }
-    if (row.defaultsStatus && boxes.status.isEmpty()) boxes.status = kActive;
+    if (row.defaultsStatus && boxes.status.isEmpty()) boxes.status = memberStatusWord(MemberStatus::Active);
     if (!row.templateName) return plan;
     ReportRequest r;
     r.templateName = QString::fromLatin1(row.templateName);

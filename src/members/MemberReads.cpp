@@ -33,7 +33,7 @@ const QString kStandingByName = QStringLiteral("SELECT m1, m2, m13 FROM %1 ORDER
 const QString kMembersOfNames =
     QStringLiteral("SELECT j.key, a.rowid, a.m13 FROM json_each(?) j CROSS JOIN %1 a ON a.m2 = j.value");
 const QString kBlockRows =
-    QStringLiteral("UPDATE %1 SET m13 = 'BLOQUEADO' WHERE rowid IN (SELECT value FROM json_each(?))");
+    QStringLiteral("UPDATE %1 SET m13 = ? WHERE rowid IN (SELECT value FROM json_each(?))");
 const QString kReactivate =
     QStringLiteral("UPDATE %1 SET m13 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE m2 = ? ORDER BY rowid LIMIT 1) "
                    "AND %2 IS NOT ?");
@@ -89,7 +89,8 @@ EnrolmentLine lineOf(const Rows& r)
     EnrolmentLine l;
     // Only the name and code differ from line to line: the rest is shared.
     l.name = r.text(0);
-    l.status = r.sharedText(1);
+    l.statusWord = r.sharedText(1);
+    l.status = memberStatusOf(l.statusWord);
     l.modality = r.sharedText(2);
     l.classCode = r.sharedText(3);
     l.dueDay = r.sharedText(4);
@@ -109,7 +110,7 @@ void eachPassOf(Rows rows, const std::function<void(const MemberPass&)>& each)
 {
     MemberPass m;
     while (rows.next()) {
-        m = {rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4)};
+        m = {rows.text(0), rows.text(1), memberStatusOf(rows.text(2)), rows.text(3), rows.text(4)};
         each(m);
     }
 }
@@ -163,7 +164,7 @@ QList<MemberPass> activeMemberPasses(const DataFolder& folder)
 {
     QList<MemberPass> out;
     const Connection db = Connection::open(folder, kMembersFile);
-    eachPassOf(db.query(kActivePasses, {kActive}), [&](const MemberPass& m) { out.append(m); });
+    eachPassOf(db.query(kActivePasses, {memberStatusWord(MemberStatus::Active)}), [&](const MemberPass& m) { out.append(m); });
     return out;
 }
 
@@ -172,7 +173,7 @@ std::optional<MemberAtReception> memberAtReception(const DataFolder& folder, con
     const Connection db = Connection::open(folder, kMembersFile, {}, FileReads::FewRows);
     Rows rows = db.query(kAtReception, {code});
     if (!rows.next()) return std::nullopt;
-    return MemberAtReception{rows.text(0), rows.text(1), rows.text(4), rows.text(2), rows.text(3)};
+    return MemberAtReception{rows.text(0), memberStatusOf(rows.text(1)), rows.text(4), rows.text(2), rows.text(3)};
 }
 
 QList<MemberStanding> membersByName(const UnitOfWork& work)
@@ -180,7 +181,8 @@ QList<MemberStanding> membersByName(const UnitOfWork& work)
     QList<MemberStanding> out;
     Rows rows = work.db().query(kStandingByName.arg(membersTable(work)));
     while (rows.next())
-        out.append({rows.text(0), rows.text(1), rows.isNull(2) ? std::nullopt : std::optional<QString>(rows.text(2))});
+        out.append({rows.text(0), rows.text(1),
+                    rows.isNull(2) ? std::nullopt : std::optional<MemberStatus>(memberStatusOf(rows.text(2)))});
     return out;
 }
 
@@ -216,15 +218,16 @@ QList<bool> blockFirstOfEachName(const UnitOfWork& work, const QStringList& name
             if (f.row >= 0 && f.row < row) continue;
             f.row = row;
             // Members already blocked are left unwritten; a status without value stays so.
-            const QString status = rows.text(2);
-            f.blocks = !rows.isNull(2) && status != kQuit && status != kBlocked;
+            const MemberStatus status = memberStatusOf(rows.text(2));
+            f.blocks = !rows.isNull(2) && status != MemberStatus::Quit && status != MemberStatus::Blocked;
         }
     }
     QStringList blocked;
     for (const First& f : first)
         if (f.blocks) blocked << QString::number(f.row);
     if (!blocked.isEmpty())
-        work.db().exec(kBlockRows.arg(alu), {QLatin1Char('[') + blocked.join(QLatin1Char(',')) + QLatin1Char(']')});
+        work.db().exec(kBlockRows.arg(alu), {memberStatusWord(MemberStatus::Blocked),
+                                             QLatin1Char('[') + blocked.join(QLatin1Char(',')) + QLatin1Char(']')});
     found.reserve(names.size());
     for (const QString& name : names)
         found.append(first[place.value(name)].row >= 0);
@@ -233,7 +236,8 @@ QList<bool> blockFirstOfEachName(const UnitOfWork& work, const QStringList& name
 
 void reactivateFirstNamed(const UnitOfWork& work, const QString& name)
 {
-    work.db().exec(kReactivate.arg(membersTable(work), caseExact(kStatus)), {kActive, name, kActive});
+    const QString active = memberStatusWord(MemberStatus::Active);
+    work.db().exec(kReactivate.arg(membersTable(work), caseExact(kStatus)), {active, name, active});
 }
 
 bool memberFileLacksNameOrStatus(const DataFolder& folder)
@@ -262,7 +266,7 @@ std::optional<QString> teacherOfEnrolment(const UnitOfWork& work, const QString&
     return teacher.toString();
 }
 
-int setMonthlyValueOfModality(const UnitOfWork& work, const QString& modality, const QString& value)
+int setMonthlyValueOfModality(const UnitOfWork& work, const QString& modality, Money value)
 {
     const QString table = enrolmentsTable(work);
     QList<qint64> matching;
@@ -273,7 +277,8 @@ int setMonthlyValueOfModality(const UnitOfWork& work, const QString& modality, c
             if (rows.text(1) == modality) matching << rows.value(0).toLongLong();
     }
     const QString write = kSetMonthlyValue.arg(table, enrolmentValueColumn());
-    for (const qint64 id : matching) work.db().exec(write, {value, id});
+    const QString stored = value.format();
+    for (const qint64 id : matching) work.db().exec(write, {stored, id});
     return int(matching.size());
 }
 

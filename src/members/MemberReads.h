@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Money.h"
 #include "base/Progress.h"
+#include "common/MemberStatus.h"
 #include "data/DataFolder.h"
 
 #include <QDate>
@@ -40,7 +41,7 @@ QList<MemberContact> memberContacts(const DataFolder& folder);
 struct MemberPass {
     QString code;
     QString name;
-    QString status;
+    MemberStatus status = MemberStatus::Unlisted;
     QString password;  // the member's own
     QString message;   // shown at the reception
 };
@@ -52,7 +53,7 @@ QList<MemberPass> activeMemberPasses(const DataFolder& folder);
 // A member as the reception's check-in sees it.
 struct MemberAtReception {
     QString name;
-    QString status;
+    MemberStatus status = MemberStatus::Unlisted;
     QString validity;  // the card's validity, free text
     QString message;
     QString photo;     // the photo file
@@ -64,7 +65,7 @@ std::optional<MemberAtReception> memberAtReception(const DataFolder& folder, con
 struct MemberStanding {
     QString code;
     QString name;
-    std::optional<QString> status;
+    std::optional<MemberStatus> status;
 };
 // Every member in name order, inside the caller's unit of work, which must
 // hold the member file.
@@ -91,7 +92,8 @@ bool memberFileLacksNameOrStatus(const DataFolder& folder);
 struct EnrolmentLine {
     QString code;       // the member's code
     QString name;       // the member's name
-    QString status;     // the member's status
+    MemberStatus status = MemberStatus::Unlisted;
+    QString statusWord;  // the member's status as stored, an unlisted word shown as it is
     QString modality;
     QString classCode;
     QString dueDay;     // the due day as stored, with its leading zero
@@ -115,10 +117,10 @@ QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder ord
 // enrolment file.
 std::optional<QString> teacherOfEnrolment(const UnitOfWork& work, const QString& name, const QString& modality);
 
-// Gives every enrolment in the modality (letter for letter) the monthly value
-// as typed; answers how many. Inside the caller's unit of work, which must
-// hold the enrolment file.
-int setMonthlyValueOfModality(const UnitOfWork& work, const QString& modality, const QString& value);
+// Gives every enrolment in the modality (letter for letter) the monthly
+// value; answers how many. Inside the caller's unit of work, which must hold
+// the enrolment file.
+int setMonthlyValueOfModality(const UnitOfWork& work, const QString& modality, Money value);
 
 // Raises every enrolment whose monthly value reads as an amount by the
 // percent (in hundredths). Writes nothing and answers false when a raised

@@ -7,31 +7,14 @@
 
 namespace kv::members {
 
-QStringList statusWords()
-{
-    return {kActive, kQuit, kBlocked, kFormer, kOther};
-}
-
 QString Member::statusWord() const
 {
-    switch (status) {
-    case MemberStatus::Active: return kActive;
-    case MemberStatus::Quit: return kQuit;
-    case MemberStatus::Blocked: return kBlocked;
-    case MemberStatus::Former: return kFormer;
-    case MemberStatus::Other: return kOther;
-    case MemberStatus::Unlisted: break;
-    }
-    return unlistedStatus;
+    return memberStatusWords().wordOf(status, unlistedStatus);
 }
 
 void Member::setStatusWord(const QString& word)
 {
-    // Matched exactly, as every reader of the word compares it.
-    const QStringList known = statusWords();
-    const int i = known.indexOf(word);
-    status = i < 0 ? MemberStatus::Unlisted : MemberStatus(i);
-    unlistedStatus = i < 0 ? word : QString();
+    memberStatusWords().read(word, status, unlistedStatus);
 }
 
 namespace {
@@ -178,9 +161,14 @@ Fields memberRow(const Member& member, bool keptWhenEmpty)
 
 // ---------------------------------------------------------------- the enrolment's columns
 
-QString Enrolment::dueDayText() const
+QString dueDayText(int dueDay)
 {
     return dueDay > 0 ? QStringLiteral("%1").arg(dueDay, 2, 10, QLatin1Char('0')) : QString();
+}
+
+QString Enrolment::dueDayText() const
+{
+    return members::dueDayText(dueDay);
 }
 
 namespace {

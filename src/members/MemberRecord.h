@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Money.h"
+#include "common/MemberStatus.h"
 #include "data/Database.h"
 
 #include <QDate>
@@ -9,18 +10,6 @@
 #include <optional>
 
 namespace kv::members {
-
-// The member statuses; only "ATIVO" members are admitted and billed.
-inline const QString kActive = QStringLiteral("ATIVO");
-inline const QString kQuit = QStringLiteral("DESISTENTE");
-inline const QString kBlocked = QStringLiteral("BLOQUEADO");
-inline const QString kFormer = QStringLiteral("EX-ALUNO");
-inline const QString kOther = QStringLiteral("OUTROS");
-QStringList statusWords();
-
-// The five status words, and Unlisted for any other text the status box was
-// given (or none): such a word is kept as it was and written back unchanged.
-enum class MemberStatus { Active, Quit, Blocked, Former, Other, Unlisted };
 
 // Billing months January … December: true where a fee is charged.
 using BillingMonths = std::array<bool, 12>;
@@ -88,6 +77,9 @@ Member memberFromRow(const Rows& rows);
 // in the member are left out when keptWhenEmpty (a rewrite leaves the stored
 // ones alone), except the plan end, which the caller fills.
 Fields memberRow(const Member& member, bool keptWhenEmpty);
+
+// A due day as stored and shown: two digits ("07"), "" for none (0).
+QString dueDayText(int dueDay);
 
 // One enrolment of a member in a class, as the member window edits it.
 struct Enrolment {

@@ -63,7 +63,8 @@ int MemberStore::activeCount() const
 {
     const QString status = memberColumn(&Member::status);
     return Connection::open(folder_, kMembersFile)
-        .scalar(QStringLiteral("SELECT count(%2) FROM %1 WHERE %2 = ?").arg(kMemberTable, status), {kActive})
+        .scalar(QStringLiteral("SELECT count(%2) FROM %1 WHERE %2 = ?").arg(kMemberTable, status),
+                {memberStatusWord(MemberStatus::Active)})
         .toInt();
 }
 
@@ -250,14 +251,14 @@ bool setFirst(const DataFolder& folder, const QString& column, const QString& ke
 
 }  // namespace
 
-bool MemberStore::setStatusByName(const QString& name, const QString& status) const
+bool MemberStore::setStatusByName(const QString& name, MemberStatus status) const
 {
-    return setFirst(folder_, memberColumn(&Member::status), memberColumn(&Member::name), name, status);
+    return setFirst(folder_, memberColumn(&Member::status), memberColumn(&Member::name), name, memberStatusWord(status));
 }
 
-bool MemberStore::setStatusByCode(const QString& code, const QString& status) const
+bool MemberStore::setStatusByCode(const QString& code, MemberStatus status) const
 {
-    return setFirst(folder_, memberColumn(&Member::status), codeColumn(), code, status);
+    return setFirst(folder_, memberColumn(&Member::status), codeColumn(), code, memberStatusWord(status));
 }
 
 bool MemberStore::setCardValidity(const QString& code, const QString& validity) const

@@ -96,8 +96,8 @@ public:
     bool photoNameTaken(const QString& photoName, const QString& code) const;
 
     // The first member of that name gets the status; answers whether one was found.
-    [[nodiscard]] bool setStatusByName(const QString& name, const QString& status) const;
-    [[nodiscard]] bool setStatusByCode(const QString& code, const QString& status) const;
+    [[nodiscard]] bool setStatusByName(const QString& name, MemberStatus status) const;
+    [[nodiscard]] bool setStatusByCode(const QString& code, MemberStatus status) const;
     // The card validity of the member with the code; answers whether found.
     [[nodiscard]] bool setCardValidity(const QString& code, const QString& validity) const;
 

@@ -195,7 +195,7 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
         modality_->addItems(classes_.modalities());
         modality_->setEditText(QString());
     });
-    status_->setEditText(kActive);
+    status_->setEditText(memberStatusWord(MemberStatus::Active));
     showToday(enrolled_);
     loading([this] {
         code_->setText(store_.nextCode());
@@ -277,7 +277,7 @@ QWidget* MemberWindow::buildPersonalPage()
     age_ = textBox(page, QStringLiteral("M8"));
     auto* sex = listBox(page, QStringLiteral("M6"), {QStringLiteral("MASCULINO"), QStringLiteral("FEMININO")});
     completeAsTyped(sex);
-    status_ = listBox(page, QStringLiteral("M13"), statusWords());
+    status_ = listBox(page, QStringLiteral("M13"), memberStatusWordList());
     g.place(0, 3, QStringLiteral("DT.NASCIMENTO"), birth_);
     g.place(3, 2, QStringLiteral("IDADE:"), age_);
     g.place(5, 3, QStringLiteral("SEXO:"), sex);
@@ -1037,7 +1037,7 @@ void MemberWindow::birthLeft()
 {
     birth_->setValue(memberDateWhenLeft(MemberDate::Birth, birth_->value(), services_.today()));
     if (birth_->value().isEmpty()) return;
-    age_->setText(ageText(textOf(birth_), services_.today(), age_->text()));
+    age_->setText(ageText(dates::parse(textOf(birth_)).value_or(QDate()), services_.today(), age_->text()));
 }
 
 // ---------------------------------------------------------------- fields
@@ -1055,7 +1055,7 @@ void MemberWindow::showMember(const Member& m, bool wholeLine)
     enrolled_->setValue(dates::show(m.enrolledOn));
     cancelled_->setValue(dates::show(m.cancelledOn));
     status_->setEditText(m.statusWord());
-    age_->setText(ageText(textOf(birth_), services_.today(), age_->text()));
+    age_->setText(ageText(dates::parse(textOf(birth_)).value_or(QDate()), services_.today(), age_->text()));
 }
 
 void MemberWindow::showEnrolments()
@@ -1168,7 +1168,7 @@ void MemberWindow::clearForm()
     birth_->setValue(QString());
     showToday(enrolled_);
     cancelled_->setValue(QString());
-    status_->setEditText(kActive);
+    status_->setEditText(memberStatusWord(MemberStatus::Active));
     loaded_ = {};
     enrolmentsUnread_ = false;
     runShowingDataErrors(*services_.prompt, [this] {
@@ -1272,7 +1272,8 @@ void MemberWindow::showMonths(const BillingMonths& months)
 void MemberWindow::planChosen()
 {
     showMonths(billingMonthsOf(plan_->currentText()));
-    planEnd_->setValue(dates::show(movedPlanEnd(formatTypedDate(planEnd_->value()), services_.today())));
+    const QDate planEnd = dates::parse(formatTypedDate(planEnd_->value())).value_or(QDate());
+    planEnd_->setValue(dates::show(movedPlanEnd(planEnd, services_.today())));
 }
 
 void MemberWindow::modalityLeft()

@@ -28,8 +28,9 @@ const Col kProductColumns[] = {
     {"A5", [](const Product& p) { return p.supplier; }, [](Product& p, const QString& t) { p.supplier = t; }},
     {"A6", [](const Product& p) { return p.minimumStock.plain(); },
      [](Product& p, const QString& t) { p.minimumStock = Quantity::parseOrZero(t); }},
-    {"A7", [](const Product& p) { return p.price; }, [](Product& p, const QString& t) { p.price = t; }},
-    {"A8", [](const Product& p) { return p.secondPrice; }, [](Product& p, const QString& t) { p.secondPrice = t; }},
+    {"A7", [](const Product& p) { return p.price.text(); }, [](Product& p, const QString& t) { p.price = TypedAmount(t); }},
+    {"A8", [](const Product& p) { return p.secondPrice.text(); },
+     [](Product& p, const QString& t) { p.secondPrice = TypedAmount(t); }},
     {"A9", [](const Product& p) { return p.stock.plain(); },
      [](Product& p, const QString& t) { p.stock = Quantity::parseOrZero(t); }},
     {"A10", [](const Product& p) { return p.groupNote; }, [](Product& p, const QString& t) { p.groupNote = t; }},
@@ -77,6 +78,11 @@ const StoredWords<ProductStatus> kProductStatusWords{
 
 }  // namespace
 
+QStringList productStatusWords()
+{
+    return kProductStatusWords.words();
+}
+
 QString Product::statusWord() const
 {
     return kProductStatusWords.wordOf(status, otherStatus);
@@ -94,36 +100,16 @@ registers::RegisterSpec productSpec()
     return {Products::kFile, Products::kTable, kCode, Products::kCodeWidth, kDescription, Products::columns(), {kStock}};
 }
 
-// The typed decimals after the comma.
-qsizetype decimalsOf(const QString& typed)
-{
-    const qsizetype comma = typed.indexOf(QLatin1Char(','));
-    return comma < 0 ? 0 : typed.size() - comma - 1;
-}
-
 }  // namespace
 
 QString storedAmount(const QString& typed)
 {
-    const std::optional<Money> m = Money::parse(typed);
-    if (!m) return QStringLiteral("0,00");
-    if (decimalsOf(typed.trimmed()) <= 2) return typed;
-    // Rounded, written plain as a typed amount is (no thousands dots).
-    const qint64 cents = qAbs(m->cents());
-    return QStringLiteral("%1%2,%3")
-        .arg(m->cents() < 0 ? QStringLiteral("-") : QString())
-        .arg(cents / 100)
-        .arg(cents % 100, 2, 10, QLatin1Char('0'));
+    return TypedAmount(typed).text();
 }
 
 QString storedCount(const QString& typed)
 {
     return Quantity::parse(typed) ? typed : QStringLiteral("0");
-}
-
-Money stockValue(const QString& stock, const QString& price)
-{
-    return Money::parseOrZero(price).times(Quantity::parseOrZero(stock));
 }
 
 ProductStore::ProductStore(DataFolder folder) : register_(folder, productSpec()), folder_(std::move(folder)) {}
@@ -191,7 +177,7 @@ ProductStore::Saved ProductStore::save(Product product, const LoadedRow& loaded)
     product.code = code;
     product.description = product.description.toUpper();
     if (product.barcode.isEmpty()) product.barcode = code;
-    for (QString* amount : {&product.price, &product.secondPrice, &product.maxDiscount}) *amount = storedAmount(*amount);
+    product.maxDiscount = storedAmount(product.maxDiscount);
     how.added = register_.write(work.db(), textsOfProduct(product));
     Saved saved{product, how, {}};
     if (auto stored = productOf(register_.loadBy(work.db(), kCode, code))) {
@@ -214,8 +200,8 @@ ProductList ProductStore::list(const std::optional<QString>& group) const
         const Product p = productFromTexts(r);
         // The group view compares as the user typed it: letter case counts.
         if (group && p.group != *group) continue;
-        const Money value = p.priceAmount().times(p.stock);
-        out.lines.append({p.stock.plain(), p.code, p.description, p.priceAmount().format(), value.format()});
+        const Money value = p.price.amount().times(p.stock);
+        out.lines.append({p.stock, p.code, p.description, p.price.amount(), value});
         out.total += value;
     }
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Money.h"
+#include "base/TypedAmount.h"
 #include "data/LoadedRow.h"
 #include "data/DataFolder.h"
 #include "registers/RegisterStore.h"
@@ -31,10 +32,12 @@ struct Products {
 // Whether a product is sold: the status box's two words; any other stored
 // word is kept and written back as it was.
 enum class ProductStatus { Active, Inactive, Other };
+// The two words, in the status box's order.
+QStringList productStatusWords();
 
-// A product of the product file. The amounts keep the text typed ("2,5"
-// stays "2,5" in the file, as the desk has always seen it) and are read
-// through Money; the counts are Quantity, written plain.
+// A product of the product file. The prices keep the text typed ("2,5"
+// stays "2,5" in the file, as the desk has always seen it) beside the amount;
+// the counts are Quantity, written plain.
 struct Product {
     QString code;
     QString description;
@@ -43,8 +46,8 @@ struct Product {
     QString ml;
     QString supplier;         // the main supplier's name
     Quantity minimumStock;
-    QString price;            // the sale price, as typed
-    QString secondPrice;      // the second sale price, as typed
+    TypedAmount price;        // the sale price
+    TypedAmount secondPrice;  // the second sale price
     Quantity stock;           // kept by the movements and sales once the product is stored
     QString groupNote;        // the short "Grupo:" text
     ProductStatus status = ProductStatus::Active;
@@ -56,35 +59,29 @@ struct Product {
 
     bool operator==(const Product&) const = default;
 
-    Money priceAmount() const { return Money::parseOrZero(price); }
     // The status as the status box shows it.
     QString statusWord() const;
     void setStatusWord(const QString& word);
 };
 
-// The amount typed into a price box as it is stored: empty or no number
-// gives "0,00"; more than two decimals round to the cent ("2,555" is
-// "2,56"); anything else stays as typed ("2,5").
+// The amount typed into an amount box as it is stored (see TypedAmount).
 QString storedAmount(const QString& typed);
 // A stock or minimum stock box: empty or no number gives "0".
 QString storedCount(const QString& typed);
 
 // A product as the product list shows it.
 struct ProductLine {
-    QString stock;        // as stored
+    Quantity stock;
     QString code;
     QString description;
-    QString price;        // "###,##0.00"
-    QString stockValue;   // stock × price, "###,##0.00"
+    Money price;
+    Money stockValue;  // stock × price
 };
 
 struct ProductList {
     QList<ProductLine> lines;
     Money total;  // the sum of the stock values
 };
-
-// The value of a product's stock: stock × price, a text that is no number read as 0.
-Money stockValue(const QString& stock, const QString& price);
 
 // The product rules that the product, movement and sale windows share.
 // Texts typed by the user are always bound as values. Every call opens the

@@ -72,7 +72,7 @@ ProductRegister::ProductRegister(Services& services, QWidget* parent)
         listSuppliers(supplier_, services_.data);
     });
     runShowingDataErrors(*services_.prompt, [this] { fillList(); });
-    setTextOf(status_, QStringLiteral("ATIVO"));
+    setTextOf(status_, Product().statusWord());
     showToday();
     showNextCode();
     description_->setFocus();
@@ -118,7 +118,7 @@ void ProductRegister::buildFields(QWidget* page)
     groupRow->addWidget(group_, 1);
     groupRow->addWidget(groups);
     auto* groupText = groupNote_ = textBox(page, QStringLiteral("A10"));
-    auto* status = status_ = listBox(page, QStringLiteral("A11"), {QStringLiteral("ATIVO"), QStringLiteral("INATIVO")});
+    auto* status = status_ = listBox(page, QStringLiteral("A11"), productStatusWords());
     place(0, 2, QStringLiteral("ML:"), ml);
     place(2, 4, QStringLiteral("PRINCIPAL FORNECEDOR:"), supplier_);
     place(6, 3, QStringLiteral("GRUPO:"), groupRow);
@@ -242,7 +242,7 @@ void ProductRegister::fillList()
     const QString typed = description_->currentText();
     description_->clear();
     for (const ProductLine& p : all.lines) {
-        grid_->addItem(QStringList{p.stock, p.code, p.description, p.price, p.stockValue}.join(QLatin1Char('\t')));
+        grid_->addItem(QStringList{p.stock.plain(), p.code, p.description, p.price.format(), p.stockValue.format()}.join(QLatin1Char('\t')));
         description_->addItem(p.description);
     }
     description_->setCurrentIndex(-1);
@@ -255,7 +255,7 @@ void ProductRegister::fillList()
 void ProductRegister::clearForm()
 {
     Product blank;
-    for (QString* amount : {&blank.price, &blank.secondPrice, &blank.maxDiscount}) *amount = QStringLiteral("0,00");
+    blank.maxDiscount = QStringLiteral("0,00");
     showFields(blank);
     showToday();
     showNextCode();
@@ -275,8 +275,8 @@ Product ProductRegister::fieldsProduct() const
     p.ml = ml_->text();
     p.supplier = supplier_->currentText();
     p.minimumStock = Quantity::parseOrZero(minimum_->text());
-    p.price = textOf(price_);
-    p.secondPrice = textOf(secondPrice_);
+    p.price = TypedAmount(textOf(price_));
+    p.secondPrice = TypedAmount(textOf(secondPrice_));
     p.stock = Quantity::parseOrZero(stock_->text());
     p.groupNote = groupNote_->text();
     p.setStatusWord(status_->currentText());
@@ -295,8 +295,8 @@ void ProductRegister::showFields(const Product& p)
     ml_->setText(p.ml);
     setTextOf(supplier_, p.supplier);
     minimum_->setText(p.minimumStock.plain());
-    setTextOf(price_, p.price);
-    setTextOf(secondPrice_, p.secondPrice);
+    setTextOf(price_, p.price.text());
+    setTextOf(secondPrice_, p.secondPrice.text());
     stock_->setText(p.stock.plain());
     groupNote_->setText(p.groupNote);
     setTextOf(status_, p.statusWord());
@@ -409,7 +409,7 @@ void ProductRegister::showGroup()
     runShowingDataErrors(*services_.prompt, [&] {
         const ProductList some = store_.list(group);
         for (const ProductLine& p : some.lines)
-            grid_->addItem(QStringList{p.stock, p.code, p.description, p.price, p.stockValue}.join(QLatin1Char('\t')));
+            grid_->addItem(QStringList{p.stock.plain(), p.code, p.description, p.price.format(), p.stockValue.format()}.join(QLatin1Char('\t')));
         if (!some.lines.isEmpty()) value_->setText(some.total.format());
     });
     stripeRows(grid_);

@@ -271,11 +271,11 @@ void SaleWindow::addLine()
     if (locked_) return;
     const QString description = description_->currentText();
     if (!description.isEmpty()) {
-        std::optional<QString> price;
+        Money price;
         runShowingDataErrors(*services_.prompt, [&] {
             if (const auto found = products_.findByDescription(description)) {
                 barcode_->setText(found->barcode);
-                price = found->price;
+                price = found->price.amount();
             }
         });
         const SaleLine line = saleLine(quantity_->value(), description, price, barcode_->text());

@@ -18,11 +18,6 @@ Quantity typedQuantity(const QString& quantity)
     return quantity.isEmpty() ? Quantity::units(1) : Quantity::parseOrZero(quantity);
 }
 
-Money storedPrice(const std::optional<QString>& price)
-{
-    return price ? Money::parseOrZero(*price) : Money();
-}
-
 // One stored row: the sale's header, repeated on the row of each line.
 struct SaleRow {
     StoredSale sale;
@@ -99,18 +94,16 @@ Fields fieldsOf(const SaleRow& row)
 
 }  // namespace
 
-SaleLine saleLine(const QString& quantity, const QString& description, const std::optional<QString>& price,
-                  const QString& barcode)
+SaleLine saleLine(const QString& quantity, const QString& description, Money price, const QString& barcode)
 {
     const Quantity q = typedQuantity(quantity);
-    const Money unit = storedPrice(price);
-    return {q, description, unit, unit.times(q), barcode};
+    return {q, description, price, price.times(q), barcode};
 }
 
-std::optional<QString> saleLineRefusal(const QString& quantity, const std::optional<QString>& price)
+std::optional<QString> saleLineRefusal(const QString& quantity, Money price)
 {
     if (Quantity::isTooLarge(quantity)) return Quantity::tooLargeMessage();
-    if (!storedPrice(price).times(typedQuantity(quantity)).withinLimit()) return Money::tooLargeMessage();
+    if (!price.times(typedQuantity(quantity)).withinLimit()) return Money::tooLargeMessage();
     return std::nullopt;
 }
 

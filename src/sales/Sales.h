@@ -22,16 +22,15 @@ struct SaleLine {
     bool operator==(const SaleLine&) const = default;
 };
 
-// The line of a product (its description, its stored price and barcode;
-// none: the typed description priced at nothing) sold in the quantity typed
+// The line of a product (its description, its price and barcode; a typed
+// description of no product is priced at nothing) sold in the quantity typed
 // (empty: 1; malformed: nothing).
-SaleLine saleLine(const QString& quantity, const QString& description, const std::optional<QString>& price,
-                  const QString& barcode);
+SaleLine saleLine(const QString& quantity, const QString& description, Money price, const QString& barcode);
 
 // Why a line of the quantity typed (empty: 1) at the product's price cannot
 // be sold: a quantity or a line total beyond the limits (a barcode scanned
 // into the quantity box); nothing when it can.
-std::optional<QString> saleLineRefusal(const QString& quantity, const std::optional<QString>& price);
+std::optional<QString> saleLineRefusal(const QString& quantity, Money price);
 
 // The totals of a sale, worked out from its lines, the discount and the
 // amount paid.

@@ -216,7 +216,7 @@ void StockMovementWindow::lookUpProduct()
     runShowingDataErrors(*services_.prompt, [&] {
         if (const auto found = products_.findByDescription(description)) {
             code_->setText(found->code);
-            cost_->setValue(found->price);
+            cost_->setValue(found->price.text());
             stock_->setText(found->stock.plain());
         }
     });

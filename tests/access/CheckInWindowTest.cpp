@@ -204,6 +204,30 @@ TEST(CheckIn, AMemberNotActiveIsRefusedUntilF1)
     }
 }
 
+// Only the stored word itself admits: another status, the word in other
+// letters or with a blank beside it, or none at all is refused.
+TEST(CheckIn, OnlyTheActiveWordAdmits)
+{
+    using Kind = CheckInLookup::Kind;
+    const std::pair<std::optional<const char*>, Kind> cases[] = {
+        {"ATIVO", Kind::Admitted},   {"DESISTENTE", Kind::Refused}, {"BLOQUEADO", Kind::Refused},
+        {"EX-ALUNO", Kind::Refused}, {"OUTROS", Kind::Refused},     {"ativo", Kind::Refused},
+        {"ATIVO ", Kind::Refused},   {"", Kind::Refused},           {std::nullopt, Kind::Refused},
+    };
+    for (const auto& [word, kind] : cases) {
+        SCOPED_TRACE(word ? *word : "(none)");
+        TestServices s;
+        s.folder.open(QStringLiteral("ALU.Mdb"))
+            .insert(QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("0009")},
+                                            {QStringLiteral("m2"), QStringLiteral("CAIO")},
+                                            {QStringLiteral("m13"), word ? QVariant(QString::fromLatin1(*word)) : QVariant()}});
+        const CheckInLookup found = CheckIn(s.folder.data(), s.clock).checkAccess(QStringLiteral("9"));
+        EXPECT_EQ(found.kind, kind);
+        EXPECT_EQ(found.name, QStringLiteral("CAIO"));
+        EXPECT_EQ(found.status, kind == Kind::Admitted ? QStringLiteral("ATIVO") : QString());
+    }
+}
+
 TEST(CheckIn, NumbersOfNobodyAndOddTextShowNothingAndWriteNothing)
 {
     struct Case {

@@ -304,10 +304,10 @@ TEST(AgendaListing, TheStagingHoldsOnlyTheLastPrintout)
                        QStringLiteral("SELECT group_concat(Codigo || '|' || DI || '|' || DF || '|' || coalesce(GRUPO, '<null>') || '|' || A1, "
                                       "'\n') FROM (SELECT * FROM AGE ORDER BY rowid)"));
     };
-    stageAgendaListing(f.data(), QStringLiteral("01/12/2025"), QStringLiteral("10/12/2025"), QStringLiteral("Musculação"),
+    stageAgendaListing(f.data(), QDate(2025, 12, 1), QDate(2025, 12, 10), QStringLiteral("Musculação"),
                        {QStringLiteral("=> b"), QStringLiteral("=> a")});
     EXPECT_EQ(rows(), QStringLiteral("1|01/12/2025|10/12/2025|GRUPO:  Musculação|=> b\n1|01/12/2025|10/12/2025|GRUPO:  Musculação|=> a"));
-    stageAgendaListing(f.data(), QStringLiteral("02/12/2025"), QStringLiteral("03/12/2025"), QString(), {QStringLiteral("=> c")});
+    stageAgendaListing(f.data(), QDate(2025, 12, 2), QDate(2025, 12, 3), QString(), {QStringLiteral("=> c")});
     EXPECT_EQ(rows(), QStringLiteral("1|02/12/2025|03/12/2025|<null>|=> c"));
 }
 

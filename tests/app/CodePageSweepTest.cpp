@@ -163,7 +163,7 @@ TEST(CodePageSweep, TheCoupons)
     receipt.refersTo = QStringLiteral("MENSALIDADE ŁÓDŹ 😀");
     receipt.amount = Money::fromCents(12000);
     sales::CouponSale sale{QStringLiteral("000001"),
-                           {sales::saleLine(QStringLiteral("1"), QStringLiteral("ÁGUA Ż 😀"), QStringLiteral("2,50"), QString())},
+                           {sales::saleLine(QStringLiteral("1"), QStringLiteral("ÁGUA Ż 😀"), *Money::parse(QStringLiteral("2,50")), QString())},
                            QStringLiteral("ŁUKASZ NOWAK"),
                            QString(),
                            {Money::fromCents(250), Money(), Money::fromCents(250), Money(), std::nullopt}};

@@ -298,7 +298,7 @@ TEST(CashBookWindow, CounterSaleDeletionGivesTheStockBack)
     f.folder.exec(QStringLiteral("PRODU.MDB"), QStringLiteral("INSERT INTO Cliente (CD, A1, A7, A9) VALUES ('00001', 'LUVA', '5,00', '10')"));
     const auto stock = [&f] { return f.folder.value(QStringLiteral("PRODU.MDB"), QStringLiteral("SELECT A9 FROM Cliente")); };
     const QString number = sales::SaleStore(f.folder.data())
-                               .save({{}, QStringLiteral("DINHEIRO"), {sales::saleLine("3", QStringLiteral("LUVA"), QStringLiteral("5,00"), {})},
+                               .save({{}, QStringLiteral("DINHEIRO"), {sales::saleLine("3", QStringLiteral("LUVA"), *Money::parse(QStringLiteral("5,00")), {})},
                                       Money(), Money::fromCents(1500), QStringLiteral("15")},
                                      kToday);
     ASSERT_EQ(stock(), QStringLiteral("7"));

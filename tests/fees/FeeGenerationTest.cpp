@@ -43,7 +43,7 @@ TEST_F(Generation, BillsActiveMembersOnceForEachDueKeyAndListsTheInactive)
                                             "DIEGO ROCHA/MUSCULAÇÃO"}));
     EXPECT_EQ(r.total.format(), QStringLiteral("1.530,00"));
     ASSERT_EQ(r.inactive.size(), 1);
-    EXPECT_EQ(r.inactive[0].status + QStringLiteral(": ") + r.inactive[0].name, QStringLiteral("BLOQUEADO: BRUNO LIMA"));
+    EXPECT_EQ(r.inactive[0].statusWord + QStringLiteral(": ") + r.inactive[0].name, QStringLiteral("BLOQUEADO: BRUNO LIMA"));
     EXPECT_EQ(ledgerRows(f), (QStringList{"ANA SOUZA|MUSCULAÇÃO|30/04/2026|30042026|ABRIL|120,00|A",
                                           "ANA SOUZA|NATAÇÃO|10/04/2026|10042026|ABRIL|1.250,00|A",
                                           "DIEGO ROCHA|MUSCULAÇÃO|15/04/2026|15042026|ABRIL|80,00|A"}));
@@ -116,6 +116,30 @@ TEST_F(Generation, AStopSeenBeforeTheCommitLeavesTheLedgerAsItWas)
 
 // A month is billed when its flag reads as the number 1, however it was
 // stored by the programs that wrote the enrolments.
+// Only the stored word itself is billed; every other member is listed as
+// inactive under the status as stored, a word of its own included.
+TEST(GenerationByStatus, OnlyTheActiveWordIsBilledAndTheRestListedAsStored)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"ATIVO", true},   {"DESISTENTE", false}, {"BLOQUEADO", false}, {"EX-ALUNO", false},
+        {"OUTROS", false}, {"ativo", false},      {"ATIVO ", false},    {"", false},
+    };
+    for (const auto& [word, billed] : cases) {
+        SCOPED_TRACE(word);
+        TestFolder f;
+        addMember(f, "0001", "ANA SOUZA", word);
+        addEnrolment(f, "0001", "MUSCULAÇÃO", "0001", "10", "100,00");
+        const FeeGeneration gen(f.data());
+        EXPECT_EQ(names(gen.activeEnrolments()), billed ? QStringList{"ANA SOUZA/MUSCULAÇÃO"} : QStringList());
+        const GenerationResult r = gen.generate(4, QStringLiteral("2026"));
+        EXPECT_EQ(names(r.billed), billed ? QStringList{"ANA SOUZA/MUSCULAÇÃO"} : QStringList());
+        EXPECT_EQ(ledgerRows(f).size(), billed ? 1 : 0);
+        QStringList inactive;
+        for (const EnrolmentLine& l : r.inactive) inactive << l.statusWord + QStringLiteral(": ") + l.name;
+        EXPECT_EQ(inactive, billed ? QStringList() : QStringList{QString::fromLatin1(word) + QStringLiteral(": ANA SOUZA")});
+    }
+}
+
 TEST_F(Generation, AMonthIsBilledWhenItsFlagReadsAsOne)
 {
     const struct {

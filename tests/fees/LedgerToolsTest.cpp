@@ -115,10 +115,10 @@ TEST(PriceReadjustment, OnlyTheModalitySpelledExactly)
     addEnrolment(f, "0002", "NATAÇÃO", "90,00");
     addEnrolment(f, "0003", "MUSCULAÇÃO", "");
     addEnrolment(f, "0004", "Musculação", "100,00");
-    EXPECT_EQ(readjustModality(f.data(), QStringLiteral("MUSCULAÇÃO"), QStringLiteral("130,00")), 2);
+    EXPECT_EQ(readjustModality(f.data(), QStringLiteral("MUSCULAÇÃO"), Money::fromCents(13000)), 2);
     EXPECT_EQ(monthlyValues(f), (QStringList{QStringLiteral("MUSCULAÇÃO 130,00"), QStringLiteral("NATAÇÃO 90,00"),
                                              QStringLiteral("MUSCULAÇÃO 130,00"), QStringLiteral("Musculação 100,00")}));
-    EXPECT_EQ(readjustModality(f.data(), QStringLiteral("musculação"), QStringLiteral("1,00")), 0);
+    EXPECT_EQ(readjustModality(f.data(), QStringLiteral("musculação"), Money::fromCents(100)), 0);
 }
 
 TEST(PriceReadjustment, RaiseRoundsToTheCentAndSparesPaidAndUnreadableAmounts)

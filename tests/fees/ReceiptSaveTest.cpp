@@ -385,11 +385,11 @@ TEST_F(Receipts, TheLargestAmountIsStoredAndASurchargeBeyondItIsRefused)
     const QString before = snapshot();
     for (const Case& c : {Case{"99.999.999,99", "10", "109.999.999,99"},
                           Case{"99.999.999.999.999,99", "10", "99.999.999.999.999,99"}}) {
-        const auto charged = withSurcharge(QString::fromUtf8(c.base), QString::fromUtf8(c.percent));
+        const auto charged = withSurcharge(*Money::read(QString::fromUtf8(c.base)), *parseHundredths(QString::fromUtf8(c.percent)));
         ASSERT_TRUE(charged) << c.base;
-        EXPECT_EQ(*charged, QString::fromUtf8(c.charged)) << c.base;
+        EXPECT_EQ(charged->format(), QString::fromUtf8(c.charged)) << c.base;
         Receipt r = anaPaysNovember();
-        r.amount = receivedAmountOf(*charged);
+        r.amount = receivedAmountOf(charged->format());
         prompt.clear();
         const ReceiptSaveOutcome outcome = save(r);
         EXPECT_EQ(outcome.kind, ReceiptSaveOutcome::Kind::Refused) << c.base;
@@ -397,11 +397,21 @@ TEST_F(Receipts, TheLargestAmountIsStoredAndASurchargeBeyondItIsRefused)
         EXPECT_EQ(prompt.lastText(), QStringLiteral("Valor acima do limite de 99.999.999,99.")) << c.base;
     }
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(withSurcharge(QStringLiteral("100,00"), QStringLiteral("10")), QStringLiteral("110,00"));
+    EXPECT_EQ(withSurcharge(Money::fromCents(10000), 1000), Money::fromCents(11000));
 }
 
 // The receipt writes or reads five files: whichever is damaged or held by
 // another program is the one the message names, and nothing is stored.
+// The picked entry is overdue only past its due day; a row without a day never is.
+TEST(ReceiptDesk, DaysOverdueCountOnlyPastTheDueDay)
+{
+    const QDate today(2026, 12, 10);
+    const std::pair<QDate, std::optional<qint64>> cases[] = {
+        {QDate(), std::nullopt}, {today.addDays(1), std::nullopt}, {today, std::nullopt}, {QDate(2026, 11, 30), 10}};
+    for (const auto& [due, days] : cases) EXPECT_EQ(daysOverdue(due, today), days) << due.toString().toStdString();
+    EXPECT_EQ(withSurcharge(Money::fromCents(10000), 0), std::nullopt);
+}
+
 TEST_F(Receipts, AFailingFileIsNamedWhicheverFileOfTheSaveItIs)
 {
     const Receipt typed = anaPaysNovember();

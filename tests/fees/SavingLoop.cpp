@@ -160,7 +160,7 @@ int saveSales(const DataFolder& folder)
                 const QString name = names.at(int((next + k) % names.size()));
                 const std::optional<sales::Product> product = products.findByDescription(name);
                 if (!product) return fail(QStringLiteral("produto sumiu: ") + name);
-                sale.lines << sales::saleLine(QString::number(k + 1), name, product->price, product->barcode);
+                sale.lines << sales::saleLine(QString::number(k + 1), name, product->price.amount(), product->barcode);
             }
             say(QStringLiteral("sale ") + store.save(sale, clock.today()));
         } catch (const DbError& e) {
@@ -194,7 +194,7 @@ int addMembers(const DataFolder& folder)
             members::Member m;
             m.code = store.nextCode();
             m.name = QStringLiteral("ALUNO %1-%2").arg(desk).arg(n);
-            m.status = members::MemberStatus::Active;
+            m.status = MemberStatus::Active;
             const SavedRecord saved = store.save(m, members::MemberRows(), {enrolment}, kToday);
             say(QStringLiteral("member %1 %2").arg(saved.code, m.name));
         } catch (const DbError& e) {
@@ -262,7 +262,7 @@ int saveLoaded(const DataFolder& folder)
             auto product = products.loadByCode(code);
             if (!product) return fail(QStringLiteral("produto sumiu: ") + code);
             QThread::msleep(3);
-            product->record.price = Money::fromCents(100 + n % 900).format();
+            product->record.price = TypedAmount(Money::fromCents(100 + n % 900));
             const sales::ProductStore::Saved saved = products.save(product->record, product->row);
             if (saved.how.outcome == SaveOutcome::DeletedElsewhere) return fail(QStringLiteral("produto apagado: ") + code);
             say((saved.how.written() ? QStringLiteral("product ") : QStringLiteral("changed product ")) + code);
@@ -310,7 +310,7 @@ int moveStockAndSettle(const DataFolder& folder)
             const auto sold = products.findByCode(codes.at((n + 1) % codes.size()));
             if (!sold) return fail(QStringLiteral("produto sumiu"));
             sales::Sale sale{{}, QStringLiteral("DINHEIRO"), {}, Money(), Money(), QStringLiteral("0,00")};
-            sale.lines << sales::saleLine(QStringLiteral("1"), sold->description, sold->price, sold->barcode);
+            sale.lines << sales::saleLine(QStringLiteral("1"), sold->description, sold->price.amount(), sold->barcode);
             say(QStringLiteral("sale ") + sales.save(sale, clock.today()));
 
             const QVariant open = Connection::open(folder, payables::PayablesLedger::kFile)

@@ -1,4 +1,5 @@
 #include "members/EnrolmentRules.h"
+#include "base/Dates.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +33,10 @@ TEST(EnrolmentRules, PlansTickTheirBillingMonths)
 TEST(EnrolmentRules, AChosenPlanMovesThePlanEnd360Days)
 {
     const QDate today(2026, 3, 10);
-    EXPECT_EQ(movedPlanEnd(QStringLiteral("10/01/2026"), today), QDate(2027, 1, 5));
-    EXPECT_EQ(movedPlanEnd(QStringLiteral("05/01/2027"), today), QDate(2027, 12, 31));
-    EXPECT_EQ(movedPlanEnd(QString(), today), QDate(2027, 3, 5));
-    EXPECT_EQ(movedPlanEnd(QStringLiteral("31/02/2026"), today), QDate(2027, 3, 5));
+    EXPECT_EQ(movedPlanEnd(QDate(2026, 1, 10), today), QDate(2027, 1, 5));
+    EXPECT_EQ(movedPlanEnd(QDate(2027, 1, 5), today), QDate(2027, 12, 31));
+    EXPECT_EQ(movedPlanEnd(QDate(), today), QDate(2027, 3, 5));
+    EXPECT_EQ(movedPlanEnd(dates::parse(QStringLiteral("31/02/2026")).value_or(QDate()), today), QDate(2027, 3, 5));
 }
 
 TEST(EnrolmentRules, DueDayAndAmountsOfTheEntryLine)

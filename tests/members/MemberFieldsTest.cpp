@@ -19,8 +19,8 @@ TEST(MemberFields, AgeInCompletedYears)
         {QDate(2027, 1, 1), QDate(2026, 3, 10), -1},
     };
     for (const auto& [birth, day, age] : cases) EXPECT_EQ(ageOn(birth, day), age) << birth.toString().toStdString();
-    EXPECT_EQ(ageText(QStringLiteral("15/06/2000"), QDate(2026, 3, 10), QStringLiteral("x")), QStringLiteral("25"));
-    EXPECT_EQ(ageText(QString(), QDate(2026, 3, 10), QStringLiteral("40")), QStringLiteral("40"));
+    EXPECT_EQ(ageText(QDate(2000, 6, 15), QDate(2026, 3, 10), QStringLiteral("x")), QStringLiteral("25"));
+    EXPECT_EQ(ageText(QDate(), QDate(2026, 3, 10), QStringLiteral("40")), QStringLiteral("40"));
 }
 
 TEST(MemberFields, DateBoxesWhenLeft)

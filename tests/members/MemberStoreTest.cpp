@@ -276,7 +276,7 @@ TEST(MemberStore, ALoadedMemberIsWrittenOnlyOverTheRowItWasReadFrom)
         {"nothing, status kept", [](const MemberStore&) {}, "ATIVO", SaveOutcome::Saved, "ANA MARIA|ATIVO"},
         {"nothing, status changed by the person", [](const MemberStore&) {}, "DESISTENTE", SaveOutcome::Saved, "ANA MARIA|DESISTENTE"},
         {"blocked meanwhile",
-         [](const MemberStore& s) { ASSERT_TRUE(s.setStatusByCode(QStringLiteral("0001"), kBlocked)); }, "ATIVO",
+         [](const MemberStore& s) { ASSERT_TRUE(s.setStatusByCode(QStringLiteral("0001"), MemberStatus::Blocked)); }, "ATIVO",
          SaveOutcome::ChangedElsewhere, "ANA|BLOQUEADO"},
         {"another desk's save",
          [](const MemberStore& s) { ASSERT_TRUE(s.save(member("0001", "ANA B"), loadedRow(s, "0001"), {}, kToday).written()); },
@@ -520,11 +520,11 @@ TEST(MemberStore, TotalsNamesAndSingleFieldChanges)
     EXPECT_EQ(store.activeCount(), 2);
     EXPECT_EQ(memberNamesFrom(f.data(), QString(), kNamesListed), (QStringList{QStringLiteral("ANA"), QStringLiteral("ZÉ")}));
 
-    EXPECT_TRUE(store.setStatusByName(QStringLiteral("ana"), QStringLiteral("ATIVO")));
+    EXPECT_TRUE(store.setStatusByName(QStringLiteral("ana"), MemberStatus::Active));
     EXPECT_EQ(store.findByCode(QStringLiteral("0002"))->statusWord(), QStringLiteral("ATIVO"));
     EXPECT_EQ(store.activeCount(), 3);
-    EXPECT_TRUE(store.setStatusByCode(QStringLiteral("0003"), QStringLiteral("DESISTENTE")));
-    EXPECT_FALSE(store.setStatusByCode(QStringLiteral("0009"), QStringLiteral("ATIVO")));
+    EXPECT_TRUE(store.setStatusByCode(QStringLiteral("0003"), MemberStatus::Quit));
+    EXPECT_FALSE(store.setStatusByCode(QStringLiteral("0009"), MemberStatus::Active));
     EXPECT_TRUE(store.setCardValidity(QStringLiteral("0001"), QStringLiteral("12/2026")));
     EXPECT_FALSE(store.setCardValidity(QStringLiteral("12"), QStringLiteral("12/2026")));
     EXPECT_EQ(store.findByCode(QStringLiteral("0001"))->cardValidity, QStringLiteral("12/2026"));

@@ -65,8 +65,8 @@ TEST(ProductRules, SaveWritesWhatTheWindowStoresAndRewritesTheSameRow)
     Product r;
     r.code = QStringLiteral("00001");
     r.description = QStringLiteral("água mineral");
-    r.price = QStringLiteral("2,555");
-    r.secondPrice = QStringLiteral(",");
+    r.price = TypedAmount(QStringLiteral("2,555"));
+    r.secondPrice = TypedAmount(QStringLiteral(","));
     r.group = QStringLiteral("BEBIDAS");
     const ProductStore::Saved first = p.store.save(r, {});
     const Product& written = first.product;
@@ -108,8 +108,8 @@ TEST(ProductRules, EveryFieldSurvivesASaveAndALoad)
     full.ml = QStringLiteral("500");
     full.supplier = QStringLiteral("ALFA ESPORTES");
     full.minimumStock = *Quantity::parse(QStringLiteral("2,5"));
-    full.price = QStringLiteral("2,5");
-    full.secondPrice = QStringLiteral("1.234,56");
+    full.price = TypedAmount(QStringLiteral("2,5"));
+    full.secondPrice = TypedAmount(QStringLiteral("1.234,56"));
     full.stock = *Quantity::parse(QStringLiteral("-3,25"));
     full.groupNote = QStringLiteral("G1");
     full.status = ProductStatus::Inactive;
@@ -180,7 +180,7 @@ TEST(ProductRules, ALoadedProductIsWrittenOnlyOverTheRowItWasReadFromAndNeverIts
         auto loaded = p.store.loadByCode(QStringLiteral("00001"));
         ASSERT_TRUE(loaded);
         if (*c.meanwhile) p.folder.exec(Products::kFile, QString::fromLatin1(c.meanwhile));
-        loaded->record.price = QStringLiteral("9,90");
+        loaded->record.price = TypedAmount(QStringLiteral("9,90"));
         const ProductStore::Saved saved = p.store.save(loaded->record, loaded->row);
         EXPECT_EQ(saved.how.outcome, c.outcome);
         EXPECT_EQ(p.stored(QStringLiteral("A7 || '|' || A9"), QStringLiteral("00001")), QString::fromLatin1(c.stored));
@@ -204,11 +204,11 @@ TEST(ProductRules, ListCountsEveryProductAndTheGroupViewComparesExactly)
     const ProductList all = p.store.list();
     ASSERT_EQ(all.lines.size(), 4);
     EXPECT_EQ(all.lines[0].description, QStringLiteral("ÁGUA"));
-    EXPECT_EQ(all.lines[0].price, QStringLiteral("4,00"));
-    EXPECT_EQ(all.lines[0].stockValue, QStringLiteral("8,00"));
-    EXPECT_EQ(all.lines[1].stock, QStringLiteral("-1"));
-    EXPECT_EQ(all.lines[1].stockValue, QStringLiteral("-10,00"));
-    EXPECT_EQ(all.lines[2].stockValue, QStringLiteral("0,00"));  // no price, no stock: nothing
+    EXPECT_EQ(all.lines[0].price.format(), QStringLiteral("4,00"));
+    EXPECT_EQ(all.lines[0].stockValue.format(), QStringLiteral("8,00"));
+    EXPECT_EQ(all.lines[1].stock.plain(), QStringLiteral("-1"));
+    EXPECT_EQ(all.lines[1].stockValue.format(), QStringLiteral("-10,00"));
+    EXPECT_EQ(all.lines[2].stockValue.format(), QStringLiteral("0,00"));  // no price, no stock: nothing
     EXPECT_EQ(all.total.format(), QStringLiteral("5,50"));
 
     const ProductList drinks = p.store.list(QStringLiteral("BEBIDAS"));

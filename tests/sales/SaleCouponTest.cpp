@@ -15,7 +15,7 @@ const QDateTime kNow(QDate(2025, 3, 10), QTime(14, 5, 9));
 CouponSale counterSale()
 {
     return {QStringLiteral("000001"),
-            {saleLine("2", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("2,50"), QStringLiteral("789100"))},
+            {saleLine("2", QStringLiteral("ÁGUA MINERAL"), *Money::parse(QStringLiteral("2,50")), QStringLiteral("789100"))},
             QString(),
             QString(),
             {Money::fromCents(500), Money(), Money::fromCents(500), Money(), std::nullopt}};
@@ -56,7 +56,7 @@ TEST(SaleCoupon, AFieldKeepsToItsLine)
 {
     CouponSale sale = counterSale();
     sale.member = QStringLiteral("ANA\r\nSOUZA\x1b");
-    sale.lines = {saleLine("2", QStringLiteral("AGUA\nGELADA"), QStringLiteral("2,50"), QStringLiteral("789100"))};
+    sale.lines = {saleLine("2", QStringLiteral("AGUA\nGELADA"), *Money::parse(QStringLiteral("2,50")), QStringLiteral("789100"))};
     const QStringList body = saleCoupon(sale, std::nullopt, kNow)[0].lines;
     EXPECT_EQ(body.size(), saleCoupon(counterSale(), std::nullopt, kNow)[0].lines.size() + 11);
     EXPECT_TRUE(body.contains(QStringLiteral(" NOME:ANA SOUZA"))) << body.join('|').toStdString();
@@ -92,7 +92,7 @@ TEST(SaleCoupon, ItemColumns)
     for (qsizetype i = 0; i < cases.size(); ++i) {
         const QString description = i == 1 ? d33 : i == 2 ? d34 : QString::fromUtf8(cases[i].description);
         CouponSale sale = counterSale();
-        sale.lines = {saleLine("1", description, QStringLiteral("9,90"), {})};
+        sale.lines = {saleLine("1", description, *Money::parse(QStringLiteral("9,90")), {})};
         const QStringList body = saleCoupon(sale, std::nullopt, kNow)[0].lines;
         EXPECT_EQ(body.mid(11, body.size() - 12), cases[i].lines) << i;
     }

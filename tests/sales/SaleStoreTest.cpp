@@ -32,7 +32,7 @@ TEST(SaleRules, LinesAndTotals)
                           Case{"1,5", "8,00", "1,5", "8,00", "12,00"}, Case{"3", "0,333", "3", "0,33", "0,99"},
                           Case{"2", std::nullopt, "2", "0,00", "0,00"}, Case{"2", "", "2", "0,00", "0,00"},
                           Case{",", "5,00", "0", "5,00", "0,00"}}) {
-        const auto price = c.price ? std::optional<QString>(QString::fromUtf8(*c.price)) : std::nullopt;
+        const Money price = c.price ? Money::parseOrZero(QString::fromUtf8(*c.price)) : Money();
         const SaleLine l = saleLine(QString::fromUtf8(c.quantity), QStringLiteral("X"), price, QStringLiteral("7"));
         EXPECT_EQ(l, (SaleLine{*Quantity::parse(QString::fromUtf8(c.shownQuantity)), QStringLiteral("X"),
                                *Money::parse(QString::fromUtf8(c.shownPrice)), *Money::parse(QString::fromUtf8(c.total)),
@@ -40,8 +40,8 @@ TEST(SaleRules, LinesAndTotals)
             << c.quantity;
     }
 
-    const QList<SaleLine> lines{saleLine("1", "TOALHA", QStringLiteral("100,00"), {}),
-                                saleLine("1", "LUVA", QStringLiteral("5,00"), {})};
+    const QList<SaleLine> lines{saleLine("1", "TOALHA", *Money::parse(QStringLiteral("100,00")), {}),
+                                saleLine("1", "LUVA", *Money::parse(QStringLiteral("5,00")), {})};
     struct Totals {
         const char* discount;
         const char* paid;
@@ -72,7 +72,7 @@ TEST(SaleRules, ALineBeyondTheLimitsIsRefused)
                           Case{"999999", std::nullopt, std::nullopt}, Case{"7891234567890", "10,00", quantityLimit},
                           Case{"1.000.000", std::nullopt, quantityLimit}, Case{"2", "99.999.999,99", amountLimit},
                           Case{"999.999", "100,01", amountLimit}}) {
-        const auto price = c.price ? std::optional<QString>(QString::fromUtf8(*c.price)) : std::nullopt;
+        const Money price = c.price ? Money::parseOrZero(QString::fromUtf8(*c.price)) : Money();
         EXPECT_EQ(saleLineRefusal(QString::fromUtf8(c.quantity), price), c.refused) << c.quantity;
     }
 }
@@ -95,8 +95,8 @@ struct SaleFixture : ::testing::Test {
     {
         return {member,
                 QStringLiteral("DINHEIRO"),
-                {saleLine("2", QStringLiteral("água mineral"), QStringLiteral("2,50"), {}),
-                 saleLine("3", QStringLiteral("BARRA PROTEÍNA"), QStringLiteral("8,00"), {})},
+                {saleLine("2", QStringLiteral("água mineral"), *Money::parse(QStringLiteral("2,50")), {}),
+                 saleLine("3", QStringLiteral("BARRA PROTEÍNA"), *Money::parse(QStringLiteral("8,00")), {})},
                 typedAmount(QStringLiteral("4")),
                 typedAmount(QStringLiteral("30")),
                 QStringLiteral("30")};
@@ -143,10 +143,10 @@ TEST_F(SaleFixture, EverySaleComesBackAsItWasStored)
     const QList<Case> cases{
         {"a counter sale", "", sale().lines, "4", "30"},
         {"a member's sale of a decimal quantity", "ANA D'ÁVILA",
-         {saleLine("1,5", QStringLiteral("BARRA PROTEÍNA"), QStringLiteral("8,00"), QStringLiteral("789")),
-          saleLine("", QStringLiteral("NADA REGISTRADO"), std::nullopt, {})},
+         {saleLine("1,5", QStringLiteral("BARRA PROTEÍNA"), *Money::parse(QStringLiteral("8,00")), QStringLiteral("789")),
+          saleLine("", QStringLiteral("NADA REGISTRADO"), Money(), {})},
          "0", "30,5"},
-        {"nothing paid", "", {saleLine("1", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("99.999.999,99"), {})}, "0,01", ""},
+        {"nothing paid", "", {saleLine("1", QStringLiteral("ÁGUA MINERAL"), *Money::parse(QStringLiteral("99.999.999,99")), {})}, "0,01", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,7 +255,7 @@ TEST_F(SaleDeletion, GivesBackTheStockTheSaleTook)
     ASSERT_EQ(stock("00001"), "8");
     ASSERT_EQ(stock("00002"), "-2");
     // Another sale of the same product keeps what it took.
-    store.save({{}, QStringLiteral("DINHEIRO"), {saleLine("1,5", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("2,50"), {})},
+    store.save({{}, QStringLiteral("DINHEIRO"), {saleLine("1,5", QStringLiteral("ÁGUA MINERAL"), *Money::parse(QStringLiteral("2,50")), {})},
                 Money(), Money(), QStringLiteral("0")},
                kToday);
     ASSERT_EQ(stock("00001"), "6,5");
@@ -291,7 +291,7 @@ TEST_F(SaleDeletion, TakesOnlyTheSaleAsItWasRead)
     const auto sold = [](SaleDeletion& f) { ASSERT_EQ(f.store.save(f.sale(), kToday), QStringLiteral("000001")); };
     // Another sale, of one bottle, that takes the number 000001 again.
     const auto soldAgain = [](SaleDeletion& f) {
-        const Sale bottle{{}, QStringLiteral("PIX"), {saleLine("1", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("2,50"), {})},
+        const Sale bottle{{}, QStringLiteral("PIX"), {saleLine("1", QStringLiteral("ÁGUA MINERAL"), *Money::parse(QStringLiteral("2,50")), {})},
                           Money(), Money(), QString()};
         ASSERT_EQ(f.store.save(bottle, kToday), QStringLiteral("000001"));
     };
@@ -352,8 +352,8 @@ TEST_F(SaleFixture, QuantitiesAndAmountsBeyondTheLimitsAreNotStored)
 {
     const QString quantityLimit = QStringLiteral("Quantidade acima do limite de 999.999.");
     const QString amountLimit = QStringLiteral("Valor acima do limite de 99.999.999,99.");
-    const SaleLine half = saleLine("1", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("50.000.000,00"), {});
-    SaleLine scanned = saleLine("1", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("10,00"), {});
+    const SaleLine half = saleLine("1", QStringLiteral("ÁGUA MINERAL"), *Money::parse(QStringLiteral("50.000.000,00")), {});
+    SaleLine scanned = saleLine("1", QStringLiteral("ÁGUA MINERAL"), *Money::parse(QStringLiteral("10,00")), {});
     scanned.quantity = Quantity::units(7891234567890);
     struct Case {
         QList<SaleLine> lines;
@@ -386,7 +386,7 @@ TEST_F(SaleFixture, QuantitiesAndAmountsBeyondTheLimitsAreNotStored)
 
     // At the limit, the sale is stored and credited to the cent.
     Sale most = sale();
-    most.lines = {saleLine("1", QStringLiteral("ÁGUA MINERAL"), QStringLiteral("99.999.999,99"), {})};
+    most.lines = {saleLine("1", QStringLiteral("ÁGUA MINERAL"), *Money::parse(QStringLiteral("99.999.999,99")), {})};
     most.discount = Money();
     most.paidAsTyped = QStringLiteral("99.999.999,99");
     most.paid = typedAmount(most.paidAsTyped);

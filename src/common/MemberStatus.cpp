@@ -1,0 +1,34 @@
+#include "common/MemberStatus.h"
+
+namespace kv {
+
+const StoredWords<MemberStatus>& memberStatusWords()
+{
+    static const StoredWords<MemberStatus> words{{{MemberStatus::Active, QStringLiteral("ATIVO")},
+                                                  {MemberStatus::Quit, QStringLiteral("DESISTENTE")},
+                                                  {MemberStatus::Blocked, QStringLiteral("BLOQUEADO")},
+                                                  {MemberStatus::Former, QStringLiteral("EX-ALUNO")},
+                                                  {MemberStatus::Other, QStringLiteral("OUTROS")}},
+                                                 MemberStatus::Unlisted};
+    return words;
+}
+
+QString memberStatusWord(MemberStatus status)
+{
+    return memberStatusWords().wordOf(status, QString());
+}
+
+MemberStatus memberStatusOf(const QString& word)
+{
+    MemberStatus status = MemberStatus::Unlisted;
+    QString unlisted;
+    memberStatusWords().read(word, status, unlisted);
+    return status;
+}
+
+QStringList memberStatusWordList()
+{
+    return memberStatusWords().words();
+}
+
+}  // namespace kv
