@@ -4,7 +4,7 @@
 #include "base/Twips.h"
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
-#include "widgets/Cale.h"
+#include "widgets/Calendar.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"

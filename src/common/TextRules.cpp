@@ -1,6 +1,5 @@
 #include "common/TextRules.h"
 
-#include "base/Dates.h"
 #include "services/Prompt.h"
 
 #include <QStringEncoder>
@@ -70,15 +69,6 @@ QString formatTypedDate(const QString& typed)
     if (typed.size() == 10) return typed;
     if (typed.size() != 8 || !allDigits(typed)) return {};
     return typed.left(2) + QLatin1Char('/') + typed.mid(2, 2) + QLatin1Char('/') + typed.mid(4);
-}
-
-QString sqlDateLiteral(const QString& text, const QDate& today)
-{
-    QString t = text.isEmpty() ? dates::show(today) : text;
-    if (t.size() == 8) t = formatTypedDate(t);
-    if (t.size() != 10) return {};
-    const auto d = dates::parse(t);
-    return d ? d->toString(QStringLiteral("MM/dd/yyyy")) : QString();
 }
 
 QString checkCpfDigits(const QString& text, Prompt* prompt)

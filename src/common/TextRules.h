@@ -13,11 +13,6 @@ class Prompt;
 // characters that are not all digits, give "".
 QString formatTypedDate(const QString& typed);  // FormataData
 
-// A day-first date text as the month-first literal "mm/dd/yyyy" of a query;
-// "" stands for today. A text of another length than 8 or 10, or one that is
-// not an existing day, gives "" (never put that into a statement).
-QString sqlDateLiteral(const QString& text, const QDate& today);  // DataParaSql
-
 // Check digits of a CPF "#########-##" / CNPJ "########/####-##": "True" or
 // "False" as the last two characters match the check digits computed from
 // the base digits; "" after a message through the prompt when a base digit
@@ -64,7 +59,6 @@ QString formatNumber(const QString& typed, const QString& pattern);
 
 // The shared text rules are reachable unqualified from every window.
 using kv::completeAsTyped;
-using kv::sqlDateLiteral;
 using kv::decimalKeysOnly;
 using kv::formatTypedDate;
 using kv::withoutAccents;

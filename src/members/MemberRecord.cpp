@@ -232,11 +232,6 @@ QString enrolmentModalityColumn()
     return kModality;
 }
 
-QString enrolmentNameColumn()
-{
-    return kName;
-}
-
 QString enrolmentStatusColumn()
 {
     return kStatus;

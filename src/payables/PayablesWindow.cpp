@@ -9,7 +9,7 @@
 #include "services/WindowService.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
-#include "widgets/ListaA1Box.h"
+#include "widgets/PickListBox.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
 

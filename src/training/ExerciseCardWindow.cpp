@@ -2,7 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/Twips.h"
-#include "common/ListaA1File.h"
+#include "common/PickListFile.h"
 #include "common/TextRules.h"
 #include "members/MemberLists.h"
 #include "services/Prompt.h"
@@ -14,7 +14,7 @@
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
-#include "widgets/ListaA1Box.h"
+#include "widgets/PickListBox.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/Printouts.h"
 #include "widgets/WindowParts.h"

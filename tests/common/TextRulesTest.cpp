@@ -22,17 +22,6 @@ TEST(formatTypedDate, WritesEightDigitsAsADateAndRefusesOtherLengths)
     for (const auto& [typed, expected] : cases) EXPECT_EQ(kv::formatTypedDate(q(typed)), q(expected)) << typed;
 }
 
-TEST(sqlDateLiteral, WritesTheDayMonthFirstAndTakesTodayForNothing)
-{
-    const QDate today(2026, 12, 10);
-    const std::pair<const char*, const char*> cases[] = {
-        {"05122026", "12/05/2026"}, {"05/12/2026", "12/05/2026"}, {"25/12/2026", "12/25/2026"},
-        {"", "12/10/2026"},         {"5/12/2026", ""},            {"31022026", ""},
-        {"31/02/2026", ""},         {"05-12-2026", ""},           {"ab/cd/efgh", ""},
-    };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(kv::sqlDateLiteral(q(text), today), q(expected)) << text;
-}
-
 TEST(checkCpfDigits, ChecksBothCheckDigitsWithOrWithoutTheHyphen)
 {
     ScriptedPrompt prompt;

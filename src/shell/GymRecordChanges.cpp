@@ -1,4 +1,4 @@
-#include "shell/GymRecord.h"
+#include "shell/GymRecordChanges.h"
 
 #include "base/TextFiles.h"
 #include "common/TextRules.h"

@@ -1,4 +1,4 @@
-#include "fees/QtListGrids.h"
+#include "fees/FeeListGrids.h"
 
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
