@@ -11,6 +11,7 @@ class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
 class QToolButton;
+class QVBoxLayout;
 
 namespace kv {
 class FlexGrid;
@@ -50,7 +51,7 @@ public:
     QString code() const;
 
 private:
-    void buildToolbar(QWidget* bar);
+    void buildToolbar(QVBoxLayout* layout);
     void buildEntry(QWidget* frame);
     QToolButton* listButton(QWidget* parent, const char* name, const QString& tip, QComboBox* box, const PickList& list);
     // The date check: a date field that names no real day shows today.

@@ -48,7 +48,7 @@ public:
     QString balanceShown() const;
 
 private:
-    void buildControls(int top);
+    void buildControls();
     void fillLists();
     void show(const QList<CashEntry>& entries);
     void clearView();

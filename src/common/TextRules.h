@@ -6,20 +6,10 @@
 
 namespace kv {
 
-class Prompt;
-
 // Dates as typed: "" stays "", eight digits ddmmyyyy become "dd/mm/yyyy", ten
 // characters are taken as "dd/mm/yyyy" already; any other length, and eight
 // characters that are not all digits, give "".
 QString formatTypedDate(const QString& typed);  // FormataData
-
-// Check digits of a CPF "#########-##" / CNPJ "########/####-##": "True" or
-// "False" as the last two characters match the check digits computed from
-// the base digits; "" after a message through the prompt when a base digit
-// is missing or is anything but a digit (the prompt may be null: no message
-// then).
-QString checkCpfDigits(const QString& text, Prompt* prompt);  // ValidaCPF
-QString checkCnpjDigits(const QString& text, Prompt* prompt);  // ValidaCNPJ
 
 // The accented Latin-1 letters as plain ones ("AÇÃO" -> "ACAO"); a character
 // that Windows-1252 cannot hold becomes "?". The length never changes.
@@ -63,5 +53,3 @@ using kv::decimalKeysOnly;
 using kv::formatTypedDate;
 using kv::withoutAccents;
 using kv::digitKeysOnly;
-using kv::checkCnpjDigits;
-using kv::checkCpfDigits;

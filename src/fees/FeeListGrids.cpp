@@ -16,13 +16,6 @@ FlexGrid* listGrid(QWidget* parent, const QString& name, const QString& format)
     return g;
 }
 
-void appendCells(FlexGrid* grid, const QStringList& cells)
-{
-    const int row = grid->rows();
-    grid->setRows(row + 1);
-    for (int c = 0; c < cells.size() && c < grid->cols(); ++c) grid->setTextMatrix(row, c, cells[c]);
-}
-
 void stripe(FlexGrid* grid)
 {
     stripeRows(grid);

@@ -305,7 +305,7 @@ void FeeWindow::load()
 
 void FeeWindow::addEnrolment(FlexGrid* grid, const QString& name, const EnrolmentLine& line, bool withPlan)
 {
-    appendCells(grid, enrolmentCells(name, line, withPlan));
+    grid->addItems({enrolmentCells(name, line, withPlan)});
 }
 
 void FeeWindow::generate()

@@ -17,6 +17,7 @@
 #include "members/MemberReads.h"
 #include "registers/ClassModalities.h"
 #include "registers/RegisterStore.h"
+#include "registers/StaffNames.h"
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
@@ -293,7 +294,7 @@ void ReceiptWindow::load()
     // The first file that cannot be read is told once and the window does not open.
     Prompt& prompt = *services_.prompt;
     loadShowingDataErrors(this, prompt, [this] {
-        receivedByBox_->addItems(staffNames(services_.data));
+        receivedByBox_->addItems(registers::staffNames(services_.data, registers::StaffNameList::EveryRow));
     });
     receivedByBox_->setEditText(QString());
     loadShowingDataErrors(this, prompt, [this] { fillFromList(paymentFormBox_, services_.data, PickList::paymentForms()); });
@@ -421,9 +422,11 @@ void ReceiptWindow::searchOpenFees()
         modalityBox_->addItems(fees.modalities);
         modalityBox_->setEditText(QString());
         openEntriesGrid_->clearRows();
+        QList<QStringList> rows;
         for (const auto& e : fees.open)
-            appendCells(openEntriesGrid_, {dates::show(e.due), e.amount ? e.amount->formatList() : QString(), e.purpose, e.reference,
-                                 QString::number(e.controlNumber)});
+            rows.append({dates::show(e.due), e.amount ? e.amount->formatList() : QString(), e.purpose, e.reference,
+                         QString::number(e.controlNumber)});
+        openEntriesGrid_->addItems(std::move(rows));
     });
     stripe(openEntriesGrid_);
 }

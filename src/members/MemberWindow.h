@@ -17,6 +17,7 @@ class QLineEdit;
 class QMenuBar;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace kv::shell {
 class PhotoFrame;
@@ -76,7 +77,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildToolbar(QWidget* bar);
+    void buildToolbar(QVBoxLayout* layout);
     QWidget* buildPersonalPage();
     QWidget* buildContactPage();
     QWidget* buildEnrolmentPage();

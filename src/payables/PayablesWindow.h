@@ -45,7 +45,7 @@ public:
     QWidget* field(const QString& name) const { return fields_.value(name); }
 
 private:
-    void buildControls(int top);
+    void buildControls();
     void fillLists();
     void dateRule(MaskEdBox* box);
     void documentLeft();

@@ -25,11 +25,6 @@ class StepBox;
 
 namespace kv::registers {
 
-// The text a field holds, whatever kind of field it is (a masked date box
-// answers its typed digits as "dd/mm/yyyy" when they are complete).
-QString fieldText(const QWidget* field);
-void setFieldText(QWidget* field, const QString& text);
-
 // The shared behaviour of the small registers (classes, staff, visitors,
 // suppliers): next code, look-up by code and by name, list grid, save as
 // update-or-add by code, new, delete, printed list, back, the menu bar that

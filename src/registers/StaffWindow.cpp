@@ -6,6 +6,7 @@
 #include "widgets/StepBox.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/TextFit.h"
+#include "widgets/FieldText.h"
 #include "base/Twips.h"
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
@@ -111,7 +112,7 @@ QStringList StaffRegister::gridCells(const Record& record) const
 void StaffRegister::gridDoubleClicked(int row)
 {
     // The record shown is the one the database finds under the row's name.
-    setFieldText(nameBox_, grid_->textMatrix(row, 1));
+    setTextOf(nameBox_, grid_->textMatrix(row, 1));
     lookUpName();
 }
 

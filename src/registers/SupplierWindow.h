@@ -12,6 +12,7 @@ class QMenuBar;
 class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace kv {
 class FlexGrid;
@@ -56,7 +57,7 @@ public:
     QList<Contact> contactsShown() const;
 
 private:
-    void buildToolbar(QWidget* bar);
+    void buildToolbar(QVBoxLayout* layout);
     void buildRecordTab(QWidget* page);
     void buildSearchTab(QWidget* page);
     void setFocusOrder();
