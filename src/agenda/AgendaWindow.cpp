@@ -166,16 +166,14 @@ AgendaWindow::AgendaWindow(Services& services, QWidget* parent)
 void AgendaWindow::buildToolbar(QVBoxLayout* layout)
 {
     using shell::ButtonPicture;
-    const auto open = [this](const char* name) {
-        return [this, name] { services_.windows->open(QString::fromLatin1(name), OpenMode::Modal); };
-    };
+    const auto open = [this](const QString& window) { return shell::opensWindow(services_.windows, window); };
     const shell::CommandBar bar = shell::addMenuCommands(this, layout, {
         {QStringLiteral("Command1"), QStringLiteral("mnuGrava"), QStringLiteral("Grava  "), ButtonPicture::Save, [this] { save(); }},
         {QStringLiteral("Command2"), QStringLiteral("mnuNovo"), QStringLiteral("Novo  "), ButtonPicture::New, [this] { clearForm(); }},
         {QStringLiteral("Command3"), QStringLiteral("mnuApaga"), QStringLiteral("Apaga "), ButtonPicture::Delete, [this] { remove(); }},
-        {QStringLiteral("Command4"), QStringLiteral("mnuFeriados"), QStringLiteral("Feriados"), ButtonPicture::Calendar, open("AGENDA2")},
-        {QStringLiteral("Command5"), QStringLiteral("mnuRelanca"), QStringLiteral("Relança"), ButtonPicture::Repeat, open("AGENDA4")},
-        {QStringLiteral("Command6"), QStringLiteral("mnuPesquisa"), QStringLiteral("Pesquisa"), ButtonPicture::Search, open("AGENDA3")},
+        {QStringLiteral("Command4"), QStringLiteral("mnuFeriados"), QStringLiteral("Feriados"), ButtonPicture::Calendar, open(QStringLiteral("AGENDA2"))},
+        {QStringLiteral("Command5"), QStringLiteral("mnuRelanca"), QStringLiteral("Relança"), ButtonPicture::Repeat, open(QStringLiteral("AGENDA4"))},
+        {QStringLiteral("Command6"), QStringLiteral("mnuPesquisa"), QStringLiteral("Pesquisa"), ButtonPicture::Search, open(QStringLiteral("AGENDA3"))},
         {QStringLiteral("Command8"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), ButtonPicture::Back, [this] { close(); }},
     }, tw(600));
     menuBar_ = bar.menu;

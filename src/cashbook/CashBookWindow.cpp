@@ -97,16 +97,14 @@ CashBookWindow::CashBookWindow(Services& services, QWidget* parent)
 void CashBookWindow::buildControls()
 {
     using shell::ButtonPicture;
-    const auto openByName = [this](const char* name) {
-        return [this, name] { services_.windows->open(QString::fromLatin1(name), OpenMode::Modal); };
-    };
+    const auto open = [this](const QString& window) { return shell::opensWindow(services_.windows, window); };
     const shell::CommandBar bar = shell::menuBarOnTop(this, {
         {QStringLiteral("Command16"), QStringLiteral("mnuGrava"), QStringLiteral("Grava"), ButtonPicture::Save,
          [this] { save(); }, QStringLiteral("Grava")},
         {QStringLiteral("Command23"), QStringLiteral("mnuPesquisa"), QStringLiteral("Pesquisa"), ButtonPicture::Search,
-         openByName("BUSCAIXA"), QStringLiteral("Pesquisa")},
+         open(QStringLiteral("BUSCAIXA")), QStringLiteral("Pesquisa")},
         {QStringLiteral("Command5"), QStringLiteral("mnuRelatorios"), QStringLiteral("Relatórios"), ButtonPicture::Print,
-         openByName("Impecx"), QStringLiteral("Relatórios")},
+         open(QStringLiteral("Impecx")), QStringLiteral("Relatórios")},
         {QStringLiteral("Command11"), QStringLiteral("mnuApaga"), QStringLiteral("Apaga"), ButtonPicture::Delete,
          [this] { remove(); }, QStringLiteral("Apaga")},
         {QStringLiteral("Command7"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), ButtonPicture::Back,

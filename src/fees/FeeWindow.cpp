@@ -3,7 +3,7 @@
 #include "base/Dates.h"
 #include "base/Twips.h"
 #include "fees/FeeGeneration.h"
-#include "fees/FeeListGrids.h"
+#include "fees/FeeWindowGrids.h"
 #include "common/ReceivableListings.h"
 #include "common/ReceivablesLedger.h"
 #include "members/MemberLists.h"

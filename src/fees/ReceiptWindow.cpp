@@ -5,7 +5,7 @@
 #include "common/GymRecord.h"
 #include "fees/FeeGeneration.h"
 #include "fees/FeeReports.h"
-#include "fees/FeeListGrids.h"
+#include "fees/FeeWindowGrids.h"
 #include "fees/ReceiptCoupon.h"
 #include "fees/ReceiptDesk.h"
 #include "members/MemberLists.h"

@@ -184,22 +184,15 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
 void MemberWindow::buildToolbar(QVBoxLayout* layout)
 {
     using shell::ButtonPicture;
-    const auto open = [this](const char* window) {
-        return [this, window] { services_.windows->open(QString::fromLatin1(window), OpenMode::Modal); };
-    };
+    WindowService* windows = services_.windows;
+    const QIcon search = style()->standardIcon(QStyle::SP_FileDialogContentsView);
     const shell::CommandBar bar = shell::addMenuCommands(this, layout, {
-        {QStringLiteral("SSCommand1"), QStringLiteral("mnuConfirma"), QStringLiteral("&Confirma"), ButtonPicture::Save,
-         [this] { save(); }, QStringLiteral("Confirma")},
-        {QStringLiteral("SSCommand2"), QStringLiteral("mnuNovo"), QStringLiteral("&Novo"), ButtonPicture::New,
-         [this] { startNew(); }, QStringLiteral("Novo")},
-        {QStringLiteral("SSCommand5"), QStringLiteral("mnuExclui"), QStringLiteral("&Exclui  "), ButtonPicture::Delete,
-         [this] { remove(); }, QStringLiteral("Exclui")},
-        {QStringLiteral("Command1"), QStringLiteral("mnuImpressoes"), QStringLiteral("&Impressões"), ButtonPicture::Print,
-         open("ALUImpe"), QStringLiteral("Impressões")},
-        {QStringLiteral("Command2"), QStringLiteral("mnuBusca"), QStringLiteral("&Busca"), ButtonPicture::Search,
-         open("ALUBUS"), QStringLiteral("Busca"), style()->standardIcon(QStyle::SP_FileDialogContentsView)},
-        {QStringLiteral("SSCommand8"), QStringLiteral("mnuVolta"), QStringLiteral("&Volta"), ButtonPicture::Back,
-         [this] { close(); }, QStringLiteral("Volta")},
+        {QStringLiteral("SSCommand1"), QStringLiteral("mnuConfirma"), QStringLiteral("&Confirma"), ButtonPicture::Save, [this] { save(); }, QStringLiteral("Confirma")},
+        {QStringLiteral("SSCommand2"), QStringLiteral("mnuNovo"), QStringLiteral("&Novo"), ButtonPicture::New, [this] { startNew(); }, QStringLiteral("Novo")},
+        {QStringLiteral("SSCommand5"), QStringLiteral("mnuExclui"), QStringLiteral("&Exclui  "), ButtonPicture::Delete, [this] { remove(); }, QStringLiteral("Exclui")},
+        {QStringLiteral("Command1"), QStringLiteral("mnuImpressoes"), QStringLiteral("&Impressões"), ButtonPicture::Print, shell::opensWindow(windows, QStringLiteral("ALUImpe")), QStringLiteral("Impressões")},
+        {QStringLiteral("Command2"), QStringLiteral("mnuBusca"), QStringLiteral("&Busca"), ButtonPicture::Search, shell::opensWindow(windows, QStringLiteral("ALUBUS")), QStringLiteral("Busca"), search},
+        {QStringLiteral("SSCommand8"), QStringLiteral("mnuVolta"), QStringLiteral("&Volta"), ButtonPicture::Back, [this] { close(); }, QStringLiteral("Volta")},
     }, tw(660));
     menuBar_ = bar.menu;
     commands_ = bar.buttons;

@@ -56,7 +56,7 @@ void PayablesWindow::buildControls()
          [this] { repeatNewestBill(); }},
         {QStringLiteral("Command4"), QStringLiteral("mnuExclui"), QStringLiteral("Exclui   "), ButtonPicture::Delete, [this] { remove(); }},
         {QStringLiteral("Command5"), QStringLiteral("mnuPesquisa"), QStringLiteral("Pesquisa"), ButtonPicture::Search,
-         [this] { services_.windows->open(QStringLiteral("pagbus"), OpenMode::Modal); }},
+         shell::opensWindow(services_.windows, QStringLiteral("pagbus"))},
         {QStringLiteral("Command6"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), ButtonPicture::Back, [this] { close(); }},
     }, QSize(tw(735), tw(615)), 10710, 5595);
     menuBar_ = bar.menu;

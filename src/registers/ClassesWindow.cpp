@@ -5,6 +5,7 @@
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/StepBox.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FieldText.h"
 #include "base/Twips.h"
 #include "data/Database.h"
@@ -85,7 +86,7 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
     bindGrid(list);
 
     // The teacher list is read once, when the window opens.
-    loadShowingDataErrors(this, *services.prompt, [this, &services] { setList(teacher_, staffNames(services.data, StaffNameList::EachOnce)); });
+    loadShowingDataErrors(this, *services.prompt, [this, &services] { relist(teacher_, staffNames(services.data, StaffNameList::EachOnce)); });
     finish();
     // Its getting the focus puts back the ordinary pointer the menu replaced.
     code->setFocus();
@@ -93,7 +94,7 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
 
 void ClassesRegister::refillLists()
 {
-    setList(modality_, modalities(services_.data));
+    relist(modality_, modalities(services_.data));
 }
 
 QStringList ClassesRegister::gridCells(const Record& record) const

@@ -29,16 +29,6 @@
 
 namespace kv::registers {
 
-void setList(QComboBox* box, const QStringList& entries)
-{
-    const QString text = box->currentText();
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(entries);
-    box->setCurrentIndex(-1);
-    box->setEditText(text);
-}
-
 StepBox* stepList(QWidget* parent, const QString& name, const QStringList& entries)
 {
     auto* box = new StepBox(parent);
@@ -202,7 +192,7 @@ void RegisterWindow::fillGrid()
 
 void RegisterWindow::refillLists()
 {
-    if (nameBox_ && !store_.spec().nameColumn.isEmpty()) setList(nameBox_, store_.distinct(store_.spec().nameColumn));
+    if (nameBox_ && !store_.spec().nameColumn.isEmpty()) relist(nameBox_, store_.distinct(store_.spec().nameColumn));
 }
 
 void RegisterWindow::lookUpCode()

@@ -195,9 +195,6 @@ protected:
     FieldBoxes<R> boxes_;
 };
 
-// The list of a combo box, its text left as it is.
-void setList(QComboBox* box, const QStringList& entries);
-
 // The fields of the registers, named as the columns they show.
 inline QComboBox* editableList(QWidget* parent, const QString& name, const QStringList& entries = {})
 {

@@ -6,6 +6,7 @@
 #include "widgets/StepBox.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/TextFit.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FieldText.h"
 #include "base/Twips.h"
 #include "data/Database.h"
@@ -93,7 +94,7 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
 
     // The modality list is read once, when the window opens.
     loadShowingDataErrors(this, *services.prompt, [modality, &services] {
-        setList(modality, modalities(services.data));
+        relist(modality, modalities(services.data));
     });
     QList<QWidget*> order = fields;
     order << list;

@@ -15,6 +15,7 @@
 #include "widgets/Pictures.h"
 #include "widgets/WindowParts.h"
 #include "widgets/TextFit.h"
+#include "widgets/FieldBoxes.h"
 #include "widgets/FieldText.h"
 
 #include <QComboBox>
@@ -110,14 +111,10 @@ void SupplierRegister::buildToolbar(QVBoxLayout* layout)
 {
     using shell::ButtonPicture;
     const shell::CommandBar bar = shell::addMenuCommands(this, layout, {
-        {QStringLiteral("Command16"), QStringLiteral("mnuGrava"), QStringLiteral("Grava "), ButtonPicture::Save,
-         [this] { save(); }, QStringLiteral("Grava")},
-        {QStringLiteral("Command3"), QStringLiteral("mnuNovo"), QStringLiteral("Novo   "), ButtonPicture::New,
-         [this] { startNew(); }, QStringLiteral("Novo")},
-        {QStringLiteral("Command2"), QStringLiteral("mnuApaga"), QStringLiteral("Apaga  "), ButtonPicture::Delete,
-         [this] { remove(); }, QStringLiteral("Apaga")},
-        {QStringLiteral("Command7"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), ButtonPicture::Back,
-         [this] { close(); }, QStringLiteral("Volta")},
+        {QStringLiteral("Command16"), QStringLiteral("mnuGrava"), QStringLiteral("Grava "), ButtonPicture::Save, [this] { save(); }, QStringLiteral("Grava")},
+        {QStringLiteral("Command3"), QStringLiteral("mnuNovo"), QStringLiteral("Novo   "), ButtonPicture::New, [this] { startNew(); }, QStringLiteral("Novo")},
+        {QStringLiteral("Command2"), QStringLiteral("mnuApaga"), QStringLiteral("Apaga  "), ButtonPicture::Delete, [this] { remove(); }, QStringLiteral("Apaga")},
+        {QStringLiteral("Command7"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), ButtonPicture::Back, [this] { close(); }, QStringLiteral("Volta")},
     }, tw(660));
     menuBar_ = bar.menu;
     commands_ = bar.buttons;
@@ -359,7 +356,7 @@ void SupplierRegister::refillLists()
         names << s.companyName;
         suppliers_->addItems({{s.code, s.companyName, s.phone, s.productLine}});
     }
-    setList(name_, names);
+    relist(name_, names);
 }
 
 // ---------------------------------------------------------------- the tax number box
@@ -579,7 +576,7 @@ void SupplierRegister::removeContact(int row)
 
 void SupplierRegister::loadCarriers()
 {
-    runShowingDataErrors(*services_.prompt, [this] { setList(carrier_, store_.carriers()); });
+    runShowingDataErrors(*services_.prompt, [this] { relist(carrier_, store_.carriers()); });
 }
 
 void SupplierRegister::pickSupplier(int row)

@@ -1,6 +1,7 @@
 #include "widgets/WindowParts.h"
 
 #include "base/Twips.h"
+#include "services/WindowService.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -144,6 +145,11 @@ QList<QToolButton*> addCommands(QMenuBar* menu, QWidget* parent, const QList<Men
         buttons << b;
     }
     return buttons;
+}
+
+std::function<void()> opensWindow(WindowService* windows, const QString& name)
+{
+    return [windows, name] { windows->open(name, OpenMode::Modal); };
 }
 
 CommandBar addMenuCommands(QWidget* parent, QBoxLayout* layout, const QList<MenuCommand>& commands, int size)

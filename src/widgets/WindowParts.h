@@ -18,6 +18,10 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 
+namespace kv {
+class WindowService;
+}
+
 namespace kv::shell {
 
 // A button that shows one of the program's pictures.
@@ -73,6 +77,9 @@ struct MenuCommand {
 // picture buttons of the size, which take the focus on a click (so the field
 // left does its work first). Answers the buttons, for the window to place.
 QList<QToolButton*> addCommands(QMenuBar* menu, QWidget* parent, const QList<MenuCommand>& commands, QSize size);
+
+// The command that opens the named window, modally.
+std::function<void()> opensWindow(WindowService* windows, const QString& name);
 
 // A window's menu bar and the buttons that repeat its entries.
 struct CommandBar {

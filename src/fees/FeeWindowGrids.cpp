@@ -1,4 +1,4 @@
-#include "fees/FeeListGrids.h"
+#include "fees/FeeWindowGrids.h"
 
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
