@@ -176,9 +176,7 @@ void AgendaWindow::buildToolbar(QVBoxLayout* layout)
         {QStringLiteral("Command6"), QStringLiteral("mnuPesquisa"), QStringLiteral("Pesquisa"), ButtonPicture::Search, open(QStringLiteral("AGENDA3"))},
         {QStringLiteral("Command8"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), ButtonPicture::Back, [this] { close(); }},
     }, tw(600));
-    menuBar_ = bar.menu;
     QHBoxLayout* row = bar.row;
-    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
     using Step = AppointmentBook::Step;
     const Step steps[] = {Step::First, Step::Previous, Step::Next, Step::Last};

@@ -8,7 +8,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenuBar;
 class QPlainTextEdit;
 class QToolButton;
 class QVBoxLayout;
@@ -66,7 +65,6 @@ private:
 
     Services& services_;
     AppointmentBook book_;
-    QMenuBar* menuBar_ = nullptr;
     QComboBox* positionBox_ = nullptr;
     MaskEdBox* dayBox_ = nullptr;
     QComboBox* timeBox_ = nullptr;

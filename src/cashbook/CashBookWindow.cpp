@@ -110,8 +110,7 @@ void CashBookWindow::buildControls()
         {QStringLiteral("Command7"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), ButtonPicture::Back,
          [this] { close(); }, QStringLiteral("Volta")},
     }, QSize(tw(855), tw(855)), 12465, 9360);
-    menuBar_ = bar.menu;
-    const int top = menuBar_->height();
+    const int top = bar.menu->height();
     for (int i = 0; i < bar.buttons.size(); ++i) {
         bar.buttons[i]->move(tw(i * 840), top);
         // A click leaves the focus where it is, as the till's buttons always have.

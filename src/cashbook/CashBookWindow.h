@@ -10,7 +10,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenuBar;
 class QPushButton;
 class QToolButton;
 
@@ -69,7 +68,6 @@ private:
     // The entries listed, and the one a double click chose (or a save stored).
     QList<CashEntry> listed_;
     std::optional<CashEntry> chosen_;
-    QMenuBar* menuBar_ = nullptr;
     QComboBox* kindBox_ = nullptr;
     QLineEdit* documentBox_ = nullptr;
     QComboBox* formBox_ = nullptr;

@@ -194,10 +194,8 @@ void MemberWindow::buildToolbar(QVBoxLayout* layout)
         {QStringLiteral("Command2"), QStringLiteral("mnuBusca"), QStringLiteral("&Busca"), ButtonPicture::Search, shell::opensWindow(windows, QStringLiteral("ALUBUS")), QStringLiteral("Busca"), search},
         {QStringLiteral("SSCommand8"), QStringLiteral("mnuVolta"), QStringLiteral("&Volta"), ButtonPicture::Back, [this] { close(); }, QStringLiteral("Volta")},
     }, tw(660));
-    menuBar_ = bar.menu;
     commands_ = bar.buttons;
     QHBoxLayout* row = bar.row;
-    row->setContentsMargins(0, 0, 0, 0);
 
     auto* totals = new QGridLayout;
     total_ = new QLabel(QStringLiteral("0"), this);

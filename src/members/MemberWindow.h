@@ -14,7 +14,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenuBar;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -144,7 +143,6 @@ private:
     QList<std::pair<QString Member::*, QWidget*>> texts_;
     // The enrolments the grid shows, in its order: what the save writes.
     QList<Enrolment> enrolments_;
-    QMenuBar* menuBar_ = nullptr;
     QList<QToolButton*> commands_;
     QTabWidget* tabs_ = nullptr;
     QLabel* total_ = nullptr;

@@ -59,8 +59,7 @@ void PayablesWindow::buildControls()
          shell::opensWindow(services_.windows, QStringLiteral("pagbus"))},
         {QStringLiteral("Command6"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), ButtonPicture::Back, [this] { close(); }},
     }, QSize(tw(735), tw(615)), 10710, 5595);
-    menuBar_ = bar.menu;
-    const int top = menuBar_->height();
+    const int top = bar.menu->height();
     for (int i = 0; i < bar.buttons.size(); ++i) bar.buttons[i]->setGeometry(twipsRect(i * 720, 0, 735, 615, top));
     const QStringList names{QStringLiteral("Command7"), QStringLiteral("Command8"), QStringLiteral("Command9"),
                             QStringLiteral("Command10")};

@@ -9,7 +9,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QMenuBar;
 class QPlainTextEdit;
 
 namespace kv {
@@ -59,7 +58,6 @@ private:
     QMap<QString, QWidget*> fields_;
     // The caption over each box, by its column, for the messages about what was typed.
     FieldCaptions captions_;
-    QMenuBar* menuBar_ = nullptr;
     MaskEdBox* issued_ = nullptr;
     MaskEdBox* due_ = nullptr;
     QLineEdit* document_ = nullptr;

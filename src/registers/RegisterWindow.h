@@ -3,6 +3,7 @@
 #include "registers/RegisterRecords.h"
 #include "registers/RegisterStore.h"
 #include "widgets/FieldBoxes.h"
+#include "widgets/FieldText.h"
 
 #include <QMap>
 #include <QWidget>
@@ -130,12 +131,12 @@ using FieldBoxes = QList<std::pair<QWidget*, FieldText<R>>>;
 template <class R>
 void showFields(const FieldBoxes<R>& boxes, const R& record)
 {
-    for (const auto& [box, field] : boxes) setFieldText(box, field.show(record));
+    for (const auto& [box, field] : boxes) kv::setTextOf(box, field.show(record));
 }
 template <class R>
 void readFields(const FieldBoxes<R>& boxes, R& record)
 {
-    for (const auto& [box, field] : boxes) field.take(record, fieldText(box));
+    for (const auto& [box, field] : boxes) field.take(record, kv::textOf(box));
 }
 
 // The boxes of the details that visitors and staff share, named as the

@@ -116,10 +116,8 @@ void SupplierRegister::buildToolbar(QVBoxLayout* layout)
         {QStringLiteral("Command2"), QStringLiteral("mnuApaga"), QStringLiteral("Apaga  "), ButtonPicture::Delete, [this] { remove(); }, QStringLiteral("Apaga")},
         {QStringLiteral("Command7"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), ButtonPicture::Back, [this] { close(); }, QStringLiteral("Volta")},
     }, tw(660));
-    menuBar_ = bar.menu;
     commands_ = bar.buttons;
     QHBoxLayout* row = bar.row;
-    row->setContentsMargins(0, 0, 0, 0);
 
     const QStringList names{QStringLiteral("Command9"), QStringLiteral("Command10"), QStringLiteral("Command11"),
                             QStringLiteral("Command12")};

@@ -8,7 +8,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QMenuBar;
 class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
@@ -99,7 +98,6 @@ private:
     FlexGrid* contacts_ = nullptr;
     FlexGrid* suppliers_ = nullptr;
     QTabWidget* tabs_ = nullptr;
-    QMenuBar* menuBar_ = nullptr;
     QList<QToolButton*> commands_;
     QList<QToolButton*> browsing_;
     QToolButton* lookUp_ = nullptr;

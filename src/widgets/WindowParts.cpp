@@ -159,6 +159,7 @@ CommandBar addMenuCommands(QWidget* parent, QBoxLayout* layout, const QList<Menu
     layout->setMenuBar(bar.menu);
     bar.buttons = addCommands(bar.menu, parent, commands, QSize(size, size));
     bar.row = new QHBoxLayout;
+    bar.row->setContentsMargins(0, 0, 0, 0);
     for (QToolButton* b : bar.buttons) bar.row->addWidget(b);
     bar.row->addStretch(1);
     layout->addLayout(bar.row);
