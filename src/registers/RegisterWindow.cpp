@@ -14,6 +14,7 @@
 #include "reports/ReportRunner.h"
 #include "widgets/Pictures.h"
 #include "widgets/FieldText.h"
+#include "widgets/WindowParts.h"
 
 #include <QComboBox>
 #include <QFrame>
