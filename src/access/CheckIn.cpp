@@ -102,10 +102,4 @@ PresenceOutcome CheckIn::recordPresence(const QString& code, const QString& name
     return out;
 }
 
-QList<Presence> CheckIn::presencesOf(const QString& name) const
-{
-    if (name.isEmpty()) return {};
-    return listPresences(Connection::open(folder_, kAttendance, {}, FileReads::FewRows), name);
-}
-
 }  // namespace kv::access

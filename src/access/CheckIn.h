@@ -61,10 +61,6 @@ public:
     // presences. The code is stored as it is shown.
     PresenceOutcome recordPresence(const QString& code, const QString& name) const;
 
-    // The presences of a name (letter case disregarded), newest day first,
-    // one day's rows in the order they were written; throws DbError.
-    QList<Presence> presencesOf(const QString& name) const;
-
 private:
     DataFolder folder_;
     const Clock& clock_;

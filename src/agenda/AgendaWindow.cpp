@@ -3,16 +3,16 @@
 #include "agenda/AgendaViews.h"
 #include "base/Dates.h"
 #include "base/Twips.h"
-#include "common/ListaA1File.h"
+#include "common/PickListFile.h"
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
 #include "services/QtPointer.h"
 #include "services/WindowService.h"
-#include "widgets/Cale.h"
+#include "widgets/Calendar.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
-#include "widgets/ListaA1Box.h"
+#include "widgets/PickListBox.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/TakingRows.h"
 #include "widgets/WindowParts.h"
@@ -73,12 +73,7 @@ AgendaWindow::AgendaWindow(Services& services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(tw(120), tw(60), tw(120), tw(60));
     layout->setSpacing(tw(60));
-    menuBar_ = new QMenuBar(this);
-    layout->setMenuBar(menuBar_);
-
-    auto* bar = new QWidget(this);
-    buildToolbar(bar);
-    layout->addWidget(bar);
+    buildToolbar(layout);
 
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);
@@ -170,48 +165,25 @@ AgendaWindow::AgendaWindow(Services& services, QWidget* parent)
     positionBox_->setFocus();
 }
 
-void AgendaWindow::buildToolbar(QWidget* bar)
+void AgendaWindow::buildToolbar(QVBoxLayout* layout)
 {
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
     using shell::ButtonPicture;
-    const auto open = [this](const char* name) {
-        return [this, name] { services_.windows->open(QString::fromLatin1(name), OpenMode::Modal); };
-    };
-    struct Command {
-        const char* button;
-        const char* menu;
-        const char* caption;
-        ButtonPicture picture;
-        std::function<void()> run;
-    };
-    const Command commands[] = {
-        {"Command1", "mnuGrava", "Grava  ", ButtonPicture::Save, [this] { save(); }},
-        {"Command2", "mnuNovo", "Novo  ", ButtonPicture::New, [this] { clearForm(); }},
-        {"Command3", "mnuApaga", "Apaga ", ButtonPicture::Delete, [this] { remove(); }},
-        {"Command4", "mnuFeriados", "Feriados", ButtonPicture::Calendar, open("AGENDA2")},
-        {"Command5", "mnuRelanca", "Relança", ButtonPicture::Repeat, open("AGENDA4")},
-        {"Command6", "mnuPesquisa", "Pesquisa", ButtonPicture::Search, open("AGENDA3")},
-        {"Command8", "mnuVolta", "Volta", ButtonPicture::Back, [this] { close(); }},
-    };
-    const int size = tw(600);
-    for (const Command& c : commands) {
-        auto* b = shell::pictureButton(bar, QString::fromLatin1(c.button), c.picture, QString(), QRect(0, 0, size, size));
-        b->setFixedSize(size, size);
-        // A click takes the focus, so the date field left does its work first.
-        b->setFocusPolicy(Qt::StrongFocus);
-        QAction* entry = menuBar_->addAction(QString::fromUtf8(c.caption));
-        entry->setObjectName(QString::fromLatin1(c.menu));
-        connect(b, &QToolButton::clicked, this, c.run);
-        connect(entry, &QAction::triggered, this, c.run);
-        row->addWidget(b);
-    }
-    row->addStretch(1);
+    const auto open = [this](const QString& window) { return shell::opensWindow(services_.windows, window); };
+    const shell::CommandBar bar = shell::addMenuCommands(this, layout, {
+        {QStringLiteral("Command1"), QStringLiteral("mnuGrava"), QStringLiteral("Grava  "), ButtonPicture::Save, [this] { save(); }},
+        {QStringLiteral("Command2"), QStringLiteral("mnuNovo"), QStringLiteral("Novo  "), ButtonPicture::New, [this] { clearForm(); }},
+        {QStringLiteral("Command3"), QStringLiteral("mnuApaga"), QStringLiteral("Apaga "), ButtonPicture::Delete, [this] { remove(); }},
+        {QStringLiteral("Command4"), QStringLiteral("mnuFeriados"), QStringLiteral("Feriados"), ButtonPicture::Calendar, open(QStringLiteral("AGENDA2"))},
+        {QStringLiteral("Command5"), QStringLiteral("mnuRelanca"), QStringLiteral("Relança"), ButtonPicture::Repeat, open(QStringLiteral("AGENDA4"))},
+        {QStringLiteral("Command6"), QStringLiteral("mnuPesquisa"), QStringLiteral("Pesquisa"), ButtonPicture::Search, open(QStringLiteral("AGENDA3"))},
+        {QStringLiteral("Command8"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), ButtonPicture::Back, [this] { close(); }},
+    }, tw(600));
+    QHBoxLayout* row = bar.row;
+    row->setSpacing(2);
     using Step = AppointmentBook::Step;
     const Step steps[] = {Step::First, Step::Previous, Step::Next, Step::Last};
     const auto browsing = shell::browsingButtons(
-        bar, {QStringLiteral("Command11"), QStringLiteral("Command13"), QStringLiteral("Command14"), QStringLiteral("Command12")},
+        this, {QStringLiteral("Command11"), QStringLiteral("Command13"), QStringLiteral("Command14"), QStringLiteral("Command12")},
         tw(420), [this, steps](int place) { browse(steps[place]); });
     for (QToolButton* b : browsing) {
         b->setToolTip(QString());

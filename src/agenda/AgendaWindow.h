@@ -8,9 +8,9 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenuBar;
 class QPlainTextEdit;
 class QToolButton;
+class QVBoxLayout;
 
 namespace kv {
 class FlexGrid;
@@ -50,7 +50,7 @@ public:
     QString code() const;
 
 private:
-    void buildToolbar(QWidget* bar);
+    void buildToolbar(QVBoxLayout* layout);
     void buildEntry(QWidget* frame);
     QToolButton* listButton(QWidget* parent, const char* name, const QString& tip, QComboBox* box, const PickList& list);
     // The date check: a date field that names no real day shows today.
@@ -65,7 +65,6 @@ private:
 
     Services& services_;
     AppointmentBook book_;
-    QMenuBar* menuBar_ = nullptr;
     QComboBox* positionBox_ = nullptr;
     MaskEdBox* dayBox_ = nullptr;
     QComboBox* timeBox_ = nullptr;

@@ -32,7 +32,7 @@ EmailTemplatesWindow::EmailTemplatesWindow(Services& services, QWidget* parent)
         {QStringLiteral("Command3"), QStringLiteral("mnuAltera"), QStringLiteral("Altera"), shell::ButtonPicture::Repeat, [this] { change(); }},
         {QStringLiteral("Command4"), QStringLiteral("mnuExclui"), QStringLiteral("Exclui"), shell::ButtonPicture::Delete, [this] { remove(); }},
         {QStringLiteral("Command5"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), shell::ButtonPicture::Back, [this] { close(); }},
-    }, tw(600));
+    }, tw(600)).buttons;
 
     layout->addWidget(new QLabel(QStringLiteral("Assunto:"), this));
     subjectBox_ = new QComboBox(this);

@@ -345,12 +345,9 @@ void EmailWindow::saveSettings()
 void EmailWindow::showRecipients(const QList<Recipient>& rows)
 {
     grid_->clearRows();
-    for (const Recipient& r : rows) {
-        grid_->addItem(QString());
-        const int row = grid_->rows() - 1;
-        const QString cells[] = {r.address, r.name, r.born, r.mark};
-        for (int c = 0; c < 4; ++c) grid_->setTextMatrix(row, c, cells[c]);
-    }
+    QList<QStringList> cells;
+    for (const Recipient& r : rows) cells.append({r.address, r.name, r.born, r.mark});
+    grid_->addItems(std::move(cells));
 }
 
 QList<Recipient> EmailWindow::rowsShown() const
@@ -367,8 +364,7 @@ void EmailWindow::addAddress()
     const auto typed = services_.prompt->input(QStringLiteral("Digite o e-mail  e clique no botão OK "),
                                                QStringLiteral("Cadastro de E-mail"), QString());
     if (!typed || typed->isEmpty()) return;
-    grid_->addItem(QString());
-    grid_->setTextMatrix(grid_->rows() - 1, 0, *typed);
+    grid_->addItems({{*typed}});
 }
 
 void EmailWindow::showMembers(MemberList which)

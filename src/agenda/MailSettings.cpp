@@ -41,11 +41,6 @@ Loaded<MailSettings> loadMailSettingsToEdit(const DataFolder& folder)
     return loaded;
 }
 
-MailSettings loadMailSettings(const DataFolder& folder)
-{
-    return loadMailSettingsToEdit(folder).record;
-}
-
 SaveOutcome saveMailSettings(const DataFolder& folder, const MailSettings& s, LoadedRow& loaded)
 {
     UnitOfWork work(folder, QStringList{kFile});

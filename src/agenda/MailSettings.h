@@ -23,8 +23,7 @@ inline const QString kBusinessKind = QStringLiteral("KORVANEL");
 
 // Reads and rewrites the shipped row; the file never gets a second row.
 // Throws DbError when the file or its row cannot be read or written.
-MailSettings loadMailSettings(const DataFolder& folder);
-// The settings for the window that edits them, with what its save rechecks.
+// The settings, with what the save of the window that edits them rechecks.
 Loaded<MailSettings> loadMailSettingsToEdit(const DataFolder& folder);
 // Rewrites the row as the window read it (loaded) only: changed meanwhile,
 // nothing is written and the outcome says so; once written, loaded holds

@@ -3,7 +3,7 @@
 #include "agenda/AgendaWindow.h"
 #include "base/Dates.h"
 #include "base/Twips.h"
-#include "common/ListaA1File.h"
+#include "common/PickListFile.h"
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
 #include "widgets/BusyWork.h"

@@ -4,7 +4,7 @@
 #include "base/Twips.h"
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
-#include "widgets/Cale.h"
+#include "widgets/Calendar.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
@@ -37,7 +37,7 @@ RemindersWindow::RemindersWindow(Services& services, QWidget* parent)
         {QStringLiteral("Command2"), QStringLiteral("mnuNovo"), QStringLiteral("Novo"), shell::ButtonPicture::New, [this] { startNew(); }},
         {QStringLiteral("Command3"), QStringLiteral("mnuExclui"), QStringLiteral("Exclui"), shell::ButtonPicture::Delete, [this] { remove(); }},
         {QStringLiteral("Command4"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), shell::ButtonPicture::Back, [this] { close(); }},
-    }, tw(600));
+    }, tw(600)).buttons;
 
     using shell::ButtonPicture;
     auto* fields = new QGridLayout;
@@ -113,15 +113,12 @@ void RemindersWindow::show(const QList<Loaded<Reminder>>& reminders)
 {
     grid_->clearRows();
     listed_.clear();
+    QList<QStringList> cells;
     for (const auto& [r, row] : reminders) {
-        // Cell by cell: a tab inside a reminder's text stays in its cell.
-        grid_->addItem(QString());
-        const int at = grid_->rows() - 1;
-        grid_->setTextMatrix(at, 0, dates::show(r.day));
-        grid_->setTextMatrix(at, 1, r.text);
-        grid_->setTextMatrix(at, 2, QString::number(r.number));
+        cells.append({dates::show(r.day), r.text, QString::number(r.number)});
         listed_.insert(r.number, row);
     }
+    grid_->addItems(std::move(cells));
     stripeRows(grid_);
 }
 

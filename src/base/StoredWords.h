@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <utility>
 
 namespace kv {
@@ -39,6 +40,14 @@ public:
             }
         value = other_;
         otherWord = word;
+    }
+
+    // The words in the order of the set.
+    QStringList words() const
+    {
+        QStringList out;
+        for (const auto& [v, word] : words_) out << word;
+        return out;
     }
 
 private:

@@ -10,7 +10,7 @@
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
-#include "widgets/ListaA1Box.h"
+#include "widgets/PickListBox.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
 #include "widgets/TextFit.h"
@@ -81,8 +81,7 @@ CashBookWindow::CashBookWindow(Services& services, QWidget* parent)
     setObjectName(QStringLiteral("CAIXA"));
     shell::greyWindow(this, QStringLiteral("Caixa"));
 
-    menuBar_ = shell::menuBarOnTop(this, {"Grava", "Pesquisa", "Relatórios", "Apaga", "Volta"}, 12465, 9360);
-    buildControls(menuBar_->height());
+    buildControls();
     prepareWindow(this);
 
     dayBox_->setValue(dates::show(services_.today()));
@@ -95,35 +94,27 @@ CashBookWindow::CashBookWindow(Services& services, QWidget* parent)
     setNormalPointer();
 }
 
-void CashBookWindow::buildControls(int top)
+void CashBookWindow::buildControls()
 {
     using shell::ButtonPicture;
-    struct Command {
-        const char* button;
-        const char* menu;
-        const char* caption;
-        ButtonPicture picture;
-        int left;
-        std::function<void()> run;
-    };
-    const auto openByName = [this](const char* name) {
-        return [this, name] { services_.windows->open(QString::fromLatin1(name), OpenMode::Modal); };
-    };
-    const Command commands[] = {
-        {"Command16", "mnuGrava", "Grava", ButtonPicture::Save, 0, [this] { save(); }},
-        {"Command23", "mnuPesquisa", "Pesquisa", ButtonPicture::Search, 840, openByName("BUSCAIXA")},
-        {"Command5", "mnuRelatorios", "Relatórios", ButtonPicture::Print, 1680, openByName("Impecx")},
-        {"Command11", "mnuApaga", "Apaga", ButtonPicture::Delete, 2520, [this] { remove(); }},
-        {"Command7", "mnuVolta", "Volta", ButtonPicture::Back, 3360, [this] { close(); }},
-    };
-    for (int i = 0; i < 5; ++i) {
-        const Command& c = commands[i];
-        const QString caption = QString::fromUtf8(c.caption);
-        QAction* entry = menuBar_->actions().at(i);
-        entry->setObjectName(QString::fromLatin1(c.menu));
-        connect(entry, &QAction::triggered, this, c.run);
-        auto* b = shell::pictureButton(this, QString::fromLatin1(c.button), c.picture, caption, twipsRect(c.left, 0, 855, 855, top));
-        connect(b, &QToolButton::clicked, this, c.run);
+    const auto open = [this](const QString& window) { return shell::opensWindow(services_.windows, window); };
+    const shell::CommandBar bar = shell::menuBarOnTop(this, {
+        {QStringLiteral("Command16"), QStringLiteral("mnuGrava"), QStringLiteral("Grava"), ButtonPicture::Save,
+         [this] { save(); }, QStringLiteral("Grava")},
+        {QStringLiteral("Command23"), QStringLiteral("mnuPesquisa"), QStringLiteral("Pesquisa"), ButtonPicture::Search,
+         open(QStringLiteral("BUSCAIXA")), QStringLiteral("Pesquisa")},
+        {QStringLiteral("Command5"), QStringLiteral("mnuRelatorios"), QStringLiteral("Relatórios"), ButtonPicture::Print,
+         open(QStringLiteral("Impecx")), QStringLiteral("Relatórios")},
+        {QStringLiteral("Command11"), QStringLiteral("mnuApaga"), QStringLiteral("Apaga"), ButtonPicture::Delete,
+         [this] { remove(); }, QStringLiteral("Apaga")},
+        {QStringLiteral("Command7"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), ButtonPicture::Back,
+         [this] { close(); }, QStringLiteral("Volta")},
+    }, QSize(tw(855), tw(855)), 12465, 9360);
+    const int top = bar.menu->height();
+    for (int i = 0; i < bar.buttons.size(); ++i) {
+        bar.buttons[i]->move(tw(i * 840), top);
+        // A click leaves the focus where it is, as the till's buttons always have.
+        bar.buttons[i]->setFocusPolicy(Qt::TabFocus);
     }
 
     connect(shell::pushButton(this, QStringLiteral("Command10"), QStringLiteral("01- ABRE CAIXA       "), twipsRect(5400, 240, 2175, 435, top)),
@@ -286,14 +277,13 @@ void CashBookWindow::show(const QList<CashEntry>& entries)
     listed_ = entries;
     CashTotals totals;
     QStringList amounts;
+    QList<QStringList> rows;
     for (const CashEntry& e : entries) {
-        grid_->addItem(QString());
-        const int row = grid_->rows() - 1;
-        const QStringList cells = listCells(e);
-        for (int c = 0; c < 8; ++c) grid_->setTextMatrix(row, c, cells[c]);
-        amounts << cells[kAmountColumn];
+        rows.append(listCells(e));
+        amounts << rows.last()[kAmountColumn];
         totals.add(e);
     }
+    grid_->addItems(std::move(rows));
     // Every amount shows whole: a right-aligned number cut on the left reads
     // as a smaller one (123.456,78 as 23.456,78).
     grid_->setColumnWidth(kAmountColumn, amountWidth_);

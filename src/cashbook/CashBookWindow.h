@@ -10,7 +10,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenuBar;
 class QPushButton;
 class QToolButton;
 
@@ -46,7 +45,7 @@ public:
     QString balanceShown() const;
 
 private:
-    void buildControls(int top);
+    void buildControls();
     void fillLists();
     void show(const QList<CashEntry>& entries);
     void clearView();
@@ -67,7 +66,6 @@ private:
     // The entries listed, and the one a double click chose (or a save stored).
     QList<CashEntry> listed_;
     std::optional<CashEntry> chosen_;
-    QMenuBar* menuBar_ = nullptr;
     QComboBox* kindBox_ = nullptr;
     QLineEdit* documentBox_ = nullptr;
     QComboBox* formBox_ = nullptr;

@@ -10,7 +10,7 @@
 #include "widgets/BoundGrid.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
-#include "widgets/ListaA1Box.h"
+#include "widgets/PickListBox.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/Printouts.h"
 #include "widgets/WindowParts.h"

@@ -87,13 +87,9 @@ void StatementWindow::showIncome()
     incomeTotal_->setText(QStringLiteral("0"));
     runShowingDataErrors(*services_.prompt, [this] {
         const ExpectedIncome income = expectedIncome(services_.data);
-        for (const IncomeLine& line : income.lines) {
-            incomeGrid_->addItem(QString());
-            const int row = incomeGrid_->rows() - 1;
-            incomeGrid_->setTextMatrix(row, 0, line.member);
-            incomeGrid_->setTextMatrix(row, 1, line.modality);
-            incomeGrid_->setTextMatrix(row, 2, line.value.format());
-        }
+        QList<QStringList> rows;
+        for (const IncomeLine& line : income.lines) rows.append({line.member, line.modality, line.value.format()});
+        incomeGrid_->addItems(std::move(rows));
         incomeTotal_->setText(statementTotal(income.total, !income.lines.isEmpty()));
     });
     stripeRows(incomeGrid_);
@@ -106,13 +102,12 @@ void StatementWindow::showExpenses()
     costsTotal_->setText(QStringLiteral("0"));
     runShowingDataErrors(*services_.prompt, [this] {
         const QList<FixedExpense> all = expenses_.all();
+        QList<QStringList> rows;
         for (const FixedExpense& e : all) {
-            expenseGrid_->addItem(QString());
-            const int row = expenseGrid_->rows() - 1;
-            expenseGrid_->setTextMatrix(row, 0, e.description);
-            expenseGrid_->setTextMatrix(row, 1, e.value.format());
+            rows.append({e.description, e.value.format()});
             shown_.append(e);
         }
+        expenseGrid_->addItems(std::move(rows));
         costsTotal_->setText(statementTotal(totalOf(all), !all.isEmpty()));
     });
     stripeRows(expenseGrid_);

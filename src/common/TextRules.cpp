@@ -1,8 +1,5 @@
 #include "common/TextRules.h"
 
-#include "base/Dates.h"
-#include "services/Prompt.h"
-
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -23,46 +20,6 @@ bool allDigits(const QString& s)
     return true;
 }
 
-// Modulus 11 with the weights given: 0 for a remainder of 0 or 1.
-int checkDigit(const QList<int>& digits, const QList<int>& weights)
-{
-    int sum = 0;
-    for (qsizetype i = 0; i < digits.size(); ++i) sum += digits[i] * weights[i];
-    const int r = sum % 11;
-    return r < 2 ? 0 : 11 - r;
-}
-
-// The characters of the given positions as digits; nothing when one of them
-// is missing or is not a digit.
-std::optional<QList<int>> digitsAt(const QString& text, const QList<qsizetype>& positions)
-{
-    QList<int> out;
-    for (qsizetype p : positions) {
-        if (p < 0 || p >= text.size() || !isDigit(text[p])) return std::nullopt;
-        out << text[p].digitValue();
-    }
-    return out;
-}
-
-QString conversionFailed(Prompt* prompt)
-{
-    if (prompt) prompt->message(QStringLiteral("Tipos incompatíveis"), Prompt::defaultCaption(), PromptIcon::Critical);
-    return {};
-}
-
-// The two check digits as the text they are compared with: the typed check
-// characters are compared as they stand, never read as numbers, so a wrong
-// character there is a wrong number, not a failure.
-QString checkText(int first, int second)
-{
-    return QString::number(first) + QString::number(second);
-}
-
-QString answer(bool ok)
-{
-    return ok ? QStringLiteral("True") : QStringLiteral("False");
-}
-
 }  // namespace
 
 QString formatTypedDate(const QString& typed)
@@ -70,42 +27,6 @@ QString formatTypedDate(const QString& typed)
     if (typed.size() == 10) return typed;
     if (typed.size() != 8 || !allDigits(typed)) return {};
     return typed.left(2) + QLatin1Char('/') + typed.mid(2, 2) + QLatin1Char('/') + typed.mid(4);
-}
-
-QString sqlDateLiteral(const QString& text, const QDate& today)
-{
-    QString t = text.isEmpty() ? dates::show(today) : text;
-    if (t.size() == 8) t = formatTypedDate(t);
-    if (t.size() != 10) return {};
-    const auto d = dates::parse(t);
-    return d ? d->toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
-QString checkCpfDigits(const QString& text, Prompt* prompt)
-{
-    const auto base = digitsAt(text, {0, 1, 2, 3, 4, 5, 6, 7, 8});
-    if (!base) return conversionFailed(prompt);
-
-    QList<int> d = *base;
-    const int first = checkDigit(d, {10, 9, 8, 7, 6, 5, 4, 3, 2});
-    d << first;
-    const int second = checkDigit(d, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
-    return answer(checkText(first, second) == text.right(2));
-}
-
-QString checkCnpjDigits(const QString& text, Prompt* prompt)
-{
-    // The branch number is read as the first four of the last seven
-    // characters, so the "/" and "-" must stand in their places.
-    const qsizetype n = text.size();
-    const auto base = digitsAt(text, {0, 1, 2, 3, 4, 5, 6, 7, n - 7, n - 6, n - 5, n - 4});
-    if (!base) return conversionFailed(prompt);
-
-    QList<int> d = *base;
-    const int first = checkDigit(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-    d << first;
-    const int second = checkDigit(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-    return answer(checkText(first, second) == text.right(2));
 }
 
 QString withoutAccents(const QString& text)

@@ -6,25 +6,10 @@
 
 namespace kv {
 
-class Prompt;
-
 // Dates as typed: "" stays "", eight digits ddmmyyyy become "dd/mm/yyyy", ten
 // characters are taken as "dd/mm/yyyy" already; any other length, and eight
 // characters that are not all digits, give "".
 QString formatTypedDate(const QString& typed);  // FormataData
-
-// A day-first date text as the month-first literal "mm/dd/yyyy" of a query;
-// "" stands for today. A text of another length than 8 or 10, or one that is
-// not an existing day, gives "" (never put that into a statement).
-QString sqlDateLiteral(const QString& text, const QDate& today);  // DataParaSql
-
-// Check digits of a CPF "#########-##" / CNPJ "########/####-##": "True" or
-// "False" as the last two characters match the check digits computed from
-// the base digits; "" after a message through the prompt when a base digit
-// is missing or is anything but a digit (the prompt may be null: no message
-// then).
-QString checkCpfDigits(const QString& text, Prompt* prompt);  // ValidaCPF
-QString checkCnpjDigits(const QString& text, Prompt* prompt);  // ValidaCNPJ
 
 // The accented Latin-1 letters as plain ones ("AÇÃO" -> "ACAO"); a character
 // that Windows-1252 cannot hold becomes "?". The length never changes.
@@ -64,10 +49,7 @@ QString formatNumber(const QString& typed, const QString& pattern);
 
 // The shared text rules are reachable unqualified from every window.
 using kv::completeAsTyped;
-using kv::sqlDateLiteral;
 using kv::decimalKeysOnly;
 using kv::formatTypedDate;
 using kv::withoutAccents;
 using kv::digitKeysOnly;
-using kv::checkCnpjDigits;
-using kv::checkCpfDigits;

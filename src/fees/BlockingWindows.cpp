@@ -57,12 +57,7 @@ void showsNameAndAmount(FlexGrid* grid)
 
 void addLine(FlexGrid* grid, const QDate& due, const QString& name, const std::optional<Money>& amount)
 {
-    // Cell by cell: a tab inside a name stays in its cell.
-    grid->addItem(QString());
-    const int row = grid->rows() - 1;
-    grid->setTextMatrix(row, 0, dates::show(due));
-    grid->setTextMatrix(row, 1, name);
-    grid->setTextMatrix(row, 2, amount ? amount->formatList() : QString());
+    grid->addItems({{dates::show(due), name, amount ? amount->formatList() : QString()}});
 }
 
 // The lines of the open fees due from the period's first day to the cut-off,

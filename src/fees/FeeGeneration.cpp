@@ -25,11 +25,6 @@ bool FeeGeneration::isYear(const QString& text)
     return true;
 }
 
-QList<EnrolmentLine> FeeGeneration::enrolmentsByName() const
-{
-    return members::enrolmentLines(folder_, members::EnrolmentOrder::ByMemberName);
-}
-
 QList<EnrolmentLine> FeeGeneration::activeEnrolments() const
 {
     QList<EnrolmentLine> out;

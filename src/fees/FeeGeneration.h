@@ -43,9 +43,6 @@ class FeeGeneration {
 public:
     explicit FeeGeneration(DataFolder folder) : folder_(std::move(folder)) {}
 
-    // Every enrolment with its member, in member-name order; enrolments of a
-    // code without a member are left out.
-    QList<EnrolmentLine> enrolmentsByName() const;
     // The enrolments of "ATIVO" members, in member-code order, billing months aside.
     QList<EnrolmentLine> activeEnrolments() const;
 

@@ -1,6 +1,5 @@
 #pragma once
 #include "data/DataFolder.h"
-#include "registers/StaffNames.h"
 #include "services/Printing.h"
 
 #include <QDate>
@@ -25,12 +24,5 @@ QDate feeReportEnd(FeeReport report, const QDate& last, const QDate& today);
 // shown in the preview; the teacher counts for the teacher's report only.
 // Formula slot 1 carries the period for the report's subtitle.
 ReportRequest feeReportRequest(FeeReport report, const QDate& first, const QDate& last, const QString& teacher);
-
-// The name of every staff member, in name order, empty and repeated names
-// included. Throws DbError.
-inline QStringList staffNames(const DataFolder& folder)
-{
-    return registers::everyStaffName(folder);
-}
 
 }  // namespace kv

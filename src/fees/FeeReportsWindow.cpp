@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "base/Twips.h"
 #include "fees/FeeReports.h"
+#include "registers/StaffNames.h"
 #include "services/QtDataErrors.h"
 #include "reports/ReportRunner.h"
 #include "widgets/EntryFields.h"
@@ -97,7 +98,7 @@ FeeReportsWindow::FeeReportsWindow(Services& services, QWidget* parent) : QWidge
     fromBox_->setValue(dates::show(QDate(2000, 1, 1)));
     toBox_->setValue(dates::show(services_.today()));
     options_.first()->setChecked(true);
-    runShowingDataErrors(*services_.prompt, [&] { teacherBox_->addItems(staffNames(services_.data)); });
+    runShowingDataErrors(*services_.prompt, [&] { teacherBox_->addItems(registers::staffNames(services_.data, registers::StaffNameList::EveryRow)); });
     teacherBox_->setCurrentIndex(-1);
     teacherBox_->setEditText(QString());
 }

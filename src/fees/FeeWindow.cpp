@@ -3,7 +3,7 @@
 #include "base/Dates.h"
 #include "base/Twips.h"
 #include "fees/FeeGeneration.h"
-#include "fees/QtListGrids.h"
+#include "fees/FeeWindowGrids.h"
 #include "common/ReceivableListings.h"
 #include "common/ReceivablesLedger.h"
 #include "members/MemberLists.h"
@@ -305,7 +305,7 @@ void FeeWindow::load()
 
 void FeeWindow::addEnrolment(FlexGrid* grid, const QString& name, const EnrolmentLine& line, bool withPlan)
 {
-    appendCells(grid, enrolmentCells(name, line, withPlan));
+    grid->addItems({enrolmentCells(name, line, withPlan)});
 }
 
 void FeeWindow::generate()

@@ -5,7 +5,7 @@
 #include "common/GymRecord.h"
 #include "fees/FeeGeneration.h"
 #include "fees/FeeReports.h"
-#include "fees/QtListGrids.h"
+#include "fees/FeeWindowGrids.h"
 #include "fees/ReceiptCoupon.h"
 #include "fees/ReceiptDesk.h"
 #include "members/MemberLists.h"
@@ -18,13 +18,14 @@
 #include "members/MemberRecord.h"
 #include "registers/ClassModalities.h"
 #include "registers/RegisterStore.h"
+#include "registers/StaffNames.h"
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FieldText.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/LazyRows.h"
-#include "widgets/ListaA1Box.h"
+#include "widgets/PickListBox.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/Printouts.h"
 #include "widgets/TakingRows.h"
@@ -296,7 +297,7 @@ void ReceiptWindow::load()
     // The first file that cannot be read is told once and the window does not open.
     Prompt& prompt = *services_.prompt;
     loadShowingDataErrors(this, prompt, [this] {
-        receivedByBox_->addItems(staffNames(services_.data));
+        receivedByBox_->addItems(registers::staffNames(services_.data, registers::StaffNameList::EveryRow));
     });
     receivedByBox_->setEditText(QString());
     loadShowingDataErrors(this, prompt, [this] { fillFromList(paymentFormBox_, services_.data, PickList::paymentForms()); });
@@ -424,9 +425,11 @@ void ReceiptWindow::searchOpenFees()
         modalityBox_->addItems(fees.modalities);
         modalityBox_->setEditText(QString());
         openEntriesGrid_->clearRows();
+        QList<QStringList> rows;
         for (const auto& e : fees.open)
-            appendCells(openEntriesGrid_, {dates::show(e.due), e.amount ? e.amount->formatList() : QString(), e.purpose, e.reference,
-                                 QString::number(e.controlNumber)});
+            rows.append({dates::show(e.due), e.amount ? e.amount->formatList() : QString(), e.purpose, e.reference,
+                         QString::number(e.controlNumber)});
+        openEntriesGrid_->addItems(std::move(rows));
     });
     stripe(openEntriesGrid_);
 }

@@ -4,7 +4,7 @@
 #include "fees/FeeReportsWindow.h"
 #include "fees/FeeWindow.h"
 #include "fees/ReceiptWindow.h"
-#include "fees/ReadjustmentWindows.h"
+#include "fees/LedgerToolWindows.h"
 #include "services/WindowService.h"
 
 namespace kv::fees {

@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "registers/ClassModalities.h"
+#include "registers/StaffNames.h"
 
 namespace kv::members {
 
@@ -104,7 +105,7 @@ std::optional<ClassInfo> ClassList::find(const QString& code) const
 
 QStringList ClassList::teachers() const
 {
-    return registers::teacherNames(folder_);
+    return registers::staffNames(folder_, registers::StaffNameList::EachOnce);
 }
 
 }  // namespace kv::members

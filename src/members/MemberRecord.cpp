@@ -220,11 +220,6 @@ QString enrolmentModalityColumn()
     return kModality;
 }
 
-QString enrolmentNameColumn()
-{
-    return kName;
-}
-
 QString enrolmentStatusColumn()
 {
     return kStatus;

@@ -118,7 +118,6 @@ QString enrolmentClassColumn();
 QString enrolmentModalityColumn();
 QString enrolmentValueColumn();
 QString enrolmentTeacherColumn();
-QString enrolmentNameColumn();
 QString enrolmentStatusColumn();
 
 // Every column of an enrolment row, in the order the save writes them.

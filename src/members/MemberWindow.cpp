@@ -10,7 +10,7 @@
 
 #include "base/Dates.h"
 #include "base/Twips.h"
-#include "common/ListaA1File.h"
+#include "common/PickListFile.h"
 #include "data/Database.h"
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
@@ -20,8 +20,9 @@
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
+#include "widgets/FieldText.h"
 #include "widgets/FlexGrid.h"
-#include "widgets/ListaA1Box.h"
+#include "widgets/PickListBox.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/Pictures.h"
 #include "widgets/WindowParts.h"
@@ -54,30 +55,8 @@ namespace kv::members {
 
 namespace {
 
-const QString kDateMask = QStringLiteral("##/##/####");
 const char* const kMonthNames[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
                                    "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
-
-QString textOf(const QWidget* w)
-{
-    if (auto* m = qobject_cast<const MaskEdBox*>(w)) {
-        // Date boxes answer "dd/mm/yyyy" (or "" while incomplete); the CPF box its digits.
-        if (m->editMask() == kDateMask) return formatTypedDate(m->value());
-        return m->value();
-    }
-    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
-    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
-    if (auto* b = qobject_cast<const QCheckBox*>(w)) return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    return {};
-}
-
-void setTextOf(QWidget* w, const QString& text)
-{
-    if (auto* m = qobject_cast<MaskEdBox*>(w)) m->setValue(text);
-    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(text);
-    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
-    else if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(text == QLatin1String("1"));
-}
 
 // The day a date box shows; null while it shows none.
 QDate dateShown(const MaskEdBox* box)
@@ -141,11 +120,7 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
     resize(tw(12600), tw(8400));
 
     auto* layout = new QVBoxLayout(this);
-    menuBar_ = new QMenuBar(this);
-    layout->setMenuBar(menuBar_);
-    auto* bar = new QWidget(this);
-    buildToolbar(bar);
-    layout->addWidget(bar);
+    buildToolbar(layout);
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("SSTab1"));
@@ -206,49 +181,26 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
 
 // ---------------------------------------------------------------- building
 
-void MemberWindow::buildToolbar(QWidget* bar)
+void MemberWindow::buildToolbar(QVBoxLayout* layout)
 {
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
     using shell::ButtonPicture;
-    const int size = tw(660);
+    WindowService* windows = services_.windows;
     const QIcon search = style()->standardIcon(QStyle::SP_FileDialogContentsView);
-    struct Command {
-        const char* button;
-        const char* menuName;
-        const char* menuCaption;
-        const char* tip;
-        QIcon icon;
-        std::function<void()> run;
-    };
-    const QList<Command> commands{
-        {"SSCommand1", "mnuConfirma", "&Confirma", "Confirma", QIcon(shell::buttonPicture(ButtonPicture::Save, 48)),
-         [this] { save(); }},
-        {"SSCommand2", "mnuNovo", "&Novo", "Novo", QIcon(shell::buttonPicture(ButtonPicture::New, 48)), [this] { startNew(); }},
-        {"SSCommand5", "mnuExclui", "&Exclui  ", "Exclui", QIcon(shell::buttonPicture(ButtonPicture::Delete, 48)),
-         [this] { remove(); }},
-        {"Command1", "mnuImpressoes", "&Impressões", "Impressões", QIcon(shell::buttonPicture(ButtonPicture::Print, 48)),
-         [this] { services_.windows->open(QStringLiteral("ALUImpe"), OpenMode::Modal); }},
-        {"Command2", "mnuBusca", "&Busca", "Busca", search,
-         [this] { services_.windows->open(QStringLiteral("ALUBUS"), OpenMode::Modal); }},
-        {"SSCommand8", "mnuVolta", "&Volta", "Volta", QIcon(shell::buttonPicture(ButtonPicture::Back, 48)),
-         [this] { close(); }},
-    };
-    for (const Command& c : commands) {
-        QToolButton* b = shell::commandButton(bar, QString::fromLatin1(c.button), QString::fromUtf8(c.tip), c.icon, size);
-        QAction* entry = menuBar_->addAction(QString::fromUtf8(c.menuCaption));
-        entry->setObjectName(QString::fromLatin1(c.menuName));
-        connect(b, &QToolButton::clicked, this, c.run);
-        connect(entry, &QAction::triggered, this, c.run);
-        row->addWidget(b);
-        commands_ << b;
-    }
-    row->addStretch(1);
+    const shell::CommandBar bar = shell::addMenuCommands(this, layout, {
+        {QStringLiteral("SSCommand1"), QStringLiteral("mnuConfirma"), QStringLiteral("&Confirma"), ButtonPicture::Save, [this] { save(); }, QStringLiteral("Confirma")},
+        {QStringLiteral("SSCommand2"), QStringLiteral("mnuNovo"), QStringLiteral("&Novo"), ButtonPicture::New, [this] { startNew(); }, QStringLiteral("Novo")},
+        {QStringLiteral("SSCommand5"), QStringLiteral("mnuExclui"), QStringLiteral("&Exclui  "), ButtonPicture::Delete, [this] { remove(); }, QStringLiteral("Exclui")},
+        {QStringLiteral("Command1"), QStringLiteral("mnuImpressoes"), QStringLiteral("&Impressões"), ButtonPicture::Print, shell::opensWindow(windows, QStringLiteral("ALUImpe")), QStringLiteral("Impressões")},
+        {QStringLiteral("Command2"), QStringLiteral("mnuBusca"), QStringLiteral("&Busca"), ButtonPicture::Search, shell::opensWindow(windows, QStringLiteral("ALUBUS")), QStringLiteral("Busca"), search},
+        {QStringLiteral("SSCommand8"), QStringLiteral("mnuVolta"), QStringLiteral("&Volta"), ButtonPicture::Back, [this] { close(); }, QStringLiteral("Volta")},
+    }, tw(660));
+    commands_ = bar.buttons;
+    QHBoxLayout* row = bar.row;
 
     auto* totals = new QGridLayout;
-    total_ = new QLabel(QStringLiteral("0"), bar);
+    total_ = new QLabel(QStringLiteral("0"), this);
     total_->setObjectName(QStringLiteral("G1"));
-    totalActive_ = new QLabel(QStringLiteral("0"), bar);
+    totalActive_ = new QLabel(QStringLiteral("0"), this);
     totalActive_->setObjectName(QStringLiteral("G2"));
     for (QLabel* l : {total_, totalActive_}) {
         l->setFrameShape(QFrame::Panel);
@@ -256,9 +208,9 @@ void MemberWindow::buildToolbar(QWidget* bar)
         l->setMinimumWidth(tw(900));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    totals->addWidget(new QLabel(QStringLiteral("Total de cadastros:"), bar), 0, 0, Qt::AlignRight);
+    totals->addWidget(new QLabel(QStringLiteral("Total de cadastros:"), this), 0, 0, Qt::AlignRight);
     totals->addWidget(total_, 0, 1);
-    totals->addWidget(new QLabel(QStringLiteral("Total de cadastros ativos:"), bar), 1, 0, Qt::AlignRight);
+    totals->addWidget(new QLabel(QStringLiteral("Total de cadastros ativos:"), this), 1, 0, Qt::AlignRight);
     totals->addWidget(totalActive_, 1, 1);
     row->addLayout(totals);
 }

@@ -14,9 +14,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenuBar;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace kv::shell {
 class PhotoFrame;
@@ -76,7 +76,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildToolbar(QWidget* bar);
+    void buildToolbar(QVBoxLayout* layout);
     QWidget* buildPersonalPage();
     QWidget* buildContactPage();
     QWidget* buildEnrolmentPage();
@@ -143,7 +143,6 @@ private:
     QList<std::pair<QString Member::*, QWidget*>> texts_;
     // The enrolments the grid shows, in its order: what the save writes.
     QList<Enrolment> enrolments_;
-    QMenuBar* menuBar_ = nullptr;
     QList<QToolButton*> commands_;
     QTabWidget* tabs_ = nullptr;
     QLabel* total_ = nullptr;

@@ -189,16 +189,15 @@ void PayablesSearchWindow::show(const QList<Bill>& bills)
 {
     grid_->clearRows();
     QStringList amounts;
+    QList<QStringList> rows;
     for (const Bill& b : bills) {
-        grid_->addItem(QString());
-        const int row = grid_->rows() - 1;
-        const QString cells[] = {b.code,        dates::show(b.due), dates::show(b.issued), b.document,
-                                 currency(b.amount), b.supplier,    b.description,         dates::show(b.paidOn),
-                                 currency(b.paid),   b.delivered,   b.type,                b.costCentre,
-                                 b.code};
-        for (int c = 0; c < 13; ++c) grid_->setTextMatrix(row, c, cells[c]);
-        amounts << cells[kAmountToPay] << cells[kAmountPaid];
+        rows.append({b.code,           dates::show(b.due), dates::show(b.issued), b.document,
+                     currency(b.amount), b.supplier,        b.description,         dates::show(b.paidOn),
+                     currency(b.paid),   b.delivered,       b.type,                b.costCentre,
+                     b.code});
+        amounts << rows.last()[kAmountToPay] << rows.last()[kAmountPaid];
     }
+    grid_->addItems(std::move(rows));
     // Every amount shows whole, however large the bill.
     for (int c : {kAmountToPay, kAmountPaid}) {
         grid_->setColWidth(c, kAmountWidth);

@@ -1,5 +1,5 @@
 #pragma once
-#include "payables/ContasPagar.h"
+#include "payables/PayablesLedger.h"
 #include "services/Services.h"
 
 #include <QWidget>

@@ -9,7 +9,8 @@
 #include "services/WindowService.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
-#include "widgets/ListaA1Box.h"
+#include "widgets/FieldText.h"
+#include "widgets/PickListBox.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
 
@@ -38,42 +39,28 @@ PayablesWindow::PayablesWindow(Services& services, QWidget* parent)
     setObjectName(QStringLiteral("Pagar"));
     shell::greyWindow(this, QStringLiteral("Contas a Pagar"));
 
-    menuBar_ = shell::menuBarOnTop(this, {"Grava ", "Novo   ", "Relança ", "Exclui   ", "Pesquisa", "Volta"}, 10710, 5595);
-    buildControls(menuBar_->height());
+    buildControls();
     prepareWindow(this);
 
     runShowingDataErrors(*services_.prompt, [this] { fillLists(); });
     clearForm();
 }
 
-void PayablesWindow::buildControls(int top)
+void PayablesWindow::buildControls()
 {
     using shell::ButtonPicture;
-    struct Command {
-        const char* button;
-        const char* menu;
-        ButtonPicture picture;
-        std::function<void()> run;
-    };
-    const Command commands[] = {
-        {"Command1", "mnuGrava", ButtonPicture::Save, [this] { save(); }},
-        {"Command2", "mnuNovo", ButtonPicture::New, [this] { clearForm(); }},
-        {"Command3", "mnuRelanca", ButtonPicture::Repeat, [this] { repeatNewestBill(); }},
-        {"Command4", "mnuExclui", ButtonPicture::Delete, [this] { remove(); }},
-        {"Command5", "mnuPesquisa", ButtonPicture::Search,
-         [this] { services_.windows->open(QStringLiteral("pagbus"), OpenMode::Modal); }},
-        {"Command6", "mnuVolta", ButtonPicture::Back, [this] { close(); }},
-    };
-    for (int i = 0; i < 6; ++i) {
-        const Command& c = commands[i];
-        QAction* entry = menuBar_->actions().at(i);
-        entry->setObjectName(QString::fromLatin1(c.menu));
-        connect(entry, &QAction::triggered, this, c.run);
-        auto* b = shell::pictureButton(this, QString::fromLatin1(c.button), c.picture, QString(), twipsRect(i * 720, 0, 735, 615, top));
-        // A click takes the focus first, so the field left does its work before the action.
-        b->setFocusPolicy(Qt::StrongFocus);
-        connect(b, &QToolButton::clicked, this, c.run);
-    }
+    const shell::CommandBar bar = shell::menuBarOnTop(this, {
+        {QStringLiteral("Command1"), QStringLiteral("mnuGrava"), QStringLiteral("Grava "), ButtonPicture::Save, [this] { save(); }},
+        {QStringLiteral("Command2"), QStringLiteral("mnuNovo"), QStringLiteral("Novo   "), ButtonPicture::New, [this] { clearForm(); }},
+        {QStringLiteral("Command3"), QStringLiteral("mnuRelanca"), QStringLiteral("Relança "), ButtonPicture::Repeat,
+         [this] { repeatNewestBill(); }},
+        {QStringLiteral("Command4"), QStringLiteral("mnuExclui"), QStringLiteral("Exclui   "), ButtonPicture::Delete, [this] { remove(); }},
+        {QStringLiteral("Command5"), QStringLiteral("mnuPesquisa"), QStringLiteral("Pesquisa"), ButtonPicture::Search,
+         shell::opensWindow(services_.windows, QStringLiteral("pagbus"))},
+        {QStringLiteral("Command6"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), ButtonPicture::Back, [this] { close(); }},
+    }, QSize(tw(735), tw(615)), 10710, 5595);
+    const int top = bar.menu->height();
+    for (int i = 0; i < bar.buttons.size(); ++i) bar.buttons[i]->setGeometry(twipsRect(i * 720, 0, 735, 615, top));
     const QStringList names{QStringLiteral("Command7"), QStringLiteral("Command8"), QStringLiteral("Command9"),
                             QStringLiteral("Command10")};
     const auto steps = shell::browsingButtons(this, names, tw(330), [this](int place) { browse(Browse(place)); });
@@ -189,34 +176,11 @@ void PayablesWindow::fillLists()
 
 namespace {
 
-// The text of a box as the window shows it ("dd/mm/yyyy" for a date box).
+// The text of a box as the window shows it; the notes with the CR LF line
+// ends the ledger keeps.
 QString boxText(const QWidget* w)
 {
-    if (auto* mask = qobject_cast<const MaskEdBox*>(w)) {
-        if (mask->editMask().isEmpty()) return mask->value();
-        if (const auto d = dates::parse(mask->value())) return dates::show(*d);
-        return mask->value();
-    }
-    if (auto* box = qobject_cast<const QComboBox*>(w)) return box->currentText();
-    if (auto* line = qobject_cast<const QLineEdit*>(w)) return line->text();
-    if (auto* notes = qobject_cast<const QPlainTextEdit*>(w)) return withCrLf(notes->toPlainText());
-    return {};
-}
-
-void setBoxText(QWidget* w, const QString& value)
-{
-    if (auto* mask = qobject_cast<MaskEdBox*>(w)) {
-        mask->setValue(value);
-    } else if (auto* box = qobject_cast<QComboBox*>(w)) {
-        if (box->isEditable())
-            box->setEditText(value);
-        else if (const int i = box->findText(value, Qt::MatchExactly); i >= 0)
-            box->setCurrentIndex(i);
-    } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
-        line->setText(value);
-    } else if (auto* notes = qobject_cast<QPlainTextEdit*>(w)) {
-        notes->setPlainText(QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    }
+    return qobject_cast<const QPlainTextEdit*>(w) ? withCrLf(textOf(w)) : textOf(w);
 }
 
 QDate dayIn(const MaskEdBox* box)
@@ -245,7 +209,7 @@ QString PayablesWindow::text(const QString& name) const
 
 void PayablesWindow::setText(const QString& name, const QString& value)
 {
-    setBoxText(fields_.value(name), value);
+    setTextOf(fields_.value(name), value);
 }
 
 void PayablesWindow::clearForm()
@@ -262,21 +226,21 @@ void PayablesWindow::clearForm()
 
 void PayablesWindow::showBill(const Bill& bill)
 {
-    setBoxText(issued_, dates::show(bill.issued));
-    setBoxText(due_, dates::show(bill.due));
+    setTextOf(issued_, dates::show(bill.issued));
+    setTextOf(due_, dates::show(bill.due));
     document_->setText(bill.document);
-    setBoxText(paymentForm_, bill.type);
-    setBoxText(amount_, amountShown(bill.amount));
-    setBoxText(supplier_, bill.supplier);
+    setTextOf(paymentForm_, bill.type);
+    setTextOf(amount_, amountShown(bill.amount));
+    setTextOf(supplier_, bill.supplier);
     carried_->setText(bill.carried);
-    setBoxText(delivered_, bill.delivered);
-    setBoxText(description_, bill.description);
-    setBoxText(costCentre_, bill.costCentre);
-    setBoxText(paidOn_, dates::show(bill.paidOn));
-    setBoxText(discount_, amountShown(bill.discount));
-    setBoxText(surcharge_, amountShown(bill.surcharge));
-    setBoxText(paid_, amountShown(bill.paid));
-    setBoxText(notes_, bill.notes);
+    setTextOf(delivered_, bill.delivered);
+    setTextOf(description_, bill.description);
+    setTextOf(costCentre_, bill.costCentre);
+    setTextOf(paidOn_, dates::show(bill.paidOn));
+    setTextOf(discount_, amountShown(bill.discount));
+    setTextOf(surcharge_, amountShown(bill.surcharge));
+    setTextOf(paid_, amountShown(bill.paid));
+    setTextOf(notes_, bill.notes);
     bank_->setText(bill.bank);
     account_->setText(bill.account);
     carriedToo_->setText(bill.carriedToo);
@@ -363,7 +327,7 @@ void PayablesWindow::save()
     // The menu takes no focus, so a date still being typed is checked here.
     dateRule(issued_);
     dateRule(due_);
-    if (boxText(amount_).trimmed().isEmpty()) setBoxText(amount_, QStringLiteral("0,00"));
+    if (boxText(amount_).trimmed().isEmpty()) setTextOf(amount_, QStringLiteral("0,00"));
     SavedRecord saved;
     if (!runShowingDataErrors(
             *services_.prompt, QStringLiteral("Erro ao gravar a conta."), [&] { saved = ledger_.save(billFromFields(), loaded_); },
@@ -385,10 +349,10 @@ void PayablesWindow::repeatNewestBill()
     if (!runShowingDataErrors(*services_.prompt, [&] { highest = ledger_.highestCode(); })) return;
     codeBox_->setText(highest);
     loadBillOfCode();
-    if (const auto due = dates::parse(due_->value())) setBoxText(due_, dates::show(due->addDays(30)));
+    if (const auto due = dates::parse(due_->value())) setTextOf(due_, dates::show(due->addDays(30)));
     // The copy is a new bill, still to be paid.
-    setBoxText(paidOn_, QString());
-    for (MaskEdBox* amount : {discount_, surcharge_, paid_}) setBoxText(amount, QStringLiteral("0,00"));
+    setTextOf(paidOn_, QString());
+    for (MaskEdBox* amount : {discount_, surcharge_, paid_}) setTextOf(amount, QStringLiteral("0,00"));
     codeBox_->clear();
     loaded_ = {};
     due_->setFocus();

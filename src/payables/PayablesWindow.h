@@ -1,5 +1,5 @@
 #pragma once
-#include "payables/ContasPagar.h"
+#include "payables/PayablesLedger.h"
 #include "data/Database.h"
 #include "services/Services.h"
 
@@ -9,7 +9,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QMenuBar;
 class QPlainTextEdit;
 
 namespace kv {
@@ -44,7 +43,7 @@ public:
     QWidget* field(const QString& name) const { return fields_.value(name); }
 
 private:
-    void buildControls(int top);
+    void buildControls();
     void fillLists();
     void dateRule(MaskEdBox* box);
     void documentLeft();
@@ -58,7 +57,6 @@ private:
     QMap<QString, QWidget*> fields_;
     // The caption over each box, by its column, for the messages about what was typed.
     FieldCaptions captions_;
-    QMenuBar* menuBar_ = nullptr;
     MaskEdBox* issued_ = nullptr;
     MaskEdBox* due_ = nullptr;
     QLineEdit* document_ = nullptr;

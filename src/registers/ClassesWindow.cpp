@@ -1,9 +1,12 @@
 #include "registers/ClassesWindow.h"
 
 #include "registers/ClassModalities.h"
+#include "registers/StaffNames.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/StepBox.h"
+#include "widgets/FieldBoxes.h"
+#include "widgets/FieldText.h"
 #include "base/Twips.h"
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
@@ -83,7 +86,7 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
     bindGrid(list);
 
     // The teacher list is read once, when the window opens.
-    loadShowingDataErrors(this, *services.prompt, [this, &services] { setList(teacher_, staffNames(services.data)); });
+    loadShowingDataErrors(this, *services.prompt, [this, &services] { relist(teacher_, staffNames(services.data, StaffNameList::EachOnce)); });
     finish();
     // Its getting the focus puts back the ordinary pointer the menu replaced.
     code->setFocus();
@@ -91,7 +94,7 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
 
 void ClassesRegister::refillLists()
 {
-    setList(modality_, modalities(services_.data));
+    relist(modality_, modalities(services_.data));
 }
 
 QStringList ClassesRegister::gridCells(const Record& record) const
@@ -105,7 +108,7 @@ QStringList ClassesRegister::gridCells(const Record& record) const
 void ClassesRegister::gridDoubleClicked(int row)
 {
     // The row's cells first: a class deleted meanwhile stays on screen as listed.
-    for (int c = 0; c < boxes_.size(); ++c) setFieldText(boxes_[c].first, grid_->textMatrix(row, c));
+    for (int c = 0; c < boxes_.size(); ++c) setTextOf(boxes_[c].first, grid_->textMatrix(row, c));
     RegisterWindow::gridDoubleClicked(row);
 }
 

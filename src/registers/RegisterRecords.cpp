@@ -1,9 +1,8 @@
 #include "registers/RegisterRecords.h"
 
 #include "base/Dates.h"
+#include "base/StoredWords.h"
 #include "data/ColumnMap.h"
-
-#include <span>
 
 namespace kv::registers {
 
@@ -21,49 +20,34 @@ constexpr const char* kClassCode = "m1";
 constexpr const char* kClassModality = "m2";
 // end columns
 
-template <class E>
-struct WordOf {
-    E value;
-    const char* word;
-};
-
-const WordOf<FollowUp> kFollowUpWords[] = {{FollowUp::Returned, "RETORNADO"},
-                                           {FollowUp::NotFound, "NÃO ENCONTRADO"},
-                                           {FollowUp::Call, "LIGAR"},
-                                           {FollowUp::SendEmail, "MANDAR E-MAIL"}};
+const StoredWords<FollowUp> kFollowUpWords{{{FollowUp::Returned, QStringLiteral("RETORNADO")},
+                                             {FollowUp::NotFound, QStringLiteral("NÃO ENCONTRADO")},
+                                             {FollowUp::Call, QStringLiteral("LIGAR")},
+                                             {FollowUp::SendEmail, QStringLiteral("MANDAR E-MAIL")}},
+                                            FollowUp::Unlisted};
 // A teacher is offered the first four; a class all five.
-const WordOf<Shift> kShiftWords[] = {{Shift::Morning, "MANHÃ"},
-                                     {Shift::Afternoon, "TARDE"},
-                                     {Shift::Evening, "NOITE"},
-                                     {Shift::Free, "LIVRE"},
-                                     {Shift::MorningAndAfternoon, "MANHÃ/TARDE"}};
+const StoredWords<Shift> kShiftWords{{{Shift::Morning, QStringLiteral("MANHÃ")},
+                                      {Shift::Afternoon, QStringLiteral("TARDE")},
+                                      {Shift::Evening, QStringLiteral("NOITE")},
+                                      {Shift::Free, QStringLiteral("LIVRE")},
+                                      {Shift::MorningAndAfternoon, QStringLiteral("MANHÃ/TARDE")}},
+                                     Shift::Unlisted};
 
-std::span<const WordOf<FollowUp>> wordsOf(FollowUp) { return kFollowUpWords; }
-std::span<const WordOf<Shift>> wordsOf(Shift) { return kShiftWords; }
+const StoredWords<FollowUp>& wordsOf(FollowUp) { return kFollowUpWords; }
+const StoredWords<Shift>& wordsOf(Shift) { return kShiftWords; }
 
-// The stored word as its value: letter for letter, or kept as an unlisted word.
 template <class E>
 StoredWord<E> fromWord(const QString& text)
 {
-    for (const WordOf<E>& w : wordsOf(E{}))
-        if (text == QString::fromUtf8(w.word)) return {w.value, {}};
-    return {E::Unlisted, text};
+    StoredWord<E> stored;
+    wordsOf(E{}).read(text, stored.value, stored.unlisted);
+    return stored;
 }
 
 template <class E>
 QString toWord(const StoredWord<E>& stored)
 {
-    for (const WordOf<E>& w : wordsOf(E{}))
-        if (w.value == stored.value) return QString::fromUtf8(w.word);
-    return stored.unlisted;
-}
-
-template <class E>
-QStringList firstWords(std::size_t count)
-{
-    QStringList out;
-    for (const WordOf<E>& w : wordsOf(E{}).first(count)) out << QString::fromUtf8(w.word);
-    return out;
+    return wordsOf(E{}).wordOf(stored.value, stored.unlisted);
 }
 
 template <class F>
@@ -177,9 +161,9 @@ void takeText(QDate& field, const QString& text) { field = dates::parse(text).va
 void takeText(StoredWord<FollowUp>& field, const QString& text) { field = fromWord<FollowUp>(text); }
 void takeText(StoredWord<Shift>& field, const QString& text) { field = fromWord<Shift>(text); }
 
-QStringList visitorStates() { return firstWords<FollowUp>(std::size(kFollowUpWords)); }
-QStringList staffShifts() { return firstWords<Shift>(4); }
-QStringList classShifts() { return firstWords<Shift>(std::size(kShiftWords)); }
+QStringList visitorStates() { return kFollowUpWords.words(); }
+QStringList staffShifts() { return kShiftWords.words().first(4); }
+QStringList classShifts() { return kShiftWords.words(); }
 
 RegisterSpec visitorsSpec()
 {
@@ -239,12 +223,6 @@ QList<ReportFilter> visitorsInState(const QString& state)
 {
     if (state.isEmpty()) return {};
     return {ReportFilter{name(kVisitorState), ReportFilter::Op::Equal, state, {}}};
-}
-
-QStringList staffNames(const DataFolder& folder)
-{
-    const RegisterSpec spec = staffSpec();
-    return distinctValues(folder, spec.file, spec.table, spec.nameColumn);
 }
 
 }  // namespace kv::registers

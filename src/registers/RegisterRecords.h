@@ -130,7 +130,5 @@ Record rowOf(const GymClass& gymClass);
 
 // The printed visitor list cut down to a follow-up state (none: every visitor).
 QList<ReportFilter> visitorsInState(const QString& state);
-// The names of the staff, each once, in text order: the teacher lists.
-QStringList staffNames(const DataFolder& folder);
 
 }  // namespace kv::registers

@@ -13,7 +13,9 @@
 #include "services/QtPointer.h"
 #include "reports/ReportRunner.h"
 #include "widgets/Pictures.h"
+#include "widgets/FieldText.h"
 #include "widgets/TakingRows.h"
+#include "widgets/WindowParts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -28,49 +30,6 @@
 #include <QVBoxLayout>
 
 namespace kv::registers {
-
-QString fieldText(const QWidget* field)
-{
-    if (auto* mask = qobject_cast<const MaskEdBox*>(field)) {
-        const QString digits = mask->value();
-        if (mask->editMask() == QLatin1String("##/##/####"))
-            return digits.size() == 8 ? digits.left(2) + QLatin1Char('/') + digits.mid(2, 2) + QLatin1Char('/') + digits.mid(4)
-                                      : QString(QStringLiteral(""));
-        return digits;
-    }
-    if (auto* line = qobject_cast<const QLineEdit*>(field)) return line->text();
-    if (auto* combo = qobject_cast<const QComboBox*>(field)) return combo->currentText();
-    if (auto* plain = qobject_cast<const QPlainTextEdit*>(field)) return plain->toPlainText();
-    if (auto* rich = qobject_cast<const QTextEdit*>(field)) return rich->toPlainText();
-    return QString();
-}
-
-void setFieldText(QWidget* field, const QString& text)
-{
-    if (auto* mask = qobject_cast<MaskEdBox*>(field)) {
-        QString digits = text;
-        digits.remove(QLatin1Char('/'));
-        mask->setValue(digits);
-    } else if (auto* line = qobject_cast<QLineEdit*>(field)) {
-        line->setText(text);
-    } else if (auto* combo = qobject_cast<QComboBox*>(field)) {
-        combo->setEditText(text);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
-        plain->setPlainText(text);
-    } else if (auto* rich = qobject_cast<QTextEdit*>(field)) {
-        rich->setPlainText(text);
-    }
-}
-
-void setList(QComboBox* box, const QStringList& entries)
-{
-    const QString text = box->currentText();
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(entries);
-    box->setCurrentIndex(-1);
-    box->setEditText(text);
-}
 
 StepBox* stepList(QWidget* parent, const QString& name, const QStringList& entries)
 {
@@ -143,24 +102,15 @@ QWidget* RegisterWindow::addToolbar(QVBoxLayout* layout, std::initializer_list<c
                                       ButtonPicture::Print, ButtonPicture::Back};
     const std::function<void()> actions[] = {[this] { save(); }, [this] { clearForm(); }, [this] { remove(); },
                                              [this] { print(); }, [this] { close(); }};
-    const QStringList tips{QStringLiteral("Grava"), QStringLiteral("Novo"), QStringLiteral("Exclui"),
-                           QStringLiteral("Imprime"), QStringLiteral("Volta")};
+    const char* const tips[] = {"Grava", "Novo", "Exclui", "Imprime", "Volta"};
+    QList<shell::MenuCommand> commands;
+    for (int i = 0; i < 5; ++i)
+        commands.append({QString::fromLatin1(buttonNames[i]), QString::fromLatin1(std::data(menuNames)[i]),
+                         QString::fromUtf8(std::data(menuCaptions)[i]), pictures[i], actions[i],
+                         QString::fromLatin1(tips[i])});
     menuBar_ = new QMenuBar(this);
-    for (int i = 0; i < 5; ++i) {
-        auto* b = new QToolButton(toolbar);
-        b->setObjectName(QString::fromLatin1(buttonNames[i]));
-        b->setGeometry(i * (size + 4), tw(60), size, size);
-        b->setIcon(QIcon(shell::buttonPicture(pictures[i], 48)));
-        b->setIconSize(QSize(size * 3 / 4, size * 3 / 4));
-        b->setToolTip(tips[i]);
-        // A click takes the focus first, so the field left does its work before the action.
-        b->setFocusPolicy(Qt::StrongFocus);
-        connect(b, &QToolButton::clicked, this, actions[i]);
-        buttons_ << b;
-        QAction* a = menuBar_->addAction(QString::fromUtf8(std::data(menuCaptions)[i]));
-        a->setObjectName(QString::fromLatin1(std::data(menuNames)[i]));
-        connect(a, &QAction::triggered, this, actions[i]);
-    }
+    buttons_ = shell::addCommands(menuBar_, toolbar, commands, QSize(size, size));
+    for (int i = 0; i < 5; ++i) buttons_[i]->move(i * (size + 4), tw(60));
     layout->setMenuBar(menuBar_);
     layout->addWidget(toolbar);
     return toolbar;
@@ -232,7 +182,7 @@ void RegisterWindow::showCodeWhole(const QString& code)
     // cut to the width it would be a stored record's code.
     if (auto* line = qobject_cast<QLineEdit*>(codeBox_); line && code.size() > line->maxLength())
         line->setMaxLength(int(code.size()));
-    setFieldText(codeBox_, code);
+    setTextOf(codeBox_, code);
 }
 
 void RegisterWindow::fillGrid()
@@ -245,13 +195,13 @@ void RegisterWindow::fillGrid()
 
 void RegisterWindow::refillLists()
 {
-    if (nameBox_ && !store_.spec().nameColumn.isEmpty()) setList(nameBox_, store_.distinct(store_.spec().nameColumn));
+    if (nameBox_ && !store_.spec().nameColumn.isEmpty()) relist(nameBox_, store_.distinct(store_.spec().nameColumn));
 }
 
 void RegisterWindow::lookUpCode()
 {
-    const QString code = formatCode(fieldText(codeBox_), store_.spec().codeWidth);
-    setFieldText(codeBox_, code);
+    const QString code = formatCode(kv::textOf(codeBox_), store_.spec().codeWidth);
+    setTextOf(codeBox_, code);
     showCode(code);
 }
 
@@ -267,7 +217,7 @@ void RegisterWindow::showCode(const QString& code)
 
 void RegisterWindow::lookUpName()
 {
-    const QString name = fieldText(nameBox_);
+    const QString name = kv::textOf(nameBox_);
     if (name.isEmpty()) return;
     runShowingDataErrors(*services_.prompt, [this, name] {
         if (const auto found = store_.loadByName(name)) {
@@ -282,7 +232,7 @@ void RegisterWindow::gridDoubleClicked(int row)
     // The row is a stored record, read when the list was filled: shown as
     // it is stored now, so that its save rewrites what the window shows.
     const QString code = grid_->textMatrix(row, 0);
-    setFieldText(codeBox_, code);
+    setTextOf(codeBox_, code);
     showCode(code);
 }
 
@@ -293,13 +243,13 @@ QWidget* RegisterWindow::requiredField() const
 
 void RegisterWindow::save()
 {
-    if (QWidget* required = requiredField(); required && fieldText(required).isEmpty()) {
+    if (QWidget* required = requiredField(); required && kv::textOf(required).isEmpty()) {
         services_.prompt->message(texts_.requiredMessage);
         required->setFocus();
         return;
     }
     // A code typed over a loaded record's makes a new record.
-    const QString shown = fieldText(codeBox_);
+    const QString shown = kv::textOf(codeBox_);
     const LoadedRow created;
     const LoadedRow& loaded = loaded_.isLoaded() && loaded_.key().toString() == shown ? loaded_ : created;
     SavedRecord saved;
@@ -325,7 +275,7 @@ void RegisterWindow::clearForm()
     codeBox_->setFocus();
     const QList<QWidget*> kept = keptByClear();
     for (QWidget* field : fields_)
-        if (!kept.contains(field)) setFieldText(field, QString());
+        if (!kept.contains(field)) setTextOf(field, QString());
     loadShowingDataErrors(this, *services_.prompt, [this] {
         refillLists();
         showNextCode();
@@ -337,7 +287,7 @@ void RegisterWindow::remove()
 {
     if (!services_.prompt->yesNo(texts_.deleteQuestion)) return;
     // A code typed over the loaded record's names no record the window loaded.
-    const QString shown = fieldText(codeBox_);
+    const QString shown = kv::textOf(codeBox_);
     const LoadedRow none;
     const LoadedRow& loaded = loaded_.isLoaded() && loaded_.key().toString() == shown ? loaded_ : none;
     SaveOutcome outcome = SaveOutcome::Saved;

@@ -3,6 +3,7 @@
 #include "registers/RegisterRecords.h"
 #include "registers/RegisterStore.h"
 #include "widgets/FieldBoxes.h"
+#include "widgets/FieldText.h"
 
 #include <QMap>
 #include <QWidget>
@@ -24,11 +25,6 @@ class StepBox;
 }
 
 namespace kv::registers {
-
-// The text a field holds, whatever kind of field it is (a masked date box
-// answers its typed digits as "dd/mm/yyyy" when they are complete).
-QString fieldText(const QWidget* field);
-void setFieldText(QWidget* field, const QString& text);
 
 // The shared behaviour of the small registers (classes, staff, visitors,
 // suppliers): next code, look-up by code and by name, list grid, save as
@@ -135,12 +131,12 @@ using FieldBoxes = QList<std::pair<QWidget*, FieldText<R>>>;
 template <class R>
 void showFields(const FieldBoxes<R>& boxes, const R& record)
 {
-    for (const auto& [box, field] : boxes) setFieldText(box, field.show(record));
+    for (const auto& [box, field] : boxes) kv::setTextOf(box, field.show(record));
 }
 template <class R>
 void readFields(const FieldBoxes<R>& boxes, R& record)
 {
-    for (const auto& [box, field] : boxes) field.take(record, fieldText(box));
+    for (const auto& [box, field] : boxes) field.take(record, kv::textOf(box));
 }
 
 // The boxes of the details that visitors and staff share, named as the
@@ -199,9 +195,6 @@ protected:
 
     FieldBoxes<R> boxes_;
 };
-
-// The list of a combo box, its text left as it is.
-void setList(QComboBox* box, const QStringList& entries);
 
 // The fields of the registers, named as the columns they show.
 inline QComboBox* editableList(QWidget* parent, const QString& name, const QStringList& entries = {})

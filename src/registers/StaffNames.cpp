@@ -1,22 +1,17 @@
 #include "registers/StaffNames.h"
 
 #include "data/Database.h"
+#include "registers/RegisterRecords.h"
 
 namespace kv::registers {
 
-namespace {
-
-// columns: the staff register's names, as the other windows list them.
-const QString kStaffFile = QStringLiteral("PRO.Mdb");
-const QString kStaffNames = QStringLiteral("SELECT p2 FROM PRO ORDER BY p2, rowid");
-// end columns
-
-}  // namespace
-
-QStringList everyStaffName(const DataFolder& folder)
+QStringList staffNames(const DataFolder& folder, StaffNameList which)
 {
+    const RegisterSpec spec = staffSpec();
+    if (which == StaffNameList::EachOnce) return distinctValues(folder, spec.file, spec.table, spec.nameColumn);
     QStringList names;
-    Rows rows = Connection::open(folder, kStaffFile).query(kStaffNames);
+    Rows rows = Connection::open(folder, spec.file)
+                    .query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1, rowid").arg(sqlName(spec.nameColumn), sqlName(spec.table)));
     while (rows.next()) names << rows.text(0);
     return names;
 }

@@ -5,8 +5,12 @@
 
 namespace kv::registers {
 
-// The name of every staff member, in name order, empty and repeated names
-// included: the teacher and receiver lists of the other windows. Throws DbError.
-QStringList everyStaffName(const DataFolder& folder);
+enum class StaffNameList {
+    EveryRow,  // empty and repeated names included: the receiver lists of the fee windows
+    EachOnce,  // each name once, empty ones left out: the teacher lists
+};
+
+// The names of the staff register, in name order. Throws DbError.
+QStringList staffNames(const DataFolder& folder, StaffNameList which);
 
 }  // namespace kv::registers

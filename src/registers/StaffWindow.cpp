@@ -6,6 +6,8 @@
 #include "widgets/StepBox.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/TextFit.h"
+#include "widgets/FieldBoxes.h"
+#include "widgets/FieldText.h"
 #include "base/Twips.h"
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
@@ -92,7 +94,7 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
 
     // The modality list is read once, when the window opens.
     loadShowingDataErrors(this, *services.prompt, [modality, &services] {
-        setList(modality, modalities(services.data));
+        relist(modality, modalities(services.data));
     });
     QList<QWidget*> order = fields;
     order << list;
@@ -111,7 +113,7 @@ QStringList StaffRegister::gridCells(const Record& record) const
 void StaffRegister::gridDoubleClicked(int row)
 {
     // The record shown is the one the database finds under the row's name.
-    setFieldText(nameBox_, grid_->textMatrix(row, 1));
+    setTextOf(nameBox_, grid_->textMatrix(row, 1));
     lookUpName();
 }
 

@@ -1,6 +1,7 @@
 #include "registers/SupplierWindow.h"
 
 #include "base/Dates.h"
+#include "base/TaxNumbers.h"
 #include "services/Prompt.h"
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
@@ -15,6 +16,8 @@
 #include "widgets/TakingRows.h"
 #include "widgets/WindowParts.h"
 #include "widgets/TextFit.h"
+#include "widgets/FieldBoxes.h"
+#include "widgets/FieldText.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -72,14 +75,6 @@ QString padded(const char* caption, int width)
     return QString::fromUtf8(caption).leftJustified(width);
 }
 
-// A grid row of cells, each set whole (a tab inside a text stays in its cell).
-void addRow(FlexGrid* grid, const QStringList& cells)
-{
-    grid->addItem(QString());
-    const int row = grid->rows() - 1;
-    for (int c = 0; c < cells.size() && c < grid->cols(); ++c) grid->setTextMatrix(row, c, cells[c]);
-}
-
 }  // namespace
 
 SupplierRegister::SupplierRegister(Services& services, QWidget* parent)
@@ -91,11 +86,7 @@ SupplierRegister::SupplierRegister(Services& services, QWidget* parent)
     resize(tw(11700), tw(9000));
 
     auto* layout = new QVBoxLayout(this);
-    menuBar_ = new QMenuBar(this);
-    layout->setMenuBar(menuBar_);
-    auto* bar = new QWidget(this);
-    buildToolbar(bar);
-    layout->addWidget(bar);
+    buildToolbar(layout);
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("SSTab1"));
@@ -117,46 +108,21 @@ SupplierRegister::SupplierRegister(Services& services, QWidget* parent)
     name_->setFocus();
 }
 
-void SupplierRegister::buildToolbar(QWidget* bar)
+void SupplierRegister::buildToolbar(QVBoxLayout* layout)
 {
-    const int size = tw(660);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
     using shell::ButtonPicture;
-    struct Action {
-        const char* button;
-        const char* menuName;
-        const char* menuCaption;
-        const char* tip;
-        ButtonPicture picture;
-        void (SupplierRegister::*run)();
-    };
-    const Action actions[] = {
-        {"Command16", "mnuGrava", "Grava ", "Grava", ButtonPicture::Save, &SupplierRegister::save},
-        {"Command3", "mnuNovo", "Novo   ", "Novo", ButtonPicture::New, &SupplierRegister::startNew},
-        {"Command2", "mnuApaga", "Apaga  ", "Apaga", ButtonPicture::Delete, &SupplierRegister::remove},
-        {"Command7", "mnuVolta", "Volta", "Volta", ButtonPicture::Back, nullptr},
-    };
-    for (const Action& a : actions) {
-        auto* b = shell::commandButton(bar, QString::fromLatin1(a.button), QString::fromLatin1(a.tip),
-                                QIcon(shell::buttonPicture(a.picture, 48)), size);
-        QAction* entry = menuBar_->addAction(QString::fromLatin1(a.menuCaption));
-        entry->setObjectName(QString::fromLatin1(a.menuName));
-        if (a.run) {
-            connect(b, &QToolButton::clicked, this, a.run);
-            connect(entry, &QAction::triggered, this, a.run);
-        } else {
-            connect(b, &QToolButton::clicked, this, &QWidget::close);
-            connect(entry, &QAction::triggered, this, &QWidget::close);
-        }
-        row->addWidget(b);
-        commands_ << b;
-    }
-    row->addStretch(1);
+    const shell::CommandBar bar = shell::addMenuCommands(this, layout, {
+        {QStringLiteral("Command16"), QStringLiteral("mnuGrava"), QStringLiteral("Grava "), ButtonPicture::Save, [this] { save(); }, QStringLiteral("Grava")},
+        {QStringLiteral("Command3"), QStringLiteral("mnuNovo"), QStringLiteral("Novo   "), ButtonPicture::New, [this] { startNew(); }, QStringLiteral("Novo")},
+        {QStringLiteral("Command2"), QStringLiteral("mnuApaga"), QStringLiteral("Apaga  "), ButtonPicture::Delete, [this] { remove(); }, QStringLiteral("Apaga")},
+        {QStringLiteral("Command7"), QStringLiteral("mnuVolta"), QStringLiteral("Volta"), ButtonPicture::Back, [this] { close(); }, QStringLiteral("Volta")},
+    }, tw(660));
+    commands_ = bar.buttons;
+    QHBoxLayout* row = bar.row;
 
     const QStringList names{QStringLiteral("Command9"), QStringLiteral("Command10"), QStringLiteral("Command11"),
                             QStringLiteral("Command12")};
-    for (QToolButton* b : shell::browsingButtons(bar, names, tw(480), [this](int place) { browse(Browse(place)); })) {
+    for (QToolButton* b : shell::browsingButtons(this, names, tw(480), [this](int place) { browse(Browse(place)); })) {
         // A click takes the focus first, so the field left does its work before the action.
         b->setFocusPolicy(Qt::StrongFocus);
         row->addWidget(b);
@@ -388,9 +354,9 @@ void SupplierRegister::refillLists()
     suppliers_->clearRows();
     for (const Supplier& s : all) {
         names << s.companyName;
-        addRow(suppliers_, {s.code, s.companyName, s.phone, s.productLine});
+        suppliers_->addItems({{s.code, s.companyName, s.phone, s.productLine}});
     }
-    setList(name_, names);
+    relist(name_, names);
 }
 
 // ---------------------------------------------------------------- the tax number box
@@ -405,27 +371,17 @@ void SupplierRegister::taxNumberEntered()
 
 bool SupplierRegister::taxNumberValid() const
 {
-    const QString digits = taxNumber_->value();
-    if (digits.size() == 11) return checkCpfDigits(digits, nullptr) == QLatin1String("True");
-    if (digits.size() != 14) return false;
-    const QString shown = digits.left(8) + QLatin1Char('/') + digits.mid(8, 4) + QLatin1Char('-') + digits.mid(12);
-    return checkCnpjDigits(shown, nullptr) == QLatin1String("True");
+    return isValidCpfOrCnpj(taxNumber_->value());
 }
 
 void SupplierRegister::taxNumberLeft()
 {
     const QString digits = taxNumber_->value();
-    bool valid = false;
-    if (digits.size() == 11) {
-        taxNumber_->setEditMask(kCpfLeft);
+    if (isValidCpfOrCnpj(digits)) {
+        taxNumber_->setEditMask(digits.size() == 11 ? kCpfLeft : kCnpjLeft);
         taxNumber_->setValue(digits);
-        valid = checkCpfDigits(digits, services_.prompt) == QLatin1String("True");
-    } else if (digits.size() == 14) {
-        taxNumber_->setEditMask(kCnpjLeft);
-        taxNumber_->setValue(digits);
-        valid = checkCnpjDigits(taxNumber_->text(), services_.prompt) == QLatin1String("True");
+        return;
     }
-    if (valid) return;
     taxNumber_->setEditMask(kTaxDigits);
     taxNumber_->setValue(QString());
     if (digits.size() != 11 && digits.size() != 14) return;
@@ -456,11 +412,11 @@ void SupplierRegister::showSupplier(const Loaded<std::optional<Supplier>>& loade
     if (const std::optional<Supplier>& found = loaded.record) {
         if (browsing) {
             for (auto it = fields_.begin(); it != fields_.end(); ++it)
-                if (it.value() != date_) setFieldText(it.value(), QString());
+                if (it.value() != date_) setTextOf(it.value(), QString());
             taxNumber_->setEditMask(kTaxDigits);
         }
         showFields(textBoxes_, *found);
-        setFieldText(date_, dates::show(found->registered));
+        setTextOf(date_, dates::show(found->registered));
         setTaxNumberMask(found->taxNumber, !browsing);
     }
     reloadContacts();
@@ -472,7 +428,7 @@ void SupplierRegister::reloadContacts()
     loadedContacts_ = {};
     runShowingDataErrors(*services_.prompt, [this] {
         const Loaded<QList<Contact>> loaded = store_.loadContacts(code_->text());
-        for (const Contact& c : loaded.record) addRow(contacts_, {c.name, c.email, c.birthday});
+        for (const Contact& c : loaded.record) contacts_->addItems({{c.name, c.email, c.birthday}});
         loadedContacts_ = loaded.row;
     });
 }
@@ -505,7 +461,7 @@ Supplier SupplierRegister::supplierFromFields() const
 {
     Supplier s;
     readFields(textBoxes_, s);
-    s.registered = dates::parse(fieldText(date_)).value_or(QDate());
+    s.registered = dates::parse(kv::textOf(date_)).value_or(QDate());
     return s;
 }
 
@@ -564,7 +520,7 @@ void SupplierRegister::startNew()
     loadedContacts_ = {};
     showToday();
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
-        if (it.value() != date_) setFieldText(it.value(), QString());
+        if (it.value() != date_) setTextOf(it.value(), QString());
     taxNumber_->setEditMask(kTaxDigits);
     contactName_->clear();
     contactEmail_->clear();
@@ -602,7 +558,7 @@ void SupplierRegister::remove()
 void SupplierRegister::addContact()
 {
     if (contactName_->text().isEmpty()) return;
-    addRow(contacts_, {contactName_->text(), contactEmail_->text(), birthdayText(contactBirthday_->value())});
+    contacts_->addItems({{contactName_->text(), contactEmail_->text(), birthdayText(contactBirthday_->value())}});
     contactName_->clear();
     contactEmail_->clear();
     contactBirthday_->setValue(QString());
@@ -620,7 +576,7 @@ void SupplierRegister::removeContact(int row)
 
 void SupplierRegister::loadCarriers()
 {
-    runShowingDataErrors(*services_.prompt, [this] { setList(carrier_, store_.carriers()); });
+    runShowingDataErrors(*services_.prompt, [this] { relist(carrier_, store_.carriers()); });
 }
 
 void SupplierRegister::pickSupplier(int row)

@@ -8,10 +8,10 @@
 
 class QComboBox;
 class QLineEdit;
-class QMenuBar;
 class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace kv {
 class FlexGrid;
@@ -56,7 +56,7 @@ public:
     QList<Contact> contactsShown() const;
 
 private:
-    void buildToolbar(QWidget* bar);
+    void buildToolbar(QVBoxLayout* layout);
     void buildRecordTab(QWidget* page);
     void buildSearchTab(QWidget* page);
     void setFocusOrder();
@@ -98,7 +98,6 @@ private:
     FlexGrid* contacts_ = nullptr;
     FlexGrid* suppliers_ = nullptr;
     QTabWidget* tabs_ = nullptr;
-    QMenuBar* menuBar_ = nullptr;
     QList<QToolButton*> commands_;
     QList<QToolButton*> browsing_;
     QToolButton* lookUp_ = nullptr;

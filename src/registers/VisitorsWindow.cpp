@@ -5,6 +5,7 @@
 #include "services/WindowService.h"
 #include "widgets/EntryFields.h"
 #include "widgets/WindowParts.h"
+#include "widgets/FieldText.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -107,16 +108,16 @@ VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
 
 void VisitorsRegister::showCodeInBox()
 {
-    const QString code = fieldText(codeBox_);
+    const QString code = kv::textOf(codeBox_);
     if (!code.isEmpty()) showCode(code);
 }
 
 void VisitorsRegister::browse(Browse step)
 {
     std::optional<QString> code;
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.browse(step, fieldText(codeBox_)); }) || !code)
+    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.browse(step, kv::textOf(codeBox_)); }) || !code)
         return;
-    setFieldText(codeBox_, *code);
+    setTextOf(codeBox_, *code);
     showCodeInBox();
 }
 

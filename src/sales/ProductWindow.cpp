@@ -2,7 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/Twips.h"
-#include "common/ListaA1File.h"
+#include "common/PickListFile.h"
 #include "data/Database.h"
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
@@ -12,7 +12,7 @@
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
-#include "widgets/ListaA1Box.h"
+#include "widgets/PickListBox.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/TakingRows.h"
 

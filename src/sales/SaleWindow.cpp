@@ -2,7 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/Twips.h"
-#include "common/ListaA1File.h"
+#include "common/PickListFile.h"
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
 #include "services/WindowService.h"
@@ -12,11 +12,11 @@
 #include "sales/SaleCoupon.h"
 #include "sales/SalesWindowParts.h"
 #include "widgets/BusyWork.h"
-#include "widgets/Cale.h"
+#include "widgets/Calendar.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
-#include "widgets/ListaA1Box.h"
+#include "widgets/PickListBox.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/TakingRows.h"
 #include "widgets/TextFit.h"
@@ -481,7 +481,7 @@ void SaleWindow::pickDate(MaskEdBox* field)
 {
     QDate day = services_.today();
     field->setValue(day.toString(QStringLiteral("ddMMyyyy")));
-    Cale calendar(services_, this);
+    Calendar calendar(services_, this);
     if (!calendar.GetDate(day, QStringLiteral("Calendário"), field)) return;
     field->setValue(day.toString(QStringLiteral("ddMMyyyy")));
     field->setFocus();

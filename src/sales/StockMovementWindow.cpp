@@ -29,13 +29,6 @@ namespace {
 
 const QColor kRed = vbColor(0x000000FF);
 
-void addCells(FlexGrid* grid, const QStringList& cells)
-{
-    grid->addItem(QString());
-    const int row = grid->rows() - 1;
-    for (int c = 0; c < cells.size() && c < grid->cols(); ++c) grid->setTextMatrix(row, c, cells[c]);
-}
-
 }  // namespace
 
 StockMovementWindow::StockMovementWindow(Services& services, QWidget* parent)
@@ -194,7 +187,7 @@ void StockMovementWindow::fillRegistered()
     registered_->clearRows();
     registeredEntries_ = store_.registered();
     for (const MovementEntry& e : registeredEntries_)
-        addCells(registered_, {e.operation, dates::show(e.date), e.document, e.supplier, e.total.format(), e.number});
+        registered_->addItems({{e.operation, dates::show(e.date), e.document, e.supplier, e.total.format(), e.number}});
 }
 
 void StockMovementWindow::leaveOperation()
@@ -275,7 +268,7 @@ void StockMovementWindow::clearLines()
 
 void StockMovementWindow::showLine(const StockMovementLine& line)
 {
-    addCells(lines_, {line.description, line.code, line.quantity.plain(), line.cost.format(), line.subtotal.format()});
+    lines_->addItems({{line.description, line.code, line.quantity.plain(), line.cost.format(), line.subtotal.format()}});
     movementLines_.append(line);
 }
 

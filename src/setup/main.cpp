@@ -4,7 +4,7 @@
 // into it instead.
 #include "common/DataSchema.h"
 #include "data/Database.h"
-#include "shell/GymRecord.h"
+#include "shell/GymRecordChanges.h"
 #include "widgets/Pictures.h"
 
 #include <QCommandLineParser>

@@ -13,7 +13,7 @@
 #include "data/Database.h"
 #include "shell/DataBackup.h"
 #include "shell/DatabaseRepair.h"
-#include "shell/GymRecord.h"
+#include "shell/GymRecordChanges.h"
 #include "widgets/Pictures.h"
 
 #include <QDir>

@@ -9,6 +9,7 @@
 #include "widgets/Pictures.h"
 #include "shell/ScreenPasswords.h"
 #include "widgets/WindowParts.h"
+#include "widgets/BusyWork.h"
 
 #include <QEvent>
 #include <QWindow>
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace kv::shell {
 
@@ -103,11 +106,12 @@ void PasswordPrompt::enter()
     // The password is spent on this opening: kept in the box, it would open
     // the window again for whoever next comes to an unattended desk.
     password_->clear();
-    // The cash book takes a while to load.
-    const bool slow = screen == GuardedScreen::CashBook;
-    if (slow) setBusyPointer();
-    services_.windows->open(window, OpenMode::Modal);
-    if (slow && !services_.windows->find(window)) setNormalPointer();
+    {
+        // The cash book takes a while to load.
+        std::optional<BusyWork> loading;
+        if (screen == GuardedScreen::CashBook) loading.emplace(this);
+        services_.windows->open(window, OpenMode::Modal);
+    }
     password_->setFocus();
 }
 

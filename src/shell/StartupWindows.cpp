@@ -3,13 +3,13 @@
 #include "data/BusyBudget.h"
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
-#include "services/QtPointer.h"
 #include "services/WindowService.h"
 #include "shell/ListMenuWindows.h"
 #include "shell/MainWindow.h"
 #include "shell/MaintenanceWindows.h"
 #include "shell/PasswordWindows.h"
 #include "shell/StartupRules.h"
+#include "widgets/BusyWork.h"
 
 namespace kv::shell {
 
@@ -50,9 +50,11 @@ bool start(Services& services)
             if (auto* s = qobject_cast<EntryPasswordWindow*>(window)) s->setField(keyOf(GuardedScreen::Entry));
         });
     case StartupRoute::MainWindow: {
-        setBusyPointer();
-        const bool shown = w.open(QStringLiteral("INI"), OpenMode::Modeless);
-        if (!shown) setNormalPointer();
+        bool shown = false;
+        {
+            const BusyWork loading(nullptr);
+            shown = w.open(QStringLiteral("INI"), OpenMode::Modeless);
+        }
         return shown && !w.ended();
     }
     }

@@ -2,13 +2,15 @@
 
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
-#include "services/QtPointer.h"
 #include "services/WindowService.h"
 #include "shell/MainWindow.h"
 #include "shell/PasswordWindows.h"
 #include "shell/ScreenPasswords.h"
+#include "widgets/BusyWork.h"
 
 #include <QSettings>
+
+#include <optional>
 
 namespace kv::shell {
 
@@ -19,11 +21,9 @@ void go(Services& services, const Destination& d)
         return;
     }
     // A window already open is only brought to the front: no loading, no hourglass.
-    const bool loads = d.busyPointer && !services.windows->find(d.window);
-    if (loads) setBusyPointer();
+    std::optional<BusyWork> loading;
+    if (d.busyPointer && !services.windows->find(d.window)) loading.emplace(nullptr);
     services.windows->open(d.window, d.mode);
-    // A window that does not exist in this build leaves no hourglass behind.
-    if (loads && !services.windows->find(d.window)) setNormalPointer();
 }
 
 void openProtected(Services& services, GuardedScreen screen)

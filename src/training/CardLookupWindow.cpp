@@ -121,13 +121,9 @@ void CardLookupWindow::lookUp()
         label1_->setText(holder->validity);
     }
     exerciseGrid_->clearRows();
-    for (const ExerciseRow& r : rows) {
-        exerciseGrid_->addItem(QString());
-        const int row = exerciseGrid_->rows() - 1;
-        exerciseGrid_->setTextMatrix(row, 0, r.type);
-        exerciseGrid_->setTextMatrix(row, 1, r.series);
-        exerciseGrid_->setTextMatrix(row, 2, r.weight);
-    }
+    QList<QStringList> cells;
+    for (const ExerciseRow& r : rows) cells.append({r.type, r.series, r.weight});
+    exerciseGrid_->addItems(std::move(cells));
 }
 
 bool CardLookupWindow::eventFilter(QObject* watched, QEvent* event)

@@ -1,7 +1,7 @@
 #include "training/CardStore.h"
 
 #include "base/Dates.h"
-#include "common/ListaA1File.h"
+#include "common/PickListFile.h"
 #include "data/ColumnMap.h"
 #include "data/Database.h"
 #include "members/MemberStore.h"

@@ -2,7 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/Twips.h"
-#include "common/ListaA1File.h"
+#include "common/PickListFile.h"
 #include "common/TextRules.h"
 #include "members/MemberLists.h"
 #include "services/Prompt.h"
@@ -14,7 +14,7 @@
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
-#include "widgets/ListaA1Box.h"
+#include "widgets/PickListBox.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/Printouts.h"
 #include "widgets/WindowParts.h"
@@ -64,14 +64,6 @@ void darkBlueText(QWidget* w)
     w->setPalette(p);
 }
 
-// A grid row of cells, each set whole.
-void addRow(FlexGrid* grid, const QStringList& cells)
-{
-    grid->addItem(QString());
-    const int row = grid->rows() - 1;
-    for (int c = 0; c < cells.size() && c < grid->cols(); ++c) grid->setTextMatrix(row, c, cells[c]);
-}
-
 QStringList cellsOf(const ExerciseRow& r)
 {
     return {r.type, r.series, r.weight, r.order};
@@ -99,7 +91,9 @@ template <class Item>
 void showRows(FlexGrid* grid, const QList<Item>& items)
 {
     grid->clearRows();
-    for (const Item& item : items) addRow(grid, cellsOf(item));
+    QList<QStringList> rows;
+    for (const Item& item : items) rows.append(cellsOf(item));
+    grid->addItems(std::move(rows));
 }
 
 // Column widths in proportion to the characters of each section of a
@@ -609,7 +603,7 @@ void ExerciseCardWindow::writeRow()
 void ExerciseCardWindow::appendEnteredRow()
 {
     rows_.append({typeBox_->currentText(), seriesBox_->text(), weightBox_->text(), QString()});
-    addRow(exerciseGrid_, cellsOf(rows_.last()));
+    exerciseGrid_->addItems({cellsOf(rows_.last())});
 }
 
 void ExerciseCardWindow::removeExerciseRow(int row)
@@ -694,7 +688,7 @@ void ExerciseCardWindow::addFollowUp()
         || toldWhenEmpty(*services_.prompt, lineValueBox_->text(), QStringLiteral("Digite a medida.")))
         return;
     lines_.append({dateRule(lineDateBox_), lineWhatBox_->text(), lineValueBox_->text()});
-    addRow(followUpGrid_, cellsOf(lines_.last()));
+    followUpGrid_->addItems({cellsOf(lines_.last())});
     lineWhatBox_->clear();
     lineValueBox_->clear();
     lineWhatBox_->setFocus();

@@ -7,8 +7,10 @@ namespace kv {
 
 class Prompt;
 
-// The text of an entry field of any kind (a masked box: its value, a date
-// box "dd/mm/yyyy" when complete, else ""), and the field set from a text.
+// The text of an entry field of any kind, and the field set from a text: a
+// masked box its digits, but a date box "dd/mm/yyyy" once its eight digits
+// are typed (else ""); a tick box "1" or "0"; a list that takes no typing
+// only an entry it offers; a notes box shows stored CR LF ends as line breaks.
 QString textOf(const QWidget* field);
 void setTextOf(QWidget* field, const QString& text);
 

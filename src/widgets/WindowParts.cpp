@@ -1,6 +1,7 @@
 #include "widgets/WindowParts.h"
 
 #include "base/Twips.h"
+#include "services/WindowService.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -97,17 +98,6 @@ void greyWindow(QWidget* w, const QString& caption)
     paintWindowGrey(w);
 }
 
-QMenuBar* menuBarOnTop(QWidget* w, std::initializer_list<const char*> captions, int widthTwips, int heightTwips)
-{
-    auto* bar = new QMenuBar(w);
-    for (const char* caption : captions) bar->addAction(QString::fromUtf8(caption));
-    const int top = bar->sizeHint().height();
-    // The title bar and borders are 400 twips of the size.
-    w->setFixedSize(tw(widthTwips), tw(heightTwips - 400) + top);
-    bar->setGeometry(0, 0, w->width(), top);
-    return bar;
-}
-
 void greyFixedWindow(QWidget* w, const QString& caption, int widthTwips, int heightTwips, bool closeBox)
 {
     // Title bar and borders, which the sizes of the windows include.
@@ -140,26 +130,53 @@ int addSaveAndBack(QWidget* window, const QString& saveCaption, const QString& s
     return top;
 }
 
-QList<QToolButton*> addMenuCommands(QWidget* parent, QBoxLayout* layout, const QList<MenuCommand>& commands, int size)
+QList<QToolButton*> addCommands(QMenuBar* menu, QWidget* parent, const QList<MenuCommand>& commands, QSize size)
 {
-    auto* menu = new QMenuBar(parent);
-    layout->setMenuBar(menu);
-    auto* toolbar = new QHBoxLayout;
     QList<QToolButton*> buttons;
     for (const MenuCommand& c : commands) {
-        auto* b = pictureButton(parent, c.button, c.picture, QString(), QRect(0, 0, size, size));
-        b->setFixedSize(size, size);
+        auto* b = pictureButton(parent, c.button, c.picture, c.tip, QRect(QPoint(), size));
+        if (!c.icon.isNull()) b->setIcon(c.icon);
+        b->setFixedSize(size);
         b->setFocusPolicy(Qt::StrongFocus);
         QAction* entry = menu->addAction(c.caption);
         entry->setObjectName(c.menu);
         QObject::connect(b, &QToolButton::clicked, parent, c.run);
         QObject::connect(entry, &QAction::triggered, parent, c.run);
-        toolbar->addWidget(b);
         buttons << b;
     }
-    toolbar->addStretch(1);
-    layout->addLayout(toolbar);
     return buttons;
+}
+
+std::function<void()> opensWindow(WindowService* windows, const QString& name)
+{
+    return [windows, name] { windows->open(name, OpenMode::Modal); };
+}
+
+CommandBar addMenuCommands(QWidget* parent, QBoxLayout* layout, const QList<MenuCommand>& commands, int size)
+{
+    CommandBar bar;
+    bar.menu = new QMenuBar(parent);
+    layout->setMenuBar(bar.menu);
+    bar.buttons = addCommands(bar.menu, parent, commands, QSize(size, size));
+    bar.row = new QHBoxLayout;
+    bar.row->setContentsMargins(0, 0, 0, 0);
+    for (QToolButton* b : bar.buttons) bar.row->addWidget(b);
+    bar.row->addStretch(1);
+    layout->addLayout(bar.row);
+    return bar;
+}
+
+CommandBar menuBarOnTop(QWidget* w, const QList<MenuCommand>& commands, QSize buttonSize, int widthTwips,
+                        int heightTwips)
+{
+    CommandBar bar;
+    bar.menu = new QMenuBar(w);
+    bar.buttons = addCommands(bar.menu, w, commands, buttonSize);
+    const int top = bar.menu->sizeHint().height();
+    // The title bar and borders are 400 twips of the size.
+    w->setFixedSize(tw(widthTwips), tw(heightTwips - 400) + top);
+    bar.menu->setGeometry(0, 0, w->width(), top);
+    return bar;
 }
 
 }  // namespace kv::shell

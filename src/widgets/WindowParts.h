@@ -1,20 +1,26 @@
 #pragma once
 #include "widgets/Pictures.h"
 
+#include <QIcon>
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QStringList>
 #include <QString>
 #include <functional>
 #include <initializer_list>
 
-class QIcon;
 class QBoxLayout;
+class QHBoxLayout;
 class QLabel;
 class QMenuBar;
 class QPushButton;
 class QToolButton;
 class QWidget;
+
+namespace kv {
+class WindowService;
+}
 
 namespace kv::shell {
 
@@ -47,11 +53,6 @@ void paintWindowGrey(QWidget* w);
 // A light grey window with a title bar and a close box only.
 void greyWindow(QWidget* w, const QString& caption);
 
-// A menu bar of the captions (UTF-8) across the top of the window, which
-// takes a fixed size (twips, title bar included) with its controls below the
-// bar.
-QMenuBar* menuBarOnTop(QWidget* w, std::initializer_list<const char*> captions, int widthTwips, int heightTwips);
-
 // A light grey window of fixed size (sizes in twips, title bar included).
 void greyFixedWindow(QWidget* w, const QString& caption, int widthTwips, int heightTwips, bool closeBox = true);
 
@@ -61,19 +62,41 @@ void greyFixedWindow(QWidget* w, const QString& caption, int widthTwips, int hei
 int addSaveAndBack(QWidget* window, const QString& saveCaption, const QString& saveTip, std::function<void()> save);
 
 // A command of a window shown twice: as an entry of its menu bar and as a
-// picture button of its toolbar row.
+// picture button of its toolbar.
 struct MenuCommand {
     QString button;   // the button's object name
     QString menu;     // the menu entry's object name
     QString caption;  // the menu entry's text
     ButtonPicture picture;
     std::function<void()> run;
+    QString tip = {};   // the button's tip; none by default
+    QIcon icon = {};    // shown instead of the picture when set
 };
 
-// Gives the window's layout a menu bar and, at its top, a toolbar row, and
-// adds the commands in order to both: to the row as square picture buttons
-// that take the focus on a click (so the field left does its work first).
-// Answers the buttons.
-QList<QToolButton*> addMenuCommands(QWidget* parent, QBoxLayout* layout, const QList<MenuCommand>& commands, int size);
+// Adds the commands in order to the menu bar as entries and to parent as
+// picture buttons of the size, which take the focus on a click (so the field
+// left does its work first). Answers the buttons, for the window to place.
+QList<QToolButton*> addCommands(QMenuBar* menu, QWidget* parent, const QList<MenuCommand>& commands, QSize size);
+
+// The command that opens the named window, modally.
+std::function<void()> opensWindow(WindowService* windows, const QString& name);
+
+// A window's menu bar and the buttons that repeat its entries.
+struct CommandBar {
+    QMenuBar* menu = nullptr;
+    QList<QToolButton*> buttons;
+    QHBoxLayout* row = nullptr;  // the toolbar row of addMenuCommands, which ends in a stretch
+};
+
+// Gives the window's layout a menu bar and, at its top, a toolbar row of the
+// commands' square buttons followed by a stretch; the window may add its own
+// controls to the row after the stretch.
+CommandBar addMenuCommands(QWidget* parent, QBoxLayout* layout, const QList<MenuCommand>& commands, int size);
+
+// A menu bar of the commands across the top of a window that takes a fixed
+// size (twips, title bar included) with its controls below the bar; the
+// buttons, of buttonSize, are left for the window to place under the bar.
+CommandBar menuBarOnTop(QWidget* w, const QList<MenuCommand>& commands, QSize buttonSize, int widthTwips,
+                        int heightTwips);
 
 }  // namespace kv::shell

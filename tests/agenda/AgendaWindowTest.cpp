@@ -8,7 +8,7 @@
 #include "common/GymRecord.h"
 #include "reports/QtReportService.h"
 #include "support/PdfText.h"
-#include "widgets/Cale.h"
+#include "widgets/Calendar.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 
@@ -658,7 +658,7 @@ TEST(AgendaSearchWindow, ListsThePeriodByTimeAndTheGroupExactlyAsTyped)
     // The calendar puts its day into the box, which then searches when left.
     a.set(w, "a1", QStringLiteral("01122025"));
     {
-        const Cale::ScopedDriver d([](Cale& c) {
+        const Calendar::ScopedDriver d([](Calendar& c) {
             EXPECT_EQ(c.windowTitle(), QStringLiteral("Data p/ Agendamento"));
             EXPECT_EQ(c.currentDate(), QDate(2025, 12, 10));
             QTest::keyClick(c.month(), Qt::Key_Left);

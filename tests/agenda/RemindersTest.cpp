@@ -4,7 +4,7 @@
 #include "agenda/RemindersWindow.h"
 #include "services/QtPointer.h"
 #include "shell/WindowNavigation.h"
-#include "widgets/Cale.h"
+#include "widgets/Calendar.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
@@ -297,7 +297,7 @@ TEST(RemindersWindow, TheDateBoxTakesTodayForAnImpossibleDayAndTheCalendarFillsI
 
     box->setValue(QStringLiteral("05032025"));
     {
-        const Cale::ScopedDriver d([box](Cale& c) {
+        const Calendar::ScopedDriver d([box](Calendar& c) {
             EXPECT_EQ(c.windowTitle(), QStringLiteral("Data"));
             EXPECT_GE(c.frameGeometry().top(), box->mapToGlobal(QPoint(0, box->height())).y() - 1);
             QTest::keyClick(c.month(), Qt::Key_Right);
@@ -308,7 +308,7 @@ TEST(RemindersWindow, TheDateBoxTakesTodayForAnImpossibleDayAndTheCalendarFillsI
     EXPECT_EQ(r.date(w), QStringLiteral("06/03/2025"));
     EXPECT_EQ(QApplication::focusWidget(), box);
     {
-        const Cale::ScopedDriver d([](Cale& c) { QTest::keyClick(c.month(), Qt::Key_Escape); });
+        const Calendar::ScopedDriver d([](Calendar& c) { QTest::keyClick(c.month(), Qt::Key_Escape); });
         r.press(w, "Command5");
     }
     EXPECT_EQ(r.date(w), QStringLiteral("06/03/2025"));

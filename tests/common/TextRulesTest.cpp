@@ -1,9 +1,6 @@
 #include "common/TextRules.h"
-#include "support/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
-
-using kv::test::ScriptedPrompt;
 
 namespace {
 
@@ -20,67 +17,6 @@ TEST(formatTypedDate, WritesEightDigitsAsADateAndRefusesOtherLengths)
         {"2512202a", ""},           {"  /  /  ", ""},
     };
     for (const auto& [typed, expected] : cases) EXPECT_EQ(kv::formatTypedDate(q(typed)), q(expected)) << typed;
-}
-
-TEST(sqlDateLiteral, WritesTheDayMonthFirstAndTakesTodayForNothing)
-{
-    const QDate today(2026, 12, 10);
-    const std::pair<const char*, const char*> cases[] = {
-        {"05122026", "12/05/2026"}, {"05/12/2026", "12/05/2026"}, {"25/12/2026", "12/25/2026"},
-        {"", "12/10/2026"},         {"5/12/2026", ""},            {"31022026", ""},
-        {"31/02/2026", ""},         {"05-12-2026", ""},           {"ab/cd/efgh", ""},
-    };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(kv::sqlDateLiteral(q(text), today), q(expected)) << text;
-}
-
-TEST(checkCpfDigits, ChecksBothCheckDigitsWithOrWithoutTheHyphen)
-{
-    ScriptedPrompt prompt;
-    const std::pair<const char*, const char*> cases[] = {
-        {"111444777-35", "True"}, {"11144477735", "True"}, {"111444777-36", "False"},
-        {"111444777-45", "False"}, {"529982247-25", "True"}, {"000000000-00", "True"},
-        // The check characters are compared as text, not read as digits.
-        {"111444777- 5", "False"}, {"111444777-3x", "False"}, {"111444777", "False"},
-    };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(kv::checkCpfDigits(q(text), &prompt), q(expected)) << text;
-    // Numbers of one repeated digit pass: the rule does not refuse them.
-    for (char d = '0'; d <= '9'; ++d)
-        EXPECT_EQ(kv::checkCpfDigits(QString(9, QLatin1Char(d)) + QLatin1Char('-') + QString(2, QLatin1Char(d)), &prompt),
-                  QStringLiteral("True")) << d;
-    EXPECT_TRUE(prompt.shown().isEmpty());
-}
-
-TEST(checkCnpjDigits, ReadsTheBranchAfterTheSlash)
-{
-    ScriptedPrompt prompt;
-    EXPECT_EQ(kv::checkCnpjDigits(QStringLiteral("11222333/0001-81"), &prompt), QStringLiteral("True"));
-    EXPECT_EQ(kv::checkCnpjDigits(QStringLiteral("11444777/0001-61"), &prompt), QStringLiteral("True"));
-    EXPECT_EQ(kv::checkCnpjDigits(QStringLiteral("11222333/0001-80"), &prompt), QStringLiteral("False"));
-    // Without the separators the branch digits are taken from the wrong places.
-    EXPECT_EQ(kv::checkCnpjDigits(QStringLiteral("11222333000181"), &prompt), QStringLiteral("False"));
-    EXPECT_EQ(kv::checkCnpjDigits(QStringLiteral("11222333/0001-8 "), &prompt), QStringLiteral("False"));
-    EXPECT_TRUE(prompt.shown().isEmpty());
-}
-
-TEST(TaxNumbers, ANonDigitWhereADigitIsReadGivesAMessageAndNothing)
-{
-    struct Case {
-        bool cnpj;
-        const char* text;
-    };
-    const Case cases[] = {
-        {false, "11144477a-35"}, {false, ""}, {false, " 11444777-35"}, {false, "111.444.777-35"}, {false, "12"},
-        {true, "1122233a/0001-81"}, {true, ""}, {true, "11222333/0O01-81"}, {true, "11.222.333/0001-81x"},
-    };
-    for (const Case& c : cases) {
-        ScriptedPrompt prompt;
-        const QString got = c.cnpj ? kv::checkCnpjDigits(q(c.text), &prompt) : kv::checkCpfDigits(q(c.text), &prompt);
-        EXPECT_EQ(got, QString()) << c.text;
-        ASSERT_EQ(prompt.shown().size(), 1) << c.text;
-        EXPECT_EQ(prompt.shown()[0].kind, ScriptedPrompt::Shown::Kind::Message);
-        EXPECT_FALSE(prompt.shown()[0].text.isEmpty());
-    }
-    EXPECT_EQ(kv::checkCpfDigits(QStringLiteral("abc"), nullptr), QString());
 }
 
 TEST(withoutAccents, ReplacesTheAccentedLettersOfTheTableOnly)

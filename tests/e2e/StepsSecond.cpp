@@ -1,6 +1,7 @@
 // The second half of the month: sales, bills and the till, training, the
 // agenda and its notices, the backup.
 #include "GymMonth.h"
+#include "widgets/FieldText.h"
 
 #include "agenda/AgendaListing.h"
 #include "agenda/EmailTemplatesWindow.h"
@@ -547,7 +548,7 @@ void step09AgendaAndNotices(GymMonth& g)
     g.prompt.clear();
     auto* visi = openFromMenu(g, "fg", "VISI");
     ASSERT_TRUE(visi);
-    registers::setFieldText(child(visi, "P2"), QStringLiteral("JOÃO VISITANTE"));
+    kv::setTextOf(child(visi, "P2"), QStringLiteral("JOÃO VISITANTE"));
     GymMonth::click(visi, QStringLiteral("SSCommand1"));
     EXPECT_EQ(g.prompt.texts(), QStringList{QStringLiteral("Operação confirmada.")});
     closeWindow(visi);

@@ -1,6 +1,6 @@
 #include "fees/FeeReports.h"
 #include "fees/FeeReportsWindow.h"
-#include "fees/ReadjustmentWindows.h"
+#include "fees/LedgerToolWindows.h"
 #include "common/ReceivablesLedger.h"
 #include "fees/Windows.h"
 #include "common/GymRecord.h"

@@ -1,4 +1,5 @@
 #include "fees/FeeReports.h"
+#include "registers/StaffNames.h"
 #include "fees/PriceReadjustment.h"
 #include "common/ReceivablesLedger.h"
 #include "support/TestFolder.h"
@@ -93,7 +94,7 @@ TEST(FeeReports, StaffNamesInNameOrderWithEmptiesAndRepeats)
     for (const char* name : {"JOSE", "CARLOS", "", "CARLOS"})
         f.open(QStringLiteral("PRO.Mdb")).insert(QStringLiteral("PRO"), {{QStringLiteral("p2"), QString::fromLatin1(name)}});
     f.open(QStringLiteral("PRO.Mdb")).insert(QStringLiteral("PRO"), {{QStringLiteral("p1"), QStringLiteral("0009")}});
-    EXPECT_EQ(staffNames(f.data()), (QStringList{QString(), QString(), QStringLiteral("CARLOS"), QStringLiteral("CARLOS"),
+    EXPECT_EQ(registers::staffNames(f.data(), registers::StaffNameList::EveryRow), (QStringList{QString(), QString(), QStringLiteral("CARLOS"), QStringLiteral("CARLOS"),
                                                  QStringLiteral("JOSE")}));
 }
 

@@ -29,7 +29,7 @@
 #include "fees/Receipts.h"
 #include "common/ReceivablesLedger.h"
 #include "members/MemberStore.h"
-#include "payables/ContasPagar.h"
+#include "payables/PayablesLedger.h"
 #include "services/Clock.h"
 #include "data/Database.h"
 #include "services/Prompt.h"

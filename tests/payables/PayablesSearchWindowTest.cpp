@@ -294,17 +294,17 @@ TEST(PayablesSearchWindow, SettlementRefusals)
     f.bill("000001", "B", "2025-12-31", 100, "2025-12-05", 100);
     f.bill("000002", "A", "2025-12-31", 100);
     PayablesSearchWindow* w = f.open();
-    auto* baixar = f.child<QPushButton>(w, "Command3");
+    auto* settle = f.child<QPushButton>(w, "Command3");
 
     f.lookUp(w, "1");
-    baixar->click();
+    settle->click();
     EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Esta conta já foi baixada.")});
     EXPECT_EQ(f.billState("000001"), QStringLiteral("B|2025-12-05|||100"));
 
     f.prompt.clear();
     f.lookUp(w, "2");
     f.child<MaskEdBox>(w, "Q6")->setValue(QStringLiteral(","));
-    baixar->click();
+    settle->click();
     EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Valor pago inválido.")});
     EXPECT_TRUE(f.billState("000002").startsWith(QStringLiteral("A|")));
 
@@ -312,7 +312,7 @@ TEST(PayablesSearchWindow, SettlementRefusals)
     f.folder.exec(QStringLiteral("Caixa.Mdb"), QStringLiteral("ALTER TABLE CADA RENAME TO CADA_OLD"));
     f.lookUp(w, "2");
     f.prompt.answerYes();
-    baixar->click();
+    settle->click();
     ASSERT_EQ(f.prompt.texts().size(), 2);
     EXPECT_TRUE(f.prompt.lastText().startsWith(QStringLiteral("Erro ao baixar a conta.\n")));
     EXPECT_TRUE(f.billState("000002").startsWith(QStringLiteral("A|")));

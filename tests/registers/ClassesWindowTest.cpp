@@ -1,4 +1,5 @@
 #include "services/QtPointer.h"
+#include "widgets/FieldText.h"
 #include "services/WindowService.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
@@ -47,11 +48,11 @@ struct Classes : TestServices {
     }
     QString text(ClassesRegister* w, const char* name) const
     {
-        return fieldText(w->findChild<QWidget*>(QString::fromLatin1(name)));
+        return kv::textOf(w->findChild<QWidget*>(QString::fromLatin1(name)));
     }
     void type(ClassesRegister* w, const char* name, const QString& value) const
     {
-        setFieldText(w->findChild<QWidget*>(QString::fromLatin1(name)), value);
+        kv::setTextOf(w->findChild<QWidget*>(QString::fromLatin1(name)), value);
     }
     QStringList gridColumn(ClassesRegister* w, int col) const
     {

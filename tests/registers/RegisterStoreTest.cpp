@@ -1,4 +1,4 @@
-#include "common/ListaA1File.h"
+#include "common/PickListFile.h"
 #include "data/Database.h"
 #include "registers/RegisterStore.h"
 #include "support/TestFolder.h"

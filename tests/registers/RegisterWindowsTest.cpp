@@ -1,4 +1,5 @@
 #include "services/WindowService.h"
+#include "widgets/FieldText.h"
 #include "widgets/FlexGrid.h"
 #include "services/QtPointer.h"
 #include "registers/ClassesWindow.h"
@@ -64,7 +65,7 @@ TEST(RegisterWindows, BackClosesWithoutAQuestionAndTheNextOpeningIsFresh)
             SCOPED_TRACE(std::string(w.name) + (byMenu ? " menu" : " button"));
             Registers r;
             QPointer<QWidget> window = r.open(w);
-            setFieldText(window->findChild<QWidget*>(QString::fromLatin1(w.field)), QStringLiteral("não gravado"));
+            kv::setTextOf(window->findChild<QWidget*>(QString::fromLatin1(w.field)), QStringLiteral("não gravado"));
             if (byMenu)
                 window->findChild<QAction*>(QString::fromLatin1(w.backMenu))->trigger();
             else
@@ -74,7 +75,7 @@ TEST(RegisterWindows, BackClosesWithoutAQuestionAndTheNextOpeningIsFresh)
             EXPECT_TRUE(r.prompt.shown().isEmpty());
 
             QWidget* again = r.open(w);
-            EXPECT_EQ(fieldText(again->findChild<QWidget*>(QString::fromLatin1(w.field))), QString());
+            EXPECT_EQ(kv::textOf(again->findChild<QWidget*>(QString::fromLatin1(w.field))), QString());
         }
     }
 }
@@ -119,16 +120,16 @@ TEST(RegisterWindows, NewFromTheMenuEmptiesWhateverFieldHadTheFocus)
         auto* window = qobject_cast<RegisterWindow*>(r.open(kWindows[c.window]));
         QWidget* field = window->findChild<QWidget*>(QString::fromLatin1(c.focused));
         field->setFocus();
-        setFieldText(field, QString::fromUtf8(c.value));
+        kv::setTextOf(field, QString::fromUtf8(c.value));
         window->findChild<QAction*>(QString::fromLatin1(c.menu))->trigger();
         QApplication::processEvents();
         for (const char* name : {c.focused, "P3", "P7"}) {
             if (QWidget* f = window->findChild<QWidget*>(QString::fromLatin1(name))) {
-                EXPECT_EQ(fieldText(f), QString()) << name;
+                EXPECT_EQ(kv::textOf(f), QString()) << name;
             }
         }
         const int stored = c.window == 0 ? 2 : 1;
-        EXPECT_EQ(fieldText(window->findChild<QWidget*>(QString::fromLatin1(kWindows[c.window].pointerBox))),
+        EXPECT_EQ(kv::textOf(window->findChild<QWidget*>(QString::fromLatin1(kWindows[c.window].pointerBox))),
                   QStringLiteral("%1").arg(stored + 1, 4, 10, QLatin1Char('0')));
         if (window->grid()) {
             EXPECT_EQ(window->grid()->dataRows(), stored);
@@ -199,7 +200,7 @@ TEST(RegisterWindows, TwoWindowsAddingAtOnceKeepBothRecords)
             QApplication::setActiveWindow(w);
             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         };
-        const auto code = [&](RegisterWindow* w) { return fieldText(w->findChild<QWidget*>(QString::fromLatin1(c.codeBox))); };
+        const auto code = [&](RegisterWindow* w) { return kv::textOf(w->findChild<QWidget*>(QString::fromLatin1(c.codeBox))); };
         const auto type = [&](RegisterWindow* w, const char* text) {
             activate(w);
             QTest::mouseClick(w->findChild<QWidget*>(QString::fromLatin1(c.required)), Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include "services/WindowService.h"
+#include "widgets/FieldText.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "common/GymRecord.h"
@@ -46,8 +47,8 @@ struct Staff : TestServices {
     }
     int count() const { return folder.value(QStringLiteral("PRO.Mdb"), QStringLiteral("SELECT count(*) FROM PRO")).toInt(); }
     static QWidget* field(QWidget* w, const char* name) { return w->findChild<QWidget*>(QString::fromLatin1(name)); }
-    static QString text(QWidget* w, const char* name) { return fieldText(field(w, name)); }
-    static void type(QWidget* w, const char* name, const QString& value) { setFieldText(field(w, name), value); }
+    static QString text(QWidget* w, const char* name) { return kv::textOf(field(w, name)); }
+    static void type(QWidget* w, const char* name, const QString& value) { kv::setTextOf(field(w, name), value); }
     // Gives the field the focus and leaves it with Tab, as a person does.
     static void leave(QWidget* w, const char* name)
     {

@@ -1,4 +1,5 @@
 #include "services/WindowService.h"
+#include "widgets/FieldText.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "registers/RegisterWindow.h"
@@ -57,7 +58,7 @@ struct Forne : TestServices {
         EXPECT_TRUE(c) << name;
         return c;
     }
-    QString text(SupplierRegister* w, const char* name) const { return fieldText(child(w, name)); }
+    QString text(SupplierRegister* w, const char* name) const { return kv::textOf(child(w, name)); }
     // The field gets the focus, takes the text and is left with Tab.
     void typeAndLeave(SupplierRegister* w, const char* name, const QString& value) const
     {
@@ -165,10 +166,10 @@ TEST(SupplierWindow, SaveNeedsTheCompanyNameThenStoresSupplierAndContacts)
     EXPECT_EQ(f.stored(kSuppliers, "SELECT count(*) FROM CLI"), QStringLiteral("0"));
 
     f.child<QComboBox>(w, "a2")->setEditText(QStringLiteral("ACME LTDA"));
-    setFieldText(f.child(w, "A15"), QStringLiteral("sp"));
-    setFieldText(f.child(w, "A34"), QStringLiteral("linha 1\nlinha 2"));
-    setFieldText(f.child(w, "a8"), QStringLiteral("11222333000181"));
-    setFieldText(f.child(w, "A31"), QStringLiteral("JOÃO"));
+    kv::setTextOf(f.child(w, "A15"), QStringLiteral("sp"));
+    kv::setTextOf(f.child(w, "A34"), QStringLiteral("linha 1\nlinha 2"));
+    kv::setTextOf(f.child(w, "a8"), QStringLiteral("11222333000181"));
+    kv::setTextOf(f.child(w, "A31"), QStringLiteral("JOÃO"));
     QTest::mouseClick(f.child(w, "Command1"), Qt::LeftButton);
     w->findChild<QAction*>(QStringLiteral("mnuGrava"))->trigger();
     const auto& shown = f.prompt.shown().last();
@@ -196,7 +197,7 @@ TEST(SupplierWindow, AFailedSaveIsReportedAndChangesNothing)
     f.folder.exec(kContacts, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CLI BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
     SupplierRegister* w = f.open();
     f.typeAndLeave(w, "A1", QStringLiteral("1"));
-    setFieldText(f.child(w, "A3"), QStringLiteral("CHANGED"));
+    kv::setTextOf(f.child(w, "A3"), QStringLiteral("CHANGED"));
     w->save();
     EXPECT_EQ(f.prompt.shown().last().icon, PromptIcon::Critical);
     EXPECT_FALSE(f.prompt.texts().contains(QStringLiteral(" Operação realizada com  sucesso.")));
@@ -206,7 +207,7 @@ TEST(SupplierWindow, AFailedSaveIsReportedAndChangesNothing)
     // A new supplier that could not be stored gets no code.
     w->startNew();
     f.child<QComboBox>(w, "a2")->setEditText(QStringLiteral("BETA"));
-    setFieldText(f.child(w, "A31"), QStringLiteral("ANA"));
+    kv::setTextOf(f.child(w, "A31"), QStringLiteral("ANA"));
     QTest::mouseClick(f.child(w, "Command1"), Qt::LeftButton);
     ASSERT_EQ(w->contactList()->rows(), 2);
     w->save();
@@ -236,7 +237,7 @@ TEST(SupplierWindow, OpeningTheNameListKeepsTheWorkOnScreen)
     f.typeAndLeave(w, "A1", QStringLiteral("1"));
     ASSERT_EQ(f.text(w, "a2"), QStringLiteral("ACME"));
     f.child<QLineEdit>(w, "A5")->setText(QStringLiteral("(11)90011-0000"));
-    setFieldText(f.child(w, "A31"), QStringLiteral("JOÃO"));
+    kv::setTextOf(f.child(w, "A31"), QStringLiteral("JOÃO"));
     w->addContact();
     ASSERT_EQ(f.contactLines(w), QStringList{QStringLiteral("JOÃO||")});
 
@@ -265,7 +266,7 @@ TEST(SupplierWindow, ContactLines)
     launch->click();
     EXPECT_EQ(w->contactList()->rows(), 1);  // no contact name: nothing
 
-    setFieldText(f.child(w, "A31"), QStringLiteral("JOÃO"));
+    kv::setTextOf(f.child(w, "A31"), QStringLiteral("JOÃO"));
     f.child(w, "A33")->setFocus();
     QTest::keyClicks(f.child(w, "A33"), QStringLiteral("0512"));
     launch->click();
@@ -544,7 +545,7 @@ TEST(SupplierWindow, LookUpsByNameAndByCode)
     f.addContact("000012", "JOÃO");
     SupplierRegister* w = f.open();
 
-    setFieldText(f.child(w, "A31"), QStringLiteral("PEDRO"));
+    kv::setTextOf(f.child(w, "A31"), QStringLiteral("PEDRO"));
     w->addContact();
     f.typeAndLeave(w, "a2", QStringLiteral("acme ltda"));
     EXPECT_EQ(f.text(w, "a2"), QStringLiteral("ACME LTDA"));
@@ -554,12 +555,12 @@ TEST(SupplierWindow, LookUpsByNameAndByCode)
     EXPECT_EQ(f.contactLines(w), QStringList{QStringLiteral("JOÃO|x@y.com|01/01")});  // the unsaved line is gone
 
     // Passing through the name box again shows the stored values.
-    setFieldText(f.child(w, "A5"), QStringLiteral("changed"));
+    kv::setTextOf(f.child(w, "A5"), QStringLiteral("changed"));
     f.typeAndLeave(w, "a2", QStringLiteral("ACME LTDA"));
     EXPECT_EQ(f.text(w, "A5"), QStringLiteral("(11)111-2222"));
 
     // A name no supplier has changes no field.
-    setFieldText(f.child(w, "A5"), QStringLiteral("999"));
+    kv::setTextOf(f.child(w, "A5"), QStringLiteral("999"));
     f.typeAndLeave(w, "a2", QStringLiteral("NINGUÉM"));
     EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000012"));
     EXPECT_EQ(f.text(w, "A5"), QStringLiteral("999"));
@@ -621,8 +622,8 @@ TEST(SupplierWindow, CarriersAndNew)
     carrier->setEditText(QStringLiteral("CORREIOS"));
 
     f.typeAndLeave(w, "A1", QStringLiteral("1"));
-    setFieldText(f.child(w, "A4"), QStringLiteral("01/01/2001"));
-    setFieldText(f.child(w, "A31"), QStringLiteral("PEDRO"));
+    kv::setTextOf(f.child(w, "A4"), QStringLiteral("01/01/2001"));
+    kv::setTextOf(f.child(w, "A31"), QStringLiteral("PEDRO"));
     f.child<QToolButton>(w, "Command3")->click();
     for (const char* name : {"A1", "a2", "A3", "a8", "A24", "A31", "A34"}) EXPECT_EQ(f.text(w, name), QString()) << name;
     EXPECT_EQ(f.text(w, "A4"), QStringLiteral("10/12/2026"));
@@ -648,7 +649,7 @@ TEST(SupplierWindow, BrowsingButtons)
     EXPECT_EQ(f.text(w, "A1"), QString());
 
     f.typeAndLeave(w, "A1", QStringLiteral("9"));
-    setFieldText(f.child(w, "A3"), QStringLiteral("typed"));
+    kv::setTextOf(f.child(w, "A3"), QStringLiteral("typed"));
     click("Command11");
     EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000010"));
     EXPECT_EQ(f.text(w, "a2"), QStringLiteral("S000010"));
@@ -657,7 +658,7 @@ TEST(SupplierWindow, BrowsingButtons)
     EXPECT_EQ(f.contactLines(w), QStringList{QStringLiteral("ANA|x@y.com|01/01")});
 
     // On the last supplier "Avança" changes nothing, unsaved lines included.
-    setFieldText(f.child(w, "A31"), QStringLiteral("PEDRO"));
+    kv::setTextOf(f.child(w, "A31"), QStringLiteral("PEDRO"));
     w->addContact();
     click("Command11");
     EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000010"));

@@ -1,4 +1,5 @@
 #include "services/WindowService.h"
+#include "widgets/FieldText.h"
 #include "widgets/EntryFields.h"
 #include "common/GymRecord.h"
 #include "reports/QtReportService.h"
@@ -46,8 +47,8 @@ struct Visitors : TestServices {
     }
     int count() const { return folder.value(QStringLiteral("VISI.Mdb"), QStringLiteral("SELECT count(*) FROM PRO")).toInt(); }
     static QWidget* field(QWidget* w, const char* name) { return w->findChild<QWidget*>(QString::fromLatin1(name)); }
-    static QString text(QWidget* w, const char* name) { return fieldText(field(w, name)); }
-    static void type(QWidget* w, const char* name, const QString& value) { setFieldText(field(w, name), value); }
+    static QString text(QWidget* w, const char* name) { return kv::textOf(field(w, name)); }
+    static void type(QWidget* w, const char* name, const QString& value) { kv::setTextOf(field(w, name), value); }
     static void click(QWidget* w, const char* button)
     {
         QTest::mouseClick(w->findChild<QToolButton*>(QString::fromLatin1(button)), Qt::LeftButton);

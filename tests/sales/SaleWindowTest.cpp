@@ -6,7 +6,7 @@
 #include "support/Clicks.h"
 #include "support/TestServices.h"
 #include "widgets/FlexGrid.h"
-#include "widgets/Cale.h"
+#include "widgets/Calendar.h"
 #include "widgets/MaskEdBox.h"
 
 #include <QAction>
@@ -542,7 +542,7 @@ TEST(SaleSearch, PeriodBoxesAndTheirCalendars)
     auto* from = qobject_cast<MaskEdBox*>(w->field(QStringLiteral("PP1")));
     setTextOf(from, QStringLiteral("01/01/2025"));
     {
-        const Cale::ScopedDriver d([](Cale& c) {
+        const Calendar::ScopedDriver d([](Calendar& c) {
             EXPECT_EQ(c.windowTitle(), QStringLiteral("Calendário"));
             QTest::keyClick(c.month(), Qt::Key_Escape);
         });
@@ -550,7 +550,7 @@ TEST(SaleSearch, PeriodBoxesAndTheirCalendars)
     }
     EXPECT_EQ(w->text(QStringLiteral("PP1")), "10/03/2025");
     {
-        const Cale::ScopedDriver d([](Cale& c) {
+        const Calendar::ScopedDriver d([](Calendar& c) {
             QTest::keyClick(c.month(), Qt::Key_Left);
             QTest::keyClick(c.month(), Qt::Key_Return);
         });

@@ -3,7 +3,7 @@
 #include "data/Database.h"
 #include "shell/DataBackup.h"
 #include "shell/DatabaseRepair.h"
-#include "shell/GymRecord.h"
+#include "shell/GymRecordChanges.h"
 #include "support/TestFolder.h"
 
 #include <QDir>

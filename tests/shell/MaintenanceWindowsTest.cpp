@@ -4,7 +4,7 @@
 #include "services/QtPointer.h"
 #include "services/QtPrompt.h"
 #include "shell/DataBackup.h"
-#include "shell/GymRecord.h"
+#include "shell/GymRecordChanges.h"
 #include "shell/MaintenanceWindows.h"
 #include "shell/StartupWindows.h"
 #include "support/FileFaults.h"

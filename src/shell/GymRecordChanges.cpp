@@ -1,6 +1,7 @@
-#include "shell/GymRecord.h"
+#include "shell/GymRecordChanges.h"
 
 #include "base/FileMoves.h"
+#include "base/TaxNumbers.h"
 #include "base/TextFiles.h"
 #include "common/TextRules.h"
 #include "data/Database.h"
@@ -55,12 +56,7 @@ QString taxNumberProblem(const QString& typed)
         return QStringLiteral("O CNPJ ou CPF \"%1\" tem %2 números; um CNPJ tem 14 e um CPF tem 11.")
             .arg(typed)
             .arg(digits.size());
-    // Laid out as the check-digit rules read them.
-    const QString laid = cnpj ? digits.left(8) + QLatin1Char('/') + digits.mid(8, 4) + QLatin1Char('-') + digits.right(2)
-                              : digits.left(9) + QLatin1Char('-') + digits.right(2);
-    const bool checks = (cnpj ? checkCnpjDigits(laid, nullptr) : checkCpfDigits(laid, nullptr)) == QLatin1String("True");
-    // One digit repeated passes the check digits but is no one's number.
-    if (!checks || digits.count(digits.front()) == digits.size())
+    if (!isValidCpfOrCnpj(digits))
         return QStringLiteral("O %1 \"%2\" não é válido: os dígitos verificadores não conferem.")
             .arg(cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"), typed);
     return {};

@@ -1,4 +1,4 @@
-#include "widgets/ListaA1Box.h"
+#include "widgets/PickListBox.h"
 
 #include "data/Database.h"
 #include "services/QtDataErrors.h"

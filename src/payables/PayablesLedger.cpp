@@ -1,4 +1,4 @@
-#include "payables/ContasPagar.h"
+#include "payables/PayablesLedger.h"
 
 #include "cashbook/CashBook.h"
 #include "base/Dates.h"

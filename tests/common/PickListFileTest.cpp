@@ -1,4 +1,4 @@
-#include "common/ListaA1File.h"
+#include "common/PickListFile.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFolder.h"
 

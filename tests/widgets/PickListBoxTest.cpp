@@ -1,4 +1,4 @@
-#include "widgets/ListaA1Box.h"
+#include "widgets/PickListBox.h"
 #include "support/TestServices.h"
 
 #include <QComboBox>
@@ -34,7 +34,7 @@ struct GroupsBox {
     }
 };
 
-TEST(ListaA1Box, FillsInTextOrderWithAnEmptyTextAndNoChoice)
+TEST(PickListBox, FillsInTextOrderWithAnEmptyTextAndNoChoice)
 {
     GroupsBox g;
     QSignalSpy changed(&g.box, &QComboBox::currentIndexChanged);
@@ -45,7 +45,7 @@ TEST(ListaA1Box, FillsInTextOrderWithAnEmptyTextAndNoChoice)
     EXPECT_EQ(changed.count(), 0);
 }
 
-TEST(ListaA1Box, AnAnswerNotInTheListIsAddedUpperCasedAndTheListRefilled)
+TEST(PickListBox, AnAnswerNotInTheListIsAddedUpperCasedAndTheListRefilled)
 {
     GroupsBox g;
     g.box.setEditText(QStringLiteral("BEB"));
@@ -57,7 +57,7 @@ TEST(ListaA1Box, AnAnswerNotInTheListIsAddedUpperCasedAndTheListRefilled)
     EXPECT_EQ(g.box.currentText(), QString());
 }
 
-TEST(ListaA1Box, AnAnswerInTheListIsDeletedOnlyAfterYes)
+TEST(PickListBox, AnAnswerInTheListIsDeletedOnlyAfterYes)
 {
     GroupsBox g;
     g.t.prompt.type(q("ação"));
@@ -84,7 +84,7 @@ TEST(ListaA1Box, AnAnswerInTheListIsDeletedOnlyAfterYes)
     EXPECT_EQ(g.box.currentText(), QString());
 }
 
-TEST(ListaA1Box, AnEmptyAnswerOrCancelChangesNothing)
+TEST(PickListBox, AnEmptyAnswerOrCancelChangesNothing)
 {
     GroupsBox g;
     g.box.setEditText(QStringLiteral("BEBIDAS"));
@@ -97,7 +97,7 @@ TEST(ListaA1Box, AnEmptyAnswerOrCancelChangesNothing)
     EXPECT_EQ(g.box.currentText(), QStringLiteral("BEBIDAS"));
 }
 
-TEST(ListaA1Box, TheCostCentresOfThePayablesProposeNothing)
+TEST(PickListBox, TheCostCentresOfThePayablesProposeNothing)
 {
     kv::test::TestServices t;
     QComboBox box;
@@ -109,7 +109,7 @@ TEST(ListaA1Box, TheCostCentresOfThePayablesProposeNothing)
     EXPECT_EQ(t.prompt.shown()[0].proposed, QString());
 }
 
-TEST(ListaA1Box, AMissingFileIsShownAsAMessage)
+TEST(PickListBox, AMissingFileIsShownAsAMessage)
 {
     kv::test::TestServices t;
     QFile::remove(*t.services.data.find(QStringLiteral("grupo.mdb")));

@@ -1,5 +1,5 @@
 #include "base/Dates.h"
-#include "payables/ContasPagar.h"
+#include "payables/PayablesLedger.h"
 #include "support/FileFaults.h"
 #include "support/TestFolder.h"
 

@@ -1,4 +1,4 @@
-#include "fees/ReadjustmentWindows.h"
+#include "fees/LedgerToolWindows.h"
 
 #include "base/Money.h"
 #include "base/Twips.h"

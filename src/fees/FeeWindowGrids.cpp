@@ -1,4 +1,4 @@
-#include "fees/QtListGrids.h"
+#include "fees/FeeWindowGrids.h"
 
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
@@ -14,13 +14,6 @@ FlexGrid* listGrid(QWidget* parent, const QString& name, const QString& format)
     g->setFormatString(format);
     g->setMinRowHeight(500);
     return g;
-}
-
-void appendCells(FlexGrid* grid, const QStringList& cells)
-{
-    const int row = grid->rows();
-    grid->setRows(row + 1);
-    for (int c = 0; c < cells.size() && c < grid->cols(); ++c) grid->setTextMatrix(row, c, cells[c]);
 }
 
 void stripe(FlexGrid* grid)

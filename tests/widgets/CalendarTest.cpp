@@ -1,4 +1,4 @@
-#include "widgets/Cale.h"
+#include "widgets/Calendar.h"
 #include "support/TestServices.h"
 
 #include <QImage>
@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-using kv::Cale;
+using kv::Calendar;
 
 namespace {
 
@@ -20,12 +20,12 @@ QDate dmy(int d, int m, int y)
     return QDate(y, m, d);
 }
 
-QPoint centreOf(const Cale& c, const QDate& day)
+QPoint centreOf(const Calendar& c, const QDate& day)
 {
-    return c.cellRect(Cale::cellOf(day)).center();
+    return c.cellRect(Calendar::cellOf(day)).center();
 }
 
-TEST(Cale, KeysMoveTheDateAndAMonthKeepsTheDayWhereItCan)
+TEST(Calendar, KeysMoveTheDateAndAMonthKeepsTheDayWhereItCan)
 {
     kv::test::TestServices t;
     struct Case {
@@ -42,67 +42,67 @@ TEST(Cale, KeysMoveTheDateAndAMonthKeepsTheDayWhereItCan)
         {dmy(10, 12, 2026), Qt::Key_Tab, dmy(10, 12, 2026)},
     };
     for (const Case& c : cases) {
-        Cale cale(t.services);
-        cale.start(c.from);
-        cale.show();
-        QTest::keyClick(cale.month(), c.key);
-        EXPECT_EQ(cale.currentDate(), c.to) << c.from.toString().toStdString() << " key " << c.key;
-        EXPECT_TRUE(cale.isVisible());
-        EXPECT_FALSE(cale.chosen());
+        Calendar calendar(t.services);
+        calendar.start(c.from);
+        calendar.show();
+        QTest::keyClick(calendar.month(), c.key);
+        EXPECT_EQ(calendar.currentDate(), c.to) << c.from.toString().toStdString() << " key " << c.key;
+        EXPECT_TRUE(calendar.isVisible());
+        EXPECT_FALSE(calendar.chosen());
     }
 
-    Cale cale(t.services);
-    cale.start(dmy(31, 1, 2028));
-    QTest::keyClick(cale.month(), Qt::Key_PageDown);
-    EXPECT_EQ(cale.findChild<QLabel*>(QStringLiteral("lblMonth"))->text(), QStringLiteral("fevereiro 2028"));
+    Calendar calendar(t.services);
+    calendar.start(dmy(31, 1, 2028));
+    QTest::keyClick(calendar.month(), Qt::Key_PageDown);
+    EXPECT_EQ(calendar.findChild<QLabel*>(QStringLiteral("lblMonth"))->text(), QStringLiteral("fevereiro 2028"));
 }
 
-TEST(Cale, GetDateAnswersTheAcceptedDayOrFalseWithTheDateUntouched)
+TEST(Calendar, GetDateAnswersTheAcceptedDayOrFalseWithTheDateUntouched)
 {
     kv::test::TestServices t;
     {
-        const Cale::ScopedDriver d([](Cale& c) {
+        const Calendar::ScopedDriver d([](Calendar& c) {
             QTest::keyClick(c.month(), Qt::Key_Right);
             QTest::keyClick(c.month(), Qt::Key_PageDown);
             QTest::keyClick(c.month(), Qt::Key_Escape);
             EXPECT_FALSE(c.isVisible());
         });
         QDate date = dmy(5, 3, 2027);
-        EXPECT_FALSE(Cale(t.services).GetDate(date));
+        EXPECT_FALSE(Calendar(t.services).GetDate(date));
         EXPECT_EQ(date, dmy(5, 3, 2027));
     }
     {
         // Closed otherwise (the close box) is no choice either.
-        const Cale::ScopedDriver d([](Cale& c) { QTest::keyClick(c.month(), Qt::Key_Down); });
+        const Calendar::ScopedDriver d([](Calendar& c) { QTest::keyClick(c.month(), Qt::Key_Down); });
         QDate date = dmy(5, 3, 2027);
-        EXPECT_FALSE(Cale(t.services).GetDate(date));
+        EXPECT_FALSE(Calendar(t.services).GetDate(date));
         EXPECT_EQ(date, dmy(5, 3, 2027));
     }
     {
-        const Cale::ScopedDriver d([](Cale& c) {
+        const Calendar::ScopedDriver d([](Calendar& c) {
             QTest::keyClick(c.month(), Qt::Key_Right);
             QTest::keyClick(c.month(), Qt::Key_Return);
         });
         QDate date = dmy(5, 3, 2027);
-        EXPECT_TRUE(Cale(t.services).GetDate(date));
+        EXPECT_TRUE(Calendar(t.services).GetDate(date));
         EXPECT_EQ(date, dmy(6, 3, 2027));
     }
     {
         // A field left empty starts the calendar on today.
-        const Cale::ScopedDriver d([](Cale& c) { QTest::keyClick(c.month(), Qt::Key_Enter); });
+        const Calendar::ScopedDriver d([](Calendar& c) { QTest::keyClick(c.month(), Qt::Key_Enter); });
         QDate date;
-        Cale cale(t.services);
-        EXPECT_TRUE(cale.GetDate(date, QStringLiteral("Vencimento")));
+        Calendar calendar(t.services);
+        EXPECT_TRUE(calendar.GetDate(date, QStringLiteral("Vencimento")));
         EXPECT_EQ(date, dmy(10, 12, 2026));
-        EXPECT_EQ(cale.windowTitle(), QStringLiteral("Vencimento"));
+        EXPECT_EQ(calendar.windowTitle(), QStringLiteral("Vencimento"));
     }
-    EXPECT_EQ(Cale(t.services).windowTitle(), QStringLiteral("Calendário"));
+    EXPECT_EQ(Calendar(t.services).windowTitle(), QStringLiteral("Calendário"));
 }
 
-TEST(Cale, APressChoosesADayAndADoubleClickAcceptsIt)
+TEST(Calendar, APressChoosesADayAndADoubleClickAcceptsIt)
 {
     kv::test::TestServices t;
-    const Cale::ScopedDriver d([](Cale& c) {
+    const Calendar::ScopedDriver d([](Calendar& c) {
         const QPoint at = centreOf(c, dmy(20, 12, 2026));
         QTest::mouseClick(c.month(), Qt::LeftButton, {}, at);
         EXPECT_EQ(c.currentDate(), dmy(20, 12, 2026));
@@ -110,61 +110,61 @@ TEST(Cale, APressChoosesADayAndADoubleClickAcceptsIt)
         QTest::mouseDClick(c.month(), Qt::LeftButton, {}, at);
     });
     QDate date = dmy(1, 12, 2026);
-    EXPECT_TRUE(Cale(t.services).GetDate(date));
+    EXPECT_TRUE(Calendar(t.services).GetDate(date));
     EXPECT_EQ(date, dmy(20, 12, 2026));
 }
 
-TEST(Cale, PressesOutsideTheDaysOfTheMonthChooseNothing)
+TEST(Calendar, PressesOutsideTheDaysOfTheMonthChooseNothing)
 {
     kv::test::TestServices t;
     // January 2028 starts on a Saturday and fills six rows.
     const QDate jan = dmy(1, 1, 2028);
-    EXPECT_EQ(Cale::firstColumn(jan), 6);
-    EXPECT_EQ(Cale::cellOf(dmy(31, 1, 2028)), 36);  // Monday column of the sixth row
+    EXPECT_EQ(Calendar::firstColumn(jan), 6);
+    EXPECT_EQ(Calendar::cellOf(dmy(31, 1, 2028)), 36);  // Monday column of the sixth row
 
-    Cale cale(t.services);
-    const int w = cale.cellWidth();
-    const int h = cale.cellHeight();
+    Calendar calendar(t.services);
+    const int w = calendar.cellWidth();
+    const int h = calendar.cellHeight();
     EXPECT_EQ(w, 274);
     EXPECT_EQ(h, 200);
-    EXPECT_EQ(Cale::dayAt(jan, QPoint(w / 2, h + h / 2), w, h), 2);
-    EXPECT_EQ(Cale::dayAt(jan, QPoint(w + 1, 5 * h + 1), w, h), 31);
-    EXPECT_EQ(Cale::dayAt(jan, QPoint(2 * w + 1, 5 * h + 1), w, h), 0);  // below the last day
-    EXPECT_EQ(Cale::dayAt(jan, QPoint(1, 1), w, h), 0);                  // before the first day
-    EXPECT_EQ(Cale::dayAt(jan, QPoint(7 * w + 2, h + 1), w, h), 0);      // the strip right of the grid
-    EXPECT_EQ(Cale::dayAt(jan, QPoint(w + 1, 6 * h + 2), w, h), 0);      // the strip below it
+    EXPECT_EQ(Calendar::dayAt(jan, QPoint(w / 2, h + h / 2), w, h), 2);
+    EXPECT_EQ(Calendar::dayAt(jan, QPoint(w + 1, 5 * h + 1), w, h), 31);
+    EXPECT_EQ(Calendar::dayAt(jan, QPoint(2 * w + 1, 5 * h + 1), w, h), 0);  // below the last day
+    EXPECT_EQ(Calendar::dayAt(jan, QPoint(1, 1), w, h), 0);                  // before the first day
+    EXPECT_EQ(Calendar::dayAt(jan, QPoint(7 * w + 2, h + 1), w, h), 0);      // the strip right of the grid
+    EXPECT_EQ(Calendar::dayAt(jan, QPoint(w + 1, 6 * h + 2), w, h), 0);      // the strip below it
 
     // On the window: the strip right of the grid changes nothing.
-    cale.start(dmy(15, 1, 2028));
-    cale.show();
-    const int stripX = cale.month()->width() - 1;
+    calendar.start(dmy(15, 1, 2028));
+    calendar.show();
+    const int stripX = calendar.month()->width() - 1;
     ASSERT_GE(stripX * 15, 7 * w);
-    QTest::mouseClick(cale.month(), Qt::LeftButton, {}, QPoint(stripX, centreOf(cale, dmy(2, 1, 2028)).y()));
-    EXPECT_EQ(cale.currentDate(), dmy(15, 1, 2028));
-    QTest::mouseClick(cale.month(), Qt::RightButton, {}, centreOf(cale, dmy(3, 1, 2028)));
-    EXPECT_EQ(cale.currentDate(), dmy(3, 1, 2028)) << "any button chooses";
+    QTest::mouseClick(calendar.month(), Qt::LeftButton, {}, QPoint(stripX, centreOf(calendar, dmy(2, 1, 2028)).y()));
+    EXPECT_EQ(calendar.currentDate(), dmy(15, 1, 2028));
+    QTest::mouseClick(calendar.month(), Qt::RightButton, {}, centreOf(calendar, dmy(3, 1, 2028)));
+    EXPECT_EQ(calendar.currentDate(), dmy(3, 1, 2028)) << "any button chooses";
 }
 
-TEST(Cale, TheMonthButtonsMoveOneMonthAndADoubleClickTwo)
+TEST(Calendar, TheMonthButtonsMoveOneMonthAndADoubleClickTwo)
 {
     kv::test::TestServices t;
-    Cale cale(t.services);
-    cale.start(dmy(31, 3, 2026));
-    cale.show();
-    auto* prev = cale.findChild<QLabel*>(QStringLiteral("lblPrev"));
-    auto* next = cale.findChild<QLabel*>(QStringLiteral("lblNext"));
+    Calendar calendar(t.services);
+    calendar.start(dmy(31, 3, 2026));
+    calendar.show();
+    auto* prev = calendar.findChild<QLabel*>(QStringLiteral("lblPrev"));
+    auto* next = calendar.findChild<QLabel*>(QStringLiteral("lblNext"));
     QTest::mouseClick(prev, Qt::LeftButton);
-    EXPECT_EQ(cale.currentDate(), dmy(28, 2, 2026));
+    EXPECT_EQ(calendar.currentDate(), dmy(28, 2, 2026));
     QTest::mouseClick(next, Qt::RightButton);
-    EXPECT_EQ(cale.currentDate(), dmy(28, 2, 2026));
+    EXPECT_EQ(calendar.currentDate(), dmy(28, 2, 2026));
     QTest::mouseClick(next, Qt::LeftButton);
     QTest::mouseDClick(next, Qt::LeftButton);
-    EXPECT_EQ(cale.currentDate(), dmy(28, 4, 2026));
+    EXPECT_EQ(calendar.currentDate(), dmy(28, 4, 2026));
 }
 
-TEST(Cale, OpensJustUnderTheFieldWithTheRightEdgesTogether)
+TEST(Calendar, OpensJustUnderTheFieldWithTheRightEdgesTogether)
 {
-    EXPECT_EQ(Cale::placeUnder(QRect(300, 200, 100, 21), QSize(153, 150)), QPoint(300 + 100 - 153 + 4, 221));
+    EXPECT_EQ(Calendar::placeUnder(QRect(300, 200, 100, 21), QSize(153, 150)), QPoint(300 + 100 - 153 + 4, 221));
 
     kv::test::TestServices t;
     struct Seen {
@@ -186,9 +186,9 @@ TEST(Cale, OpensJustUnderTheFieldWithTheRightEdgesTogether)
 
         // Where the shown window stands, its border included.
         QRect shown;
-        const Cale::ScopedDriver d([&](Cale& c) { shown = c.frameGeometry(); });
+        const Calendar::ScopedDriver d([&](Calendar& c) { shown = c.frameGeometry(); });
         QDate date = dmy(1, 1, 2027);
-        Cale(t.services, &caller).GetDate(date, {}, field);
+        Calendar(t.services, &caller).GetDate(date, {}, field);
         const QPoint fieldTop = field->mapToGlobal(QPoint(0, 0));
         EXPECT_EQ(shown.top(), fieldTop.y() + field->height()) << withMenu;
         EXPECT_EQ(shown.left() + shown.width(), fieldTop.x() + field->width() + 4) << withMenu;
@@ -199,7 +199,7 @@ TEST(Cale, OpensJustUnderTheFieldWithTheRightEdgesTogether)
     EXPECT_EQ(seen[1].calendarTop - seen[0].calendarTop, seen[1].menuHeight);
 }
 
-TEST(Cale, IsNotKeptInsideTheScreen)
+TEST(Calendar, IsNotKeptInsideTheScreen)
 {
     kv::test::TestServices t;
     QWidget caller;
@@ -212,9 +212,9 @@ TEST(Cale, IsNotKeptInsideTheScreen)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&caller));
 
     QRect shown;
-    const Cale::ScopedDriver d([&](Cale& c) { shown = c.frameGeometry(); });
+    const Calendar::ScopedDriver d([&](Calendar& c) { shown = c.frameGeometry(); });
     QDate date = dmy(1, 1, 2027);
-    Cale(t.services, &caller).GetDate(date, {}, field);
+    Calendar(t.services, &caller).GetDate(date, {}, field);
     EXPECT_EQ(shown.top(), field->mapToGlobal(QPoint(0, 0)).y() + field->height());
     EXPECT_GT(shown.bottom(), screen.bottom()) << "reaches past the bottom";
     EXPECT_LT(shown.left(), screen.left()) << "and past the left edge";
@@ -223,17 +223,17 @@ TEST(Cale, IsNotKeptInsideTheScreen)
 // Dark pixels of a day's number, inside its cell and clear of the frame.
 int ink(kv::test::TestServices& t, const QDate& shown, const QDate& day)
 {
-    Cale cale(t.services);
-    cale.start(shown);
-    const QImage image = cale.month()->grab().toImage();
-    const QRect cell = cale.cellRect(Cale::cellOf(day)).adjusted(2, 2, -2, -2);
+    Calendar calendar(t.services);
+    calendar.start(shown);
+    const QImage image = calendar.month()->grab().toImage();
+    const QRect cell = calendar.cellRect(Calendar::cellOf(day)).adjusted(2, 2, -2, -2);
     int n = 0;
     for (int y = cell.top(); y <= cell.bottom(); ++y)
         for (int x = cell.left(); x <= cell.right(); ++x) n += QColor(image.pixel(x, y)).lightness() < 128 ? 1 : 0;
     return n;
 }
 
-TEST(Cale, TodaysNumberIsBoldInTodaysMonthOnly)
+TEST(Calendar, TodaysNumberIsBoldInTodaysMonthOnly)
 {
     kv::test::TestServices t;  // today: 10/12/2026
     const int plain = ink(t, dmy(17, 12, 2025), dmy(10, 12, 2025));

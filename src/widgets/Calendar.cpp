@@ -1,4 +1,4 @@
-#include "widgets/Cale.h"
+#include "widgets/Calendar.h"
 
 #include "widgets/EntryFields.h"
 #include "widgets/MaskEdBox.h"
@@ -17,9 +17,9 @@ namespace kv {
 
 namespace {
 
-Cale::Driver& driver()
+Calendar::Driver& driver()
 {
-    static Cale::Driver d;
+    static Calendar::Driver d;
     return d;
 }
 
@@ -41,9 +41,9 @@ QLabel* boldLabel(const QString& text, QWidget* parent)
 }  // namespace
 
 // The days of the month, drawn by the window.
-class CaleMonth : public QWidget {
+class CalendarMonth : public QWidget {
 public:
-    explicit CaleMonth(Cale* cale) : QWidget(cale), cale_(cale)
+    explicit CalendarMonth(Calendar* calendar) : QWidget(calendar), calendar_(calendar)
     {
         setObjectName(QStringLiteral("picMonth"));
         setFocusPolicy(Qt::StrongFocus);
@@ -53,14 +53,14 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        cale_->paintMonth(p);
+        calendar_->paintMonth(p);
     }
 
 private:
-    Cale* cale_;
+    Calendar* calendar_;
 };
 
-Cale::Cale(Services& services, QWidget* parent) : QDialog(parent), services_(services)
+Calendar::Calendar(Services& services, QWidget* parent) : QDialog(parent), services_(services)
 {
     setObjectName(QStringLiteral("Cale"));
     setWindowTitle(QStringLiteral("Calendário"));
@@ -85,7 +85,7 @@ Cale::Cale(Services& services, QWidget* parent) : QDialog(parent), services_(ser
     lblPrev_->installEventFilter(this);
     lblNext_->installEventFilter(this);
 
-    month_ = new CaleMonth(this);
+    month_ = new CalendarMonth(this);
     month_->setGeometry(tw(kMonthLeft), tw(kMonthTop), tw(kMonthWidth), tw(kMonthHeight));
     month_->installEventFilter(this);
 
@@ -110,17 +110,17 @@ Cale::Cale(Services& services, QWidget* parent) : QDialog(parent), services_(ser
     current_ = today();
 }
 
-void Cale::setDriver(Driver d)
+void Calendar::setDriver(Driver d)
 {
     driver() = std::move(d);
 }
 
-QDate Cale::today() const
+QDate Calendar::today() const
 {
     return services_.clock ? services_.today() : QDate::currentDate();
 }
 
-void Cale::start(const QDate& date, const QString& title, QWidget* field)
+void Calendar::start(const QDate& date, const QString& title, QWidget* field)
 {
     chosen_ = false;
     if (!title.isEmpty()) setWindowTitle(title);
@@ -130,7 +130,7 @@ void Cale::start(const QDate& date, const QString& title, QWidget* field)
     month_->setFocus();
 }
 
-void Cale::place()
+void Calendar::place()
 {
     if (field_) {
         move(placeUnder(QRect(field_->mapToGlobal(QPoint(0, 0)), field_->size()), frameGeometry().size()));
@@ -139,7 +139,7 @@ void Cale::place()
     }
 }
 
-void Cale::showEvent(QShowEvent* event)
+void Calendar::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // The border's width is known only once the window is shown; the right
@@ -147,7 +147,7 @@ void Cale::showEvent(QShowEvent* event)
     if (field_) place();
 }
 
-bool Cale::GetDate(QDate& date, const QString& title, QWidget* field)
+bool Calendar::GetDate(QDate& date, const QString& title, QWidget* field)
 {
     start(date, title, field);
     if (driver()) {
@@ -161,7 +161,7 @@ bool Cale::GetDate(QDate& date, const QString& title, QWidget* field)
     return chosen_;
 }
 
-void Cale::moveTo(const QDate& date)
+void Calendar::moveTo(const QDate& date)
 {
     if (!date.isValid()) return;
     current_ = date;
@@ -170,17 +170,17 @@ void Cale::moveTo(const QDate& date)
     month_->update();
 }
 
-int Cale::firstColumn(const QDate& anyDayOfMonth)
+int Calendar::firstColumn(const QDate& anyDayOfMonth)
 {
     return QDate(anyDayOfMonth.year(), anyDayOfMonth.month(), 1).dayOfWeek() % 7;
 }
 
-int Cale::cellOf(const QDate& day)
+int Calendar::cellOf(const QDate& day)
 {
     return firstColumn(day) + day.day() - 1;
 }
 
-int Cale::dayAt(const QDate& shownMonth, QPoint twips, int cellWidth, int cellHeight)
+int Calendar::dayAt(const QDate& shownMonth, QPoint twips, int cellWidth, int cellHeight)
 {
     if (twips.x() < 0 || twips.y() < 0 || cellWidth <= 0 || cellHeight <= 0) return 0;
     const int col = twips.x() / cellWidth;
@@ -192,12 +192,12 @@ int Cale::dayAt(const QDate& shownMonth, QPoint twips, int cellWidth, int cellHe
     return day >= 1 && day <= shownMonth.daysInMonth() ? day : 0;
 }
 
-QPoint Cale::placeUnder(const QRect& fieldOnScreen, const QSize& frame)
+QPoint Calendar::placeUnder(const QRect& fieldOnScreen, const QSize& frame)
 {
     return {fieldOnScreen.x() + fieldOnScreen.width() - frame.width() + tw(60), fieldOnScreen.y() + fieldOnScreen.height()};
 }
 
-QRect Cale::cellRect(int cell) const
+QRect Calendar::cellRect(int cell) const
 {
     const int col = cell % 7;
     const int row = cell / 7;
@@ -208,7 +208,7 @@ QRect Cale::cellRect(int cell) const
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-void Cale::paintMonth(QPainter& p)
+void Calendar::paintMonth(QPainter& p)
 {
     p.fillRect(month_->rect(), palette().color(QPalette::Button));
     const QDate first(current_.year(), current_.month(), 1);
@@ -236,13 +236,13 @@ void Cale::paintMonth(QPainter& p)
     p.drawLine(r.right(), r.bottom(), r.left(), r.bottom());
 }
 
-void Cale::accept_()
+void Calendar::accept_()
 {
     chosen_ = true;
     accept();
 }
 
-void Cale::keyPressEvent(QKeyEvent* event)
+void Calendar::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Right: moveTo(current_.addDays(1)); break;
@@ -259,7 +259,7 @@ void Cale::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-bool Cale::eventFilter(QObject* watched, QEvent* event)
+bool Calendar::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type t = event->type();
     if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick) return QDialog::eventFilter(watched, event);
@@ -284,8 +284,8 @@ bool Cale::eventFilter(QObject* watched, QEvent* event)
 
 void pickDateInto(Services& services, QWidget* parent, MaskEdBox* box, QDate day, const QString& title)
 {
-    Cale cale(services, parent);
-    if (!cale.GetDate(day, title, box)) return;
+    Calendar calendar(services, parent);
+    if (!calendar.GetDate(day, title, box)) return;
     box->setValue(dates::show(day));
     box->setFocus();
 }

@@ -18,20 +18,20 @@ struct Services;
 // accepted (Enter, or a double click on the month) and which; Esc and the
 // close box answer false and leave the date as it was.
 //
-//     kv::Cale cale(services, this);
+//     kv::Calendar calendar(services, this);
 //     QDate d = A1->dateOrToday(services.today());
-//     if (cale.GetDate(d, {}, A1)) A1->setValue(dates::show(d));
-class Cale : public QDialog {
+//     if (calendar.GetDate(d, {}, A1)) A1->setValue(dates::show(d));
+class Calendar : public QDialog {
     Q_OBJECT
 public:
-    explicit Cale(Services& services, QWidget* parent = nullptr);
+    explicit Calendar(Services& services, QWidget* parent = nullptr);
 
     bool GetDate(QDate& date, const QString& title = {}, QWidget* field = nullptr);
 
     // Tests: while a driver is set, GetDate shows the window without waiting,
     // hands it to the driver (which sends it keys and clicks) and then closes
     // it as the close box would, if the driver left it open.
-    using Driver = std::function<void(Cale&)>;
+    using Driver = std::function<void(Calendar&)>;
     static void setDriver(Driver driver);
     struct ScopedDriver {
         explicit ScopedDriver(Driver d) { setDriver(std::move(d)); }
@@ -70,7 +70,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class CaleMonth;
+    friend class CalendarMonth;
     void paintMonth(QPainter& p);
     void accept_();
     void place();

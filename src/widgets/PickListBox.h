@@ -1,5 +1,5 @@
 #pragma once
-#include "common/ListaA1File.h"
+#include "common/PickListFile.h"
 
 class QAbstractButton;
 class QComboBox;

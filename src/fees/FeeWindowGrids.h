@@ -13,8 +13,6 @@ namespace kv::fees {
 // A read-only list of the fee windows: header from the padded format
 // string, rows at least 500 twips high.
 FlexGrid* listGrid(QWidget* parent, const QString& name, const QString& format);
-// Adds a line of cells at the end.
-void appendCells(FlexGrid* grid, const QStringList& cells);
 // Stripes the list and shows its first column again (the stripes leave the
 // current cell on the last column).
 void stripe(FlexGrid* grid);
