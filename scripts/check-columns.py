@@ -24,9 +24,10 @@ Window code (a file whose name starts with "Qt" or holds "Window" or
 
 Rule code names columns only in a mapping table beside its record:
   - a block between a line "// columns:" (its comment may go on) and a line
-    "// end columns", or
+    "// end columns", closed within 60 lines, or
   - the initialiser of a table whose name ends in "Columns" (kColumns,
-    kMemberColumns), up to its closing brace.
+    kMemberColumns), up to its closing brace; it holds no statement.
+Literals written one after another or joined by "+" are one text.
 Outside them a rule file holds no column's code (but as a text compared with
 "==", a paper size "a4"), no plain-word column in a read or write or a braced
 list, and no SQL literal that names a column (a word equal to one, letter
@@ -69,6 +70,10 @@ WINDOW_SERVICE_CALL = re.compile(r"\b(windows|w)\s*(->|\.)\s*(add|open|find|has)
 BLOCK_START = re.compile(r"^\s*//\s*columns:")
 BLOCK_END = re.compile(r"^\s*//\s*end columns\b")
 COLUMNS_TABLE = re.compile(r"\b\w*Columns\s*(\[[^\]]*\])?\s*=?\s*\{$")
+JOINED = r"\s*(?:\)\s*)?(?:\+\s*(?:(?:QStringLiteral|QLatin1String|QString|u)\s*\(\s*)?)?"
+# A column block holds a map and the statement texts beside it, a few dozen
+# lines: one longer, or never closed, would mark a whole file as a map.
+BLOCK_MOST_LINES = 60
 
 
 def columns_of_definition(src_root):
@@ -149,9 +154,10 @@ def literals(text):
                 table_depth = depth
             i += 1
             continue
-        mapped = in_block or table_depth is not None
+        mapped = "block" if in_block else "table" if table_depth is not None else False
         between = text[pending[4]:i] if pending else None
-        if pending and re.fullmatch(r"\s*", between):
+        # Literals run together, or joined by "+" (each wrapped or not), are one text.
+        if pending and re.fullmatch(JOINED, between):
             line += body.count("\n")
             pending[1] += body
             pending[4] = after
@@ -196,6 +202,11 @@ def innermost_call(before):
     return None, False
 
 
+def report_filter(before):
+    """Whether the literal names what a report filters on."""
+    return bool(re.search(r"\bfilters\b", before))
+
+
 def column_read_in_window(body, before):
     """Whether a literal equal to a column's name reads or writes it. A code
     ("m13", "A5") does, unless it is given straight to a call that names a
@@ -204,7 +215,7 @@ def column_read_in_window(body, before):
     which may also be a caption, only as an argument of a record's read or
     write."""
     name, braced = innermost_call(before)
-    if name in DATA_CALLS or name == "[":
+    if name in DATA_CALLS or name == "[" or report_filter(before):
         return True
     if not any(ch.isdigit() for ch in body):
         return False
@@ -216,24 +227,52 @@ def column_read_in_window(body, before):
 def column_named_in_rule(body, before):
     """Whether a literal equal to a column's name, outside a mapping, names
     it: a code always, but as a text compared with another (a paper size
-    "a4"); a plain word (an option "nome", a template key "data") as an
-    argument of a record's read or write or in a braced list."""
-    if re.search(r"[=!]=\s*$", WRAPPER.sub("", before)):
+    "a4"); a plain word as an argument of any call (a helper that reads or
+    writes it, a report's filter), in a braced list, or kept in a constant,
+    but for a command-line option of the set-up tool ("nome")."""
+    bare = WRAPPER.sub("", before)
+    if re.search(r"[=!]=\s*$", bare):
         return False
     if any(ch.isdigit() for ch in body):
         return True
+    if "QCommandLineOption" in before:
+        return False
     name, braced = innermost_call(before)
-    return braced or name in DATA_CALLS or name == "["
+    if braced or name in DATA_CALLS or name == "[":
+        return True
+    if name is not None and name not in ("if", "while", "return"):
+        return True
+    return bool(re.search(r"\b(?:const|constexpr)\b[^=;(]*=\s*$", bare))
+
+
+def block_offences(text):
+    """Column blocks that mark more than a map: one never closed, or one
+    longer than a map and its statements are."""
+    found = []
+    start = None
+    for number, line in enumerate(text.splitlines(), 1):
+        if BLOCK_START.match(line):
+            start = number
+        elif BLOCK_END.match(line):
+            if start is not None and number - start > BLOCK_MOST_LINES:
+                found.append((start, f"a column block of more than {BLOCK_MOST_LINES} lines", "// columns: ..."))
+            start = None
+    if start is not None:
+        found.append((start, "a column block never closed", "// columns: ..."))
+    return found
 
 
 def offences(rel, text, columns, lower_columns):
     folder = rel.split(os.sep)[0]
     window = folder == "widgets" or bool(WINDOW_NAME.search(os.path.basename(rel)))
-    found = []
+    found = block_offences(text)
     for line, body, before, mapped in literals(text):
         is_column = body in columns
         is_sql = bool(SQL.search(body))
-        if window:
+        if mapped == "table" and is_sql:
+            # A map's table names a column an entry; a statement there would hide from the rules below.
+            found.append((line, "a statement in a table of columns", body))
+        elif window:
             if is_sql:
                 found.append((line, "SQL in window code", body))
             elif is_column and column_read_in_window(body, before):

@@ -36,6 +36,10 @@ SUBSYSTEMS = {"shell", "registers", "members", "cashbook", "fees", "access",
 TOP = {"app", "setup"}
 WINDOW_NAME = re.compile(r"^Qt|Window|Dialog")
 PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z_]+)/([^"]+)"')
+# Any include in quotes: one that does not name its folder from src/ ("../x",
+# "x.h") would pass the floors unseen. Qt's generated moc text is the one kind.
+QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+GENERATED = re.compile(r"^[A-Za-z_0-9]+\.moc$")
 SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s+<([^>]+)>")
 WIDGET_MODULES = ("QtWidgets", "QtPrintSupport")
 
@@ -181,6 +185,10 @@ def check(src_root):
                                 uses.setdefault(folder, {}).setdefault(target, where)
                             if rule_code and there is not None and is_window_code(target, header):
                                 problems.append(f"{where}  -> rule code includes window code")
+                            continue
+                        m = QUOTED_INCLUDE.match(line)
+                        if m and not GENERATED.match(m.group(1)):
+                            problems.append(f"{where}  -> names no folder from src/: write \"folder/Header.h\"")
                             continue
                         m = SYSTEM_INCLUDE.match(line)
                         if m and rule_code:

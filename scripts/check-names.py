@@ -21,9 +21,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # is also an English word the code would use.
 PORTUGUESE = set("""
 abre acentos acerta acesso acha ajusta altera aluno apaga arquivo arredonda atualiza
-aviso bairro banco bloqueia botao busca cadastro caixa calcula cancela carrega
+aviso bairro baixa banco bloqueia botao busca cadastro caixa calcula cancela carrega
 catraca celular centraliza centro cidade cobranca codigo coluna como completa
-confere confirma contas conta converte copia cupom custo dados desbloqueia
+confere confirma contas conta controle converte copia cupom custo dados desbloqueia
 digitos edita endereco entrada envia envio erro esconde evento exclui
 exercicio exibe extenso fecha feriado ficha filtra fornecedor forma formata
 funcionario gera grade grava grupo habilita hoje horario imprime inadimplente
@@ -33,11 +33,19 @@ nome novo nova numero ordena pagamento pagar parcela pasta pega pergunta
 pesquisa plano posicao posicoe preco preenche presenca procura prof professor produto qtde
 quantidade reajuste receber recebe recibo referente registra registro
 relatorio restaura sair saida salva seleciona semana senha sexo situacao
-somente tabela tamanho tela telefone texto tipo troca turma valida valor
+somente tabela tamanho tela telefone texto tipo titulo troca turma valida valor
 vencimento venda visitante
 """.split())
 
+# Members named by the abbreviation of a Portuguese word (txt_ for texto,
+# ob_ for observação): a name says what the member holds.
+ABBREVIATIONS = set("""
+txt ob obs nr num tp tel cd cod qt qtd vl vlr dt desc obs
+""".split())
+
 IDENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
+# Qt's own classes (QStringConverter) are not the program's names.
+QT_NAME = re.compile(r"^Q[A-Z]")
 TOKENS = re.compile(
     r'//[^\n]*|/\*.*?\*/|R"([^(\s]*)\((?:.|\n)*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|#\s*include[^\n]*|[A-Za-z_][A-Za-z0-9_]*|.',
     re.S)
@@ -55,11 +63,18 @@ def words_of(name):
             yield w[:-2]
         if w.endswith("s"):
             yield w[:-1]
+        # A verb in the infinitive: "apagar", "excluir", "baixar".
+        if w.endswith(("ar", "er", "ir")):
+            yield w[:-1]
 
 
 def offending(name):
+    if QT_NAME.match(name):
+        return None
     if CODE_MEMBER.match(name):
         return "code"
+    if name.endswith("_") and name.rstrip("_").lower() in ABBREVIATIONS:
+        return "abbreviation"
     if any(w in PORTUGUESE for w in words_of(name)):
         return "portuguese"
     return None
@@ -89,8 +104,8 @@ def main():
     new = sorted(n for n in found if n not in allowed)
     gone = sorted(allowed - set(found))
     for n in new:
-        print(f"{found[n]}: '{n}' is named {offending(n) == 'code' and 'by a control code' or 'in Portuguese'}; "
-              "name it for what it does or holds")
+        how = {"code": "by a control code", "abbreviation": "by an abbreviation"}.get(offending(n), "in Portuguese")
+        print(f"{found[n]}: '{n}' is named {how}; name it for what it does or holds")
     for n in gone:
         print(f"names-allowed.txt: '{n}' is no longer used; take it off the list")
     if new or gone:

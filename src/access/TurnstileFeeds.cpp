@@ -190,18 +190,63 @@ std::optional<QString> unfitField(std::initializer_list<std::pair<const char*, Q
     return std::nullopt;
 }
 
+std::optional<QStringList> FeedNotes::admit(const std::function<QString()>& who, std::initializer_list<FeedField> fields,
+                                            CodePage page, const QString& separators)
+{
+    QStringList written;
+    QStringList how;
+    for (const FeedField& f : fields) {
+        FieldForFile field = fieldForFile(f.text, page, separators, f.width);
+        const QString label = QString::fromUtf8(f.label);
+        if (field.unfit) {
+            leftOut.append({who(), label + *field.unfit});
+            return std::nullopt;
+        }
+        if (field.changed)
+            how << QStringLiteral("%1 foi %2 como \"%3\"")
+                       .arg(label, label.startsWith(QLatin1String("a ")) ? QStringLiteral("gravada") : QStringLiteral("gravado"),
+                            field.text.trimmed());
+        written << std::move(field.text);
+    }
+    if (!how.isEmpty()) replaced.append({who(), how.join(QStringLiteral(", "))});
+    return written;
+}
+
+namespace {
+
+// A screenful at most of the people a note names; the rest only counted.
+QString namedList(const QList<LeftOut>& people, const QString& one, const QString& many)
+{
+    constexpr int kShown = 15;
+    QString text = people.size() == 1 ? one : many.arg(people.size());
+    for (int i = 0; i < people.size() && i < kShown; ++i)
+        text += QStringLiteral("\n- %1: %2.").arg(people[i].who, people[i].reason);
+    if (people.size() > kShown) text += QStringLiteral("\n- e mais %1.").arg(people.size() - kShown);
+    return text;
+}
+
+}  // namespace
+
+QString feedNotesText(const FeedNotes& notes)
+{
+    QString text;
+    if (!notes.leftOut.isEmpty())
+        text += namedList(notes.leftOut, QStringLiteral("\n\n1 cadastro ficou fora da lista da catraca:"),
+                          QStringLiteral("\n\n%1 cadastros ficaram fora da lista da catraca:"))
+            + QStringLiteral("\nCorrija esses cadastros e gere o arquivo de novo.");
+    if (!notes.replaced.isEmpty())
+        text += namedList(notes.replaced,
+                          QStringLiteral("\n\n1 cadastro foi gravado com letras trocadas, pois o arquivo da catraca "
+                                         "não tem algumas letras ou símbolos dele:"),
+                          QStringLiteral("\n\n%1 cadastros foram gravados com letras trocadas, pois o arquivo da catraca "
+                                         "não tem algumas letras ou símbolos deles:"))
+            + QStringLiteral("\nSe preferir outra grafia, corrija esses cadastros e gere o arquivo de novo.");
+    return text;
+}
+
 QString leftOutText(const QList<LeftOut>& leftOut)
 {
-    if (leftOut.isEmpty()) return {};
-    // A screenful at most; the rest only counted.
-    constexpr int kShown = 15;
-    QString text = leftOut.size() == 1
-        ? QStringLiteral("\n\n1 cadastro ficou fora da lista da catraca:")
-        : QStringLiteral("\n\n%1 cadastros ficaram fora da lista da catraca:").arg(leftOut.size());
-    for (int i = 0; i < leftOut.size() && i < kShown; ++i)
-        text += QStringLiteral("\n- %1: %2.").arg(leftOut[i].who, leftOut[i].reason);
-    if (leftOut.size() > kShown) text += QStringLiteral("\n- e mais %1.").arg(leftOut.size() - kShown);
-    return text + QStringLiteral("\nCorrija esses cadastros e gere o arquivo de novo.");
+    return feedNotesText({leftOut, {}});
 }
 
 std::optional<QString> widenCode(const QString& code, int width)
@@ -270,12 +315,12 @@ FeedOutcome TurnstileExport::run() const
 namespace {
 
 FeedOutcome written(const QString& folder, const QString& file, const QString& label, int counter,
-                    const QList<LeftOut>& leftOut)
+                    const FeedNotes& notes)
 {
     const QString path = QDir::toNativeSeparators(folder + QLatin1Char('/') + file);
     return {FeedOutcome::Kind::Written,
             QStringLiteral("Arquivo gerado com sucesso, diretório:  ") + path + label + QString::number(counter)
-                + leftOutText(leftOut),
+                + feedNotesText(notes),
             QDir::toNativeSeparators(folder)};
 }
 
@@ -298,26 +343,25 @@ FeedOutcome TurnstileExport::madis() const
     return guarded([this] {
         FreshFolder out(folder_);
         AnsiLines lines;
-        QList<LeftOut> leftOut;
+        FeedNotes notes;
         forEachFeedMember(folder_, [&](const FeedMember& m) {
-            QString name = padName(m.name, 30);
-            if (auto why = unfitField({{"o nome", name}, {"a senha", m.password}}, kFeedSeparator)) {
-                leftOut.append({memberWho(m), *why});
-                return;
-            }
-            QString line = widened(m.code, 20, [&] { return memberWho(m); });
+            const auto who = [&] { return memberWho(m); };
+            const auto fields = notes.admit(who, {{"o nome", m.name, 30}, {"a senha", m.password}},
+                                            CodePage::Windows1252, kFeedSeparator);
+            if (!fields) return;
+            QString line = widened(m.code, 20, who);
             line.reserve(64 + m.password.size());
             line += QLatin1Char(';');
-            line += name;
+            line += fields->at(0);
             line += isActive(m) ? QLatin1String(";0;000;1;00;") : QLatin1String(";1;000;1;00;");
-            line += m.password;
+            line += fields->at(1);
             lines.add(line);
         });
         writeLines(out.path() + QStringLiteral("/Cartoes.txt"), lines);
         out.install();
         out.finish();
         return written(out.target(), QStringLiteral("Cartoes.txt"), QStringLiteral(" - Alunos = "), lines.count(),
-                       leftOut);
+                       notes);
     });
 }
 
@@ -327,17 +371,15 @@ FeedOutcome TurnstileExport::topData() const
         FreshFolder out(folder_);
         AnsiLines lines;
         int active = 0;
-        QList<LeftOut> leftOut;
+        FeedNotes notes;
         forEachFeedMember(folder_, [&](const FeedMember& m) {
             if (!isActive(m)) return;
-            QString name = padName(m.name, 40);
-            if (auto why = unfitField({{"o nome", name}}, kFeedSeparator)) {
-                leftOut.append({memberWho(m), *why});
-                return;
-            }
-            QString line = widened(m.code, 16, [&] { return memberWho(m); });
+            const auto who = [&] { return memberWho(m); };
+            const auto name = notes.admit(who, {{"o nome", m.name, 40}}, CodePage::Windows1252, kFeedSeparator);
+            if (!name) return;
+            QString line = widened(m.code, 16, who);
             line.reserve(61);
-            line += name;
+            line += name->at(0);
             line += QLatin1String("00100");
             lines.add(line);
             ++active;
@@ -347,18 +389,15 @@ FeedOutcome TurnstileExport::topData() const
         while (staff.next()) {
             const QString name = staff.text(1);
             const auto who = [&] { return QStringLiteral("o funcionário %1 - %2").arg(oneLine(staff.text(0)).trimmed(), oneLine(name).trimmed()); };
-            const QString padded = padName(name, 40);
-            if (auto why = unfitField({{"o nome", padded}}, kFeedSeparator)) {
-                leftOut.append({who(), *why});
-                continue;
-            }
-            lines.add(QLatin1Char('1') + widened(staff.text(0), 15, who) + padded + QStringLiteral("00100"));
+            const auto padded = notes.admit(who, {{"o nome", name, 40}}, CodePage::Windows1252, kFeedSeparator);
+            if (!padded) continue;
+            lines.add(QLatin1Char('1') + widened(staff.text(0), 15, who) + padded->at(0) + QStringLiteral("00100"));
         }
         writeLines(out.path() + QStringLiteral("/Catraca.txt"), lines);
         out.install();
         out.finish();
         return written(out.target(), QStringLiteral("Catraca.txt"), QStringLiteral(" - Alunos ativos = "), active,
-                       leftOut);
+                       notes);
     });
 }
 
@@ -374,12 +413,12 @@ FeedOutcome TurnstileExport::accessControls() const
         RowInserter list = db.inserter(QStringLiteral("lista"), kAccessControlsColumns);
         const QString one = QStringLiteral("1"), from = QStringLiteral("00:00"), to = QStringLiteral("24:00");
         const QString free = QStringLiteral("N"), blocked = QStringLiteral("S");
-        QList<LeftOut> leftOut;
+        FeedNotes notes;
         for (const FeedMember& m : members) {
-            if (auto why = unfitField({{"o nome", m.name}, {"a mensagem", m.message}})) {
-                leftOut.append({memberWho(m), *why});
+            // The table keeps the texts as typed; the copy for the turnstile is in its code page.
+            if (!notes.admit([&] { return memberWho(m); }, {{"o nome", m.name}, {"a mensagem", m.message}},
+                             CodePage::Windows1252))
                 continue;
-            }
             if (isActive(m)) ++active;
             list.add({widened(m.code, 14, [&] { return memberWho(m); }), m.name, one, from, to, m.message, isActive(m) ? free : blocked});
         }
@@ -388,7 +427,7 @@ FeedOutcome TurnstileExport::accessControls() const
         work.commit();
         out.finish();
         return written(out.target(), QStringLiteral("lista.dbf"), QStringLiteral(" - Alunos ativos = "), active,
-                       leftOut);
+                       notes);
     });
 }
 

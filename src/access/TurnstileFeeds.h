@@ -1,5 +1,6 @@
 #pragma once
 #include "access/TurnstileModel.h"
+#include "base/TextFiles.h"
 #include "data/DataFolder.h"
 #include "members/MemberReads.h"
 
@@ -47,6 +48,29 @@ QString memberWho(const FeedMember& member);
 // The closing words of an export that kept someone out: who and why, and
 // what to do; empty when nobody was kept out.
 QString leftOutText(const QList<LeftOut>& leftOut);
+
+// A field of a feed line: its name as the message tells it ("o nome"), its
+// text, and the width it fills in the line (-1: as long as it is).
+struct FeedField {
+    const char* label;
+    QString text;
+    int width = -1;
+};
+// Whom an export kept out, and whom it wrote with letters its file's code
+// page lacks replaced (reason: how the field was written), for its closing
+// words.
+struct FeedNotes {
+    QList<LeftOut> leftOut;
+    QList<LeftOut> replaced;
+
+    // The fields as the file takes them (fieldForFile), or nothing when one
+    // is unfit; who, worded only when noted, is noted either way.
+    std::optional<QStringList> admit(const std::function<QString()>& who, std::initializer_list<FeedField> fields,
+                                     CodePage page, const QString& separators = {});
+};
+// The closing words: who was kept out and why, who was written with letters
+// replaced and how, and what to do; empty when there is nothing to tell.
+QString feedNotesText(const FeedNotes& notes);
 
 // What the export did, for the window that ran it to show.
 struct FeedOutcome {

@@ -24,27 +24,27 @@ TurnstileModelWindow::TurnstileModelWindow(Services& services, QWidget* parent) 
     findChild<QToolButton*>(QStringLiteral("Command1"))->setObjectName(QStringLiteral("SSCommand1"));
     findChild<QToolButton*>(QStringLiteral("Command2"))->setObjectName(QStringLiteral("SSCommand8"));
 
-    tp_ = new QComboBox(this);
-    tp_->setObjectName(QStringLiteral("tp"));
-    tp_->setEditable(true);
-    tp_->setInsertPolicy(QComboBox::NoInsert);
-    tp_->addItems(turnstileModelNames());
+    modelBox_ = new QComboBox(this);
+    modelBox_->setObjectName(QStringLiteral("tp"));
+    modelBox_->setEditable(true);
+    modelBox_->setInsertPolicy(QComboBox::NoInsert);
+    modelBox_->addItems(turnstileModelNames());
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(9.75);
     font.setBold(true);
-    tp_->setFont(font);
-    tp_->setGeometry(tw(120), top + tw(900), tw(4080), tw(360));
+    modelBox_->setFont(font);
+    modelBox_->setGeometry(tw(120), top + tw(900), tw(4080), tw(360));
 
     prepareWindow(this);
-    tp_->setCurrentText(readTurnstileModel(services_.data));
-    tp_->setFocus();
+    modelBox_->setCurrentText(readTurnstileModel(services_.data));
+    modelBox_->setFocus();
 }
 
 void TurnstileModelWindow::save()
 {
     bool saved = false;
     if (!runShowingDataErrors(*services_.prompt, QStringLiteral("O modelo da catraca não foi gravado."),
-                              [&] { saved = saveTurnstileModel(services_.data, tp_->currentText()); }))
+                              [&] { saved = saveTurnstileModel(services_.data, modelBox_->currentText()); }))
         return;
     if (!saved) {
         services_.prompt->message(QStringLiteral("O modelo da catraca não foi gravado: o arquivo TP.Mdb não tem "

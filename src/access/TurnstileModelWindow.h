@@ -18,7 +18,7 @@ public:
 
 private:
     Services& services_;
-    QComboBox* tp_;
+    QComboBox* modelBox_;
 };
 
 }  // namespace kv::access

@@ -61,6 +61,8 @@ VendorFeedSettings readVendorFeedSettings(const DataFolder& folder)
     s.port = ok && port > 0 && port < 65536 ? port : 3306;
     s.user = value("catraca/usuario", "root");
     s.password = value("catraca/senha", "");
+    const int wait = value("catraca/espera", "15").toInt(&ok);
+    s.waitSeconds = ok && wait > 0 ? wait : 15;
     s.smtpServer = value("suporte/smtp", "smtp.korvanel.com.br");
     s.supportMailbox = value("suporte/email", "suporte@korvanel.com.br");
     s.supportPassword = value("suporte/senha", "");
@@ -177,7 +179,8 @@ QString driverWords(const OdbcError& error)
 }  // namespace
 
 VendorUpdateResult updateVendorDatabase(const DataFolder& folder, const QString& driver,
-                                        const VendorFeedSettings& settings)
+                                        const VendorFeedSettings& settings, const StopSwitch* stop,
+                                        const Progress& progress)
 {
     QList<FeedMember> members;
     QList<LeftOut> leftOut;
@@ -189,27 +192,47 @@ VendorUpdateResult updateVendorDatabase(const DataFolder& folder, const QString&
                 members.append(m);
         }
     } catch (const DbError& e) {
-        return {false, vendorErrorText(VendorFailure::MemberFile, driver, settings, e.message()), {}};
+        return {false, false, vendorErrorText(VendorFailure::MemberFile, driver, settings, e.message()), {}};
     }
-    const QString connection = QStringLiteral("DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;CHARSET=utf8mb4")
-                                   .arg(driver, odbcValue(settings.server))
-                                   .arg(settings.port)
-                                   .arg(kDatabase, odbcValue(settings.user), odbcValue(settings.password));
+    // The login time-out alone does not hold the MariaDB driver to a server
+    // that takes the connection and stays silent, and nothing at all holds
+    // it to one that stops answering midway: each wait is set by name.
+    const QString connection =
+        QStringLiteral("DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;CHARSET=utf8mb4;"
+                       "CONN_TIMEOUT=%7;READ_TIMEOUT=%7;WRITE_TIMEOUT=%7")
+            .arg(driver, odbcValue(settings.server))
+            .arg(settings.port)
+            .arg(kDatabase, odbcValue(settings.user), odbcValue(settings.password))
+            .arg(settings.waitSeconds);
     bool connected = false;
     try {
         OdbcConnection db;
-        db.connect(connection, 120);
+        db.connect(connection, settings.waitSeconds);
         connected = true;
+        stopIfAsked(stop);
         db.beginTransaction();
         db.exec(QStringLiteral("DELETE FROM `HE02`"));
         const auto insert = db.prepare(QStringLiteral(
             "INSERT INTO `HE02` (`HE02_ST_MATRICULA`, `HE02_ST_NOME`, `HE02_FL_TPUSER`) VALUES (?, ?, 1)"));
-        for (const FeedMember& m : members) insert->run({doubleApostrophes(m.code), doubleApostrophes(m.name)});
+        qint64 done = 0;
+        for (const FeedMember& m : members) {
+            stopIfAsked(stop);
+            insert->run({doubleApostrophes(m.code), doubleApostrophes(m.name)});
+            tell(progress, ++done, members.size());
+        }
+        stopIfAsked(stop);
         db.commit();
+        return {true, false, {}, leftOut};
     } catch (const OdbcError& e) {
-        return {false, vendorErrorText(vendorFailureOf(e, !connected), driver, settings, driverWords(e)), {}};
+        // A wait the person gave up on ends as the stop it was asked to be.
+        if (!stop || !stop->stopped())
+            return {false, false, vendorErrorText(vendorFailureOf(e, !connected), driver, settings, driverWords(e)), {}};
+    } catch (const WorkStopped&) {
     }
-    return {true, {}, leftOut};
+    return {false, true,
+            QStringLiteral("A atualização da lista da catraca foi interrompida.\r\n"
+                           "A lista de usuários da catraca ficou como estava."),
+            {}};
 }
 
 QString errorMailBody(const QString& errorText, const QDateTime& now)

@@ -1,6 +1,7 @@
 #pragma once
 #include "access/OdbcConnection.h"
 #include "access/TurnstileFeeds.h"
+#include "base/Progress.h"
 #include "data/DataFolder.h"
 
 #include <QDateTime>
@@ -22,6 +23,9 @@ struct VendorFeedSettings {
     int port = 3306;         // porta
     QString user;            // usuario
     QString password;        // senha
+    // espera: the seconds the server may take to take the connection, and
+    // then to answer each statement, before it is given up as silent
+    int waitSeconds = 15;
     QString smtpServer;      // [suporte] smtp: "host" or "host:port", 587 without one
     QString supportMailbox;  // email: the sender and the SMTP login
     QString supportPassword; // senha
@@ -60,16 +64,20 @@ QString vendorErrorText(VendorFailure kind, const QString& driver, const VendorF
 
 struct VendorUpdateResult {
     bool ok = false;
-    QString errorText;  // the failure, as vendorErrorText gives it
+    bool stopped = false;  // the person stopped it: errorText says so, and nothing is reported to support
+    QString errorText;     // the failure, as vendorErrorText gives it
     QList<LeftOut> leftOut;
 };
 
 // Replaces the vendor's user list (HE02 of henry7x) with the active members,
-// through the ODBC driver named: all of it in one transaction, so a failure
-// leaves the list as it was. A member whose code or name holds a line break
-// or a control character is kept out, and answered.
+// through the ODBC driver named: all of it in one transaction, so a failure,
+// a silent server given up after the settings' wait, or a stop asked for
+// between two statements leaves the list as it was. A member whose code or
+// name holds a line break or a control character is kept out, and answered.
+// The statements sent are told to progress.
 VendorUpdateResult updateVendorDatabase(const DataFolder& folder, const QString& driver,
-                                        const VendorFeedSettings& settings);
+                                        const VendorFeedSettings& settings, const StopSwitch* stop = nullptr,
+                                        const Progress& progress = {});
 
 // The error report as an HTML body: the text, the date and time, HTML-escaped.
 QString errorMailBody(const QString& errorText, const QDateTime& now);

@@ -8,6 +8,9 @@
 #include "access/VendorDatabaseFeed.h"
 #include "services/WindowService.h"
 
+#include "widgets/BusyWork.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -51,9 +54,19 @@ void runVendorDatabaseFeed(Services& services, const QString& driver)
         services.windows->endProgram();
         return;
     }
-    const VendorUpdateResult result = updateVendorDatabase(services.data, driver, settings);
+    VendorUpdateResult result;
+    // The vendor's server may be slow or silent: the desk keeps answering,
+    // and the person may stop the update, which then writes nothing.
+    runWhileAnswering(QApplication::activeWindow(), QStringLiteral("Atualizando a lista de usuários da catraca..."),
+                      [&](const Progress& progress, const StopSwitch& stop) {
+                          result = updateVendorDatabase(services.data, driver, settings, &stop, progress);
+                      });
     if (result.ok) {
         services.prompt->message(QStringLiteral("Base de dados atualizada com sucesso.") + leftOutText(result.leftOut));
+        return;
+    }
+    if (result.stopped) {
+        services.prompt->message(result.errorText, Prompt::defaultCaption(), PromptIcon::Warning);
         return;
     }
     services.prompt->message(result.errorText, Prompt::defaultCaption(), PromptIcon::Critical);

@@ -54,11 +54,11 @@ AgendaSearchWindow::AgendaSearchWindow(Services& services, QWidget* parent)
     groupBox_->setObjectName(QStringLiteral("A3"));
     groupBox_->setEditable(true);
     completeAsTyped(groupBox_);
-    nr_ = new QLabel(QStringLiteral("0"), this);
-    nr_->setObjectName(QStringLiteral("nr"));
-    nr_->setFrameShape(QFrame::Box);
-    nr_->setAlignment(Qt::AlignCenter);
-    nr_->setMinimumWidth(tw(1000));
+    countLabel_ = new QLabel(QStringLiteral("0"), this);
+    countLabel_->setObjectName(QStringLiteral("nr"));
+    countLabel_->setFrameShape(QFrame::Box);
+    countLabel_->setAlignment(Qt::AlignCenter);
+    countLabel_->setMinimumWidth(tw(1000));
     fields->addWidget(new QLabel(QStringLiteral("DT.INICIAL:"), this), 0, 0);
     fields->addLayout(calendarFor(fromBox_, "Command3"), 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("DT.FINAL:"), this), 0, 2);
@@ -66,7 +66,7 @@ AgendaSearchWindow::AgendaSearchWindow(Services& services, QWidget* parent)
     fields->addWidget(new QLabel(QStringLiteral("GRUPO:"), this), 1, 0);
     fields->addWidget(groupBox_, 1, 1, 1, 2);
     fields->addWidget(new QLabel(QStringLiteral("TOTAL:"), this), 1, 3, Qt::AlignRight);
-    fields->addWidget(nr_, 1, 4);
+    fields->addWidget(countLabel_, 1, 4);
     layout->addLayout(fields);
 
     grid_ = new FlexGrid(this);
@@ -129,7 +129,7 @@ void AgendaSearchWindow::dateCheck(MaskEdBox* box)
 
 void AgendaSearchWindow::search(bool byGroup)
 {
-    nr_->setText(QStringLiteral("0"));
+    countLabel_->setText(QStringLiteral("0"));
     grid_->clearRows();
     lineClicked_ = false;
     QStringList lines;
@@ -137,7 +137,7 @@ void AgendaSearchWindow::search(bool byGroup)
         lines = agendaListing(book_, day(fromBox_), day(toBox_), byGroup ? groupBox_->currentText() : QString());
     });
     for (const QString& line : lines) grid_->addItem(line);
-    nr_->setText(QString::number(lines.size()));
+    countLabel_->setText(QString::number(lines.size()));
 }
 
 void AgendaSearchWindow::print()

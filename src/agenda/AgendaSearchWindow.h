@@ -38,7 +38,7 @@ private:
     MaskEdBox* fromBox_ = nullptr;
     MaskEdBox* toBox_ = nullptr;
     QComboBox* groupBox_ = nullptr;
-    QLabel* nr_ = nullptr;
+    QLabel* countLabel_ = nullptr;
     FlexGrid* grid_ = nullptr;
     bool lineClicked_ = false;
 };

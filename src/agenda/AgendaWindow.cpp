@@ -248,10 +248,10 @@ void AgendaWindow::buildEntry(QWidget* frame)
     endBox_ = new QLineEdit(frame);
     endBox_->setObjectName(QStringLiteral("X2"));
     eventBox_ = listBox(frame, QStringLiteral("A5"));
-    ob_ = new QPlainTextEdit(frame);
-    ob_->setObjectName(QStringLiteral("ob"));
-    ob_->setTabChangesFocus(true);
-    ob_->setFixedHeight(tw(1560));
+    notesBox_ = new QPlainTextEdit(frame);
+    notesBox_->setObjectName(QStringLiteral("ob"));
+    notesBox_->setTabChangesFocus(true);
+    notesBox_->setFixedHeight(tw(1560));
     codeLabel_ = new QLabel(frame);
     codeLabel_->setObjectName(QStringLiteral("CODIGO"));
     codeLabel_->setAlignment(Qt::AlignRight | Qt::AlignBottom);
@@ -293,14 +293,14 @@ void AgendaWindow::buildEntry(QWidget* frame)
                                                      PickList::agendaEvents())),
                     5, 0, 1, 3);
     caption("COMENTÁRIOS:", 0, 3);
-    grid->addWidget(ob_, 1, 3, 5, 1);
+    grid->addWidget(notesBox_, 1, 3, 5, 1);
     grid->addWidget(codeLabel_, 6, 3);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(2, 2);
     grid->setColumnStretch(3, 4);
 
-    QWidget* order[] = {positionBox_, dayBox_, timeBox_, groupBox_, startBox_, endBox_, eventBox_, ob_};
+    QWidget* order[] = {positionBox_, dayBox_, timeBox_, groupBox_, startBox_, endBox_, eventBox_, notesBox_};
     for (int i = 1; i < 8; ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -374,7 +374,7 @@ void AgendaWindow::clearForm()
     startBox_->clear();
     endBox_->clear();
     dayBox_->setValue(dates::show(services_.today()));
-    ob_->clear();
+    notesBox_->clear();
     positionBox_->setCurrentIndex(-1);
     positionBox_->setEditText(kOpen);
     for (QComboBox* box : {timeBox_, groupBox_, eventBox_}) {
@@ -389,7 +389,7 @@ void AgendaWindow::clearForm()
 Appointment AgendaWindow::fromFields() const
 {
     return {codeLabel_->text(), dateShown(),        timeBox_->currentText(), groupBox_->currentText(), positionBox_->currentText(),
-            eventBox_->currentText(), ob_->toPlainText(), startBox_->text(),        endBox_->text()};
+            eventBox_->currentText(), notesBox_->toPlainText(), startBox_->text(),        endBox_->text()};
 }
 
 bool AgendaWindow::eventAndPositionGiven()
@@ -460,7 +460,7 @@ void AgendaWindow::showAppointment(const Loaded<Appointment>& loaded)
     eventBox_->setEditText(a.event);
     startBox_->setText(a.start);
     endBox_->setText(a.end);
-    ob_->setPlainText(a.comments);
+    notesBox_->setPlainText(a.comments);
     loaded_ = loaded.row;
 }
 

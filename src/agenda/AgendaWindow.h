@@ -73,7 +73,7 @@ private:
     QLineEdit* startBox_ = nullptr;
     QLineEdit* endBox_ = nullptr;
     QComboBox* eventBox_ = nullptr;
-    QPlainTextEdit* ob_ = nullptr;
+    QPlainTextEdit* notesBox_ = nullptr;
     QLabel* codeLabel_ = nullptr;
     QLabel* countLabel_ = nullptr;
     QLabel* data_ = nullptr;

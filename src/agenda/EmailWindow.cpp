@@ -320,10 +320,12 @@ void EmailWindow::sendOne()
 void EmailWindow::sendEmails()
 {
     MailResult result;
-    {
-        BusyWork busy(this);
-        result = sendMail(*services_.mail, form(), services_.clock->now());
-    }
+    // A server slow to answer never holds the desk, and the person may stop the wait.
+    const std::shared_ptr<MailTransport> transport = services_.mail->forWorker();
+    const MailForm shown = form();
+    const QDateTime now = services_.clock->now();
+    whileAnswering(this, QStringLiteral("Enviando o e-mail..."))(
+        [&](const StopSwitch& stop) { result = sendMail(*transport, shown, now, &stop); });
     services_.prompt->message(sendingOutcome(result), Prompt::defaultCaption(),
                               result.delivered ? PromptIcon::None : PromptIcon::Critical);
 }

@@ -75,7 +75,7 @@ QString missingForSending(const MailForm& form)
     return {};
 }
 
-MailResult sendMail(MailTransport& transport, const MailForm& form, const QDateTime& now)
+MailResult sendMail(MailTransport& transport, const MailForm& form, const QDateTime& now, const StopSwitch* stop)
 {
     MailAccount account{form.settings.server, form.settings.user, form.settings.password};
     MailMessage message;
@@ -84,7 +84,7 @@ MailResult sendMail(MailTransport& transport, const MailForm& form, const QDateT
     message.subject = form.subject;
     message.body = form.body;
     message.date = now;
-    return transport.send(account, message);
+    return transport.send(account, message, stop);
 }
 
 QString sendingOutcome(const MailResult& result)

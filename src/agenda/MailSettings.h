@@ -44,7 +44,8 @@ struct MailForm {
 QString missingForSending(const MailForm& form);
 
 // One message of the window, sent through the transport.
-MailResult sendMail(MailTransport& transport, const MailForm& form, const QDateTime& now);
+MailResult sendMail(MailTransport& transport, const MailForm& form, const QDateTime& now,
+                    const StopSwitch* stop = nullptr);
 
 // What the window shows after one message: "Operação realizada." when it was
 // delivered, otherwise the failure with its reason.

@@ -33,6 +33,22 @@ public:
     WorkStopped() : std::runtime_error("work stopped") {}
 };
 
+// Runs work that talks to something outside the program (a server, the
+// print queue) and looks at the switch to stop: on the caller's thread when
+// empty; a window hands one that runs it off its own thread while it keeps
+// answering, with a way for the person to stop it.
+using StoppableRun = std::function<void(const std::function<void(const StopSwitch& stop)>& work)>;
+
+inline void runStoppable(const StoppableRun& run, const std::function<void(const StopSwitch& stop)>& work)
+{
+    if (run) {
+        run(work);
+        return;
+    }
+    const StopSwitch never;
+    work(never);
+}
+
 // Throws WorkStopped when the switch (if any) was set.
 inline void stopIfAsked(const StopSwitch* stop)
 {

@@ -1,14 +1,37 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
-#include <QStringEncoder>
 #include <QStringList>
 #include <optional>
 
 namespace kv {
 
-// Lines in the Windows-1252 code page, each ended by CR LF; a character the
-// code page lacks becomes "?".
+// Files and printers outside the program read the Windows-1252 code page, a
+// character a byte. What the code page lacks is never left to a converter,
+// which writes the byte 0x1A (Ctrl-Z, the end of a file to a text-mode
+// reader): a letter with a mark the code page lacks becomes its base letter
+// ("Ł" → "L", "ś" → "s"), anything else one "?" for each character as a
+// person sees it (an emoji and its modifiers included). Marks and invisible
+// characters the code page lacks go. So a text's length after the fallback is
+// the number of bytes it is written as.
+QString ansiFallback(const QString& text);
+// The bytes of the text in the code page, after the fallback.
+QByteArray encodeAnsi(const QString& text);
+
+// How a field goes into a file another program reads: refused (unfit) when
+// the part of it the file takes would break the file's lines or fields
+// (whyUnfitForFile); otherwise the text as written, cut or padded with blanks
+// to the width when one is given (a width of the file's bytes), and whether
+// the code page made it differ from the text typed.
+enum class CodePage { Unicode, Windows1252 };
+struct FieldForFile {
+    std::optional<QString> unfit;
+    QString text;
+    bool changed = false;
+};
+FieldForFile fieldForFile(const QString& text, CodePage page, const QString& separators = {}, int width = -1);
+
+// Lines in the code page, each ended by CR LF.
 QByteArray encodeAnsiLines(const QStringList& lines);
 // The same, a line at a time: a feed of every member is encoded as it is
 // read, with no list of its lines.
@@ -22,7 +45,6 @@ public:
 private:
     QByteArray bytes_;
     qsizetype count_ = 0;
-    std::optional<QStringEncoder> encoder_;  // opened at the first line that needs it
 };
 QString decodeAnsi(const QByteArray& bytes);
 

@@ -672,7 +672,9 @@ QList<QPair<QString, QStringList>> shippedTextFiles(const GymDetails& gym)
           QStringLiteral("mensagens=https://api.whatsapp.com/send?phone=5511900000000"),
           // The turnstile vendor's database and where its errors are reported.
           QStringLiteral("[catraca]"), QStringLiteral("servidor=127.0.0.1"), QStringLiteral("porta=3306"),
-          QStringLiteral("usuario=root"), QStringLiteral("senha="), QStringLiteral("[suporte]"),
+          QStringLiteral("usuario=root"), QStringLiteral("senha="),
+          // Seconds the server may stay silent, at the connection and at each answer.
+          QStringLiteral("espera=15"), QStringLiteral("[suporte]"),
           QStringLiteral("smtp=smtp.korvanel.com.br"), QStringLiteral("email=suporte@korvanel.com.br"),
           QStringLiteral("senha="), QStringLiteral("erros=erros@korvanel.com.br"),
           QStringLiteral("driver=https://mariadb.com/downloads/connectors/connectors-data-access/odbc-connector/")}},

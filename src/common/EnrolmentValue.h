@@ -39,4 +39,13 @@ inline QString enrolmentValueRefusal(const QString& code, const QString& member,
     return QStringLiteral("O valor da mensalidade %1 %2.").arg(enrolmentKnownAs(code, member, modality), what);
 }
 
+// How a person corrects an enrolment's value, to follow a refusal: the
+// member window shows such an enrolment with its value empty and marked.
+inline QString enrolmentValueCorrection()
+{
+    return QStringLiteral("Corrija-a no cadastro do aluno (\"01-Cadastros\" › \"01-Alunos\"), aba \"03- Modalidades\": "
+                          "dê um duplo clique na linha da matrícula, digite o valor em VALOR, clique em \"< Lança\" "
+                          "e depois em \"Confirma\".");
+}
+
 }  // namespace kv

@@ -291,13 +291,13 @@ QString ReceivablesLedger::addInstalment(const Instalment& instalment) const
     });
 }
 
-bool ReceivablesLedger::settle(qint64 controle, const QDate& paidOn, const QString& teacher) const
+bool ReceivablesLedger::settle(qint64 controlNumber, const QDate& paidOn, const QString& teacher) const
 {
     // The state is tested by the statement that settles: a row paid in
     // another window between the pick and this write is not paid twice.
     return run(true, [&](const Connection& db, const QString& table) {
         return db.exec(kSettle.arg(table),
-                       {paid(), paidOn, teacher, controle, open()})
+                       {paid(), paidOn, teacher, controlNumber, open()})
             > 0;
     });
 }
@@ -316,9 +316,9 @@ QList<ReceivablesLedger::Entry> ReceivablesLedger::list(const QString& where, co
     });
 }
 
-std::optional<ReceivablesLedger::Entry> ReceivablesLedger::byControlNumber(qint64 controle) const
+std::optional<ReceivablesLedger::Entry> ReceivablesLedger::byControlNumber(qint64 controlNumber) const
 {
-    const QList<Entry> found = list(kWhere.byControlNumber, kOrder.stored, {controle});
+    const QList<Entry> found = list(kWhere.byControlNumber, kOrder.stored, {controlNumber});
     if (found.isEmpty()) return std::nullopt;
     return found.first();
 }
@@ -367,15 +367,15 @@ QList<ReceivablesLedger::OpenDue> ReceivablesLedger::openDueBetweenForBlocking(c
 SaveOutcome ReceivablesLedger::deleteCode(const QString& code, const std::function<bool(const Entry&)>& asListed) const
 {
     return run(true, [&](const Connection& db, const QString& table) {
-        qint64 controle = 0;
+        qint64 controlNumber = 0;
         {
             Rows rows = db.query(kFirstOfCode.arg(table), {code});
             if (!rows.next()) return SaveOutcome::DeletedElsewhere;
             const Entry stored = entryOf(rows);
             if (!asListed(stored)) return SaveOutcome::ChangedElsewhere;
-            controle = stored.controlNumber;
+            controlNumber = stored.controlNumber;
         }
-        db.exec(kDeleteRow.arg(table), {controle});
+        db.exec(kDeleteRow.arg(table), {controlNumber});
         return SaveOutcome::Saved;
     });
 }
@@ -411,9 +411,9 @@ int ReceivablesLedger::raiseUnpaid(qint64 percentHundredths) const
                 raised.append({rows.integer(kControl), amount});
             }
         }
-        for (const auto& [controle, amount] : raised)
+        for (const auto& [controlNumber, amount] : raised)
             db.exec(kSetAmount.arg(table),
-                    {QVariant::fromValue(amount), controle});
+                    {QVariant::fromValue(amount), controlNumber});
         return int(raised.size());
     });
 }
@@ -482,10 +482,10 @@ std::optional<QString> ReceivablesLedger::cellProblem(const QString& column, con
 
 LoadedRow ReceivablesLedger::listedRow(const QMap<QString, QString>& shown)
 {
-    QString controle;
+    QString controlNumber;
     for (auto it = shown.cbegin(); it != shown.cend(); ++it)
-        if (it.key().compare(kControl, Qt::CaseInsensitive) == 0) controle = it.value();
-    return LoadedRow::listed(kTable, kControl, controle.toLongLong(), shown);
+        if (it.key().compare(kControl, Qt::CaseInsensitive) == 0) controlNumber = it.value();
+    return LoadedRow::listed(kTable, kControl, controlNumber.toLongLong(), shown);
 }
 
 SaveOutcome ReceivablesLedger::setCells(const LoadedRow& listed, const Fields& cells) const
@@ -499,10 +499,10 @@ SaveOutcome ReceivablesLedger::setCells(const LoadedRow& listed, const Fields& c
     });
 }
 
-std::optional<QStringList> ReceivablesLedger::sheetRow(qint64 controle) const
+std::optional<QStringList> ReceivablesLedger::sheetRow(qint64 controlNumber) const
 {
     return run(false, [&](const Connection& db, const QString& table) -> std::optional<QStringList> {
-        Rows rows = db.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, kControl), {controle});
+        Rows rows = db.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, kControl), {controlNumber});
         if (!rows.next()) return std::nullopt;
         QStringList cells;
         for (int c = 0; c < rows.columnCount(); ++c) cells << rows.text(c);

@@ -117,10 +117,10 @@ public:
     // Marks the open row paid on the day, crediting the teacher; answers
     // false (changing nothing) when no open row has that number: paid
     // meanwhile, or deleted.
-    [[nodiscard]] bool settle(qint64 controle, const QDate& paidOn, const QString& teacher) const;
+    [[nodiscard]] bool settle(qint64 controlNumber, const QDate& paidOn, const QString& teacher) const;
 
     // Reads.
-    std::optional<Entry> byControlNumber(qint64 controle) const;
+    std::optional<Entry> byControlNumber(qint64 controlNumber) const;
     std::optional<Entry> byCode(const QString& code) const;
     // A member's rows (letter case disregarded), in code order or in the
     // order they were stored; open ones only on request.
@@ -193,7 +193,7 @@ public:
     [[nodiscard]] SaveOutcome setCells(const LoadedRow& listed, const Fields& cells) const;
     [[nodiscard]] SaveOutcome deleteRow(const LoadedRow& listed) const;
     // The row with the number as the browser shows it; nothing when there is none.
-    std::optional<QStringList> sheetRow(qint64 controle) const;
+    std::optional<QStringList> sheetRow(qint64 controlNumber) const;
 
 private:
     template <typename F>

@@ -271,7 +271,7 @@ public:
     qint64 insert(const QString& table, const Fields& fields) const;
 
     // One statement, prepared once, that adds rows with values for these
-    // columns: for an operation that adds thousands of rows.
+    // columns, for an operation that adds thousands of rows.
     RowInserter inserter(const QString& table, const QStringList& columns) const;
 
     // Highest code made only of digits, plus one, zero-padded to the width;

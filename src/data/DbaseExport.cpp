@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/OneLine.h"
+#include "base/TextFiles.h"
 #include "data/Database.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStringEncoder>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -46,8 +46,8 @@ QByteArray fieldName(const QString& column, QSet<QByteArray>& taken)
 }
 
 // The value of one cell (column "index" of the row) as the bytes that go into
-// the record; empty for none. Texts in Windows-1252.
-QByteArray cellBytes(const Rows& rows, int index, const Field& f, QStringEncoder& ansi)
+// the record; empty for none. Texts in Windows-1252, a byte a character.
+QByteArray cellBytes(const Rows& rows, int index, const Field& f)
 {
     if (rows.isNull(index)) return {};
     switch (f.kind) {
@@ -70,7 +70,7 @@ QByteArray cellBytes(const Rows& rows, int index, const Field& f, QStringEncoder
     }
     // Rows worth refusing are refused by whoever fills the table; what still
     // holds a control character reaches the other program on one line.
-    QByteArray bytes = ansi.encode(oneLine(rows.text(index)));
+    QByteArray bytes = encodeAnsi(oneLine(rows.text(index)));
     bytes.truncate(maxTextWidth);
     return bytes;
 }
@@ -217,13 +217,12 @@ int exportToDbase3(const Connection& db, const QString& table, const QString& fo
     {
         // The result's columns are the table's, in the same order as the fields.
         Rows rows = db.query(QStringLiteral("SELECT * FROM %1").arg(table));
-        QStringEncoder ansi("windows-1252", QStringConverter::Flag::Default);
         while (rows.next()) {
             QList<QByteArray> record;
             record.reserve(fields.size());
             for (int c = 0; c < fields.size(); ++c) {
                 Field& f = fields[c];
-                record << cellBytes(rows, c, f, ansi);
+                record << cellBytes(rows, c, f);
                 f.width = qMax(f.width, int(record.last().size()));
             }
             records << record;

@@ -300,12 +300,12 @@ LoadedRow LedgerBrowserWindow::listedRow(int row) const
     return ReceivablesLedger::listedRow(shown);
 }
 
-void LedgerBrowserWindow::showRowAsStored(int row, qint64 controle)
+void LedgerBrowserWindow::showRowAsStored(int row, qint64 controlNumber)
 {
     // The cells as the file now holds them: a value is kept as converted
     // ("90" as "90,00"), and a row gone or changed elsewhere shows so.
     std::optional<QStringList> cells;
-    runShowingDataErrors(*services_.prompt, [&] { cells = ReceivablesLedger(services_.data).sheetRow(controle); });
+    runShowingDataErrors(*services_.prompt, [&] { cells = ReceivablesLedger(services_.data).sheetRow(controlNumber); });
     const QHash<int, QString> before = stored_.take(row);
     loading_ = true;
     if (cells) {

@@ -62,7 +62,7 @@ private:
     int currentRow() const;
     // The row as the browser listed it (an edited cell as it was read).
     LoadedRow listedRow(int row) const;
-    void showRowAsStored(int row, qint64 controle);
+    void showRowAsStored(int row, qint64 controlNumber);
 
     Services& services_;
     QLineEdit* memberName_ = nullptr;

@@ -17,6 +17,7 @@
 #include "members/MemberReads.h"
 #include "registers/ClassModalities.h"
 #include "registers/RegisterStore.h"
+#include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FieldText.h"
@@ -189,9 +190,9 @@ QWidget* ReceiptWindow::buildReceiptTab()
     paymentFormBox_ = listBox(page, QStringLiteral("A4"), {}, ListTyping::Free);
     paymentFormBox_->setCompleter(nullptr);
     place(fields, page, QStringLiteral("FORMA PAGAMENTO:"), paymentFormBox_, 3, 2, 2);
-    controle_ = new QLabel(page);
-    controle_->setObjectName(QStringLiteral("CONTROLE"));
-    controle_->hide();
+    pickedEntryLabel_ = new QLabel(page);
+    pickedEntryLabel_->setObjectName(QStringLiteral("CONTROLE"));
+    pickedEntryLabel_->hide();
 
     receivedByBox_ = listBox(page, QStringLiteral("R12"), {}, ListTyping::Free);
     receivedByBox_->setCompleter(nullptr);
@@ -335,7 +336,7 @@ Receipt ReceiptWindow::current() const
     r.receivedOn = receivedDayOf(receivedOnBox_->text());
     r.amount = receivedAmountOf(receivedAmountBox_->value());
     r.paymentForm = paymentFormBox_->currentText();
-    r.pickedEntry = controle_->text();
+    r.pickedEntry = pickedEntryLabel_->text();
     r.teacher = teacher_->text();
     for (int i = 0; i < 5; ++i) r.gym[i] = gymBoxes_[i]->text();
     r.saved = saved_;
@@ -375,7 +376,7 @@ void ReceiptWindow::newReceipt()
         paymentFormBox_->setEditText(QString());
         amountDue_->setValue(QStringLiteral("0"));
         surcharge_->setValue(QStringLiteral("0"));
-        controle_->clear();
+        pickedEntryLabel_->clear();
         openEntriesGrid_->clearRows();
         teacher_->clear();
         receivedByBox_->setEditText(QString());
@@ -439,7 +440,7 @@ void ReceiptWindow::pick(int row)
     amountDue_->setValue(shown);
     modalityBox_->setEditText(openEntriesGrid_->textMatrix(row, 2));
     referenceMonthBox_->setEditText(openEntriesGrid_->textMatrix(row, 3));
-    controle_->setText(openEntriesGrid_->textMatrix(row, 4));
+    pickedEntryLabel_->setText(openEntriesGrid_->textMatrix(row, 4));
     lookUpEnrolment();
     refersToBox_->setFocus();
 }
@@ -581,7 +582,7 @@ void ReceiptPrintWindow::printA4()
     ReportRequest request;
     request.templateName = QStringLiteral("RECIb.rpt");
     request.dataFile = QStringLiteral("RECI.MDB");
-    request.filters = {{QStringLiteral("CODIGO"), ReportFilter::Op::Equal, shown.number, {}}};
+    request.filters = {{ReceiptBook::numberColumn(), ReportFilter::Op::Equal, shown.number, {}}};
     runReport(services_, request);
 }
 
@@ -598,7 +599,8 @@ void ReceiptPrintWindow::printCoupon()
     const std::optional<QString> gym = gymName();
     if (!gym) return;
     kv::printCoupon(*services_.coupons, *services_.prompt,
-                    receiptCouponLines(*receipt, shown.paymentForm, *gym, services_.clock->now()), font);
+                    receiptCouponLines(*receipt, shown.paymentForm, *gym, services_.clock->now()), font,
+                    whileAnswering(this, kPrintingCoupon));
 }
 
 }  // namespace kv::fees

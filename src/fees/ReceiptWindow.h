@@ -74,7 +74,7 @@ private:
     FlexGrid* openEntriesGrid_ = nullptr;
     QLabel* teacher_ = nullptr;
     QLineEdit* receiptNumber_ = nullptr;
-    QLabel* controle_ = nullptr;
+    QLabel* pickedEntryLabel_ = nullptr;
     QLineEdit* hiddenPasswordBox_ = nullptr;
     QLineEdit* hiddenTeacherBox_ = nullptr;
     QLineEdit* gymBoxes_[5] = {};

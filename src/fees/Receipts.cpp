@@ -140,6 +140,11 @@ SaveOutcome ReceiptBook::remove(const QString& number, const QStringList& listed
     return SaveOutcome::Saved;
 }
 
+QString ReceiptBook::numberColumn()
+{
+    return kNumber;
+}
+
 QStringList receiptListCells(const Receipt& r)
 {
     return {dates::show(r.receivedOn), r.shownAmount(), r.payer, r.modality, r.number};
@@ -217,9 +222,9 @@ ReceiptSaveOutcome ReceiptSave::saveReceipt(Receipt& receipt, const std::functio
             if (const auto teacher = members::teacherOfEnrolment(work, stored.payer, stored.modality))
                 stored.teacher = *teacher;
             bool isNumber = false;
-            const qint64 controle = stored.pickedEntry.trimmed().toLongLong(&isNumber);
-            if (!isNumber || !ledger.settle(controle, today, stored.teacher)) {
-                const auto entry = isNumber ? ledger.byControlNumber(controle) : std::nullopt;
+            const qint64 controlNumber = stored.pickedEntry.trimmed().toLongLong(&isNumber);
+            if (!isNumber || !ledger.settle(controlNumber, today, stored.teacher)) {
+                const auto entry = isNumber ? ledger.byControlNumber(controlNumber) : std::nullopt;
                 notOpen = entry ? QStringLiteral("Esta parcela já foi paga.")
                                 : QStringLiteral("Esta parcela não está mais em contas a receber.");
                 notOpen += QStringLiteral("\nNada foi gravado; clique em [< Busca parcelas] para ver as parcelas em aberto.");

@@ -62,6 +62,8 @@ public:
     static constexpr int kNumberWidth = 6;
 
     explicit ReceiptBook(DataFolder folder) : folder_(std::move(folder)) {}
+    // The column of a receipt's number, which a printout of one receipt filters on.
+    static QString numberColumn();
 
     // The highest stored number plus one, six digits ("000001" when empty);
     // past "999999" the number grows.

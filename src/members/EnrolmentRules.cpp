@@ -57,7 +57,8 @@ Money launchedAmount(const QString& typed)
 
 QStringList gridCells(const Enrolment& e)
 {
-    QStringList c{e.modality, e.classCode,          e.dueDayText(), dates::show(e.firstDue), e.value.format(),
+    QStringList c{e.modality, e.classCode,          e.dueDayText(), dates::show(e.firstDue),
+                  e.unreadValue.value_or(e.value.format()),
                   e.teacher,  e.teacherValue.format(), e.plan};
     for (bool ticked : e.months) c << (ticked ? QStringLiteral("1") : QStringLiteral("0"));
     return c;

@@ -32,8 +32,9 @@ int launchedDueDay(const QString& typed);
 Money launchedAmount(const QString& typed);
 
 // The twenty cells of an enrolment grid row: modality, class, due day,
-// first due date, value and teacher's value "###,##0.00", teacher, plan,
-// then the twelve months as "1" or "0".
+// first due date, value and teacher's value "###,##0.00" (an unread value
+// as it is stored), teacher, plan, then the twelve months as "1" or "0".
+constexpr int kValueCell = 4;
 QStringList gridCells(const Enrolment& e);
 // The grid's captions, padded to set the column widths.
 QStringList gridCaptions();

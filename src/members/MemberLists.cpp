@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "base/TextFold.h"
 
+#include "base/OneLine.h"
 #include "base/TextFiles.h"
 #include "common/ReceivablesLedger.h"
 #include "members/MemberStore.h"
@@ -23,7 +24,7 @@ Receivable receivableOf(const ReceivablesLedger::Entry& e)
 
 }  // namespace
 
-QString writeEmailList(const DataFolder& folder, const QStringList& addresses)
+QString writeEmailList(const DataFolder& folder, const QStringList& addresses, QStringList* leftOut)
 {
     const QString path = folder.pathOf(kEmailFile);
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
@@ -31,8 +32,16 @@ QString writeEmailList(const DataFolder& folder, const QStringList& addresses)
             return QStringLiteral("Não foi possível apagar o arquivo %1.").arg(kEmailFile);
     }
     QStringList lines;
-    for (const QString& a : addresses)
-        if (!a.isEmpty()) lines << a;
+    for (const QString& a : addresses) {
+        if (a.isEmpty()) continue;
+        const FieldForFile f = fieldForFile(a, CodePage::Windows1252);
+        if (!f.unfit && !f.changed) {
+            lines << a;
+        } else if (leftOut) {
+            *leftOut << QStringLiteral("\"%1\"%2").arg(oneLine(a), f.unfit ? *f.unfit
+                                                                   : QStringLiteral(" tem letras ou símbolos que o arquivo não aceita"));
+        }
+    }
     if (lines.isEmpty()) return {};
     QString error;
     if (!writeAnsiLines(path, lines, &error))
@@ -42,12 +51,19 @@ QString writeEmailList(const DataFolder& folder, const QStringList& addresses)
 
 bool exportEmailList(Services& services, const QStringList& addresses)
 {
-    const QString error = writeEmailList(services.data, addresses);
+    QStringList leftOut;
+    const QString error = writeEmailList(services.data, addresses, &leftOut);
     if (!error.isEmpty()) {
         services.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Critical);
         return false;
     }
-    services.prompt->message(QStringLiteral("Arquivo EMAIL.TXT gerado dentro da pasta do software com sucesso."));
+    QString said = QStringLiteral("Arquivo EMAIL.TXT gerado dentro da pasta do software com sucesso.");
+    if (!leftOut.isEmpty())
+        said += (leftOut.size() == 1 ? QStringLiteral("\n\n1 endereço ficou fora do arquivo:")
+                                     : QStringLiteral("\n\n%1 endereços ficaram fora do arquivo:").arg(leftOut.size()))
+            + QStringLiteral("\n- ") + leftOut.join(QStringLiteral(";\n- "))
+            + QStringLiteral(".\nCorrija esses e-mails nos cadastros dos alunos e gere o arquivo de novo.");
+    services.prompt->message(said);
     services.shell->openFolder(services.data.path());
     return true;
 }

@@ -15,11 +15,15 @@ inline const QString kEmailFile = QStringLiteral("EMAIL.txt");
 
 // Writes EMAIL.txt in the data folder: the non-empty addresses exactly as
 // given, one a line, Windows-1252, CR LF, no header; the old file goes
-// first and no file stays when there is no address. Answers an empty text,
-// or the failure naming the file.
-QString writeEmailList(const DataFolder& folder, const QStringList& addresses);
-// Writes EMAIL.txt, then says so and opens the data folder; a failure is
-// shown instead and no folder opens. Answers whether the file was written.
+// first and no file stays when there is no address. An address the file
+// cannot hold as given (a line break, a control character, a letter the code
+// page lacks) stays out, since a changed address is someone else's, and is
+// noted in leftOut with why. Answers an empty text, or the failure naming
+// the file.
+QString writeEmailList(const DataFolder& folder, const QStringList& addresses, QStringList* leftOut = nullptr);
+// Writes EMAIL.txt, then says so, with the addresses left out, and opens the
+// data folder; a failure is shown instead and no folder opens. Answers
+// whether the file was written.
 bool exportEmailList(Services& services, const QStringList& addresses);
 // The e-mail of every member, in stored order (empty ones included).
 QStringList memberEmails(const DataFolder& folder);

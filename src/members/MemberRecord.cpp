@@ -249,7 +249,7 @@ QStringList enrolmentColumns()
     return out;
 }
 
-StoredEnrolment enrolmentFromRow(const Rows& rows)
+StoredEnrolment enrolmentFromRow(const Rows& rows, UnreadValue unread)
 {
     StoredEnrolment e;
     e.code = rows.text(kCode);
@@ -263,13 +263,22 @@ StoredEnrolment enrolmentFromRow(const Rows& rows)
     const QString value = rows.text(kValue);
     const std::optional<Money> amount = enrolmentValue(value);
     // Read as zero, it would reach the statement and the receipt terms as if agreed.
-    if (!amount) throw DbError(enrolmentValueRefusal(e.code, e.name, e.modality, value) + QStringLiteral(" Corrija a matrícula."));
-    e.value = *amount;
+    if (amount) e.value = *amount;
+    else e.unreadValue = value;
+    if (unread == UnreadValue::Refused)
+        if (auto why = unsavableEnrolment(e)) throw DbError(*why);
     e.teacher = rows.text(kTeacher);
     e.teacherValue = Money::parseOrZero(rows.text(kTeacherValue));
     e.plan = rows.text(kPlan);
     for (int i = 0; i < 12; ++i) e.months[i] = rows.text(monthColumn(i)) == kTicked;
     return e;
+}
+
+std::optional<QString> unsavableEnrolment(const StoredEnrolment& e)
+{
+    if (!e.unreadValue) return std::nullopt;
+    return enrolmentValueRefusal(e.code, e.name, e.modality, *e.unreadValue) + QLatin1Char(' ')
+        + enrolmentValueCorrection();
 }
 
 Fields enrolmentRow(const StoredEnrolment& e)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace kv::members {
 
@@ -99,6 +100,10 @@ struct Enrolment {
     Money teacherValue;
     QString plan;
     BillingMonths months{};
+    // The stored value when it reads as no amount ("" when blank): the value
+    // is then unknown, shown empty and marked, and no save takes the
+    // enrolment until one is typed.
+    std::optional<QString> unreadValue = std::nullopt;
 
     // The due day as stored and shown: two digits ("07"), "" for none.
     QString dueDayText() const;
@@ -126,8 +131,14 @@ QString enrolmentStatusColumn();
 
 // Every column of an enrolment row, in the order the save writes them.
 QStringList enrolmentColumns();
-// The enrolment under the cursor; an amount that reads as none throws DbError.
-StoredEnrolment enrolmentFromRow(const Rows& rows);
+// How a stored value that reads as no amount is taken: refused (a DbError
+// that says which enrolment and how to correct it), or kept as unread for
+// the window that corrects it.
+enum class UnreadValue { Refused, Kept };
+// The enrolment under the cursor.
+StoredEnrolment enrolmentFromRow(const Rows& rows, UnreadValue unread = UnreadValue::Refused);
+// Why the enrolment cannot be saved: its value is unread; nothing when it can.
+std::optional<QString> unsavableEnrolment(const StoredEnrolment& e);
 // The row of an enrolment saved with its member.
 Fields enrolmentRow(const StoredEnrolment& e);
 

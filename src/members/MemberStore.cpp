@@ -115,14 +115,14 @@ QList<Member> MemberStore::allByName() const
     return out;
 }
 
-QList<StoredEnrolment> MemberStore::enrolments(const QString& code) const
+QList<StoredEnrolment> MemberStore::enrolments(const QString& code, UnreadValue unread) const
 {
     QList<StoredEnrolment> out;
     Rows rows = Connection::open(folder_, kEnrolmentsFile)
                     .query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid").arg(kEnrolmentTable, enrolmentCodeColumn()),
                            {code});
     while (rows.next())
-        if (rows.text(enrolmentCodeColumn()) == code) out << enrolmentFromRow(rows);
+        if (rows.text(enrolmentCodeColumn()) == code) out << enrolmentFromRow(rows, unread);
     return out;
 }
 
@@ -160,6 +160,9 @@ SaveOutcome recheck(const Connection& db, const MemberRows& loaded, const QStrin
 SavedRecord MemberStore::save(const Member& member, const MemberRows& loaded, const QList<Enrolment>& enrolments,
                               const QDate& today) const
 {
+    for (const Enrolment& e : enrolments)
+        if (auto why = unsavableEnrolment(StoredEnrolment{e, member.code, member.name, member.statusWord(), today}))
+            throw DbError(*why);
     UnitOfWork work(folder_, {kMembersFile, kEnrolmentsFile});
     const Connection& db = work.db();
     const QString alu = work.table(kMembersFile, kMemberTable);

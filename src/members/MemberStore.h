@@ -62,8 +62,9 @@ public:
     // them is not undone by a save of what the window read before).
     std::optional<LoadedMember> load(MemberKey key, const QString& value) const;
 
-    // The enrolments whose NUMERO is exactly the code, in stored order.
-    QList<StoredEnrolment> enrolments(const QString& code) const;
+    // The enrolments whose NUMERO is exactly the code, in stored order; the
+    // window that corrects them keeps a value that reads as no amount.
+    QList<StoredEnrolment> enrolments(const QString& code, UnreadValue unread = UnreadValue::Refused) const;
     // Every enrolment, by member code.
     QList<StoredEnrolment> allEnrolments() const;
     // The saved enrolments in a class, whatever member or status.
@@ -76,7 +77,8 @@ public:
     // under its own code (empty date columns keep their stored dates), only
     // over the rows she and her enrolments were loaded from: either changed
     // or deleted meanwhile, nothing is written and the outcome says so. A
-    // member without a code takes the next code.
+    // member without a code takes the next code. An enrolment whose value is
+    // unread is refused (DbError), never written as a zero.
     [[nodiscard]] SavedRecord save(const Member& member, const MemberRows& loaded, const QList<Enrolment>& enrolments,
                      const QDate& today) const;
 

@@ -1,5 +1,6 @@
 #include "members/MemberWindow.h"
 
+#include "common/EnrolmentValue.h"
 #include "common/Presences.h"
 #include "members/MemberFields.h"
 #include "members/MemberLists.h"
@@ -686,7 +687,11 @@ void MemberWindow::connectEntryLine()
     planList_->installEventFilter(this);
     onFocusLost(dueDay_, [this] { dueDayLeft(); });
     onFocusLost(value_, [this] {
-        if (value_->value().isEmpty()) value_->setValue(QStringLiteral("0,00"));
+        // A value read as none stays empty, marked, until one is typed.
+        if (value_->value().isEmpty() && !isMarkedMissing(value_)) value_->setValue(QStringLiteral("0,00"));
+    });
+    connect(value_, &QLineEdit::textChanged, this, [this] {
+        if (!value_->value().isEmpty()) unmarkMissing(value_);
     });
     connect(launch_, &QToolButton::clicked, this, &MemberWindow::launch);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &MemberWindow::takeBack);
@@ -1002,7 +1007,8 @@ void MemberWindow::showEnrolmentsOf(const QString& code, bool memberFound)
     QList<StoredEnrolment> enrolments;
     // Enrolments that could not be read never show another member's rows,
     // and a save would replace the stored ones with what the window holds.
-    const bool unread = !runShowingDataErrors(*services_.prompt, [&] { enrolments = store_.enrolments(code); });
+    const bool unread =
+        !runShowingDataErrors(*services_.prompt, [&] { enrolments = store_.enrolments(code, UnreadValue::Kept); });
     // A code no member holds and no line is stored under leaves the lines typed for it.
     if (!memberFound && !unread && enrolments.isEmpty()) return;
     enrolmentsUnread_ = unread;
@@ -1058,7 +1064,14 @@ void MemberWindow::showEnrolments()
 {
     grid_->clearRows();
     for (const Enrolment& e : enrolments_) grid_->addItem(gridCells(e).join(QLatin1Char('\t')));
+    stripeEnrolments();
+}
+
+void MemberWindow::stripeEnrolments()
+{
     stripeRows(grid_);
+    for (int i = 0; i < enrolments_.size(); ++i)
+        if (enrolments_[i].unreadValue) grid_->setCellBackColor(grid_->fixedRows() + i, kValueCell, missingColour());
 }
 
 void MemberWindow::showStatus(const QString& word)
@@ -1189,6 +1202,16 @@ void MemberWindow::save()
         name_->setFocus();
         return;
     }
+    for (const Enrolment& e : enrolments_) {
+        if (!e.unreadValue) continue;
+        services_.prompt->message(
+            enrolmentValueRefusal(code_->text(), name_->currentText(), e.modality, *e.unreadValue)
+                + QStringLiteral(" Nada foi gravado.\nNa aba \"03- Modalidades\", dê um duplo clique na linha marcada "
+                                 "dessa matrícula, digite o valor em VALOR, clique em \"< Lança\" e depois em \"Confirma\"."),
+            Prompt::defaultCaption(), PromptIcon::Warning);
+        tabs_->setCurrentIndex(2);
+        return;
+    }
     if (enrolmentsUnread_ && showsLoaded()) {
         services_.prompt->message(QStringLiteral("As matrículas deste aluno não puderam ser lidas: nada foi gravado, "
                                                  "para não apagá-las. Corrija a matrícula e abra o aluno de novo."),
@@ -1314,7 +1337,11 @@ void MemberWindow::launch()
     Enrolment e;
     e.dueDay = launchedDueDay(dueDay_->text());
     dueDay_->setText(e.dueDayText());
-    e.value = launchedAmount(value_->value());
+    // A value read as none and not typed yet stays unknown, never a zero.
+    if (isMarkedMissing(value_) && value_->value().trimmed().isEmpty())
+        e.unreadValue = QString();
+    else
+        e.value = launchedAmount(value_->value());
     e.teacherValue = launchedAmount(teacherValue_->value());
     if (modality_->currentText().isEmpty()) return;
     e.modality = modality_->currentText();
@@ -1333,7 +1360,7 @@ void MemberWindow::launch()
     value_->setValue(QStringLiteral("0,00"));
     teacherValue_->setValue(QStringLiteral("0,00"));
     modality_->setFocus();
-    stripeRows(grid_);
+    stripeEnrolments();
     classCount_->setText(QStringLiteral("0"));
 }
 
@@ -1346,7 +1373,7 @@ void MemberWindow::takeBack(int row)
     class_->setEditText(e.classCode);
     dueDay_->setText(e.dueDayText());
     firstDue_->setValue(dates::show(e.firstDue));
-    value_->setValue(e.value.format());
+    value_->setValue(e.unreadValue ? QString() : e.value.format());
     teacher_->setEditText(e.teacher);
     teacherValue_->setValue(e.teacherValue.format());
     plan_->setEditText(e.plan);
@@ -1355,6 +1382,10 @@ void MemberWindow::takeBack(int row)
         grid_->clearRows();
     else
         grid_->removeItem(row);
+    if (e.unreadValue) {
+        markMissing(value_, QStringLiteral("O valor desta matrícula está em branco: digite o valor da mensalidade."));
+        value_->setFocus();
+    }
 }
 
 }  // namespace kv::members

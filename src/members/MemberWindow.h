@@ -103,6 +103,8 @@ private:
     // The member's boxes (the enrolment entry line too when whole) and the grid.
     void showMember(const Member& m, bool wholeLine);
     void showEnrolments();
+    // Stripes the enrolment grid and marks the values read as none.
+    void stripeEnrolments();
     void takeBack(int row);
     void modalityLeft();
     void classLeft();

@@ -149,9 +149,9 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     caption("VALOR PAGO:", 10800, 1560);
     paidAmount_ = placedAt(amountBox(this, QStringLiteral("Q6"), {.rightAligned = false, .zeroWhenLeftEmpty = true}),
                    twipsRect(10800, fieldTop, 1560, 315, top));
-    auto* baixar = shell::pushButton(this, QStringLiteral("Command3"), QStringLiteral("< BAIXAR"), twipsRect(10800, fieldTop + 420, 1560, 400, top));
-    paintInFocusColour(baixar);
-    connect(baixar, &QPushButton::clicked, this, &PayablesSearchWindow::settle);
+    auto* settleButton = shell::pushButton(this, QStringLiteral("Command3"), QStringLiteral("< BAIXAR"), twipsRect(10800, fieldTop + 420, 1560, 400, top));
+    paintInFocusColour(settleButton);
+    connect(settleButton, &QPushButton::clicked, this, &PayablesSearchWindow::settle);
     panel->lower();
 
     setTabOrder(stateBox_, fromBox_);
@@ -159,7 +159,7 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     setTabOrder(toBox_, billCode_);
     setTabOrder(billCode_, paidOn_);
     setTabOrder(paidOn_, paidAmount_);
-    setTabOrder(paidAmount_, baixar);
+    setTabOrder(paidAmount_, settleButton);
 
     prepareWindow(this);
     onFocusLost(stateBox_, [this] { searchByState(); });

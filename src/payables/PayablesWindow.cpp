@@ -152,8 +152,8 @@ void PayablesWindow::buildControls(int top)
         return box;
     };
     const AmountLook carriedAmount{.typed = false, .rightAligned = false, .startsAtZero = true};
-    cd_ = hiddenLineEdit(QStringLiteral("CD"));
-    cd_->setEnabled(false);
+    codeBox_ = hiddenLineEdit(QStringLiteral("CD"));
+    codeBox_->setEnabled(false);
     paidOn_ = dateBox(this, QStringLiteral("C11"));
     hide(paidOn_);
     discount_ = amountBox(this, QStringLiteral("C12"), carriedAmount);
@@ -255,7 +255,7 @@ void PayablesWindow::clearForm()
     blank.amount = blank.discount = blank.surcharge = blank.paid = Money();
     blank.delivered = QStringLiteral("SIM");
     showBill(blank);
-    cd_->clear();
+    codeBox_->clear();
     loaded_ = {};
     issued_->setFocus();
 }
@@ -285,7 +285,7 @@ void PayablesWindow::showBill(const Bill& bill)
 void PayablesWindow::loadBillOfCode()
 {
     runShowingDataErrors(*services_.prompt, [this] {
-        const auto bill = ledger_.load(cd_->text());
+        const auto bill = ledger_.load(codeBox_->text());
         loaded_ = bill ? bill->row : LoadedRow();
         if (bill) showBill(bill->record);
     });
@@ -294,7 +294,7 @@ void PayablesWindow::loadBillOfCode()
 
 void PayablesWindow::showLoadedBill(const Loaded<Bill>& loaded)
 {
-    cd_->setText(loaded.record.code);
+    codeBox_->setText(loaded.record.code);
     showBill(loaded.record);
     loaded_ = loaded.row;
 }
@@ -303,7 +303,7 @@ void PayablesWindow::browse(Browse step)
 {
     // Read first: a ledger that cannot be read leaves the window as it was.
     runShowingDataErrors(*services_.prompt, [&] {
-        const auto code = ledger_.browse(step, cd_->text());
+        const auto code = ledger_.browse(step, codeBox_->text());
         if (!code) return;
         if (const auto bill = ledger_.load(*code)) showLoadedBill(*bill);
     });
@@ -326,7 +326,7 @@ void PayablesWindow::documentLeft()
 Bill PayablesWindow::billFromFields() const
 {
     Bill b;
-    b.code = cd_->text();
+    b.code = codeBox_->text();
     b.issued = dayIn(issued_);
     b.due = dayIn(due_);
     b.document = document_->text();
@@ -374,7 +374,7 @@ void PayablesWindow::save()
         return;
     }
     // The window shows the bill as stored: paid meanwhile, it shows it paid.
-    cd_->setText(saved.code);
+    codeBox_->setText(saved.code);
     loadBillOfCode();
     services_.prompt->message(QStringLiteral("Operação gravada com sucesso."));
 }
@@ -383,13 +383,13 @@ void PayablesWindow::repeatNewestBill()
 {
     QString highest;
     if (!runShowingDataErrors(*services_.prompt, [&] { highest = ledger_.highestCode(); })) return;
-    cd_->setText(highest);
+    codeBox_->setText(highest);
     loadBillOfCode();
     if (const auto due = dates::parse(due_->value())) setBoxText(due_, dates::show(due->addDays(30)));
     // The copy is a new bill, still to be paid.
     setBoxText(paidOn_, QString());
     for (MaskEdBox* amount : {discount_, surcharge_, paid_}) setBoxText(amount, QStringLiteral("0,00"));
-    cd_->clear();
+    codeBox_->clear();
     loaded_ = {};
     due_->setFocus();
 }
@@ -401,7 +401,7 @@ void PayablesWindow::remove()
     if (!runShowingDataErrors(*services_.prompt, [&] { outcome = ledger_.remove(loaded_); })) return;
     if (!removedOrTold(*services_.prompt, outcome) && outcome == SaveOutcome::ChangedElsewhere) {
         // The window shows what now stands under the code.
-        cd_->setText(loaded_.key().toString());
+        codeBox_->setText(loaded_.key().toString());
         loadBillOfCode();
         return;
     }

@@ -68,7 +68,7 @@ private:
     QComboBox* description_ = nullptr;
     QComboBox* costCentre_ = nullptr;
     QComboBox* paymentForm_ = nullptr;
-    QLineEdit* cd_ = nullptr;
+    QLineEdit* codeBox_ = nullptr;
     MaskEdBox* amount_ = nullptr;
     QPlainTextEdit* notes_ = nullptr;
     MaskEdBox* paidOn_ = nullptr;

@@ -11,6 +11,7 @@
 #include "sales/InstalmentDialogs.h"
 #include "sales/SaleCoupon.h"
 #include "sales/SalesWindowParts.h"
+#include "widgets/BusyWork.h"
 #include "widgets/Cale.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
@@ -416,7 +417,8 @@ void SaleWindow::print()
     const CouponSale sale{number_->text(), saleLines_, member_->currentText(), QString(), shown_};
     std::optional<QString> gym;
     if (!runShowingDataErrors(*services_.prompt, [&] { gym = gymNameForCoupon(services_.data); })) return;
-    kv::printCoupon(*services_.coupons, *services_.prompt, saleCoupon(sale, gym, services_.clock->now()), saleCouponFont());
+    kv::printCoupon(*services_.coupons, *services_.prompt, saleCoupon(sale, gym, services_.clock->now()), saleCouponFont(),
+                    whileAnswering(this, kPrintingCoupon));
 }
 
 void SaleWindow::buildSearchPage(QWidget* page)

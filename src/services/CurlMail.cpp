@@ -91,6 +91,11 @@ MailResult failureOf(CURLcode code, const QString& words, const QString& server)
     return r;
 }
 
+int stopWhenAsked(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const StopSwitch*>(stop)->stopped() ? 1 : 0;
+}
+
 }  // namespace
 
 CurlMailTransport::CurlMailTransport()
@@ -111,7 +116,7 @@ std::shared_ptr<MailTransport> CurlMailTransport::forWorker()
 }
 
 MailResult CurlMailTransport::deliver(const MailAccount& account, const MailServerAddress& server,
-                                      const MailMessage& message, const QByteArray& wire)
+                                      const MailMessage& message, const QByteArray& wire, const StopSwitch* stop)
 {
     MailResult result;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
@@ -155,6 +160,12 @@ MailResult CurlMailTransport::deliver(const MailAccount& account, const MailServ
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    if (stop) {
+        // curl asks about once a second, and at every step of the exchange.
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, stopWhenAsked);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, stop);
+    }
     if (!account.user.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
@@ -163,6 +174,11 @@ MailResult CurlMailTransport::deliver(const MailAccount& account, const MailServ
     const CURLcode code = curl_easy_perform(c);
     if (code == CURLE_OK) {
         result.delivered = true;
+        return result;
+    }
+    if (code == CURLE_ABORTED_BY_CALLBACK) {
+        result.reason = QStringLiteral("O envio foi interrompido: veja na caixa de saída do destinatário se o "
+                                       "e-mail chegou antes de enviar de novo.");
         return result;
     }
     const QString words = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));

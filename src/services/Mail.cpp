@@ -181,7 +181,7 @@ bool failsEveryMessage(MailFailure failure)
     return false;
 }
 
-MailResult MailTransport::send(const MailAccount& account, const MailMessage& message)
+MailResult MailTransport::send(const MailAccount& account, const MailMessage& message, const StopSwitch* stop)
 {
     MailResult refused;
     refused.failure = MailFailure::Settings;
@@ -196,7 +196,7 @@ MailResult MailTransport::send(const MailAccount& account, const MailMessage& me
     checked.from = *from;
     checked.to = *to;
     if (!checked.date.isValid()) checked.date = QDateTime::currentDateTime();
-    MailResult result = deliver(account, *server, checked, composeMail(checked, checked.date));
+    MailResult result = deliver(account, *server, checked, composeMail(checked, checked.date), stop);
     if (!account.password.isEmpty()) result.reason.replace(account.password, QStringLiteral("***"));
     return result;
 }

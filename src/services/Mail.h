@@ -1,4 +1,6 @@
 #pragma once
+#include "base/Progress.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -76,7 +78,9 @@ class MailTransport {
 public:
     virtual ~MailTransport() = default;
 
-    MailResult send(const MailAccount& account, const MailMessage& message);
+    // A transport that waits on the server gives up, with the reason, when
+    // the switch (if any) is set.
+    MailResult send(const MailAccount& account, const MailMessage& message, const StopSwitch* stop = nullptr);
 
     // The transport for a worker thread to send with. A transport that can be
     // copied gives a copy, so that a sending left running needs nothing of
@@ -86,7 +90,7 @@ public:
 protected:
     // The checked message (clean addresses, date set) and its wire form.
     virtual MailResult deliver(const MailAccount& account, const MailServerAddress& server, const MailMessage& message,
-                               const QByteArray& wire) = 0;
+                               const QByteArray& wire, const StopSwitch* stop) = 0;
 };
 
 // The program's transport, through libcurl: 10 s to connect and 10 s for
@@ -105,7 +109,7 @@ public:
 
 protected:
     MailResult deliver(const MailAccount& account, const MailServerAddress& server, const MailMessage& message,
-                       const QByteArray& wire) override;
+                       const QByteArray& wire, const StopSwitch* stop) override;
 
 private:
     int connectMs_ = 10000;

@@ -1,6 +1,7 @@
 #include "services/Printing.h"
 
 #include "base/OneLine.h"
+#include "base/TextFiles.h"
 #include "services/Prompt.h"
 
 namespace kv {
@@ -15,26 +16,57 @@ QStringList couponLines(QStringList lines)
 
 namespace {
 
-bool toldUnlessPrinted(bool printed, Prompt& prompt, const QString& error)
+// The lines as the printer's code page holds them; each line that had to
+// change for that is noted as typed and as printed.
+QStringList asPrinted(const QStringList& lines, QStringList& changed)
 {
-    if (!printed)
+    QStringList out;
+    out.reserve(lines.size());
+    for (const QString& line : couponLines(lines)) {
+        if (line == couponCut()) {
+            out << line;
+            continue;
+        }
+        const FieldForFile f = fieldForFile(line, CodePage::Windows1252);
+        if (f.changed)
+            changed << QStringLiteral("\"%1\" saiu como \"%2\"").arg(line.trimmed(), f.text.trimmed());
+        out << f.text;
+    }
+    return out;
+}
+
+bool toldUnlessPrinted(bool printed, Prompt& prompt, const QString& error, const QStringList& changed)
+{
+    if (!printed) {
         prompt.message(error.isEmpty() ? QStringLiteral("Não foi possível imprimir o cupom.") : error,
                        Prompt::defaultCaption(), PromptIcon::Warning);
+    } else if (!changed.isEmpty()) {
+        prompt.message(QStringLiteral("O cupom foi impresso com letras trocadas, pois a impressora de cupom não tem "
+                                      "algumas letras ou símbolos do texto:\n- ")
+                           + changed.join(QStringLiteral(";\n- ")) + QLatin1Char('.'),
+                       Prompt::defaultCaption(), PromptIcon::Information);
+    }
     return printed;
 }
 
 }  // namespace
 
-bool printCoupon(CouponPrinter& printer, Prompt& prompt, const QList<CouponPart>& parts, const CouponFont& font)
+bool printCoupon(CouponPrinter& printer, Prompt& prompt, const QList<CouponPart>& parts, const CouponFont& font,
+                 const StoppableRun& run)
 {
     QString error;
-    return toldUnlessPrinted(printer.printSized(parts, font, &error), prompt, error);
+    QStringList changed;
+    QList<CouponPart> printed = parts;
+    for (CouponPart& part : printed) part.lines = asPrinted(part.lines, changed);
+    bool done = false;
+    runStoppable(run, [&](const StopSwitch& stop) { done = printer.printSized(printed, font, &error, &stop); });
+    return toldUnlessPrinted(done, prompt, error, changed);
 }
 
-bool printCoupon(CouponPrinter& printer, Prompt& prompt, const QStringList& lines, const CouponFont& font)
+bool printCoupon(CouponPrinter& printer, Prompt& prompt, const QStringList& lines, const CouponFont& font,
+                 const StoppableRun& run)
 {
-    QString error;
-    return toldUnlessPrinted(printer.print(lines, font, &error), prompt, error);
+    return printCoupon(printer, prompt, QList<CouponPart>{{font.pointSize, lines}}, font, run);
 }
 
 }  // namespace kv

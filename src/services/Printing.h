@@ -1,4 +1,6 @@
 #pragma once
+#include "base/Progress.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -56,6 +58,9 @@ struct CouponFont {
     bool draft = false;  // the printer's own draft font
 };
 
+// What a window says while it waits for the print queue to take a coupon.
+inline const QString kPrintingCoupon = QStringLiteral("Imprimindo o cupom...");
+
 // The text that makes a receipt printer cut the paper.
 inline QString couponCut()
 {
@@ -74,25 +79,35 @@ struct CouponPart {
     QStringList lines;
 };
 
-// Lines printed straight to the default printer, one after another.
+// Lines printed straight to the default printer, one after another. A
+// printer that waits on the print system gives up at its time-out, or when
+// the switch (if any) is set, with the reason.
 class CouponPrinter {
 public:
     virtual ~CouponPrinter() = default;
-    virtual bool print(const QStringList& lines, const CouponFont& font, QString* error = nullptr) = 0;
+    virtual bool print(const QStringList& lines, const CouponFont& font, QString* error = nullptr,
+                       const StopSwitch* stop = nullptr) = 0;
     // One job whose size changes between its parts. A printer that prints in
     // its own font (a receipt printer's draft font) may ignore the sizes,
     // which this default does.
-    virtual bool printSized(const QList<CouponPart>& parts, const CouponFont& font, QString* error = nullptr)
+    virtual bool printSized(const QList<CouponPart>& parts, const CouponFont& font, QString* error = nullptr,
+                            const StopSwitch* stop = nullptr)
     {
         QStringList lines;
         for (const CouponPart& p : parts) lines += p.lines;
-        return print(lines, font, error);
+        return print(lines, font, error, stop);
     }
 };
 
-// Prints a coupon; a printer that fails is told to the user, with its reason
-// or in the same words for every coupon, and answered false.
-bool printCoupon(CouponPrinter& printer, Prompt& prompt, const QList<CouponPart>& parts, const CouponFont& font);
-bool printCoupon(CouponPrinter& printer, Prompt& prompt, const QStringList& lines, const CouponFont& font);
+// Prints a coupon in the printer's code page (Windows-1252), so no character
+// it lacks reaches it as a byte it might take for a command; a line printed
+// with letters replaced is told to the user afterwards, as typed and as
+// printed. A printer that fails is told to the user, with its reason or in
+// the same words for every coupon, and answered false. The printer is
+// waited for through run (see StoppableRun).
+bool printCoupon(CouponPrinter& printer, Prompt& prompt, const QList<CouponPart>& parts, const CouponFont& font,
+                 const StoppableRun& run = {});
+bool printCoupon(CouponPrinter& printer, Prompt& prompt, const QStringList& lines, const CouponFont& font,
+                 const StoppableRun& run = {});
 
 }  // namespace kv

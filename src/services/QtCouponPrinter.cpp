@@ -3,6 +3,7 @@
 #include "base/TextFiles.h"
 #include "data/FailureText.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryFile>
 
@@ -40,7 +41,7 @@ QString lpFailure(const QString& words)
 
 }  // namespace
 
-bool RawCouponPrinter::print(const QStringList& lines, const CouponFont&, QString* error)
+bool RawCouponPrinter::print(const QStringList& lines, const CouponFont&, QString* error, const StopSwitch* stop)
 {
     const auto fail = [error](const QString& said, const QString& words) {
         if (error) *error = withTechnicalDetail(said, words);
@@ -60,11 +61,24 @@ bool RawCouponPrinter::print(const QStringList& lines, const CouponFont&, QStrin
                         + QStringLiteral("O sistema de impressão (lp, do pacote cups-client) não está instalado neste "
                                          "computador. Peça ao técnico que o instale e configure a impressora de cupom."),
                     lp.errorString());
-    if (!lp.waitForFinished(15000))
+    QElapsedTimer waited;
+    waited.start();
+    // Looked at often, so that a stop asked for is heeded at once.
+    while (!lp.waitForFinished(50)) {
+        if (lp.state() == QProcess::NotRunning) break;
+        const bool stopped = stop && stop->stopped();
+        if (!stopped && waited.elapsed() < timeoutMs_) continue;
+        lp.kill();
+        lp.waitForFinished(1000);
+        if (stopped)
+            return fail(QStringLiteral("A impressão do cupom foi interrompida.\n"
+                                       "Veja se o cupom saiu na impressora antes de imprimir de novo."),
+                        QStringLiteral("lp interrompido após %1 ms").arg(waited.elapsed()));
         return fail(kNotPrinted
                         + QStringLiteral("O sistema de impressão não respondeu a tempo. "
                                          "Verifique a impressora de cupom e tente de novo."),
-                    lp.errorString());
+                    QStringLiteral("lp sem resposta após %1 s").arg(waited.elapsed() / 1000));
+    }
     if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
         // lp fails at once when there is no default queue; its own words say which.
         const QString words = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();

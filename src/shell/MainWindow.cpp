@@ -103,11 +103,11 @@ MainWindow::MainWindow(Services& services, QWidget* parent) : QMainWindow(parent
     doc_ = bannerText(canvas, QStringLiteral("doc"), tw(720), QStringLiteral("Arial"), 11.25);
 
     // The focus box lies outside the visible area; its focus ends the hourglass.
-    tel_ = new QLineEdit(canvas);
-    tel_->setObjectName(QStringLiteral("TEL"));
-    tel_->setGeometry(tw(-1080), tw(10920), tw(975), tw(285));
-    tel_->installEventFilter(this);
-    setFocusProxy(tel_);
+    focusBox_ = new QLineEdit(canvas);
+    focusBox_->setObjectName(QStringLiteral("TEL"));
+    focusBox_->setGeometry(tw(-1080), tw(10920), tw(975), tw(285));
+    focusBox_->installEventFilter(this);
+    setFocusProxy(focusBox_);
 
     buildPictures(canvas);
     buildMenus();
@@ -354,7 +354,7 @@ void MainWindow::keyPressEvent(QKeyEvent* e)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == tel_ && e->type() == QEvent::FocusIn) setNormalPointer();
+    if (watched == focusBox_ && e->type() == QEvent::FocusIn) setNormalPointer();
     // Only the bare background: moves over the other pictures and the buttons reach it too.
     if (watched == centralWidget() && e->type() == QEvent::MouseMove
         && !centralWidget()->childAt(static_cast<QMouseEvent*>(e)->position().toPoint()))

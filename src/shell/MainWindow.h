@@ -69,7 +69,7 @@ private:
     QLabel* doc_ = nullptr;
     QLabel* banner_ = nullptr;
     QLabel* bottomBand_ = nullptr;
-    QLineEdit* tel_ = nullptr;
+    QLineEdit* focusBox_ = nullptr;
     QList<PictureMenu*> pictureMenus_;
 };
 

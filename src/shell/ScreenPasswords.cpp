@@ -21,9 +21,10 @@ const std::pair<const char*, QString PasswordRecord::*> kPasswordColumns[] = {
     {"A10", &PasswordRecord::spare10},   {"A11", &PasswordRecord::spare11}, {"A19", &PasswordRecord::spare19},
     {"A20", &PasswordRecord::entry},     {"A21", &PasswordRecord::spare21},
 };
+// columns: the record's table and the key of its one row
 const QString kTable = QStringLiteral("CDSEN");
 const QString kKey = QStringLiteral("CODIGO");
-// ---- end of the password record's columns ---------------------------------
+// end columns
 
 // Each guarded screen's password, and the window it opens.
 struct Guard {

@@ -101,7 +101,7 @@ void CardLookupWindow::clear()
     exerciseGrid_->clearRows();
     memberName_->clear();
     passwordBox_->clear();
-    nr_.clear();
+    foundCode_.clear();
     label1_->clear();
 }
 
@@ -116,7 +116,7 @@ void CardLookupWindow::lookUp()
         if (holder) rows = store_.prescribedRows(holder->code);
     });
     if (holder) {
-        nr_ = holder->code;
+        foundCode_ = holder->code;
         memberName_->setText(holder->name);
         label1_->setText(holder->validity);
     }

@@ -38,7 +38,7 @@ private:
     QLineEdit* passwordBox_ = nullptr;
     QLabel* memberName_ = nullptr;
     QLabel* label1_ = nullptr;
-    QString nr_;  // the code of the member found
+    QString foundCode_;  // the code of the member found
     FlexGrid* exerciseGrid_ = nullptr;
 };
 

@@ -740,7 +740,8 @@ void ExerciseCardWindow::printCoupon()
 {
     if (!memberChosenForPrinting()) return;
     if (!services_.prompt->yesNo(QStringLiteral("Confirma impressão, formato cupom?"))) return;
-    kv::printCoupon(*services_.coupons, *services_.prompt, exerciseCoupon(shownCard()), CouponFont{});
+    kv::printCoupon(*services_.coupons, *services_.prompt, exerciseCoupon(shownCard()), CouponFont{},
+                    whileAnswering(this, kPrintingCoupon));
 }
 
 void ExerciseCardWindow::editCatalogue()

@@ -144,6 +144,8 @@ void runWhileAnswering(QWidget* window, const QString& caption,
         std::exception_ptr failure;
     };
     auto shared = std::make_shared<Shared>();
+    // The dialog takes the activation; the window it covered gets it back.
+    const QPointer<QWidget> wasActive = QApplication::activeWindow();
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     auto* dialog = new StoppableDialog(caption, window, [shared] { shared->stop.stop(); });
     dialog->setObjectName(QStringLiteral("kvBusyWork"));
@@ -189,8 +191,17 @@ void runWhileAnswering(QWidget* window, const QString& caption,
     }
     moves.stop();
     delete shown.data();
+    if (wasActive) QApplication::setActiveWindow(wasActive);
     if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     if (shared->failure) std::rethrow_exception(shared->failure);
+}
+
+StoppableRun whileAnswering(QWidget* window, const QString& caption)
+{
+    QPointer<QWidget> shown(window);
+    return [shown, caption](const std::function<void(const StopSwitch&)>& work) {
+        runWhileAnswering(shown, caption, [&work](const Progress&, const StopSwitch& stop) { work(stop); });
+    };
 }
 
 }  // namespace kv

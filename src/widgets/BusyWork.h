@@ -51,4 +51,9 @@ private:
 void runWhileAnswering(QWidget* window, const QString& caption,
                        std::function<void(const Progress& progress, const StopSwitch& stop)> work);
 
+// The way a window waits for a talk with something outside the program (a
+// server, the print queue): the talk runs through runWhileAnswering over the
+// window, its "Cancelar" the switch the talk looks at.
+StoppableRun whileAnswering(QWidget* window, const QString& caption);
+
 }  // namespace kv

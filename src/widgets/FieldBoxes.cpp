@@ -9,6 +9,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPalette>
+#include <QVariant>
 #include <QSignalBlocker>
 
 namespace kv {
@@ -48,6 +50,41 @@ MaskEdBox* amountBox(QWidget* parent, const QString& name, AmountLook look)
             if (box->value().trimmed().isEmpty()) box->setValue(QStringLiteral("0,00"));
         });
     return box;
+}
+
+namespace {
+
+const char* const kMissingMark = "kvMissing";
+const char* const kOwnPalette = "kvOwnPalette";
+
+}  // namespace
+
+QColor missingColour()
+{
+    return QColor(0xff, 0xd0, 0xd0);
+}
+
+void markMissing(QWidget* box, const QString& why)
+{
+    if (!isMarkedMissing(box)) box->setProperty(kOwnPalette, QVariant::fromValue(box->palette()));
+    QPalette marked = box->palette();
+    marked.setColor(QPalette::Base, missingColour());
+    box->setPalette(marked);
+    box->setToolTip(why);
+    box->setProperty(kMissingMark, true);
+}
+
+void unmarkMissing(QWidget* box)
+{
+    if (!isMarkedMissing(box)) return;
+    box->setPalette(box->property(kOwnPalette).value<QPalette>());
+    box->setToolTip(QString());
+    box->setProperty(kMissingMark, false);
+}
+
+bool isMarkedMissing(const QWidget* box)
+{
+    return box->property(kMissingMark).toBool();
 }
 
 QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QDate>
 #include <QRect>
 #include <QStringList>
@@ -40,6 +41,14 @@ struct AmountLook {
     bool zeroWhenLeftEmpty = false;   // left empty, it shows "0,00" again
 };
 MaskEdBox* amountBox(QWidget* parent, const QString& name, AmountLook look = {});
+
+// A box marked as still lacking what must be typed into it (a value read
+// from the data files as none): a light red ground, and the reason as its
+// tip, until the mark is taken off. The same colour marks a grid's cell.
+QColor missingColour();
+void markMissing(QWidget* box, const QString& why);
+void unmarkMissing(QWidget* box);
+bool isMarkedMissing(const QWidget* box);
 
 // Plain text; maxLength 0 leaves Qt's own limit.
 QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength = 0);

@@ -6,6 +6,8 @@
 
 #include "services/Mail.h"
 #include "services/WindowService.h"
+#include "support/AnsweringWatch.h"
+#include "support/LoopbackPort.h"
 #include "support/SmtpSink.h"
 #include "support/TestServices.h"
 
@@ -18,7 +20,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <netinet/in.h>
+#include <poll.h>
+#include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -47,6 +52,95 @@ int closedPort()
     close(fd);
     return ntohs(address.sin_port);
 }
+
+// A stand-in for the vendor's server that relays to the real one and then,
+// midway through the export, stops: once the client has sent `after` more
+// chunks past the first that holds `mark`, nothing more is relayed either
+// way and every connection stays open, as a server that hangs keeps them.
+class StallingProxy {
+public:
+    StallingProxy(int target, QByteArray mark, int after) : target_(target), mark_(std::move(mark)), after_(after)
+    {
+        relay_ = std::thread([this] { run(); });
+    }
+    ~StallingProxy()
+    {
+        quit_ = true;
+        relay_.join();
+        for (const Pair& p : pairs_) {
+            ::close(p.client);
+            ::close(p.server);
+        }
+    }
+    StallingProxy(const StallingProxy&) = delete;
+    StallingProxy& operator=(const StallingProxy&) = delete;
+
+    bool stalled() const { return stalled_; }
+    int port() const { return listener_.port; }
+
+private:
+    struct Pair {
+        int client;
+        int server;
+    };
+    static void sendAll(int fd, const char* data, ssize_t n)
+    {
+        while (n > 0) {
+            const ssize_t sent = ::send(fd, data, size_t(n), MSG_NOSIGNAL);
+            if (sent <= 0) return;
+            data += sent;
+            n -= sent;
+        }
+    }
+    int connectTarget() const
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(quint16(target_));
+        ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        return fd;
+    }
+    void run()
+    {
+        char buffer[65536];
+        while (!quit_) {
+            std::vector<pollfd> fds{{listener_.fd, POLLIN, 0}};
+            for (const Pair& p : pairs_) {
+                const short events = stalled_ ? 0 : POLLIN;
+                fds.push_back({p.client, events, 0});
+                fds.push_back({p.server, events, 0});
+            }
+            if (::poll(fds.data(), fds.size(), 50) <= 0) continue;
+            if (fds[0].revents & POLLIN) pairs_.push_back({::accept(listener_.fd, nullptr, nullptr), connectTarget()});
+            for (size_t i = 1; i < fds.size() && !stalled_; ++i) {
+                if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
+                const Pair& p = pairs_[(i - 1) / 2];
+                const bool fromClient = fds[i].fd == p.client;
+                const ssize_t n = ::recv(fds[i].fd, buffer, sizeof buffer, 0);
+                if (n <= 0) continue;
+                if (fromClient && marked_ && sinceMark_++ == after_) {
+                    stalled_ = true;
+                    break;
+                }
+                if (fromClient && QByteArray::fromRawData(buffer, n).contains(mark_)) marked_ = true;
+                sendAll(fromClient ? p.server : p.client, buffer, n);
+            }
+        }
+    }
+
+    int target_;
+    QByteArray mark_;
+    int after_;
+    kv::test::LoopbackPort listener_{true};
+    std::thread relay_;
+    std::vector<Pair> pairs_;
+    std::atomic<bool> quit_ = false;
+    std::atomic<bool> stalled_ = false;
+    bool marked_ = false;
+    int sinceMark_ = 0;
+};
 
 QString programName()
 {
@@ -133,6 +227,7 @@ struct VendorFeed : TestServices {
             QStringLiteral("[web]"), QStringLiteral("videoaulas=https://example.org/videos"),
             QStringLiteral("[catraca]"), QStringLiteral("servidor=127.0.0.1"), QStringLiteral("porta=%1").arg(port),
             QStringLiteral("usuario=") + qEnvironmentVariable("KV_MARIADB_USER"), QStringLiteral("senha=") + password,
+            QStringLiteral("espera=%1").arg(waitSeconds),
             QStringLiteral("[suporte]"), QStringLiteral("smtp=") + smtp, QStringLiteral("email=suporte@example.org"),
             QStringLiteral("senha=segredo"), QStringLiteral("erros=") + errorMailbox,
             QStringLiteral("driver=https://example.org/driver-odbc")};
@@ -196,6 +291,7 @@ struct VendorFeed : TestServices {
     }
 
     const QStringList before{QStringLiteral("9999|VELHO|1")};
+    int waitSeconds = 15;
     QString errorMailbox = SmtpSink::freshAddress(QStringLiteral("erros"));
     CurlMailTransport mail;
     VendorDatabase vendor;
@@ -335,6 +431,61 @@ TEST(VendorDatabaseFeed, ASilentSupportServerNeverHoldsTheDesk)
     EXPECT_TRUE(waitForBackgroundMail(8000));
     EXPECT_LT(clock.elapsed(), 6000);
     EXPECT_EQ(s.prompt.shown().size(), 1);
+}
+
+// A server that takes the connection and never answers, and one that stops
+// answering midway through the export: the desk answers all the while, under
+// the busy dialog, the failure is told and mailed once the wait set in
+// enderecos.ini has passed (2 s here, 15 s as shipped), and the vendor list
+// is as it was.
+TEST(VendorDatabaseFeed, AServerThatNeverAnswersOrStopsMidwayIsToldByTheWaitAndChangesNothing)
+{
+    for (const bool midway : {false, true}) {
+        SCOPED_TRACE(midway ? "stops midway" : "never answers");
+        VendorFeed s;
+        if (!s.ready()) GTEST_SKIP() << "no MariaDB test server (./test.sh starts one)";
+        kv::test::LoopbackPort silent(true);
+        // Past the DELETE of the old rows, the prepared INSERT and one row of it go through.
+        StallingProxy stalling(qEnvironmentVariableIntValue("KV_MARIADB_PORT"), "DELETE FROM", 2);
+        const int port = midway ? stalling.port() : silent.port;
+        s.waitSeconds = 2;
+        s.configure(port);
+        kv::test::AnsweringWatch watch;
+        s.exportNow();
+        const qint64 took = watch.elapsed();
+        EXPECT_TRUE(watch.answeredThroughout());
+        EXPECT_TRUE(watch.dialogSeen());
+        EXPECT_GE(took, 1500);
+        EXPECT_LT(took, 6000);
+        EXPECT_EQ(stalling.stalled(), midway);
+        s.expectErrorPath(QStringLiteral("A lista da catraca não foi atualizada: o banco de dados da catraca em "
+                                         "127.0.0.1:%1 não respondeu.\r\nVerifique se o programa da catraca")
+                              .arg(port),
+                          QStringLiteral("Erro 2013 \\(.+\\)"));
+        EXPECT_EQ(s.vendor.rows(), s.before);
+    }
+}
+
+// "Cancelar" over a server that stays silent: the update ends as stopped
+// by the wait at the latest, writes nothing and reports nothing to support.
+TEST(VendorDatabaseFeed, CancelStopsTheUpdateWithNothingWrittenOrMailed)
+{
+    VendorFeed s;
+    if (!s.ready()) GTEST_SKIP() << "no MariaDB test server (./test.sh starts one)";
+    kv::test::LoopbackPort silent(true);
+    s.waitSeconds = 2;
+    s.configure(silent.port);
+    kv::test::AnsweringWatch watch(300);
+    s.exportNow();
+    EXPECT_TRUE(watch.stopClicked());
+    EXPECT_TRUE(watch.answeredThroughout());
+    EXPECT_LT(watch.elapsed(), 6000);
+    ASSERT_EQ(s.prompt.shown().size(), 1);
+    EXPECT_EQ(s.prompt.shown()[0].text, QStringLiteral("A atualização da lista da catraca foi interrompida.\r\n"
+                                                       "A lista de usuários da catraca ficou como estava."));
+    EXPECT_EQ(s.vendor.rows(), s.before);
+    EXPECT_TRUE(waitForBackgroundMail(15000));
+    EXPECT_TRUE(SmtpSink::messagesTo(s.errorMailbox).isEmpty());
 }
 
 // A driver that is named but cannot be loaded: no server is reached, and

@@ -465,7 +465,8 @@ public:
     std::atomic<int> handedOver = 0;
 
 protected:
-    MailResult deliver(const MailAccount&, const MailServerAddress&, const MailMessage&, const QByteArray&) override
+    MailResult deliver(const MailAccount&, const MailServerAddress&, const MailMessage&, const QByteArray&,
+                       const StopSwitch*) override
     {
         ++handedOver;
         arrived.release();

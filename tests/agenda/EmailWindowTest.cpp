@@ -1,5 +1,7 @@
 #include "agenda/EmailWindow.h"
 #include "registers/Windows.h"
+#include "support/AnsweringWatch.h"
+#include "support/LoopbackPort.h"
 #include "support/SmtpSink.h"
 #include "agenda/AgendaTestSupport.h"
 
@@ -31,6 +33,13 @@ struct Email : test::AgendaServices {
         return folder.value(QStringLiteral("ema1.MDB"), QStringLiteral("SELECT %1 FROM ema1").arg(QLatin1String(column)));
     }
     EmailWindow* open() { return AgendaServices::open<EmailWindow>("Server"); }
+    // The window sending through libcurl with the time-outs given.
+    EmailWindow* openSendingThrough(CurlMailTransport& curl, int connectMs, int replyMs)
+    {
+        curl.setTimeouts(connectMs, replyMs);
+        services.mail = &curl;
+        return open();
+    }
     static void set(EmailWindow* w, const char* field, const QString& text)
     {
         if (auto* box = w->findChild<QComboBox*>(QString::fromLatin1(field)))
@@ -235,9 +244,7 @@ TEST(EmailWindow, AServerWhereNothingListensIsAFailure)
 {
     Email e;
     CurlMailTransport curl;
-    curl.setTimeouts(2000, 3000);
-    e.services.mail = &curl;
-    EmailWindow* w = e.open();
+    EmailWindow* w = e.openSendingThrough(curl, 2000, 3000);
     // Port 1 of the loopback: nothing listens there.
     e.compose(w, QStringLiteral("127.0.0.1:1"), QStringLiteral("aluno@example.org"));
     e.press(w, "Enviar individual", 0);
@@ -251,6 +258,26 @@ TEST(EmailWindow, AServerWhereNothingListensIsAFailure)
     EXPECT_FALSE(lines.mid(0, lines.size() - 1).join(' ').contains(QStringLiteral("Failed to connect")))
         << told.toStdString();
     EXPECT_EQ(e.prompt.shown().last().icon, PromptIcon::Critical);
+}
+
+// A server that takes the connection and never answers: the window answers
+// all along under the busy dialog, the failure is told at the reply
+// time-out, and "Cancelar" ends the wait at once.
+TEST(EmailWindow, AServerThatNeverAnswersNeverHoldsTheDesk)
+{
+    Email e;
+    CurlMailTransport curl;
+    // The server's greeting is waited for as long as the connection.
+    EmailWindow* w = e.openSendingThrough(curl, 3000, 3000);
+    test::LoopbackPort silent(true);
+    e.compose(w, silent.server(), QStringLiteral("aluno@example.org"));
+    test::expectNeverHeld(
+        [&] {
+            e.prompt.clear();
+            e.press(w, "Enviar individual", 0);
+        },
+        [&] { return e.prompt.lastText(); }, 3000, QStringLiteral("não respondeu a tempo"),
+        QStringLiteral("Falha no envio do e-mail.\nO envio foi interrompido"));
 }
 
 TEST(EmailWindow, SendsToARealServer)

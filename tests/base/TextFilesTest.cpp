@@ -20,20 +20,89 @@ TEST(TextFiles, WritesWindows1252WithCrLf)
 
 // Lines of the code page's own letters are written without the converter;
 // each line must come out as the converter writes it, whatever it holds.
-TEST(TextFiles, EveryLineAsTheCodePageConverterWritesIt)
+TEST(TextFiles, EveryLineOfTheCodePageAsItsConverterWritesIt)
 {
     const QStringList lines{
         QString(),
         QStringLiteral("0001;MARIA D'ÁVILA;0"),
         QStringLiteral("ÇÃO ção ÿ ß ¡ ª \u00A0fim"),
-        QStringLiteral("preço € 10 – “aspas” ‰"),  // letters the code page moves below 0xA0
-        QStringLiteral("sem lugar: \u0081 \u4E2D \u0100"),
+        QStringLiteral("preço € 10 – “aspas” ‰ Š ž Ÿ"),  // letters the code page moves below 0xA0
         QStringLiteral("depois de uma linha difícil"),
     };
     QByteArray expected;
     QStringEncoder encoder("windows-1252");
     for (const QString& line : lines) expected += encoder.encode(line) + "\r\n";
     EXPECT_EQ(kv::encodeAnsiLines(lines), expected);
+}
+
+// What the code page lacks never reaches a file as the converter's 0x1A
+// (Ctrl-Z ends a text file for the programs that read these) and takes one
+// byte for each character a person sees, so fixed widths hold.
+TEST(TextFiles, WhatTheCodePageLacksFallsBackToABaseLetterOrAQuestionMark)
+{
+    const struct {
+        QString text;
+        QString written;
+    } cases[] = {
+        {QStringLiteral("ŁUKASZ NOWAK"), QStringLiteral("LUKASZ NOWAK")},
+        {QStringLiteral("MENSALIDADE ŁÓDŹ 😀"), QStringLiteral("MENSALIDADE LÓDZ ?")},
+        {QStringLiteral("Śląsk łódź Đurić Ħal"), QStringLiteral("Slask lódz Duric Hal")},
+        {QStringLiteral("joinha 👍🏽 família 👨‍👩‍👧"), QStringLiteral("joinha ? família ???")},
+        {QStringLiteral("中文 Ａ"), QStringLiteral("?? A")},
+        {QStringLiteral("JOA\u0303O e\u0301"), QStringLiteral("JOÃO é")},  // base and mark typed apart
+        {QStringLiteral("a\u200Bb"), QStringLiteral("ab")},
+        {QString::fromUtf16(u"x\xD83Dy", 3), QStringLiteral("x?y")},  // half of a pair
+        {QStringLiteral("\u0081"), QStringLiteral("?")},
+        {QStringLiteral("€ – “” ÿ"), QStringLiteral("€ – “” ÿ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(kv::ansiFallback(c.text), c.written);
+        const QByteArray bytes = kv::encodeAnsi(c.text);
+        EXPECT_FALSE(bytes.contains('\x1A'));
+        EXPECT_EQ(bytes.size(), c.written.size());
+        EXPECT_EQ(kv::decodeAnsi(bytes), c.written);
+        EXPECT_EQ(kv::encodeAnsiLines({c.text}), bytes + "\r\n");
+    }
+}
+
+// The check a field passes on its way into a file: refused when it would
+// break the file, else written as the file's code page holds it, the change
+// told apart from a letter merely typed as base and mark.
+TEST(TextFiles, AFieldForAFileIsRefusedOrWrittenAsItsCodePageHoldsIt)
+{
+    using kv::CodePage;
+    const struct {
+        QString text;
+        CodePage page;
+        const char* unfit;  // part of the reason; nullptr: written
+        QString written;
+        bool changed;
+        int width = -1;  // in bytes written
+    } cases[] = {
+        {QStringLiteral("ANA"), CodePage::Windows1252, nullptr, QStringLiteral("ANA"), false},
+        {QStringLiteral("ŁUKASZ"), CodePage::Windows1252, nullptr, QStringLiteral("LUKASZ"), true},
+        {QStringLiteral("ŁUKASZ"), CodePage::Unicode, nullptr, QStringLiteral("ŁUKASZ"), false},
+        {QStringLiteral("JOA\u0303O"), CodePage::Windows1252, nullptr, QStringLiteral("JOÃO"), false},
+        {QStringLiteral("ŁU\nKASZ"), CodePage::Windows1252, "quebra de linha", {}, false},
+        {QStringLiteral("ŁU;KASZ"), CodePage::Windows1252, "\";\"", {}, false},
+        {QStringLiteral("ŁUKASZ"), CodePage::Windows1252, nullptr, QStringLiteral("LUKASZ    "), true, 10},
+        {QStringLiteral("😀😀ANA"), CodePage::Windows1252, nullptr, QStringLiteral("??A"), true, 3},
+        {QStringLiteral("ANA;\nX"), CodePage::Windows1252, nullptr, QStringLiteral("ANA"), false, 3},  // past the width
+        {QStringLiteral("JOA\u0303O"), CodePage::Windows1252, nullptr, QStringLiteral("JOÃO  "), false, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const kv::FieldForFile f = kv::fieldForFile(c.text, c.page, QStringLiteral(";"), c.width);
+        if (c.unfit) {
+            ASSERT_TRUE(f.unfit.has_value());
+            EXPECT_TRUE(f.unfit->contains(QString::fromUtf8(c.unfit))) << f.unfit->toStdString();
+            continue;
+        }
+        EXPECT_FALSE(f.unfit.has_value());
+        EXPECT_EQ(f.text, c.written);
+        EXPECT_EQ(f.changed, c.changed);
+    }
 }
 
 TEST(TextFiles, FirstLineOfAMissingOrEmptyFile)

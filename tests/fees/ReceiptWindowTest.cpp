@@ -6,6 +6,9 @@
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
 #include "ReceiptFixture.h"
+#include "services/QtCouponPrinter.h"
+#include "support/AnsweringWatch.h"
+#include "support/FakeLp.h"
 #include "support/FileFaults.h"
 #include "support/PdfText.h"
 #include "support/TestServices.h"
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -461,6 +465,75 @@ TEST(ReceiptWindow, TheCouponShowsTheChequeLineWhenThereIsOne)
     ASSERT_GE(form, 0);
     EXPECT_EQ(lines.value(form + 1), QStringLiteral(" Banco/Cheque: CHEQUE 123"));
     EXPECT_TRUE(lines.contains(QStringLiteral("     Valor: R$1.234,50")));
+}
+
+// A receipt of a member whose name, and a reference, hold letters the
+// printer's code page lacks, printed through the print queue.
+struct RawPrinting : Recibo {
+    RawPrinting()
+    {
+        services.coupons = &raw;
+        open();
+        child<QComboBox>("r1")->setEditText(QStringLiteral("ŁUKASZ NOWAK"));
+        child<QComboBox>("R3")->setEditText(QStringLiteral("MENSALIDADE ŁÓDŹ 😀"));
+        child<MaskEdBox>("R7")->setValue(QStringLiteral("10"));
+        prompt.clear();
+        child<QAction>("bgh")->trigger();
+        EXPECT_EQ(prompt.texts(), QStringList{"Operação realizada."});
+        prompt.clear();
+        print = printWindow();
+    }
+    void printCoupon()
+    {
+        prompt.answerYes();
+        child<QAbstractButton>("Command2", print)->click();
+    }
+    RawCouponPrinter raw;
+    QWidget* print = nullptr;
+    QTemporaryDir dir;
+    const QString job = dir.filePath(QStringLiteral("job"));
+};
+
+// What the code page lacks never reaches the printer as a byte it takes for
+// a command (the converter's 0x1A): the coupon carries the stated
+// substitution, and the person is told which text was printed so.
+TEST(ReceiptWindow, ACouponNeverSendsWhatTheCodePageLacksAsControlBytes)
+{
+    RawPrinting t;
+    const FakeLp lp("", 0, t.job);
+    t.printCoupon();
+    QFile sent(t.job);
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    QByteArray bytes = sent.readAll();
+    ASSERT_TRUE(bytes.endsWith("\x1bi\r\n"));
+    bytes.chop(4);
+    for (const char b : bytes.replace("\r\n", ""))
+        EXPECT_GE(uchar(b), 0x20) << "control byte " << int(uchar(b));
+    EXPECT_TRUE(bytes.contains(" Referente: MENSALIDADE L\xD3" "DZ ?")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains(" Recebemos de: LUKASZ NOWAK"));
+    ASSERT_EQ(t.prompt.shown().size(), 2);  // the question, then what was replaced
+    const QString told = t.prompt.shown()[1].text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("O cupom foi impresso com letras trocadas"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\"Referente: MENSALIDADE ŁÓDŹ 😀\" saiu como \"Referente: MENSALIDADE LÓDZ ?\"")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\"Recebemos de: ŁUKASZ NOWAK\" saiu como \"Recebemos de: LUKASZ NOWAK\"")));
+}
+
+// A print queue that never answers: the window answers all along under the
+// busy dialog, the failure is told at the printer's time-out, and
+// "Cancelar" ends the wait at once.
+TEST(ReceiptWindow, APrintQueueThatNeverAnswersNeverHoldsTheDesk)
+{
+    RawPrinting t;
+    const FakeLp hanging("", 0, t.job, true);
+    t.raw.setTimeout(2000);
+    expectNeverHeld(
+        [&] {
+            t.prompt.clear();
+            t.printCoupon();
+        },
+        [&] { return t.prompt.lastText(); }, 2000, QStringLiteral("O sistema de impressão não respondeu a tempo."),
+        QStringLiteral("A impressão do cupom foi interrompida."));
 }
 
 TEST(ReceiptWindow, TheReferenceListEditor)

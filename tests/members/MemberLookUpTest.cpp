@@ -1,4 +1,5 @@
 #include "MemberWindowFixture.h"
+#include "widgets/FieldBoxes.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -375,10 +376,10 @@ TEST(MemberWindowOpening, ADataFileThatCannotBeReadKeepsTheWindowShut)
     }
 }
 
-// Enrolments that cannot be read (a monthly value that is no amount) are
-// told; the grid never keeps the member shown before, and a save is refused
-// rather than replacing the stored enrolments with an empty grid.
-TEST(MemberLookUp, EnrolmentsThatCannotBeReadAreNeitherShownFromAnotherMemberNorOverwritten)
+// An enrolment whose monthly value is no amount is shown as stored, marked,
+// with no message in the way; the grid never keeps the member shown before,
+// and a save is refused, naming it, rather than writing it as a zero.
+TEST(MemberLookUp, AnEnrolmentValueThatIsNoAmountIsShownMarkedNeverFromAnotherMemberNorOverwritten)
 {
     Aluno a;
     addFull(a, "0001", "UM", "", "", "", "15/06/2000");
@@ -391,13 +392,17 @@ TEST(MemberLookUp, EnrolmentsThatCannotBeReadAreNeitherShownFromAnotherMemberNor
 
     a.prompt.clear();
     a.typeAndLeave(w, "M1", QStringLiteral("2"));
-    ASSERT_FALSE(a.prompt.shown().isEmpty());
-    EXPECT_TRUE(a.prompt.lastText().contains(QStringLiteral("abc"))) << a.prompt.lastText().toStdString();
-    EXPECT_TRUE(gridModalities(w).isEmpty());
+    EXPECT_TRUE(a.prompt.shown().isEmpty()) << a.prompt.lastText().toStdString();
+    EXPECT_EQ(gridModalities(w), QStringList{QStringLiteral("MUSCULAÇÃO")});
+    FlexGrid* g = w->enrolmentGrid();
+    EXPECT_EQ(g->textMatrix(g->fixedRows(), 4), QStringLiteral("abc"));
+    EXPECT_EQ(g->cellBackColor(g->fixedRows(), 4), missingColour());
 
     a.prompt.clear();
     w->save();
-    EXPECT_TRUE(a.prompt.lastText().contains(QStringLiteral("nada foi gravado"))) << a.prompt.lastText().toStdString();
+    EXPECT_TRUE(a.prompt.lastText().startsWith(
+        QStringLiteral("O valor da mensalidade de DOIS em MUSCULAÇÃO (\"abc\") não é um valor válido. Nada foi gravado.")))
+        << a.prompt.lastText().toStdString();
     EXPECT_EQ(a.stored(kEnrolmentsFile, "SELECT group_concat(P1 || '=' || P5) FROM MOALU WHERE NUMERO = '0002'"),
               QStringLiteral("MUSCULAÇÃO=abc"));
     EXPECT_EQ(a.stored(kEnrolmentsFile, "SELECT group_concat(P1) FROM MOALU WHERE NUMERO = '0001'"), QStringLiteral("NATAÇÃO"));

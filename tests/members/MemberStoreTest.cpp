@@ -374,19 +374,21 @@ TEST(MemberStore, AnEnrolmentValueThatIsNoAmountIsToldNeverReadAsZero)
 {
     // The statement and the receipt terms take the value from here: a zero
     // would reach them as if it had been agreed. The enrolment is told as a
-    // person knows it, whatever of it is missing: never an empty gap.
+    // person knows it, whatever of it is missing: never an empty gap; then
+    // how to correct it.
+    const QString how = QStringLiteral(
+        " Corrija-a no cadastro do aluno (\"01-Cadastros\" › \"01-Alunos\"), aba \"03- Modalidades\": dê um duplo clique "
+        "na linha da matrícula, digite o valor em VALOR, clique em \"< Lança\" e depois em \"Confirma\".");
     const struct {
         const char* name;
         const char* modality;
         const char* value;
         const char* told;
     } cases[] = {
-        {"ANA", "PILATES", "", "O valor da mensalidade de ANA em PILATES está em branco. Corrija a matrícula."},
-        {"ANA", "PILATES", ",", "O valor da mensalidade de ANA em PILATES (\",\") não é um valor válido. Corrija a matrícula."},
-        {"ANA", "", "abc", "O valor da mensalidade de ANA numa matrícula sem modalidade (\"abc\") não é um valor válido. "
-                           "Corrija a matrícula."},
-        {"", "", "", "O valor da mensalidade do aluno de código 0001 (sem nome) numa matrícula sem modalidade está em branco. "
-                     "Corrija a matrícula."},
+        {"ANA", "PILATES", "", "O valor da mensalidade de ANA em PILATES está em branco."},
+        {"ANA", "PILATES", ",", "O valor da mensalidade de ANA em PILATES (\",\") não é um valor válido."},
+        {"ANA", "", "abc", "O valor da mensalidade de ANA numa matrícula sem modalidade (\"abc\") não é um valor válido."},
+        {"", "", "", "O valor da mensalidade do aluno de código 0001 (sem nome) numa matrícula sem modalidade está em branco."},
     };
     TestFolder f;
     for (const auto& c : cases) {
@@ -402,9 +404,24 @@ TEST(MemberStore, AnEnrolmentValueThatIsNoAmountIsToldNeverReadAsZero)
                 read();
                 ADD_FAILURE() << "read without a word: " << c.value;
             } catch (const DbError& e) {
-                EXPECT_EQ(e.message(), QString::fromUtf8(c.told));
+                EXPECT_EQ(e.message(), QString::fromUtf8(c.told) + how);
             }
         }
+        // The window that corrects it reads it as unread; a save of it
+        // unread is refused the same way and writes nothing.
+        const QList<StoredEnrolment> kept = store.enrolments(QStringLiteral("0001"), UnreadValue::Kept);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(kept[0].unreadValue, std::optional<QString>(QString::fromUtf8(c.value)));
+        Member m;
+        m.code = QStringLiteral("0001");
+        m.name = QString::fromUtf8(c.name);
+        try {
+            (void)store.save(m, MemberRows(), {kept[0]}, kToday);
+            ADD_FAILURE() << "saved as a zero: " << c.value;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.told) + how);
+        }
+        EXPECT_EQ(f.value(kEnrolmentsFile, QStringLiteral("SELECT P5 FROM MOALU")), QString::fromUtf8(c.value));
     }
 }
 

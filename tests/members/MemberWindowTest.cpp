@@ -1,5 +1,6 @@
 #include "MemberWindowFixture.h"
 #include "support/Clicks.h"
+#include "widgets/FieldBoxes.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -382,6 +383,80 @@ TEST(MemberWindow, AnEnrolmentRetypedIsSavedAndReadBackTyped)
     EXPECT_EQ(back[0].plan, QStringLiteral("SEMESTRAL"));
     EXPECT_EQ(back[0].months, (BillingMonths{true, false, false, false, false, false, true, false, false, false, false, false}));
     EXPECT_EQ(back[0].savedOn, QDate(2026, 3, 10));
+}
+
+// An enrolment stored with a blank value is no dead end: the window shows it
+// with its value cell empty and marked, a save is refused naming it and
+// saying how to correct it, and the person corrects it by hand: a double
+// click takes it into the entry line with the value box empty and marked
+// (left without a value it stays so, never a zero), the value typed, "<
+// Lança", "Confirma".
+TEST(MemberWindow, AnEnrolmentStoredWithABlankValueIsShownMarkedCorrectedAndSaved)
+{
+    Aluno a;
+    a.addMember("0001", "ANA");
+    for (const char* line : {"'NATAÇÃO', ''", "'MUSCULAÇÃO', '90,00'"})
+        a.folder.exec(kEnrolmentsFile,
+                      QStringLiteral("INSERT INTO MOALU (NUMERO, m2, m1, P1, P5, P3, PL) VALUES ('0001', 'ANA', 'ATIVO', %1, "
+                                     "'10', 'MENSAL')")
+                          .arg(QString::fromUtf8(line)));
+    MemberWindow* w = a.open();
+    a.prompt.clear();
+    a.typeAndLeave(w, "M1", QStringLiteral("1"));
+    EXPECT_TRUE(a.prompt.texts().isEmpty()) << a.prompt.texts().join('\n').toStdString();
+    QTabBar* tabs = w->tabs()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    FlexGrid* g = w->enrolmentGrid();
+    const int first = g->fixedRows();
+    ASSERT_EQ(g->dataRows(), 2);
+    const auto valueCell = [&](int row) { return std::pair{g->textMatrix(row, 4), g->cellBackColor(row, 4) == missingColour()}; };
+    EXPECT_EQ(valueCell(first), (std::pair{QString(), true}));
+    EXPECT_EQ(valueCell(first + 1), (std::pair{QStringLiteral("90,00"), false}));
+
+    const QString refused = QStringLiteral(
+        "O valor da mensalidade de ANA em NATAÇÃO está em branco. Nada foi gravado.\nNa aba \"03- Modalidades\", dê um "
+        "duplo clique na linha marcada dessa matrícula, digite o valor em VALOR, clique em \"< Lança\" e depois em "
+        "\"Confirma\".");
+    const QString stored = QStringLiteral("NATAÇÃO=|MUSCULAÇÃO=90,00");
+    const auto storedValues = [&] { return a.stored(kEnrolmentsFile, "SELECT group_concat(P1 || '=' || P5, '|') FROM MOALU"); };
+    QTest::mouseClick(a.child<QToolButton>(w, "SSCommand1"), Qt::LeftButton);
+    EXPECT_EQ(a.prompt.lastText(), refused);
+    EXPECT_EQ(storedValues(), stored);
+
+    const auto takeBack = [&](int row) {
+        // A double click is a press, a release, then the double click itself.
+        const QPoint at = g->cellRect(row, 0).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    };
+    auto* value = a.child<MaskEdBox>(w, "P5");
+    takeBack(first);
+    EXPECT_EQ(a.text(w, "P1"), QStringLiteral("NATAÇÃO"));
+    EXPECT_EQ(value->value(), QString());
+    EXPECT_TRUE(isMarkedMissing(value));
+    // Passed over with Tab and launched untyped, it is still unknown: the
+    // line goes back to the grid marked, and a save is still refused.
+    test::clickInto(value);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(value->value(), QString());
+    QTest::mouseClick(a.child<QToolButton>(w, "Command4"), Qt::LeftButton);
+    ASSERT_EQ(g->dataRows(), 2);
+    EXPECT_EQ(valueCell(first + 1), (std::pair{QString(), true}));
+    QTest::mouseClick(a.child<QToolButton>(w, "SSCommand1"), Qt::LeftButton);
+    EXPECT_EQ(a.prompt.lastText(), refused);
+
+    takeBack(first + 1);
+    EXPECT_TRUE(isMarkedMissing(value));
+    test::clickInto(value);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("120,5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(isMarkedMissing(value));
+    QTest::mouseClick(a.child<QToolButton>(w, "Command4"), Qt::LeftButton);
+    EXPECT_EQ(valueCell(first + 1), (std::pair{QStringLiteral("120,50"), false}));
+    QTest::mouseClick(a.child<QToolButton>(w, "SSCommand1"), Qt::LeftButton);
+    EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Operação confirmada."));
+    EXPECT_EQ(storedValues(), QStringLiteral("MUSCULAÇÃO=90,00|NATAÇÃO=120,50"));
 }
 
 // A member blocked (or let in) while on screen: the window's save does not

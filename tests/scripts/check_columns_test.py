@@ -30,6 +30,19 @@ REFUSED = [
      "a column outside its record's mapping"),
     ("base/Money.cpp", 'static const QString kWrite = QStringLiteral("UPDATE alu SET status = ? WHERE m1 = ?");',
      "SQL naming columns outside its record's mapping"),
+    # A plain word handed to a helper, a report's filter, SQL joined with "+",
+    # a statement in a table named as a map, a block never closed.
+    ("base/Money.cpp", 'static QString f(const QString& c) { return c; }\nstatic QString g() { return f(QStringLiteral("NOME")); }',
+     "a column outside its record's mapping"),
+    ("base/Money.cpp", 'static const QString kName = QStringLiteral("NOME");', "a column outside its record's mapping"),
+    ("agenda/NoticesWindow.cpp",
+     'static void f(kv::ReportRequest& r) { r.filters = {{QStringLiteral("NOME"), kv::ReportFilter::Op::Equal, QString(), {}}}; }',
+     "a column by its code in window code"),
+    ("base/Money.cpp", 'static const QString kJoined = QStringLiteral("SELECT m2 ") + QStringLiteral("FROM alu");',
+     "SQL naming columns outside its record's mapping"),
+    ("base/Money.cpp", 'const char* const kSneakyColumns[] = {\n    "UPDATE alu SET m13 = ?",\n};',
+     "a statement in a table of columns"),
+    ("base/Money.cpp", '// columns: everything below', "a column block never closed"),
     # The receivables ledger and the cash book are written by their owners only.
     ("members/MemberLists.cpp",
      'static void f(const kv::DataFolder& d) { kv::Connection::open(d, kReceivablesFile).exec(kStatement, {1}); }',
@@ -110,6 +123,17 @@ def main():
             result = with_added(os.path.join(src, rel), text, lambda: run(src, allowlist))
             if result.returncode != 0:
                 failures.append(f"{rel} with {text}: refused:\n{result.stdout}")
+        # A block around a whole file marks code, not a map.
+        whole = os.path.join(src, "members", "MemberStore.cpp")
+        with open(whole, encoding="utf-8") as f:
+            original = f.read()
+        with open(whole, "w", encoding="utf-8") as f:
+            f.write("// columns: the whole file\n" + original + "\n// end columns\n")
+        result = run(src, allowlist)
+        if result.returncode == 0 or "a column block of more than" not in result.stdout:
+            failures.append("a whole file marked as a column block passed:\n" + result.stdout)
+        with open(whole, "w", encoding="utf-8") as f:
+            f.write(original)
         # The columns are those of the data definition: one added there is
         # known at once.
         definition = os.path.join(src, "common", "DataSchema.cpp")

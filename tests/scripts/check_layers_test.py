@@ -29,6 +29,10 @@ BREAKS = [
      "a circle between subsystems: members -> registers -> training -> members"),
     ("registers/ClassesWindow.cpp", '#include "fees/OverdueBlocking.h"',
      "a circle between subsystems: fees -> registers -> fees"),
+    # A header reached without naming its folder is seen all the same.
+    ("fees/OverdueBlocking.cpp", '#include "../members/MemberWindow.h"', "names no folder from src/"),
+    ("fees/OverdueBlocking.cpp", '#include "./../shell/MainWindow.h"', "names no folder from src/"),
+    ("members/MemberStore.cpp", '#include "MemberWindow.h"', "names no folder from src/"),
 ]
 
 

@@ -19,6 +19,12 @@ LINES = [
     ("int DIA_ = 0;", True),
     ("int tt_ = 0;", True),
     ("int grid3_ = 0;", True),
+    # A verb in the infinitive, a word of the domain, an abbreviation as a member.
+    ("void apagarControle();", True),
+    ("bool baixarTitulo();", True),
+    ("QString txt_;", True),
+    ("QString ob_;", True),
+    ("QStringConverter* decoder_ = nullptr;", False),
     ("void saveReceipt();  // GravaRecibo", False),
     ('const char* key = "ALUNO"; const char* box = "rr7";', False),
     ("int grid_ = 0; int books_ = 0;", False),

@@ -1,13 +1,19 @@
 #include "services/QtCouponPrinter.h"
+#include "support/FakeLp.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
+
+using kv::test::FakeLp;
 
 // Without the print system the coupon is refused with the reason, never
 // reported as printed.
@@ -23,33 +29,6 @@ TEST(RawCouponPrinter, WithoutThePrintSystemItSaysSo)
     EXPECT_FALSE(printed);
     EXPECT_TRUE(error.startsWith(QStringLiteral("Impressora não disponível"))) << error.toStdString();
 }
-
-// An lp of the test's own, first on the path: it says its words on the
-// standard error and ends with the exit code, as CUPS's lp does.
-class FakeLp {
-public:
-    // keepJob: where the job's bytes are copied, to read what the printer got.
-    FakeLp(const QByteArray& words, int exitCode, const QString& keepJob = {}) : path_(qgetenv("PATH"))
-    {
-        QFile said(dir_.filePath(QStringLiteral("said")));
-        said.open(QIODevice::WriteOnly);
-        said.write(words);
-        said.close();
-        QFile lp(dir_.filePath(QStringLiteral("lp")));
-        lp.open(QIODevice::WriteOnly);
-        QByteArray script = "#!/bin/sh\ncat '" + said.fileName().toLocal8Bit() + "' >&2\n";
-        if (!keepJob.isEmpty()) script += "for job; do :; done\ncp \"$job\" '" + keepJob.toLocal8Bit() + "'\n";
-        lp.write(script + "exit " + QByteArray::number(exitCode) + "\n");
-        lp.close();
-        lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", dir_.path().toLocal8Bit() + ':' + path_);
-    }
-    ~FakeLp() { qputenv("PATH", path_); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray path_;
-};
 
 // What lp says when it fails is told in Portuguese with what to do; its own
 // words stand only on the last line, for support.
@@ -110,6 +89,46 @@ TEST(RawCouponPrinter, AFieldNeverAddsALineOrAControlCodeToTheJob)
     QFile got(job);
     ASSERT_TRUE(got.open(QIODevice::ReadOnly));
     EXPECT_EQ(got.readAll(), QByteArray(" Recebemos de: ANA R$ 9.999,00\r\n Valor R$ 1,00\r\n\x1bi\r\n"));
+}
+
+}  // namespace
+
+namespace {
+
+// An lp that never returns is given up at the printer's time-out, or at
+// once when the person stops the wait; either way the coupon is told as not
+// printed, and the lp left hanging is ended.
+TEST(RawCouponPrinter, AnLpThatNeverReturnsIsGivenUpByTheTimeOutOrTheStop)
+{
+    QTemporaryDir dir;
+    const QString job = dir.filePath(QStringLiteral("job"));
+    const FakeLp hanging("", 0, job, true);
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "timed out");
+        kv::RawCouponPrinter printer;
+        printer.setTimeout(1500);
+        kv::StopSwitch stop;
+        std::thread person([&] {
+            if (!stopped) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            stop.stop();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+        EXPECT_FALSE(printer.print({QStringLiteral(" Nr......: 000124")}, {}, &error, &stop));
+        const qint64 took = clock.elapsed();
+        person.join();
+        if (stopped) {
+            EXPECT_LT(took, 1000);
+            EXPECT_TRUE(error.startsWith(QStringLiteral("A impressão do cupom foi interrompida.\n"))) << error.toStdString();
+        } else {
+            EXPECT_GE(took, 1500);
+            EXPECT_LT(took, 3000);
+            EXPECT_TRUE(error.contains(QStringLiteral("O sistema de impressão não respondeu a tempo."))) << error.toStdString();
+        }
+        EXPECT_TRUE(QFile::exists(job));  // the job reached lp before it hung
+    }
 }
 
 }  // namespace

@@ -142,7 +142,8 @@ TEST(MailTransport, ARefusedAddressOrServerNeverReachesTheServer)
 TEST(MailTransport, TheReasonOfAFailureNeverShowsThePassword)
 {
     struct Echoing final : MailTransport {
-        MailResult deliver(const MailAccount& a, const MailServerAddress&, const MailMessage&, const QByteArray&) override
+        MailResult deliver(const MailAccount& a, const MailServerAddress&, const MailMessage&, const QByteArray&,
+                           const StopSwitch*) override
         {
             return {false, QStringLiteral("535 bad credentials for ") + a.user + QLatin1Char('/') + a.password};
         }

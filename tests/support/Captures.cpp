@@ -9,12 +9,13 @@ bool CaptureReports::run(const ReportRequest& request, QString* error)
     return !fail;
 }
 
-bool CaptureCoupons::print(const QStringList& lines, const CouponFont& font, QString* error)
+bool CaptureCoupons::print(const QStringList& lines, const CouponFont& font, QString* error, const StopSwitch* stop)
 {
-    return printSized({{font.pointSize, lines}}, font, error);
+    return printSized({{font.pointSize, lines}}, font, error, stop);
 }
 
-bool CaptureCoupons::printSized(const QList<CouponPart>& parts, const CouponFont& font, QString* error)
+bool CaptureCoupons::printSized(const QList<CouponPart>& parts, const CouponFont& font, QString* error,
+                                const StopSwitch*)
 {
     Job job{{}, font, {}};
     for (const CouponPart& p : parts) {
@@ -27,7 +28,7 @@ bool CaptureCoupons::printSized(const QList<CouponPart>& parts, const CouponFont
 }
 
 MailResult CaptureMail::deliver(const MailAccount& account, const MailServerAddress&, const MailMessage& message,
-                                const QByteArray& wire)
+                                const QByteArray& wire, const StopSwitch*)
 {
     const bool fails = failAll || failAt.contains(int(sent.size()) + 1);
     sent.append({account, message, wire, !fails});

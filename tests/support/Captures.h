@@ -36,8 +36,10 @@ public:
 
 class CaptureCoupons final : public CouponPrinter {
 public:
-    bool print(const QStringList& lines, const CouponFont& font, QString* error) override;
-    bool printSized(const QList<CouponPart>& parts, const CouponFont& font, QString* error) override;
+    bool print(const QStringList& lines, const CouponFont& font, QString* error = nullptr,
+               const StopSwitch* stop = nullptr) override;
+    bool printSized(const QList<CouponPart>& parts, const CouponFont& font, QString* error = nullptr,
+                    const StopSwitch* stop = nullptr) override;
     struct Job {
         QStringList lines;
         CouponFont font;
@@ -63,7 +65,7 @@ public:
 
 protected:
     MailResult deliver(const MailAccount& account, const MailServerAddress& server, const MailMessage& message,
-                       const QByteArray& wire) override;
+                       const QByteArray& wire, const StopSwitch* stop) override;
 };
 
 // A camera that hands over frames on demand; without a device it never starts.
