@@ -5,12 +5,14 @@
 #include "services/WindowService.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
+#include "support/AnsweringWatch.h"
 #include "support/TestServices.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -135,6 +137,41 @@ TEST(FinancialStatement, TheSumsOfAFilledGymAreThoseOfPlainSql)
     Money listed;
     for (const IncomeLine& l : income.lines) listed += l.value;
     EXPECT_EQ(listed.cents(), cents);
+}
+
+// A gym of 50,000 members: while "> Ver  " reads their enrolments, the window
+// answers the person, who turns to the expenses tab and types there; the
+// total then shown is SQL's.
+TEST(StatementWindow, AnswersWhileALargeGymsIncomeIsRead)
+{
+    test::TestFolder gym(test::TestFolder::Empty{});
+    bench::fillGym(gym.path(), {.members = 50000, .today = QDate(2026, 3, 10), .presencesPerMember = 0});
+    Demo f;
+    f.services.data = gym.data();
+    StatementWindow* w = f.open();
+    auto* tabs = f.child<QTabWidget>(w, "SSTab1");
+    auto* description = f.child<QLineEdit>(w, "DD2");
+
+    test::AnsweringWatch watch;
+    QTest::mouseClick(f.child<QPushButton>(w, "Command7"), Qt::LeftButton);
+    ASSERT_TRUE(w->property("kvListPending").toBool());
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    QTest::mouseClick(description, Qt::LeftButton);
+    QTest::keyClicks(description, QStringLiteral("ALUGUEL"));
+    EXPECT_TRUE(w->property("kvListPending").toBool()) << "the read ended before the person was done";
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(description->text(), QStringLiteral("ALUGUEL"));
+    for (int waited = 0; w->property("kvListPending").toBool() && waited < 60000; waited += 5) QTest::qWait(5);
+    ASSERT_FALSE(w->property("kvListPending").toBool());
+    EXPECT_TRUE(watch.answeredThroughout()) << "over " << watch.elapsed() << " ms";
+
+    Connection plain = gym.open(QStringLiteral("MOALU.MDB"));
+    plain.attach(gym.data(), QStringLiteral("ALU.Mdb"), QStringLiteral("m"));
+    const QString active = QStringLiteral("FROM MOALU WHERE NUMERO IN (SELECT m1 FROM m.alu WHERE m13 COLLATE BINARY = 'ATIVO')");
+    const qint64 cents = plain.scalar(QStringLiteral("SELECT sum(CAST(replace(P5, ',', '') AS INTEGER)) ") + active).toLongLong();
+    const qint64 count = plain.scalar(QStringLiteral("SELECT count(*) ") + active).toLongLong();
+    EXPECT_EQ(f.child<QLabel>(w, "TT")->text(), Money::fromCents(cents).format());
+    EXPECT_EQ(w->incomeGrid()->rows() - 1, count);
 }
 
 TEST(FinancialStatement, FixedExpensesKeepWhatWasTypedAndDeleteByKey)
