@@ -766,6 +766,45 @@ std::vector<Case> cases(const Sample& s)
                                   }};
                    },
                    overdueFloor(1)});
+    // The financial statement's income: every enrolment of the active members
+    // listed with its member's name, and their sum, read aside in one read
+    // transaction; timed from the click to the rows and the total shown, the
+    // window's thread watched meanwhile. The floor runs the same two
+    // statements in one transaction and keeps every row's texts.
+    all.push_back({"statement-income", "financial statement, \"> Ver\" to the rows and total shown", 1000,
+                   [stalls](P& p, DeskPrompt&) {
+                       return Run{[&p, stalls] {
+                                      QWidget* w = p.windows.find(QStringLiteral("demo"));
+                                      stalls->start();
+                                      click(w, "Command7");
+                                      listRead(w);
+                                      stalls->stop();
+                                      if (auto* total = control<QLabel>(w, "TT")) total->repaint();
+                                      gNote = std::to_string(rowsShown(w, "Grid1")) + " rows";
+                                      return w;
+                                  },
+                                  [&p] {
+                                      if (!p.windows.find(QStringLiteral("demo"))) openWindow(p, "demo");
+                                  }};
+                   },
+                   [] {
+                       Raw moalu("MOALU.MDB");
+                       const std::string alu = (gFolder + QStringLiteral("/ALU.Mdb")).toStdString();
+                       sqlite3_stmt* st = nullptr;
+                       sqlite3_prepare_v2(moalu.db, "ATTACH ? AS members", -1, &st, nullptr);
+                       sqlite3_bind_text(st, 1, alu.c_str(), -1, SQLITE_TRANSIENT);
+                       sqlite3_step(st);
+                       sqlite3_finalize(st);
+                       moalu.exec("PRAGMA members.mmap_size=268435456");
+                       const std::string join =
+                           "FROM MOALU INNER JOIN members.alu a ON MOALU.NUMERO = a.m1 AND MOALU.NUMERO COLLATE BINARY = a.m1 "
+                           "WHERE a.m13 = 'ATIVO' AND a.m13 COLLATE BINARY = 'ATIVO'";
+                       moalu.exec("BEGIN DEFERRED");
+                       moalu.rows(("SELECT a.m1, a.m2, MOALU.P1, MOALU.P5 " + join
+                                   + " ORDER BY a.m2, a.m1, a.rowid, MOALU.rowid").c_str());
+                       moalu.rows(("SELECT count(*), kv_money_sum(trim(MOALU.P5)) " + join).c_str());
+                       moalu.exec("COMMIT");
+                   }});
     // The block-by-name window lists the fees overdue by two days beside its
     // name box; the card window has the name box and small lists.
     // Timed to the window shown with its name box; the overdue lines come in

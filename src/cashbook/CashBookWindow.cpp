@@ -178,18 +178,28 @@ void CashBookWindow::buildControls()
     for (int c = 0; c < 8; ++c) grid_->setColWidth(c, widths[c]);
     // Any amount the book takes fits without the column changing.
     setColumnShows(grid_, kAmountColumn, Widest::Amount);
+    // A debit shows with its minus.
+    grid_->fitColumn(kAmountColumn, {QStringLiteral("-") + widestAmount()});
     amountWidth_ = grid_->columnWidth(kAmountColumn);
-    // The description gives up what the amount took, so the usual list
-    // needs no sideways scrolling.
-    grid_->setColumnWidth(5, grid_->columnWidth(5) - (amountWidth_ - tw(widths[kAmountColumn])));
     // A fee's cost centre is its month: the longest shows whole.
     grid_->fitColumn(7, {QStringLiteral("MENSALIDADE FEVEREIRO"), QStringLiteral("MENSALIDADE SETEMBRO"),
                          QStringLiteral("MENSALIDADE DEZEMBRO")});
-    // The cost centre, last, shows whole beside a vertical scroll bar too.
-    int columns = 0;
-    for (int c = 0; c < 8; ++c) columns += grid_->columnWidth(c);
+    // The payment forms the lists ship show whole.
+    grid_->fitColumn(3, {QStringLiteral("CARTÃO DE CRÉDITO"), QStringLiteral("CARTÃO DE DÉBITO")});
+    // The description shows whole what the receipts (the payer) and the sales
+    // by instalments write; the cost centre, last, may be scrolled to.
+    grid_->setColumnWidth(5, qMax(grid_->columnWidth(5),
+                                  columnWidthToShow(grid_, QStringLiteral("Crédito-Venda(*) ") + longestName())));
+    int keyColumns = 0;
+    for (int c = 0; c <= 5; ++c) keyColumns += grid_->columnWidth(c);
     const int room = grid_->width() - 2 * grid_->frameWidth() - grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
-    if (columns > room) grid_->setColumnWidth(5, grid_->columnWidth(5) - (columns - room));
+    // The window and its list widen by what the description lacks, and the
+    // few pixels of the lines drawn between the columns.
+    if (const int lacking = keyColumns - room + 4; lacking > 0) {
+        grid_->resize(grid_->width() + lacking, grid_->height());
+        setFixedWidth(width() + lacking);
+        menuBar_->resize(width(), menuBar_->height());
+    }
     grid_->setMinRowHeight(500);
     grid_->setFocusPolicy(Qt::NoFocus);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &CashBookWindow::selectRow);

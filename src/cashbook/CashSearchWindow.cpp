@@ -74,6 +74,18 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
     const int widths[] = {90, 80, 70, 100, kAmountWidth, 180, 80, 130};
     for (int c = 0; c < 8; ++c) grid_->setColumnWidth(c, widths[c]);
     setColumnShows(grid_, 4, Widest::Amount);
+    // The history shows whole what the receipts (the payer) and the sales by
+    // instalments write, and the window widens by what it lacks; the code
+    // and the cost centre may be scrolled to.
+    grid_->setColumnWidth(5, columnWidthToShow(grid_, QStringLiteral("Crédito-Venda(*) ") + longestName()));
+    int keyColumns = grid_->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 8;  // the row numbers
+    for (int c = 0; c <= 5; ++c) keyColumns += grid_->columnWidth(c);
+    const int room = grid_->width() - 2 * grid_->frameWidth() - grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
+    if (const int lacking = keyColumns - room; lacking > 0) {
+        grid_->resize(grid_->width() + lacking, grid_->height());
+        setFixedWidth(width() + lacking);
+        back->move(back->x() + lacking, back->y());
+    }
     // Whatever the list holds, and after a cell changed in place.
     connect(grid_->model(), &QAbstractItemModel::modelReset, this, &CashSearchWindow::fitAmounts);
     connect(grid_->model(), &QAbstractItemModel::dataChanged, this, &CashSearchWindow::fitAmounts);

@@ -1,10 +1,9 @@
 #include "cashbook/FinancialStatement.h"
 
-#include "members/MemberStore.h"
+#include "common/EnrolmentValue.h"
 #include "data/Database.h"
 #include "data/FieldColumns.h"
-
-#include <QHash>
+#include "members/MemberReads.h"
 
 namespace kv::cashbook {
 
@@ -31,17 +30,15 @@ const QString kExpenseOfKey = QStringLiteral("SELECT id, dd1, dd2 FROM despe WHE
 
 ExpectedIncome expectedIncome(const DataFolder& folder)
 {
-    const members::MemberStore store(folder);
-    QHash<QString, QList<members::StoredEnrolment>> byCode;
-    for (const auto& e : store.allEnrolments()) byCode[e.code].append(e);
     ExpectedIncome income;
-    for (const members::Member& m : store.allByName()) {
-        if (!m.isActive()) continue;
-        for (const auto& e : byCode.value(m.code)) {
-            income.lines.append({m.name, e.modality, e.value});
-            income.total += e.value;
-        }
-    }
+    const members::ActiveEnrolmentSum sum = members::readActiveEnrolments(folder, [&](const members::ActiveEnrolment& e) {
+        const std::optional<Money> value = enrolmentValue(e.valueText);
+        // Read as zero, it would make the expected income look agreed.
+        if (!value)
+            throw DbError(enrolmentValueRefusal(e.code, e.member, e.modality, e.valueText) + QStringLiteral(" Corrija a matrícula."));
+        income.lines.append({e.member, e.modality, *value});
+    });
+    income.total = sum.total;
     return income;
 }
 

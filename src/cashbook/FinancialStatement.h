@@ -17,13 +17,15 @@ struct IncomeLine {
 
 struct ExpectedIncome {
     QList<IncomeLine> lines;
-    Money total;
+    Money total;  // summed by the file, over the lines listed
 };
 
 // Every enrolment of every member whose status is exactly "ATIVO", in
 // member-name order (a member's enrolments in stored order), at its full
-// monthly value whatever the plan; a value that is no amount counts 0.
-// Reads the members and enrolments only. Throws DbError.
+// monthly value whatever the plan. A value that is no amount is refused
+// (DbError naming the enrolment), never counted as zero. Reads the members
+// and enrolments only, tens of thousands of rows at a large gym: run it off
+// the window's thread. Throws DbError.
 ExpectedIncome expectedIncome(const DataFolder& folder);
 
 // A fixed monthly expense of "DESPE.MDB".

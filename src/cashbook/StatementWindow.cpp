@@ -1,6 +1,7 @@
 #include "cashbook/StatementWindow.h"
 
 #include "base/Twips.h"
+#include "data/Aside.h"
 #include "services/QtDataErrors.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
@@ -81,18 +82,44 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
     tabs_->setCurrentIndex(0);
 }
 
+namespace {
+
+// The income as the grid and the total show it, made ready off the window's thread.
+struct IncomeShown {
+    QList<QStringList> rows;
+    QString total;
+};
+
+IncomeShown incomeShown(const DataFolder& folder)
+{
+    const ExpectedIncome income = expectedIncome(folder);
+    IncomeShown shown;
+    shown.rows.reserve(income.lines.size());
+    for (const IncomeLine& line : income.lines) shown.rows.append({line.member, line.modality, line.value.format()});
+    shown.total = statementTotal(income.total, !income.lines.isEmpty());
+    return shown;
+}
+
+}  // namespace
+
 void StatementWindow::showIncome()
 {
+    const int mine = ++incomeListing_;
     incomeGrid_->clearRows();
     incomeTotal_->setText(QStringLiteral("0"));
-    runShowingDataErrors(*services_.prompt, [this] {
-        const ExpectedIncome income = expectedIncome(services_.data);
-        QList<QStringList> rows;
-        for (const IncomeLine& line : income.lines) rows.append({line.member, line.modality, line.value.format()});
-        incomeGrid_->addItems(std::move(rows));
-        incomeTotal_->setText(statementTotal(income.total, !income.lines.isEmpty()));
+    setProperty("kvListPending", true);
+    const DataFolder folder = services_.data;
+    runAside<IncomeShown>(this, [folder] { return incomeShown(folder); }, [this, mine](const AsideOutcome<IncomeShown>& outcome) {
+        if (mine != incomeListing_) return;
+        setProperty("kvListPending", false);
+        if (!outcome.value) {
+            runShowingDataErrors(*services_.prompt, [&] { throw *outcome.failure; });
+            return;
+        }
+        incomeGrid_->addItems(outcome.value->rows);
+        incomeTotal_->setText(outcome.value->total);
+        stripeRows(incomeGrid_);
     });
-    stripeRows(incomeGrid_);
 }
 
 void StatementWindow::showExpenses()

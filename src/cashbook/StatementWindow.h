@@ -22,7 +22,10 @@ class StatementWindow : public QWidget {
 public:
     explicit StatementWindow(Services& services, QWidget* parent = nullptr);
 
-    void showIncome();     // "> Ver  " of the first tab
+    // "> Ver  " of the first tab: the income is read off the window's thread
+    // (tens of thousands of enrolments at a large gym) and listed once in;
+    // the property kvListPending holds meanwhile.
+    void showIncome();
     void showExpenses();   // "> Ver  " of the second tab
     void addExpense();     // "< Lança"
     void deleteExpense(int row);  // a double click on the expense list
@@ -41,6 +44,7 @@ private:
     QLineEdit* expenseDescriptionBox_ = nullptr;
     MaskEdBox* expenseValueBox_ = nullptr;
     QList<FixedExpense> shown_;  // each listed expense, by row
+    int incomeListing_ = 0;      // the latest income read: an earlier one that ends later is dropped
 };
 
 }  // namespace kv::cashbook

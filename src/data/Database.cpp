@@ -1452,6 +1452,15 @@ void Connection::begin() const
     h.writtenInTransaction.clear();
 }
 
+void Connection::beginReading() const
+{
+    if (handle_->inTransaction) throw DbError(QStringLiteral("Transação já iniciada."));
+    QSqlQuery q(handle_->db());
+    if (!q.exec(QStringLiteral("BEGIN DEFERRED"))) throw engineFailure(allFiles(*handle_), q.lastError());
+    handle_->inTransaction = true;
+    handle_->writtenInTransaction.clear();
+}
+
 void Connection::commit() const
 {
     ConnectionHandle& h = *handle_;

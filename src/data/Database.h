@@ -293,6 +293,10 @@ public:
     bool hasTable(const QString& table) const;
 
     void begin() const;
+    // A transaction that only reads: every statement until commit sees the
+    // files as the first read found them, so that a list and its sum, read
+    // one after the other, agree. Takes no write lock.
+    void beginReading() const;
     void commit() const;
     void rollback() const;
     bool inTransaction() const;

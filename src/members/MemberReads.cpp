@@ -55,6 +55,15 @@ const QString kAllFlags = [] {
 const QString kLines = QStringLiteral("SELECT %1 FROM MOALU INNER JOIN members.alu a ON MOALU.NUMERO = a.m1 ORDER BY %2");
 const QString kByMemberName = QStringLiteral("a.m2, MOALU.rowid");
 const QString kByMemberCode = QStringLiteral("MOALU.NUMERO, MOALU.rowid");
+// The enrolments of the members whose status is "ATIVO" letter for letter,
+// joined by the code letter for letter (the data files' comparison would
+// disregard case; the first comparison lets the indexes serve).
+const QString kActiveJoin = QStringLiteral(
+    "FROM MOALU INNER JOIN members.alu a ON MOALU.NUMERO = a.m1 AND MOALU.NUMERO COLLATE BINARY = a.m1 "
+    "WHERE a.m13 = 'ATIVO' AND a.m13 COLLATE BINARY = 'ATIVO'");
+const QString kActiveEnrolments =
+    QStringLiteral("SELECT a.m1, a.m2, MOALU.P1, MOALU.P5 %1 ORDER BY a.m2, a.m1, a.rowid, MOALU.rowid").arg(kActiveJoin);
+const QString kActiveEnrolmentSum = QStringLiteral("SELECT count(*), kv_money_sum(trim(MOALU.P5)) %1").arg(kActiveJoin);
 const QString kTeacher = QStringLiteral("SELECT p6 FROM %1 WHERE m2 = ? AND P1 = ? ORDER BY rowid LIMIT 1");
 const QString kModalities = QStringLiteral("SELECT rowid, P1 FROM %1 ORDER BY NUMERO, rowid");
 const QString kMonthlyValues = QStringLiteral("SELECT rowid, %2 FROM %1 ORDER BY NUMERO, rowid");
@@ -257,6 +266,33 @@ QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder ord
         if (out.size() % 4096 == 0) stopIfAsked(stop);
     }
     return out;
+}
+
+ActiveEnrolmentSum readActiveEnrolments(const DataFolder& folder, const std::function<void(const ActiveEnrolment&)>& each)
+{
+    Connection db = Connection::open(folder, kEnrolmentsFile);
+    db.attach(folder, kMembersFile, QStringLiteral("members"));
+    db.beginReading();
+    {
+        Rows rows = db.query(kActiveEnrolments);
+        ActiveEnrolment e;
+        while (rows.next()) {
+            e.code = rows.text(0);
+            e.member = rows.text(1);
+            e.modality = rows.sharedText(2);
+            e.valueText = rows.sharedText(3);
+            each(e);
+        }
+    }
+    ActiveEnrolmentSum sum;
+    {
+        Rows rows = db.query(kActiveEnrolmentSum);
+        rows.next();
+        sum.count = rows.integer(0);
+        sum.total = rows.money(1);
+    }
+    db.commit();
+    return sum;
 }
 
 std::optional<QString> teacherOfEnrolment(const UnitOfWork& work, const QString& name, const QString& modality)

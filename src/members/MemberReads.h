@@ -112,6 +112,26 @@ enum class EnrolmentOrder { ByMemberName, ByMemberCode };
 // stop asked meanwhile throws StopAsked.
 QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder order, const StopSwitch* stop = nullptr);
 
+// An enrolment of a member whose status is exactly "ATIVO", as the
+// financial statement lists it.
+struct ActiveEnrolment {
+    QString code;       // the member's code
+    QString member;     // the member's name
+    QString modality;
+    QString valueText;  // the monthly value as stored
+};
+// How many such enrolments there are and the sum of their monthly values,
+// summed by the file (a value that is no amount adds nothing).
+struct ActiveEnrolmentSum {
+    qint64 count = 0;
+    Money total;
+};
+// Hands every enrolment of an active member to each, in member-name order (a
+// member's enrolments in stored order), then sums them; the list and the sum
+// are read in one transaction, so the sum is that of the enrolments handed
+// over. Throws DbError, and whatever each throws.
+ActiveEnrolmentSum readActiveEnrolments(const DataFolder& folder, const std::function<void(const ActiveEnrolment&)>& each);
+
 // The teacher of the first enrolment of the member's name in the modality;
 // nothing when none. Inside the caller's unit of work, which must hold the
 // enrolment file.

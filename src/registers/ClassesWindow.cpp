@@ -4,6 +4,7 @@
 #include "registers/StaffNames.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
+#include "widgets/TextFit.h"
 #include "widgets/StepBox.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FieldText.h"
@@ -69,6 +70,10 @@ ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
     list->fitColumn(3, {QStringLiteral("SEGUNDA, QUARTA E SEXTA")});
     list->fitColumn(4, {QStringLiteral("07:00 ÀS 08:00")});
     list->fitColumn(5, {QStringLiteral("000")});
+    // The teacher's whole name shows: the window opens as wide as the columns.
+    setColumnShows(list, 6, Widest::Name);
+    const QMargins margins = layout->contentsMargins();
+    resize(qMax(width(), listWidthToShowColumns(list) + margins.left() + margins.right()), height());
     layout->addWidget(list, 1);
     layout->addWidget(new QLabel(QStringLiteral("PARA EXCLUIR, DE UM DUPLO CLIQUE SOBRE O MESMO E CLIQUE NO BOTÃO EXCLUIR."), this));
 

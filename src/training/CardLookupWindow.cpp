@@ -4,6 +4,7 @@
 #include "services/QtDataErrors.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
+#include "widgets/TextFit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -46,6 +47,20 @@ QLabel* shownBox(QWidget* parent, const QString& name, double points, int x, int
     return l;
 }
 
+constexpr double kNamePoints = 15.75;
+
+// A long name shows whole in a smaller letter rather than cut at the box's edge.
+void showWhole(QLabel* box, const QString& text)
+{
+    QFont letter = arialBold(kNamePoints);
+    box->setFont(letter);
+    box->setText(text);
+    while (widthToShow(box, text) > box->width() && letter.pointSizeF() > 7) {
+        letter.setPointSizeF(letter.pointSizeF() - 0.75);
+        box->setFont(letter);
+    }
+}
+
 }  // namespace
 
 CardLookupWindow::CardLookupWindow(Services& services, QWidget* parent)
@@ -66,7 +81,7 @@ CardLookupWindow::CardLookupWindow(Services& services, QWidget* parent)
     passwordBox_->setGeometry(tw(240), tw(690), tw(3000), tw(540));
 
     caption(this, QStringLiteral("NOME DO ALUNO:"), 3480, 420, 3000);
-    memberName_ = shownBox(this, QStringLiteral("NOME"), 15.75, 3480, 690, 5160);
+    memberName_ = shownBox(this, QStringLiteral("NOME"), kNamePoints, 3480, 690, 5160);
     caption(this, QStringLiteral("VALIDADE:"), 8880, 420, 2400);
     label1_ = shownBox(this, QStringLiteral("Label1"), 14.25, 8880, 690, 2580);
 
@@ -117,7 +132,7 @@ void CardLookupWindow::lookUp()
     });
     if (holder) {
         foundCode_ = holder->code;
-        memberName_->setText(holder->name);
+        showWhole(memberName_, holder->name);
         label1_->setText(holder->validity);
     }
     exerciseGrid_->clearRows();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
@@ -21,6 +22,8 @@
 #include <QToolButton>
 #include <QVariantMap>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace kv {
 
@@ -158,8 +161,10 @@ bool rightAligned(const QWidget* w)
 
 void fitColumns(QAbstractItemView* view);
 
-// Fits a list's columns again whenever its rows are read anew: a header
-// gives its sections their default width back when the model is reset.
+// Fits a list's columns again whenever its rows change (read anew, added,
+// a cell written), once the change is over, and when its room changes: a
+// header gives its sections their default width back when the model is
+// reset, and a cell longer than its column would be cut.
 class ColumnFitter final : public QObject {
 public:
     static constexpr const char* kName = "kvColumnFitter";
@@ -174,31 +179,139 @@ private:
     {
         setObjectName(QLatin1String(kName));
         if (auto* table = qobject_cast<QTableView*>(view))
-            connect(table->horizontalHeader(), &QHeaderView::sectionCountChanged, this, &ColumnFitter::fit);
-        if (QAbstractItemModel* model = view->model())
-            connect(model, &QAbstractItemModel::modelReset, this, &ColumnFitter::fit);
+            connect(table->horizontalHeader(), &QHeaderView::sectionCountChanged, this, &ColumnFitter::fitSoon);
+        if (QAbstractItemModel* model = view->model()) {
+            connect(model, &QAbstractItemModel::modelReset, this, &ColumnFitter::fitSoon);
+            connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnFitter::fitSoon);
+            connect(model, &QAbstractItemModel::dataChanged, this, &ColumnFitter::fitSoon);
+        }
+        view->installEventFilter(this);
+        // A column wider than the list is read by scrolling through it.
+        view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    }
+    // A list filled cell by cell is fitted once, after the last cell.
+    void fitSoon()
+    {
+        if (pending_) return;
+        pending_ = true;
+        QMetaObject::invokeMethod(this, &ColumnFitter::fit, Qt::QueuedConnection);
     }
     void fit()
     {
+        pending_ = false;
         // A list being destroyed resets its model too; by then it is no view.
         if (auto* view = qobject_cast<QAbstractItemView*>(parent())) fitColumns(view);
     }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) fitSoon();
+        return false;
+    }
+    bool pending_ = false;
 };
 
+// The rows whose texts a column is fitted to: those a list shows first, and
+// a few screens more (a list of a whole ledger is never read through).
+constexpr int kRowsFitted = 120;
+
+// The width a column needs: its caption, the widest text it is marked to
+// show, and the widest text of its first rows.
+int neededWidth(const QAbstractItemView* view, const QHeaderView* header, int column)
+{
+    const QAbstractItemModel* model = view->model();
+    int needed = 0;
+    if (header->isVisibleTo(view)) needed = captionWidthToShow(header, column);
+    if (const QString widest = widestText(columnShows(view, column)); !widest.isEmpty())
+        needed = qMax(needed, columnWidthToShow(view, widest));
+    const int rows = qMin(model->rowCount(), kRowsFitted);
+    QString longest;
+    int longestWidth = 0;
+    const QFontMetrics fm(view->font());
+    for (int r = 0; r < rows; ++r) {
+        const QString text = model->data(model->index(r, column), Qt::DisplayRole).toString();
+        if (const int w = fm.horizontalAdvance(text); w > longestWidth) {
+            longestWidth = w;
+            longest = text;
+        }
+    }
+    if (!longest.isEmpty()) needed = qMax(needed, columnWidthToShow(view, longest));
+    return needed;
+}
+
+// How far a list is widened to show its columns, and how much of its
+// parent's room one placed by coordinates leaves clear.
+constexpr int kWidenedAtMost = 16;
+constexpr int kKeptClear = 4;
+
+bool inLayout(const QWidget* w)
+{
+    const QWidget* parent = w->parentWidget();
+    return parent && parent->layout() && holds(parent->layout(), w);
+}
+
+// The width the columns have beside one another with the vertical scroll bar
+// shown, as it is once the list holds more rows than it shows.
+int roomForColumns(const QAbstractItemView* view)
+{
+    int room = view->viewport()->width();
+    const QScrollBar* bar = view->verticalScrollBar();
+    if (view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !bar->isVisibleTo(view))
+        room -= view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+    return room;
+}
 
 void fitColumns(QAbstractItemView* view)
 {
     auto* table = qobject_cast<QTableView*>(view);
     QHeaderView* header = table ? table->horizontalHeader() : view->findChild<QHeaderView*>();
     if (!header || !view->model()) return;
-    for (int c = 0; c < header->count(); ++c) {
-        if (header->isSectionHidden(c)) continue;
-        int needed = 0;
-        const QString caption = view->model()->headerData(c, Qt::Horizontal).toString().trimmed();
-        if (!caption.isEmpty()) needed = header->sectionSizeHint(c);
-        const Widest what = columnShows(view, c);
-        if (!widestText(what).isEmpty()) needed = qMax(needed, columnWidthToShow(view, widestText(what)));
-        if (needed > header->sectionSize(c)) header->resizeSection(c, needed);
+    struct Fit {
+        int column;
+        int needed;
+    };
+    QList<Fit> columns;
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (!header->isSectionHidden(c)) columns.append({c, neededWidth(view, header, c)});
+    }
+    if (columns.isEmpty()) return;
+    // A stretched last column takes what the others leave it.
+    const int stretched = header->stretchLastSection() ? columns.last().column : -1;
+    int total = 0;
+    for (const Fit& f : columns) {
+        if (f.column != stretched && f.needed > header->sectionSize(f.column)) header->resizeSection(f.column, f.needed);
+        total += f.column == stretched ? f.needed : header->sectionSize(f.column);
+    }
+    // Past the list's edge: the columns wider than they need give up the
+    // difference, the widest margin first, so that each shows whole.
+    if (!view->isVisible()) return;
+    int excess = total - roomForColumns(view);
+    // A stretched last column left less than it needs by the others is
+    // sized to it instead, and the list scrolls to it.
+    if (stretched >= 0 && excess > 0 && columns.last().needed > header->sectionSize(stretched)) {
+        header->setStretchLastSection(false);
+        header->resizeSection(stretched, columns.last().needed);
+    }
+    std::sort(columns.begin(), columns.end(), [header](const Fit& a, const Fit& b) {
+        return header->sectionSize(a.column) - a.needed > header->sectionSize(b.column) - b.needed;
+    });
+    for (const Fit& f : columns) {
+        if (excess <= 0) break;
+        const int slack = header->sectionSize(f.column) - f.needed;
+        if (f.column == stretched || slack <= 0) continue;
+        const int given = qMin(slack, excess);
+        header->resizeSection(f.column, header->sectionSize(f.column) - given);
+        excess -= given;
+    }
+    // A list a few pixels short takes them: in a layout as a minimum width,
+    // which the layout makes room for; placed by coordinates from the room
+    // its parent leaves on its right.
+    if (excess <= 0 || excess > kWidenedAtMost) return;
+    if (inLayout(view)) {
+        view->setMinimumWidth(view->width() + excess);
+    } else if (const QWidget* parent = view->parentWidget();
+               parent && parent->width() - view->geometry().right() - 1 - kKeptClear >= excess) {
+        view->resize(view->width() + excess, view->height());
     }
 }
 
@@ -269,6 +382,27 @@ int widthToShow(const QWidget* widget, const QString& text)
     if (auto* box = qobject_cast<const QComboBox*>(widget)) return textWidth(box->fontMetrics(), text) + comboOverhead(box);
     if (auto* b = qobject_cast<const QAbstractButton*>(widget)) return buttonWidth(b, text);
     return 0;
+}
+
+int captionWidthToShow(const QHeaderView* header, int column)
+{
+    const QString caption = header->model()->headerData(column, Qt::Horizontal).toString();
+    if (caption.trimmed().isEmpty()) return 0;
+    // The blanks that pad a caption of the old format strings are no text to show.
+    const QFontMetrics fm(header->font());
+    return header->sectionSizeHint(column) - (fm.horizontalAdvance(caption) - fm.horizontalAdvance(caption.trimmed()));
+}
+
+int listWidthToShowColumns(const QAbstractItemView* view)
+{
+    const auto* table = qobject_cast<const QTableView*>(view);
+    const QHeaderView* header = table ? table->horizontalHeader() : view->findChild<QHeaderView*>();
+    int columns = 0;
+    if (header)
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c)) columns += header->sectionSize(c);
+    if (table && table->verticalHeader()->isVisibleTo(view)) columns += table->verticalHeader()->width();
+    return columns + 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
 }
 
 int columnWidthToShow(const QAbstractItemView* view, const QString& text)

@@ -2,6 +2,7 @@
 #include <QString>
 
 class QAbstractItemView;
+class QHeaderView;
 class QWidget;
 
 namespace kv {
@@ -43,6 +44,12 @@ Widest columnShows(const QAbstractItemView* view, int column);
 // with its frame, margin and indent; a line edit or a list box with its
 // frame and text margins; a button with its margins and picture.
 int widthToShow(const QWidget* widget, const QString& text);
+// The width a column's caption needs to show whole, without the blanks that
+// pad it; 0 for a column without one.
+int captionWidthToShow(const QHeaderView* header, int column);
+// The width a list needs to show its columns, as wide as they are now, beside
+// its vertical scroll bar.
+int listWidthToShowColumns(const QAbstractItemView* view);
 // The width a data column needs to show the text whole in a cell.
 int columnWidthToShow(const QAbstractItemView* view, const QString& text);
 

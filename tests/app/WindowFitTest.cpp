@@ -1,10 +1,13 @@
 // Every window the program knows, at the size it opens: every caption,
 // button text, column header and box shows its whole text; amount boxes and
 // columns show the largest amount, name boxes and columns a 45-character
-// name.
+// name. Every list is filled from files that hold the longest values (see
+// LongestRows) with more rows than it shows, so its scroll bar takes its
+// width as it would at the desk: no header or cell is cut.
 
-#include "common/ReceivablesLedger.h"
+#include "LongestRows.h"
 #include "support/EveryWindow.h"
+#include "widgets/FlexGrid.h"
 #include "widgets/TextFit.h"
 
 #include <QAbstractButton>
@@ -18,11 +21,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
+#include <QThread>
 #include <functional>
+#include <iostream>
 #include <gtest/gtest.h>
 
 namespace kv {
@@ -40,20 +47,47 @@ const Exception kExceptions[] = {
     {"*", "qt_calendar_monthbutton", "the calendar's own month button, laid out by Qt"},
 };
 
-// Wide reports a person scrolls sideways through, the first columns being
-// what is looked for: their columns may run past the list's edge, but each
-// is reached whole by scrolling.
-const Exception kListsReadSideways[] = {
-    {"ALUNO", "Grid1", "an enrolment, then its twelve months"},
-    {"PAGBUS", "DBGrid1", "thirteen columns of a bill, the supplier and the amounts first"},
-    {"CONTAS", "Grid2", "nine columns of a fee, the member, the month and the amount first"},
-    {"TODO", "DBGrid1", "every column of a ledger entry as stored, the codes, the days, the amount and the name first"},
-    {"SERVER", "Grid1", "half a window beside the message: the address and the name first, then the day sent and its mark"},
+// Wide reports a person scrolls sideways through: their columns may run past
+// the list's edge, each reached whole by scrolling, but the key columns, the
+// first so many, show at once.
+struct ReadSideways {
+    const char* window;
+    const char* list;
+    int keyColumns;
+    const char* why;
+};
+const ReadSideways kListsReadSideways[] = {
+    {"ALUNO", "Grid1", 3, "an enrolment (modality, class, plan), then its value and its twelve months"},
+    {"PAGBUS", "DBGrid1", 5, "thirteen columns of a bill: the code, the due and issue days, the document and the amount first"},
+    {"CONTAS", "Grid2", 4, "nine columns of a fee: the member, the due day, the month and the amount first"},
+    {"TODO", "DBGrid1", 5, "every column of a ledger entry as stored: the codes, the days, the amount and the name first"},
+    {"SERVER", "Grid1", 1, "half a window beside the message: the address a message goes to first, then the name, the day sent and its mark"},
+    {"ALUBUS", "Grid1", 4, "the members found: the number, the name, the day enrolled and the phone first, then the e-mail"},
+    {"CAIXA", "Grid1", 6, "the day's entries: the day, the kind, the document, the form, the amount and the description first, then the entry's code and cost centre"},
+    {"BUSCAIXA", "DBGrid1", 6, "the entries found: the day, the kind, the document, the form, the amount and the history first, then the entry's code and cost centre"},
+    {"AGENDA", "Grid2", 0, "a third of the window for each of the next three days: the hour and the event's first words show, the rest by scrolling"},
+    {"AGENDA", "Grid3", 0, "a third of the window for each of the next three days: the hour and the event's first words show, the rest by scrolling"},
+    {"AGENDA", "Grid4", 0, "a third of the window for each of the next three days: the hour and the event's first words show, the rest by scrolling"},
 };
 
-bool readSideways(const QString& window, const QString& list)
+const ReadSideways* readSideways(const QString& window, const QString& list)
 {
-    for (const Exception& e : kListsReadSideways)
+    for (const ReadSideways& e : kListsReadSideways)
+        if (window.compare(QLatin1String(e.window), Qt::CaseInsensitive) == 0 && list == QLatin1String(e.list)) return &e;
+    return nullptr;
+}
+
+// Lists the sweep leaves without rows, or with fewer than they show, and why.
+const Exception kListsNotFilled[] = {
+    {"CONTAS", "Grid20", "the enrolments a monthly generation left unbilled: filled only by a generation, which writes"},
+    {"veraviso", "Grid1", "the seven kinds of the day's notices with their counts: as tall as its seven rows, it never scrolls"},
+    {"CDNF", "Grid1", "the instalments a person enters one by one with < LANÇA: nothing stored fills it"},
+    {"vendaparcela", "Grid1", "the instalments a person enters one by one with < LANÇA: nothing stored fills it"},
+};
+
+bool leftUnfilled(const QString& window, const QString& list)
+{
+    for (const Exception& e : kListsNotFilled)
         if (window.compare(QLatin1String(e.window), Qt::CaseInsensitive) == 0 && list == QLatin1String(e.control)) return true;
     return false;
 }
@@ -205,15 +239,30 @@ private:
         auto* table = qobject_cast<QTableView*>(view);
         QHeaderView* header = table ? table->horizontalHeader() : view->findChild<QHeaderView*>();
         if (!header || !view->model() || header->orientation() != Qt::Horizontal) return;
+        QAbstractItemModel* model = view->model();
+        const QString list = nameOf(view);
+        const int rows = model->rowCount();
+        const bool filled = rows > 0 && (view->verticalScrollBar()->isVisibleTo(view)
+                                         || view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff);
+        if (!filled && !leftUnfilled(window_, list))
+            fault(view, rows == 0 ? QStringLiteral("holds no rows: the sweep filled nothing into it")
+                                  : QStringLiteral("holds %1 rows, too few to show its scroll bar").arg(rows));
         const bool headerShown = header->isVisibleTo(view);
         const int viewport = view->viewport()->width();
-        for (int c = 0; c < header->count(); ++c) {
+        const ReadSideways* sideways = readSideways(window_, list);
+        int keysSeen = 0;
+        for (int v = 0; v < header->count(); ++v) {
+            const int c = header->logicalIndex(v);
             if (header->isSectionHidden(c)) continue;
-            const QString caption = view->model()->headerData(c, Qt::Horizontal).toString().trimmed();
+            ++keysSeen;
+            const QString caption = model->headerData(c, Qt::Horizontal).toString().trimmed();
             const int size = header->sectionSize(c);
             const QString column = QStringLiteral("column %1").arg(caption.isEmpty() ? QString::number(c) : shown(caption));
-            if (headerShown && !caption.isEmpty() && header->sectionSizeHint(c) > size)
-                fault(view, QStringLiteral("%1 needs %2 px, has %3").arg(column).arg(header->sectionSizeHint(c)).arg(size));
+            int needed = 0;
+            if (headerShown && !caption.isEmpty()) {
+                needed = captionWidthToShow(header, c);
+                if (needed > size) fault(view, QStringLiteral("%1 needs %2 px, has %3").arg(column).arg(needed).arg(size));
+            }
             if (const Widest holds = readsAs(caption); holds != Widest::Any && columnShows(view, c) == Widest::Any)
                 fault(view, QStringLiteral("%1 holds %2 but is not marked so")
                                 .arg(column, holds == Widest::Name ? QStringLiteral("names") : QStringLiteral("amounts")));
@@ -223,17 +272,32 @@ private:
                                 .arg(column, shown(widest))
                                 .arg(size)
                                 .arg(columnWidthToShow(view, widest)));
-            // The caption shows without scrolling sideways (a last column may
-            // stretch on past the list), unless the list is read sideways.
-            const int captionWidth = header->fontMetrics().horizontalAdvance(caption)
-                                     + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-            const int end = header->sectionPosition(c) + qMin(size, captionWidth);
+            // Every cell the rows hold, as the list shows it.
+            bool cut = false;  // the first cell cut tells of the column
+            for (int r = 0; r < qMin(rows, 60); ++r) {
+                const QString text = model->data(model->index(r, c), Qt::DisplayRole).toString();
+                if (text.trimmed().isEmpty()) continue;
+                const int cell = columnWidthToShow(view, text);
+                needed = qMax(needed, qMin(cell, size));
+                if (cell > size && !cut)
+                    fault(view, QStringLiteral("%1 cuts %2: needs %3 px, has %4").arg(column, shown(text)).arg(cell).arg(size));
+                cut = cut || cell > size;
+            }
+            // What the column shows ends inside the list, its scroll bar
+            // shown (a last column may stretch on past the list); a list read
+            // sideways shows its key columns so, and each other column whole
+            // once scrolled to.
+            const int end = header->sectionPosition(c) + qMin(size, needed);
             if (end <= viewport || size <= 0) continue;
-            if (!readSideways(window_, nameOf(view)))
-                fault(view, QStringLiteral("%1 ends at %2 px, past the list's %3 px").arg(column).arg(end).arg(viewport));
+            if (!sideways || keysSeen <= sideways->keyColumns)
+                fault(view, QStringLiteral("%1 ends at %2 px, past the list's %3 px%4")
+                                .arg(column)
+                                .arg(end)
+                                .arg(viewport)
+                                .arg(sideways ? QStringLiteral(", though a key column") : QString()));
             else if (view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
                 fault(view, QStringLiteral("%1 ends past the list, which does not scroll sideways").arg(column));
-            else if (qMin(size, captionWidth) > viewport)
+            else if (qMin(size, needed) > viewport && view->horizontalScrollMode() != QAbstractItemView::ScrollPerPixel)
                 fault(view, QStringLiteral("%1 is wider than the list: no scrolling shows it whole").arg(column));
         }
     }
@@ -258,24 +322,96 @@ void throughEveryPage(QWidget* window, const std::function<void()>& check)
     }
 }
 
+// What a person does to fill the lists that a window leaves empty as it
+// opens: a tab chosen (its index), a box given a text ("@name": the name the
+// receivables are under) and left, a button clicked.
+struct Step {
+    const char* window;
+    enum { Tab, Text, Leave, Click, Pick } what;  // Pick: a double click on the row holding the text
+    const char* control;
+    const char* text = "";
+};
+const Step kFillSteps[] = {
+    {"demo", Step::Click, "Command7"},
+    {"demo", Step::Tab, "SSTab1", "1"},
+    {"demo", Step::Click, "Command2"},
+    {"RECIBO", Step::Text, "r1", "@name"},
+    {"RECIBO", Step::Click, "Command4"},
+    {"RECIBO", Step::Tab, "SSTab1", "1"},
+    {"RECIBO", Step::Click, "Command3"},
+    {"ACESSO", Step::Text, "A1", "99990"},
+    {"ACESSO", Step::Leave, "A1"},
+    {"ALUBUS", Step::Click, "Command1"},
+    {"ALUNO", Step::Text, "M1", "99990"},
+    {"ALUNO", Step::Leave, "M1"},
+    {"ALUNO", Step::Click, "Command7"},
+    {"CONTAS", Step::Click, "Command1"},
+    {"CONTAS", Step::Click, "Command9"},
+    {"FICHA", Step::Text, "M2", "@name"},
+    {"FICHA", Step::Leave, "M2"},
+    {"FICHAver", Step::Text, "M1", "999990"},
+    {"FICHAver", Step::Leave, "M1"},
+    {"FORNE", Step::Text, "A1", "999990"},
+    {"FORNE", Step::Leave, "A1"},
+    {"MOVI", Step::Pick, "Grid2", "999990"},
+    {"Server", Step::Click, "Command7"},
+    {"Venda", Step::Click, "Command41"},
+    {"Venda", Step::Pick, "Grid2", "999990"},
+    {"AGENDA3", Step::Leave, "A2"},
+};
+
+void fillLists(const QString& window, QWidget* w)
+{
+    for (const Step& step : kFillSteps) {
+        if (window.compare(QLatin1String(step.window), Qt::CaseInsensitive) != 0) continue;
+        QWidget* control = w->findChild<QWidget*>(QLatin1String(step.control));
+        ASSERT_TRUE(control) << window.toStdString() << " has no " << step.control;
+        const QString text = QLatin1String(step.text) == QLatin1String("@name") ? test::Longest::name(0) : QString::fromUtf8(step.text);
+        switch (step.what) {
+        case Step::Tab: qobject_cast<QTabWidget*>(control)->setCurrentIndex(text.toInt()); break;
+        case Step::Text:
+            if (auto* list = qobject_cast<QComboBox*>(control))
+                list->setEditText(text);
+            else if (auto* box = qobject_cast<QLineEdit*>(control))
+                box->setText(text);
+            break;
+        case Step::Leave:
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_Tab);
+            break;
+        case Step::Click: qobject_cast<QAbstractButton*>(control)->click(); break;
+        case Step::Pick: {
+            auto* grid = qobject_cast<FlexGrid*>(control);
+            ASSERT_TRUE(grid) << step.control << " is no list grid";
+            for (int r = grid->fixedRows(); r < grid->rows(); ++r)
+                for (int c = 0; c < grid->cols(); ++c)
+                    if (grid->textMatrix(r, c) == text) {
+                        emit grid->rowDoubleClicked(r);
+                        r = grid->rows();
+                        break;
+                    }
+            break;
+        }
+        }
+        test::settle();
+        for (int waited = 0; w->property("kvListPending").toBool() && waited < 5000; waited += 5) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(5);
+        }
+        test::settle();
+    }
+}
+
 TEST(WindowFit, everyWindowShowsItsTextsWholeAtItsOpeningSize)
 {
     test::TestServices ts;
     test::QuietPrompt quiet;
     ts.services.prompt = &quiet;
-    // Overdue fees of the longest name and amount, for the lists that show them as they open.
-    const QString longest = QStringLiteral("MARIA DA CONCEIÇÃO APARECIDA DOS SANTOS SILVA");
-    const QDate due = ts.clock.today().addDays(-10);
-    ASSERT_EQ(ReceivablesLedger(ts.services.data)
-                  .addFees({{due, due.toString(QStringLiteral("ddMMyyyy")), QStringLiteral("NOVEMBRO"),
-                             Money::fromCents(9999999999), QStringLiteral("MUSCULAÇÃO"), longest},
-                            {due, due.toString(QStringLiteral("ddMMyyyy")), QStringLiteral("NOVEMBRO"), Money::fromCents(12000),
-                             QStringLiteral("NATAÇÃO"), QStringLiteral("ANA D'ÁVILA")}})
-                  .size(),
-              2);
+    test::layLongestRows(ts.folder, ts.clock.today());
     QStringList faults;
     const auto windows = test::forEveryWindow(ts, [&](const QString& name, QWidget* w, WindowService&) {
-        // A folder given in KV_WINDOW_SHOTS gets each window's picture as it opens, to look at.
+        fillLists(name, w);
+        // A folder given in KV_WINDOW_SHOTS gets each window's picture, its lists filled, to look at.
         if (const QString shots = qEnvironmentVariable("KV_WINDOW_SHOTS"); !shots.isEmpty())
             w->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
         Sweep sweep(name);

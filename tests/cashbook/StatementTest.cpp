@@ -1,15 +1,18 @@
+#include "bench/GymFill.h"
 #include "cashbook/FinancialStatement.h"
 #include "cashbook/StatementWindow.h"
 #include "cashbook/Windows.h"
 #include "services/WindowService.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
+#include "support/AnsweringWatch.h"
 #include "support/TestServices.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -52,6 +55,14 @@ struct Demo : TestServices {
         T* c = w->findChild<T*>(QString::fromLatin1(name));
         EXPECT_TRUE(c) << name;
         return c;
+    }
+    // "> Ver  " of the income tab, and the events run until the list read aside is in.
+    static void showIncome(StatementWindow* w)
+    {
+        w->findChild<QPushButton*>(QStringLiteral("Command7"))->click();
+        for (int waited = 0; w->property("kvListPending").toBool() && waited < 10000; waited += 5)
+            QTest::qWait(5);
+        EXPECT_FALSE(w->property("kvListPending").toBool());
     }
     static QStringList rows(FlexGrid* g)
     {
@@ -101,6 +112,68 @@ TEST(FinancialStatement, ExpectedIncomeOfActiveMembersOnly)
     }
 }
 
+// A gym laid by the fill tool: the income's total and lines against plain SQL
+// over the same files, summing cents as the fill writes them ("120,00"),
+// without the program's amount functions.
+TEST(FinancialStatement, TheSumsOfAFilledGymAreThoseOfPlainSql)
+{
+    test::TestFolder folder(test::TestFolder::Empty{});
+    const bench::FillCounts filled =
+        bench::fillGym(folder.path(), {.members = 400, .today = QDate(2026, 3, 10), .presencesPerMember = 0});
+    ASSERT_EQ(filled.members, 400);
+    Connection plain = folder.open(QStringLiteral("MOALU.MDB"));
+    plain.attach(folder.data(), QStringLiteral("ALU.Mdb"), QStringLiteral("m"));
+    const QString active = QStringLiteral(
+        "FROM MOALU WHERE NUMERO IN (SELECT m1 FROM m.alu WHERE m13 COLLATE BINARY = 'ATIVO')");
+    const qint64 cents = plain.scalar(QStringLiteral("SELECT sum(CAST(replace(P5, ',', '') AS INTEGER)) ") + active).toLongLong();
+    const qint64 count = plain.scalar(QStringLiteral("SELECT count(*) ") + active).toLongLong();
+    const qint64 inactive = plain.scalar(QStringLiteral("SELECT count(*) FROM MOALU")).toLongLong() - count;
+    ASSERT_GT(count, 400);
+    ASSERT_GT(inactive, 0);
+
+    const ExpectedIncome income = expectedIncome(folder.data());
+    EXPECT_EQ(income.total.cents(), cents);
+    EXPECT_EQ(income.lines.size(), count);
+    Money listed;
+    for (const IncomeLine& l : income.lines) listed += l.value;
+    EXPECT_EQ(listed.cents(), cents);
+}
+
+// A gym of 50,000 members: while "> Ver  " reads their enrolments, the window
+// answers the person, who turns to the expenses tab and types there; the
+// total then shown is SQL's.
+TEST(StatementWindow, AnswersWhileALargeGymsIncomeIsRead)
+{
+    test::TestFolder gym(test::TestFolder::Empty{});
+    bench::fillGym(gym.path(), {.members = 50000, .today = QDate(2026, 3, 10), .presencesPerMember = 0});
+    Demo f;
+    f.services.data = gym.data();
+    StatementWindow* w = f.open();
+    auto* tabs = f.child<QTabWidget>(w, "SSTab1");
+    auto* description = f.child<QLineEdit>(w, "DD2");
+
+    test::AnsweringWatch watch;
+    QTest::mouseClick(f.child<QPushButton>(w, "Command7"), Qt::LeftButton);
+    ASSERT_TRUE(w->property("kvListPending").toBool());
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    QTest::mouseClick(description, Qt::LeftButton);
+    QTest::keyClicks(description, QStringLiteral("ALUGUEL"));
+    EXPECT_TRUE(w->property("kvListPending").toBool()) << "the read ended before the person was done";
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(description->text(), QStringLiteral("ALUGUEL"));
+    for (int waited = 0; w->property("kvListPending").toBool() && waited < 60000; waited += 5) QTest::qWait(5);
+    ASSERT_FALSE(w->property("kvListPending").toBool());
+    EXPECT_TRUE(watch.answeredThroughout()) << "over " << watch.elapsed() << " ms";
+
+    Connection plain = gym.open(QStringLiteral("MOALU.MDB"));
+    plain.attach(gym.data(), QStringLiteral("ALU.Mdb"), QStringLiteral("m"));
+    const QString active = QStringLiteral("FROM MOALU WHERE NUMERO IN (SELECT m1 FROM m.alu WHERE m13 COLLATE BINARY = 'ATIVO')");
+    const qint64 cents = plain.scalar(QStringLiteral("SELECT sum(CAST(replace(P5, ',', '') AS INTEGER)) ") + active).toLongLong();
+    const qint64 count = plain.scalar(QStringLiteral("SELECT count(*) ") + active).toLongLong();
+    EXPECT_EQ(f.child<QLabel>(w, "TT")->text(), Money::fromCents(cents).format());
+    EXPECT_EQ(w->incomeGrid()->rows() - 1, count);
+}
+
 TEST(FinancialStatement, FixedExpensesKeepWhatWasTypedAndDeleteByKey)
 {
     Demo f;
@@ -148,14 +221,14 @@ TEST(StatementWindow, IncomeList)
     f.member("0001", "ANA", "BLOQUEADO");
     f.enrolment("0001", "PILATES", "80,00");
     StatementWindow* w = f.open();
-    f.child<QPushButton>(w, "Command7")->click();
+    Demo::showIncome(w);
     EXPECT_EQ(w->incomeGrid()->rows(), 1);
     EXPECT_EQ(f.child<QLabel>(w, "TT")->text(), QStringLiteral("0"));
 
     f.member("0002", "BRUNO", "ATIVO");
     f.enrolment("0002", "MUSCULAÇÃO", "1.250,00");
     f.enrolment("0002", "PILATES", "80,00");
-    f.child<QPushButton>(w, "Command7")->click();
+    Demo::showIncome(w);
     EXPECT_EQ(Demo::rows(w->incomeGrid()),
               (QStringList{QStringLiteral("BRUNO|MUSCULAÇÃO|1.250,00"), QStringLiteral("BRUNO|PILATES|80,00")}));
     EXPECT_EQ(f.child<QLabel>(w, "TT")->text(), QStringLiteral("1.330,00"));
