@@ -30,7 +30,8 @@ namespace kv {
 //     kAppointments.save(db, appointment);  // UPDATE ... of the key's first row, or INSERT
 //
 // A key names the record's first row (rowid order), as files of old desks
-// may hold a key twice: a read and an update take that row, a delete takes
+// may hold a key twice; a table of one record (settings) has a key of no
+// column, which names its first row: a read and an update take that row, a delete takes
 // every row of the key. The table a statement names is the declared one, or
 // the one given (the same table reached through a unit of work's alias,
 // "f1.AGENDA").
@@ -64,10 +65,10 @@ public:
     {
         return QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(selected(), name(in));
     }
-    // The rows a listing's condition chooses ("A1 BETWEEN ? AND ? ORDER BY A2").
-    QString selectWhere(const QString& condition, const QString& in = {}) const
+    // The rows a listing's clauses choose and order ("WHERE A1 BETWEEN ? AND ? ORDER BY A2").
+    QString selectListed(const QString& clauses, const QString& in = {}) const
     {
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selected(), name(in), condition);
+        return QStringLiteral("SELECT %1 FROM %2 %3").arg(selected(), name(in), clauses);
     }
     QString selectByKey(const QString& in = {}) const
     {
@@ -77,7 +78,7 @@ public:
     {
         QStringList written;
         for (const Column& c : columns_)
-            if (!c.byFile) written << QString::fromLatin1(c.name);
+            if (c.kept != Kept::ByFile) written << QString::fromLatin1(c.name);
         return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(name(in), written.join(QStringLiteral(", ")),
                  QStringList(written.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
@@ -100,13 +101,15 @@ public:
     {
         QVariantList out;
         out.reserve(qsizetype(columns_.size()));
-        for (const Column& c : columns_) out << valueOfField(r, c.field);
+        for (const Column& c : columns_) out << valueOfField(r, c.field, c.kept);
         return out;
     }
     QVariantList keyOf(const R& r) const
     {
         QVariantList out;
-        for (const Field& f : key_) out << valueOfField(r, f);
+        for (const Field& f : key_)
+            for (const Column& c : columns_)
+                if (c.field == f) out << valueOfField(r, f, c.kept);
         return out;
     }
     // The chosen fields as a write's columns and values.
@@ -114,16 +117,16 @@ public:
     Fields fields(const R& r) const
     {
         Fields out;
-        for (const Column& c : columns_) out.append({QString::fromLatin1(c.name), valueOfField(r, c.field)});
+        for (const Column& c : columns_) out.append({QString::fromLatin1(c.name), valueOfField(r, c.field, c.kept)});
         return out;
     }
     R read(const Rows& row) const { return recordOfRow<R>(columns_, row); }
 
     QList<R> all(const Connection& db, const QString& in = {}) const { return readAll(db, selectAll(in), {}); }
-    QList<R> where(const Connection& db, const QString& condition, const QVariantList& params = {},
-                   const QString& in = {}) const
+    QList<R> listed(const Connection& db, const QString& clauses, const QVariantList& params = {},
+                    const QString& in = {}) const
     {
-        return readAll(db, selectWhere(condition, in), params);
+        return readAll(db, selectListed(clauses, in), params);
     }
     std::optional<R> find(const Connection& db, const QVariantList& key, const QString& in = {}) const
     {
@@ -153,7 +156,7 @@ public:
     {
         QVariantList written;
         for (const Column& c : columns_)
-            if (!c.byFile) written << valueOfField(r, c.field);
+            if (c.kept != Kept::ByFile) written << valueOfField(r, c.field, c.kept);
         db.exec(insertStatement(in), written);
         return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
     }
@@ -181,7 +184,7 @@ private:
     {
         QStringList parts;
         for (const QString& k : keyNames_) parts << k + QStringLiteral(" = ?");
-        return parts.join(QStringLiteral(" AND "));
+        return parts.isEmpty() ? QStringLiteral("1") : parts.join(QStringLiteral(" AND "));
     }
     QList<R> readAll(const Connection& db, const QString& sql, const QVariantList& params) const
     {

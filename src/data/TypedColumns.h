@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Dates.h"
 #include "base/Money.h"
 #include "data/Database.h"
 
@@ -28,14 +29,20 @@ struct StoredWords {
     bool operator==(const StoredWords&) const = default;
 };
 
+// How a column keeps its field, when not as the field's own kind.
+enum class Kept {
+    AsTyped,  // a day in a date column, an amount in a money column
+    ByFile,   // numbered by the file itself (an AUTOINCREMENT key): an insert leaves it out
+    AsShown,  // a day or an amount in a text column, as the program shows it ("31/03/2026", "1.234,50")
+};
+
 template <class R>
 struct FieldColumn {
     using Field = std::variant<QString R::*, QDate R::*, Money R::*, std::optional<Money> R::*, qint64 R::*, int R::*,
                                bool R::*, StoredWords<R>>;
     const char* name;
     Field field;
-    // The file numbers the column itself (an AUTOINCREMENT key): an insert leaves it out.
-    bool byFile = false;
+    Kept kept = Kept::AsTyped;
 };
 
 namespace detail {
@@ -69,15 +76,24 @@ QString columnOf(std::span<const FieldColumn<R>> map, const typename FieldColumn
 
 // The field's value as the data layer writes it.
 template <class R>
-QVariant valueOfField(const R& r, const typename FieldColumn<R>::Field& field)
+QVariant valueOfField(const R& r, const typename FieldColumn<R>::Field& field, Kept kept = Kept::AsTyped)
 {
     return std::visit(
-        [&r](auto member) -> QVariant {
+        [&r, kept](auto member) -> QVariant {
             if constexpr (std::is_same_v<decltype(member), StoredWords<R>>) {
                 return member.write(r);
             } else {
             const auto& v = r.*member;
             using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, QDate>) {
+                if (kept == Kept::AsShown) return dates::show(v);
+            }
+            if constexpr (std::is_same_v<V, Money>) {
+                if (kept == Kept::AsShown) return v.format();
+            }
+            if constexpr (std::is_same_v<V, std::optional<Money>>) {
+                if (kept == Kept::AsShown) return v ? v->format() : QString();
+            }
             if constexpr (std::is_same_v<V, Money>) return QVariant::fromValue(v);
             else if constexpr (std::is_same_v<V, std::optional<Money>>) return v ? QVariant::fromValue(*v) : QVariant();
             else if constexpr (std::is_same_v<V, qint64>) return QVariant(qlonglong(v));
@@ -95,7 +111,7 @@ Fields fieldsOfRecord(std::span<const FieldColumn<R>> map, const R& r,
     Fields out;
     for (const FieldColumn<R>& c : map)
         for (const auto& f : chosen)
-            if (c.field == f) out.append({QString::fromLatin1(c.name), valueOfField(r, c.field)});
+            if (c.field == f) out.append({QString::fromLatin1(c.name), valueOfField(r, c.field, c.kept)});
     return out;
 }
 
@@ -113,13 +129,16 @@ R recordOfRow(std::span<const FieldColumn<R>> map, const Rows& row)
                 } else {
                 auto& v = r.*member;
                 using V = std::decay_t<decltype(v)>;
+                const bool shown = c.kept == Kept::AsShown;
                 if constexpr (std::is_same_v<V, QString>) v = row.text(column);
-                else if constexpr (std::is_same_v<V, QDate>) v = row.date(column);
-                else if constexpr (std::is_same_v<V, Money>) v = row.money(column);
+                else if constexpr (std::is_same_v<V, QDate>)
+                    v = shown ? dates::parse(row.text(column)).value_or(QDate()) : row.date(column);
+                else if constexpr (std::is_same_v<V, Money>) v = shown ? Money::parseOrZero(row.text(column)) : row.money(column);
                 else if constexpr (std::is_same_v<V, qint64>) v = row.integer(column);
                 else if constexpr (std::is_same_v<V, int>) v = int(row.integer(column));
                 // A flag stored as a number, or as the text of one by older desks.
                 else if constexpr (std::is_same_v<V, bool>) v = row.integer(column) != 0;
+                else if (shown) v = Money::parse(row.text(column));
                 else if (!row.isNull(column)) v = row.money(column);
                 else v = std::nullopt;
                 }

@@ -31,6 +31,8 @@ struct Row {
     int visits = 0;
     bool blocked = false;
     Standing standing = Standing::Active;
+    QDate typedDay;      // kept as typed, in a text column
+    Money typedAmount;   // the same
 
     bool operator==(const Row&) const = default;
 };
@@ -39,6 +41,7 @@ const FieldColumn<Row> kRowColumns[] = {
     {"K1", &Row::code},     {"K2", &Row::month},  {"D1", &Row::day},       {"V1", &Row::amount},
     {"V2", &Row::paid},     {"N1", &Row::count},  {"N2", &Row::visits},    {"B1", &Row::blocked},
     wordsColumn<&Row::standing, wordOf, standingOf>("S1"),
+    {"D2", &Row::typedDay, Kept::AsShown},  {"V3", &Row::typedAmount, Kept::AsShown},
 };
 const RecordTable<Row> kRows("T.Mdb", "T", kRowColumns, {&Row::code});
 const RecordTable<Row> kRowsByMonth("T.Mdb", "T", kRowColumns, {&Row::code, &Row::month});
@@ -50,7 +53,7 @@ protected:
         folder.writeText(QStringLiteral("T.Mdb"), {});
         folder.exec(QStringLiteral("T.Mdb"),
                     QStringLiteral("CREATE TABLE T (K1 TEXT, K2 TEXT, D1 DATE, V1 MONEY, V2 MONEY, N1 INTEGER, "
-                                   "N2 INTEGER, B1 INTEGER, S1 TEXT)"));
+                                   "N2 INTEGER, B1 INTEGER, S1 TEXT, D2 TEXT, V3 TEXT)"));
     }
     Connection db() const { return folder.open(QStringLiteral("T.Mdb")); }
 
@@ -60,7 +63,7 @@ protected:
 Row full()
 {
     return {QStringLiteral("001"), QStringLiteral("01"), QDate(2026, 3, 31), Money::fromCents(12345),
-            Money::fromCents(0), 9000000000LL, 7, true, Standing::Quit};
+            Money::fromCents(0), 9000000000LL, 7, true, Standing::Quit, QDate(2026, 1, 5), Money::fromCents(123450)};
 }
 
 TEST_F(RecordTableTest, EveryKindOfFieldComesBackAsWritten)
@@ -72,9 +75,11 @@ TEST_F(RecordTableTest, EveryKindOfFieldComesBackAsWritten)
         EXPECT_TRUE(kRows.save(db(), r));
         EXPECT_EQ(kRows.find(db(), {r.code}), r);
     }
-    // Stored so SQL compares them: a day as ISO, an amount in cents, none as NULL.
-    EXPECT_EQ(folder.value(QStringLiteral("T.Mdb"), QStringLiteral("SELECT D1 || '|' || V1 || '|' || S1 FROM T WHERE K1 = '001'")),
-              QStringLiteral("2026-03-31|12345|DESISTENTE"));
+    // Stored so SQL compares them: a day as ISO, an amount in cents, none as
+    // NULL; a text column keeps them as typed.
+    EXPECT_EQ(folder.value(QStringLiteral("T.Mdb"),
+                           QStringLiteral("SELECT D1 || '|' || V1 || '|' || S1 || '|' || D2 || '|' || V3 FROM T WHERE K1 = '001'")),
+              QStringLiteral("2026-03-31|12345|DESISTENTE|05/01/2026|1.234,50"));
     EXPECT_EQ(folder.value(QStringLiteral("T.Mdb"),
                            QStringLiteral("SELECT count(*) FROM T WHERE K1 = '002' AND D1 IS NULL AND V2 IS NULL")),
               QStringLiteral("1"));
@@ -146,7 +151,7 @@ struct Note {
     QString text;
     bool operator==(const Note&) const = default;
 };
-const FieldColumn<Note> kNoteColumns[] = {{"CD", &Note::number, true}, {"A13", &Note::text}};
+const FieldColumn<Note> kNoteColumns[] = {{"CD", &Note::number, Kept::ByFile}, {"A13", &Note::text}};
 const RecordTable<Note> kNotes("T.Mdb", "N", kNoteColumns, {&Note::number});
 
 TEST_F(RecordTableTest, AColumnTheFileNumbersIsLeftToTheFile)
