@@ -22,12 +22,15 @@ namespace kv {
 //     const FieldColumn<Appointment> kAppointmentColumns[] = {
 //         {"CODIGO", &Appointment::code}, {"A1", &Appointment::day}, {"A5", &Appointment::event},
 //     };
-//     // end columns
 //     const RecordTable<Appointment> kAppointments("AGENDA.Mdb", "AGENDA", kAppointmentColumns,
 //                                                  {&Appointment::code});
+//     // end columns
 //
 //     kAppointments.find(db, {code});       // SELECT CODIGO, A1, A5 FROM AGENDA WHERE CODIGO = ? ...
 //     kAppointments.save(db, appointment);  // UPDATE ... of the key's first row, or INSERT
+//
+// The declaration makes its folder the file's owner: scripts/check-columns.py
+// refuses a write to the file from any other folder.
 //
 // A key names the record's first row (rowid order), as files of old desks
 // may hold a key twice; a table of one record (settings) has a key of no

@@ -118,9 +118,8 @@ const FieldColumn<Member> kMemberColumns[] = {
     {"mm12", kMemberMonths[11]},
     {"P1", &Member::modality},
 };
-// end columns
-
 const RecordTable<Member> kMembers("ALU.Mdb", "alu", kMemberColumns, {&Member::code});
+// end columns
 
 }  // namespace
 
@@ -216,10 +215,9 @@ const FieldColumn<StoredEnrolment> kEnrolmentColumns[] = {
     {"mm11", kEnrolmentMonths[10]},
     {"mm12", kEnrolmentMonths[11]},
 };
-// end columns
-
 // A member's enrolments are the rows of its code: the key names no single row.
 const RecordTable<StoredEnrolment> kEnrolments("MOALU.MDB", "MOALU", kEnrolmentColumns, {&StoredEnrolment::code});
+// end columns
 
 }  // namespace
 
