@@ -33,11 +33,17 @@ Outside them a rule file holds no column's code (but as a text compared with
 list, and no SQL literal that names a column (a word equal to one, letter
 case aside).
 
-A data file that has one owner is written only by its owner's files: outside
+A data file has one owner, and only the owner's files write it: outside
 them, no code addresses its tables in a unit of work (work.table(FILE, ...)),
-writes on a connection opened on it (exec, insert, save, inserter), or writes
+writes on a connection opened on it (exec, insert, save, inserter), writes
 straight on a unit of work that it leads (the first file, whose tables need no
-qualified name). Callers hand their unit of work to the owner instead.
+qualified name), or writes through its record table (insert, update, save,
+remove). Callers hand their unit of work to the owner instead. The owner of
+a file is the folder whose code declares the file's record table
+(RecordTable<R> kName("FILE.Mdb", ...)); the ledger and the cash book are
+owned more narrowly, by the files listed in OWNED_FILES. A file is named by
+its literal (letter case aside), by a constant given that literal in the file
+itself or in a header, and by its record table's file().
 
 Today's offenders are listed in scripts/column-offenders.txt, one file and its
 count a line; the check refuses a file not listed and a count that grew, and
@@ -294,20 +300,93 @@ OWNED_FILES = [
     ("the cash book", {"cashbook/CashBook.cpp", "cashbook/CashBook.h"},
      r'"Caixa\.[Mm][Dd][Bb]"|\bkCashFile\b'),
 ]
+# Owned by the files above, whatever folder declares their record tables.
+NARROWLY_OWNED = {"caixa1.mdb", "caixa.mdb"}
 WRITE_CALL = r"\s*(?:\.|->)\s*(?:exec|insert|save|inserter)\s*\("
 
 
-def owner_offences(rel, text):
-    """Writes to a data file with one owner, made outside the owner's files."""
+RECORD_TABLE = re.compile(r'\bRecordTable<\w+>\s+(\w+)\s*\(\s*"([^"]+)"')
+# An accessor that hands a record table to other files: "... RecordTable<R>& memberTable() { return kMembers; }".
+TABLE_ACCESSOR = re.compile(r"\bRecordTable<\w+>&\s*(\w+)\s*\(\s*\)\s*\{\s*return\s+(\w+)\s*;")
+RECORD_WRITE = r"\s*\.\s*(?:insert|update|save|remove)\s*\("
+
+
+CODE_PARTS = re.compile(r'R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|//[^\n]*|/\*.*?\*/', re.S)
+
+
+def without_comments(text):
+    """The text with its comments blanked, lines kept where they were."""
+    def blank(m):
+        part = m.group(0)
+        return re.sub(r"[^\n]", " ", part) if part.startswith(("//", "/*")) else part
+    return CODE_PARTS.sub(blank, text)
+
+
+def declared_owners(sources):
+    """The data files that a record table declares: (file, owner folder, its
+    literal, the ways other folders reach its record table), in the order
+    the files are found. A table variable lives in its own file; elsewhere
+    the table is reached only through an accessor."""
+    tables = {}  # file name, lower case -> [file, folder, table variables]
+    accessors = {}  # table variable -> accessor names
+    for rel, text in sources.items():
+        folder = rel.replace(os.sep, "/").split("/")[0]
+        for m in RECORD_TABLE.finditer(text):
+            entry = tables.setdefault(m.group(2).lower(), [m.group(2), folder, set()])
+            entry[2].add(m.group(1))
+        for m in TABLE_ACCESSOR.finditer(text):
+            accessors.setdefault(m.group(2), set()).add(m.group(1))
+    owned = []
+    for file, folder, variables in tables.values():
+        if file.lower() in NARROWLY_OWNED:
+            continue
+        handles = [r"\b" + a + r"\s*\(\s*\)" for v in sorted(variables) for a in sorted(accessors.get(v, ()))]
+        table = "(?:" + "|".join(handles) + ")" if handles else None
+        owned.append((file, folder, '"(?i:' + re.escape(file) + ')"', table))
+    return owned
+
+
+def header_constants(sources, literal):
+    """Constants that headers give the file's literal: any file may use them."""
+    found = set()
+    for rel, text in sources.items():
+        if rel.endswith(".h"):
+            found |= constants_of(text, literal)
+    return found
+
+
+def constants_of(text, literal):
+    """The constants the text gives the literal ("const QString kFile = QStringLiteral(\"X.Mdb\")")."""
+    found = set()
+    for m in re.finditer(literal, text):
+        line = text[text.rfind("\n", 0, m.start()) + 1:m.start()]
+        c = re.search(r"\b(k\w+)\s*(?:=|\{|\()[\sA-Za-z_(]*$", line)
+        if c:
+            found.add(c.group(1))
+    return found
+
+
+def owner_offences(rel, text, declared=(), shared_constants=None):
+    """Writes to a data file made outside its owner."""
     rel = rel.replace(os.sep, "/")
     found = []
+    folder = rel.split("/")[0]
 
     def line_of(pos):
         return text.count("\n", 0, pos) + 1
 
-    for what, owners, names in OWNED_FILES:
-        if rel in owners:
+    rules = [(what, rel in owners, names, None) for what, owners, names in OWNED_FILES]
+    for file, owner, literal, table in declared:
+        constants = constants_of(text, literal) | (shared_constants or {}).get(file, set())
+        names = "|".join([literal] + [r"\b" + c + r"\b" for c in sorted(constants)]
+                         + ([table + r"\s*\.\s*file\s*\(\s*\)"] if table else []))
+        rules.append((file, folder == owner, names, table))
+    for what, is_owner, names, table in rules:
+        if is_owner:
             continue
+        if table:
+            for m in re.finditer(table + RECORD_WRITE, text):
+                found.append((line_of(m.start()), f"{what} written outside its owner", m.group(0)))
         name = "(?:" + names + ")"
         for m in re.finditer(r"\.\s*table\s*\(\s*(?:\w+::)*" + name, text):
             found.append((line_of(m.start()), f"{what}'s table addressed outside its owner", m.group(0)))
@@ -330,7 +409,7 @@ def owner_offences(rel, text):
 def scan(src_root):
     columns = columns_of_definition(src_root)
     lower_columns = {c.lower() for c in columns}
-    result = {}
+    sources = {}
     for dirpath, _, files in os.walk(src_root):
         for name in sorted(files):
             if not name.endswith((".h", ".cpp")):
@@ -340,10 +419,15 @@ def scan(src_root):
             if rel in EXEMPT:
                 continue
             with open(path, encoding="utf-8") as f:
-                text = f.read()
-            found = offences(rel, text, columns, lower_columns) + owner_offences(rel, text)
-            if found:
-                result[rel.replace(os.sep, "/")] = found
+                sources[rel] = f.read()
+    code = {rel: without_comments(text) for rel, text in sources.items()}
+    declared = declared_owners(code)
+    shared = {file: header_constants(code, literal) for file, _, literal, _ in declared}
+    result = {}
+    for rel, text in sources.items():
+        found = offences(rel, text, columns, lower_columns) + owner_offences(rel, code[rel], declared, shared)
+        if found:
+            result[rel.replace(os.sep, "/")] = found
     return result
 
 

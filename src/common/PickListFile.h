@@ -31,7 +31,7 @@ struct PickList {
 
 // The entries in text order; distinct: each text once, letter case
 // disregarded. Throws DbError when the file cannot be read.
-QStringList readPickList(const DataFolder& folder, const PickList& list, bool distinct = false);  // readListaA1
+QStringList readPickList(const DataFolder& folder, const PickList& list, bool distinct = false);
 
 enum class ListEdit { Unchanged, Added, Deleted };
 

@@ -172,6 +172,10 @@ public:
 
     int columnCount() const;
     QString columnName(int index) const;
+    // The place of a result column by its name (letter case aside), found once
+    // by a list that reads the same columns over thousands of rows; throws
+    // DbError when the statement has no such column.
+    int columnIndex(const QString& column) const { return indexOf(column); }
 
 private:
     friend class Connection;

@@ -8,6 +8,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace kv::members {
 
@@ -41,7 +43,9 @@ const QString kName = QStringLiteral("m2");
 const QString kStatus = QStringLiteral("m13");
 const QString kLineColumns = QStringLiteral(
     "a.m2, a.m13, MOALU.P1, MOALU.P2, MOALU.P3, MOALU.%1, MOALU.PL, MOALU.mm1, MOALU.mm2, MOALU.mm3, MOALU.mm4, "
-    "MOALU.mm5, MOALU.mm6, MOALU.mm7, MOALU.mm8, MOALU.mm9, MOALU.mm10, MOALU.mm11, MOALU.mm12, MOALU.NUMERO, %2");
+    "MOALU.mm5, MOALU.mm6, MOALU.mm7, MOALU.mm8, MOALU.mm9, MOALU.mm10, MOALU.mm11, MOALU.mm12, MOALU.NUMERO, "
+    "%2 AS kv_flags");
+const QString kAllFlagsColumn = QStringLiteral("kv_flags");
 // The twelve flags run together when each is one character, as nearly
 // always: one text read per enrolment instead of twelve.
 const QString kAllFlags = [] {
@@ -70,9 +74,6 @@ const QString kMonthlyValues = QStringLiteral("SELECT rowid, %2 FROM %1 ORDER BY
 const QString kSetMonthlyValue = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?");
 // end columns
 
-constexpr int kFirstMonthColumn = 7;
-constexpr int kAllFlagsColumn = kFirstMonthColumn + 13;
-
 QString membersTable(const UnitOfWork& work)
 {
     return work.table(kMembersFile, QStringLiteral("alu"));
@@ -93,25 +94,40 @@ bool flagIsOne(const QString& text)
     return ok && v == 1.0;
 }
 
-EnrolmentLine lineOf(const Rows& r)
+// The places of an enrolment line's columns, found by name once per list.
+struct LineColumns {
+    explicit LineColumns(const Rows& r)
+        : name(r.columnIndex(memberColumn(&Member::name))), status(r.columnIndex(memberColumn(&Member::status))),
+          modality(r.columnIndex(enrolmentModalityColumn())), classCode(r.columnIndex(enrolmentClassColumn())),
+          dueDay(r.columnIndex(enrolmentDueDayColumn())), value(r.columnIndex(enrolmentValueColumn())),
+          plan(r.columnIndex(enrolmentPlanColumn())), code(r.columnIndex(enrolmentCodeColumn())),
+          allFlags(r.columnIndex(kAllFlagsColumn))
+    {
+        for (int m = 0; m < 12; ++m) months[m] = r.columnIndex(enrolmentMonthColumn(m));
+    }
+    int name, status, modality, classCode, dueDay, value, plan, code, allFlags;
+    std::array<int, 12> months{};
+};
+
+EnrolmentLine lineOf(const Rows& r, const LineColumns& at)
 {
     EnrolmentLine l;
     // Only the name and code differ from line to line: the rest is shared.
-    l.name = r.text(0);
-    l.statusWord = r.sharedText(1);
+    l.name = r.text(at.name);
+    l.statusWord = r.sharedText(at.status);
     l.status = memberStatusOf(l.statusWord);
-    l.modality = r.sharedText(2);
-    l.classCode = r.sharedText(3);
-    l.dueDay = r.sharedText(4);
-    l.valueText = r.sharedText(5);
+    l.modality = r.sharedText(at.modality);
+    l.classCode = r.sharedText(at.classCode);
+    l.dueDay = r.sharedText(at.dueDay);
+    l.valueText = r.sharedText(at.value);
     l.value = enrolmentValue(l.valueText);
-    l.plan = r.sharedText(6);
-    if (const QString flags = r.text(kAllFlagsColumn); flags.size() == 12) {
+    l.plan = r.sharedText(at.plan);
+    if (const QString flags = r.text(at.allFlags); flags.size() == 12) {
         for (int m = 0; m < 12; ++m) l.billed[m] = flags[m] == QLatin1Char('1');
     } else {
-        for (int m = 0; m < 12; ++m) l.billed[m] = flagIsOne(r.text(kFirstMonthColumn + m));
+        for (int m = 0; m < 12; ++m) l.billed[m] = flagIsOne(r.text(at.months[m]));
     }
-    l.code = r.text(kFirstMonthColumn + 12);
+    l.code = r.text(at.code);
     return l;
 }
 
@@ -261,8 +277,10 @@ QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder ord
     Rows rows = db.query(kLines.arg(kLineColumns.arg(enrolmentValueColumn(), kAllFlags),
                                     order == EnrolmentOrder::ByMemberName ? kByMemberName : kByMemberCode));
     QList<EnrolmentLine> out;
+    std::optional<LineColumns> at;
     while (rows.next()) {
-        out.append(lineOf(rows));
+        if (!at) at.emplace(rows);
+        out.append(lineOf(rows, *at));
         if (out.size() % 4096 == 0) stopIfAsked(stop);
     }
     return out;

@@ -3,6 +3,10 @@
 #include "base/Dates.h"
 #include "common/EnrolmentValue.h"
 
+#include "data/RecordTable.h"
+
+#include <array>
+#include <utility>
 #include <variant>
 
 namespace kv::members {
@@ -21,27 +25,44 @@ namespace {
 
 // ---------------------------------------------------------------- the member's columns
 
-// A billing month of the entry line, 0 for January.
-struct Month {
-    int index;
-};
+const QString kTicked = QStringLiteral("1");
+const QString kUnticked = QStringLiteral("0");
 
-using MemberField = std::variant<QString Member::*, QDate Member::*, MemberStatus Member::*, Month>;
+// A billing month of a record's months (0 for January), stored "1" or "0".
+template <class R, int M>
+constexpr StoredWords<R> monthFlag()
+{
+    return {[](const R& r) { return r.months[M] ? kTicked : kUnticked; },
+            [](R& r, const QString& t) { r.months[M] = t == kTicked; }};
+}
 
-struct MemberColumn {
-    const char* name;
-    MemberField field;
-};
+template <class R>
+constexpr std::array<StoredWords<R>, 12> monthFlags()
+{
+    return []<int... M>(std::integer_sequence<int, M...>) {
+        return std::array<StoredWords<R>, 12>{monthFlag<R, M>()...};
+    }(std::make_integer_sequence<int, 12>());
+}
 
-// The member row, in the order the save writes it; there is no m27.
-const MemberColumn kMemberColumns[] = {
+constexpr std::array<StoredWords<Member>, 12> kMemberMonths = monthFlags<Member>();
+constexpr std::array<StoredWords<StoredEnrolment>, 12> kEnrolmentMonths = monthFlags<StoredEnrolment>();
+
+// Kept as the word, an unlisted one as it was.
+constexpr StoredWords<Member> kStatusWord{[](const Member& m) { return m.statusWord(); },
+                                          [](Member& m, const QString& t) { m.setStatusWord(t); }};
+
+constexpr Kept kShown = Kept::AsShown;
+
+// columns: the member row, in the order the save writes it; there is no m27.
+// Every day is kept as typed.
+const FieldColumn<Member> kMemberColumns[] = {
     {"PLANO", &Member::plan},
-    {"FPLANO", &Member::planEnd},
+    {"FPLANO", &Member::planEnd, kShown},
     {"m1", &Member::code},
     {"m2", &Member::name},
-    {"m3", &Member::birthDate},
-    {"m4", &Member::enrolledOn},
-    {"m5", &Member::cancelledOn},
+    {"m3", &Member::birthDate, kShown},
+    {"m4", &Member::enrolledOn, kShown},
+    {"m5", &Member::cancelledOn, kShown},
     {"m6", &Member::sex},
     {"m7", &Member::civilStatus},
     {"m8", &Member::age},
@@ -49,7 +70,7 @@ const MemberColumn kMemberColumns[] = {
     {"m10", &Member::height},
     {"m11", &Member::cpf},
     {"m12", &Member::rg},
-    {"m13", &Member::status},
+    {"m13", kStatusWord},
     {"m14", &Member::street},
     {"m15", &Member::district},
     {"m16", &Member::city},
@@ -66,95 +87,63 @@ const MemberColumn kMemberColumns[] = {
     {"m28", &Member::accessMessage},
     {"m29", &Member::photo},
     {"m30", &Member::cardValidity},
-    {"mm1", Month{0}},
-    {"mm2", Month{1}},
-    {"mm3", Month{2}},
-    {"mm4", Month{3}},
-    {"mm5", Month{4}},
-    {"mm6", Month{5}},
-    {"mm7", Month{6}},
-    {"mm8", Month{7}},
-    {"mm9", Month{8}},
-    {"mm10", Month{9}},
-    {"mm11", Month{10}},
-    {"mm12", Month{11}},
+    {"mm1", kMemberMonths[0]},
+    {"mm2", kMemberMonths[1]},
+    {"mm3", kMemberMonths[2]},
+    {"mm4", kMemberMonths[3]},
+    {"mm5", kMemberMonths[4]},
+    {"mm6", kMemberMonths[5]},
+    {"mm7", kMemberMonths[6]},
+    {"mm8", kMemberMonths[7]},
+    {"mm9", kMemberMonths[8]},
+    {"mm10", kMemberMonths[9]},
+    {"mm11", kMemberMonths[10]},
+    {"mm12", kMemberMonths[11]},
     {"P1", &Member::modality},
 };
-
-const QString kTicked = QStringLiteral("1");
-const QString kUnticked = QStringLiteral("0");
-
-template <class Field>
-QString columnOf(Field field)
-{
-    for (const MemberColumn& c : kMemberColumns)
-        if (const auto* f = std::get_if<Field>(&c.field); f && *f == field) return QString::fromLatin1(c.name);
-    Q_ASSERT_X(false, "memberColumn", "a field without a column");
-    return {};
-}
-
-struct ReadInto {
-    Member& m;
-    const QString& text;
-    void operator()(QString Member::*f) const { m.*f = text; }
-    void operator()(QDate Member::*f) const { m.*f = dates::parse(text).value_or(QDate()); }
-    void operator()(MemberStatus Member::*) const { m.setStatusWord(text); }
-    void operator()(Month month) const { m.months[month.index] = text == kTicked; }
-};
-
-struct StoredText {
-    const Member& m;
-    QString operator()(QString Member::*f) const { return m.*f; }
-    QString operator()(QDate Member::*f) const { return dates::show(m.*f); }
-    QString operator()(MemberStatus Member::*) const { return m.statusWord(); }
-    QString operator()(Month month) const { return m.months[month.index] ? kTicked : kUnticked; }
-};
+const RecordTable<Member> kMembers("ALU.Mdb", "alu", kMemberColumns, {&Member::code});
+// end columns
 
 }  // namespace
 
+const RecordTable<Member>& memberTable()
+{
+    return kMembers;
+}
+
 const QStringList& memberColumns()
 {
-    static const QStringList all = [] {
-        QStringList c;
-        for (const MemberColumn& column : kMemberColumns) c << QString::fromLatin1(column.name);
-        return c;
-    }();
-    return all;
+    return kMembers.columnNames();
 }
 
 QString memberColumn(QString Member::*field)
 {
-    return columnOf(field);
+    return kMembers.column(field);
 }
 
 QString memberColumn(QDate Member::*field)
 {
-    return columnOf(field);
+    return kMembers.column(field);
 }
 
-QString memberColumn(MemberStatus Member::*field)
+QString memberColumn(MemberStatus Member::*)
 {
-    return columnOf(field);
+    return kMembers.column(kStatusWord);
 }
 
 Member memberFromRow(const Rows& rows)
 {
-    Member m;
-    for (const MemberColumn& c : kMemberColumns) {
-        const QString text = rows.text(QString::fromLatin1(c.name));
-        std::visit(ReadInto{m, text}, c.field);
-    }
-    return m;
+    return kMembers.read(rows);
 }
 
 Fields memberRow(const Member& member, bool keptWhenEmpty)
 {
     Fields fields;
-    for (const MemberColumn& c : kMemberColumns) {
+    for (const FieldColumn<Member>& c : kMembers.columns()) {
         const auto* date = std::get_if<QDate Member::*>(&c.field);
         // An emptied date box leaves the stored date alone.
         if (keptWhenEmpty && date && *date != &Member::planEnd && (member.**date).isNull()) continue;
-        fields.append({QString::fromLatin1(c.name), std::visit(StoredText{member}, c.field)});
+        fields.append({QString::fromLatin1(c.name), valueOfField(member, c.field, c.kept)});
     }
     return fields;
 }
@@ -173,87 +162,113 @@ QString Enrolment::dueDayText() const
 
 namespace {
 
-// columns: the enrolment's
-const QString kCode = QStringLiteral("NUMERO");
-const QString kName = QStringLiteral("m2");
-const QString kStatus = QStringLiteral("m1");
-const QString kSavedOn = QStringLiteral("PL1");
-const QString kModality = QStringLiteral("P1");
-const QString kClass = QStringLiteral("P2");
-const QString kDueDay = QStringLiteral("P3");
-const QString kFirstDue = QStringLiteral("P4");
-const QString kValue = QStringLiteral("P5");
-const QString kTeacher = QStringLiteral("P6");
-const QString kTeacherValue = QStringLiteral("P7");
-const QString kPlan = QStringLiteral("PL");
-// end columns
+// The due day as stored: two digits ("07"), "" for none.
+constexpr StoredWords<StoredEnrolment> kDueDayText{
+    [](const StoredEnrolment& e) { return e.dueDayText(); },
+    [](StoredEnrolment& e, const QString& t) { e.dueDay = t.trimmed().toInt(); }};
 
-QString monthColumn(int index)
-{
-    return QStringLiteral("mm%1").arg(index + 1);
-}
+// An amount as "###,##0.00" text; one that reads as no amount is kept unread.
+// Read as zero, it would reach the statement and the receipt terms as if agreed.
+constexpr StoredWords<StoredEnrolment> kValueText{
+    [](const StoredEnrolment& e) { return e.value.format(); },
+    [](StoredEnrolment& e, const QString& t) {
+        if (const std::optional<Money> amount = enrolmentValue(t)) e.value = *amount;
+        else e.unreadValue = t;
+    }};
+
+// columns: the enrolment row, in the order the save writes it.
+const FieldColumn<StoredEnrolment> kEnrolmentColumns[] = {
+    {"NUMERO", &StoredEnrolment::code},
+    {"m2", &StoredEnrolment::name},
+    {"m1", &StoredEnrolment::status},
+    {"PL1", &StoredEnrolment::savedOn},
+    {"P1", &StoredEnrolment::modality},
+    {"P2", &StoredEnrolment::classCode},
+    {"P3", kDueDayText},
+    {"P4", &StoredEnrolment::firstDue, kShown},
+    {"P5", kValueText},
+    {"P6", &StoredEnrolment::teacher},
+    {"P7", &StoredEnrolment::teacherValue, kShown},
+    {"PL", &StoredEnrolment::plan},
+    {"mm1", kEnrolmentMonths[0]},
+    {"mm2", kEnrolmentMonths[1]},
+    {"mm3", kEnrolmentMonths[2]},
+    {"mm4", kEnrolmentMonths[3]},
+    {"mm5", kEnrolmentMonths[4]},
+    {"mm6", kEnrolmentMonths[5]},
+    {"mm7", kEnrolmentMonths[6]},
+    {"mm8", kEnrolmentMonths[7]},
+    {"mm9", kEnrolmentMonths[8]},
+    {"mm10", kEnrolmentMonths[9]},
+    {"mm11", kEnrolmentMonths[10]},
+    {"mm12", kEnrolmentMonths[11]},
+};
+// A member's enrolments are the rows of its code: the key names no single row.
+const RecordTable<StoredEnrolment> kEnrolments("MOALU.MDB", "MOALU", kEnrolmentColumns, {&StoredEnrolment::code});
+// end columns
 
 }  // namespace
 
+const RecordTable<StoredEnrolment>& enrolmentTable()
+{
+    return kEnrolments;
+}
+
 QString enrolmentCodeColumn()
 {
-    return kCode;
+    return kEnrolments.column(&StoredEnrolment::code);
 }
 
 QString enrolmentClassColumn()
 {
-    return kClass;
+    return kEnrolments.column(&StoredEnrolment::classCode);
 }
 
 QString enrolmentValueColumn()
 {
-    return kValue;
+    return kEnrolments.column(kValueText);
 }
 
 QString enrolmentTeacherColumn()
 {
-    return kTeacher;
+    return kEnrolments.column(&StoredEnrolment::teacher);
 }
 
 QString enrolmentModalityColumn()
 {
-    return kModality;
+    return kEnrolments.column(&StoredEnrolment::modality);
 }
 
 QString enrolmentStatusColumn()
 {
-    return kStatus;
+    return kEnrolments.column(&StoredEnrolment::status);
+}
+
+QString enrolmentDueDayColumn()
+{
+    return kEnrolments.column(kDueDayText);
+}
+
+QString enrolmentPlanColumn()
+{
+    return kEnrolments.column(&StoredEnrolment::plan);
+}
+
+QString enrolmentMonthColumn(int month)
+{
+    return kEnrolments.column(kEnrolmentMonths.at(month));
 }
 
 QStringList enrolmentColumns()
 {
-    QStringList out;
-    for (const auto& field : enrolmentRow(StoredEnrolment{})) out << field.first;
-    return out;
+    return kEnrolments.columnNames();
 }
 
 StoredEnrolment enrolmentFromRow(const Rows& rows, UnreadValue unread)
 {
-    StoredEnrolment e;
-    e.code = rows.text(kCode);
-    e.name = rows.text(kName);
-    e.status = rows.text(kStatus);
-    e.savedOn = rows.date(kSavedOn);
-    e.modality = rows.text(kModality);
-    e.classCode = rows.text(kClass);
-    e.dueDay = rows.text(kDueDay).trimmed().toInt();
-    e.firstDue = dates::parse(rows.text(kFirstDue)).value_or(QDate());
-    const QString value = rows.text(kValue);
-    const std::optional<Money> amount = enrolmentValue(value);
-    // Read as zero, it would reach the statement and the receipt terms as if agreed.
-    if (amount) e.value = *amount;
-    else e.unreadValue = value;
+    StoredEnrolment e = kEnrolments.read(rows);
     if (unread == UnreadValue::Refused)
         if (auto why = unsavableEnrolment(e)) throw DbError(*why);
-    e.teacher = rows.text(kTeacher);
-    e.teacherValue = Money::parseOrZero(rows.text(kTeacherValue));
-    e.plan = rows.text(kPlan);
-    for (int i = 0; i < 12; ++i) e.months[i] = rows.text(monthColumn(i)) == kTicked;
     return e;
 }
 
@@ -266,20 +281,7 @@ std::optional<QString> unsavableEnrolment(const StoredEnrolment& e)
 
 Fields enrolmentRow(const StoredEnrolment& e)
 {
-    Fields row{{kCode, e.code},
-               {kName, e.name},
-               {kStatus, e.status},
-               {kSavedOn, e.savedOn},
-               {kModality, e.modality},
-               {kClass, e.classCode},
-               {kDueDay, e.dueDayText()},
-               {kFirstDue, dates::show(e.firstDue)},
-               {kValue, e.value.format()},
-               {kTeacher, e.teacher},
-               {kTeacherValue, e.teacherValue.format()},
-               {kPlan, e.plan}};
-    for (int i = 0; i < 12; ++i) row.append({monthColumn(i), e.months[i] ? kTicked : kUnticked});
-    return row;
+    return kEnrolments.fields(e);
 }
 
 }  // namespace kv::members

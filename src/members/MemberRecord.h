@@ -2,6 +2,7 @@
 #include "base/Money.h"
 #include "common/MemberStatus.h"
 #include "data/Database.h"
+#include "data/RecordTable.h"
 
 #include <QDate>
 #include <QString>
@@ -64,6 +65,8 @@ struct Member {
 // The member file and its columns.
 inline const QString kMemberTable = QStringLiteral("alu");
 
+// Where members are stored: the one map between their fields and columns.
+const RecordTable<Member>& memberTable();
 // Every column of the member row, in the order the save writes them.
 const QStringList& memberColumns();
 // The column that keeps a field.
@@ -119,7 +122,13 @@ QString enrolmentModalityColumn();
 QString enrolmentValueColumn();
 QString enrolmentTeacherColumn();
 QString enrolmentStatusColumn();
+QString enrolmentDueDayColumn();
+QString enrolmentPlanColumn();
+// The billing flag of a month, 0 for January.
+QString enrolmentMonthColumn(int month);
 
+// Where enrolments are stored, a member's under its code.
+const RecordTable<StoredEnrolment>& enrolmentTable();
 // Every column of an enrolment row, in the order the save writes them.
 QStringList enrolmentColumns();
 // How a stored value that reads as no amount is taken: refused (a DbError

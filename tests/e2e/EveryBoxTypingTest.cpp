@@ -8,7 +8,7 @@
 #include "widgets/BoxRules.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
-#include "widgets/ListaA1Box.h"
+#include "widgets/PickListBox.h"
 #include "widgets/MaskEdBox.h"
 
 #include <QAbstractButton>

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The column check passes on the tree with its list of today's offenders,
 refuses a column planted in window code or in rule code outside a mapping,
-a write to a data file outside its owner, and a listed file's count that
-grows; control names, captions, mapping tables and a unit of work handed to
-the owner pass."""
+a write to a data file outside its owner (the folder that declares its
+record table, or the files that own the ledger and the cash book), and a
+listed file's count that grows; control names, captions, mapping tables, a
+read of another folder's file and a unit of work handed to the owner pass."""
 import os
 import shutil
 import subprocess
@@ -58,6 +59,21 @@ REFUSED = [
      'static void k(const kv::DataFolder& d) {\n    const kv::Connection c = kv::Connection::open(d, QStringLiteral("Caixa.Mdb"));\n'
      '    c.exec(kStatement);\n}',
      "the cash book written outside its owner"),
+    # Every other file is owned by the folder that declares its record table:
+    # the agenda's by the agenda, the members' by the members.
+    ("fees/Receipts.cpp",
+     'static void w(const kv::DataFolder& d) { kv::Connection::open(d, QStringLiteral("agenda.mdb")).exec(kStatement); }',
+     "AGENDA.Mdb written outside its owner"),
+    ("access/CheckIn.cpp",
+     'static void w(const kv::DataFolder& d) {\n    kv::UnitOfWork work(d, {members::kMembersFile});\n'
+     '    work.db().exec(kStatement);\n}',
+     "ALU.Mdb written outside its owner"),
+    ("access/CheckIn.cpp",
+     'static void w(const kv::Connection& db, const kv::members::Member& m) { kv::members::memberTable().save(db, m); }',
+     "ALU.Mdb written outside its owner"),
+    ("training/CardStore.cpp",
+     'static QString w(const kv::UnitOfWork& work) { return work.table(kv::agenda::reminderTable().file(), kTable); }',
+     "lembra.mdb's table addressed outside its owner"),
 ]
 
 # A file already listed may not hold one more: listed with one, given two.
@@ -75,6 +91,12 @@ ALLOWED = [
     ("base/Money.cpp", 'struct C { const char* name; int field; };\nconst C kMemberColumns[] = {\n'
                        '    {"m1", 1}, {"m2", 2},\n};'),
     ("base/Money.cpp", 'static bool letter(const QString& v) { return v == QLatin1String("a4"); }'),
+    # Reading another folder's file through its record table, and a folder
+    # writing its own file.
+    ("access/CheckIn.cpp",
+     'static bool r(const kv::Connection& db) { return kv::members::memberTable().find(db, {QString()}).has_value(); }'),
+    ("members/MemberReads.cpp",
+     'static void w(const kv::DataFolder& d) { kv::Connection::open(d, kEnrolmentsFile).exec(kStatement); }'),
     # A caller hands its unit of work to the owner, which writes.
     ("members/MemberStore.cpp",
      'static void ok(const kv::DataFolder& d) {\n    kv::UnitOfWork w(d, {kReceivablesFile});\n'
