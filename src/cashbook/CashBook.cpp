@@ -23,21 +23,9 @@ const Col kEntryColumns[] = {
     textColumn<&CashEntry::description>("A6"),
     textColumn<&CashEntry::costCentre>("NOME"),
     textColumn<&CashEntry::modality>("A11"),
-};
-
-// What a writer hands over, converted and checked by the data layer.
-struct NewColumn {
-    const char* name;
-    QVariant (*value)(const NewCashEntry&);
-};
-const NewColumn kNewEntryColumns[] = {
-    {"A1", [](const NewCashEntry& e) { return e.date; }},
-    {"A2", [](const NewCashEntry& e) { return QVariant(e.kind); }},
-    {"A3", [](const NewCashEntry& e) { return QVariant(e.document); }},
-    {"A4", [](const NewCashEntry& e) { return QVariant(e.form); }},
-    {"A5", [](const NewCashEntry& e) { return e.amount; }},
-    {"A6", [](const NewCashEntry& e) { return QVariant(e.description); }},
-    {"NOME", [](const NewCashEntry& e) { return QVariant(e.costCentre); }},
+    textColumn<&CashEntry::deskMark>("A13"),
+    textColumn<&CashEntry::teacher>("A100"),
+    textColumn<&CashEntry::plan>("PLANO"),
 };
 
 const QString kSelectAll = QStringLiteral("SELECT * FROM %1 ");
@@ -51,6 +39,7 @@ const QString kFirstOfCode = QStringLiteral("SELECT rowid AS kv_rowid, * FROM %1
 const QString kDeleteRow = QStringLiteral("DELETE FROM %1 WHERE rowid = ?");
 // %2 the column set, %3 the key.
 const QString kSetFirstOfKey = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE %3 = ? ORDER BY rowid LIMIT 1)");
+const QString kOfCentre = QStringLiteral("SELECT 1 FROM %1 WHERE A3 = ? AND NOME = ? LIMIT 1");
 const QString kDeleteDocument = QStringLiteral("DELETE FROM %1 WHERE A3 = ? AND A6 = ?");
 // The directions compare as CashTotals::add compares them: letter case counting.
 const QString kTotals = QStringLiteral("SELECT count(*), kv_money_sum(CASE WHEN %2 = ? THEN A5 END), "
@@ -61,7 +50,23 @@ const QList<KeyedPages::Key> kPageKeys{{QStringLiteral("A1")}, {QStringLiteral("
                                        {QStringLiteral("codigo")}, {QStringLiteral("rowid")}};
 // end columns
 
-static_assert(std::size(kEntryColumns) == std::size_t(CashField::Modality) + 1, "one column a field");
+static_assert(std::size(kEntryColumns) == std::size_t(CashField::Plan) + 1, "one column a field");
+
+// The fields every writer fills; the fee receipt's and the plan are added
+// only by the writers that fill them (A10, the receipt's spare, stays NULL).
+constexpr CashField kWrittenByAll[] = {CashField::Date,   CashField::Kind,        CashField::Document,
+                                       CashField::Form,   CashField::Amount,      CashField::Description,
+                                       CashField::CostCentre};
+constexpr CashField kDeskCredit[] = {CashField::Modality, CashField::DeskMark, CashField::Teacher};
+
+// The day and the amount go to the file as they are held, so that the file
+// compares and sums them; the rest as their texts.
+QVariant storedValue(const CashEntry& e, CashField field)
+{
+    if (field == CashField::Date) return e.date;
+    if (field == CashField::Amount) return QVariant::fromValue(e.amount);
+    return kEntryColumns[int(field)].write(e);
+}
 
 const StoredWords<CashKind> kCashKindWords{{{CashKind::Credit, kCredit}, {CashKind::Debit, kDebit}}, CashKind::Other};
 
@@ -75,6 +80,18 @@ QString CashEntry::kindWord() const
 void CashEntry::setKindWord(const QString& word)
 {
     kCashKindWords.read(word, kind, otherKind);
+}
+
+CashEntry cashEntry(CashKind kind, const QDate& date, const QString& document, const Money& amount,
+                    const QString& description)
+{
+    CashEntry e;
+    e.kind = kind;
+    e.date = date;
+    e.document = document;
+    e.amount = amount;
+    e.description = description;
+    return e;
 }
 
 QString cashColumn(CashField field)
@@ -114,18 +131,23 @@ QString cashCodeOrder()
     return kCodeOrder;
 }
 
-QString CashBook::add(const UnitOfWork& work, const NewCashEntry& entry)
+QString CashBook::add(const UnitOfWork& work, const CashEntry& entry)
 {
+    if (!entry.date.isValid())
+        throw DbError::refusedValue(cashColumn(CashField::Date), QStringLiteral("Data inválida"),
+                                    QStringLiteral("tem uma data inválida"), QString());
     const QString table = work.table(kCashFile, kCashTable);
     const QString code = work.db().nextCode(table, cashColumn(CashField::Code), 7);
+    QList<CashField> written(std::begin(kWrittenByAll), std::end(kWrittenByAll));
+    if (!entry.deskMark.isEmpty()) written.append(QList<CashField>(std::begin(kDeskCredit), std::end(kDeskCredit)));
+    if (!entry.plan.isEmpty()) written.append(CashField::Plan);
     Fields fields{{cashColumn(CashField::Code), code}};
-    for (const NewColumn& c : kNewEntryColumns) fields.append({QString::fromLatin1(c.name), c.value(entry)});
-    fields += entry.extra;
+    for (CashField f : written) fields.append({cashColumn(f), storedValue(entry, f)});
     work.db().insert(table, fields);
     return code;
 }
 
-QString CashBook::add(const NewCashEntry& entry) const
+QString CashBook::add(const CashEntry& entry) const
 {
     UnitOfWork work(folder_, QStringList{kCashFile});
     const QString code = add(work, entry);
@@ -176,6 +198,12 @@ QList<CashEntry> CashBook::entriesOf(const QDate& day) const
 QList<CashEntry> CashBook::entriesOf(const QString& document, const QString& description) const
 {
     return read(kSelectAll.arg(kCashTable) + kOfDocument, {document, description});
+}
+
+bool CashBook::hasEntryOf(const QString& document, const QString& costCentre) const
+{
+    const Connection db = Connection::open(folder_, kCashFile);
+    return db.scalar(kOfCentre.arg(kCashTable), {document, costCentre}).isValid();
 }
 
 QList<CashEntry> CashBook::allEntries() const

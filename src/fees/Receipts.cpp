@@ -54,14 +54,6 @@ const QString kReceivedBetween = QStringLiteral("R6 BETWEEN ? AND ?");
 // The boxes a refusal sends the operator back to, named as their columns.
 enum Box { PayerBox, RefersToBox, ReceivedOnBox, AmountBox };
 const QString kBoxNames[] = {QStringLiteral("r1"), QStringLiteral("R3"), QStringLiteral("R6"), QStringLiteral("R7")};
-// The cash book's columns that only the desk's credit fills.
-Fields deskCreditColumns(const Receipt& r)
-{
-    return {{QStringLiteral("A10"), QString()},
-            {QStringLiteral("A11"), r.modality},
-            {QStringLiteral("A13"), ReceivablesLedger::deskMark()},
-            {QStringLiteral("A100"), r.hiddenTeacher}};
-}
 // end columns
 
 const QString kCheckCaption = QStringLiteral("Verifique");
@@ -232,15 +224,13 @@ ReceiptSaveOutcome ReceiptSave::saveReceipt(Receipt& receipt, const std::functio
         }
 
         if (notOpen.isEmpty()) {
-            cashbook::NewCashEntry credit;
-            credit.date = received;
-            credit.kind = cashbook::kCredit;
-            credit.document = stored.number;
+            cashbook::CashEntry credit =
+                cashbook::cashEntry(cashbook::CashKind::Credit, received, stored.number, amount, stored.payer);
             credit.form = stored.paymentForm;
-            credit.amount = QVariant::fromValue(amount);
-            credit.description = stored.payer;
             credit.costCentre = stored.refersTo;
-            credit.extra = deskCreditColumns(stored);
+            credit.modality = stored.modality;
+            credit.deskMark = ReceivablesLedger::deskMark();
+            credit.teacher = stored.hiddenTeacher;
             cashbook::CashBook::add(work, credit);
             work.commit();
         }

@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "data/ColumnMap.h"
+#include "data/Database.h"
 
 #include <span>
 
@@ -19,6 +20,7 @@ constexpr const char* kStaffBirth = "p7";
 constexpr const char* kStaffAdmission = "p8";
 constexpr const char* kClassCode = "m1";
 constexpr const char* kClassModality = "m2";
+const QString kCountRegisteredBetween = QStringLiteral("SELECT count(*) FROM %1 WHERE data BETWEEN ? AND ?");
 // end columns
 
 template <class E>
@@ -245,6 +247,13 @@ QStringList staffNames(const DataFolder& folder)
 {
     const RegisterSpec spec = staffSpec();
     return distinctValues(folder, spec.file, spec.table, spec.nameColumn);
+}
+
+int visitorsRegisteredBetween(const DataFolder& folder, const QDate& first, const QDate& last)
+{
+    const RegisterSpec spec = visitorsSpec();
+    const Connection db = Connection::open(folder, spec.file);
+    return db.scalar(kCountRegisteredBetween.arg(sqlName(spec.table)), {first, last}).toInt();
 }
 
 }  // namespace kv::registers

@@ -132,5 +132,8 @@ Record rowOf(const GymClass& gymClass);
 QList<ReportFilter> visitorsInState(const QString& state);
 // The names of the staff, each once, in text order: the teacher lists.
 QStringList staffNames(const DataFolder& folder);
+// How many visitors were registered between the two days, both included.
+// Throws DbError.
+int visitorsRegisteredBetween(const DataFolder& folder, const QDate& first, const QDate& last);
 
 }  // namespace kv::registers

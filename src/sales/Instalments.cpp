@@ -14,6 +14,8 @@ namespace {
 
 const QString kAccountsFile = QStringLiteral("Contas.Mdb");
 const QString kDatesFile = QStringLiteral("DT.MDB");
+// The cost centre of a sale's instalment paid into the cash book.
+const QString kSaleCentre = QStringLiteral("Venda Produto");
 
 // An amount to receive of the accounts ledger, as a receipt's "CONTAS" line adds it.
 struct AccountToReceive {
@@ -47,19 +49,14 @@ const Col kAccountColumns[] = {
     {"BX", [](const AccountToReceive&) { return QStringLiteral("A"); }, [](AccountToReceive&, const QString&) {}},
 };
 // columns: the other books a posting writes or asks: the accounts ledger's
-// numbering, the posting day of a cash credit, the plan of accounts on the
-// cash entry, and whether a sale's instalments stand in the receivables or
-// the cash book.
+// numbering and the posting day of a cash credit.
 const QString kAccountsTable = QStringLiteral("CADA");
 const QString kAccountCode = QStringLiteral("CODIGO");
 const QString kDatesTable = QStringLiteral("Dt");
 const QString kPostingDay = QStringLiteral("Dt");
-const QString kCashPlan = QStringLiteral("PLANO");
 const QString kPlansFile = QStringLiteral("grupo.mdb");
 const QString kPlansTable = QStringLiteral("A1");
 const QString kPlanColumn = QStringLiteral("A2");
-const QString kReceivableOfSale = QStringLiteral("SELECT 1 FROM CADA WHERE A6 = ? LIMIT 1");
-const QString kCashOfSale = QStringLiteral("SELECT 1 FROM CADA WHERE A3 = ? AND NOME = ? LIMIT 1");
 // end columns
 
 Fields fieldsOf(const AccountToReceive& account)
@@ -125,10 +122,12 @@ void postSaleInstalments(const DataFolder& folder, const SaleInstalments& postin
     UnitOfWork work(folder, QStringList{cashbook::kCashFile, ReceivablesLedger::fileName()});
     const ReceivablesLedger receivables(work);
     for (const InstalmentLine& line : posting.lines) {
-        if (line.destination == kToCash)
-            cashbook::CashBook::add(work, {today, cashbook::kCredit, posting.saleNumber, QString(), QVariant::fromValue(line.value),
-                                           QStringLiteral("Venda ") + posting.member, QStringLiteral("Venda Produto"), {}});
-        else if (line.destination == kToAccounts)
+        if (line.destination == kToCash) {
+            cashbook::CashEntry credit = cashbook::cashEntry(cashbook::CashKind::Credit, today, posting.saleNumber, line.value,
+                                                             QStringLiteral("Venda ") + posting.member);
+            credit.costCentre = kSaleCentre;
+            cashbook::CashBook::add(work, credit);
+        } else if (line.destination == kToAccounts)
             receivables.addInstalment({line.due, posting.saleNumber, line.value, posting.member});
     }
     work.commit();
@@ -136,14 +135,8 @@ void postSaleInstalments(const DataFolder& folder, const SaleInstalments& postin
 
 bool saleInstalmentsPosted(const DataFolder& folder, const QString& saleNumber)
 {
-    {
-        const Connection db = Connection::open(folder, ReceivablesLedger::fileName());
-        Rows rows = db.query(kReceivableOfSale, {QStringLiteral("Venda Nr. ") + saleNumber});
-        if (rows.next()) return true;
-    }
-    const Connection db = Connection::open(folder, cashbook::kCashFile);
-    Rows rows = db.query(kCashOfSale, {saleNumber, QStringLiteral("Venda Produto")});
-    return rows.next();
+    if (ReceivablesLedger(folder).hasInstalmentsOf(saleNumber)) return true;
+    return cashbook::CashBook(folder).hasEntryOf(saleNumber, kSaleCentre);
 }
 
 void postReceiptInstalments(const DataFolder& folder, const ReceiptInstalments& posting, const QDate& today)
@@ -154,9 +147,10 @@ void postReceiptInstalments(const DataFolder& folder, const ReceiptInstalments& 
     const QString accounts = work.table(kAccountsFile, kAccountsTable);
     for (const InstalmentLine& line : posting.lines) {
         if (line.destination == kToCash) {
-            cashbook::CashBook::add(work, {today, cashbook::kCredit, posting.document, QString(), QVariant::fromValue(line.value),
-                                           QStringLiteral("Crédito-Venda(*) ") + posting.client, QString(),
-                                           {{kCashPlan, posting.plan}}});
+            cashbook::CashEntry credit = cashbook::cashEntry(cashbook::CashKind::Credit, today, posting.document, line.value,
+                                                             QStringLiteral("Crédito-Venda(*) ") + posting.client);
+            credit.plan = posting.plan;
+            cashbook::CashBook::add(work, credit);
             work.db().insert(dates, {{kPostingDay, today}});
         } else if (line.destination == kToAccounts) {
             const AccountToReceive account{work.db().nextCode(accounts, kAccountCode, 6), today, line.due,

@@ -167,9 +167,11 @@ QString SaleStore::save(const Sale& sale, const QDate& today) const
         (void)ProductStore::addToStock(work.db(), products, ProductStore::StockKey::Description, line.description,
                                        -line.quantity);
     }
-    if (counterSale)
-        cashbook::CashBook::add(work, {today, cashbook::kCredit, number, sale.paymentForm, QVariant::fromValue(totals.total),
-                                       cashbook::kCounterSale, QString(), {}});
+    if (counterSale) {
+        cashbook::CashEntry credit = cashbook::cashEntry(cashbook::CashKind::Credit, today, number, totals.total, cashbook::kCounterSale);
+        credit.form = sale.paymentForm;
+        cashbook::CashBook::add(work, credit);
+    }
     work.commit();
     return number;
 }
