@@ -1,7 +1,7 @@
 #pragma once
-#include "data/ColumnMap.h"
 #include "data/DataFolder.h"
 #include "data/LoadedRow.h"
+#include "data/RecordTable.h"
 #include "data/SavedRecord.h"
 #include "registers/RegisterStore.h"
 
@@ -29,9 +29,9 @@ struct Appointment {
     bool operator==(const Appointment&) const = default;
 };
 
-// The one map between an appointment's fields and its columns (the day as
-// "dd/mm/yyyy", none for a text that is no day).
-std::span<const ColumnOf<Appointment>> appointmentColumns();
+// Where appointments are stored: the one map between their fields and columns
+// (no day is stored as none).
+const RecordTable<Appointment>& appointmentTable();
 
 // The appointment book. Every call opens the file and closes it before it
 // returns; a failure of the data files throws DbError.

@@ -1,44 +1,44 @@
 #include "agenda/MailSettings.h"
 
-#include "data/FieldColumns.h"
 #include "data/Database.h"
+#include "data/RecordTable.h"
 
 namespace kv::agenda {
 
 namespace {
 
-const QString kFile = QStringLiteral("ema1.MDB");
 const QString kMissingRow = QStringLiteral("O arquivo ema1.MDB não tem a linha das configurações de e-mail.");
 
-using Col = ColumnOf<MailSettings>;
-
-const Col kMailSettingsColumns[] = {
-    textColumn<&MailSettings::sender>("A1"),   textColumn<&MailSettings::server>("A2"),
-    textColumn<&MailSettings::user>("A3"),     textColumn<&MailSettings::password>("A4"),
-    textColumn<&MailSettings::stopEvery>("A5"), textColumn<&MailSettings::businessKind>("A6"),
+// columns: the settings' fields and the columns of ema1, the file's one row
+// (were there more, the first).
+const FieldColumn<MailSettings> kMailSettingsColumns[] = {
+    {"A1", &MailSettings::sender},    {"A2", &MailSettings::server},       {"A3", &MailSettings::user},
+    {"A4", &MailSettings::password},  {"A5", &MailSettings::stopEvery},    {"A6", &MailSettings::businessKind},
 };
-const QString kTable = QStringLiteral("ema1");
-const QStringList kColumns = columnNames<MailSettings>(kMailSettingsColumns);
-// The one row; were there more, the first.
-const QString kRow =
-    QStringLiteral("SELECT rowid AS kv_row, %2 FROM %1 ORDER BY rowid LIMIT 1").arg(kTable, kColumns.join(QStringLiteral(", ")));
+// end columns
 
-LoadedRow rowOf(const QVariant& rowId)
+const RecordTable<MailSettings> kSettings("ema1.MDB", "ema1", kMailSettingsColumns, {});
+const QString kRowId = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(kSettings.table());
+
+// What a save rechecks: the one row, as it was read.
+LoadedRow rowOf(const Connection& db)
 {
-    return LoadedRow(kTable, QStringLiteral("rowid"), rowId, kColumns);
+    const QVariant rowId = db.scalar(kRowId);
+    if (!rowId.isValid()) throw DbError(kMissingRow);
+    LoadedRow row(kSettings.table(), QStringLiteral("rowid"), rowId, kSettings.columnNames());
+    Rows rows = db.query(kSettings.selectByKey(), {});
+    if (rows.next()) row.take(rows);
+    return row;
 }
 
 }  // namespace
 
 Loaded<MailSettings> loadMailSettingsToEdit(const DataFolder& folder)
 {
-    const Connection db = Connection::open(folder, kFile);
-    Rows rows = db.query(kRow);
-    if (!rows.next()) throw DbError(kMissingRow);
-    Loaded<MailSettings> loaded{{}, rowOf(rows.value(QStringLiteral("kv_row")))};
-    for (const Col& c : kMailSettingsColumns) c.read(loaded.record, rows.text(QString::fromLatin1(c.name)));
-    loaded.row.take(rows);
-    return loaded;
+    const Connection db = Connection::open(folder, kSettings.file());
+    const std::optional<MailSettings> settings = kSettings.find(db, {});
+    if (!settings) throw DbError(kMissingRow);
+    return {*settings, rowOf(db)};
 }
 
 MailSettings loadMailSettings(const DataFolder& folder)
@@ -48,21 +48,12 @@ MailSettings loadMailSettings(const DataFolder& folder)
 
 SaveOutcome saveMailSettings(const DataFolder& folder, const MailSettings& s, LoadedRow& loaded)
 {
-    UnitOfWork work(folder, QStringList{kFile});
+    UnitOfWork work(folder, QStringList{kSettings.file()});
     const Connection& db = work.db();
-    const QVariant row = db.scalar(kRow);
-    if (!row.isValid()) throw DbError(kMissingRow);
+    if (!db.scalar(kRowId).isValid()) throw DbError(kMissingRow);
     if (const SaveOutcome o = loaded.recheck(db); o != SaveOutcome::Saved) return o;
-    QStringList sets;
-    QVariantList values;
-    for (const Col& c : kMailSettingsColumns) {
-        sets << QString::fromLatin1(c.name) + QStringLiteral(" = ?");
-        values << c.write(s);
-    }
-    db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(kTable, sets.join(QStringLiteral(", "))), values << row);
-    LoadedRow written = rowOf(row);
-    Rows rows = db.query(kRow);
-    if (rows.next()) written.take(rows);
+    kSettings.update(db, s);
+    LoadedRow written = rowOf(db);
     work.commit();
     loaded = written;
     return SaveOutcome::Saved;

@@ -1,57 +1,44 @@
 #include "agenda/Reminders.h"
 
-#include "data/FieldColumns.h"
 #include "data/Database.h"
+#include "data/RecordTable.h"
 
 namespace kv::agenda {
 
 namespace {
 
-const QString kFile = QStringLiteral("lembra.mdb");
-
-using Col = ColumnOf<Reminder>;
-
-// columns: a reminder's fields and the columns of lembra, and the statements
-// that read, change and delete them.
-const Col kReminderColumns[] = {
-    {"CD", [](const Reminder& r) { return QString::number(r.number); },
-     [](Reminder& r, const QString& t) { r.number = t.toLongLong(); }},
-    dayColumn<&Reminder::day>("A4"),
-    textColumn<&Reminder::text>("A13"),
+// columns: a reminder's fields and the columns of lembra (CD numbered by the
+// file), and the listing of them.
+const FieldColumn<Reminder> kReminderColumns[] = {
+    {"CD", &Reminder::number, Kept::ByFile},
+    {"A4", &Reminder::day},
+    {"A13", &Reminder::text},
 };
-const QString kTable = QStringLiteral("lembra");
-const QString kNumber = QStringLiteral("CD");
-const QString kDay = QStringLiteral("A4");
-const QString kText = QStringLiteral("A13");
-const QString kSelect = QStringLiteral("SELECT CD, A4, A13 FROM lembra %1 ORDER BY A4, CD");
+const QString kListed = QStringLiteral("%1 ORDER BY A4, CD");
 const QString kOnDay = QStringLiteral("WHERE A4 = ?");
-const QString kChange = QStringLiteral("UPDATE lembra SET A4 = ?, A13 = ? WHERE CD = ?");
-const QString kWithNumber = QStringLiteral("SELECT CD, A4, A13 FROM lembra WHERE CD = ?");
 const QString kCountOn = QStringLiteral("SELECT count(*) FROM lembra WHERE A4 = ?");
 // end columns
 
-const QStringList kWritten{kDay, kText};
+const RecordTable<Reminder> kReminders("lembra.mdb", "lembra", kReminderColumns, {&Reminder::number});
 
-LoadedRow rowOf(const Rows& rows)
+// What a change rechecks: the columns it writes.
+LoadedRow rowOf(const Reminder& r, const Rows& rows)
 {
-    LoadedRow row(kTable, kNumber, rows.value(kNumber), kWritten);
+    LoadedRow row(kReminders.table(), kReminders.keyColumns().value(0), r.number,
+                  {kReminders.column(&Reminder::day), kReminders.column(&Reminder::text)});
     row.take(rows);
     return row;
 }
 
-Reminder reminderOf(const Rows& rows)
-{
-    Reminder r;
-    for (const Col& c : kReminderColumns) c.read(r, rows.text(QString::fromLatin1(c.name)));
-    return r;
-}
-
 QList<Loaded<Reminder>> readAll(const DataFolder& folder, const QString& where, const QVariantList& params)
 {
-    const Connection db = Connection::open(folder, kFile);
-    Rows rows = db.query(kSelect.arg(where), params);
+    const Connection db = Connection::open(folder, kReminders.file());
+    Rows rows = db.query(kReminders.selectListed(kListed.arg(where)), params);
     QList<Loaded<Reminder>> out;
-    while (rows.next()) out << Loaded<Reminder>{reminderOf(rows), rowOf(rows)};
+    while (rows.next()) {
+        const Reminder r = kReminders.read(rows);
+        out << Loaded<Reminder>{r, rowOf(r, rows)};
+    }
     return out;
 }
 
@@ -69,30 +56,29 @@ QList<Loaded<Reminder>> Reminders::ofDay(const QDate& day) const
 
 int Reminders::countOn(const QDate& day) const
 {
-    return Connection::open(folder_, kFile).scalar(kCountOn, {day}).toInt();
+    return Connection::open(folder_, kReminders.file()).scalar(kCountOn, {day}).toInt();
 }
 
-std::span<const ColumnOf<Reminder>> reminderColumns()
+const RecordTable<Reminder>& reminderTable()
 {
-    return kReminderColumns;
+    return kReminders;
 }
 
 qint64 Reminders::add(const QDate& day, const QString& text) const
 {
-    return Connection::open(folder_, kFile)
-        .insert(kTable, {{kDay, day}, {kText, text}});
+    return kReminders.insert(Connection::open(folder_, kReminders.file()), {0, day, text});
 }
 
 SaveOutcome Reminders::change(LoadedRow& loaded, const QDate& day, const QString& text) const
 {
-    UnitOfWork work(folder_, QStringList{kFile});
+    UnitOfWork work(folder_, QStringList{kReminders.file()});
     const Connection& db = work.db();
     if (const SaveOutcome o = loaded.recheck(db); o != SaveOutcome::Saved) return o;
-    if (db.exec(kChange, {day, text, loaded.key()}) == 0)
-        return SaveOutcome::DeletedElsewhere;
-    Rows rows = db.query(kWithNumber, {loaded.key()});
+    const Reminder changed{loaded.key().toLongLong(), day, text};
+    if (!kReminders.update(db, changed)) return SaveOutcome::DeletedElsewhere;
+    Rows rows = db.query(kReminders.selectByKey(), {changed.number});
     rows.next();
-    LoadedRow written = rowOf(rows);
+    LoadedRow written = rowOf(changed, rows);
     work.commit();
     loaded = written;
     return SaveOutcome::Saved;
@@ -100,7 +86,7 @@ SaveOutcome Reminders::change(LoadedRow& loaded, const QDate& day, const QString
 
 SaveOutcome Reminders::remove(const LoadedRow& loaded) const
 {
-    return removeLoaded(folder_, kFile, loaded);
+    return removeLoaded(folder_, kReminders.file(), loaded);
 }
 
 }  // namespace kv::agenda

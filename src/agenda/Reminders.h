@@ -1,7 +1,7 @@
 #pragma once
-#include "data/ColumnMap.h"
 #include "data/DataFolder.h"
 #include "data/LoadedRow.h"
+#include "data/RecordTable.h"
 
 #include <QDate>
 #include <QList>
@@ -19,8 +19,8 @@ struct Reminder {
     bool operator==(const Reminder&) const = default;
 };
 
-// The one map between a reminder's fields and its columns.
-std::span<const ColumnOf<Reminder>> reminderColumns();
+// Where reminders are stored: the one map between their fields and columns.
+const RecordTable<Reminder>& reminderTable();
 
 // The reminders. Every call opens the file and closes it before it returns;
 // a failure of the data files throws DbError.

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Dates.h"
 #include "base/Money.h"
 #include "data/Database.h"
 
@@ -18,12 +19,50 @@ namespace kv {
 // comes back by its type, so a record read in bulk is never parsed from
 // shown text. The field itself names the column, so a writer can choose the
 // columns it fills by their fields.
+//
+// A field whose column holds words of its own (a status stored "ATIVO")
+// binds through StoredWords, which a column named by wordsColumn makes.
+template <class R>
+struct StoredWords {
+    QString (*write)(const R&);
+    void (*read)(R&, const QString&);
+    bool operator==(const StoredWords&) const = default;
+};
+
+// How a column keeps its field, when not as the field's own kind.
+enum class Kept {
+    AsTyped,  // a day in a date column, an amount in a money column
+    ByFile,   // numbered by the file itself (an AUTOINCREMENT key): an insert leaves it out
+    AsShown,  // a day or an amount in a text column, as the program shows it ("31/03/2026", "1.234,50")
+};
+
 template <class R>
 struct FieldColumn {
-    using Field = std::variant<QString R::*, QDate R::*, Money R::*, std::optional<Money> R::*, qint64 R::*>;
+    using Field = std::variant<QString R::*, QDate R::*, Money R::*, std::optional<Money> R::*, qint64 R::*, int R::*,
+                               bool R::*, StoredWords<R>>;
     const char* name;
     Field field;
+    Kept kept = Kept::AsTyped;
 };
+
+namespace detail {
+template <class>
+struct FieldOwner;
+template <class R, class T>
+struct FieldOwner<T R::*> {
+    using Record = R;
+};
+}  // namespace detail
+
+// The column of a field held as the words toWords gives it and read back by
+// fromWords: wordsColumn<&Member::status, statusWord, statusOfWord>("SITUACAO").
+template <auto Member, auto toWords, auto fromWords>
+constexpr FieldColumn<typename detail::FieldOwner<decltype(Member)>::Record> wordsColumn(const char* name)
+{
+    using R = typename detail::FieldOwner<decltype(Member)>::Record;
+    return {name, StoredWords<R>{[](const R& r) -> QString { return toWords(r.*Member); },
+                                 [](R& r, const QString& t) { r.*Member = fromWords(t); }}};
+}
 
 // The column of the field; empty (and a failed assertion) for a field the map lacks.
 template <class R>
@@ -37,16 +76,29 @@ QString columnOf(std::span<const FieldColumn<R>> map, const typename FieldColumn
 
 // The field's value as the data layer writes it.
 template <class R>
-QVariant valueOfField(const R& r, const typename FieldColumn<R>::Field& field)
+QVariant valueOfField(const R& r, const typename FieldColumn<R>::Field& field, Kept kept = Kept::AsTyped)
 {
     return std::visit(
-        [&r](auto member) -> QVariant {
+        [&r, kept](auto member) -> QVariant {
+            if constexpr (std::is_same_v<decltype(member), StoredWords<R>>) {
+                return member.write(r);
+            } else {
             const auto& v = r.*member;
             using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, QDate>) {
+                if (kept == Kept::AsShown) return dates::show(v);
+            }
+            if constexpr (std::is_same_v<V, Money>) {
+                if (kept == Kept::AsShown) return v.format();
+            }
+            if constexpr (std::is_same_v<V, std::optional<Money>>) {
+                if (kept == Kept::AsShown) return v ? v->format() : QString();
+            }
             if constexpr (std::is_same_v<V, Money>) return QVariant::fromValue(v);
             else if constexpr (std::is_same_v<V, std::optional<Money>>) return v ? QVariant::fromValue(*v) : QVariant();
             else if constexpr (std::is_same_v<V, qint64>) return QVariant(qlonglong(v));
             else return QVariant(v);
+            }
         },
         field);
 }
@@ -59,7 +111,7 @@ Fields fieldsOfRecord(std::span<const FieldColumn<R>> map, const R& r,
     Fields out;
     for (const FieldColumn<R>& c : map)
         for (const auto& f : chosen)
-            if (c.field == f) out.append({QString::fromLatin1(c.name), valueOfField(r, c.field)});
+            if (c.field == f) out.append({QString::fromLatin1(c.name), valueOfField(r, c.field, c.kept)});
     return out;
 }
 
@@ -72,14 +124,24 @@ R recordOfRow(std::span<const FieldColumn<R>> map, const Rows& row)
         const QString column = QString::fromLatin1(c.name);
         std::visit(
             [&](auto member) {
+                if constexpr (std::is_same_v<decltype(member), StoredWords<R>>) {
+                    member.read(r, row.text(column));
+                } else {
                 auto& v = r.*member;
                 using V = std::decay_t<decltype(v)>;
+                const bool shown = c.kept == Kept::AsShown;
                 if constexpr (std::is_same_v<V, QString>) v = row.text(column);
-                else if constexpr (std::is_same_v<V, QDate>) v = row.date(column);
-                else if constexpr (std::is_same_v<V, Money>) v = row.money(column);
+                else if constexpr (std::is_same_v<V, QDate>)
+                    v = shown ? dates::parse(row.text(column)).value_or(QDate()) : row.date(column);
+                else if constexpr (std::is_same_v<V, Money>) v = shown ? Money::parseOrZero(row.text(column)) : row.money(column);
                 else if constexpr (std::is_same_v<V, qint64>) v = row.integer(column);
+                else if constexpr (std::is_same_v<V, int>) v = int(row.integer(column));
+                // A flag stored as a number, or as the text of one by older desks.
+                else if constexpr (std::is_same_v<V, bool>) v = row.integer(column) != 0;
+                else if (shown) v = Money::parse(row.text(column));
                 else if (!row.isNull(column)) v = row.money(column);
                 else v = std::nullopt;
+                }
             },
             c.field);
     }

@@ -457,7 +457,7 @@ TEST(AgendaColumns, AppointmentsAndRemindersReadBackFieldByField)
     const AppointmentBook book(f.data());
     for (Appointment a : appointments) {
         a.code = book.add(a);
-        EXPECT_EQ(recordFromTexts(appointmentColumns(), textsOfRecord(appointmentColumns(), a)), a) << a.code.toStdString();
+        EXPECT_EQ(appointmentTable().find(f.open(QStringLiteral("AGENDA.Mdb")), {a.code}), a) << a.code.toStdString();
         EXPECT_EQ(book.find(a.code), a) << a.code.toStdString();
         // Each field in its own column of the file.
         EXPECT_EQ(f.value(QStringLiteral("AGENDA.Mdb"),
@@ -473,7 +473,7 @@ TEST(AgendaColumns, AppointmentsAndRemindersReadBackFieldByField)
     const Reminder written[] = {{0, QDate(2026, 3, 10), QStringLiteral("pagar\naluguel")}, {0, QDate(2026, 1, 2), QString()}};
     for (Reminder r : written) {
         r.number = reminders.add(r.day, r.text);
-        EXPECT_EQ(recordFromTexts(reminderColumns(), textsOfRecord(reminderColumns(), r)), r);
+        EXPECT_EQ(reminderTable().find(f.open(QStringLiteral("lembra.mdb")), {r.number}), r);
         const QList<Loaded<Reminder>> ofDay = reminders.ofDay(r.day);
         ASSERT_EQ(ofDay.size(), 1);
         EXPECT_EQ(ofDay.first().record, r);
