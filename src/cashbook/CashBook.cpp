@@ -1,42 +1,36 @@
 #include "cashbook/CashBook.h"
 
-#include "base/StoredWords.h"
-#include "data/FieldColumns.h"
+#include "base/EnumWords.h"
 #include "data/LoadedRow.h"
 
 namespace kv::cashbook {
 
 namespace {
 
-using Col = ColumnOf<CashEntry>;
+using Col = FieldColumn<CashEntry>;
 
-// columns: the cash book's entries (table CADA of Caixa.Mdb), one column a
-// field in the order of CashField, and the statements that read and delete them.
+// columns: the cash book's entries, one column a field in the order of
+// CashField, and the clauses and statements of its listings and sums.
 const Col kEntryColumns[] = {
-    textColumn<&CashEntry::code>("codigo"),
-    dayColumn<&CashEntry::date>("A1"),
-    {"A2", [](const CashEntry& e) { return e.kindWord(); }, [](CashEntry& e, const QString& t) { e.setKindWord(t); }},
-    textColumn<&CashEntry::document>("A3"),
-    textColumn<&CashEntry::form>("A4"),
-    {"A5", [](const CashEntry& e) { return e.amount.format(); },
-     [](CashEntry& e, const QString& t) { e.amount = Money::read(t).value_or(Money()); }},
-    textColumn<&CashEntry::description>("A6"),
-    textColumn<&CashEntry::costCentre>("NOME"),
-    textColumn<&CashEntry::modality>("A11"),
-    textColumn<&CashEntry::deskMark>("A13"),
-    textColumn<&CashEntry::teacher>("A100"),
-    textColumn<&CashEntry::plan>("PLANO"),
+    {"codigo", &CashEntry::code},
+    {"A1", &CashEntry::date},
+    {"A2", StoredWords<CashEntry>{[](const CashEntry& e) { return e.kindWord(); },
+                                  [](CashEntry& e, const QString& t) { e.setKindWord(t); }}},
+    {"A3", &CashEntry::document},
+    {"A4", &CashEntry::form},
+    {"A5", &CashEntry::amount},
+    {"A6", &CashEntry::description},
+    {"NOME", &CashEntry::costCentre},
+    {"A11", &CashEntry::modality},
+    {"A13", &CashEntry::deskMark},
+    {"A100", &CashEntry::teacher},
+    {"PLANO", &CashEntry::plan},
 };
-
-const QString kSelectAll = QStringLiteral("SELECT * FROM %1 ");
 const QString kOnDay = QStringLiteral("WHERE A1 = ? ORDER BY length(codigo), codigo");
 const QString kBetween = QStringLiteral("WHERE A1 BETWEEN ? AND ? ORDER BY A1, length(codigo), codigo");
 const QString kByDate = QStringLiteral("ORDER BY A1, length(codigo), codigo");
-const QString kWithCode = QStringLiteral("WHERE codigo = ? ORDER BY length(codigo), codigo");
 const QString kOfDocument = QStringLiteral("WHERE A3 = ? AND A6 = ? ORDER BY length(codigo), codigo");
 const QString kCodeOrder = QStringLiteral("length(codigo), codigo");
-const QString kFirstOfCode = QStringLiteral("SELECT rowid AS kv_rowid, * FROM %1 WHERE codigo = ? ORDER BY rowid LIMIT 1");
-const QString kDeleteRow = QStringLiteral("DELETE FROM %1 WHERE rowid = ?");
 // %2 the column set, %3 the key.
 const QString kSetFirstOfKey = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE %3 = ? ORDER BY rowid LIMIT 1)");
 const QString kOfCentre = QStringLiteral("SELECT 1 FROM %1 WHERE A3 = ? AND NOME = ? LIMIT 1");
@@ -45,30 +39,20 @@ const QString kDeleteDocument = QStringLiteral("DELETE FROM %1 WHERE A3 = ? AND 
 const QString kTotals = QStringLiteral("SELECT count(*), kv_money_sum(CASE WHEN %2 = ? THEN A5 END), "
                                        "kv_money_sum(CASE WHEN %2 = ? THEN A5 END), max(kv_cents(A5)), min(kv_cents(A5)) "
                                        "FROM %1");
-const QString kKind = QStringLiteral("A2");
 const QList<KeyedPages::Key> kPageKeys{{QStringLiteral("A1")}, {QStringLiteral("length(codigo)")},
                                        {QStringLiteral("codigo")}, {QStringLiteral("rowid")}};
 // end columns
 
 static_assert(std::size(kEntryColumns) == std::size_t(CashField::Plan) + 1, "one column a field");
 
-// The fields every writer fills; the fee receipt's and the plan are added
-// only by the writers that fill them (A10, the receipt's spare, stays NULL).
-constexpr CashField kWrittenByAll[] = {CashField::Date,   CashField::Kind,        CashField::Document,
-                                       CashField::Form,   CashField::Amount,      CashField::Description,
-                                       CashField::CostCentre};
-constexpr CashField kDeskCredit[] = {CashField::Modality, CashField::DeskMark, CashField::Teacher};
+const RecordTable<CashEntry> kEntries("Caixa.Mdb", "CADA", kEntryColumns, {&CashEntry::code});
 
-// The day and the amount go to the file as they are held, so that the file
-// compares and sums them; the rest as their texts.
-QVariant storedValue(const CashEntry& e, CashField field)
+QString columnOf(CashField field)
 {
-    if (field == CashField::Date) return e.date;
-    if (field == CashField::Amount) return QVariant::fromValue(e.amount);
-    return kEntryColumns[int(field)].write(e);
+    return QString::fromLatin1(kEntryColumns[int(field)].name);
 }
 
-const StoredWords<CashKind> kCashKindWords{{{CashKind::Credit, kCredit}, {CashKind::Debit, kDebit}}, CashKind::Other};
+const EnumWords<CashKind> kCashKindWords{{{CashKind::Credit, kCredit}, {CashKind::Debit, kDebit}}, CashKind::Other};
 
 }  // namespace
 
@@ -96,19 +80,12 @@ CashEntry cashEntry(CashKind kind, const QDate& date, const QString& document, c
 
 QString cashColumn(CashField field)
 {
-    return QString::fromLatin1(kEntryColumns[int(field)].name);
+    return columnOf(field);
 }
 
-std::span<const ColumnOf<CashEntry>> cashEntryColumns()
+const RecordTable<CashEntry>& cashEntries()
 {
-    return kEntryColumns;
-}
-
-CashEntry cashEntryOf(const Rows& rows)
-{
-    CashEntry e;
-    for (const Col& c : kEntryColumns) c.read(e, rows.text(QString::fromLatin1(c.name)));
-    return e;
+    return kEntries;
 }
 
 void CashTotals::add(const CashEntry& entry)
@@ -137,14 +114,17 @@ QString CashBook::add(const UnitOfWork& work, const CashEntry& entry)
         throw DbError::refusedValue(cashColumn(CashField::Date), QStringLiteral("Data inválida"),
                                     QStringLiteral("tem uma data inválida"), QString());
     const QString table = work.table(kCashFile, kCashTable);
-    const QString code = work.db().nextCode(table, cashColumn(CashField::Code), 7);
-    QList<CashField> written(std::begin(kWrittenByAll), std::end(kWrittenByAll));
-    if (!entry.deskMark.isEmpty()) written.append(QList<CashField>(std::begin(kDeskCredit), std::end(kDeskCredit)));
-    if (!entry.plan.isEmpty()) written.append(CashField::Plan);
-    Fields fields{{cashColumn(CashField::Code), code}};
-    for (CashField f : written) fields.append({cashColumn(f), storedValue(entry, f)});
+    CashEntry stored = entry;
+    stored.code = work.db().nextCode(table, cashColumn(CashField::Code), 7);
+    // Only the writers that fill the fee receipt's fields and the plan store
+    // them: the others' entries keep those columns (and A10) without a value.
+    Fields fields = kEntries.fields(stored, {&CashEntry::code, &CashEntry::date, kEntryColumns[int(CashField::Kind)].field,
+                                             &CashEntry::document, &CashEntry::form, &CashEntry::amount,
+                                             &CashEntry::description, &CashEntry::costCentre});
+    if (!entry.deskMark.isEmpty()) fields += kEntries.fields(stored, {&CashEntry::modality, &CashEntry::deskMark, &CashEntry::teacher});
+    if (!entry.plan.isEmpty()) fields += kEntries.fields(stored, {&CashEntry::plan});
     work.db().insert(table, fields);
-    return code;
+    return stored.code;
 }
 
 QString CashBook::add(const CashEntry& entry) const
@@ -158,16 +138,12 @@ QString CashBook::add(const CashEntry& entry) const
 SaveOutcome CashBook::remove(const CashEntry& listed) const
 {
     UnitOfWork work(folder_, QStringList{kCashFile});
-    std::optional<qint64> rowId;
-    {
-        Rows rows = work.db().query(kFirstOfCode.arg(kCashTable), {listed.code});
-        if (!rows.next()) return SaveOutcome::DeletedElsewhere;
-        if (cashEntryOf(rows) != listed) return SaveOutcome::ChangedElsewhere;
-        rowId = rows.integer(QStringLiteral("kv_rowid"));
-    }
-    work.db().exec(kDeleteRow.arg(kCashTable), {*rowId});
+    const std::optional<Loaded<CashEntry>> stored = kEntries.load(work.db(), {listed.code});
+    if (!stored) return SaveOutcome::DeletedElsewhere;
+    if (stored->record != listed) return SaveOutcome::ChangedElsewhere;
+    const SaveOutcome outcome = stored->row.remove(work.db());
     work.commit();
-    return SaveOutcome::Saved;
+    return outcome;
 }
 
 SaveOutcome CashBook::changeField(qint64 rowId, const QMap<QString, QString>& listed, const QString& field,
@@ -192,12 +168,12 @@ int CashBook::removeEntries(const UnitOfWork& work, const QString& document, con
 
 QList<CashEntry> CashBook::entriesOf(const QDate& day) const
 {
-    return read(kSelectAll.arg(kCashTable) + kOnDay, {day});
+    return read(kOnDay, {day});
 }
 
 QList<CashEntry> CashBook::entriesOf(const QString& document, const QString& description) const
 {
-    return read(kSelectAll.arg(kCashTable) + kOfDocument, {document, description});
+    return read(kOfDocument, {document, description});
 }
 
 bool CashBook::hasEntryOf(const QString& document, const QString& costCentre) const
@@ -208,35 +184,23 @@ bool CashBook::hasEntryOf(const QString& document, const QString& costCentre) co
 
 QList<CashEntry> CashBook::allEntries() const
 {
-    return read(kSelectAll.arg(kCashTable) + kByDate, {});
+    return read(kByDate, {});
 }
-
-namespace {
-
-QList<CashEntry> entriesRead(const Connection& db, const QString& sql, const QVariantList& params)
-{
-    Rows r = db.query(sql, params);
-    QList<CashEntry> out;
-    while (r.next()) out.append(cashEntryOf(r));
-    return out;
-}
-
-}  // namespace
 
 QList<CashEntry> CashBook::entriesOf(const UnitOfWork& work, const QDate& day)
 {
-    return entriesRead(work.db(), kSelectAll.arg(work.table(kCashFile, kCashTable)) + kOnDay, {day});
+    return kEntries.listed(work.db(), kOnDay, {day}, work.table(kCashFile, kCashTable));
 }
 
 QList<CashEntry> CashBook::entriesBetween(const UnitOfWork& work, const QDate& from, const QDate& to)
 {
-    return entriesRead(work.db(), kSelectAll.arg(work.table(kCashFile, kCashTable)) + kBetween, {from, to});
+    return kEntries.listed(work.db(), kBetween, {from, to}, work.table(kCashFile, kCashTable));
 }
 
 CashBook::BookTotals CashBook::allTotals() const
 {
     const Connection db = Connection::open(folder_, kCashFile, {}, FileReads::FewRows);
-    Rows r = db.query(kTotals.arg(kCashTable, caseExact(kKind)), {kDebit, kCredit});
+    Rows r = db.query(kTotals.arg(kCashTable, caseExact(cashColumn(CashField::Kind))), {kDebit, kCredit});
     BookTotals out;
     if (!r.next()) return out;
     out.entries = r.value(0).toLongLong();
@@ -254,26 +218,24 @@ CashPages::CashPages(const DataFolder& folder)
 
 QList<CashEntry> CashPages::at(qint64 first, int count)
 {
-    return pages_.rowsAt<CashEntry>(first, count, [](const Rows& rows) { return cashEntryOf(rows); });
+    return pages_.rowsAt<CashEntry>(first, count, [](const Rows& rows) { return kEntries.read(rows); });
 }
 
 QList<CashEntry> CashPages::next(int count)
 {
     QList<CashEntry> out;
-    pages_.next(count, [&](const Rows& rows) { out.append(cashEntryOf(rows)); });
+    pages_.next(count, [&](const Rows& rows) { out.append(kEntries.read(rows)); });
     return out;
 }
 
 std::optional<CashEntry> CashBook::find(const QString& code) const
 {
-    const QList<CashEntry> found = read(kSelectAll.arg(kCashTable) + kWithCode, {code});
-    if (found.isEmpty()) return std::nullopt;
-    return found.first();
+    return kEntries.find(Connection::open(folder_, kCashFile), {code});
 }
 
-QList<CashEntry> CashBook::read(const QString& sql, const QVariantList& params) const
+QList<CashEntry> CashBook::read(const QString& clauses, const QVariantList& params) const
 {
-    return entriesRead(Connection::open(folder_, kCashFile), sql, params);
+    return kEntries.listed(Connection::open(folder_, kCashFile), clauses, params);
 }
 
 }  // namespace kv::cashbook

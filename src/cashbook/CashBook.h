@@ -1,6 +1,6 @@
 #pragma once
 #include "base/Money.h"
-#include "data/ColumnMap.h"
+#include "data/RecordTable.h"
 #include "data/Database.h"
 #include "data/KeyedPages.h"
 #include "data/SavedRecord.h"
@@ -60,9 +60,9 @@ enum class CashField { Code, Date, Kind, Document, Form, Amount, Description, Co
 // The column that keeps the field.
 QString cashColumn(CashField field);
 
-// The one map between an entry's fields and the book's columns, in the
-// order of CashField (an amount as "###,##0.00", a day as "dd/mm/yyyy").
-std::span<const ColumnOf<CashEntry>> cashEntryColumns();
+// Where entries are stored: the one map between an entry's fields and the
+// book's columns, in the order of CashField.
+const RecordTable<CashEntry>& cashEntries();
 
 // Debit and credit totals of a set of entries.
 struct CashTotals {
@@ -135,7 +135,8 @@ public:
     const DataFolder& folder() const { return folder_; }
 
 private:
-    QList<CashEntry> read(const QString& sql, const QVariantList& params) const;
+    // The entries a listing's clauses choose, in their order.
+    QList<CashEntry> read(const QString& clauses, const QVariantList& params) const;
 
     DataFolder folder_;
 };
@@ -155,9 +156,6 @@ public:
 private:
     KeyedPages pages_;
 };
-
-// The entry under the cursor of a read of every column of the book.
-CashEntry cashEntryOf(const Rows& rows);
 
 // Codes are numbers: "10000000" comes after "9999999".
 QString cashCodeOrder();

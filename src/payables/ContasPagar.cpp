@@ -2,7 +2,7 @@
 
 #include "cashbook/CashBook.h"
 #include "base/Dates.h"
-#include "base/StoredWords.h"
+#include "base/EnumWords.h"
 #include "data/Database.h"
 #include "data/MappedRows.h"
 
@@ -169,7 +169,7 @@ registers::RegisterSpec spec()
     return {PayablesLedger::kFile, PayablesLedger::kTable, kCode, 6, QString(), PayablesLedger::columns()};
 }
 
-const StoredWords<BillState> kBillStateWords{
+const EnumWords<BillState> kBillStateWords{
     {{BillState::Open, QStringLiteral("A")}, {BillState::Paid, QStringLiteral("B")}}, BillState::Other};
 
 }  // namespace

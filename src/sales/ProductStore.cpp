@@ -1,7 +1,7 @@
 #include "sales/ProductStore.h"
 
 #include "base/Dates.h"
-#include "base/StoredWords.h"
+#include "base/EnumWords.h"
 #include "data/ColumnMap.h"
 #include "data/Database.h"
 
@@ -74,7 +74,7 @@ QString Products::groupColumn()
 
 namespace {
 
-const StoredWords<ProductStatus> kProductStatusWords{
+const EnumWords<ProductStatus> kProductStatusWords{
     {{ProductStatus::Active, QStringLiteral("ATIVO")}, {ProductStatus::Inactive, QStringLiteral("INATIVO")}},
     ProductStatus::Other};
 

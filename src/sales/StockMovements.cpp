@@ -1,7 +1,7 @@
 #include "sales/StockMovements.h"
 
 #include "base/Dates.h"
-#include "base/StoredWords.h"
+#include "base/EnumWords.h"
 #include "data/Database.h"
 #include "data/MappedRows.h"
 #include "sales/ProductStore.h"
@@ -117,7 +117,7 @@ bool undo(const UnitOfWork& work, const QString& number)
     return work.db().exec(kDeleteNumber, {number}) > 0;
 }
 
-const StoredWords<MovementKind> kMovementKindWords{{{MovementKind::Entry, kEntryWord}, {MovementKind::Exit, kExitWord}}, MovementKind::Other};
+const EnumWords<MovementKind> kMovementKindWords{{{MovementKind::Entry, kEntryWord}, {MovementKind::Exit, kExitWord}}, MovementKind::Other};
 
 }  // namespace
 

@@ -292,7 +292,10 @@ TEST(CashEntryColumns, EveryColumnReadsIntoItsFieldAndTheFieldsBackIntoTheirColu
         EXPECT_EQ(expected.kind, c.typed) << c.code;
         EXPECT_EQ(expected.kindWord(), QString::fromUtf8(c.kind)) << c.code;
         EXPECT_EQ(book.find(code), expected) << c.code;
-        EXPECT_EQ(recordFromTexts(cashEntryColumns(), textsOfRecord(cashEntryColumns(), expected)), expected) << c.code;
+        TestFolder copy;
+        const Connection db = copy.open(kCashFile);
+        cashEntries().insert(db, expected);
+        EXPECT_EQ(cashEntries().find(db, {code}), expected) << c.code;
     }
     // Only the two words count in the totals.
     const CashTotals t = totalsOf(book.allEntries());

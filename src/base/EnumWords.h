@@ -9,9 +9,9 @@ namespace kv {
 // the set (or none) reads as the enum's Other value with the word kept beside
 // it, so that a record read and saved again writes it back unchanged.
 template <typename Enum>
-class StoredWords {
+class EnumWords {
 public:
-    StoredWords(QList<std::pair<Enum, QString>> words, Enum other) : words_(std::move(words)), other_(other) {}
+    EnumWords(QList<std::pair<Enum, QString>> words, Enum other) : words_(std::move(words)), other_(other) {}
 
     // The stored word for value; otherWord when value is the Other one.
     QString wordOf(Enum value, const QString& otherWord) const
