@@ -4,7 +4,7 @@
 #include "base/Dates.h"
 #include "base/EnumWords.h"
 #include "data/Database.h"
-#include "data/MappedRows.h"
+#include "data/RecordTable.h"
 
 #include <algorithm>
 
@@ -16,23 +16,7 @@ const QString PayablesLedger::kTable = QStringLiteral("CADA");
 namespace {
 
 // ---- The ledger's columns ---------------------------------------------------
-using Col = ColumnOf<Bill>;
-
-QString amountText(const std::optional<Money>& m)
-{
-    return m ? m->format() : QString();
-}
-
-std::optional<Money> amountOf(const QString& stored)
-{
-    if (stored.trimmed().isEmpty()) return std::nullopt;
-    return Money::read(stored).value_or(Money());
-}
-
-QDate dayOf(const QString& stored)
-{
-    return dates::parse(stored).value_or(QDate());
-}
+using Col = FieldColumn<Bill>;
 
 // Who writes a column. A bill added takes every column; over a stored bill
 // the register writes its boxes and the settlement its own.
@@ -51,78 +35,73 @@ struct BillColumn {
 // The fields of a bill, in the order of the map; the statements name their
 // columns through them.
 enum class BillField { Code, State, Issued, Due, Document, Type, Amount, Supplier, Carried, Delivered, Description,
-                   CostCentre, PaidOn, Discount, Surcharge, Paid, Notes, Bank, Account, CarriedToo, Blank1, Blank2 };
+                       CostCentre, PaidOn, Discount, Surcharge, Paid, Notes, Bank, Account, CarriedToo, Blank1, Blank2 };
 
-#define KV_TEXT(column, field, writer) \
-    {{column, [](const Bill& b) { return b.field; }, [](Bill& b, const QString& t) { b.field = t; }}, Writer::writer}
-#define KV_DAY(column, field, writer) \
-    {{column, [](const Bill& b) { return dates::show(b.field); }, [](Bill& b, const QString& t) { b.field = dayOf(t); }}, \
-     Writer::writer}
-#define KV_AMOUNT(column, field, writer) \
-    {{column, [](const Bill& b) { return amountText(b.field); }, [](Bill& b, const QString& t) { b.field = amountOf(t); }}, \
-     Writer::writer}
-#define KV_BLANK(column) {{column, [](const Bill&) { return QString(); }, [](Bill&, const QString&) {}}, Writer::Blank}
+const StoredWords<Bill> kStateWord{[](const Bill& b) { return b.stateWord(); },
+                                   [](Bill& b, const QString& t) { b.setStateWord(t); }};
+const StoredWords<Bill> kNoWord{[](const Bill&) { return QString(); }, [](Bill&, const QString&) {}};
+
 // columns: the ledger's one map, and the statements of its listings and sums.
-constexpr BillColumn kBillColumns[] = {
-    KV_TEXT("CODIGO", code, Key),
-    {{"TP", [](const Bill& b) { return b.stateWord(); }, [](Bill& b, const QString& t) { b.setStateWord(t); }},
-     Writer::Settlement},
-    KV_DAY("C1", issued, Register),
-    KV_DAY("C2", due, Register),
-    KV_TEXT("C3", document, Register),
-    KV_TEXT("C4", type, Register),
-    KV_AMOUNT("C5", amount, Register),
-    KV_TEXT("C6", supplier, Register),
-    KV_TEXT("C7", carried, Added),
-    KV_TEXT("C8", delivered, Register),
-    KV_TEXT("C9", description, Register),
-    KV_TEXT("C10", costCentre, Register),
-    KV_DAY("C11", paidOn, Settlement),
-    KV_AMOUNT("C12", discount, Settlement),
-    KV_AMOUNT("C13", surcharge, Settlement),
-    KV_AMOUNT("C14", paid, Settlement),
-    KV_TEXT("C15", notes, Register),
-    KV_TEXT("C20", bank, Added),
-    KV_TEXT("C21", account, Added),
-    KV_TEXT("C22", carriedToo, Added),
-    KV_BLANK("EMPE"),
-    KV_BLANK("USU"),
+// C1 is a text column: the issue day is kept as shown.
+const BillColumn kBillColumns[] = {
+    {{"CODIGO", &Bill::code}, Writer::Key},
+    {{"TP", kStateWord}, Writer::Settlement},
+    {{"C1", &Bill::issued, Kept::AsShown}, Writer::Register},
+    {{"C2", &Bill::due}, Writer::Register},
+    {{"C3", &Bill::document}, Writer::Register},
+    {{"C4", &Bill::type}, Writer::Register},
+    {{"C5", &Bill::amount}, Writer::Register},
+    {{"C6", &Bill::supplier}, Writer::Register},
+    {{"C7", &Bill::carried}, Writer::Added},
+    {{"C8", &Bill::delivered}, Writer::Register},
+    {{"C9", &Bill::description}, Writer::Register},
+    {{"C10", &Bill::costCentre}, Writer::Register},
+    {{"C11", &Bill::paidOn}, Writer::Settlement},
+    {{"C12", &Bill::discount}, Writer::Settlement},
+    {{"C13", &Bill::surcharge}, Writer::Settlement},
+    {{"C14", &Bill::paid}, Writer::Settlement},
+    {{"C15", &Bill::notes}, Writer::Register},
+    {{"C20", &Bill::bank}, Writer::Added},
+    {{"C21", &Bill::account}, Writer::Added},
+    {{"C22", &Bill::carriedToo}, Writer::Added},
+    {{"EMPE", kNoWord}, Writer::Blank},
+    {{"USU", kNoWord}, Writer::Blank},
 };
 const QString kHighestCode = QStringLiteral("SELECT %1 FROM CADA WHERE %1 <> '' AND %1 NOT GLOB '*[^0-9]*' "
                                             "ORDER BY CAST(%1 AS INTEGER) DESC LIMIT 1");
-const QString kFirstOfKey = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1");
 const QString kKeyStored = QStringLiteral("SELECT rowid FROM CADA WHERE %1 = ? LIMIT 1");
 const QString kWithValue = QStringLiteral("SELECT 1 FROM CADA WHERE %1 = ? LIMIT 1");
-const QString kAllBy = QStringLiteral("SELECT * FROM CADA ORDER BY ");
-const QString kChosenBy = QStringLiteral("SELECT * FROM CADA WHERE %1 ORDER BY %2");
+const QString kOrderBy = QStringLiteral("ORDER BY ");
+const QString kWhereOrderBy = QStringLiteral("WHERE %1 ORDER BY %2");
 const QString kCountBetween = QStringLiteral("SELECT count(*) FROM CADA WHERE %1 BETWEEN ? AND ?");
 const QString kPaidWithKey = QStringLiteral("SELECT 1 FROM CADA WHERE %1 = ? AND ");
 // end columns
-#undef KV_TEXT
-#undef KV_DAY
-#undef KV_AMOUNT
-#undef KV_BLANK
 static_assert(std::size(kBillColumns) == std::size_t(BillField::Blank2) + 1, "one column a field");
 
-// The map's columns as the record helpers take them: the blank ones aside.
-const QList<Col> kBillTexts = [] {
+// The map as the record table takes it.
+const QList<Col> kBillFields = [] {
     QList<Col> out;
-    for (const BillColumn& c : kBillColumns)
-        if (c.writer != Writer::Blank) out << c.column;
+    for (const BillColumn& c : kBillColumns) out << c.column;
     return out;
 }();
+const RecordTable<Bill> kBills("Pagar.mdb", "CADA", kBillFields, {&Bill::code});
 
 QString columnOf(BillField field)
 {
     return QString::fromLatin1(kBillColumns[int(field)].column.name);
 }
 
-// The columns a writer writes, in the map's order.
+bool writes(std::initializer_list<Writer> writers, Writer w)
+{
+    return std::find(writers.begin(), writers.end(), w) != writers.end();
+}
+
+// The columns the writers write, in the map's order.
 QStringList columnsOf(std::initializer_list<Writer> writers)
 {
     QStringList out;
     for (const BillColumn& c : kBillColumns)
-        if (std::find(writers.begin(), writers.end(), c.writer) != writers.end()) out << QString::fromLatin1(c.column.name);
+        if (writes(writers, c.writer)) out << QString::fromLatin1(c.column.name);
     return out;
 }
 
@@ -130,28 +109,16 @@ const QString kCode = columnOf(BillField::Code);
 const QString kState = columnOf(BillField::State);
 const QString kDue = columnOf(BillField::Due);
 const QString kDocument = columnOf(BillField::Document);
-const QString kAmount = columnOf(BillField::Amount);
 const QString kPaidOn = columnOf(BillField::PaidOn);
-const QString kPaid = columnOf(BillField::Paid);
 
-// The fields a writer writes, as a write's values.
+// The fields the writers write, as a write's values.
 Fields fieldsOf(const Bill& bill, std::initializer_list<Writer> writers)
 {
     Fields out;
     for (const BillColumn& c : kBillColumns)
-        if (std::find(writers.begin(), writers.end(), c.writer) != writers.end())
-            out.append({QString::fromLatin1(c.column.name), c.column.write(bill)});
+        if (writes(writers, c.writer))
+            out.append({QString::fromLatin1(c.column.name), valueOfField(bill, c.column.field, c.column.kept)});
     return out;
-}
-
-Bill billFromTexts(const QMap<QString, QString>& texts)
-{
-    return recordFromTexts<Bill>(kBillTexts, texts);
-}
-
-Bill billOf(const Rows& rows)
-{
-    return recordOfRow<Bill>(kBillTexts, rows);
 }
 
 const QString kCodeOrder = QStringLiteral("CAST(%1 AS INTEGER), %1, rowid").arg(kCode);
@@ -186,7 +153,7 @@ void Bill::setStateWord(const QString& word)
 
 QStringList PayablesLedger::columns()
 {
-    return columnNames<Bill>(kBillTexts);
+    return columnsOf({Writer::Key, Writer::Register, Writer::Settlement, Writer::Added});
 }
 
 QStringList PayablesLedger::registerColumns()
@@ -219,16 +186,17 @@ QString PayablesLedger::nextCode() const
 
 std::optional<Bill> PayablesLedger::find(const QString& code) const
 {
-    if (const auto r = store_.findByCode(code)) return billFromTexts(*r);
-    return std::nullopt;
+    return kBills.find(Connection::open(folder_, kFile), {code});
 }
 
 std::optional<Loaded<Bill>> PayablesLedger::load(const QString& code) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(kFirstOfKey.arg(kTable, kCode), {code});
+    Rows rows = db.query(kBills.selectByKey(), {code});
     if (!rows.next()) return std::nullopt;
-    Loaded<Bill> loaded{billOf(rows), LoadedRow(kTable, kCode, code, registerColumns())};
+    // The recheck leaves out the settlement's columns: a bill paid meanwhile
+    // still takes the register's save.
+    Loaded<Bill> loaded{kBills.read(rows), LoadedRow(kTable, kCode, code, registerColumns())};
     loaded.row.take(rows);
     return loaded;
 }
@@ -265,11 +233,7 @@ bool PayablesLedger::documentUsed(const QString& number) const
 
 QList<Bill> PayablesLedger::inCodeOrder() const
 {
-    QList<Bill> out;
-    const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(kAllBy + kCodeOrder);
-    while (rows.next()) out.append(billOf(rows));
-    return out;
+    return kBills.listed(Connection::open(folder_, kFile), kOrderBy + kCodeOrder);
 }
 
 std::optional<QString> PayablesLedger::browse(Browse step, const QString& code) const
@@ -278,33 +242,30 @@ std::optional<QString> PayablesLedger::browse(Browse step, const QString& code) 
 }
 
 PayablesLedger::Found PayablesLedger::read(const QString& where, const QVariantList& params, const QString& order,
-                                     const QString& amount) const
+                                           std::optional<Money> Bill::*amount) const
 {
     Found found;
-    const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(kChosenBy.arg(where, order), params);
-    while (rows.next()) {
-        found.bills.append(billOf(rows));
-        if (!amount.isEmpty()) found.total += rows.money(amount);
-    }
+    found.bills = kBills.listed(Connection::open(folder_, kFile), kWhereOrderBy.arg(where, order), params);
+    if (amount)
+        for (const Bill& b : found.bills) found.total += (b.*amount).value_or(Money());
     return found;
 }
 
 PayablesLedger::Found PayablesLedger::search(State state) const
 {
-    return read(kStateIs, {stateLetter(state)}, kDue + QStringLiteral(", ") + kCodeOrder, state == State::Open ? kAmount : kPaid);
+    return read(kStateIs, {stateLetter(state)}, kDue + QStringLiteral(", ") + kCodeOrder, state == State::Open ? &Bill::amount : &Bill::paid);
 }
 
 PayablesLedger::Found PayablesLedger::search(State state, const QDate& from, const QDate& to) const
 {
     const QString day = state == State::Open ? kDue : kPaidOn;
     return read(kStateIs + QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(day), {stateLetter(state), from, to},
-                day + QStringLiteral(", ") + kCodeOrder, state == State::Open ? kAmount : kPaid);
+                day + QStringLiteral(", ") + kCodeOrder, state == State::Open ? &Bill::amount : &Bill::paid);
 }
 
 QList<Bill> PayablesLedger::newestFirst() const
 {
-    return read(QStringLiteral("1"), {}, QStringLiteral("CAST(%1 AS INTEGER) DESC, %1 DESC, rowid DESC").arg(kCode), QString()).bills;
+    return read(QStringLiteral("1"), {}, QStringLiteral("CAST(%1 AS INTEGER) DESC, %1 DESC, rowid DESC").arg(kCode), nullptr).bills;
 }
 
 int PayablesLedger::countDueBetween(const QDate& first, const QDate& last) const
@@ -328,12 +289,11 @@ PayablesLedger::Settled PayablesLedger::settle(const QString& code, const QDate&
     QString document;
     QString supplier;
     {
-        Rows rows = db.query(kFirstOfKey.arg(bills, kCode), {code});
-        if (!rows.next()) return Settled::NotFound;
-        const Bill bill = billOf(rows);
-        if (bill.state == BillState::Paid || bill.otherState.left(1).toUpper() == QLatin1String("B")) return Settled::AlreadyPaid;
-        document = bill.document;
-        supplier = bill.supplier;
+        const std::optional<Bill> bill = kBills.find(db, {code}, bills);
+        if (!bill) return Settled::NotFound;
+        if (bill->state == BillState::Paid || bill->otherState.left(1).toUpper() == QLatin1String("B")) return Settled::AlreadyPaid;
+        document = bill->document;
+        supplier = bill->supplier;
     }
     cashbook::CashEntry debit = cashbook::cashEntry(cashbook::CashKind::Debit, today, document, paid, supplier);
     debit.form = code;

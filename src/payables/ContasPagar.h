@@ -115,7 +115,9 @@ public:
     const DataFolder& folder() const { return folder_; }
 
 private:
-    Found read(const QString& where, const QVariantList& params, const QString& order, const QString& amount) const;
+    // The total is of the amount field given (none: no total).
+    Found read(const QString& where, const QVariantList& params, const QString& order,
+               std::optional<Money> Bill::*amount) const;
 
     DataFolder folder_;
     registers::RegisterStore store_;
