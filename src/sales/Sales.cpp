@@ -76,10 +76,9 @@ const Col kSaleColumns[] = {
 const QString kRowsOfNumber = QStringLiteral("WHERE CODIGO = ? ORDER BY rowid");
 const QString kOfPeriod = QStringLiteral("WHERE DATA BETWEEN ? AND ? "
                                          "GROUP BY DATA, CODIGO, T3 ORDER BY DATA, length(CODIGO), CODIGO");
-// end columns
-
 // A sale is every row of its number.
 const RecordTable<SaleRow> kSales("C20.Mdb", "C20", kSaleColumns, {kSaleColumns[0].field});
+// end columns
 const QString kTable = kSales.table();
 const QString kNumber = kSales.keyColumns().value(0);
 
