@@ -39,6 +39,17 @@ const QString kDeleteDocument = QStringLiteral("DELETE FROM %1 WHERE A3 = ? AND 
 const QString kTotals = QStringLiteral("SELECT count(*), kv_money_sum(CASE WHEN %2 = ? THEN A5 END), "
                                        "kv_money_sum(CASE WHEN %2 = ? THEN A5 END), max(kv_cents(A5)), min(kv_cents(A5)) "
                                        "FROM %1");
+// The search list's statements (each row's id as kv_rowid, for a cell
+// edited in place) and the period's sums.
+const QString kSelect = QStringLiteral("SELECT rowid AS kv_rowid, * FROM CADA");
+const QString kInPeriod = QStringLiteral(" WHERE A1 BETWEEN ? AND ?");
+const QString kListByDate = QStringLiteral(" ORDER BY A1, ");
+const QString kListOfCentre = QStringLiteral(" AND NOME = ? ORDER BY ");
+// In the order of CashOrder.
+const QStringList kOrderColumns{QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("A5"),
+                                QStringLiteral("A4"), QStringLiteral("NOME"), QStringLiteral("A6")};
+const QString kSums = QStringLiteral("SELECT A2, A5 FROM CADA");
+const QString kSumsOfCentre = QStringLiteral(" AND NOME = ?");
 const QList<KeyedPages::Key> kPageKeys{{QStringLiteral("A1")}, {QStringLiteral("length(codigo)")},
                                        {QStringLiteral("codigo")}, {QStringLiteral("rowid")}};
 // end columns
@@ -236,6 +247,59 @@ std::optional<CashEntry> CashBook::find(const QString& code) const
 QList<CashEntry> CashBook::read(const QString& clauses, const QVariantList& params) const
 {
     return kEntries.listed(Connection::open(folder_, kCashFile), clauses, params);
+}
+
+bool isCredit(const QString& kind)
+{
+    return kind.startsWith(kCredit, Qt::CaseInsensitive);
+}
+
+bool isDebit(const QString& kind)
+{
+    return kind.startsWith(kDebit, Qt::CaseInsensitive);
+}
+
+void addByWord(CashTotals& totals, const QString& kind, const Money& amount)
+{
+    if (isDebit(kind))
+        totals.debits += amount;
+    else if (isCredit(kind))
+        totals.credits += amount;
+}
+
+CashQuery allEntriesQuery()
+{
+    return {kSelect + kListByDate + cashCodeOrder(), {}};
+}
+
+CashQuery periodQuery(const QDate& from, const QDate& to)
+{
+    return {kSelect + kInPeriod + kListByDate + cashCodeOrder(), {from, to}};
+}
+
+CashQuery costCentreQuery(const QDate& from, const QDate& to, const QString& centre)
+{
+    return {kSelect + kInPeriod + kListOfCentre + cashCodeOrder(), {from, to, centre}};
+}
+
+CashQuery sortedQuery(const QDate& from, const QDate& to, CashOrder order)
+{
+    return {kSelect + kInPeriod + QStringLiteral(" ORDER BY %1, rowid").arg(kOrderColumns.at(int(order))), {from, to}};
+}
+
+CashTotals periodSums(const DataFolder& folder, const QDate& from, const QDate& to, const QString& centre)
+{
+    const Connection db = Connection::open(folder, kCashFile);
+    QString sql = kSums + kInPeriod;
+    QVariantList params{from, to};
+    if (!centre.isEmpty()) {
+        sql += kSumsOfCentre;
+        params << centre;
+    }
+    CashTotals totals;
+    Rows r = db.query(sql, params);
+    while (r.next()) addByWord(totals, r.text(0), Money::read(r.text(1)).value_or(Money()));
+    return totals;
 }
 
 }  // namespace kv::cashbook
