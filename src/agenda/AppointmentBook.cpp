@@ -25,10 +25,9 @@ const QString kNewestFirst = QStringLiteral("ORDER BY A1 DESC");
 const QString kCodes = QStringLiteral("SELECT CODIGO FROM AGENDA ORDER BY CAST(CODIGO AS INTEGER), CODIGO");
 const QString kAllHolidays = QStringLiteral("SELECT rowid AS kv_row, A1, A2 FROM AGE ORDER BY A1, rowid");
 const QString kHolidayOfRow = QStringLiteral("SELECT rowid AS kv_row, A1, A2 FROM AGE WHERE rowid = ?");
-// end columns
-
 const RecordTable<Appointment> kAppointments("AGENDA.Mdb", "AGENDA", kAppointmentColumns, {&Appointment::code});
 const RecordTable<Holiday> kHolidays("AGE4.mdb", "AGE", kHolidayColumns, {&Holiday::dayMonth});
+// end columns
 
 // A listed holiday, aimed at by its row: two lines of one day are two holidays.
 Loaded<Holiday> holidayOf(const Rows& rows)

@@ -16,9 +16,8 @@ struct EmailTemplate {
 // columns: a template's fields and the columns of EMAIL, and the listing of subjects.
 const FieldColumn<EmailTemplate> kTemplateColumns[] = {{"A1", &EmailTemplate::subject}, {"A2", &EmailTemplate::message}};
 const QString kSubjects = QStringLiteral("SELECT A1 FROM EMAIL ORDER BY A1");
-// end columns
-
 const RecordTable<EmailTemplate> kTemplates("EMAIL.Mdb", "EMAIL", kTemplateColumns, {&EmailTemplate::subject});
+// end columns
 
 Connection open(const DataFolder& folder)
 {

@@ -15,9 +15,8 @@ const FieldColumn<MailSettings> kMailSettingsColumns[] = {
     {"A1", &MailSettings::sender},    {"A2", &MailSettings::server},       {"A3", &MailSettings::user},
     {"A4", &MailSettings::password},  {"A5", &MailSettings::stopEvery},    {"A6", &MailSettings::businessKind},
 };
-// end columns
-
 const RecordTable<MailSettings> kSettings("ema1.MDB", "ema1", kMailSettingsColumns, {});
+// end columns
 const QString kRowId = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(kSettings.table());
 
 // What a save rechecks: the one row, as it was read.

@@ -17,9 +17,8 @@ const FieldColumn<Reminder> kReminderColumns[] = {
 const QString kListed = QStringLiteral("%1 ORDER BY A4, CD");
 const QString kOnDay = QStringLiteral("WHERE A4 = ?");
 const QString kCountOn = QStringLiteral("SELECT count(*) FROM lembra WHERE A4 = ?");
-// end columns
-
 const RecordTable<Reminder> kReminders("lembra.mdb", "lembra", kReminderColumns, {&Reminder::number});
+// end columns
 
 // What a change rechecks: the columns it writes.
 LoadedRow rowOf(const Reminder& r, const Rows& rows)
