@@ -155,7 +155,8 @@ QString SaleStore::save(const Sale& sale, const QDate& today) const
         row.paidAsStored = storedAmount(sale.paidAsTyped);
     for (const SaleLine& line : sale.lines) {
         row.line = line;
-        kSales.insert(work.db(), row);
+        // Through the data layer, which stores the day's text as a day.
+        work.db().insert(kTable, kSales.fields(row));
         // A line whose description is no registered product has no stock to take from.
         (void)ProductStore::addToStock(work.db(), products, ProductStore::StockKey::Description, line.description,
                                        -line.quantity);

@@ -205,7 +205,8 @@ SavedRecord MovementStore::save(const StockMovement& movement, const LoadedRow& 
     row.movement.lines.clear();
     for (const StockMovementLine& line : movement.lines) {
         row.line = line;
-        kMovements.insert(work.db(), row);
+        // Through the data layer, which stores the day's text as a day.
+        work.db().insert(kTable, kMovements.fields(row));
         const Quantity effect = effectOf(movement.kind, line.quantity);
         // A code that is no registered product has no stock to move.
         if (!effect.isZero()) (void)ProductStore::addToStockOfCode(work.db(), products, line.code, effect);
