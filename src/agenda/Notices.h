@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <optional>
 
 namespace kv::agenda {
 
@@ -16,13 +15,9 @@ struct Notice {
 
 // The seven counts of what concerns today, in their order: birthdays,
 // appointments, bills due, amounts to receive, products to buy, reminders and
-// the visitors of today and the two days before. Each file is opened, read
-// and closed before the next; a failure of the data files throws DbError.
+// the visitors of today and the two days before, each asked of its file's
+// owner. Each file is opened, read and closed before the next; a failure of
+// the data files throws DbError.
 QList<Notice> noticesOfTheDay(const DataFolder& folder, const QDate& today);
-
-// A stock or a minimum as the product register keeps it ("1.234,5", "-3",
-// "8,5") in ten-thousandths; nothing for an empty text or one that is no
-// number.
-std::optional<qint64> stockQuantity(const QString& text);
 
 }  // namespace kv::agenda

@@ -1,69 +1,69 @@
 #include "cashbook/CashBook.h"
 
-#include "base/StoredWords.h"
-#include "data/FieldColumns.h"
+#include "base/EnumWords.h"
 #include "data/LoadedRow.h"
 
 namespace kv::cashbook {
 
 namespace {
 
-using Col = ColumnOf<CashEntry>;
+using Col = FieldColumn<CashEntry>;
 
-// columns: the cash book's entries (table CADA of Caixa.Mdb), one column a
-// field in the order of CashField, and the statements that read and delete them.
+// columns: the cash book's entries, one column a field in the order of
+// CashField, and the clauses and statements of its listings and sums.
 const Col kEntryColumns[] = {
-    textColumn<&CashEntry::code>("codigo"),
-    dayColumn<&CashEntry::date>("A1"),
-    {"A2", [](const CashEntry& e) { return e.kindWord(); }, [](CashEntry& e, const QString& t) { e.setKindWord(t); }},
-    textColumn<&CashEntry::document>("A3"),
-    textColumn<&CashEntry::form>("A4"),
-    {"A5", [](const CashEntry& e) { return e.amount.format(); },
-     [](CashEntry& e, const QString& t) { e.amount = Money::read(t).value_or(Money()); }},
-    textColumn<&CashEntry::description>("A6"),
-    textColumn<&CashEntry::costCentre>("NOME"),
-    textColumn<&CashEntry::modality>("A11"),
+    {"codigo", &CashEntry::code},
+    {"A1", &CashEntry::date},
+    {"A2", StoredWords<CashEntry>{[](const CashEntry& e) { return e.kindWord(); },
+                                  [](CashEntry& e, const QString& t) { e.setKindWord(t); }}},
+    {"A3", &CashEntry::document},
+    {"A4", &CashEntry::form},
+    {"A5", &CashEntry::amount},
+    {"A6", &CashEntry::description},
+    {"NOME", &CashEntry::costCentre},
+    {"A11", &CashEntry::modality},
+    {"A13", &CashEntry::deskMark},
+    {"A100", &CashEntry::teacher},
+    {"PLANO", &CashEntry::plan},
 };
-
-// What a writer hands over, converted and checked by the data layer.
-struct NewColumn {
-    const char* name;
-    QVariant (*value)(const NewCashEntry&);
-};
-const NewColumn kNewEntryColumns[] = {
-    {"A1", [](const NewCashEntry& e) { return e.date; }},
-    {"A2", [](const NewCashEntry& e) { return QVariant(e.kind); }},
-    {"A3", [](const NewCashEntry& e) { return QVariant(e.document); }},
-    {"A4", [](const NewCashEntry& e) { return QVariant(e.form); }},
-    {"A5", [](const NewCashEntry& e) { return e.amount; }},
-    {"A6", [](const NewCashEntry& e) { return QVariant(e.description); }},
-    {"NOME", [](const NewCashEntry& e) { return QVariant(e.costCentre); }},
-};
-
-const QString kSelectAll = QStringLiteral("SELECT * FROM %1 ");
 const QString kOnDay = QStringLiteral("WHERE A1 = ? ORDER BY length(codigo), codigo");
 const QString kBetween = QStringLiteral("WHERE A1 BETWEEN ? AND ? ORDER BY A1, length(codigo), codigo");
 const QString kByDate = QStringLiteral("ORDER BY A1, length(codigo), codigo");
-const QString kWithCode = QStringLiteral("WHERE codigo = ? ORDER BY length(codigo), codigo");
 const QString kOfDocument = QStringLiteral("WHERE A3 = ? AND A6 = ? ORDER BY length(codigo), codigo");
 const QString kCodeOrder = QStringLiteral("length(codigo), codigo");
-const QString kFirstOfCode = QStringLiteral("SELECT rowid AS kv_rowid, * FROM %1 WHERE codigo = ? ORDER BY rowid LIMIT 1");
-const QString kDeleteRow = QStringLiteral("DELETE FROM %1 WHERE rowid = ?");
 // %2 the column set, %3 the key.
 const QString kSetFirstOfKey = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE %3 = ? ORDER BY rowid LIMIT 1)");
+const QString kOfCentre = QStringLiteral("SELECT 1 FROM %1 WHERE A3 = ? AND NOME = ? LIMIT 1");
 const QString kDeleteDocument = QStringLiteral("DELETE FROM %1 WHERE A3 = ? AND A6 = ?");
 // The directions compare as CashTotals::add compares them: letter case counting.
 const QString kTotals = QStringLiteral("SELECT count(*), kv_money_sum(CASE WHEN %2 = ? THEN A5 END), "
                                        "kv_money_sum(CASE WHEN %2 = ? THEN A5 END), max(kv_cents(A5)), min(kv_cents(A5)) "
                                        "FROM %1");
-const QString kKind = QStringLiteral("A2");
+// The search list's statements (each row's id as kv_rowid, for a cell
+// edited in place) and the period's sums.
+const QString kSelect = QStringLiteral("SELECT rowid AS kv_rowid, * FROM CADA");
+const QString kInPeriod = QStringLiteral(" WHERE A1 BETWEEN ? AND ?");
+const QString kListByDate = QStringLiteral(" ORDER BY A1, ");
+const QString kListOfCentre = QStringLiteral(" AND NOME = ? ORDER BY ");
+// In the order of CashOrder.
+const QStringList kOrderColumns{QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("A5"),
+                                QStringLiteral("A4"), QStringLiteral("NOME"), QStringLiteral("A6")};
+const QString kSums = QStringLiteral("SELECT A2, A5 FROM CADA");
+const QString kSumsOfCentre = QStringLiteral(" AND NOME = ?");
 const QList<KeyedPages::Key> kPageKeys{{QStringLiteral("A1")}, {QStringLiteral("length(codigo)")},
                                        {QStringLiteral("codigo")}, {QStringLiteral("rowid")}};
 // end columns
 
-static_assert(std::size(kEntryColumns) == std::size_t(CashField::Modality) + 1, "one column a field");
+static_assert(std::size(kEntryColumns) == std::size_t(CashField::Plan) + 1, "one column a field");
 
-const StoredWords<CashKind> kCashKindWords{{{CashKind::Credit, kCredit}, {CashKind::Debit, kDebit}}, CashKind::Other};
+const RecordTable<CashEntry> kEntries("Caixa.Mdb", "CADA", kEntryColumns, {&CashEntry::code});
+
+QString columnOf(CashField field)
+{
+    return QString::fromLatin1(kEntryColumns[int(field)].name);
+}
+
+const EnumWords<CashKind> kCashKindWords{{{CashKind::Credit, kCredit}, {CashKind::Debit, kDebit}}, CashKind::Other};
 
 }  // namespace
 
@@ -77,21 +77,26 @@ void CashEntry::setKindWord(const QString& word)
     kCashKindWords.read(word, kind, otherKind);
 }
 
-QString cashColumn(CashField field)
-{
-    return QString::fromLatin1(kEntryColumns[int(field)].name);
-}
-
-std::span<const ColumnOf<CashEntry>> cashEntryColumns()
-{
-    return kEntryColumns;
-}
-
-CashEntry cashEntryOf(const Rows& rows)
+CashEntry cashEntry(CashKind kind, const QDate& date, const QString& document, const Money& amount,
+                    const QString& description)
 {
     CashEntry e;
-    for (const Col& c : kEntryColumns) c.read(e, rows.text(QString::fromLatin1(c.name)));
+    e.kind = kind;
+    e.date = date;
+    e.document = document;
+    e.amount = amount;
+    e.description = description;
     return e;
+}
+
+QString cashColumn(CashField field)
+{
+    return columnOf(field);
+}
+
+const RecordTable<CashEntry>& cashEntries()
+{
+    return kEntries;
 }
 
 void CashTotals::add(const CashEntry& entry)
@@ -114,18 +119,26 @@ QString cashCodeOrder()
     return kCodeOrder;
 }
 
-QString CashBook::add(const UnitOfWork& work, const NewCashEntry& entry)
+QString CashBook::add(const UnitOfWork& work, const CashEntry& entry)
 {
+    if (!entry.date.isValid())
+        throw DbError::refusedValue(cashColumn(CashField::Date), QStringLiteral("Data inválida"),
+                                    QStringLiteral("tem uma data inválida"), QString());
     const QString table = work.table(kCashFile, kCashTable);
-    const QString code = work.db().nextCode(table, cashColumn(CashField::Code), 7);
-    Fields fields{{cashColumn(CashField::Code), code}};
-    for (const NewColumn& c : kNewEntryColumns) fields.append({QString::fromLatin1(c.name), c.value(entry)});
-    fields += entry.extra;
+    CashEntry stored = entry;
+    stored.code = work.db().nextCode(table, cashColumn(CashField::Code), 7);
+    // Only the writers that fill the fee receipt's fields and the plan store
+    // them: the others' entries keep those columns (and A10) without a value.
+    Fields fields = kEntries.fields(stored, {&CashEntry::code, &CashEntry::date, kEntryColumns[int(CashField::Kind)].field,
+                                             &CashEntry::document, &CashEntry::form, &CashEntry::amount,
+                                             &CashEntry::description, &CashEntry::costCentre});
+    if (!entry.deskMark.isEmpty()) fields += kEntries.fields(stored, {&CashEntry::modality, &CashEntry::deskMark, &CashEntry::teacher});
+    if (!entry.plan.isEmpty()) fields += kEntries.fields(stored, {&CashEntry::plan});
     work.db().insert(table, fields);
-    return code;
+    return stored.code;
 }
 
-QString CashBook::add(const NewCashEntry& entry) const
+QString CashBook::add(const CashEntry& entry) const
 {
     UnitOfWork work(folder_, QStringList{kCashFile});
     const QString code = add(work, entry);
@@ -136,16 +149,12 @@ QString CashBook::add(const NewCashEntry& entry) const
 SaveOutcome CashBook::remove(const CashEntry& listed) const
 {
     UnitOfWork work(folder_, QStringList{kCashFile});
-    std::optional<qint64> rowId;
-    {
-        Rows rows = work.db().query(kFirstOfCode.arg(kCashTable), {listed.code});
-        if (!rows.next()) return SaveOutcome::DeletedElsewhere;
-        if (cashEntryOf(rows) != listed) return SaveOutcome::ChangedElsewhere;
-        rowId = rows.integer(QStringLiteral("kv_rowid"));
-    }
-    work.db().exec(kDeleteRow.arg(kCashTable), {*rowId});
+    const std::optional<Loaded<CashEntry>> stored = kEntries.load(work.db(), {listed.code});
+    if (!stored) return SaveOutcome::DeletedElsewhere;
+    if (stored->record != listed) return SaveOutcome::ChangedElsewhere;
+    const SaveOutcome outcome = stored->row.remove(work.db());
     work.commit();
-    return SaveOutcome::Saved;
+    return outcome;
 }
 
 SaveOutcome CashBook::changeField(qint64 rowId, const QMap<QString, QString>& listed, const QString& field,
@@ -170,45 +179,39 @@ int CashBook::removeEntries(const UnitOfWork& work, const QString& document, con
 
 QList<CashEntry> CashBook::entriesOf(const QDate& day) const
 {
-    return read(kSelectAll.arg(kCashTable) + kOnDay, {day});
+    return read(kOnDay, {day});
 }
 
 QList<CashEntry> CashBook::entriesOf(const QString& document, const QString& description) const
 {
-    return read(kSelectAll.arg(kCashTable) + kOfDocument, {document, description});
+    return read(kOfDocument, {document, description});
+}
+
+bool CashBook::hasEntryOf(const QString& document, const QString& costCentre) const
+{
+    const Connection db = Connection::open(folder_, kCashFile);
+    return db.scalar(kOfCentre.arg(kCashTable), {document, costCentre}).isValid();
 }
 
 QList<CashEntry> CashBook::allEntries() const
 {
-    return read(kSelectAll.arg(kCashTable) + kByDate, {});
+    return read(kByDate, {});
 }
-
-namespace {
-
-QList<CashEntry> entriesRead(const Connection& db, const QString& sql, const QVariantList& params)
-{
-    Rows r = db.query(sql, params);
-    QList<CashEntry> out;
-    while (r.next()) out.append(cashEntryOf(r));
-    return out;
-}
-
-}  // namespace
 
 QList<CashEntry> CashBook::entriesOf(const UnitOfWork& work, const QDate& day)
 {
-    return entriesRead(work.db(), kSelectAll.arg(work.table(kCashFile, kCashTable)) + kOnDay, {day});
+    return kEntries.listed(work.db(), kOnDay, {day}, work.table(kCashFile, kCashTable));
 }
 
 QList<CashEntry> CashBook::entriesBetween(const UnitOfWork& work, const QDate& from, const QDate& to)
 {
-    return entriesRead(work.db(), kSelectAll.arg(work.table(kCashFile, kCashTable)) + kBetween, {from, to});
+    return kEntries.listed(work.db(), kBetween, {from, to}, work.table(kCashFile, kCashTable));
 }
 
 CashBook::BookTotals CashBook::allTotals() const
 {
     const Connection db = Connection::open(folder_, kCashFile, {}, FileReads::FewRows);
-    Rows r = db.query(kTotals.arg(kCashTable, caseExact(kKind)), {kDebit, kCredit});
+    Rows r = db.query(kTotals.arg(kCashTable, caseExact(cashColumn(CashField::Kind))), {kDebit, kCredit});
     BookTotals out;
     if (!r.next()) return out;
     out.entries = r.value(0).toLongLong();
@@ -226,26 +229,77 @@ CashPages::CashPages(const DataFolder& folder)
 
 QList<CashEntry> CashPages::at(qint64 first, int count)
 {
-    return pages_.rowsAt<CashEntry>(first, count, [](const Rows& rows) { return cashEntryOf(rows); });
+    return pages_.rowsAt<CashEntry>(first, count, [](const Rows& rows) { return kEntries.read(rows); });
 }
 
 QList<CashEntry> CashPages::next(int count)
 {
     QList<CashEntry> out;
-    pages_.next(count, [&](const Rows& rows) { out.append(cashEntryOf(rows)); });
+    pages_.next(count, [&](const Rows& rows) { out.append(kEntries.read(rows)); });
     return out;
 }
 
 std::optional<CashEntry> CashBook::find(const QString& code) const
 {
-    const QList<CashEntry> found = read(kSelectAll.arg(kCashTable) + kWithCode, {code});
-    if (found.isEmpty()) return std::nullopt;
-    return found.first();
+    return kEntries.find(Connection::open(folder_, kCashFile), {code});
 }
 
-QList<CashEntry> CashBook::read(const QString& sql, const QVariantList& params) const
+QList<CashEntry> CashBook::read(const QString& clauses, const QVariantList& params) const
 {
-    return entriesRead(Connection::open(folder_, kCashFile), sql, params);
+    return kEntries.listed(Connection::open(folder_, kCashFile), clauses, params);
+}
+
+bool isCredit(const QString& kind)
+{
+    return kind.startsWith(kCredit, Qt::CaseInsensitive);
+}
+
+bool isDebit(const QString& kind)
+{
+    return kind.startsWith(kDebit, Qt::CaseInsensitive);
+}
+
+void addByWord(CashTotals& totals, const QString& kind, const Money& amount)
+{
+    if (isDebit(kind))
+        totals.debits += amount;
+    else if (isCredit(kind))
+        totals.credits += amount;
+}
+
+CashQuery allEntriesQuery()
+{
+    return {kSelect + kListByDate + cashCodeOrder(), {}};
+}
+
+CashQuery periodQuery(const QDate& from, const QDate& to)
+{
+    return {kSelect + kInPeriod + kListByDate + cashCodeOrder(), {from, to}};
+}
+
+CashQuery costCentreQuery(const QDate& from, const QDate& to, const QString& centre)
+{
+    return {kSelect + kInPeriod + kListOfCentre + cashCodeOrder(), {from, to, centre}};
+}
+
+CashQuery sortedQuery(const QDate& from, const QDate& to, CashOrder order)
+{
+    return {kSelect + kInPeriod + QStringLiteral(" ORDER BY %1, rowid").arg(kOrderColumns.at(int(order))), {from, to}};
+}
+
+CashTotals periodSums(const DataFolder& folder, const QDate& from, const QDate& to, const QString& centre)
+{
+    const Connection db = Connection::open(folder, kCashFile);
+    QString sql = kSums + kInPeriod;
+    QVariantList params{from, to};
+    if (!centre.isEmpty()) {
+        sql += kSumsOfCentre;
+        params << centre;
+    }
+    CashTotals totals;
+    Rows r = db.query(sql, params);
+    while (r.next()) addByWord(totals, r.text(0), Money::read(r.text(1)).value_or(Money()));
+    return totals;
 }
 
 }  // namespace kv::cashbook

@@ -1,6 +1,6 @@
 #pragma once
 #include "base/Money.h"
-#include "data/ColumnMap.h"
+#include "data/RecordTable.h"
 #include "data/Database.h"
 #include "data/KeyedPages.h"
 #include "data/SavedRecord.h"
@@ -25,7 +25,8 @@ inline const QString kCashTable = QStringLiteral("CADA");
 // (or none), kept as it was.
 enum class CashKind { Credit, Debit, Other };
 
-// A stored entry, as read back.
+// An entry of the book, as a writer hands it over (the code is the book's
+// to give) and as it is read back.
 struct CashEntry {
     QString code;
     QDate date;  // null when the row has none
@@ -36,7 +37,12 @@ struct CashEntry {
     Money amount;
     QString description;
     QString costCentre;
-    QString modality;  // a fee receipt's modality
+    // A fee receipt's credit alone fills these three, and fills them all:
+    // the modality, the desk's mark and the teacher credited.
+    QString modality;
+    QString deskMark;
+    QString teacher;
+    QString plan;  // the plan of accounts of a receipt instalment
 
     // The direction as stored: kCredit, kDebit or the other word.
     QString kindWord() const;
@@ -45,30 +51,18 @@ struct CashEntry {
     bool operator==(const CashEntry&) const = default;
 };
 
-// The fields of an entry that a list shows by its column (the search list).
-enum class CashField { Code, Date, Kind, Document, Form, Amount, Description, CostCentre, Modality };
+// An entry with what every writer fills; the rest is the writer's to add.
+CashEntry cashEntry(CashKind kind, const QDate& date, const QString& document, const Money& amount,
+                    const QString& description);
+
+// The fields of an entry, each kept in a column of its own.
+enum class CashField { Code, Date, Kind, Document, Form, Amount, Description, CostCentre, Modality, DeskMark, Teacher, Plan };
 // The column that keeps the field.
 QString cashColumn(CashField field);
 
-// The one map between an entry's fields and the book's columns, in the
-// order of CashField (an amount as "###,##0.00", a day as "dd/mm/yyyy").
-std::span<const ColumnOf<CashEntry>> cashEntryColumns();
-
-// A new entry as a writer hands it over. The date may be a QDate or a
-// "dd/mm/yyyy" text, the amount a Money or a text ("1.234,56", "150,5");
-// the data layer converts both, and refuses a text that is neither.
-struct NewCashEntry {
-    QVariant date;
-    QString kind;
-    QString document;
-    QString form;
-    QVariant amount;
-    QString description;
-    QString costCentre;
-    // Further columns that one writer fills (the fee receipt's A10, A11,
-    // A13 and A100), written as given.
-    Fields extra;
-};
+// Where entries are stored: the one map between an entry's fields and the
+// book's columns, in the order of CashField.
+const RecordTable<CashEntry>& cashEntries();
 
 // Debit and credit totals of a set of entries.
 struct CashTotals {
@@ -88,10 +82,13 @@ public:
     // Adds the entry inside the caller's unit of work, which must hold
     // kCashFile, so that the caller's own rows and the entry are stored or
     // dropped together; the code (seven digits, more once the book passes
-    // 9999999) is taken inside the same transaction. Answers the code.
-    static QString add(const UnitOfWork& work, const NewCashEntry& entry);
+    // 9999999) is taken inside the same transaction, whatever the entry's
+    // own. An entry without a day is refused (DbError). The fee receipt's fields are stored only for an
+    // entry with the desk's mark, the plan only when given: the columns of
+    // the other writers' entries stay without a value. Answers the code.
+    static QString add(const UnitOfWork& work, const CashEntry& entry);
     // Adds the entry in a unit of work of its own.
-    QString add(const NewCashEntry& entry) const;
+    QString add(const CashEntry& entry) const;
 
     // Deletes the entry as the window listed it, only while it is stored so
     // (its code given to another entry meanwhile: that one stays).
@@ -113,6 +110,8 @@ public:
     // The entries with the document number and the description (those
     // removeEntries deletes), in code order.
     QList<CashEntry> entriesOf(const QString& document, const QString& description) const;
+    // Whether an entry has the document number and the cost centre.
+    bool hasEntryOf(const QString& document, const QString& costCentre) const;
     // Every entry, by date, then code.
     QList<CashEntry> allEntries() const;
     // The sums of every entry, and how many there are, by one statement.
@@ -136,7 +135,8 @@ public:
     const DataFolder& folder() const { return folder_; }
 
 private:
-    QList<CashEntry> read(const QString& sql, const QVariantList& params) const;
+    // The entries a listing's clauses choose, in their order.
+    QList<CashEntry> read(const QString& clauses, const QVariantList& params) const;
 
     DataFolder folder_;
 };
@@ -157,8 +157,33 @@ private:
     KeyedPages pages_;
 };
 
-// The entry under the cursor of a read of every column of the book.
-CashEntry cashEntryOf(const Rows& rows);
+// A credit is an entry whose kind begins with "Crédito", a debit one that
+// begins with "Débito", letter case aside.
+bool isCredit(const QString& kind);
+bool isDebit(const QString& kind);
+// Adds the amount to the debits or the credits as the kind word begins.
+void addByWord(CashTotals& totals, const QString& kind, const Money& amount);
+
+// The query of the cash-book search's list: every column of CADA and each
+// row's id as kv_rowid, so that a cell edited in place is stored back.
+struct CashQuery {
+    QString sql;
+    QVariantList params;
+};
+// Every entry, by date.
+CashQuery allEntriesQuery();
+// The entries of a period (both days included), by date.
+CashQuery periodQuery(const QDate& from, const QDate& to);
+// The entries of a period whose cost centre equals the text (as the data
+// files compare text), in code order.
+CashQuery costCentreQuery(const QDate& from, const QDate& to, const QString& centre);
+// The entries of a period in the order of one column.
+enum class CashOrder { Operation, Document, Amount, Form, CostCentre, Description };
+CashQuery sortedQuery(const QDate& from, const QDate& to, CashOrder order);
+
+// The debit and credit sums of a period, of one cost centre or of all.
+// Throws DbError.
+CashTotals periodSums(const DataFolder& folder, const QDate& from, const QDate& to, const QString& centre = {});
 
 // Codes are numbers: "10000000" comes after "9999999".
 QString cashCodeOrder();

@@ -374,14 +374,13 @@ void CashBookWindow::dateRule()
     dayBox_->setTodayIfNoDate(services_.today());
 }
 
-NewCashEntry CashBookWindow::entryFromFields() const
+CashEntry CashBookWindow::entryFromFields() const
 {
-    NewCashEntry e;
+    CashEntry e;
     e.date = dayBox_->dateOrToday(services_.today());
-    e.kind = kindBox_->currentText();
+    e.setKindWord(kindBox_->currentText());
     e.document = documentBox_->text();
     e.form = formBox_->currentText();
-    e.amount = amountBox_->value();
     e.description = descriptionBox_->currentText();
     e.costCentre = combo1_->currentText();
     return e;
@@ -398,7 +397,7 @@ void CashBookWindow::save()
 {
     // The menu takes no focus, so the day typed is checked here too.
     dateRule();
-    const NewCashEntry entry = entryFromFields();
+    CashEntry entry = entryFromFields();
     if (const QString missing = missingField(entry); !missing.isEmpty()) {
         services_.prompt->message(missing);
         kindBox_->setFocus();
@@ -413,7 +412,11 @@ void CashBookWindow::save()
     QString code;
     const FieldCaptions captions{{cashColumn(CashField::Date), QStringLiteral("DATA:")},
                                  {cashColumn(CashField::Amount), QStringLiteral("VALOR:")}};
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = book_.add(entry); }, captions)) return;
+    const auto add = [&] {
+        entry.amount = typedCashAmount(amountBox_->value());
+        code = book_.add(entry);
+    };
+    if (!runShowingDataErrors(*services_.prompt, add, captions)) return;
     entryCode_->setText(code);
     runShowingDataErrors(*services_.prompt, [&] { chosen_ = book_.find(code); });
     combo1_->setEditText(QString());
@@ -530,11 +533,11 @@ TillDialog::TillDialog(Services& services, Till till, QWidget* parent)
 
 void TillDialog::confirm()
 {
-    const NewCashEntry entry = tillEntry(till_, amount_->value(), services_.clock->now());
     QString code;
     const FieldCaptions captions{{cashColumn(CashField::Amount), till_ == Till::Opening ? QStringLiteral("VALOR DE ABERTURA:")
                                                                                : QStringLiteral("VALOR DE RETIRADA:")}};
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = CashBook(services_.data).add(entry); }, captions)) return;
+    const auto add = [&] { code = CashBook(services_.data).add(tillEntry(till_, amount_->value(), services_.clock->now())); };
+    if (!runShowingDataErrors(*services_.prompt, add, captions)) return;
     entryCode_->setText(code);
     close();
     if (auto* book = qobject_cast<CashBookWindow*>(services_.windows->find(QStringLiteral("CAIXA")))) book->loadEntries();

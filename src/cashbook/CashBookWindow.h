@@ -55,7 +55,8 @@ private:
     // made elsewhere changed what it lists.
     void showAgain();
     void dateRule();
-    NewCashEntry entryFromFields() const;
+    // The amount aside: it is read inside the save's guard, which tells a refusal.
+    CashEntry entryFromFields() const;
 
     Services& services_;
     CashBook book_;

@@ -2,10 +2,10 @@
 
 namespace kv::cashbook {
 
-QString missingField(const NewCashEntry& entry)
+QString missingField(const CashEntry& entry)
 {
     if (entry.description.isEmpty()) return QStringLiteral("O campo [Histórico], não pode ficar em branco.");
-    if (entry.kind.isEmpty()) return QStringLiteral("O campo [Operação], não pode ficar em branco.");
+    if (entry.kindWord().isEmpty()) return QStringLiteral("O campo [Operação], não pode ficar em branco.");
     return {};
 }
 
@@ -15,13 +15,18 @@ QString missingAmount(const QString& typed)
     return QStringLiteral("O campo [Valor], não pode ficar em branco.");
 }
 
-NewCashEntry tillEntry(Till till, const QString& amount, const QDateTime& now)
+Money typedCashAmount(const QString& typed)
 {
-    NewCashEntry e;
+    return amountFor(cashColumn(CashField::Amount), typed).value_or(Money());
+}
+
+CashEntry tillEntry(Till till, const QString& amount, const QDateTime& now)
+{
+    CashEntry e;
     e.date = now.date();
-    e.kind = till == Till::Opening ? kCredit : kDebit;
+    e.kind = till == Till::Opening ? CashKind::Credit : CashKind::Debit;
     e.document = now.time().toString(QStringLiteral("HH:mm:ss"));
-    e.amount = amount.trimmed().isEmpty() ? QStringLiteral("0,00") : amount;
+    e.amount = typedCashAmount(amount);
     e.description = till == Till::Opening ? QStringLiteral("Abertura de cx - saldo inicial.")
                                           : QStringLiteral("Fechamento de cx - retirada.");
     return e;

@@ -8,8 +8,7 @@ namespace kv::cashbook {
 namespace {
 
 // columns: the rows staged for the day report (Rela2 of Rela2cx.Mdb) and the
-// period report (Rela2 of Rela2.Mdb), the search list's statements over the
-// book (each row's id as kv_rowid, for a cell edited in place) and its sums.
+// period report (Rela2 of Rela2.Mdb).
 // A staged row's direction: its amount in the debit or the credit column, and its letter.
 Fields directionCells(bool debit, bool credit, const Money& amount)
 {
@@ -48,26 +47,9 @@ Fields periodReportRow(const CashEntry& e, const QString& modality, const QDate&
                   {QStringLiteral("SALDO"), balance}}
            + directionCells(e.kind == CashKind::Debit, e.kind == CashKind::Credit, e.amount);
 }
-const QString kSelect = QStringLiteral("SELECT rowid AS kv_rowid, * FROM CADA");
-const QString kInPeriod = QStringLiteral(" WHERE A1 BETWEEN ? AND ?");
-const QString kByDate = QStringLiteral(" ORDER BY A1, ");
-const QString kOfCentre = QStringLiteral(" AND NOME = ? ORDER BY ");
-// In the order of CashOrder.
-const QStringList kOrderColumns{QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("A5"),
-                                QStringLiteral("A4"), QStringLiteral("NOME"), QStringLiteral("A6")};
-const QString kSums = QStringLiteral("SELECT A2, A5 FROM CADA");
-const QString kSumsOfCentre = QStringLiteral(" AND NOME = ?");
 // end columns
 
 const QString kStagingTable = QStringLiteral("Rela2");
-
-void addTo(CashTotals& totals, const QString& kind, const Money& amount)
-{
-    if (isDebit(kind))
-        totals.debits += amount;
-    else if (isCredit(kind))
-        totals.credits += amount;
-}
 
 // The staging table of the file inside the unit of work, emptied.
 QString emptiedStaging(const UnitOfWork& work, const QString& stagingFile)
@@ -78,51 +60,6 @@ QString emptiedStaging(const UnitOfWork& work, const QString& stagingFile)
 }
 
 }  // namespace
-
-bool isCredit(const QString& kind)
-{
-    return kind.startsWith(kCredit, Qt::CaseInsensitive);
-}
-
-bool isDebit(const QString& kind)
-{
-    return kind.startsWith(kDebit, Qt::CaseInsensitive);
-}
-
-CashQuery allEntriesQuery()
-{
-    return {kSelect + kByDate + cashCodeOrder(), {}};
-}
-
-CashQuery periodQuery(const QDate& from, const QDate& to)
-{
-    return {kSelect + kInPeriod + kByDate + cashCodeOrder(), {from, to}};
-}
-
-CashQuery costCentreQuery(const QDate& from, const QDate& to, const QString& centre)
-{
-    return {kSelect + kInPeriod + kOfCentre + cashCodeOrder(), {from, to, centre}};
-}
-
-CashQuery sortedQuery(const QDate& from, const QDate& to, CashOrder order)
-{
-    return {kSelect + kInPeriod + QStringLiteral(" ORDER BY %1, rowid").arg(kOrderColumns.at(int(order))), {from, to}};
-}
-
-CashTotals periodSums(const DataFolder& folder, const QDate& from, const QDate& to, const QString& centre)
-{
-    const Connection db = Connection::open(folder, kCashFile);
-    QString sql = kSums + kInPeriod;
-    QVariantList params{from, to};
-    if (!centre.isEmpty()) {
-        sql += kSumsOfCentre;
-        params << centre;
-    }
-    CashTotals totals;
-    Rows r = db.query(sql, params);
-    while (r.next()) addTo(totals, r.text(0), Money::read(r.text(1)).value_or(Money()));
-    return totals;
-}
 
 CellEdit checkCellEdit(const QString& field, const QString& typed)
 {
@@ -151,7 +88,7 @@ int stageDayReport(const DataFolder& folder, const QDate& day, const QString& gy
     const QString staging = emptiedStaging(work, stagingFile);
     const QList<CashEntry> entries = CashBook::entriesOf(work, day);
     CashTotals totals;
-    for (const CashEntry& e : entries) addTo(totals, e.kindWord(), e.amount);
+    for (const CashEntry& e : entries) addByWord(totals, e.kindWord(), e.amount);
     const QString balance = totals.balance().format();
     const QString time = now.toString(QStringLiteral("HH:mm:ss"));
     for (const CashEntry& e : entries) work.db().insert(staging, dayReportRow(e, time, balance, gymName));

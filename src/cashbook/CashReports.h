@@ -5,32 +5,6 @@
 
 namespace kv::cashbook {
 
-// A credit is an entry whose kind begins with "Crédito", a debit one that
-// begins with "Débito", letter case aside.
-bool isCredit(const QString& kind);
-bool isDebit(const QString& kind);
-
-// The query of the cash-book search's list: every column of CADA and each
-// row's id as kv_rowid, so that a cell edited in place is stored back.
-struct CashQuery {
-    QString sql;
-    QVariantList params;
-};
-// Every entry, by date.
-CashQuery allEntriesQuery();
-// The entries of a period (both days included), by date.
-CashQuery periodQuery(const QDate& from, const QDate& to);
-// The entries of a period whose cost centre equals the text (as the data
-// files compare text), in code order.
-CashQuery costCentreQuery(const QDate& from, const QDate& to, const QString& centre);
-// The entries of a period in the order of one column.
-enum class CashOrder { Operation, Document, Amount, Form, CostCentre, Description };
-CashQuery sortedQuery(const QDate& from, const QDate& to, CashOrder order);
-
-// The debit and credit sums of a period, of one cost centre or of all.
-// Throws DbError.
-CashTotals periodSums(const DataFolder& folder, const QDate& from, const QDate& to, const QString& centre = {});
-
 // An edited cell of the search list: the value to store, or why not.
 struct CellEdit {
     QVariant value;

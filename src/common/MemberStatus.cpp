@@ -2,9 +2,9 @@
 
 namespace kv {
 
-const StoredWords<MemberStatus>& memberStatusWords()
+const EnumWords<MemberStatus>& memberStatusWords()
 {
-    static const StoredWords<MemberStatus> words{{{MemberStatus::Active, QStringLiteral("ATIVO")},
+    static const EnumWords<MemberStatus> words{{{MemberStatus::Active, QStringLiteral("ATIVO")},
                                                   {MemberStatus::Quit, QStringLiteral("DESISTENTE")},
                                                   {MemberStatus::Blocked, QStringLiteral("BLOQUEADO")},
                                                   {MemberStatus::Former, QStringLiteral("EX-ALUNO")},

@@ -1,5 +1,5 @@
 #pragma once
-#include "base/StoredWords.h"
+#include "base/EnumWords.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +14,7 @@ enum class MemberStatus { Active, Quit, Blocked, Former, Other, Unlisted };
 // The words the member file stores for the statuses, matched exactly (letter
 // case and blanks counting), as the admission, the billing and the blocking
 // have always compared them.
-const StoredWords<MemberStatus>& memberStatusWords();
+const EnumWords<MemberStatus>& memberStatusWords();
 
 // The stored word of a listed status; "" for Unlisted.
 QString memberStatusWord(MemberStatus status);

@@ -27,6 +27,8 @@ const QString kCodeTaken = QStringLiteral("SELECT 1 FROM %1 WHERE CODIGO = ? LIM
 const QString kFeeStands = QStringLiteral("SELECT 1 FROM %1 WHERE A2 = ? AND NOME = ? AND A6 = ? LIMIT 1");
 const QString kFeesStandingUnder = QStringLiteral("SELECT A2, NOME, A6 FROM %1 WHERE A2 IN (%2) AND NOME IS NOT NULL "
                                                   "AND A6 IS NOT NULL");
+const QString kOfPurpose = QStringLiteral("SELECT 1 FROM %1 WHERE A6 = ? LIMIT 1");
+const QString kCountDueBetween = QStringLiteral("SELECT count(*) FROM %1 WHERE A1 BETWEEN ? AND ?");
 const QString kSettle = QStringLiteral("UPDATE %1 SET A4 = ?, DP = ?, A100 = ? WHERE CONTROLE = ? AND A4 = ?");
 // The reads of whole entries: which rows, and in what order.
 const struct {
@@ -69,6 +71,12 @@ QString column(const FieldColumn<Entry>::Field& field)
 const QString kControl = column(&Entry::controlNumber);
 const QString kCode = column(&Entry::code);
 const QString kName = column(&Entry::memberName);
+
+// An instalment's purpose names its sale.
+QString instalmentPurpose(const QString& saleNumber)
+{
+    return QStringLiteral("Venda Nr. ") + saleNumber;
+}
 
 QString likeLiteral(const QString& text)
 {
@@ -180,6 +188,20 @@ bool ReceivablesLedger::hasFee(const QString& dueKey, const QString& name, const
     });
 }
 
+bool ReceivablesLedger::hasInstalmentsOf(const QString& saleNumber) const
+{
+    return run(false, [&](const Connection& db, const QString& table) {
+        return db.scalar(kOfPurpose.arg(table), {instalmentPurpose(saleNumber)}).isValid();
+    });
+}
+
+int ReceivablesLedger::countDueBetween(const QDate& first, const QDate& last) const
+{
+    return run(false, [&](const Connection& db, const QString& table) {
+        return db.scalar(kCountDueBetween.arg(table), {first, last}).toInt();
+    });
+}
+
 std::optional<QString> ReceivablesLedger::addUnderNextCode(const std::function<Fields(const QString&)>& fields) const
 {
     return run(true, [&](const Connection& db, const QString& table) -> std::optional<QString> {
@@ -281,7 +303,7 @@ QString ReceivablesLedger::addInstalment(const Instalment& instalment) const
         e.reference = instalment.saleNumber;
         e.state = open();
         e.amount = instalment.amount;
-        e.purpose = QStringLiteral("Venda Nr. ") + instalment.saleNumber;
+        e.purpose = instalmentPurpose(instalment.saleNumber);
         e.memberName = instalment.memberName;
         // The due key is written too, though an instalment has none.
         db.insert(table, fieldsOfRecord<Entry>(kEntryColumns, e,

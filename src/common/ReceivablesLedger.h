@@ -99,6 +99,10 @@ public:
     // Whether a fee with this due key, member and modality already stands in
     // the ledger (letter case disregarded, as the data files compare).
     bool hasFee(const QString& dueKey, const QString& name, const QString& modality) const;
+    // Whether the sale's instalments stand in the ledger.
+    bool hasInstalmentsOf(const QString& saleNumber) const;
+    // How many rows, open or paid, fall due between the two days, both included.
+    int countDueBetween(const QDate& first, const QDate& last) const;
 
     // Adds an open fee under the next code; answers the code, or nothing when
     // that code turned out to be taken (the fee is then skipped).

@@ -1,7 +1,7 @@
 #include "fees/Receipts.h"
 
 #include "base/Dates.h"
-#include "data/FieldColumns.h"
+#include "data/RecordTable.h"
 #include "cashbook/CashBook.h"
 #include "common/GymRecord.h"
 #include "fees/FeeGeneration.h"
@@ -17,68 +17,46 @@ namespace kv {
 
 namespace {
 
-using Column = ColumnOf<Receipt>;
+using Column = FieldColumn<Receipt>;
 
-// columns: the receipts file: the one map of a receipt's fields, and the
-// statements that name its columns. R6 is a date column, the rest text.
-const QString kTable = QStringLiteral("RECI");
 // One of the gym's lines, as the receipt keeps them.
 template <int line>
-constexpr Column gymLine(const char* name)
+StoredWords<Receipt> gymLine()
 {
-    return {name, [](const Receipt& r) { return r.gym[line]; }, [](Receipt& r, const QString& t) { r.gym[line] = t; }};
+    return {[](const Receipt& r) { return r.gym[line]; }, [](Receipt& r, const QString& t) { r.gym[line] = t; }};
 }
-QString amountText(const Receipt& r) { return r.shownAmount(); }
-void readAmount(Receipt& r, const QString& t)
-{
-    const std::optional<Money> amount = Money::parse(t.trimmed());
-    r.amount = amount.value_or(Money());
-    r.amountAsStored = amount ? std::nullopt : std::optional<QString>(t);
-}
+// The amount as typed; a text that is no amount is kept as it was.
+const StoredWords<Receipt> kAmountAsTyped{[](const Receipt& r) { return r.shownAmount(); },
+                                          [](Receipt& r, const QString& t) {
+                                              const std::optional<Money> amount = Money::parse(t.trimmed());
+                                              r.amount = amount.value_or(Money());
+                                              r.amountAsStored = amount ? std::nullopt : std::optional<QString>(t);
+                                          }};
+
+// columns: the receipts file: the one map of a receipt's fields, and the
+// clauses that name its columns. R6 is a date column, the rest text.
 const Column kReceiptColumns[] = {
-    textColumn<&Receipt::number>("CODIGO"), textColumn<&Receipt::hiddenTeacher>("S2"),
-    textColumn<&Receipt::payer>("R1"), textColumn<&Receipt::identityDocument>("R2"),
-    textColumn<&Receipt::refersTo>("R3"), textColumn<&Receipt::modality>("R4"),
-    textColumn<&Receipt::classGroup>("R5"), dayColumn<&Receipt::receivedOn>("R6"),
-    {"R7", amountText, readAmount}, textColumn<&Receipt::bankAndCheque>("R8"),
-    textColumn<&Receipt::dueDay>("R10"), textColumn<&Receipt::referenceMonth>("R11"),
-    textColumn<&Receipt::receivedBy>("R12"), gymLine<0>("N1"),
-    gymLine<1>("N2"), gymLine<2>("N3"), gymLine<3>("N4"), gymLine<4>("N5"),
+    {"CODIGO", &Receipt::number}, {"S2", &Receipt::hiddenTeacher},
+    {"R1", &Receipt::payer}, {"R2", &Receipt::identityDocument},
+    {"R3", &Receipt::refersTo}, {"R4", &Receipt::modality},
+    {"R5", &Receipt::classGroup}, {"R6", &Receipt::receivedOn},
+    {"R7", kAmountAsTyped}, {"R8", &Receipt::bankAndCheque},
+    {"R10", &Receipt::dueDay}, {"R11", &Receipt::referenceMonth},
+    {"R12", &Receipt::receivedBy}, {"N1", gymLine<0>()},
+    {"N2", gymLine<1>()}, {"N3", gymLine<2>()}, {"N4", gymLine<3>()}, {"N5", gymLine<4>()},
 };
-const QString kNumber = QStringLiteral("CODIGO");
-const QString kReceivedOn = QStringLiteral("R6");
-const QString kByNumber = QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? ORDER BY rowid LIMIT 1");
-const QString kFirstOfNumber = QStringLiteral("SELECT rowid AS kv_rowid, * FROM %1 WHERE CODIGO = ? ORDER BY rowid LIMIT 1");
-const QString kDeleteRow = QStringLiteral("DELETE FROM %1 WHERE rowid = ?");
 const QString kReceivedBetween = QStringLiteral("R6 BETWEEN ? AND ?");
 // The boxes a refusal sends the operator back to, named as their columns.
 enum Box { PayerBox, RefersToBox, ReceivedOnBox, AmountBox };
 const QString kBoxNames[] = {QStringLiteral("r1"), QStringLiteral("R3"), QStringLiteral("R6"), QStringLiteral("R7")};
-// The cash book's columns that only the desk's credit fills.
-Fields deskCreditColumns(const Receipt& r)
-{
-    return {{QStringLiteral("A10"), QString()},
-            {QStringLiteral("A11"), r.modality},
-            {QStringLiteral("A13"), ReceivablesLedger::deskMark()},
-            {QStringLiteral("A100"), r.hiddenTeacher}};
-}
 // end columns
 
+const RecordTable<Receipt> kReceipts("RECI.Mdb", "RECI", kReceiptColumns, {&Receipt::number});
+const QString kTable = kReceipts.table();
+const QString kNumber = kReceipts.column(&Receipt::number);
+const QString kReceivedOn = kReceipts.column(&Receipt::receivedOn);
+
 const QString kCheckCaption = QStringLiteral("Verifique");
-
-Receipt receiptOf(const Rows& r)
-{
-    QMap<QString, QString> texts;
-    for (const Column& c : kReceiptColumns) texts.insert(QString::fromLatin1(c.name), r.text(QString::fromLatin1(c.name)));
-    return recordFromTexts<Receipt>(kReceiptColumns, texts);
-}
-
-Fields fieldsOf(const Receipt& x)
-{
-    Fields fields;
-    for (const Column& c : kReceiptColumns) fields.append({QString::fromLatin1(c.name), c.write(x)});
-    return fields;
-}
 
 }  // namespace
 
@@ -101,10 +79,7 @@ QString ReceiptBook::nextNumber() const
 
 std::optional<Receipt> ReceiptBook::find(const QString& number) const
 {
-    const Connection db = Connection::open(folder_, fileName());
-    Rows r = db.query(kByNumber.arg(kTable), {number});
-    if (!r.next()) return std::nullopt;
-    return receiptOf(r);
+    return kReceipts.find(Connection::open(folder_, fileName()), {number});
 }
 
 ReceiptPages::ReceiptPages(const DataFolder& folder, const QDate& first, const QDate& last)
@@ -116,28 +91,24 @@ ReceiptPages::ReceiptPages(const DataFolder& folder, const QDate& first, const Q
 QList<Receipt> ReceiptPages::next(int count)
 {
     QList<Receipt> out;
-    pages_.next(count, [&](const Rows& rows) { out.append(receiptOf(rows)); });
+    pages_.next(count, [&](const Rows& rows) { out.append(kReceipts.read(rows)); });
     return out;
 }
 
 QList<Receipt> ReceiptPages::at(qint64 first, int count)
 {
-    return pages_.rowsAt<Receipt>(first, count, [](const Rows& rows) { return receiptOf(rows); });
+    return pages_.rowsAt<Receipt>(first, count, [](const Rows& rows) { return kReceipts.read(rows); });
 }
 
 SaveOutcome ReceiptBook::remove(const QString& number, const QStringList& listed) const
 {
     UnitOfWork work(folder_, QStringList{fileName()});
-    qint64 rowId = 0;
-    {
-        Rows rows = work.db().query(kFirstOfNumber.arg(kTable), {number});
-        if (!rows.next()) return SaveOutcome::DeletedElsewhere;
-        if (receiptListCells(receiptOf(rows)) != listed) return SaveOutcome::ChangedElsewhere;
-        rowId = rows.integer(QStringLiteral("kv_rowid"));
-    }
-    work.db().exec(kDeleteRow.arg(kTable), {rowId});
+    const std::optional<Loaded<Receipt>> stored = kReceipts.load(work.db(), {number});
+    if (!stored) return SaveOutcome::DeletedElsewhere;
+    if (receiptListCells(stored->record) != listed) return SaveOutcome::ChangedElsewhere;
+    const SaveOutcome outcome = stored->row.remove(work.db());
     work.commit();
-    return SaveOutcome::Saved;
+    return outcome;
 }
 
 QString ReceiptBook::numberColumn()
@@ -205,7 +176,7 @@ ReceiptSaveOutcome ReceiptSave::saveReceipt(Receipt& receipt, const std::functio
         // The number shown may have been taken by another window since: the
         // receipt takes the next free one.
         stored.number = db.nextCode(reci, kNumber, ReceiptBook::kNumberWidth);
-        db.insert(reci, fieldsOf(stored));
+        kReceipts.insert(db, stored, reci);
 
         // The payer is active again: the first member of that name. A member
         // already marked so is left unwritten, which spares the member file
@@ -232,15 +203,13 @@ ReceiptSaveOutcome ReceiptSave::saveReceipt(Receipt& receipt, const std::functio
         }
 
         if (notOpen.isEmpty()) {
-            cashbook::NewCashEntry credit;
-            credit.date = received;
-            credit.kind = cashbook::kCredit;
-            credit.document = stored.number;
+            cashbook::CashEntry credit =
+                cashbook::cashEntry(cashbook::CashKind::Credit, received, stored.number, amount, stored.payer);
             credit.form = stored.paymentForm;
-            credit.amount = QVariant::fromValue(amount);
-            credit.description = stored.payer;
             credit.costCentre = stored.refersTo;
-            credit.extra = deskCreditColumns(stored);
+            credit.modality = stored.modality;
+            credit.deskMark = ReceivablesLedger::deskMark();
+            credit.teacher = stored.hiddenTeacher;
             cashbook::CashBook::add(work, credit);
             work.commit();
         }

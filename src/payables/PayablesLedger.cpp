@@ -2,9 +2,11 @@
 
 #include "cashbook/CashBook.h"
 #include "base/Dates.h"
-#include "base/StoredWords.h"
+#include "base/EnumWords.h"
 #include "data/Database.h"
-#include "data/MappedRows.h"
+#include "data/RecordTable.h"
+
+#include <algorithm>
 
 namespace kv::payables {
 
@@ -14,81 +16,109 @@ const QString PayablesLedger::kTable = QStringLiteral("CADA");
 namespace {
 
 // ---- The ledger's columns ---------------------------------------------------
-using Col = ColumnOf<Bill>;
+using Col = FieldColumn<Bill>;
 
-QString amountText(const std::optional<Money>& m)
-{
-    return m ? m->format() : QString();
-}
-
-std::optional<Money> amountOf(const QString& stored)
-{
-    if (stored.trimmed().isEmpty()) return std::nullopt;
-    return Money::read(stored).value_or(Money());
-}
-
-QDate dayOf(const QString& stored)
-{
-    return dates::parse(stored).value_or(QDate());
-}
-
-#define KV_TEXT(column, field) {column, [](const Bill& b) { return b.field; }, [](Bill& b, const QString& t) { b.field = t; }}
-#define KV_DAY(column, field) \
-    {column, [](const Bill& b) { return dates::show(b.field); }, [](Bill& b, const QString& t) { b.field = dayOf(t); }}
-#define KV_AMOUNT(column, field) \
-    {column, [](const Bill& b) { return amountText(b.field); }, [](Bill& b, const QString& t) { b.field = amountOf(t); }}
-const Col kBillColumns[] = {
-    KV_TEXT("CODIGO", code),
-    {"TP", [](const Bill& b) { return b.stateWord(); }, [](Bill& b, const QString& t) { b.setStateWord(t); }},
-    KV_DAY("C1", issued),
-    KV_DAY("C2", due),
-    KV_TEXT("C3", document),
-    KV_TEXT("C4", type),
-    KV_AMOUNT("C5", amount),
-    KV_TEXT("C6", supplier),
-    KV_TEXT("C7", carried),
-    KV_TEXT("C8", delivered),
-    KV_TEXT("C9", description),
-    KV_TEXT("C10", costCentre),
-    KV_DAY("C11", paidOn),
-    KV_AMOUNT("C12", discount),
-    KV_AMOUNT("C13", surcharge),
-    KV_AMOUNT("C14", paid),
-    KV_TEXT("C15", notes),
-    KV_TEXT("C20", bank),
-    KV_TEXT("C21", account),
-    KV_TEXT("C22", carriedToo),
+// Who writes a column. A bill added takes every column; over a stored bill
+// the register writes its boxes and the settlement its own.
+enum class Writer {
+    Key,
+    Register,    // the register's boxes
+    Settlement,  // the state and the payment
+    Added,       // written only into a bill added
+    Blank,       // written empty into a bill added; never read
 };
-#undef KV_TEXT
-#undef KV_DAY
-#undef KV_AMOUNT
-// columns: the ledger's key and the columns its searches, its save and its
-// settlement name.
-const QString kCode = QStringLiteral("CODIGO");
-const QString kState = QStringLiteral("TP");
-const QString kDue = QStringLiteral("C2");
-const QString kDocument = QStringLiteral("C3");
-const QString kAmount = QStringLiteral("C5");
-const QString kPaidOn = QStringLiteral("C11");
-const QString kPaid = QStringLiteral("C14");
-// The columns the register's boxes write over a stored bill.
-const QStringList kRegisterColumns{QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3"),  QStringLiteral("C4"),
-                                   QStringLiteral("C5"), QStringLiteral("C6"), QStringLiteral("C8"),  QStringLiteral("C9"),
-                                   QStringLiteral("C10"), QStringLiteral("C15")};
-// Written empty into every bill added: no window fills them.
-const QStringList kAddedEmpty{QStringLiteral("EMPE"), QStringLiteral("USU")};
-// The columns a settlement writes.
-const QStringList kSettlementColumns{kState, kPaidOn, QStringLiteral("C12"), QStringLiteral("C13"), kPaid};
-// end columns
+struct BillColumn {
+    Col column;
+    Writer writer;
+};
 
-Bill billFromTexts(const QMap<QString, QString>& texts)
+// The fields of a bill, in the order of the map; the statements name their
+// columns through them.
+enum class BillField { Code, State, Issued, Due, Document, Type, Amount, Supplier, Carried, Delivered, Description,
+                       CostCentre, PaidOn, Discount, Surcharge, Paid, Notes, Bank, Account, CarriedToo, Blank1, Blank2 };
+
+const StoredWords<Bill> kStateWord{[](const Bill& b) { return b.stateWord(); },
+                                   [](Bill& b, const QString& t) { b.setStateWord(t); }};
+const StoredWords<Bill> kNoWord{[](const Bill&) { return QString(); }, [](Bill&, const QString&) {}};
+
+// columns: the ledger's one map, and the statements of its listings and sums.
+// C1 is a text column: the issue day is kept as shown.
+const BillColumn kBillColumns[] = {
+    {{"CODIGO", &Bill::code}, Writer::Key},
+    {{"TP", kStateWord}, Writer::Settlement},
+    {{"C1", &Bill::issued, Kept::AsShown}, Writer::Register},
+    {{"C2", &Bill::due}, Writer::Register},
+    {{"C3", &Bill::document}, Writer::Register},
+    {{"C4", &Bill::type}, Writer::Register},
+    {{"C5", &Bill::amount}, Writer::Register},
+    {{"C6", &Bill::supplier}, Writer::Register},
+    {{"C7", &Bill::carried}, Writer::Added},
+    {{"C8", &Bill::delivered}, Writer::Register},
+    {{"C9", &Bill::description}, Writer::Register},
+    {{"C10", &Bill::costCentre}, Writer::Register},
+    {{"C11", &Bill::paidOn}, Writer::Settlement},
+    {{"C12", &Bill::discount}, Writer::Settlement},
+    {{"C13", &Bill::surcharge}, Writer::Settlement},
+    {{"C14", &Bill::paid}, Writer::Settlement},
+    {{"C15", &Bill::notes}, Writer::Register},
+    {{"C20", &Bill::bank}, Writer::Added},
+    {{"C21", &Bill::account}, Writer::Added},
+    {{"C22", &Bill::carriedToo}, Writer::Added},
+    {{"EMPE", kNoWord}, Writer::Blank},
+    {{"USU", kNoWord}, Writer::Blank},
+};
+const QString kHighestCode = QStringLiteral("SELECT %1 FROM CADA WHERE %1 <> '' AND %1 NOT GLOB '*[^0-9]*' "
+                                            "ORDER BY CAST(%1 AS INTEGER) DESC LIMIT 1");
+const QString kKeyStored = QStringLiteral("SELECT rowid FROM CADA WHERE %1 = ? LIMIT 1");
+const QString kWithValue = QStringLiteral("SELECT 1 FROM CADA WHERE %1 = ? LIMIT 1");
+const QString kOrderBy = QStringLiteral("ORDER BY ");
+const QString kWhereOrderBy = QStringLiteral("WHERE %1 ORDER BY %2");
+const QString kCountBetween = QStringLiteral("SELECT count(*) FROM CADA WHERE %1 BETWEEN ? AND ?");
+const QString kPaidWithKey = QStringLiteral("SELECT 1 FROM CADA WHERE %1 = ? AND ");
+// end columns
+static_assert(std::size(kBillColumns) == std::size_t(BillField::Blank2) + 1, "one column a field");
+
+// The map as the record table takes it.
+const QList<Col> kBillFields = [] {
+    QList<Col> out;
+    for (const BillColumn& c : kBillColumns) out << c.column;
+    return out;
+}();
+const RecordTable<Bill> kBills("Pagar.mdb", "CADA", kBillFields, {&Bill::code});
+
+QString columnOf(BillField field)
 {
-    return recordFromTexts<Bill>(kBillColumns, texts);
+    return QString::fromLatin1(kBillColumns[int(field)].column.name);
 }
 
-Bill billOf(const Rows& rows)
+bool writes(std::initializer_list<Writer> writers, Writer w)
 {
-    return recordOfRow<Bill>(kBillColumns, rows);
+    return std::find(writers.begin(), writers.end(), w) != writers.end();
+}
+
+// The columns the writers write, in the map's order.
+QStringList columnsOf(std::initializer_list<Writer> writers)
+{
+    QStringList out;
+    for (const BillColumn& c : kBillColumns)
+        if (writes(writers, c.writer)) out << QString::fromLatin1(c.column.name);
+    return out;
+}
+
+const QString kCode = columnOf(BillField::Code);
+const QString kState = columnOf(BillField::State);
+const QString kDue = columnOf(BillField::Due);
+const QString kDocument = columnOf(BillField::Document);
+const QString kPaidOn = columnOf(BillField::PaidOn);
+
+// The fields the writers write, as a write's values.
+Fields fieldsOf(const Bill& bill, std::initializer_list<Writer> writers)
+{
+    Fields out;
+    for (const BillColumn& c : kBillColumns)
+        if (writes(writers, c.writer))
+            out.append({QString::fromLatin1(c.column.name), valueOfField(bill, c.column.field, c.column.kept)});
+    return out;
 }
 
 const QString kCodeOrder = QStringLiteral("CAST(%1 AS INTEGER), %1, rowid").arg(kCode);
@@ -106,7 +136,7 @@ registers::RegisterSpec spec()
     return {PayablesLedger::kFile, PayablesLedger::kTable, kCode, 6, QString(), PayablesLedger::columns()};
 }
 
-const StoredWords<BillState> kBillStateWords{
+const EnumWords<BillState> kBillStateWords{
     {{BillState::Open, QStringLiteral("A")}, {BillState::Paid, QStringLiteral("B")}}, BillState::Other};
 
 }  // namespace
@@ -123,12 +153,12 @@ void Bill::setStateWord(const QString& word)
 
 QStringList PayablesLedger::columns()
 {
-    return columnNames<Bill>(kBillColumns);
+    return columnsOf({Writer::Key, Writer::Register, Writer::Settlement, Writer::Added});
 }
 
 QStringList PayablesLedger::registerColumns()
 {
-    return kRegisterColumns;
+    return columnsOf({Writer::Register});
 }
 
 QString PayablesLedger::stateColumn()
@@ -146,11 +176,7 @@ PayablesLedger::PayablesLedger(DataFolder folder) : folder_(folder), store_(std:
 QString PayablesLedger::highestCode() const
 {
     const Connection db = Connection::open(folder_, kFile);
-    return db
-        .scalar(QStringLiteral("SELECT %1 FROM CADA WHERE %1 <> '' AND %1 NOT GLOB '*[^0-9]*' "
-                               "ORDER BY CAST(%1 AS INTEGER) DESC LIMIT 1")
-                    .arg(kCode))
-        .toString();
+    return db.scalar(kHighestCode.arg(kCode)).toString();
 }
 
 QString PayablesLedger::nextCode() const
@@ -160,16 +186,17 @@ QString PayablesLedger::nextCode() const
 
 std::optional<Bill> PayablesLedger::find(const QString& code) const
 {
-    if (const auto r = store_.findByCode(code)) return billFromTexts(*r);
-    return std::nullopt;
+    return kBills.find(Connection::open(folder_, kFile), {code});
 }
 
 std::optional<Loaded<Bill>> PayablesLedger::load(const QString& code) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT * FROM CADA WHERE %1 = ? ORDER BY rowid LIMIT 1").arg(kCode), {code});
+    Rows rows = db.query(kBills.selectByKey(), {code});
     if (!rows.next()) return std::nullopt;
-    Loaded<Bill> loaded{billOf(rows), LoadedRow(kTable, kCode, code, registerColumns())};
+    // The recheck leaves out the settlement's columns: a bill paid meanwhile
+    // still takes the register's save.
+    Loaded<Bill> loaded{kBills.read(rows), LoadedRow(kTable, kCode, code, registerColumns())};
     loaded.row.take(rows);
     return loaded;
 }
@@ -182,17 +209,12 @@ SavedRecord PayablesLedger::save(Bill bill, const LoadedRow& loaded) const
     saved.outcome = loaded.recheck(db);
     if (!saved.written()) return saved;
     if (saved.code.isEmpty()) saved.code = db.nextCode(kTable, kCode, 6);
-    saved.added = !db.scalar(QStringLiteral("SELECT rowid FROM CADA WHERE %1 = ? LIMIT 1").arg(kCode), {saved.code}).isValid();
+    saved.added = !db.scalar(kKeyStored.arg(kCode), {saved.code}).isValid();
     // A bill added is paid when it comes with its payment day.
     if (saved.added) bill.state = bill.paidOn.isValid() ? BillState::Paid : BillState::Open;
-    Fields fields;
-    for (const Col& c : kBillColumns) {
-        const QString column = QString::fromLatin1(c.name);
-        if (column == kCode || (!saved.added && !kRegisterColumns.contains(column))) continue;
-        fields.append({column, c.write(bill)});
-    }
-    if (saved.added)
-        for (const QString& c : kAddedEmpty) fields.append({c, QString()});
+    const Fields fields = saved.added
+                              ? fieldsOf(bill, {Writer::Register, Writer::Settlement, Writer::Added, Writer::Blank})
+                              : fieldsOf(bill, {Writer::Register});
     db.save(kTable, kCode, saved.code, fields);
     work.commit();
     return saved;
@@ -206,16 +228,12 @@ SaveOutcome PayablesLedger::remove(const LoadedRow& loaded) const
 bool PayablesLedger::documentUsed(const QString& number) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    return db.scalar(QStringLiteral("SELECT 1 FROM CADA WHERE %1 = ? LIMIT 1").arg(kDocument), {number}).isValid();
+    return db.scalar(kWithValue.arg(kDocument), {number}).isValid();
 }
 
 QList<Bill> PayablesLedger::inCodeOrder() const
 {
-    QList<Bill> out;
-    const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT * FROM CADA ORDER BY ") + kCodeOrder);
-    while (rows.next()) out.append(billOf(rows));
-    return out;
+    return kBills.listed(Connection::open(folder_, kFile), kOrderBy + kCodeOrder);
 }
 
 std::optional<QString> PayablesLedger::browse(Browse step, const QString& code) const
@@ -224,40 +242,42 @@ std::optional<QString> PayablesLedger::browse(Browse step, const QString& code) 
 }
 
 PayablesLedger::Found PayablesLedger::read(const QString& where, const QVariantList& params, const QString& order,
-                                     const QString& amount) const
+                                           std::optional<Money> Bill::*amount) const
 {
     Found found;
-    const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(QStringLiteral("SELECT * FROM CADA WHERE %1 ORDER BY %2").arg(where, order), params);
-    while (rows.next()) {
-        found.bills.append(billOf(rows));
-        if (!amount.isEmpty()) found.total += rows.money(amount);
-    }
+    found.bills = kBills.listed(Connection::open(folder_, kFile), kWhereOrderBy.arg(where, order), params);
+    if (amount)
+        for (const Bill& b : found.bills) found.total += (b.*amount).value_or(Money());
     return found;
 }
 
 PayablesLedger::Found PayablesLedger::search(State state) const
 {
-    return read(kStateIs, {stateLetter(state)}, kDue + QStringLiteral(", ") + kCodeOrder, state == State::Open ? kAmount : kPaid);
+    return read(kStateIs, {stateLetter(state)}, kDue + QStringLiteral(", ") + kCodeOrder, state == State::Open ? &Bill::amount : &Bill::paid);
 }
 
 PayablesLedger::Found PayablesLedger::search(State state, const QDate& from, const QDate& to) const
 {
     const QString day = state == State::Open ? kDue : kPaidOn;
     return read(kStateIs + QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(day), {stateLetter(state), from, to},
-                day + QStringLiteral(", ") + kCodeOrder, state == State::Open ? kAmount : kPaid);
+                day + QStringLiteral(", ") + kCodeOrder, state == State::Open ? &Bill::amount : &Bill::paid);
 }
 
 QList<Bill> PayablesLedger::newestFirst() const
 {
-    return read(QStringLiteral("1"), {}, QStringLiteral("CAST(%1 AS INTEGER) DESC, %1 DESC, rowid DESC").arg(kCode), QString()).bills;
+    return read(QStringLiteral("1"), {}, QStringLiteral("CAST(%1 AS INTEGER) DESC, %1 DESC, rowid DESC").arg(kCode), nullptr).bills;
+}
+
+int PayablesLedger::countDueBetween(const QDate& first, const QDate& last) const
+{
+    const Connection db = Connection::open(folder_, kFile);
+    return db.scalar(kCountBetween.arg(kDue), {first, last}).toInt();
 }
 
 bool PayablesLedger::isPaid(const QString& code) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    return db.scalar(QStringLiteral("SELECT 1 FROM CADA WHERE %1 = ? AND ").arg(kCode) + kStateIs, {code, QStringLiteral("B")})
-        .isValid();
+    return db.scalar(kPaidWithKey.arg(kCode) + kStateIs, {code, QStringLiteral("B")}).isValid();
 }
 
 PayablesLedger::Settled PayablesLedger::settle(const QString& code, const QDate& paidOn, Money paid, bool cashDebit,
@@ -266,31 +286,24 @@ PayablesLedger::Settled PayablesLedger::settle(const QString& code, const QDate&
     UnitOfWork work(folder_, QStringList{kFile, cashbook::kCashFile});
     const Connection& db = work.db();
     const QString bills = work.table(kFile, kTable);
-    cashbook::NewCashEntry debit;
+    QString document;
+    QString supplier;
     {
-        Rows rows = db.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? LIMIT 1").arg(bills, kCode), {code});
-        if (!rows.next()) return Settled::NotFound;
-        const Bill bill = billOf(rows);
-        if (bill.state == BillState::Paid || bill.otherState.left(1).toUpper() == QLatin1String("B")) return Settled::AlreadyPaid;
-        debit.document = bill.document;
-        debit.description = bill.supplier;
+        const std::optional<Bill> bill = kBills.find(db, {code}, bills);
+        if (!bill) return Settled::NotFound;
+        if (bill->state == BillState::Paid || bill->otherState.left(1).toUpper() == QLatin1String("B")) return Settled::AlreadyPaid;
+        document = bill->document;
+        supplier = bill->supplier;
     }
-    debit.date = today;
-    debit.kind = cashbook::kDebit;
+    cashbook::CashEntry debit = cashbook::cashEntry(cashbook::CashKind::Debit, today, document, paid, supplier);
     debit.form = code;
-    debit.amount = QVariant::fromValue(paid);
     Bill settled;
     settled.state = BillState::Paid;
     settled.paidOn = paidOn;
     settled.discount = Money();
     settled.surcharge = Money();
     settled.paid = paid;
-    Fields fields;
-    for (const Col& c : kBillColumns) {
-        const QString column = QString::fromLatin1(c.name);
-        if (kSettlementColumns.contains(column)) fields.append({column, c.write(settled)});
-    }
-    db.save(bills, kCode, code, fields);
+    db.save(bills, kCode, code, fieldsOf(settled, {Writer::Settlement}));
     if (cashDebit) cashbook::CashBook::add(work, debit);
     work.commit();
     return Settled::Done;

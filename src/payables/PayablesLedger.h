@@ -101,6 +101,8 @@ public:
     Found search(State state, const QDate& from, const QDate& to) const;
     // Every bill, the newest code first.
     QList<Bill> newestFirst() const;
+    // How many bills, open or paid, fall due between the two days, both included.
+    int countDueBetween(const QDate& first, const QDate& last) const;
 
     // Settles a bill: paid, the payment date, no discount nor surcharge and the paid
     // amount; with cashDebit, a debit of the cash book dated today, all in
@@ -113,7 +115,9 @@ public:
     const DataFolder& folder() const { return folder_; }
 
 private:
-    Found read(const QString& where, const QVariantList& params, const QString& order, const QString& amount) const;
+    // The total is of the amount field given (none: no total).
+    Found read(const QString& where, const QVariantList& params, const QString& order,
+               std::optional<Money> Bill::*amount) const;
 
     DataFolder folder_;
     registers::RegisterStore store_;

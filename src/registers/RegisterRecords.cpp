@@ -1,8 +1,9 @@
 #include "registers/RegisterRecords.h"
 
 #include "base/Dates.h"
-#include "base/StoredWords.h"
+#include "base/EnumWords.h"
 #include "data/ColumnMap.h"
+#include "data/Database.h"
 
 namespace kv::registers {
 
@@ -18,23 +19,24 @@ constexpr const char* kStaffBirth = "p7";
 constexpr const char* kStaffAdmission = "p8";
 constexpr const char* kClassCode = "m1";
 constexpr const char* kClassModality = "m2";
+const QString kCountRegisteredBetween = QStringLiteral("SELECT count(*) FROM %1 WHERE data BETWEEN ? AND ?");
 // end columns
 
-const StoredWords<FollowUp> kFollowUpWords{{{FollowUp::Returned, QStringLiteral("RETORNADO")},
+const EnumWords<FollowUp> kFollowUpWords{{{FollowUp::Returned, QStringLiteral("RETORNADO")},
                                              {FollowUp::NotFound, QStringLiteral("NÃO ENCONTRADO")},
                                              {FollowUp::Call, QStringLiteral("LIGAR")},
                                              {FollowUp::SendEmail, QStringLiteral("MANDAR E-MAIL")}},
                                             FollowUp::Unlisted};
 // A teacher is offered the first four; a class all five.
-const StoredWords<Shift> kShiftWords{{{Shift::Morning, QStringLiteral("MANHÃ")},
+const EnumWords<Shift> kShiftWords{{{Shift::Morning, QStringLiteral("MANHÃ")},
                                       {Shift::Afternoon, QStringLiteral("TARDE")},
                                       {Shift::Evening, QStringLiteral("NOITE")},
                                       {Shift::Free, QStringLiteral("LIVRE")},
                                       {Shift::MorningAndAfternoon, QStringLiteral("MANHÃ/TARDE")}},
                                      Shift::Unlisted};
 
-const StoredWords<FollowUp>& wordsOf(FollowUp) { return kFollowUpWords; }
-const StoredWords<Shift>& wordsOf(Shift) { return kShiftWords; }
+const EnumWords<FollowUp>& wordsOf(FollowUp) { return kFollowUpWords; }
+const EnumWords<Shift>& wordsOf(Shift) { return kShiftWords; }
 
 template <class E>
 StoredWord<E> fromWord(const QString& text)
@@ -223,6 +225,13 @@ QList<ReportFilter> visitorsInState(const QString& state)
 {
     if (state.isEmpty()) return {};
     return {ReportFilter{name(kVisitorState), ReportFilter::Op::Equal, state, {}}};
+}
+
+int visitorsRegisteredBetween(const DataFolder& folder, const QDate& first, const QDate& last)
+{
+    const RegisterSpec spec = visitorsSpec();
+    const Connection db = Connection::open(folder, spec.file);
+    return db.scalar(kCountRegisteredBetween.arg(sqlName(spec.table)), {first, last}).toInt();
 }
 
 }  // namespace kv::registers

@@ -130,5 +130,8 @@ Record rowOf(const GymClass& gymClass);
 
 // The printed visitor list cut down to a follow-up state (none: every visitor).
 QList<ReportFilter> visitorsInState(const QString& state);
+// How many visitors were registered between the two days, both included.
+// Throws DbError.
+int visitorsRegisteredBetween(const DataFolder& folder, const QDate& first, const QDate& last);
 
 }  // namespace kv::registers

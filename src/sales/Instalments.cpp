@@ -4,7 +4,7 @@
 #include "cashbook/CashBook.h"
 #include "common/TextRules.h"
 #include "data/Database.h"
-#include "data/MappedRows.h"
+#include "data/RecordTable.h"
 #include "common/ReceivablesLedger.h"
 #include "registers/RegisterStore.h"
 
@@ -14,6 +14,8 @@ namespace {
 
 const QString kAccountsFile = QStringLiteral("Contas.Mdb");
 const QString kDatesFile = QStringLiteral("DT.MDB");
+// The cost centre of a sale's instalment paid into the cash book.
+const QString kSaleCentre = QStringLiteral("Venda Produto");
 
 // An amount to receive of the accounts ledger, as a receipt's "CONTAS" line adds it.
 struct AccountToReceive {
@@ -27,45 +29,39 @@ struct AccountToReceive {
 };
 
 // ---- The accounts ledger's columns -------------------------------------------------
-using Col = ColumnOf<AccountToReceive>;
+using Col = FieldColumn<AccountToReceive>;
 
-// The ledger's kind, history and state words are the same on every amount
-// a receipt adds; this program reads none of it back.
+// A word every amount a receipt adds holds alike; this program reads none back.
+template <const char* word>
+constexpr StoredWords<AccountToReceive> same()
+{
+    return {[](const AccountToReceive&) { return QString::fromUtf8(word); }, [](AccountToReceive&, const QString&) {}};
+}
+constexpr char kReceivable[] = "Receber";
+constexpr char kOfSale[] = "Recebimento venda(*) ";
+constexpr char kOpen[] = "A";
+
+// D3 is a text column: the due day is kept as shown.
 const Col kAccountColumns[] = {
-    {"CODIGO", [](const AccountToReceive& a) { return a.code; }, [](AccountToReceive& a, const QString& t) { a.code = t; }},
-    {"D1", [](const AccountToReceive&) { return QStringLiteral("Receber"); }, [](AccountToReceive&, const QString&) {}},
-    {"D2", [](const AccountToReceive& a) { return dates::show(a.posted); },
-     [](AccountToReceive& a, const QString& t) { a.posted = dates::parse(t).value_or(QDate()); }},
-    {"D3", [](const AccountToReceive& a) { return dates::show(a.due); },
-     [](AccountToReceive& a, const QString& t) { a.due = dates::parse(t).value_or(QDate()); }},
-    {"D4", [](const AccountToReceive& a) { return a.document; }, [](AccountToReceive& a, const QString& t) { a.document = t; }},
-    {"D5", [](const AccountToReceive& a) { return a.amount.format(); },
-     [](AccountToReceive& a, const QString& t) { a.amount = Money::read(t).value_or(Money()); }},
-    {"D6", [](const AccountToReceive&) { return QStringLiteral("Recebimento venda(*) "); }, [](AccountToReceive&, const QString&) {}},
-    {"D8", [](const AccountToReceive& a) { return a.plan; }, [](AccountToReceive& a, const QString& t) { a.plan = t; }},
-    {"D9", [](const AccountToReceive& a) { return a.client; }, [](AccountToReceive& a, const QString& t) { a.client = t; }},
-    {"BX", [](const AccountToReceive&) { return QStringLiteral("A"); }, [](AccountToReceive&, const QString&) {}},
+    {"CODIGO", &AccountToReceive::code},
+    {"D1", same<kReceivable>()},
+    {"D2", &AccountToReceive::posted},
+    {"D3", &AccountToReceive::due, Kept::AsShown},
+    {"D4", &AccountToReceive::document},
+    {"D5", &AccountToReceive::amount},
+    {"D6", same<kOfSale>()},
+    {"D8", &AccountToReceive::plan},
+    {"D9", &AccountToReceive::client},
+    {"BX", same<kOpen>()},
 };
-// columns: the other books a posting writes or asks: the accounts ledger's
-// numbering, the posting day of a cash credit, the plan of accounts on the
-// cash entry, and whether a sale's instalments stand in the receivables or
-// the cash book.
-const QString kAccountsTable = QStringLiteral("CADA");
-const QString kAccountCode = QStringLiteral("CODIGO");
+const RecordTable<AccountToReceive> kAccounts("Contas.Mdb", "CADA", kAccountColumns, {&AccountToReceive::code});
+// columns: the posting day of a cash credit, and the plans of accounts.
 const QString kDatesTable = QStringLiteral("Dt");
 const QString kPostingDay = QStringLiteral("Dt");
-const QString kCashPlan = QStringLiteral("PLANO");
 const QString kPlansFile = QStringLiteral("grupo.mdb");
 const QString kPlansTable = QStringLiteral("A1");
 const QString kPlanColumn = QStringLiteral("A2");
-const QString kReceivableOfSale = QStringLiteral("SELECT 1 FROM CADA WHERE A6 = ? LIMIT 1");
-const QString kCashOfSale = QStringLiteral("SELECT 1 FROM CADA WHERE A3 = ? AND NOME = ? LIMIT 1");
 // end columns
-
-Fields fieldsOf(const AccountToReceive& account)
-{
-    return fieldsOfRecord<AccountToReceive>(kAccountColumns, account);
-}
 
 QString digitsText(const QString& typed, const QString& pattern)
 {
@@ -125,10 +121,12 @@ void postSaleInstalments(const DataFolder& folder, const SaleInstalments& postin
     UnitOfWork work(folder, QStringList{cashbook::kCashFile, ReceivablesLedger::fileName()});
     const ReceivablesLedger receivables(work);
     for (const InstalmentLine& line : posting.lines) {
-        if (line.destination == kToCash)
-            cashbook::CashBook::add(work, {today, cashbook::kCredit, posting.saleNumber, QString(), QVariant::fromValue(line.value),
-                                           QStringLiteral("Venda ") + posting.member, QStringLiteral("Venda Produto"), {}});
-        else if (line.destination == kToAccounts)
+        if (line.destination == kToCash) {
+            cashbook::CashEntry credit = cashbook::cashEntry(cashbook::CashKind::Credit, today, posting.saleNumber, line.value,
+                                                             QStringLiteral("Venda ") + posting.member);
+            credit.costCentre = kSaleCentre;
+            cashbook::CashBook::add(work, credit);
+        } else if (line.destination == kToAccounts)
             receivables.addInstalment({line.due, posting.saleNumber, line.value, posting.member});
     }
     work.commit();
@@ -136,14 +134,8 @@ void postSaleInstalments(const DataFolder& folder, const SaleInstalments& postin
 
 bool saleInstalmentsPosted(const DataFolder& folder, const QString& saleNumber)
 {
-    {
-        const Connection db = Connection::open(folder, ReceivablesLedger::fileName());
-        Rows rows = db.query(kReceivableOfSale, {QStringLiteral("Venda Nr. ") + saleNumber});
-        if (rows.next()) return true;
-    }
-    const Connection db = Connection::open(folder, cashbook::kCashFile);
-    Rows rows = db.query(kCashOfSale, {saleNumber, QStringLiteral("Venda Produto")});
-    return rows.next();
+    if (ReceivablesLedger(folder).hasInstalmentsOf(saleNumber)) return true;
+    return cashbook::CashBook(folder).hasEntryOf(saleNumber, kSaleCentre);
 }
 
 void postReceiptInstalments(const DataFolder& folder, const ReceiptInstalments& posting, const QDate& today)
@@ -151,17 +143,18 @@ void postReceiptInstalments(const DataFolder& folder, const ReceiptInstalments& 
     // The cash book is written by its owner only, through this unit of work.
     UnitOfWork work(folder, QStringList{kDatesFile, kAccountsFile, cashbook::kCashFile});
     const QString dates = work.table(kDatesFile, kDatesTable);
-    const QString accounts = work.table(kAccountsFile, kAccountsTable);
+    const QString accounts = work.table(kAccountsFile, kAccounts.table());
     for (const InstalmentLine& line : posting.lines) {
         if (line.destination == kToCash) {
-            cashbook::CashBook::add(work, {today, cashbook::kCredit, posting.document, QString(), QVariant::fromValue(line.value),
-                                           QStringLiteral("Crédito-Venda(*) ") + posting.client, QString(),
-                                           {{kCashPlan, posting.plan}}});
+            cashbook::CashEntry credit = cashbook::cashEntry(cashbook::CashKind::Credit, today, posting.document, line.value,
+                                                             QStringLiteral("Crédito-Venda(*) ") + posting.client);
+            credit.plan = posting.plan;
+            cashbook::CashBook::add(work, credit);
             work.db().insert(dates, {{kPostingDay, today}});
         } else if (line.destination == kToAccounts) {
-            const AccountToReceive account{work.db().nextCode(accounts, kAccountCode, 6), today, line.due,
-                                           posting.document, line.value, posting.plan, posting.client};
-            work.db().insert(accounts, fieldsOf(account));
+            const AccountToReceive account{work.db().nextCode(accounts, kAccounts.column(&AccountToReceive::code), 6),
+                                           today, line.due, posting.document, line.value, posting.plan, posting.client};
+            kAccounts.insert(work.db(), account, accounts);
         }
     }
     work.commit();

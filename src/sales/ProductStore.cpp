@@ -1,9 +1,11 @@
 #include "sales/ProductStore.h"
 
 #include "base/Dates.h"
-#include "base/StoredWords.h"
+#include "base/EnumWords.h"
 #include "data/ColumnMap.h"
 #include "data/Database.h"
+
+#include <QRegularExpression>
 
 namespace kv::sales {
 
@@ -46,6 +48,7 @@ const QString kDescription = QStringLiteral("A1");
 const QString kBarcode = QStringLiteral("A2");
 const QString kStock = QStringLiteral("A9");
 const QString kGroup = QStringLiteral("A20");
+const QString kStockLevels = QStringLiteral("SELECT A6, A9 FROM Cliente ORDER BY A1");
 // end columns
 
 Product productFromTexts(const QMap<QString, QString>& texts)
@@ -72,7 +75,7 @@ QString Products::groupColumn()
 
 namespace {
 
-const StoredWords<ProductStatus> kProductStatusWords{
+const EnumWords<ProductStatus> kProductStatusWords{
     {{ProductStatus::Active, QStringLiteral("ATIVO")}, {ProductStatus::Inactive, QStringLiteral("INATIVO")}},
     ProductStatus::Other};
 
@@ -212,6 +215,36 @@ QStringList ProductStore::descriptions() const
     QStringList out;
     for (const Record& r : register_.all(kDescription)) out << productFromTexts(r).description;
     return out;
+}
+
+int ProductStore::countBelowMinimum() const
+{
+    const Connection db = Connection::open(folder_, Products::kFile);
+    Rows rows = db.query(kStockLevels);
+    int n = 0;
+    while (rows.next()) {
+        const auto minimum = stockQuantity(rows.text(0));
+        const auto stock = stockQuantity(rows.text(1));
+        if (minimum && stock && *stock < *minimum) ++n;
+    }
+    return n;
+}
+
+std::optional<qint64> stockQuantity(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^([-+]?)((?:\\d{1,3}(?:\\.\\d{3})+)|\\d+)(?:,(\\d+))?$"));
+    const auto m = number.match(text.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    QString whole = m.captured(2);
+    whole.remove(QLatin1Char('.'));
+    if (whole.size() > 14) return std::nullopt;
+    QString fraction = m.captured(3);
+    // Beyond four places the number rounds, halves away from zero.
+    const bool roundUp = fraction.size() > 4 && fraction.at(4) >= QLatin1Char('5');
+    fraction = fraction.left(4).leftJustified(4, QLatin1Char('0'));
+    qint64 value = whole.toLongLong() * 10000 + fraction.toLongLong() + (roundUp ? 1 : 0);
+    return m.captured(1) == QLatin1String("-") ? -value : value;
 }
 
 bool ProductStore::addToStock(const Connection& db, const QString& table, StockKey key, const QString& value,

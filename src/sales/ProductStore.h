@@ -83,6 +83,11 @@ struct ProductList {
     Money total;  // the sum of the stock values
 };
 
+// A stock or a minimum as the product register keeps it ("1.234,5", "-3",
+// "8,5") in ten-thousandths; nothing for an empty text or one that is no
+// number.
+std::optional<qint64> stockQuantity(const QString& text);
+
 // The product rules that the product, movement and sale windows share.
 // Texts typed by the user are always bound as values. Every call opens the
 // file and lets it go before it returns.
@@ -130,6 +135,9 @@ public:
     ProductList list(const std::optional<QString>& group = std::nullopt) const;
     // Every description, in description order.
     QStringList descriptions() const;
+    // How many products hold less stock than their minimum (a product
+    // whose stock or minimum is no number is not counted).
+    int countBelowMinimum() const;
 
     // Inside a unit of work: adds a quantity (negative: takes it away) to the
     // stock of the first product whose code, or description (letter case

@@ -4,7 +4,7 @@
 #include "cashbook/CashBook.h"
 #include "cashbook/CashDesk.h"
 #include "data/Database.h"
-#include "data/MappedRows.h"
+#include "data/RecordTable.h"
 #include "sales/ProductStore.h"
 
 namespace kv::sales {
@@ -40,56 +40,49 @@ QString writtenEmpty(const SaleRow&)
 void notRead(SaleRow&, const QString&) {}
 
 // ---- The sales file's columns ---------------------------------------------------
-using Col = ColumnOf<SaleRow>;
+using Col = FieldColumn<SaleRow>;
+// Each column read and written as its text.
+using Words = StoredWords<SaleRow>;
 
 const Col kSaleColumns[] = {
-    {"CODIGO", [](const SaleRow& r) { return r.sale.number; }, [](SaleRow& r, const QString& t) { r.sale.number = t; }},
-    {"DATA", [](const SaleRow& r) { return dates::show(r.sale.date); },
-     [](SaleRow& r, const QString& t) { r.sale.date = dates::parse(t).value_or(QDate()); }},
+    {"CODIGO", Words{[](const SaleRow& r) { return r.sale.number; }, [](SaleRow& r, const QString& t) { r.sale.number = t; }}},
+    {"DATA", Words{[](const SaleRow& r) { return dates::show(r.sale.date); },
+     [](SaleRow& r, const QString& t) { r.sale.date = dates::parse(t).value_or(QDate()); }}},
     // Always empty, or always the same words: nothing of a sale.
-    {"tp1", writtenEmpty, notRead},
-    {"tp2", [](const SaleRow&) { return QStringLiteral("CAIXA"); }, notRead},
-    {"tp3", writtenEmpty, notRead},
-    {"A3", writtenEmpty, notRead},
-    {"TC", [](const SaleRow&) { return QStringLiteral("0,00"); }, notRead},
-    {"T1", [](const SaleRow& r) { return r.sale.subtotal.format(); }, [](SaleRow& r, const QString& t) { r.sale.subtotal = storedMoney(t); }},
-    {"T2", [](const SaleRow& r) { return r.paidAsStored.isEmpty() ? r.sale.paid.format() : r.paidAsStored; },
-     [](SaleRow& r, const QString& t) { r.sale.paid = storedMoney(t); }},
-    {"T3", [](const SaleRow& r) { return r.sale.total.format(); }, [](SaleRow& r, const QString& t) { r.sale.total = storedMoney(t); }},
-    {"PLACA", [](const SaleRow& r) { return r.sale.member; }, [](SaleRow& r, const QString& t) { r.sale.member = t; }},
-    {"QT", [](const SaleRow& r) { return r.line.quantity.plain(); },
-     [](SaleRow& r, const QString& t) { r.line.quantity = Quantity::parseOrZero(t); }},
-    {"A1", [](const SaleRow& r) { return r.line.description; }, [](SaleRow& r, const QString& t) { r.line.description = t; }},
-    {"A2", [](const SaleRow& r) { return r.line.unitPrice.format(); },
-     [](SaleRow& r, const QString& t) { r.line.unitPrice = storedMoney(t); }},
-    {"ST", [](const SaleRow& r) { return r.line.total.format(); }, [](SaleRow& r, const QString& t) { r.line.total = storedMoney(t); }},
+    {"tp1", Words{writtenEmpty, notRead}},
+    {"tp2", Words{[](const SaleRow&) { return QStringLiteral("CAIXA"); }, notRead}},
+    {"tp3", Words{writtenEmpty, notRead}},
+    {"A3", Words{writtenEmpty, notRead}},
+    {"TC", Words{[](const SaleRow&) { return QStringLiteral("0,00"); }, notRead}},
+    {"T1", Words{[](const SaleRow& r) { return r.sale.subtotal.format(); }, [](SaleRow& r, const QString& t) { r.sale.subtotal = storedMoney(t); }}},
+    {"T2", Words{[](const SaleRow& r) { return r.paidAsStored.isEmpty() ? r.sale.paid.format() : r.paidAsStored; },
+     [](SaleRow& r, const QString& t) { r.sale.paid = storedMoney(t); }}},
+    {"T3", Words{[](const SaleRow& r) { return r.sale.total.format(); }, [](SaleRow& r, const QString& t) { r.sale.total = storedMoney(t); }}},
+    {"PLACA", Words{[](const SaleRow& r) { return r.sale.member; }, [](SaleRow& r, const QString& t) { r.sale.member = t; }}},
+    {"QT", Words{[](const SaleRow& r) { return r.line.quantity.plain(); },
+     [](SaleRow& r, const QString& t) { r.line.quantity = Quantity::parseOrZero(t); }}},
+    {"A1", Words{[](const SaleRow& r) { return r.line.description; }, [](SaleRow& r, const QString& t) { r.line.description = t; }}},
+    {"A2", Words{[](const SaleRow& r) { return r.line.unitPrice.format(); },
+     [](SaleRow& r, const QString& t) { r.line.unitPrice = storedMoney(t); }}},
+    {"ST", Words{[](const SaleRow& r) { return r.line.total.format(); }, [](SaleRow& r, const QString& t) { r.line.total = storedMoney(t); }}},
 };
-// columns: the statements over the sales file (its table named in each, as a
-// unit of work reaches it). A period lists each sale once: its rows carry
-// the same header.
-const QString kTable = QStringLiteral("C20");
-const QString kNumber = QStringLiteral("CODIGO");
-const QString kRowsOfNumber = QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? ORDER BY rowid");
-const QString kOfPeriod = QStringLiteral("SELECT * FROM C20 WHERE DATA BETWEEN ? AND ? "
+// columns: the clauses of the sales file's listings. A period lists each
+// sale once: its rows carry the same header.
+const QString kRowsOfNumber = QStringLiteral("WHERE CODIGO = ? ORDER BY rowid");
+const QString kOfPeriod = QStringLiteral("WHERE DATA BETWEEN ? AND ? "
                                          "GROUP BY DATA, CODIGO, T3 ORDER BY DATA, length(CODIGO), CODIGO");
+// A sale is every row of its number.
+const RecordTable<SaleRow> kSales("C20.Mdb", "C20", kSaleColumns, {kSaleColumns[0].field});
 // end columns
+const QString kTable = kSales.table();
+const QString kNumber = kSales.keyColumns().value(0);
 
 // The columns the delete rechecks on every row of its number.
 QStringList savedColumns()
 {
-    QStringList columns = columnNames<SaleRow>(kSaleColumns);
+    QStringList columns = kSales.columnNames();
     columns.removeOne(kNumber);
     return columns;
-}
-
-SaleRow rowOf(const Rows& rows)
-{
-    return recordOfRow<SaleRow>(kSaleColumns, rows);
-}
-
-Fields fieldsOf(const SaleRow& row)
-{
-    return fieldsOfRecord<SaleRow>(kSaleColumns, row);
 }
 
 }  // namespace
@@ -155,14 +148,17 @@ QString SaleStore::save(const Sale& sale, const QDate& today) const
         row.paidAsStored = storedAmount(sale.paidAsTyped);
     for (const SaleLine& line : sale.lines) {
         row.line = line;
-        work.db().insert(kTable, fieldsOf(row));
+        // Through the data layer, which stores the day's text as a day.
+        work.db().insert(kTable, kSales.fields(row));
         // A line whose description is no registered product has no stock to take from.
         (void)ProductStore::addToStock(work.db(), products, ProductStore::StockKey::Description, line.description,
                                        -line.quantity);
     }
-    if (counterSale)
-        cashbook::CashBook::add(work, {today, cashbook::kCredit, number, sale.paymentForm, QVariant::fromValue(totals.total),
-                                       cashbook::kCounterSale, QString(), {}});
+    if (counterSale) {
+        cashbook::CashEntry credit = cashbook::cashEntry(cashbook::CashKind::Credit, today, number, totals.total, cashbook::kCounterSale);
+        credit.form = sale.paymentForm;
+        cashbook::CashBook::add(work, credit);
+    }
     work.commit();
     return number;
 }
@@ -172,10 +168,10 @@ std::optional<SaleStore::CounterSaleFound> SaleStore::findCounterSale(const QStr
     CounterSaleFound found{number, {}, {}, LoadedRow(kTable, kNumber, number, savedColumns(), LoadedRow::Extent::AllRows)};
     {
         const Connection db = Connection::open(folder_, kFile);
-        Rows rows = db.query(kRowsOfNumber.arg(kTable), {number});
+        Rows rows = db.query(kSales.selectListed(kRowsOfNumber), {number});
         while (rows.next()) {
             if (!found.rows.found()) {
-                const StoredSale sale = rowOf(rows).sale;
+                const StoredSale sale = kSales.read(rows).sale;
                 found.date = sale.date;
                 found.total = sale.total;
             }
@@ -203,10 +199,7 @@ SaleStore::Removal SaleStore::removeCounterSale(const CounterSaleFound& sale) co
     // Read under the write lock: while the rows are as found, these are the
     // lines that took the stock.
     QList<SaleLine> sold;
-    {
-        Rows rows = work.db().query(kRowsOfNumber.arg(sales), {sale.number});
-        while (rows.next()) sold.append(rowOf(rows).line);
-    }
+    for (const SaleRow& row : kSales.listed(work.db(), kRowsOfNumber, {sale.number}, sales)) sold.append(row.line);
     if (sale.rows.found()) {
         removal.outcome = sale.rows.remove(work.db(), sales);
     } else {
@@ -231,22 +224,15 @@ SaleStore::Removal SaleStore::removeCounterSale(const CounterSaleFound& sale) co
 QList<SaleOfPeriod> SaleStore::ofPeriod(const QDate& from, const QDate& to) const
 {
     QList<SaleOfPeriod> out;
-    const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(kOfPeriod, {from, to});
-    while (rows.next()) {
-        const StoredSale sale = rowOf(rows).sale;
-        out.append({sale.date, sale.number, sale.total});
-    }
+    for (const SaleRow& row : kSales.listed(Connection::open(folder_, kFile), kOfPeriod, {from, to}))
+        out.append({row.sale.date, row.sale.number, row.sale.total});
     return out;
 }
 
 std::optional<StoredSale> SaleStore::load(const QString& number) const
 {
-    const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(kRowsOfNumber.arg(kTable), {number});
     std::optional<StoredSale> s;
-    while (rows.next()) {
-        const SaleRow row = rowOf(rows);
+    for (const SaleRow& row : kSales.listed(Connection::open(folder_, kFile), kRowsOfNumber, {number})) {
         if (!s) s = row.sale;
         s->lines.append(row.line);
     }

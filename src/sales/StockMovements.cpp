@@ -1,9 +1,9 @@
 #include "sales/StockMovements.h"
 
 #include "base/Dates.h"
-#include "base/StoredWords.h"
+#include "base/EnumWords.h"
 #include "data/Database.h"
-#include "data/MappedRows.h"
+#include "data/RecordTable.h"
 #include "sales/ProductStore.h"
 
 namespace kv::sales {
@@ -24,52 +24,45 @@ Money storedMoney(const QString& stored)
 }
 
 // ---- The movement file's columns ----------------------------------------------
-using Col = ColumnOf<MovementRow>;
+using Col = FieldColumn<MovementRow>;
+// Each column read and written as its text.
+using Words = StoredWords<MovementRow>;
 
 const Col kMovementColumns[] = {
-    {"cd", [](const MovementRow& r) { return r.movement.number; }, [](MovementRow& r, const QString& t) { r.movement.number = t; }},
-    {"a1", [](const MovementRow& r) { return r.movement.kindWord(); },
-     [](MovementRow& r, const QString& t) { r.movement.setKindWord(t); }},
-    {"a2", [](const MovementRow& r) { return dates::show(r.movement.date); },
-     [](MovementRow& r, const QString& t) { r.movement.date = dates::parse(t).value_or(QDate()); }},
-    {"a4", [](const MovementRow& r) { return r.movement.document; },
-     [](MovementRow& r, const QString& t) { r.movement.document = t; }},
-    {"a5", [](const MovementRow& r) { return r.movement.supplier; },
-     [](MovementRow& r, const QString& t) { r.movement.supplier = t; }},
-    {"a6", [](const MovementRow& r) { return r.movement.total.format(); },
-     [](MovementRow& r, const QString& t) { r.movement.total = storedMoney(t); }},
-    {"p1", [](const MovementRow& r) { return r.line.description; }, [](MovementRow& r, const QString& t) { r.line.description = t; }},
-    {"p2", [](const MovementRow& r) { return r.line.code; }, [](MovementRow& r, const QString& t) { r.line.code = t; }},
-    {"p3", [](const MovementRow& r) { return r.line.quantity.plain(); },
-     [](MovementRow& r, const QString& t) { r.line.quantity = Quantity::parseOrZero(t); }},
-    {"p4", [](const MovementRow& r) { return r.line.cost.format(); }, [](MovementRow& r, const QString& t) { r.line.cost = storedMoney(t); }},
-    {"p5", [](const MovementRow& r) { return r.line.subtotal.format(); },
-     [](MovementRow& r, const QString& t) { r.line.subtotal = storedMoney(t); }},
+    {"cd", Words{[](const MovementRow& r) { return r.movement.number; }, [](MovementRow& r, const QString& t) { r.movement.number = t; }}},
+    {"a1", Words{[](const MovementRow& r) { return r.movement.kindWord(); },
+     [](MovementRow& r, const QString& t) { r.movement.setKindWord(t); }}},
+    {"a2", Words{[](const MovementRow& r) { return dates::show(r.movement.date); },
+     [](MovementRow& r, const QString& t) { r.movement.date = dates::parse(t).value_or(QDate()); }}},
+    {"a4", Words{[](const MovementRow& r) { return r.movement.document; },
+     [](MovementRow& r, const QString& t) { r.movement.document = t; }}},
+    {"a5", Words{[](const MovementRow& r) { return r.movement.supplier; },
+     [](MovementRow& r, const QString& t) { r.movement.supplier = t; }}},
+    {"a6", Words{[](const MovementRow& r) { return r.movement.total.format(); },
+     [](MovementRow& r, const QString& t) { r.movement.total = storedMoney(t); }}},
+    {"p1", Words{[](const MovementRow& r) { return r.line.description; }, [](MovementRow& r, const QString& t) { r.line.description = t; }}},
+    {"p2", Words{[](const MovementRow& r) { return r.line.code; }, [](MovementRow& r, const QString& t) { r.line.code = t; }}},
+    {"p3", Words{[](const MovementRow& r) { return r.line.quantity.plain(); },
+     [](MovementRow& r, const QString& t) { r.line.quantity = Quantity::parseOrZero(t); }}},
+    {"p4", Words{[](const MovementRow& r) { return r.line.cost.format(); }, [](MovementRow& r, const QString& t) { r.line.cost = storedMoney(t); }}},
+    {"p5", Words{[](const MovementRow& r) { return r.line.subtotal.format(); },
+     [](MovementRow& r, const QString& t) { r.line.subtotal = storedMoney(t); }}},
 };
-// columns: the statements over the movement file. Every row of a number
-// carries the same header, so the registered list takes one row per number.
-const QString kTable = QStringLiteral("movi");
-const QString kNumber = QStringLiteral("cd");
-const QString kRowsOfNumber = QStringLiteral("SELECT * FROM movi WHERE cd = ? ORDER BY rowid");
-const QString kDeleteNumber = QStringLiteral("DELETE FROM movi WHERE cd = ?");
-const QString kOnePerNumber =
-    QStringLiteral("SELECT * FROM movi GROUP BY cd ORDER BY a2 DESC, length(cd) DESC, cd DESC");
+// columns: the clauses of the movement file's listings. Every row of a
+// number carries the same header, so the registered list takes one row per number.
+const QString kRowsOfNumber = QStringLiteral("WHERE cd = ? ORDER BY rowid");
+const QString kOnePerNumber = QStringLiteral("GROUP BY cd ORDER BY a2 DESC, length(cd) DESC, cd DESC");
 // end columns
 
-MovementRow rowOf(const Rows& rows)
-{
-    return recordOfRow<MovementRow>(kMovementColumns, rows);
-}
-
-Fields fieldsOf(const MovementRow& row)
-{
-    return fieldsOfRecord<MovementRow>(kMovementColumns, row);
-}
+// A movement is every row of its number.
+const RecordTable<MovementRow> kMovements("movi.MDB", "movi", kMovementColumns, {kMovementColumns[0].field});
+const QString kTable = kMovements.table();
+const QString kNumber = kMovements.keyColumns().value(0);
 
 // The columns a save writes on every row of its number.
 QStringList savedColumns()
 {
-    QStringList columns = columnNames<MovementRow>(kMovementColumns);
+    QStringList columns = kMovements.columnNames();
     columns.removeOne(kNumber);
     return columns;
 }
@@ -93,11 +86,8 @@ using Moves = QList<QPair<QString, Quantity>>;
 Moves movesOf(const UnitOfWork& work, const QString& number)
 {
     Moves moves;
-    Rows rows = work.db().query(kRowsOfNumber, {number});
-    while (rows.next()) {
-        const MovementRow row = rowOf(rows);
+    for (const MovementRow& row : kMovements.listed(work.db(), kRowsOfNumber, {number}))
         moves.append({row.line.code, effectOf(row.movement.kind, row.line.quantity)});
-    }
     return moves;
 }
 
@@ -114,10 +104,10 @@ void takeBack(const UnitOfWork& work, const Moves& moves)
 bool undo(const UnitOfWork& work, const QString& number)
 {
     takeBack(work, movesOf(work, number));
-    return work.db().exec(kDeleteNumber, {number}) > 0;
+    return kMovements.remove(work.db(), {number}) > 0;
 }
 
-const StoredWords<MovementKind> kMovementKindWords{{{MovementKind::Entry, kEntryWord}, {MovementKind::Exit, kExitWord}}, MovementKind::Other};
+const EnumWords<MovementKind> kMovementKindWords{{{MovementKind::Entry, kEntryWord}, {MovementKind::Exit, kExitWord}}, MovementKind::Other};
 
 }  // namespace
 
@@ -168,10 +158,8 @@ QString MovementStore::nextNumber() const
 QList<MovementEntry> MovementStore::registered() const
 {
     QList<MovementEntry> out;
-    const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(kOnePerNumber);
-    while (rows.next()) {
-        const StockMovement m = rowOf(rows).movement;
+    for (const MovementRow& row : kMovements.listed(Connection::open(folder_, kFile), kOnePerNumber)) {
+        const StockMovement& m = row.movement;
         out.append({m.kindWord(), m.date, m.document, m.supplier, m.total, m.number});
     }
     return out;
@@ -180,10 +168,10 @@ QList<MovementEntry> MovementStore::registered() const
 std::optional<Loaded<StockMovement>> MovementStore::load(const QString& number) const
 {
     const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(kRowsOfNumber, {number});
+    Rows rows = db.query(kMovements.selectListed(kRowsOfNumber), {number});
     std::optional<Loaded<StockMovement>> loaded;
     while (rows.next()) {
-        const MovementRow row = rowOf(rows);
+        const MovementRow row = kMovements.read(rows);
         if (!loaded)
             loaded = Loaded<StockMovement>{row.movement, LoadedRow(kTable, kNumber, number, savedColumns(), LoadedRow::Extent::AllRows)};
         loaded->row.take(rows);
@@ -217,7 +205,8 @@ SavedRecord MovementStore::save(const StockMovement& movement, const LoadedRow& 
     row.movement.lines.clear();
     for (const StockMovementLine& line : movement.lines) {
         row.line = line;
-        work.db().insert(kTable, fieldsOf(row));
+        // Through the data layer, which stores the day's text as a day.
+        work.db().insert(kTable, kMovements.fields(row));
         const Quantity effect = effectOf(movement.kind, line.quantity);
         // A code that is no registered product has no stock to move.
         if (!effect.isZero()) (void)ProductStore::addToStockOfCode(work.db(), products, line.code, effect);

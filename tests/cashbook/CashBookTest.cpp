@@ -1,7 +1,10 @@
 #include "cashbook/CashBook.h"
+#include "cashbook/CashDesk.h"
+#include "base/Dates.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
+#include <variant>
 
 using namespace kv;
 using namespace kv::cashbook;
@@ -17,11 +20,11 @@ void addRow(const TestFolder& f, const QString& code, const QString& date, const
                                           {QStringLiteral("A5"), amount}});
 }
 
-NewCashEntry entry(const QVariant& date, const QString& kind, const QVariant& amount)
+CashEntry entry(const QDate& date, const QString& kind, const Money& amount)
 {
-    NewCashEntry e;
+    CashEntry e;
     e.date = date;
-    e.kind = kind;
+    e.setKindWord(kind);
     e.amount = amount;
     e.description = QStringLiteral("TESTE");
     return e;
@@ -55,21 +58,22 @@ TEST(CashBookNumbering, NextCodeWhateverIsStored)
     for (const Case& c : cases) {
         TestFolder f;
         for (const QString& code : c.stored) addRow(f, code, QStringLiteral("01/03/2026"), kCredit, QStringLiteral("1,00"));
-        const QString code = CashBook(f.data()).add(entry(QDate(2026, 3, 10), kCredit, QVariant::fromValue(Money::fromCents(100))));
+        const QString code = CashBook(f.data()).add(entry(QDate(2026, 3, 10), kCredit, Money::fromCents(100)));
         EXPECT_EQ(code, QString::fromLatin1(c.expected)) << c.stored.join(QLatin1Char(',')).toStdString();
     }
 }
 
+// A day and an amount as held, or as typed into the window's boxes.
 TEST(CashBookWriters, DatesAndAmountsInEveryFormTheWritersPass)
 {
     struct Case {
-        QVariant date;
-        QVariant amount;
+        std::variant<QDate, QString> date;
+        std::variant<Money, QString> amount;
         QDate storedDate;
         qint64 cents;
     };
     const Case cases[] = {
-        {QDate(2026, 3, 10), QVariant::fromValue(Money::fromCents(123456)), QDate(2026, 3, 10), 123456},
+        {QDate(2026, 3, 10), Money::fromCents(123456), QDate(2026, 3, 10), 123456},
         {QStringLiteral("09/03/2026"), QStringLiteral("1.234,56"), QDate(2026, 3, 9), 123456},
         {QStringLiteral("09/03/2026"), QStringLiteral("150,5"), QDate(2026, 3, 9), 15050},
         {QStringLiteral("09/03/2026"), QStringLiteral("-50,00"), QDate(2026, 3, 9), -5000},
@@ -78,11 +82,15 @@ TEST(CashBookWriters, DatesAndAmountsInEveryFormTheWritersPass)
     for (const Case& c : cases) {
         TestFolder f;
         CashBook book(f.data());
-        const QString code = book.add(entry(c.date, kDebit, c.amount));
+        const QDate date = std::holds_alternative<QDate>(c.date) ? std::get<QDate>(c.date)
+                                                                 : dates::parse(std::get<QString>(c.date)).value_or(QDate());
+        const Money amount = std::holds_alternative<Money>(c.amount) ? std::get<Money>(c.amount)
+                                                                     : typedCashAmount(std::get<QString>(c.amount));
+        const QString code = book.add(entry(date, kDebit, amount));
         const auto stored = book.find(code);
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->date, c.storedDate);
-        EXPECT_EQ(stored->amount.cents(), c.cents) << c.amount.toString().toStdString();
+        EXPECT_EQ(stored->amount.cents(), c.cents) << amount.format().toStdString();
         EXPECT_EQ(stored->kindWord(), kDebit);
     }
 }
@@ -91,21 +99,37 @@ TEST(CashBookWriters, RefusesWhatIsNoDateOrNoAmountAndStoresNothing)
 {
     TestFolder f;
     CashBook book(f.data());
-    EXPECT_THROW(book.add(entry(QStringLiteral("31/02/2026"), kCredit, QStringLiteral("1,00"))), DbError);
-    EXPECT_THROW(book.add(entry(QDate(2026, 3, 10), kCredit, QStringLiteral("abc"))), DbError);
+    EXPECT_THROW(book.add(entry(dates::parse(QStringLiteral("31/02/2026")).value_or(QDate()), kCredit, Money::fromCents(100))),
+                 DbError);
+    EXPECT_THROW(book.add(entry(QDate(2026, 3, 10), kCredit, typedCashAmount(QStringLiteral("abc")))), DbError);
     EXPECT_EQ(rowCount(f), 0);
 }
 
-TEST(CashBookWriters, ExtraColumnsOfTheFeeReceipt)
+TEST(CashBookWriters, FieldsOfTheFeeReceipt)
 {
     TestFolder f;
-    NewCashEntry e = entry(QDate(2026, 3, 10), kCredit, QStringLiteral("80,00"));
-    e.extra = {{QStringLiteral("A10"), QVariant()}, {QStringLiteral("A11"), QStringLiteral("MUSCULAÇÃO")},
-               {QStringLiteral("A13"), QStringLiteral("KORVANEL")}, {QStringLiteral("A100"), QString()}};
+    CashEntry e = entry(QDate(2026, 3, 10), kCredit, Money::fromCents(8000));
+    e.modality = QStringLiteral("MUSCULAÇÃO");
+    e.deskMark = QStringLiteral("KORVANEL");
     CashBook(f.data()).add(e);
     EXPECT_EQ(f.value(kCashFile, QStringLiteral("SELECT A11 || '|' || A13 || '|' || A100 || '|' || "
                                                 "coalesce(A10, 'NULL') FROM CADA")),
               QStringLiteral("MUSCULAÇÃO|KORVANEL||NULL"));
+}
+
+// The other writers leave the fee receipt's columns and the plan without a
+// value, as the file always held them.
+TEST(CashBookWriters, AnEntryWithoutTheDeskMarkStoresNoneOfTheReceiptsFields)
+{
+    TestFolder f;
+    CashEntry e = entry(QDate(2026, 3, 10), kCredit, Money::fromCents(8000));
+    e.modality = QStringLiteral("MUSCULAÇÃO");
+    e.teacher = QStringLiteral("JOSE");
+    const QString code = CashBook(f.data()).add(e);
+    EXPECT_EQ(f.value(kCashFile, QStringLiteral("SELECT count(*) FROM CADA WHERE A11 IS NULL AND A13 IS NULL "
+                                                "AND A100 IS NULL AND PLANO IS NULL")),
+              QStringLiteral("1"));
+    EXPECT_TRUE(CashBook(f.data()).find(code)->modality.isEmpty());
 }
 
 // A writer's own rows and its cash entry are stored together or not at all.
@@ -118,7 +142,7 @@ TEST(CashBookWriters, EntryBelongsToTheCallersUnitOfWork)
         UnitOfWork work(f.data(), files);
         work.db().insert(work.table(QStringLiteral("C20.Mdb"), QStringLiteral("C20")),
                          {{QStringLiteral("CODIGO"), QStringLiteral("000045")}});
-        EXPECT_EQ(CashBook::add(work, entry(QDate(2026, 3, 10), kCredit, QStringLiteral("10,00"))),
+        EXPECT_EQ(CashBook::add(work, entry(QDate(2026, 3, 10), kCredit, Money::fromCents(1000))),
                   QStringLiteral("0000042"));
         // not committed
     }
@@ -128,8 +152,8 @@ TEST(CashBookWriters, EntryBelongsToTheCallersUnitOfWork)
         UnitOfWork work(f.data(), files);
         work.db().insert(work.table(QStringLiteral("C20.Mdb"), QStringLiteral("C20")),
                          {{QStringLiteral("CODIGO"), QStringLiteral("000045")}});
-        CashBook::add(work, entry(QDate(2026, 3, 10), kCredit, QStringLiteral("10,00")));
-        CashBook::add(work, entry(QDate(2026, 3, 10), kCredit, QStringLiteral("5,00")));
+        CashBook::add(work, entry(QDate(2026, 3, 10), kCredit, Money::fromCents(1000)));
+        CashBook::add(work, entry(QDate(2026, 3, 10), kCredit, Money::fromCents(500)));
         work.commit();
     }
     EXPECT_EQ(rowCount(f), 3);
@@ -140,7 +164,7 @@ TEST(CashBookWriters, UnitOfWorkWithoutTheCashFileIsRefused)
 {
     TestFolder f;
     UnitOfWork work(f.data(), QStringList{QStringLiteral("C20.Mdb")});
-    EXPECT_THROW(CashBook::add(work, entry(QDate(2026, 3, 10), kCredit, QStringLiteral("1,00"))), DbError);
+    EXPECT_THROW(CashBook::add(work, entry(QDate(2026, 3, 10), kCredit, Money::fromCents(100))), DbError);
 }
 
 TEST(CashBookReading, DayAllEntriesAndTotals)
@@ -268,7 +292,10 @@ TEST(CashEntryColumns, EveryColumnReadsIntoItsFieldAndTheFieldsBackIntoTheirColu
         EXPECT_EQ(expected.kind, c.typed) << c.code;
         EXPECT_EQ(expected.kindWord(), QString::fromUtf8(c.kind)) << c.code;
         EXPECT_EQ(book.find(code), expected) << c.code;
-        EXPECT_EQ(recordFromTexts(cashEntryColumns(), textsOfRecord(cashEntryColumns(), expected)), expected) << c.code;
+        TestFolder copy;
+        const Connection db = copy.open(kCashFile);
+        cashEntries().insert(db, expected);
+        EXPECT_EQ(cashEntries().find(db, {code}), expected) << c.code;
     }
     // Only the two words count in the totals.
     const CashTotals t = totalsOf(book.allEntries());

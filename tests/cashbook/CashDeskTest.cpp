@@ -19,15 +19,15 @@ TEST(CashDesk, SaleNumberIsPaddedToSixDigits)
 TEST(CashDesk, TillEntries)
 {
     const QDateTime now(QDate(2026, 3, 10), QTime(9, 5, 7));
-    const NewCashEntry open = tillEntry(Till::Opening, QString(), now);
-    EXPECT_EQ(open.kind, kCredit);
+    const CashEntry open = tillEntry(Till::Opening, QString(), now);
+    EXPECT_EQ(open.kindWord(), kCredit);
     EXPECT_EQ(open.document, QStringLiteral("09:05:07"));
-    EXPECT_EQ(open.amount.toString(), QStringLiteral("0,00"));
+    EXPECT_EQ(open.amount.format(), QStringLiteral("0,00"));
     EXPECT_EQ(open.description, QStringLiteral("Abertura de cx - saldo inicial."));
     EXPECT_TRUE(open.form.isEmpty() && open.costCentre.isEmpty());
-    const NewCashEntry close = tillEntry(Till::Closing, QStringLiteral("-50,00"), now);
-    EXPECT_EQ(close.kind, kDebit);
-    EXPECT_EQ(close.amount.toString(), QStringLiteral("-50,00"));
+    const CashEntry close = tillEntry(Till::Closing, QStringLiteral("-50,00"), now);
+    EXPECT_EQ(close.kindWord(), kDebit);
+    EXPECT_EQ(close.amount.format(), QStringLiteral("-50,00"));
     EXPECT_EQ(close.description, QStringLiteral("Fechamento de cx - retirada."));
 }
 

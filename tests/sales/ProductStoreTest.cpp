@@ -249,3 +249,16 @@ TEST(ProductRules, StockMovesOnTheFirstMatchingProductAndIsWrittenPlain)
 }
 
 }  // namespace
+
+TEST(StockQuantities, ReadAsTheProductRegisterKeepsThem)
+{
+    const struct {
+        const char* text;
+        std::optional<qint64> value;
+    } cases[] = {
+        {"8", 80000},        {"8,5", 85000},       {"1.234,5", 12345000}, {"-3", -30000},
+        {"0,00005", 1},      {"0,00004", 0},       {" 9 ", 90000},        {"", std::nullopt},
+        {"abc", std::nullopt}, {"1.2.3", std::nullopt}, {"8,", std::nullopt}, {"1,2,3", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(stockQuantity(QString::fromLatin1(c.text)), c.value) << c.text;
+}

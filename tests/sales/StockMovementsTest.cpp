@@ -109,6 +109,9 @@ TEST(MovementRules, EveryFieldAndLineSurvivesASaveAndALoad)
         const auto loaded = store.load(saved.code);
         ASSERT_TRUE(loaded);
         EXPECT_EQ(loaded->record, expected);
+        // Stored as a day, so that the list puts the newest first by date.
+        EXPECT_EQ(folder.value(QStringLiteral("movi.MDB"), QStringLiteral("SELECT DISTINCT coalesce(a2, '') FROM movi")),
+                  c.movement.date.toString(Qt::ISODate));
         EXPECT_EQ(folder.value(QStringLiteral("PRODU.MDB"), QStringLiteral("SELECT A9 FROM Cliente")), QString::fromLatin1(c.stock));
         // Saved again over itself, nothing changes and the stock is not moved twice.
         ASSERT_TRUE(store.save(loaded->record, loaded->row).written());

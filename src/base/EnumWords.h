@@ -10,9 +10,9 @@ namespace kv {
 // the set (or none) reads as the enum's Other value with the word kept beside
 // it, so that a record read and saved again writes it back unchanged.
 template <typename Enum>
-class StoredWords {
+class EnumWords {
 public:
-    StoredWords(QList<std::pair<Enum, QString>> words, Enum other) : words_(std::move(words)), other_(other) {}
+    EnumWords(QList<std::pair<Enum, QString>> words, Enum other) : words_(std::move(words)), other_(other) {}
 
     // The stored word for value; otherWord when value is the Other one.
     QString wordOf(Enum value, const QString& otherWord) const
@@ -20,14 +20,6 @@ public:
         for (const auto& [v, word] : words_)
             if (v == value) return word;
         return otherWord;
-    }
-
-    // Every stored word, in the order given.
-    QList<QString> words() const
-    {
-        QList<QString> out;
-        for (const auto& [v, word] : words_) out << word;
-        return out;
     }
 
     void read(const QString& word, Enum& value, QString& otherWord) const
