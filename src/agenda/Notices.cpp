@@ -4,7 +4,7 @@
 #include "agenda/Reminders.h"
 #include "common/ReceivablesLedger.h"
 #include "members/MemberReads.h"
-#include "payables/ContasPagar.h"
+#include "payables/PayablesLedger.h"
 #include "registers/RegisterRecords.h"
 #include "sales/ProductStore.h"
 

@@ -198,7 +198,7 @@ void CashBookWindow::buildControls()
     if (const int lacking = keyColumns - room + 4; lacking > 0) {
         grid_->resize(grid_->width() + lacking, grid_->height());
         setFixedWidth(width() + lacking);
-        menuBar_->resize(width(), menuBar_->height());
+        bar.menu->resize(width(), bar.menu->height());
     }
     grid_->setMinRowHeight(500);
     grid_->setFocusPolicy(Qt::NoFocus);

@@ -5,7 +5,7 @@
 #include "members/MemberPhoto.h"
 #include "shell/DataBackup.h"
 #include "shell/DatabaseRepair.h"
-#include "shell/GymRecord.h"
+#include "shell/GymRecordChanges.h"
 #include "support/TestFolder.h"
 #include "widgets/Pictures.h"
 
