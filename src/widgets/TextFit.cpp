@@ -144,7 +144,9 @@ void widen(QWidget* w, int needed, bool keepRight)
         g.setLeft(g.right() + 1 - needed);
     else
         g.setWidth(needed);
-    if (const QWidget* parent = w->parentWidget()) {
+    // A tab not yet shown has no width of its own yet: kept inside it, a box
+    // would be pushed over its neighbours on the left.
+    if (const QWidget* parent = w->parentWidget(); parent && parent->testAttribute(Qt::WA_Resized)) {
         if (g.right() >= parent->width()) g.moveRight(parent->width() - 1);
         if (g.left() < 0) g.moveLeft(0);
     }

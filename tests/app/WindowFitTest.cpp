@@ -402,6 +402,26 @@ void fillLists(const QString& window, QWidget* w)
     }
 }
 
+// A box widened for its widest amount on a tab not yet shown stays where it
+// was placed: the tab had no width yet, and the box was once pushed over the
+// box beside it ("Demonstrativo", its expenses tab).
+TEST(WindowFit, aBoxOnATabNotYetShownKeepsItsPlace)
+{
+    QWidget window;
+    window.resize(640, 480);
+    // A tab's page the tab widget has not laid out yet: a child never given a size.
+    auto* page = new QWidget(&window);
+    auto* description = new QLineEdit(page);
+    description->setGeometry(8, 24, 320, 21);
+    auto* value = new QLineEdit(page);
+    value->setGeometry(336, 24, 60, 21);
+    setShows(value, Widest::Amount);
+    fitTexts(&window);
+    EXPECT_EQ(value->x(), 336);
+    EXPECT_GT(value->width(), 60);
+    EXPECT_FALSE(value->geometry().intersects(description->geometry()));
+}
+
 TEST(WindowFit, everyWindowShowsItsTextsWholeAtItsOpeningSize)
 {
     test::TestServices ts;
