@@ -3,16 +3,9 @@
 #include "data/Database.h"
 #include "data/FailureText.h"
 #include "members/MemberReads.h"
+#include "registers/RegisterRecords.h"
 
 namespace kv::agenda {
-
-namespace {
-
-// columns: the visitors' e-mail address and name, in the order of their code.
-const QString kVisitorAddresses = QStringLiteral("SELECT p17, p2 FROM PRO ORDER BY p1");
-// end columns
-
-}  // namespace
 
 QList<Recipient> memberRecipients(const DataFolder& folder, MemberList which, const QDate& today, const QString& businessKind)
 {
@@ -33,10 +26,9 @@ QList<Recipient> memberRecipients(const DataFolder& folder, MemberList which, co
 
 QList<Recipient> visitorRecipients(const DataFolder& folder)
 {
-    const Connection db = Connection::open(folder, QStringLiteral("VISI.Mdb"));
-    Rows rows = db.query(kVisitorAddresses);
     QList<Recipient> out;
-    while (rows.next()) out << Recipient{rows.text(0), rows.text(1), QString(), QString()};
+    for (const registers::VisitorAddress& v : registers::visitorAddresses(folder))
+        out << Recipient{v.email, v.name, QString(), QString()};
     return out;
 }
 

@@ -20,6 +20,7 @@ constexpr const char* kStaffAdmission = "p8";
 constexpr const char* kClassCode = "m1";
 constexpr const char* kClassModality = "m2";
 const QString kCountRegisteredBetween = QStringLiteral("SELECT count(*) FROM %1 WHERE data BETWEEN ? AND ?");
+const QString kVisitorAddresses = QStringLiteral("SELECT p17, p2 FROM %1 ORDER BY p1");
 // end columns
 
 const EnumWords<FollowUp> kFollowUpWords{{{FollowUp::Returned, QStringLiteral("RETORNADO")},
@@ -232,6 +233,16 @@ int visitorsRegisteredBetween(const DataFolder& folder, const QDate& first, cons
     const RegisterSpec spec = visitorsSpec();
     const Connection db = Connection::open(folder, spec.file);
     return db.scalar(kCountRegisteredBetween.arg(sqlName(spec.table)), {first, last}).toInt();
+}
+
+QList<VisitorAddress> visitorAddresses(const DataFolder& folder)
+{
+    const RegisterSpec spec = visitorsSpec();
+    const Connection db = Connection::open(folder, spec.file);
+    Rows rows = db.query(kVisitorAddresses.arg(sqlName(spec.table)));
+    QList<VisitorAddress> out;
+    while (rows.next()) out << VisitorAddress{rows.text(0), rows.text(1)};
+    return out;
 }
 
 }  // namespace kv::registers

@@ -134,4 +134,12 @@ QList<ReportFilter> visitorsInState(const QString& state);
 // Throws DbError.
 int visitorsRegisteredBetween(const DataFolder& folder, const QDate& first, const QDate& last);
 
+struct VisitorAddress {
+    QString email;
+    QString name;
+};
+// Every visitor's e-mail address (empty ones included) and name, in the order
+// of their codes: the e-mail window's list of visitors. Throws DbError.
+QList<VisitorAddress> visitorAddresses(const DataFolder& folder);
+
 }  // namespace kv::registers
