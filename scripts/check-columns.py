@@ -315,7 +315,7 @@ NARROWLY_OWNED = {"caixa1.mdb", "caixa.mdb"}
 # file of the turnstile's own. A file declared by a record table leaves
 # this list (the check refuses it listed twice).
 OWNED_BY_FOLDER = {
-    "lay.Mdb": "shell", "CDSE.Mdb": "shell", "DT.MDB": "sales",
+    "lay.Mdb": "shell", "DT.MDB": "sales",
     "PRO.Mdb": "registers", "VISI.Mdb": "registers",
     "FORNEx.MDB": "registers", "FORNE2.Mdb": "registers", "TRAN.mdb": "registers",
     "PRODU.MDB": "sales",
