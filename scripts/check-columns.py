@@ -310,17 +310,14 @@ OWNED_FILES = [
 ]
 # Owned by the files above, whatever folder declares their record tables.
 NARROWLY_OWNED = {"caixa1.mdb", "caixa.mdb"}
-# The owners of the files no record table declares yet: written through a
-# store of several files (the pick lists), a report's scratch file, or a
-# file of the turnstile's own. A file declared by a record table leaves
+# The owners of the files no record table declares yet: a report's scratch
+# file, a file of the turnstile's own, a setting of one value. A file declared by a record table leaves
 # this list (the check refuses it listed twice).
 OWNED_BY_FOLDER = {
     "lay.Mdb": "shell", "DT.MDB": "sales",
     "PRO.Mdb": "registers", "VISI.Mdb": "registers",
     "FORNEx.MDB": "registers", "FORNE2.Mdb": "registers", "TRAN.mdb": "registers",
     "PRODU.MDB": "sales",
-    "grupo.mdb": "common", "CC1.Mdb": "common", "CC2.mdb": "common", "c1.mdb": "common", "m9.mdb": "common",
-    "P1.mdb": "common", "AGE1.mdb": "common", "AGE2.mdb": "common", "AGE3.mdb": "common",
     "AGE5.Mdb": "agenda",
     "TP.Mdb": "access", "catraca.MDB": "access", "lista.MDB": "access",
     "inner5.Mdb": "access",
@@ -334,7 +331,7 @@ WRITE_CALL = r"\s*(?:\.|->)\s*(?:exec|insert|save|inserter)\s*\("
 RECORD_TABLE = re.compile(r'\bRecordTable<\w+>\s+(\w+)\s*\(\s*"([^"]+)"')
 # An accessor that hands a record table to other files: "... RecordTable<R>& memberTable() { return kMembers; }".
 TABLE_ACCESSOR = re.compile(r"\bRecordTable<\w+>&\s*(\w+)\s*\(\s*\)\s*\{\s*return\s+(\w+)\s*;")
-RECORD_WRITE = r"\s*\.\s*(?:insert|update|save|remove)\s*\("
+RECORD_WRITE = r"\s*\.\s*(?:insert|update|save|remove|removeAll)\s*\("
 
 
 CODE_PARTS = re.compile(r'R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|//[^\n]*|/\*.*?\*/', re.S)

@@ -1,20 +1,45 @@
 #include "common/PickListFile.h"
 
 #include "data/Database.h"
+#include "data/RecordTable.h"
 #include "services/Prompt.h"
 
 namespace kv {
 
 namespace {
 
-// columns: the lists' one column, named as their table
-const char* const kEntryColumn = "A1";
-const char* const kAgendaColumn = "AGE";
+// columns: the lists' one column, named as their table; an entry is its own key
+const FieldColumn<PickListEntry> kEntryColumns[] = {{"A1", &PickListEntry::text}};
+const FieldColumn<PickListEntry> kAgendaColumns[] = {{"AGE", &PickListEntry::text}};
+const RecordTable<PickListEntry> kHowTheyHeard("m9.mdb", "A1", kEntryColumns, {&PickListEntry::text});
+const RecordTable<PickListEntry> kReceiptPurposes("c1.mdb", "A1", kEntryColumns, {&PickListEntry::text});
+const RecordTable<PickListEntry> kPaymentForms("CC1.Mdb", "A1", kEntryColumns, {&PickListEntry::text});
+const RecordTable<PickListEntry> kCostCentres("CC2.mdb", "A1", kEntryColumns, {&PickListEntry::text});
+const RecordTable<PickListEntry> kExerciseTypes("P1.mdb", "A1", kEntryColumns, {&PickListEntry::text});
+const RecordTable<PickListEntry> kProductGroups("grupo.mdb", "A1", kEntryColumns, {&PickListEntry::text});
+const RecordTable<PickListEntry> kAgendaGroups("AGE2.mdb", "AGE", kAgendaColumns, {&PickListEntry::text});
+const RecordTable<PickListEntry> kAgendaPositions("AGE1.mdb", "AGE", kAgendaColumns, {&PickListEntry::text});
+const RecordTable<PickListEntry> kAgendaEvents("AGE3.mdb", "AGE", kAgendaColumns, {&PickListEntry::text});
+const QString kInOrder = QStringLiteral("ORDER BY %1");
+const QString kEachOnce = QStringLiteral("GROUP BY %1 ORDER BY %1");
 // end columns
 
-PickList make(const char* file, const char* name, const QString& prompt, const QString& title, bool upper)
+PickList make(const RecordTable<PickListEntry>& entries, const QString& prompt, const QString& title, bool upper)
 {
-    return {QString::fromLatin1(file), QString::fromLatin1(name), prompt, title, upper};
+    return {entries, prompt, title, upper};
+}
+
+QStringList textsOf(const QList<PickListEntry>& entries)
+{
+    QStringList out;
+    out.reserve(entries.size());
+    for (const PickListEntry& e : entries) out << e.text;
+    return out;
+}
+
+QString column(const PickList& list)
+{
+    return list.entries.column(&PickListEntry::text);
 }
 
 const QString kRegisterTitle = QStringLiteral("Cadastro");
@@ -24,71 +49,75 @@ const QString kOptionPrompt = QStringLiteral("Digite a nova opção e clique no 
 
 const PickList& PickList::howTheyHeard()
 {
-    static const PickList l = make("m9.mdb", kEntryColumn, QStringLiteral("Digite a nova função e clique no botão OK "), kRegisterTitle, true);
+    static const PickList l = make(kHowTheyHeard, QStringLiteral("Digite a nova função e clique no botão OK "), kRegisterTitle, true);
     return l;
 }
 
 const PickList& PickList::receiptPurposes()
 {
-    static const PickList l = make("c1.mdb", kEntryColumn, kOptionPrompt, kRegisterTitle, true);
+    static const PickList l = make(kReceiptPurposes, kOptionPrompt, kRegisterTitle, true);
     return l;
 }
 
 const PickList& PickList::paymentForms()
 {
-    static const PickList l = make("CC1.Mdb", kEntryColumn, kOptionPrompt, kRegisterTitle, false);
+    static const PickList l = make(kPaymentForms, kOptionPrompt, kRegisterTitle, false);
     return l;
 }
 
 const PickList& PickList::costCentres()
 {
-    static const PickList l = make("CC2.mdb", kEntryColumn, kOptionPrompt, kRegisterTitle, false);
+    static const PickList l = make(kCostCentres, kOptionPrompt, kRegisterTitle, false);
     return l;
 }
 
 const PickList& PickList::exerciseTypes()
 {
-    static const PickList l = make("P1.mdb", kEntryColumn, QStringLiteral("Digite o novo tipo e clique no botão OK "), kRegisterTitle, false);
+    static const PickList l = make(kExerciseTypes, QStringLiteral("Digite o novo tipo e clique no botão OK "), kRegisterTitle, false);
     return l;
 }
 
 const PickList& PickList::productGroups()
 {
-    static const PickList l = make("grupo.mdb", kEntryColumn, QStringLiteral("Digite o novo grupo e clique no botão OK "), kRegisterTitle, true);
+    static const PickList l = make(kProductGroups, QStringLiteral("Digite o novo grupo e clique no botão OK "), kRegisterTitle, true);
     return l;
 }
 
 const PickList& PickList::agendaGroups()
 {
-    static const PickList l = make("AGE2.mdb", kAgendaColumn, QStringLiteral("Digite o novo grupo e clique no botão OK "),
+    static const PickList l = make(kAgendaGroups, QStringLiteral("Digite o novo grupo e clique no botão OK "),
                                   QStringLiteral("Cadastro de Grupos"), false);
     return l;
 }
 
 const PickList& PickList::agendaPositions()
 {
-    static const PickList l = make("AGE1.mdb", kAgendaColumn, QStringLiteral("Digite a nova posição e clique no botão OK "),
+    static const PickList l = make(kAgendaPositions, QStringLiteral("Digite a nova posição e clique no botão OK "),
                                   QStringLiteral("Cadastro de Posições"), false);
     return l;
 }
 
 const PickList& PickList::agendaEvents()
 {
-    static const PickList l = make("AGE3.mdb", kAgendaColumn, QStringLiteral("Digite o novo evento e clique no botão OK "),
+    static const PickList l = make(kAgendaEvents, QStringLiteral("Digite o novo evento e clique no botão OK "),
                                   QStringLiteral("Cadastro de Eventos"), false);
     return l;
 }
 
 QStringList readPickList(const DataFolder& folder, const PickList& list, bool distinct)
 {
-    const Connection db = Connection::open(folder, list.file);
-    const QString& n = sqlName(list.name);
-    const QString sql = distinct ? QStringLiteral("SELECT %1 FROM %1 GROUP BY %1 ORDER BY %1").arg(n)
-                                 : QStringLiteral("SELECT %1 FROM %1 ORDER BY %1").arg(n);
-    QStringList out;
-    Rows rows = db.query(sql);
-    while (rows.next()) out << rows.text(0);
-    return out;
+    const Connection db = Connection::open(folder, list.entries.file());
+    return textsOf(list.entries.listed(db, (distinct ? kEachOnce : kInOrder).arg(column(list))));
+}
+
+QStringList readPickListAsAdded(const DataFolder& folder, const PickList& list)
+{
+    return textsOf(list.entries.all(Connection::open(folder, list.entries.file())));
+}
+
+int emptyPickList(const DataFolder& folder, const PickList& list)
+{
+    return list.entries.removeAll(Connection::open(folder, list.entries.file()));
 }
 
 ListEdit addOrRemoveEntry(const DataFolder& folder, Prompt& prompt, const PickList& list, const QString& proposed)
@@ -98,18 +127,16 @@ ListEdit addOrRemoveEntry(const DataFolder& folder, Prompt& prompt, const PickLi
 
     // The column compares without regard to letter case, so the typed text
     // finds and deletes an entry stored upper-cased.
-    const QString& n = sqlName(list.name);
     {
-        const Connection db = Connection::open(folder, list.file);
-        const bool found = db.query(QStringLiteral("SELECT %1 FROM %1 WHERE %1 = ?").arg(n), {*answer}).next();
-        if (!found) {
-            db.insert(n, {{n, list.upperCase ? answer->toUpper() : *answer}});
+        const Connection db = Connection::open(folder, list.entries.file());
+        if (!list.entries.find(db, {*answer})) {
+            list.entries.insert(db, {list.upperCase ? answer->toUpper() : *answer});
             return ListEdit::Added;
         }
         if (!prompt.yesNo(QStringLiteral("Confirma exclusão: ") + *answer + QLatin1Char('?'), list.title,
                           PromptIcon::Question))
             return ListEdit::Unchanged;
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE %1 = ?").arg(n), {*answer});
+        (void)list.entries.remove(db, {*answer});
     }  // the file is closed before the message
     prompt.message(QStringLiteral("Operação realizada com sucesso."), Prompt::defaultCaption(), PromptIcon::Information);
     return ListEdit::Deleted;

@@ -7,13 +7,18 @@
 namespace kv {
 
 class Prompt;
+template <class R>
+class RecordTable;
 
 // A single-column list file: one table whose one text column has the
 // table's name ("A1", or "AGE" for the appointment book's lists), one row
 // per entry. Each list has its own prompt for adding and deleting entries.
+struct PickListEntry {
+    QString text;
+};
+
 struct PickList {
-    QString file;
-    QString name;  // table and column
+    const RecordTable<PickListEntry>& entries;  // its file, table and column
     QString prompt;
     QString title;
     bool upperCase = false;  // new entries are stored upper-cased
@@ -32,6 +37,10 @@ struct PickList {
 // The entries in text order; distinct: each text once, letter case
 // disregarded. Throws DbError when the file cannot be read.
 QStringList readPickList(const DataFolder& folder, const PickList& list, bool distinct = false);
+// The entries as they were added.
+QStringList readPickListAsAdded(const DataFolder& folder, const PickList& list);
+// Deletes every entry; answers how many went.
+int emptyPickList(const DataFolder& folder, const PickList& list);
 
 enum class ListEdit { Unchanged, Added, Deleted };
 

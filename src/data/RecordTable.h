@@ -180,6 +180,11 @@ public:
     {
         return db.exec(deleteByKey(in), key);
     }
+    // Deletes every row; answers how many went.
+    int removeAll(const Connection& db, const QString& in = {}) const
+    {
+        return db.exec(QStringLiteral("DELETE FROM %1").arg(name(in)));
+    }
 
 private:
     const QString& name(const QString& in) const { return sqlName(in.isEmpty() ? table_ : in); }

@@ -305,18 +305,12 @@ SaveOutcome CardStore::remove(const CardRows& loaded) const
 
 QStringList CardStore::catalogue() const
 {
-    const PickList& list = PickList::exerciseTypes();
-    const QString& n = sqlName(list.name);
-    QStringList out;
-    Rows rows = Connection::open(folder_, list.file).query(QStringLiteral("SELECT %1 FROM %1 ORDER BY rowid").arg(n));
-    while (rows.next()) out << rows.text(0);
-    return out;
+    return readPickListAsAdded(folder_, PickList::exerciseTypes());
 }
 
 void CardStore::clearCatalogue() const
 {
-    const PickList& list = PickList::exerciseTypes();
-    Connection::open(folder_, list.file).exec(QStringLiteral("DELETE FROM %1").arg(sqlName(list.name)));
+    (void)emptyPickList(folder_, PickList::exerciseTypes());
 }
 
 QStringList CardStore::measureNames() const

@@ -1,4 +1,5 @@
 #include "common/PickListFile.h"
+#include "data/RecordTable.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFolder.h"
 
@@ -44,8 +45,9 @@ TEST(PickList, EveryListHasItsFilePromptTitleAndLetterCase)
     };
     TestFolder f;
     for (const Case& c : cases) {
-        EXPECT_EQ(c.list.file, q(c.file));
-        EXPECT_EQ(c.list.name, q(c.name)) << c.file;
+        EXPECT_EQ(c.list.entries.file(), q(c.file));
+        EXPECT_EQ(c.list.entries.table(), q(c.name)) << c.file;
+        EXPECT_EQ(c.list.entries.column(&PickListEntry::text), q(c.name)) << c.file;
         ScriptedPrompt prompt;
         prompt.type(q("novo ítem"));
         EXPECT_EQ(addOrRemoveEntry(f.data(), prompt, c.list, QString()), ListEdit::Added) << c.file;

@@ -1,4 +1,5 @@
 #include "common/PickListFile.h"
+#include "data/RecordTable.h"
 #include "data/Database.h"
 #include "registers/RegisterStore.h"
 #include "support/TestFolder.h"
@@ -172,13 +173,14 @@ TEST(SqlNames, EveryPlaceThatPutsANameIntoSqlRefusesABadOne)
     (void)store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA")}},
                      LoadedRow());
     const QString bad = QStringLiteral("p2; DELETE FROM PRO");
-    const PickList badList{QStringLiteral("m9.mdb"), QStringLiteral("A1 --"), {}, {}, false};
+    // A list's table and column are named where its record table is declared.
+    const FieldColumn<PickListEntry> badColumns[] = {{"A1 --", &PickListEntry::text}};
 
     const std::pair<const char*, std::function<void()>> places[] = {
         {"all(orderBy)", [&] { store.all(bad); }},
         {"distinct", [&] { store.distinct(bad); }},
         {"distinctValues table", [&] { distinctValues(f.data(), QStringLiteral("VISI.Mdb"), bad, QStringLiteral("p2")); }},
-        {"list file", [&] { readPickList(f.data(), badList); }},
+        {"list file", [&] { RecordTable<PickListEntry>("m9.mdb", "A1", badColumns, {&PickListEntry::text}); }},
         {"unit of work", [&] {
              UnitOfWork work(f.data(), QStringList{QStringLiteral("VISI.Mdb")});
              work.table(QStringLiteral("VISI.Mdb"), bad);
