@@ -87,7 +87,8 @@ QStringList readPickList(const DataFolder& folder, const PickList& list, bool di
                                  : QStringLiteral("SELECT %1 FROM %1 ORDER BY %1").arg(n);
     QStringList out;
     Rows rows = db.query(sql);
-    while (rows.next()) out << rows.text(0);
+    const int entry = rows.columnIndex(n);
+    while (rows.next()) out << rows.text(entry);
     return out;
 }
 
