@@ -17,7 +17,8 @@ namespace {
 
 // columns: the statements of these reads, the one place they name the member
 // and enrolment files' columns. The lists, which read tens of thousands of
-// rows, find each column's place by its name once. %1 is the qualified table where a unit of work holds it.
+// rows, find each column's place by its name once. %1 is the qualified table
+// where a unit of work holds it.
 // Day and month cut out of the text as typed, counted by the file itself
 // rather than reading every member out. A character beyond the basic plane in
 // the third place would shift the month by one position in the program's own
