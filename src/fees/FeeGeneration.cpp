@@ -24,12 +24,12 @@ bool isYear(int year)
     return year >= 1 && year <= 9999;
 }
 
-QString yearRefusal()
+}  // namespace
+
+QString FeeGeneration::yearRefusal()
 {
     return QStringLiteral("Digite o ano com quatro algarismos (por exemplo, 2026).");
 }
-
-}  // namespace
 
 std::optional<int> FeeGeneration::yearOf(const QString& typed)
 {

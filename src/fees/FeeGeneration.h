@@ -59,6 +59,8 @@ public:
 
     // The year typed as four digits (0001 to 9999); nothing for any other text.
     static std::optional<int> yearOf(const QString& typed);
+    // What a person is told of a year that is none.
+    static QString yearRefusal();
 
 private:
     DataFolder folder_;

@@ -321,8 +321,7 @@ void FeeWindow::generate()
     }
     const std::optional<int> typedYear = FeeGeneration::yearOf(year_->text());
     if (!typedYear) {
-        services_.prompt->message(QStringLiteral("Digite o ano com quatro algarismos (por exemplo, 2026)."),
-                                  Prompt::defaultCaption(), PromptIcon::Warning);
+        services_.prompt->message(FeeGeneration::yearRefusal(), Prompt::defaultCaption(), PromptIcon::Warning);
         year_->setFocus();
         return;
     }
