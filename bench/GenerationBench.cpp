@@ -50,14 +50,14 @@ void BM_Generation_Layer(benchmark::State& state)
     static bool warmed = false;
     if (!warmed) {
         removeGeneratedMonth(gFolder);
-        kv::FeeGeneration(kv::DataFolder(gFolder)).generate(kMonth, QString::fromLatin1(kYear));
+        kv::FeeGeneration(kv::DataFolder(gFolder)).generate(kMonth, QByteArray(kYear).toInt());
         warmed = true;
     }
     for (auto _ : state) {
         state.PauseTiming();
         removeGeneratedMonth(gFolder);
         state.ResumeTiming();
-        const kv::GenerationResult r = kv::FeeGeneration(kv::DataFolder(gFolder)).generate(kMonth, QString::fromLatin1(kYear));
+        const kv::GenerationResult r = kv::FeeGeneration(kv::DataFolder(gFolder)).generate(kMonth, QByteArray(kYear).toInt());
         if (r.added.isEmpty()) state.SkipWithError("no fee added");
         state.counters["fees"] = double(r.added.size());
     }

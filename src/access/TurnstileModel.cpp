@@ -9,6 +9,7 @@ namespace {
 const QString kFile = QStringLiteral("TP.Mdb");
 
 // columns: the turnstile model, in the first row of its file
+const QString kModelColumn = QStringLiteral("TP");
 const QString kReadModel = QStringLiteral("SELECT TP FROM TP ORDER BY rowid LIMIT 1");
 const QString kWriteModel = QStringLiteral("UPDATE TP SET TP = ? WHERE rowid = (SELECT MIN(rowid) FROM TP)");
 // end columns
@@ -44,7 +45,7 @@ QString turnstileModelToFeed(const DataFolder& folder)
     if (!folder.find(kFile)) return {};
     const Connection db = Connection::open(folder, kFile);
     Rows rows = db.query(kReadModel);
-    return rows.next() ? rows.text(0) : QString();
+    return rows.next() ? rows.text(kModelColumn) : QString();
 }
 
 bool saveTurnstileModel(const DataFolder& folder, const QString& model)

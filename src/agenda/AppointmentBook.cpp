@@ -90,7 +90,8 @@ QStringList AppointmentBook::codes() const
 {
     Rows rows = open(folder_).query(kCodes);
     QStringList out;
-    while (rows.next()) out << rows.text(0);
+    const int code = rows.columnIndex(kAppointments.column(&Appointment::code));
+    while (rows.next()) out << rows.text(code);
     return out;
 }
 

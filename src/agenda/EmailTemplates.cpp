@@ -29,7 +29,8 @@ Connection open(const DataFolder& folder)
 QStringList EmailTemplates::subjects() const
 {
     QStringList out;
-    for (Rows rows = open(folder_).query(kSubjects); rows.next();) out << rows.text(0);
+    const QString subject = kTemplates.column(&EmailTemplate::subject);
+    for (Rows rows = open(folder_).query(kSubjects); rows.next();) out << rows.text(subject);
     return out;
 }
 

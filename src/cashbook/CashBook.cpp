@@ -36,9 +36,16 @@ const QString kSetFirstOfKey = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid 
 const QString kOfCentre = QStringLiteral("SELECT 1 FROM %1 WHERE A3 = ? AND NOME = ? LIMIT 1");
 const QString kDeleteDocument = QStringLiteral("DELETE FROM %1 WHERE A3 = ? AND A6 = ?");
 // The directions compare as CashTotals::add compares them: letter case counting.
-const QString kTotals = QStringLiteral("SELECT count(*), kv_money_sum(CASE WHEN %2 = ? THEN A5 END), "
-                                       "kv_money_sum(CASE WHEN %2 = ? THEN A5 END), max(kv_cents(A5)), min(kv_cents(A5)) "
-                                       "FROM %1");
+const QString kTotals = QStringLiteral("SELECT count(*) AS kv_entries, kv_money_sum(CASE WHEN %2 = ? THEN A5 END) AS kv_debits, "
+                                       "kv_money_sum(CASE WHEN %2 = ? THEN A5 END) AS kv_credits, "
+                                       "max(kv_cents(A5)) AS kv_highest, min(kv_cents(A5)) AS kv_lowest FROM %1");
+const struct {
+    QString entries = QStringLiteral("kv_entries");
+    QString debits = QStringLiteral("kv_debits");
+    QString credits = QStringLiteral("kv_credits");
+    QString highest = QStringLiteral("kv_highest");
+    QString lowest = QStringLiteral("kv_lowest");
+} kTotalsColumns;
 // The search list's statements (each row's id as kv_rowid, for a cell
 // edited in place) and the period's sums.
 const QString kSelect = QStringLiteral("SELECT rowid AS kv_rowid, * FROM CADA");
@@ -214,11 +221,11 @@ CashBook::BookTotals CashBook::allTotals() const
     Rows r = db.query(kTotals.arg(kCashTable, caseExact(cashColumn(CashField::Kind))), {kDebit, kCredit});
     BookTotals out;
     if (!r.next()) return out;
-    out.entries = r.value(0).toLongLong();
-    out.totals.debits = Money::fromCents(r.value(1).toLongLong());
-    out.totals.credits = Money::fromCents(r.value(2).toLongLong());
-    out.highest = Money::fromCents(r.value(3).toLongLong());
-    out.lowest = Money::fromCents(r.value(4).toLongLong());
+    out.entries = r.integer(kTotalsColumns.entries);
+    out.totals.debits = Money::fromCents(r.integer(kTotalsColumns.debits));
+    out.totals.credits = Money::fromCents(r.integer(kTotalsColumns.credits));
+    out.highest = Money::fromCents(r.integer(kTotalsColumns.highest));
+    out.lowest = Money::fromCents(r.integer(kTotalsColumns.lowest));
     return out;
 }
 
@@ -298,7 +305,9 @@ CashTotals periodSums(const DataFolder& folder, const QDate& from, const QDate& 
     }
     CashTotals totals;
     Rows r = db.query(sql, params);
-    while (r.next()) addByWord(totals, r.text(0), Money::read(r.text(1)).value_or(Money()));
+    const int kind = r.columnIndex(columnOf(CashField::Kind));
+    const int amount = r.columnIndex(columnOf(CashField::Amount));
+    while (r.next()) addByWord(totals, r.text(kind), Money::read(r.text(amount)).value_or(Money()));
     return totals;
 }
 

@@ -463,7 +463,7 @@ QList<StoredColumn> storedColumns(const Connection& db, const QString& table)
 {
     QList<StoredColumn> out;
     Rows rows = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(sqlName(table)));
-    while (rows.next()) out.append({rows.text(1), rows.text(2)});
+    while (rows.next()) out.append({rows.text(QStringLiteral("name")), rows.text(QStringLiteral("type"))});
     return out;
 }
 
@@ -523,19 +523,26 @@ void rebuildTable(const Connection& db, const Table& t, const QList<StoredColumn
     }
     db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlName(t.name), declared.join(QStringLiteral(", "))));
 
+    const QString row = QStringLiteral("kv_row");
     QStringList names{QStringLiteral("rowid")};
+    QStringList read{QStringLiteral("rowid AS ") + row};
     QStringList marks{QStringLiteral("?")};
     for (const auto& c : copied) {
         names << sqlName(c.first);
+        read << c.first;
         marks << QStringLiteral("?");
     }
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(t.name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), old));
+    Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2").arg(read.join(QStringLiteral(", ")), old));
+    // Every row reads every column: each one's place is found by its name once.
+    const int rowAt = rows.columnIndex(row);
+    QList<int> at;
+    for (const auto& c : copied) at << rows.columnIndex(c.first);
     while (rows.next()) {
-        QVariantList values{rows.value(0)};
+        QVariantList values{rows.value(rowAt)};
         for (int i = 0; i < copied.size(); ++i)
-            values << convertedValue(rows.value(i + 1), copied[i].second.first, copied[i].second.second);
+            values << convertedValue(rows.value(at[i]), copied[i].second.first, copied[i].second.second);
         db.exec(insert, values);
     }
     db.exec(QStringLiteral("DROP TABLE %1").arg(old));

@@ -12,6 +12,11 @@ namespace kv {
 namespace {
 
 using Entry = ReceivablesLedger::Entry;
+using State = ReceivablesLedger::State;
+
+// Kept as the word, another word as it was.
+constexpr StoredWords<Entry> kStateWord{[](const Entry& e) { return e.stateWord(); },
+                                        [](Entry& e, const QString& t) { e.setStateWord(t); }};
 
 // columns: the ledger's rows, and the statements and clauses that name
 // their columns. The month's generation and the blocking lists are timed
@@ -19,7 +24,7 @@ using Entry = ReceivablesLedger::Entry;
 const QString kTable = QStringLiteral("CADA");
 const FieldColumn<Entry> kEntryColumns[] = {
     {"CONTROLE", &Entry::controlNumber}, {"CODIGO", &Entry::code}, {"A1", &Entry::due}, {"A2", &Entry::dueKey},
-    {"A3", &Entry::reference}, {"A4", &Entry::state}, {"A5", &Entry::amount}, {"A6", &Entry::purpose},
+    {"A3", &Entry::reference}, {"A4", kStateWord}, {"A5", &Entry::amount}, {"A6", &Entry::purpose},
     {"NOME", &Entry::memberName}, {"DP", &Entry::paidOn}, {"A100", &Entry::teacher}, {"A10", &Entry::spare},
     {"A11", &Entry::modality}, {"A13", &Entry::mark},
 };
@@ -60,7 +65,9 @@ const QString kNameInRange = QStringLiteral("NOME >= ? AND NOME < ? AND ");
 const QStringList kPaidBetween{QStringLiteral("A4 <> ?"), QStringLiteral("A4 <> ''"), QStringLiteral("DP BETWEEN ? AND ?")};
 const QStringList kOpenBetween{QStringLiteral("A4 = ?"), QStringLiteral("A1 BETWEEN ? AND ?")};
 const QString kWithoutName = QStringLiteral("(NOME IS NULL OR NOME = '')");
-const QString kCountAndSum = QStringLiteral("SELECT count(*), kv_money_sum(A5) FROM %1");
+const QString kCountAndSum = QStringLiteral("SELECT count(*) AS kv_count, kv_money_sum(A5) AS kv_total FROM %1");
+const QString kCountColumn = QStringLiteral("kv_count");
+const QString kTotalColumn = QStringLiteral("kv_total");
 // end columns
 
 QString column(const FieldColumn<Entry>::Field& field)
@@ -118,7 +125,7 @@ Entry feeEntry(const ReceivablesLedger::Fee& fee, const QString& code)
     e.due = fee.due;
     e.dueKey = fee.dueKey;
     e.reference = fee.month;
-    e.state = ReceivablesLedger::open();
+    e.state = State::Open;
     e.amount = fee.amount;
     e.purpose = fee.modality;
     e.memberName = fee.memberName;
@@ -128,7 +135,7 @@ Entry feeEntry(const ReceivablesLedger::Fee& fee, const QString& code)
 Fields feeFields(const Entry& e)
 {
     return fieldsOfRecord<Entry>(kEntryColumns, e,
-                                 {&Entry::code, &Entry::due, &Entry::dueKey, &Entry::reference, &Entry::state,
+                                 {&Entry::code, &Entry::due, &Entry::dueKey, &Entry::reference, kStateWord,
                                   &Entry::amount, &Entry::purpose, &Entry::memberName});
 }
 
@@ -137,6 +144,33 @@ Fields feeFields(const Entry& e)
 QString ReceivablesLedger::columnOf(const EntryField& field)
 {
     return column(field);
+}
+
+QString ReceivablesLedger::stateColumn()
+{
+    return column(kStateWord);
+}
+
+const EnumWords<State>& ReceivablesLedger::stateWords()
+{
+    static const EnumWords<State> words{{{State::Open, QStringLiteral("A")}, {State::Paid, QStringLiteral("F")}},
+                                        State::Other};
+    return words;
+}
+
+QString ReceivablesLedger::wordOf(State state)
+{
+    return stateWords().wordOf(state, QString());
+}
+
+QString ReceivablesLedger::Entry::stateWord() const
+{
+    return stateWords().wordOf(state, otherState);
+}
+
+void ReceivablesLedger::Entry::setStateWord(const QString& word)
+{
+    stateWords().read(word, state, otherState);
 }
 
 ReceivablesLedger::ReceivablesLedger(const DataFolder& folder) : folder_(folder) {}
@@ -241,7 +275,10 @@ QStringList ReceivablesLedger::addFees(const QList<Fee>& fees, const Progress& p
             QStringList marks(chunk.size(), QStringLiteral("?"));
             Rows rows = db.query(kFeesStandingUnder.arg(table, marks.join(QLatin1Char(','))),
                                  QVariantList(chunk.begin(), chunk.end()));
-            while (rows.next()) standing.insert(feeKey(rows.text(0), rows.text(1), rows.text(2)));
+            const int dueKey = rows.columnIndex(column(&Entry::dueKey));
+            const int name = rows.columnIndex(kName);
+            const int purpose = rows.columnIndex(column(&Entry::purpose));
+            while (rows.next()) standing.insert(feeKey(rows.text(dueKey), rows.text(name), rows.text(purpose)));
         }
         // Inside this write nobody else adds a row: the codes after the
         // highest are free, one after another.
@@ -253,6 +290,7 @@ QStringList ReceivablesLedger::addFees(const QList<Fee>& fees, const Progress& p
         RowInserter add = db.inserter(table, columns);
         db.exec(largeWriteCacheStatement(table));
         QVariantList values;
+        const QString open = wordOf(State::Open);
         qint64 done = 0;
         for (const Fee& fee : fees) {
             if (done++ % 1000 == 0) tell(progress, done - 1, fees.size());
@@ -260,7 +298,7 @@ QStringList ReceivablesLedger::addFees(const QList<Fee>& fees, const Progress& p
             if (standing.contains(key)) continue;
             const QString code = QString::number(next++).rightJustified(kCodeWidth, QLatin1Char('0'));
             // In the order of feeFields, without building an entry for every fee.
-            values = {code, fee.due, fee.dueKey, fee.month, open(), QVariant::fromValue(fee.amount), fee.modality, fee.memberName};
+            values = {code, fee.due, fee.dueKey, fee.month, open, QVariant::fromValue(fee.amount), fee.modality, fee.memberName};
             add.add(values);
             standing.insert(std::move(key));
             added << code;
@@ -278,7 +316,7 @@ std::optional<QString> ReceivablesLedger::addPayment(const Payment& payment) con
         e.due = payment.takenOn;
         e.dueKey = creditKey();
         e.reference = code;
-        e.state = paid();
+        e.state = State::Paid;
         e.amount = payment.amount;
         e.purpose = payment.payer;
         e.memberName = payment.payer;
@@ -287,7 +325,7 @@ std::optional<QString> ReceivablesLedger::addPayment(const Payment& payment) con
         e.mark = deskMark();
         // The spare column is written too, as the desk always wrote it.
         return fieldsOfRecord<Entry>(kEntryColumns, e,
-                                     {&Entry::code, &Entry::due, &Entry::dueKey, &Entry::reference, &Entry::state,
+                                     {&Entry::code, &Entry::due, &Entry::dueKey, &Entry::reference, kStateWord,
                                       &Entry::amount, &Entry::purpose, &Entry::memberName, &Entry::teacher,
                                       &Entry::spare, &Entry::modality, &Entry::mark});
     });
@@ -301,14 +339,14 @@ QString ReceivablesLedger::addInstalment(const Instalment& instalment) const
         e.code = code;
         e.due = instalment.due;
         e.reference = instalment.saleNumber;
-        e.state = open();
+        e.state = State::Open;
         e.amount = instalment.amount;
         e.purpose = instalmentPurpose(instalment.saleNumber);
         e.memberName = instalment.memberName;
         // The due key is written too, though an instalment has none.
         db.insert(table, fieldsOfRecord<Entry>(kEntryColumns, e,
                                                {&Entry::code, &Entry::due, &Entry::dueKey, &Entry::reference,
-                                                &Entry::state, &Entry::amount, &Entry::purpose, &Entry::memberName}));
+                                                kStateWord, &Entry::amount, &Entry::purpose, &Entry::memberName}));
         return code;
     });
 }
@@ -319,7 +357,7 @@ bool ReceivablesLedger::settle(qint64 controlNumber, const QDate& paidOn, const 
     // another window between the pick and this write is not paid twice.
     return run(true, [&](const Connection& db, const QString& table) {
         return db.exec(kSettle.arg(table),
-                       {paid(), paidOn, teacher, controlNumber, open()})
+                       {wordOf(State::Paid), paidOn, teacher, controlNumber, wordOf(State::Open)})
             > 0;
     });
 }
@@ -356,13 +394,13 @@ QList<ReceivablesLedger::Entry> ReceivablesLedger::rowsOf(const QString& name, b
 {
     const QString& by = order == RowOrder::ByCode ? kOrder.code : kOrder.stored;
     if (openOnly)
-        return list(kWhere.openOfMember, by, {name, open()});
+        return list(kWhere.openOfMember, by, {name, wordOf(State::Open)});
     return list(kWhere.ofMember, by, {name});
 }
 
 QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetween(const QDate& first, const QDate& last, Order order) const
 {
-    return list(kWhere.openDueBetween, order == Order::ByDue ? kOrder.due : kOrder.name, {first, last, open()});
+    return list(kWhere.openDueBetween, order == Order::ByDue ? kOrder.due : kOrder.name, {first, last, wordOf(State::Open)});
 }
 
 QList<ReceivablesLedger::OpenDue> ReceivablesLedger::openDueBetweenForBlocking(const QDate& first, const QDate& last) const
@@ -370,18 +408,23 @@ QList<ReceivablesLedger::OpenDue> ReceivablesLedger::openDueBetweenForBlocking(c
     // The index of open entries by day gives their rows, which are then read
     // in the order they lie in the file rather than one jump each in name
     // order. The pages are read, not mapped: mapped, each one touched across
-    // the file would stay in the program's memory. The fields are read by
-    // position, in the statement's order.
+    // the file would stay in the program's memory. The fields' places are
+    // found by name once.
     const Connection db = Connection::open(folder_, fileName(), {}, FileReads::FewRows);
-    Rows rows = db.query(kOpenForBlocking, {open(), first, last});
+    Rows rows = db.query(kOpenForBlocking, {wordOf(State::Open), first, last});
+    const int control = rows.columnIndex(kControl);
+    const int code = rows.columnIndex(kCode);
+    const int due = rows.columnIndex(column(&Entry::due));
+    const int name = rows.columnIndex(kName);
+    const int amount = rows.columnIndex(column(&Entry::amount));
     QList<OpenDue> entries;
     while (rows.next()) {
         OpenDue& e = entries.emplace_back();
-        e.controlNumber = rows.integer(0);
-        e.code = rows.text(1);
-        e.due = rows.date(2);
-        e.memberName = rows.text(3);
-        if (!rows.isNull(4)) e.amount = rows.money(4);
+        e.controlNumber = rows.integer(control);
+        e.code = rows.text(code);
+        e.due = rows.date(due);
+        e.memberName = rows.text(name);
+        if (!rows.isNull(amount)) e.amount = rows.money(amount);
     }
     return entries;
 }
@@ -426,7 +469,7 @@ int ReceivablesLedger::raiseUnpaid(qint64 percentHundredths) const
     return run(true, [&](const Connection& db, const QString& table) {
         QList<QPair<qint64, Money>> raised;
         {
-            Rows rows = db.query(kUnpaidAmounts.arg(table), {paid()});
+            Rows rows = db.query(kUnpaidAmounts.arg(table), {wordOf(State::Paid)});
             while (rows.next()) {
                 const Money amount = rows.money(column(&Entry::amount)).plusPercent(percentHundredths);
                 if (!amount.withinLimit()) throw DbError(raiseBeyondLimit());
@@ -561,11 +604,11 @@ Selection selectionOf(const ReceivableSearch& s)
     }
     if (s.paid) {
         where << kPaidBetween;
-        out.params << ReceivablesLedger::open() << s.first << s.last;
+        out.params << ReceivablesLedger::wordOf(State::Open) << s.first << s.last;
         out.keys = {{column(&Entry::paidOn)}, {kControl}};
     } else {
         where << kOpenBetween;
-        out.params << ReceivablesLedger::open() << s.first << s.last;
+        out.params << ReceivablesLedger::wordOf(State::Open) << s.first << s.last;
         out.keys = {{column(&Entry::due)}, {kControl}};
     }
     if (byMember) {
@@ -599,27 +642,19 @@ ReceivableTotal receivablesTotal(const DataFolder& folder, const ReceivableSearc
     Rows rows = db.query(sql, s.params);
     ReceivableTotal out;
     if (rows.next()) {
-        out.entries = rows.value(0).toLongLong();
-        out.total = Money::fromCents(rows.value(1).toLongLong());
+        out.entries = rows.integer(kCountColumn);
+        out.total = Money::fromCents(rows.integer(kTotalColumn));
     }
     return out;
 }
 
-std::optional<DueDate> dueDateFor(const QString& dueDay, int month, const QString& year)
+std::optional<DueDate> dueDateFor(int dueDay, int month, int year)
 {
-    const QString d = dueDay.trimmed();
-    bool ok = false;
-    const int day = d.toInt(&ok);
-    if (!ok || d.size() > 2 || day < 1 || day > 31 || month < 1 || month > 12) return std::nullopt;
-    if (year.size() != 4) return std::nullopt;
-    for (const QChar c : year)
-        if (!c.isDigit() || c.unicode() > 127) return std::nullopt;
-    const int y = year.toInt();
-    const QDate first(y, month, 1);
-    if (!first.isValid()) return std::nullopt;
-    const QDate due(y, month, qMin(day, first.daysInMonth()));
-    return DueDate{QStringLiteral("%1%2%3").arg(due.day(), 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).arg(year),
-                   due};
+    if (dueDay < 1 || dueDay > 31 || month < 1 || month > 12 || year < 1 || year > 9999) return std::nullopt;
+    const QDate first(year, month, 1);
+    const QDate due(year, month, qMin(dueDay, first.daysInMonth()));
+    const QLatin1Char zero('0');
+    return DueDate{QStringLiteral("%1%2%3").arg(due.day(), 2, 10, zero).arg(month, 2, 10, zero).arg(year, 4, 10, zero), due};
 }
 
 }  // namespace kv

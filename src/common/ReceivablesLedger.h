@@ -1,4 +1,5 @@
 #pragma once
+#include "base/EnumWords.h"
 #include "base/Money.h"
 #include "base/Progress.h"
 #include "data/Database.h"
@@ -30,9 +31,13 @@ public:
     static QString fileName() { return QStringLiteral("CAIXA1.Mdb"); }
     static constexpr int kCodeWidth = 7;
 
-    // The states of a row.
-    static QString open() { return QStringLiteral("A"); }
-    static QString paid() { return QStringLiteral("F"); }
+    // The state of a row: open or paid. Other stands for any other stored
+    // word (or none), which is kept beside the state and written back unchanged.
+    enum class State { Open, Paid, Other };
+    // The words the ledger stores for the states, matched exactly.
+    static const EnumWords<State>& stateWords();
+    // The stored word of an open or a paid row.
+    static QString wordOf(State state);
     // A2 of a payment taken without a fee.
     static QString creditKey() { return QStringLiteral("Crédito"); }
     // A13 of a payment taken without a fee.
@@ -44,7 +49,8 @@ public:
         QDate due;             // A1
         QString dueKey;        // A2: ddmmyyyy of a fee, "Crédito" of a payment without a fee
         QString reference;     // A3: month name, sale number or the row's own code
-        QString state;         // A4: "A" open, "F" paid
+        State state = State::Open;  // A4
+        QString otherState;    // the stored word when the state is Other ("" for none)
         std::optional<Money> amount;  // A5; nothing when the row holds none
         QString purpose;       // A6: modality, "Venda Nr. n" or the payer
         QString memberName;    // NOME
@@ -54,12 +60,16 @@ public:
         QString modality;      // A11 of a payment without a fee
         QString mark;          // A13
 
-        bool isOpen() const { return state == QLatin1String("A"); }
+        bool isOpen() const { return state == State::Open; }
+        // The state as stored: the state's word, or the other word as it was.
+        QString stateWord() const;
+        void setStateWord(const QString& word);
     };
     // The column of an entry's field, for what names the ledger's columns
     // outside it (a report's filters).
     using EntryField = FieldColumn<Entry>::Field;
     static QString columnOf(const EntryField& field);
+    static QString stateColumn();
 
     // A monthly fee of one enrolment.
     struct Fee {
@@ -211,16 +221,16 @@ private:
     const UnitOfWork* work_ = nullptr;
 };
 
-// The due date of an enrolment's fee in a month: the due day (text "01" to
-// "31") of that month and year, lowered to the month's last day when the
-// month is shorter; the key is the day, the two-digit month and the year run
-// together ("30042026"). Nothing for a due day outside 1 to 31, a month
-// outside 1 to 12 or a year that is not four digits.
+// The due date of an enrolment's fee in a month: the due day (1 to 31) of
+// that month and year, lowered to the month's last day when the month is
+// shorter; the key is the two-digit day, the two-digit month and the
+// four-digit year run together ("30042026"). Nothing for a due day outside 1
+// to 31, a month outside 1 to 12 or a year outside 1 to 9999.
 struct DueDate {
     QString key;
     QDate date;
 };
-std::optional<DueDate> dueDateFor(const QString& dueDay, int month, const QString& year);  // CalculaVencimento
+std::optional<DueDate> dueDateFor(int dueDay, int month, int year);  // CalculaVencimento
 
 // The refusal of a raise that would take an amount beyond the limit.
 QString raiseBeyondLimit();

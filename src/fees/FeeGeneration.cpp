@@ -17,12 +17,28 @@ const QStringList& monthNames()
     return names;
 }
 
-bool FeeGeneration::isYear(const QString& text)
+namespace {
+
+bool isYear(int year)
 {
-    if (text.size() != 4) return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
+    return year >= 1 && year <= 9999;
+}
+
+}  // namespace
+
+QString FeeGeneration::yearRefusal()
+{
+    return QStringLiteral("Digite o ano com quatro algarismos (por exemplo, 2026).");
+}
+
+std::optional<int> FeeGeneration::yearOf(const QString& typed)
+{
+    if (typed.size() != 4) return std::nullopt;
+    for (const QChar c : typed)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    const int year = typed.toInt();
+    if (!isYear(year)) return std::nullopt;
+    return year;
 }
 
 QList<EnrolmentLine> FeeGeneration::activeEnrolments() const
@@ -33,15 +49,14 @@ QList<EnrolmentLine> FeeGeneration::activeEnrolments() const
     return out;
 }
 
-GenerationResult FeeGeneration::generate(int month, const QString& year, const Progress& progress,
-                                         const StopSwitch* stop) const
+GenerationResult FeeGeneration::generate(int month, int year, const Progress& progress, const StopSwitch* stop) const
 {
-    if (!isYear(year)) throw GenerationRefused(QStringLiteral("Digite o ano com quatro algarismos (por exemplo, 2026)."));
+    if (!isYear(year)) throw GenerationRefused(yearRefusal());
     GenerationResult result;
     QList<ReceivablesLedger::Fee> fees;
     const QString monthName = monthNames().at(month - 1);
     // A month's due dates come from a few dozen due days.
-    QHash<QString, std::optional<DueDate>> dueOn;
+    QHash<int, std::optional<DueDate>> dueOn;
     QList<EnrolmentLine> lines = members::enrolmentLines(folder_, members::EnrolmentOrder::ByMemberName, stop);
     // Tens of thousands of lines: each is moved to its list, never copied.
     fees.reserve(lines.size());
@@ -61,7 +76,7 @@ GenerationResult FeeGeneration::generate(int month, const QString& year, const P
         if (!due)
             throw GenerationRefused(QStringLiteral("O dia de vencimento %1 (\"%2\") não é um dia válido. "
                                                    "Corrija a matrícula antes de gerar as mensalidades.")
-                                        .arg(enrolmentKnownAs(l.code, l.name, l.modality), l.dueDay));
+                                        .arg(enrolmentKnownAs(l.code, l.name, l.modality), l.dueDayText));
         result.total += *l.value;
         fees.append({due->date, due->key, monthName, *l.value, l.modality, l.name});
         result.billed.append(std::move(l));

@@ -49,16 +49,18 @@ public:
     // Generates the fees of the month (1 to 12) and year: each active
     // enrolment billed in the month gets an open fee unless one with the same
     // due key, member and modality stands in the ledger. Refuses, writing
-    // nothing, a year that is not four digits and a billed enrolment whose
+    // nothing, a year outside 1 to 9999 and a billed enrolment whose
     // value is no amount or whose due day is no day; all the fees are stored
     // together or none (DbError).
     // Tells its progress over the fees written, one step per fee. A stop
     // asked on the switch, from any thread, before the fees are committed
     // ends it with WorkStopped, nothing written.
-    GenerationResult generate(int month, const QString& year, const Progress& progress = {},
-                              const StopSwitch* stop = nullptr) const;
+    GenerationResult generate(int month, int year, const Progress& progress = {}, const StopSwitch* stop = nullptr) const;
 
-    static bool isYear(const QString& text);
+    // The year typed as four digits (0001 to 9999); nothing for any other text.
+    static std::optional<int> yearOf(const QString& typed);
+    // What a person is told of a year that is none.
+    static QString yearRefusal();
 
 private:
     DataFolder folder_;

@@ -20,8 +20,9 @@ ReportRequest feeReportRequest(FeeReport report, const QDate& first, const QDate
     request.dataFile = QStringLiteral("CAIXA1.MDB");
     using Entry = ReceivablesLedger::Entry;
     const auto column = [](const ReceivablesLedger::EntryField& field) { return ReceivablesLedger::columnOf(field); };
-    request.filters.append({column(&Entry::state), ReportFilter::Op::Equal,
-                            paid ? ReceivablesLedger::paid() : ReceivablesLedger::open(), {}});
+    using State = ReceivablesLedger::State;
+    request.filters.append({ReceivablesLedger::stateColumn(), ReportFilter::Op::Equal,
+                            ReceivablesLedger::wordOf(paid ? State::Paid : State::Open), {}});
     if (report == FeeReport::ReceivedByTeacher)
         request.filters.append({column(&Entry::teacher), ReportFilter::Op::Equal, teacher, {}});
     request.filters.append({column(paid ? ReceivablesLedger::EntryField(&Entry::paidOn) : &Entry::due),

@@ -70,7 +70,7 @@ QString searchHeader()
 
 QStringList enrolmentCells(const QString& name, const EnrolmentLine& line, bool withPlan)
 {
-    return {name, line.modality, line.classCode, line.dueDay, line.valueShown(), withPlan ? line.plan : QString()};
+    return {name, line.modality, line.classCode, line.dueDayText, line.valueShown(), withPlan ? line.plan : QString()};
 }
 
 // The member's name comes first and the value fifth in each list.
@@ -319,10 +319,9 @@ void FeeWindow::generate()
         month_->setFocus();
         return;
     }
-    const QString year = year_->text();
-    if (!FeeGeneration::isYear(year)) {
-        services_.prompt->message(QStringLiteral("Digite o ano com quatro algarismos (por exemplo, 2026)."),
-                                  Prompt::defaultCaption(), PromptIcon::Warning);
+    const std::optional<int> typedYear = FeeGeneration::yearOf(year_->text());
+    if (!typedYear) {
+        services_.prompt->message(FeeGeneration::yearRefusal(), Prompt::defaultCaption(), PromptIcon::Warning);
         year_->setFocus();
         return;
     }
@@ -335,6 +334,7 @@ void FeeWindow::generate()
     billedTotal_->setText(QStringLiteral("0"));
     inactiveCount_->setText(QStringLiteral("0"));
     const int month = month_->currentIndex() + 1;
+    const int year = *typedYear;
     const DataFolder folder = services_.data;
     QPointer<FeeWindow> self(this);
     runShowingDataErrors(*services_.prompt, [&] {

@@ -103,8 +103,10 @@ void runStartupBlocking(const DataFolder& folder, const QDate& today, const QStr
         QStringList owing;
         {
             const Connection ledger = Connection::open(folder, ReceivablesLedger::fileName(), {}, FileReads::FewRows);
-            Rows rows = ledger.query(kOwingNames, {ReceivablesLedger::open(), blockingPeriodStart(), cutoff});
-            while (rows.next()) owing << rows.text(0);
+            Rows rows = ledger.query(kOwingNames, {ReceivablesLedger::wordOf(ReceivablesLedger::State::Open),
+                                                   blockingPeriodStart(), cutoff});
+            const int name = rows.columnIndex(ReceivablesLedger::columnOf(&ReceivablesLedger::Entry::memberName));
+            while (rows.next()) owing << rows.text(name);
         }
         blockOverdueMembers(work, owing);
         work.commit();

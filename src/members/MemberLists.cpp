@@ -74,13 +74,14 @@ QStringList memberEmails(const DataFolder& folder)
     QStringList out;
     Rows rows = Connection::open(folder, kMembersFile)
                     .query(QStringLiteral("SELECT %2 FROM %1 ORDER BY rowid").arg(kMemberTable, memberColumn(&Member::email)));
-    while (rows.next()) out << rows.text(0);
+    const int email = rows.columnIndex(memberColumn(&Member::email));
+    while (rows.next()) out << rows.text(email);
     return out;
 }
 
 namespace {
 
-// The columns a listed member is read from, in the order listed() reads them.
+// The columns a listed member is read from.
 QString listedColumns()
 {
     return QStringList{memberColumn(&Member::code),  memberColumn(&Member::name),        memberColumn(&Member::enrolledOn),
@@ -88,16 +89,27 @@ QString listedColumns()
         .join(QStringLiteral(", "));
 }
 
-// The member under the cursor, its columns read from the first.
-ListedMember listed(const Rows& rows, int first = 0)
+// The places of a listed member's columns, found by name once per list.
+struct ListedAt {
+    explicit ListedAt(const Rows& r)
+        : code(r.columnIndex(memberColumn(&Member::code))), name(r.columnIndex(memberColumn(&Member::name))),
+          enrolledOn(r.columnIndex(memberColumn(&Member::enrolledOn))), phone(r.columnIndex(memberColumn(&Member::phone))),
+          secondPhone(r.columnIndex(memberColumn(&Member::secondPhone))), email(r.columnIndex(memberColumn(&Member::email)))
+    {
+    }
+    int code, name, enrolledOn, phone, secondPhone, email;
+};
+
+// The member under the cursor.
+ListedMember listed(const Rows& rows, const ListedAt& at)
 {
-    QString phones = rows.text(first + 3);
-    const QString second = rows.text(first + 4);
+    QString phones = rows.text(at.phone);
+    const QString second = rows.text(at.secondPhone);
     phones.reserve(phones.size() + 2 + second.size());
     phones += QLatin1String("  ");
     phones += second;
-    return {rows.text(first), rows.text(first + 1), dates::parse(rows.text(first + 2)).value_or(QDate()), std::move(phones),
-            rows.text(first + 5)};
+    return {rows.text(at.code), rows.text(at.name), dates::parse(rows.text(at.enrolledOn)).value_or(QDate()),
+            std::move(phones), rows.text(at.email)};
 }
 
 // Every member read into a list made once to the size of the file.
@@ -106,7 +118,8 @@ QList<ListedMember> listedMembers(const Connection& db, const QString& sql)
     QList<ListedMember> out;
     out.reserve(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(kMemberTable)).toLongLong());
     Rows rows = db.query(sql);
-    while (rows.next()) out.append(listed(rows));
+    const ListedAt at(rows);
+    while (rows.next()) out.append(listed(rows, at));
     return out;
 }
 
@@ -125,8 +138,10 @@ QList<ListedMember> listMembersByStatus(const DataFolder& folder, const QString&
     Rows rows = Connection::open(folder, kMembersFile)
                     .query(QStringLiteral("SELECT %2, %3 FROM %1 ORDER BY %4, rowid")
                                .arg(kMemberTable, listedColumns(), memberColumn(&Member::status), memberColumn(&Member::name)));
+    const ListedAt at(rows);
+    const int statusAt = rows.columnIndex(memberColumn(&Member::status));
     while (rows.next())
-        if (rows.text(6) == status) out << listed(rows);
+        if (rows.text(statusAt) == status) out << listed(rows, at);
     return out;
 }
 
@@ -143,8 +158,10 @@ QList<ListedMember> listMembersByModality(const DataFolder& folder, const QStrin
                                     .arg(alu, memberColumn(&Member::code), listedFrom, kEnrolmentTable, enrolmentCodeColumn(),
                                          enrolmentModalityColumn()),
                                 {modality});
+    const ListedAt at(rows);
+    const int modalityAt = rows.columnIndex(enrolmentModalityColumn());
     while (rows.next())
-        if (rows.text(0) == modality) out << listed(rows, 1);
+        if (rows.text(modalityAt) == modality) out << listed(rows, at);
     return out;
 }
 
@@ -213,8 +230,9 @@ QStringList memberNamesFrom(const DataFolder& folder, const QString& text, int l
     params << limit;
     const Connection db = Connection::open(folder, kMembersFile, {}, FileReads::FewRows);
     Rows rows = db.query(sql, params);
+    const int nameAt = rows.columnIndex(name);
     QStringList out;
-    while (rows.next()) out << rows.text(0);
+    while (rows.next()) out << rows.text(nameAt);
     return out;
 }
 

@@ -28,14 +28,16 @@ QString twoDigits(int day)
 }
 
 // Every member with a birth date, its name and the birth date as typed, in code order.
-void walkBirthDates(const DataFolder& folder, const std::function<void(const Rows&)>& each)
+void walkBirthDates(const DataFolder& folder, const std::function<void(const QString& name, const QString& born)>& each)
 {
+    const QString name = memberColumn(&Member::name);
     const QString born = memberColumn(&Member::birthDate);
     Rows rows = Connection::open(folder, kMembersFile)
-                    .query(QStringLiteral("SELECT %2, %3 FROM %1 WHERE %3 IS NOT NULL AND %3 <> '' ")
-                               .arg(kMemberTable, memberColumn(&Member::name), born)
+                    .query(QStringLiteral("SELECT %2, %3 FROM %1 WHERE %3 IS NOT NULL AND %3 <> '' ").arg(kMemberTable, name, born)
                            + byCode());
-    while (rows.next()) each(rows);
+    const int nameAt = rows.columnIndex(name);
+    const int bornAt = rows.columnIndex(born);
+    while (rows.next()) each(rows.text(nameAt), rows.text(bornAt));
 }
 
 bool bornInMonth(const QString& birthDate, const QString& month)
@@ -62,8 +64,8 @@ QString previousBirthdayDay(const QString& day)
 QStringList birthdaysOn(const DataFolder& folder, const QString& dayMonth)
 {
     QStringList out;
-    walkBirthDates(folder, [&](const Rows& r) {
-        if (r.text(1).left(5) == dayMonth) out << r.text(0);
+    walkBirthDates(folder, [&](const QString& name, const QString& born) {
+        if (born.left(5) == dayMonth) out << name;
     });
     return out;
 }
@@ -71,8 +73,8 @@ QStringList birthdaysOn(const DataFolder& folder, const QString& dayMonth)
 QStringList birthdaysInMonth(const DataFolder& folder, const QString& month)
 {
     QStringList out;
-    walkBirthDates(folder, [&](const Rows& r) {
-        if (bornInMonth(r.text(1), month)) out << QStringLiteral(" %1  %2").arg(r.text(1), r.text(0));
+    walkBirthDates(folder, [&](const QString& name, const QString& born) {
+        if (bornInMonth(born, month)) out << QStringLiteral(" %1  %2").arg(born, name);
     });
     return out;
 }

@@ -16,8 +16,9 @@ namespace kv::members {
 namespace {
 
 // columns: the statements of these reads, the one place they name the member
-// and enrolment files' columns. Read by position: the lists read tens of
-// thousands of rows. %1 is the qualified table where a unit of work holds it.
+// and enrolment files' columns. The lists, which read tens of thousands of
+// rows, find each column's place by its name once. %1 is the qualified table
+// where a unit of work holds it.
 // Day and month cut out of the text as typed, counted by the file itself
 // rather than reading every member out. A character beyond the basic plane in
 // the third place would shift the month by one position in the program's own
@@ -33,7 +34,10 @@ const QString kStandingByName = QStringLiteral("SELECT m1, m2, m13 FROM %1 ORDER
 // Each name with every member of that name, from the index of names and
 // statuses: the names are the outer loop, so each costs one look-up.
 const QString kMembersOfNames =
-    QStringLiteral("SELECT j.key, a.rowid, a.m13 FROM json_each(?) j CROSS JOIN %1 a ON a.m2 = j.value");
+    QStringLiteral("SELECT j.key AS kv_place, a.rowid AS kv_row, a.m13 FROM json_each(?) j CROSS JOIN %1 a "
+                   "ON a.m2 = j.value");
+const QString kPlaceColumn = QStringLiteral("kv_place");
+const QString kRowColumn = QStringLiteral("kv_row");
 const QString kBlockRows =
     QStringLiteral("UPDATE %1 SET m13 = ? WHERE rowid IN (SELECT value FROM json_each(?))");
 const QString kReactivate =
@@ -41,6 +45,9 @@ const QString kReactivate =
                    "AND %2 IS NOT ?");
 const QString kName = QStringLiteral("m2");
 const QString kStatus = QStringLiteral("m13");
+// end columns
+
+// columns: the statements of the enrolment lists, joined to their members.
 const QString kLineColumns = QStringLiteral(
     "a.m2, a.m13, MOALU.P1, MOALU.P2, MOALU.P3, MOALU.%1, MOALU.PL, MOALU.mm1, MOALU.mm2, MOALU.mm3, MOALU.mm4, "
     "MOALU.mm5, MOALU.mm6, MOALU.mm7, MOALU.mm8, MOALU.mm9, MOALU.mm10, MOALU.mm11, MOALU.mm12, MOALU.NUMERO, "
@@ -67,10 +74,13 @@ const QString kActiveJoin = QStringLiteral(
     "WHERE a.m13 = 'ATIVO' AND a.m13 COLLATE BINARY = 'ATIVO'");
 const QString kActiveEnrolments =
     QStringLiteral("SELECT a.m1, a.m2, MOALU.P1, MOALU.P5 %1 ORDER BY a.m2, a.m1, a.rowid, MOALU.rowid").arg(kActiveJoin);
-const QString kActiveEnrolmentSum = QStringLiteral("SELECT count(*), kv_money_sum(trim(MOALU.P5)) %1").arg(kActiveJoin);
+const QString kActiveEnrolmentSum =
+    QStringLiteral("SELECT count(*) AS kv_count, kv_money_sum(trim(MOALU.P5)) AS kv_total %1").arg(kActiveJoin);
+const QString kCountColumn = QStringLiteral("kv_count");
+const QString kTotalColumn = QStringLiteral("kv_total");
 const QString kTeacher = QStringLiteral("SELECT p6 FROM %1 WHERE m2 = ? AND P1 = ? ORDER BY rowid LIMIT 1");
-const QString kModalities = QStringLiteral("SELECT rowid, P1 FROM %1 ORDER BY NUMERO, rowid");
-const QString kMonthlyValues = QStringLiteral("SELECT rowid, %2 FROM %1 ORDER BY NUMERO, rowid");
+const QString kModalities = QStringLiteral("SELECT rowid AS kv_row, P1 FROM %1 ORDER BY NUMERO, rowid");
+const QString kMonthlyValues = QStringLiteral("SELECT rowid AS kv_row, %2 FROM %1 ORDER BY NUMERO, rowid");
 const QString kSetMonthlyValue = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?");
 // end columns
 
@@ -109,6 +119,16 @@ struct LineColumns {
     std::array<int, 12> months{};
 };
 
+// The due day a stored text names: one or two digits, blanks aside, 1 to 31;
+// 0 for any other text.
+int dueDayOf(const QString& stored)
+{
+    const QString d = stored.trimmed();
+    bool ok = false;
+    const int day = d.toInt(&ok);
+    return ok && d.size() <= 2 && day >= 1 && day <= 31 ? day : 0;
+}
+
 EnrolmentLine lineOf(const Rows& r, const LineColumns& at)
 {
     EnrolmentLine l;
@@ -118,7 +138,8 @@ EnrolmentLine lineOf(const Rows& r, const LineColumns& at)
     l.status = memberStatusOf(l.statusWord);
     l.modality = r.sharedText(at.modality);
     l.classCode = r.sharedText(at.classCode);
-    l.dueDay = r.sharedText(at.dueDay);
+    l.dueDayText = r.sharedText(at.dueDay);
+    l.dueDay = dueDayOf(l.dueDayText);
     l.valueText = r.sharedText(at.value);
     l.value = enrolmentValue(l.valueText);
     l.plan = r.sharedText(at.plan);
@@ -133,9 +154,15 @@ EnrolmentLine lineOf(const Rows& r, const LineColumns& at)
 
 void eachPassOf(Rows rows, const std::function<void(const MemberPass&)>& each)
 {
+    const int code = rows.columnIndex(memberColumn(&Member::code));
+    const int name = rows.columnIndex(memberColumn(&Member::name));
+    const int status = rows.columnIndex(memberColumn(&Member::status));
+    const int password = rows.columnIndex(memberColumn(&Member::password));
+    const int message = rows.columnIndex(memberColumn(&Member::accessMessage));
     MemberPass m;
     while (rows.next()) {
-        m = {rows.text(0), rows.text(1), memberStatusOf(rows.text(2)), rows.text(3), rows.text(4)};
+        m = {rows.text(code), rows.text(name), memberStatusOf(rows.text(status)), rows.text(password),
+             rows.text(message)};
         each(m);
     }
 }
@@ -175,7 +202,10 @@ QList<MemberContact> memberContacts(const DataFolder& folder)
 {
     QList<MemberContact> out;
     Rows rows = Connection::open(folder, kMembersFile).query(kContacts);
-    while (rows.next()) out << MemberContact{rows.text(0), rows.text(1), rows.text(2)};
+    const int email = rows.columnIndex(memberColumn(&Member::email));
+    const int name = rows.columnIndex(memberColumn(&Member::name));
+    const int born = rows.columnIndex(memberColumn(&Member::birthDate));
+    while (rows.next()) out << MemberContact{rows.text(email), rows.text(name), rows.text(born)};
     return out;
 }
 
@@ -198,16 +228,22 @@ std::optional<MemberAtReception> memberAtReception(const DataFolder& folder, con
     const Connection db = Connection::open(folder, kMembersFile, {}, FileReads::FewRows);
     Rows rows = db.query(kAtReception, {code});
     if (!rows.next()) return std::nullopt;
-    return MemberAtReception{rows.text(0), memberStatusOf(rows.text(1)), rows.text(4), rows.text(2), rows.text(3)};
+    return MemberAtReception{rows.text(memberColumn(&Member::name)),
+                             memberStatusOf(rows.text(memberColumn(&Member::status))),
+                             rows.text(memberColumn(&Member::cardValidity)),
+                             rows.text(memberColumn(&Member::accessMessage)), rows.text(memberColumn(&Member::photo))};
 }
 
 QList<MemberStanding> membersByName(const UnitOfWork& work)
 {
     QList<MemberStanding> out;
     Rows rows = work.db().query(kStandingByName.arg(membersTable(work)));
+    const int code = rows.columnIndex(memberColumn(&Member::code));
+    const int name = rows.columnIndex(memberColumn(&Member::name));
+    const int status = rows.columnIndex(memberColumn(&Member::status));
     while (rows.next())
-        out.append({rows.text(0), rows.text(1),
-                    rows.isNull(2) ? std::nullopt : std::optional<MemberStatus>(memberStatusOf(rows.text(2)))});
+        out.append({rows.text(code), rows.text(name),
+                    rows.isNull(status) ? std::nullopt : std::optional<MemberStatus>(memberStatusOf(rows.text(status)))});
     return out;
 }
 
@@ -237,14 +273,17 @@ QList<bool> blockFirstOfEachName(const UnitOfWork& work, const QStringList& name
         // A name is compared by the member column's own collation (letter
         // case aside); its first member is the one with the lowest row.
         Rows rows = work.db().query(kMembersOfNames.arg(alu), {asJsonArray(distinct)});
+        const int placeAt = rows.columnIndex(kPlaceColumn);
+        const int rowAt = rows.columnIndex(kRowColumn);
+        const int statusAt = rows.columnIndex(memberColumn(&Member::status));
         while (rows.next()) {
-            First& f = first[rows.value(0).toInt()];
-            const qint64 row = rows.value(1).toLongLong();
+            First& f = first[rows.integer(placeAt)];
+            const qint64 row = rows.integer(rowAt);
             if (f.row >= 0 && f.row < row) continue;
             f.row = row;
             // Members already blocked are left unwritten; a status without value stays so.
-            const MemberStatus status = memberStatusOf(rows.text(2));
-            f.blocks = !rows.isNull(2) && status != MemberStatus::Quit && status != MemberStatus::Blocked;
+            const MemberStatus status = memberStatusOf(rows.text(statusAt));
+            f.blocks = !rows.isNull(statusAt) && status != MemberStatus::Quit && status != MemberStatus::Blocked;
         }
     }
     QStringList blocked;
@@ -293,12 +332,16 @@ ActiveEnrolmentSum readActiveEnrolments(const DataFolder& folder, const std::fun
     db.beginReading();
     {
         Rows rows = db.query(kActiveEnrolments);
+        const int code = rows.columnIndex(memberColumn(&Member::code));
+        const int member = rows.columnIndex(memberColumn(&Member::name));
+        const int modality = rows.columnIndex(enrolmentModalityColumn());
+        const int value = rows.columnIndex(enrolmentValueColumn());
         ActiveEnrolment e;
         while (rows.next()) {
-            e.code = rows.text(0);
-            e.member = rows.text(1);
-            e.modality = rows.sharedText(2);
-            e.valueText = rows.sharedText(3);
+            e.code = rows.text(code);
+            e.member = rows.text(member);
+            e.modality = rows.sharedText(modality);
+            e.valueText = rows.sharedText(value);
             each(e);
         }
     }
@@ -306,8 +349,8 @@ ActiveEnrolmentSum readActiveEnrolments(const DataFolder& folder, const std::fun
     {
         Rows rows = db.query(kActiveEnrolmentSum);
         rows.next();
-        sum.count = rows.integer(0);
-        sum.total = rows.money(1);
+        sum.count = rows.integer(kCountColumn);
+        sum.total = rows.money(kTotalColumn);
     }
     db.commit();
     return sum;
@@ -326,9 +369,11 @@ int setMonthlyValueOfModality(const UnitOfWork& work, const QString& modality, M
     QList<qint64> matching;
     {
         Rows rows = work.db().query(kModalities.arg(table));
+        const int row = rows.columnIndex(kRowColumn);
+        const int modalityAt = rows.columnIndex(enrolmentModalityColumn());
         // The modality counts letter for letter: the data files' comparison would disregard case.
         while (rows.next())
-            if (rows.text(1) == modality) matching << rows.value(0).toLongLong();
+            if (rows.text(modalityAt) == modality) matching << rows.integer(row);
     }
     const QString write = kSetMonthlyValue.arg(table, enrolmentValueColumn());
     const QString stored = value.format();
@@ -342,11 +387,13 @@ bool raiseMonthlyValues(const UnitOfWork& work, qint64 percentHundredths)
     QList<QPair<qint64, QString>> raised;
     {
         Rows rows = work.db().query(kMonthlyValues.arg(table, enrolmentValueColumn()));
+        const int row = rows.columnIndex(kRowColumn);
+        const int valueAt = rows.columnIndex(enrolmentValueColumn());
         while (rows.next())
-            if (const auto value = Money::parse(rows.text(1))) {
+            if (const auto value = Money::parse(rows.text(valueAt))) {
                 const Money raisedValue = value->plusPercent(percentHundredths);
                 if (!raisedValue.withinLimit()) return false;
-                raised.append({rows.value(0).toLongLong(), raisedValue.format()});
+                raised.append({rows.integer(row), raisedValue.format()});
             }
     }
     const QString write = kSetMonthlyValue.arg(table, enrolmentValueColumn());

@@ -96,7 +96,8 @@ struct EnrolmentLine {
     QString statusWord;  // the member's status as stored, an unlisted word shown as it is
     QString modality;
     QString classCode;
-    QString dueDay;     // the due day as stored, with its leading zero
+    QString dueDayText;  // the due day as stored, with its leading zero
+    int dueDay = 0;      // the due day, 1 … 31; 0 when the stored text is no such day
     QString valueText;  // the monthly value as stored
     std::optional<Money> value;  // the monthly value read as an amount
     QString plan;

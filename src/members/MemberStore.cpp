@@ -34,7 +34,7 @@ QList<qint64> exactRowIds(const Connection& db, const QString& table, const QStr
                              .arg(sqlName(table), sqlName(column)),
                          {value});
     while (rows.next())
-        if (rows.text(1) == value) ids << rows.integer(QStringLiteral("rid"));
+        if (rows.text(column) == value) ids << rows.integer(QStringLiteral("rid"));
     return ids;
 }
 
@@ -141,8 +141,9 @@ int MemberStore::classEnrolmentCount(const QString& classCode) const
     int n = 0;
     Rows rows = Connection::open(folder_, kEnrolmentsFile)
                     .query(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ?").arg(kEnrolmentTable, enrolmentClassColumn()), {classCode});
+    const int classAt = rows.columnIndex(enrolmentClassColumn());
     while (rows.next())
-        if (rows.text(0) == classCode) ++n;
+        if (rows.text(classAt) == classCode) ++n;
     return n;
 }
 

@@ -149,7 +149,8 @@ std::optional<QString> RegisterStore::browse(Browse step, const QString& code) c
         // Codes are numbers: "1000000" comes after "999999".
         Rows rows = db.query(QStringLiteral("SELECT %2 FROM %1 ORDER BY CAST(%2 AS INTEGER), %2, rowid")
                                  .arg(sqlName(spec_.table), sqlName(spec_.codeColumn)));
-        while (rows.next()) codes << rows.text(0);
+        const int codeAt = rows.columnIndex(spec_.codeColumn);
+        while (rows.next()) codes << rows.text(codeAt);
     }
     if (codes.isEmpty()) return std::nullopt;
     // The code on screen is matched character for character.
@@ -173,7 +174,8 @@ QStringList distinctValues(const DataFolder& folder, const QString& file, const 
     QStringList out;
     const Connection db = Connection::open(folder, file);
     Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> '' GROUP BY %1 ORDER BY %1").arg(sqlName(column), sqlName(table)));
-    while (rows.next()) out << rows.text(0);
+    const int at = rows.columnIndex(column);
+    while (rows.next()) out << rows.text(at);
     return out;
 }
 
@@ -182,7 +184,8 @@ QStringList valuesOfEveryRow(const DataFolder& folder, const QString& file, cons
     QStringList out;
     const Connection db = Connection::open(folder, file);
     Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> '' ORDER BY %1, rowid").arg(sqlName(column), sqlName(table)));
-    while (rows.next()) out << rows.text(0);
+    const int at = rows.columnIndex(column);
+    while (rows.next()) out << rows.text(at);
     return out;
 }
 

@@ -12,7 +12,8 @@ QStringList staffNames(const DataFolder& folder, StaffNameList which)
     QStringList names;
     Rows rows = Connection::open(folder, spec.file)
                     .query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1, rowid").arg(sqlName(spec.nameColumn), sqlName(spec.table)));
-    while (rows.next()) names << rows.text(0);
+    const int name = rows.columnIndex(spec.nameColumn);
+    while (rows.next()) names << rows.text(name);
     return names;
 }
 

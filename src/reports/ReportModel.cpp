@@ -72,9 +72,10 @@ TableInfo tableInfo(const Connection& db, const QString& wanted)
     }
     Rows cols = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(info.name)));
     while (cols.next()) {
-        info.index.insert(cols.text(1).toLower(), int(info.columns.size()));
-        info.columns << cols.text(1);
-        info.kinds << storedKind(cols.text(2));
+        const QString name = cols.text(QStringLiteral("name"));
+        info.index.insert(name.toLower(), int(info.columns.size()));
+        info.columns << name;
+        info.kinds << storedKind(cols.text(QStringLiteral("type")));
     }
     return info;
 }

@@ -12,6 +12,7 @@ namespace {
 
 // columns: the layout file, whose first row says which main window opens
 const QString kLayoutFile = QStringLiteral("lay.Mdb");
+const QString kLayoutColumn = QStringLiteral("lay");
 const QString kReadLayout = QStringLiteral("SELECT lay FROM lay ORDER BY rowid LIMIT 1");
 const QString kWriteLayout = QStringLiteral("UPDATE lay SET lay = ? WHERE rowid = (SELECT min(rowid) FROM lay)");
 // end columns
@@ -58,7 +59,7 @@ std::optional<QString> readLayout(const DataFolder& folder)
     const Connection db = Connection::open(folder, kLayoutFile);
     Rows rows = db.query(kReadLayout);
     if (!rows.next()) return std::nullopt;
-    return rows.text(0);
+    return rows.text(kLayoutColumn);
 }
 
 bool writeLayout(const DataFolder& folder, const QString& layout)

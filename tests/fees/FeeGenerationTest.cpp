@@ -38,7 +38,7 @@ struct Generation : ::testing::Test {
 
 TEST_F(Generation, BillsActiveMembersOnceForEachDueKeyAndListsTheInactive)
 {
-    const GenerationResult r = gen.generate(4, QStringLiteral("2026"));
+    const GenerationResult r = gen.generate(4, 2026);
     EXPECT_EQ(names(r.billed), (QStringList{"ANA SOUZA/MUSCULAÇÃO", "ANA SOUZA/NATAÇÃO", "DIEGO ROCHA/MUSCULAÇÃO",
                                             "DIEGO ROCHA/MUSCULAÇÃO"}));
     EXPECT_EQ(r.total.format(), QStringLiteral("1.530,00"));
@@ -52,9 +52,9 @@ TEST_F(Generation, BillsActiveMembersOnceForEachDueKeyAndListsTheInactive)
 
 TEST_F(Generation, RunningAgainAddsNothingEvenAfterAFeeWasPaid)
 {
-    gen.generate(4, QStringLiteral("2026"));
+    gen.generate(4, 2026);
     f.exec(kLedger, QStringLiteral("UPDATE CADA SET A4 = 'F', DP = '2026-04-02' WHERE CODIGO = '0000001'"));
-    const GenerationResult again = gen.generate(4, QStringLiteral("2026"));
+    const GenerationResult again = gen.generate(4, 2026);
     EXPECT_EQ(again.billed.size(), 4);
     EXPECT_EQ(again.total.format(), QStringLiteral("1.530,00"));
     EXPECT_TRUE(again.added.isEmpty());
@@ -62,8 +62,8 @@ TEST_F(Generation, RunningAgainAddsNothingEvenAfterAFeeWasPaid)
 
     // A modality with an apostrophe goes through the duplicate test as well.
     addEnrolment(f, "0004", "D'ÁGUA", "0005", "05", "60,00");
-    EXPECT_EQ(gen.generate(4, QStringLiteral("2026")).added.size(), 1);
-    EXPECT_TRUE(gen.generate(4, QStringLiteral("2026")).added.isEmpty());
+    EXPECT_EQ(gen.generate(4, 2026).added.size(), 1);
+    EXPECT_TRUE(gen.generate(4, 2026).added.isEmpty());
     EXPECT_EQ(ledgerRows(f).last(), QStringLiteral("DIEGO ROCHA|D'ÁGUA|05/04/2026|05042026|ABRIL|60,00|A"));
 }
 
@@ -74,7 +74,7 @@ TEST_F(Generation, TellsItsProgressOverEveryFeeOfTheMonth)
 {
     QList<std::pair<qint64, qint64>> told;
     const Progress progress = [&](qint64 done, qint64 total) { told.append({done, total}); };
-    const GenerationResult r = gen.generate(4, QStringLiteral("2026"), progress);
+    const GenerationResult r = gen.generate(4, 2026, progress);
     ASSERT_FALSE(told.isEmpty());
     for (qsizetype i = 0; i < told.size(); ++i) {
         EXPECT_EQ(told[i].second, r.billed.size());
@@ -99,18 +99,18 @@ TEST_F(Generation, AStopSeenBeforeTheCommitLeavesTheLedgerAsItWas)
     for (const auto& c : cases) {
         TestFolder g;
         seedFeeFixture(g);
-        FeeGeneration(g.data()).generate(3, QStringLiteral("2026"));
+        FeeGeneration(g.data()).generate(3, 2026);
         const QByteArray before = bytesOf(g.file(kLedger));
         StopSwitch stop;
         if (c.atOnce) stop.stop();
         const Progress progress = [&](qint64 done, qint64 total) {
             if (done == (c.atFee < 0 ? total : c.atFee)) stop.stop();
         };
-        EXPECT_THROW(FeeGeneration(g.data()).generate(4, QStringLiteral("2026"), progress, &stop), WorkStopped) << c.when;
+        EXPECT_THROW(FeeGeneration(g.data()).generate(4, 2026, progress, &stop), WorkStopped) << c.when;
         EXPECT_EQ(bytesOf(g.file(kLedger)), before) << c.when;
 
         // Nothing of the stopped month stands in the way of its generation.
-        EXPECT_EQ(FeeGeneration(g.data()).generate(4, QStringLiteral("2026")).added.size(), 3) << c.when;
+        EXPECT_EQ(FeeGeneration(g.data()).generate(4, 2026).added.size(), 3) << c.when;
     }
 }
 
@@ -131,7 +131,7 @@ TEST(GenerationByStatus, OnlyTheActiveWordIsBilledAndTheRestListedAsStored)
         addEnrolment(f, "0001", "MUSCULAÇÃO", "0001", "10", "100,00");
         const FeeGeneration gen(f.data());
         EXPECT_EQ(names(gen.activeEnrolments()), billed ? QStringList{"ANA SOUZA/MUSCULAÇÃO"} : QStringList());
-        const GenerationResult r = gen.generate(4, QStringLiteral("2026"));
+        const GenerationResult r = gen.generate(4, 2026);
         EXPECT_EQ(names(r.billed), billed ? QStringList{"ANA SOUZA/MUSCULAÇÃO"} : QStringList());
         EXPECT_EQ(ledgerRows(f).size(), billed ? 1 : 0);
         QStringList inactive;
@@ -152,14 +152,14 @@ TEST_F(Generation, AMonthIsBilledWhenItsFlagReadsAsOne)
     for (const auto& c : cases) {
         // The list of the billed is the same whether the fee stands already or not.
         f.exec(QStringLiteral("MOALU.MDB"), QStringLiteral("UPDATE MOALU SET mm4 = ? WHERE NUMERO = '0004'"), {c.stored});
-        const GenerationResult r = gen.generate(4, QStringLiteral("2026"));
+        const GenerationResult r = gen.generate(4, 2026);
         EXPECT_EQ(names(r.billed).contains(QStringLiteral("DIEGO ROCHA/MUSCULAÇÃO")), c.billed) << c.stored.toString().toStdString();
     }
 }
 
 TEST_F(Generation, FebruaryBillsTheMonthlyPlansOnTheLastDay)
 {
-    const GenerationResult r = gen.generate(2, QStringLiteral("2026"));
+    const GenerationResult r = gen.generate(2, 2026);
     EXPECT_EQ(r.billed.size(), 3);
     EXPECT_EQ(r.total.format(), QStringLiteral("280,00"));
     EXPECT_EQ(ledgerRows(f).first(), QStringLiteral("ANA SOUZA|MUSCULAÇÃO|28/02/2026|28022026|FEVEREIRO|120,00|A"));
@@ -168,15 +168,20 @@ TEST_F(Generation, FebruaryBillsTheMonthlyPlansOnTheLastDay)
 TEST_F(Generation, RefusesBadInputBeforeAnyWrite)
 {
     struct Case {
-        const char* year;
+        int year;
         const char* diegoValue;
         const char* diegoDay;
         QStringList mentions;
     } cases[] = {
-        {"26", "80,00", "15", {"ano"}},
-        {"20x6", "80,00", "15", {"ano"}},
-        {"2026", "abc", "15", {"DIEGO ROCHA", "MUSCULAÇÃO", "abc"}},
-        {"2026", "80,00", "32", {"DIEGO ROCHA", "MUSCULAÇÃO", "32"}},
+        {0, "80,00", "15", {"ano"}},
+        {10000, "80,00", "15", {"ano"}},
+        {2026, "abc", "15", {"DIEGO ROCHA", "MUSCULAÇÃO", "abc"}},
+        {2026, "80,00", "32", {"DIEGO ROCHA", "MUSCULAÇÃO", "32"}},
+        // A stored due day is one or two digits naming a day, blanks aside.
+        {2026, "80,00", "00", {"DIEGO ROCHA", "MUSCULAÇÃO", "00"}},
+        {2026, "80,00", "015", {"DIEGO ROCHA", "MUSCULAÇÃO", "015"}},
+        {2026, "80,00", "1a", {"DIEGO ROCHA", "MUSCULAÇÃO", "1a"}},
+        {2026, "80,00", "", {"DIEGO ROCHA", "MUSCULAÇÃO"}},
     };
     for (const Case& c : cases) {
         TestFolder g;
@@ -184,8 +189,8 @@ TEST_F(Generation, RefusesBadInputBeforeAnyWrite)
         g.exec(QStringLiteral("MOALU.MDB"), QStringLiteral("UPDATE MOALU SET P5 = ?, P3 = ? WHERE NUMERO = '0004'"),
                {QString::fromUtf8(c.diegoValue), QString::fromUtf8(c.diegoDay)});
         try {
-            FeeGeneration(g.data()).generate(4, QString::fromUtf8(c.year));
-            ADD_FAILURE() << c.year << " " << c.diegoValue << " was not refused";
+            FeeGeneration(g.data()).generate(4, c.year);
+            ADD_FAILURE() << c.year << " " << c.diegoValue << " " << c.diegoDay << " was not refused";
         } catch (const GenerationRefused& e) {
             for (const QString& word : c.mentions) EXPECT_TRUE(e.message().contains(word)) << e.message().toStdString();
         }
@@ -193,11 +198,39 @@ TEST_F(Generation, RefusesBadInputBeforeAnyWrite)
     }
 }
 
+TEST_F(Generation, AStoredDueDayIsReadAsTheDayItNames)
+{
+    const struct {
+        const char* stored;
+        const char* due;  // of April 2026
+    } cases[] = {{"5", "05/04/2026"}, {" 7 ", "07/04/2026"}, {"09", "09/04/2026"}, {"31", "30/04/2026"}};
+    for (const auto& c : cases) {
+        TestFolder g;
+        addMember(g, "0001", "ANA SOUZA", "ATIVO");
+        addEnrolment(g, "0001", "MUSCULAÇÃO", "0001", c.stored, "100,00");
+        FeeGeneration(g.data()).generate(4, 2026);
+        const QStringList rows = ledgerRows(g);
+        ASSERT_EQ(rows.size(), 1) << c.stored;
+        EXPECT_EQ(rows[0].section(QLatin1Char('|'), 2, 2), QString::fromLatin1(c.due)) << c.stored;
+    }
+}
+
+TEST(FeeGenerationYear, IsTypedAsFourDigits)
+{
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"2026", 2026}, {"0026", 26}, {"9999", 9999}, {"26", std::nullopt}, {"20x6", std::nullopt}, {"", std::nullopt},
+        {"2026 ", std::nullopt}, {" 2026", std::nullopt}, {"0000", std::nullopt}, {"-026", std::nullopt},
+        // Digits of another script are no year.
+        {"\u0662\u0660\u0662\u0666", std::nullopt},
+    };
+    for (const auto& [typed, year] : cases) EXPECT_EQ(FeeGeneration::yearOf(QString::fromUtf8(typed)), year) << typed;
+}
+
 TEST_F(Generation, AFailingInsertStoresNoneOfTheMonthsFees)
 {
     f.exec(kLedger, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CADA WHEN NEW.NOME = 'DIEGO ROCHA' "
                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    EXPECT_THROW(gen.generate(4, QStringLiteral("2026")), DbError);
+    EXPECT_THROW(gen.generate(4, 2026), DbError);
     EXPECT_TRUE(ledgerRows(f).isEmpty());
 }
 
@@ -306,7 +339,7 @@ TEST_F(Generation, AFailingFileIsNamedWhicheverFileItReachesItIs)
                                  {kLedger}},
                                 [&] {
                                     try {
-                                        gen.generate(4, QStringLiteral("2026"));
+                                        gen.generate(4, 2026);
                                         return QStringLiteral("generated");
                                     } catch (const DbError& e) {
                                         return e.message();

@@ -264,7 +264,7 @@ TEST(KilledMidway, ReceiptSavesLeaveEachReceiptWithItsPaidEntryAndCredit)
 {
     TestFolder f;
     seedFolder(f);
-    for (int month = 1; month <= 3; ++month) FeeGeneration(f.data()).generate(month, QStringLiteral("2027"));
+    for (int month = 1; month <= 3; ++month) FeeGeneration(f.data()).generate(month, 2027);
     const Totals totals = killRepeatedly(f, QStringLiteral("receipts"), 400, [&] { expectReceiptsConsistent(f); });
     // The kills fell among stored saves and inside unfinished ones.
     EXPECT_GT(totals.operations, 0);
@@ -390,7 +390,7 @@ TEST(TwoDesksAtOnce, EveryOpenFeeIsPaidOnceWithOneReceiptAndOneCredit)
 {
     TestFolder f;
     seedFolder(f);
-    for (int month = 1; month <= 3; ++month) FeeGeneration(f.data()).generate(month, QStringLiteral("2027"));
+    for (int month = 1; month <= 3; ++month) FeeGeneration(f.data()).generate(month, 2027);
     QStringList open = column(f, kLedger, QStringLiteral("SELECT CONTROLE FROM CADA WHERE A4 = 'A'"));
     open.sort();
     ASSERT_GT(open.size(), 20);

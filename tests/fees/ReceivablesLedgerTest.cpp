@@ -88,37 +88,39 @@ TEST(ReceivablesLedger, CodesAreUnique)
 TEST(dueDateFor, TheDueDayFallsOnTheMonthsLastDayWhenShorter)
 {
     struct Case {
-        const char* day;
+        int day;
         int month;
-        const char* year;
+        int year;
         const char* key;  // "" for no due date
         QDate date;
     };
     const Case cases[] = {
-        {"31", 1, "2026", "31012026", QDate(2026, 1, 31)},
-        {"31", 4, "2026", "30042026", QDate(2026, 4, 30)},
-        {"31", 2, "2026", "28022026", QDate(2026, 2, 28)},
-        {"31", 2, "2028", "29022028", QDate(2028, 2, 29)},
-        {"30", 2, "2026", "28022026", QDate(2026, 2, 28)},
-        {"29", 2, "2026", "28022026", QDate(2026, 2, 28)},
-        {"05", 2, "2026", "05022026", QDate(2026, 2, 5)},
-        {"05", 12, "2026", "05122026", QDate(2026, 12, 5)},
-        {"15", 3, "2026", "15032026", QDate(2026, 3, 15)},
-        {"01", 11, "2027", "01112027", QDate(2027, 11, 1)},
+        {31, 1, 2026, "31012026", QDate(2026, 1, 31)},
+        {31, 4, 2026, "30042026", QDate(2026, 4, 30)},
+        {31, 2, 2026, "28022026", QDate(2026, 2, 28)},
+        {31, 2, 2028, "29022028", QDate(2028, 2, 29)},
+        {30, 2, 2026, "28022026", QDate(2026, 2, 28)},
+        {29, 2, 2026, "28022026", QDate(2026, 2, 28)},
+        {5, 2, 2026, "05022026", QDate(2026, 2, 5)},
+        {5, 12, 2026, "05122026", QDate(2026, 12, 5)},
+        {15, 3, 2026, "15032026", QDate(2026, 3, 15)},
+        {1, 11, 2027, "01112027", QDate(2027, 11, 1)},
+        {31, 2, 2100, "28022100", QDate(2100, 2, 28)},
+        // The key always holds the year in four digits.
+        {5, 3, 26, "05030026", QDate(26, 3, 5)},
         // No invalid due date ever comes out.
-        {"00", 4, "2026", "", {}},
-        {"32", 4, "2026", "", {}},
-        {"", 4, "2026", "", {}},
-        {"ab", 4, "2026", "", {}},
-        {"10", 4, "26", "", {}},
-        {"10", 4, "20a6", "", {}},
-        {"10", 4, "", "", {}},
-        {"10", 13, "2026", "", {}},
-        {"10", 0, "2026", "", {}},
+        {0, 4, 2026, "", {}},
+        {32, 4, 2026, "", {}},
+        {-1, 4, 2026, "", {}},
+        {10, 4, 0, "", {}},
+        {10, 4, -2026, "", {}},
+        {10, 4, 10000, "", {}},
+        {10, 13, 2026, "", {}},
+        {10, 0, 2026, "", {}},
     };
     for (const Case& c : cases) {
-        const auto due = dueDateFor(QString::fromLatin1(c.day), c.month, QString::fromLatin1(c.year));
-        const QString where = QStringLiteral("%1/%2/%3").arg(QString::fromLatin1(c.day)).arg(c.month).arg(QString::fromLatin1(c.year));
+        const auto due = dueDateFor(c.day, c.month, c.year);
+        const QString where = QStringLiteral("%1/%2/%3").arg(c.day).arg(c.month).arg(c.year);
         if (!*c.key) {
             EXPECT_FALSE(due.has_value()) << where.toStdString();
             continue;
@@ -239,7 +241,7 @@ TEST(ReceivablesLedger, PaymentsWithoutAFeeAndInstalments)
     EXPECT_EQ(p->due, QDate(2026, 12, 10));
     EXPECT_EQ(p->dueKey, QStringLiteral("Crédito"));
     EXPECT_EQ(p->reference, QStringLiteral("0000042"));
-    EXPECT_EQ(p->state, QStringLiteral("F"));
+    EXPECT_EQ(p->stateWord(), QStringLiteral("F"));
     EXPECT_EQ(p->amount, Money::fromCents(5000));
     EXPECT_EQ(p->purpose, QStringLiteral("DIEGO ROCHA"));
     EXPECT_EQ(p->memberName, QStringLiteral("DIEGO ROCHA"));
@@ -269,7 +271,7 @@ TEST(ReceivablesLedger, SettlingMarksThePickedRowPaid)
 
     EXPECT_TRUE(ledger.settle(first, QDate(2026, 12, 10), QStringLiteral("CARLOS")));
     auto e = ledger.byControlNumber(first);
-    EXPECT_EQ(e->state, QStringLiteral("F"));
+    EXPECT_EQ(e->stateWord(), QStringLiteral("F"));
     EXPECT_EQ(e->paidOn, QDate(2026, 12, 10));
     EXPECT_EQ(e->teacher, QStringLiteral("CARLOS"));
     EXPECT_TRUE(ledger.byCode(QStringLiteral("0000002"))->isOpen());
@@ -283,6 +285,29 @@ TEST(ReceivablesLedger, SettlingMarksThePickedRowPaid)
 
     EXPECT_FALSE(ledger.settle(999, QDate(2026, 12, 10), QStringLiteral("CARLOS")));
     EXPECT_FALSE(ledger.byControlNumber(999).has_value());
+}
+
+// Only "A" is open and only "F" paid, letter for letter; any other word is
+// kept as stored, and a write of the row leaves it so.
+TEST(ReceivablesLedger, AStateReadsFromItsWordAndAnyOtherWordIsKept)
+{
+    using State = ReceivablesLedger::State;
+    const std::pair<const char*, State> cases[] = {
+        {"A", State::Open}, {"F", State::Paid}, {"a", State::Other}, {"A ", State::Other}, {"X", State::Other}, {"", State::Other},
+    };
+    for (const auto& [word, state] : cases) {
+        SCOPED_TRACE(word);
+        TestFolder f;
+        add(f, {"0000001", "ANA", "30/11/2026", word, "110,00"});
+        ReceivablesLedger ledger(f.data());
+        const auto e = ledger.byCode(QStringLiteral("0000001"));
+        ASSERT_TRUE(e.has_value());
+        EXPECT_EQ(e->state, state);
+        EXPECT_EQ(e->stateWord(), QString::fromUtf8(word));
+        EXPECT_EQ(ledger.raiseUnpaid(1000), state == State::Paid ? 0 : 1);
+        EXPECT_EQ(f.open(kLedger).scalar(QStringLiteral("SELECT A4 FROM CADA")).toString(), QString::fromUtf8(word));
+        EXPECT_EQ(ledger.byCode(QStringLiteral("0000001"))->stateWord(), QString::fromUtf8(word));
+    }
 }
 
 TEST(ReceivablesLedger, Listings)
@@ -423,7 +448,7 @@ TEST(ReceivablesLedger, EachColumnReadsBackIntoItsOwnField)
                                 {QStringLiteral("A10"), text(c.spare)}, {QStringLiteral("A11"), text(c.modality)},
                                 {QStringLiteral("A13"), text(c.mark)}});
     const auto fields = [](const ReceivablesLedger::Entry& e) {
-        return QStringList{QString::number(e.controlNumber), e.code, dates::show(e.due), e.dueKey, e.reference, e.state,
+        return QStringList{QString::number(e.controlNumber), e.code, dates::show(e.due), e.dueKey, e.reference, e.stateWord(),
                            e.amount ? QString::number(e.amount->cents()) : QStringLiteral("none"), e.purpose, e.memberName,
                            dates::show(e.paidOn), e.teacher, e.spare, e.modality, e.mark};
     };

@@ -117,7 +117,7 @@ int generateMonths(const DataFolder& folder)
     say(QStringLiteral("ready"));
     for (int i = 0;; ++i) {
         const int month = i % 12 + 1;
-        const QString year = QString::number(2027 + i / 12);
+        const int year = 2027 + i / 12;
         const QString key = QStringLiteral("%1%2").arg(month, 2, 10, QLatin1Char('0')).arg(year);
         const bool there =
             Connection::open(folder, ReceivablesLedger::fileName())

@@ -56,7 +56,7 @@ TEST_F(Books, SaleInstalmentsGoToTheCashBookOrTheMembersReceivables)
     const ReceivablesLedger ledger(folder.data());
     QStringList got;
     for (const auto& e : ledger.rowsOf(QStringLiteral("ANA SOUZA"), false))
-        got << QStringList{e.code, dates::show(e.due), e.dueKey, e.reference, e.state, e.amount->format(), e.purpose}.join(
+        got << QStringList{e.code, dates::show(e.due), e.dueKey, e.reference, e.stateWord(), e.amount->format(), e.purpose}.join(
                    QLatin1Char('|'));
     EXPECT_EQ(got, (QStringList{"0000042|10/04/2025||000001|A|33,33|Venda Nr. 000001",
                                 "0000043|10/05/2025||000001|A|33,33|Venda Nr. 000001"}));
