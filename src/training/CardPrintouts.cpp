@@ -31,26 +31,17 @@ struct ExerciseSheetRow {
     QString order;
 };
 
-constexpr auto kMeasures = textsAt<AssessmentSheet, &AssessmentSheet::measures, kMeasureCount>();
-constexpr auto kNames = textsAt<AssessmentSheet, &AssessmentSheet::measureNames, kMeasureNameCount>();
 constexpr Kept kShown = Kept::AsShown;
 
 // columns: the staging files, emptied whole before each printout (a key of
 // no column); their days are kept as the card file keeps them.
-const FieldColumn<AssessmentSheet> kAssessmentColumns[] = {
-    {"nome", &AssessmentSheet::gym},    {"M1", &AssessmentSheet::code},    {"m2", &AssessmentSheet::name},
+const std::array<FieldColumn<AssessmentSheet>, 4> kAssessmentHeaderColumns{{
+    {"nome", &AssessmentSheet::gym}, {"M1", &AssessmentSheet::code}, {"m2", &AssessmentSheet::name},
     {"dt", &AssessmentSheet::date, kShown},
-    {"e1", kMeasures[0]},   {"e2", kMeasures[1]},   {"e3", kMeasures[2]},   {"e4", kMeasures[3]},   {"e5", kMeasures[4]},
-    {"e6", kMeasures[5]},   {"e7", kMeasures[6]},   {"e8", kMeasures[7]},   {"e9", kMeasures[8]},   {"e10", kMeasures[9]},
-    {"e11", kMeasures[10]}, {"e12", kMeasures[11]}, {"e13", kMeasures[12]}, {"e14", kMeasures[13]}, {"e15", kMeasures[14]},
-    {"e16", kMeasures[15]}, {"e17", kMeasures[16]}, {"e18", kMeasures[17]}, {"e19", kMeasures[18]}, {"e20", kMeasures[19]},
-    {"e21", kMeasures[20]}, {"e22", kMeasures[21]}, {"e23", kMeasures[22]}, {"e24", kMeasures[23]}, {"e25", kMeasures[24]},
-    {"e26", kMeasures[25]}, {"e27", kMeasures[26]}, {"e28", kMeasures[27]}, {"e29", kMeasures[28]}, {"e30", kMeasures[29]},
-    {"e31", kMeasures[30]}, {"e32", kMeasures[31]}, {"e33", kMeasures[32]}, {"e34", kMeasures[33]}, {"e35", kMeasures[34]},
-    {"e36", kMeasures[35]}, {"e37", kMeasures[36]}, {"e38", kMeasures[37]}, {"e39", kMeasures[38]}, {"e40", kMeasures[39]},
-    {"X1", kNames[0]}, {"X2", kNames[1]}, {"X3", kNames[2]}, {"X4", kNames[3]}, {"X5", kNames[4]},
-    {"X6", kNames[5]}, {"X7", kNames[6]}, {"X8", kNames[7]}, {"X9", kNames[8]}, {"X10", kNames[9]},
-};
+}};
+const auto kAssessmentColumns =
+    joinedColumns(kAssessmentHeaderColumns, listColumns<AssessmentSheet, &AssessmentSheet::measures>(kMeasureColumnNames),
+                  listColumns<AssessmentSheet, &AssessmentSheet::measureNames>(kMeasureNameColumnNames));
 const RecordTable<AssessmentSheet> kAssessmentSheet("serie.MDB", "A1", kAssessmentColumns, {});
 
 const FieldColumn<ExerciseSheetRow> kExerciseSheetColumns[] = {

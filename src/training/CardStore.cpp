@@ -42,23 +42,15 @@ struct MeasureNames {
     QStringList names;
 };
 
-constexpr auto kMeasures = textsAt<CardFileRow, &CardFileRow::measures, kMeasureCount>();
-constexpr auto kNames = textsAt<MeasureNames, &MeasureNames::names, kMeasureNameCount>();
+static_assert(std::size(kMeasureColumnNames) == kMeasureCount && std::size(kMeasureNameColumnNames) == kMeasureNameCount);
 constexpr Kept kShown = Kept::AsShown;
 
 // columns: the card files, every day kept as shown
-const FieldColumn<CardFileRow> kCardColumns[] = {
-    {"codigo", &CardFileRow::code}, {"m2", &CardFileRow::name}, {"OB", &CardFileRow::notes}, {"dt", &CardFileRow::date, kShown},
-    {"e1", kMeasures[0]},   {"e2", kMeasures[1]},   {"e3", kMeasures[2]},   {"e4", kMeasures[3]},   {"e5", kMeasures[4]},
-    {"e6", kMeasures[5]},   {"e7", kMeasures[6]},   {"e8", kMeasures[7]},   {"e9", kMeasures[8]},   {"e10", kMeasures[9]},
-    {"e11", kMeasures[10]}, {"e12", kMeasures[11]}, {"e13", kMeasures[12]}, {"e14", kMeasures[13]}, {"e15", kMeasures[14]},
-    {"e16", kMeasures[15]}, {"e17", kMeasures[16]}, {"e18", kMeasures[17]}, {"e19", kMeasures[18]}, {"e20", kMeasures[19]},
-    {"e21", kMeasures[20]}, {"e22", kMeasures[21]}, {"e23", kMeasures[22]}, {"e24", kMeasures[23]}, {"e25", kMeasures[24]},
-    {"e26", kMeasures[25]}, {"e27", kMeasures[26]}, {"e28", kMeasures[27]}, {"e29", kMeasures[28]}, {"e30", kMeasures[29]},
-    {"e31", kMeasures[30]}, {"e32", kMeasures[31]}, {"e33", kMeasures[32]}, {"e34", kMeasures[33]}, {"e35", kMeasures[34]},
-    {"e36", kMeasures[35]}, {"e37", kMeasures[36]}, {"e38", kMeasures[37]}, {"e39", kMeasures[38]}, {"e40", kMeasures[39]},
+const std::array<FieldColumn<CardFileRow>, 8> kCardRowColumns{{
+    {"codigo", &CardFileRow::code}, {"m2", &CardFileRow::name},     {"OB", &CardFileRow::notes},  {"dt", &CardFileRow::date, kShown},
     {"P1", &CardFileRow::type},     {"P2", &CardFileRow::series},   {"P3", &CardFileRow::weight}, {"PP", &CardFileRow::order},
-};
+}};
+const auto kCardColumns = joinedColumns(kCardRowColumns, listColumns<CardFileRow, &CardFileRow::measures>(kMeasureColumnNames));
 const RecordTable<CardFileRow> kCards("ficha.MDB", "ficha", kCardColumns, {&CardFileRow::code});
 // One statement, so that the order by type and the stored order are of the same rows.
 const QString kReadCard = QStringLiteral("SELECT %2, row_number() OVER (ORDER BY P1, rowid) AS kv_place FROM %1 "
@@ -72,10 +64,7 @@ const FieldColumn<FollowUpFileRow> kFollowUpColumns[] = {
 const RecordTable<FollowUpFileRow> kFollowUps("aco2.MDB", "aco2", kFollowUpColumns, {&FollowUpFileRow::code});
 const QString kLinesInOrder = QStringLiteral("WHERE M1 = ? ORDER BY rowid");
 
-const FieldColumn<MeasureNames> kNameColumns[] = {
-    {"X1", kNames[0]}, {"X2", kNames[1]}, {"X3", kNames[2]}, {"X4", kNames[3]}, {"X5", kNames[4]},
-    {"X6", kNames[5]}, {"X7", kNames[6]}, {"X8", kNames[7]}, {"X9", kNames[8]}, {"X10", kNames[9]},
-};
+const auto kNameColumns = listColumns<MeasureNames, &MeasureNames::names>(kMeasureNameColumnNames);
 // The names ship in the file's one row.
 const RecordTable<MeasureNames> kMeasureNames("X1.mdb", "X1", kNameColumns, {});
 // end columns
