@@ -286,7 +286,8 @@ QStringList CardStore::catalogue() const
     const QString& n = sqlName(list.name);
     QStringList out;
     Rows rows = Connection::open(folder_, list.file).query(QStringLiteral("SELECT %1 FROM %1 ORDER BY rowid").arg(n));
-    while (rows.next()) out << rows.text(0);
+    // The list's one column is named as its table.
+    while (rows.next()) out << rows.text(n);
     return out;
 }
 
