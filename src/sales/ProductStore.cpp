@@ -206,6 +206,7 @@ ProductStore::Saved ProductStore::save(Product product, const LoadedRow& loaded)
     if (how.added) {
         (void)kProducts.insert(db, product);
     } else {
+        // The stock is the movements' and sales': only an added product takes the box's.
         Fields own = kProducts.fields(product);
         own.removeIf([](const auto& field) { return field.first == kStockColumn; });
         (void)db.save(kProducts.table(), kCode, code, own);
