@@ -317,13 +317,10 @@ OWNED_BY_FOLDER = {
     "lay.Mdb": "shell", "DT.MDB": "sales",
     "PRO.Mdb": "registers", "VISI.Mdb": "registers",
     "FORNEx.MDB": "registers", "FORNE2.Mdb": "registers", "TRAN.mdb": "registers",
-    "PRODU.MDB": "sales",
     "AGE5.Mdb": "agenda",
     "TP.Mdb": "access", "catraca.MDB": "access", "lista.MDB": "access",
     "inner5.Mdb": "access",
-    "ficha.MDB": "training", "aco2.MDB": "training", "X1.mdb": "training", "serie.MDB": "training",
-    "fichax.MDB": "training",
-    "Rela.Mdb": "members", "Rela2.Mdb": "cashbook", "Rela2cx.Mdb": "cashbook", "DESPE.MDB": "cashbook",
+    "Rela.Mdb": "members", "Rela2.Mdb": "cashbook", "Rela2cx.Mdb": "cashbook",
 }
 WRITE_CALL = r"\s*(?:\.|->)\s*(?:exec|insert|save|inserter)\s*\("
 

@@ -2,28 +2,20 @@
 
 #include "common/EnrolmentValue.h"
 #include "data/Database.h"
-#include "data/FieldColumns.h"
+#include "data/RecordTable.h"
 #include "members/MemberReads.h"
 
 namespace kv::cashbook {
 
 namespace {
 
-const QString kExpensesFile = QStringLiteral("DESPE.MDB");
-
-// columns: a fixed expense's key, description and value (stored as typed) in
-// despe, and the statements that list, add and delete them.
-const ColumnOf<FixedExpense> kExpenseColumns[] = {
-    {"id", [](const FixedExpense& e) { return QString::number(e.id); },
-     [](FixedExpense& e, const QString& t) { e.id = t.toLongLong(); }},
-    textColumn<&FixedExpense::description>("dd1"),
-    {"dd2", [](const FixedExpense& e) { return e.value.format(); },
-     [](FixedExpense& e, const QString& t) { e.value = Money::parse(t).value_or(Money()); }},
+// columns: a fixed expense of despe; its value is kept as typed.
+const FieldColumn<FixedExpense> kExpenseColumns[] = {
+    {"id", &FixedExpense::id, Kept::ByFile},
+    {"dd1", &FixedExpense::description},
+    {"dd2", &FixedExpense::value, Kept::AsShown},
 };
-const QString kAllExpenses = QStringLiteral("SELECT id, dd1, dd2 FROM despe ORDER BY rowid");
-const QString kAddExpense = QStringLiteral("INSERT INTO despe (dd1, dd2) VALUES (?, ?)");
-const QString kRemoveExpense = QStringLiteral("DELETE FROM despe WHERE id = ?");
-const QString kExpenseOfKey = QStringLiteral("SELECT id, dd1, dd2 FROM despe WHERE id = ?");
+const RecordTable<FixedExpense> kExpenses("DESPE.MDB", "despe", kExpenseColumns, {&FixedExpense::id});
 // end columns
 
 }  // namespace
@@ -42,40 +34,27 @@ ExpectedIncome expectedIncome(const DataFolder& folder)
     return income;
 }
 
-namespace {
-
-FixedExpense expenseOf(const Rows& rows)
-{
-    FixedExpense e;
-    for (const auto& c : kExpenseColumns) c.read(e, rows.text(QString::fromLatin1(c.name)));
-    return e;
-}
-
-}  // namespace
-
 QList<FixedExpense> FixedExpenses::all() const
 {
-    QList<FixedExpense> out;
-    Rows rows = Connection::open(folder_, kExpensesFile).query(kAllExpenses);
-    while (rows.next()) out.append(expenseOf(rows));
-    return out;
+    return kExpenses.all(Connection::open(folder_, kExpenses.file()));
 }
 
 void FixedExpenses::add(const QString& description, const QString& value) const
 {
     const QString stored = Money::parse(value) ? value : QStringLiteral("0,00");
-    Connection::open(folder_, kExpensesFile).exec(kAddExpense, {description, stored});
+    // The value goes as typed, not as the amount would be written.
+    Connection::open(folder_, kExpenses.file())
+        .insert(kExpenses.table(), {{kExpenses.column(&FixedExpense::description), description},
+                                    {kExpenses.column(&FixedExpense::value), stored}});
 }
 
 SaveOutcome FixedExpenses::remove(const FixedExpense& listed) const
 {
-    UnitOfWork work(folder_, QStringList{kExpensesFile});
-    {
-        Rows rows = work.db().query(kExpenseOfKey, {listed.id});
-        if (!rows.next()) return SaveOutcome::DeletedElsewhere;
-        if (expenseOf(rows) != listed) return SaveOutcome::ChangedElsewhere;
-    }
-    work.db().exec(kRemoveExpense, {listed.id});
+    UnitOfWork work(folder_, QStringList{kExpenses.file()});
+    const std::optional<FixedExpense> stored = kExpenses.find(work.db(), {listed.id});
+    if (!stored) return SaveOutcome::DeletedElsewhere;
+    if (*stored != listed) return SaveOutcome::ChangedElsewhere;
+    (void)kExpenses.remove(work.db(), {listed.id});
     work.commit();
     return SaveOutcome::Saved;
 }

@@ -2,75 +2,86 @@
 
 #include "base/Dates.h"
 #include "base/EnumWords.h"
-#include "data/ColumnMap.h"
 #include "data/Database.h"
+#include "data/RecordTable.h"
 
 #include <QRegularExpression>
 
 namespace kv::sales {
 
-using registers::Record;
-
-const QString Products::kFile = QStringLiteral("PRODU.MDB");
-const QString Products::kTable = QStringLiteral("Cliente");
-
 // ---- The product file's columns ------------------------------------------
 namespace {
 
-using Col = ColumnOf<Product>;
+// The counts and prices are kept as their texts: a count written plain, a
+// price as typed.
+constexpr StoredWords<Product> kMinimumStock{[](const Product& p) { return p.minimumStock.plain(); },
+                                             [](Product& p, const QString& t) { p.minimumStock = Quantity::parseOrZero(t); }};
+constexpr StoredWords<Product> kPrice{[](const Product& p) { return p.price.text(); },
+                                      [](Product& p, const QString& t) { p.price = TypedAmount(t); }};
+constexpr StoredWords<Product> kSecondPrice{[](const Product& p) { return p.secondPrice.text(); },
+                                            [](Product& p, const QString& t) { p.secondPrice = TypedAmount(t); }};
+constexpr StoredWords<Product> kStock{[](const Product& p) { return p.stock.plain(); },
+                                      [](Product& p, const QString& t) { p.stock = Quantity::parseOrZero(t); }};
+// Kept as the word, any other word as it was.
+constexpr StoredWords<Product> kStatus{[](const Product& p) { return p.statusWord(); },
+                                       [](Product& p, const QString& t) { p.setStatusWord(t); }};
 
-const Col kProductColumns[] = {
-    {"CD", [](const Product& p) { return p.code; }, [](Product& p, const QString& t) { p.code = t; }},
-    {"des", [](const Product& p) { return p.maxDiscount; }, [](Product& p, const QString& t) { p.maxDiscount = t; }},
-    {"A1", [](const Product& p) { return p.description; }, [](Product& p, const QString& t) { p.description = t; }},
-    {"A2", [](const Product& p) { return p.barcode; }, [](Product& p, const QString& t) { p.barcode = t; }},
-    {"A3", [](const Product& p) { return dates::show(p.registered); },
-     [](Product& p, const QString& t) { p.registered = dates::parse(t).value_or(QDate()); }},
-    {"A4", [](const Product& p) { return p.ml; }, [](Product& p, const QString& t) { p.ml = t; }},
-    {"A5", [](const Product& p) { return p.supplier; }, [](Product& p, const QString& t) { p.supplier = t; }},
-    {"A6", [](const Product& p) { return p.minimumStock.plain(); },
-     [](Product& p, const QString& t) { p.minimumStock = Quantity::parseOrZero(t); }},
-    {"A7", [](const Product& p) { return p.price.text(); }, [](Product& p, const QString& t) { p.price = TypedAmount(t); }},
-    {"A8", [](const Product& p) { return p.secondPrice.text(); },
-     [](Product& p, const QString& t) { p.secondPrice = TypedAmount(t); }},
-    {"A9", [](const Product& p) { return p.stock.plain(); },
-     [](Product& p, const QString& t) { p.stock = Quantity::parseOrZero(t); }},
-    {"A10", [](const Product& p) { return p.groupNote; }, [](Product& p, const QString& t) { p.groupNote = t; }},
-    {"A11", [](const Product& p) { return p.statusWord(); }, [](Product& p, const QString& t) { p.setStatusWord(t); }},
-    {"A12", [](const Product& p) { return p.hidden; }, [](Product& p, const QString& t) { p.hidden = t; }},
-    {"A13", [](const Product& p) { return p.notes; }, [](Product& p, const QString& t) { p.notes = t; }},
-    {"A20", [](const Product& p) { return p.group; }, [](Product& p, const QString& t) { p.group = t; }},
+// columns: a product of Cliente, in the order the save writes it; its day
+// is kept as shown. The stock levels are read as stored, to pass over a
+// count that is no number.
+const FieldColumn<Product> kProductColumns[] = {
+    {"CD", &Product::code},
+    {"des", &Product::maxDiscount},
+    {"A1", &Product::description},
+    {"A2", &Product::barcode},
+    {"A3", &Product::registered, Kept::AsShown},
+    {"A4", &Product::ml},
+    {"A5", &Product::supplier},
+    {"A6", kMinimumStock},
+    {"A7", kPrice},
+    {"A8", kSecondPrice},
+    {"A9", kStock},
+    {"A10", &Product::groupNote},
+    {"A11", kStatus},
+    {"A12", &Product::hidden},
+    {"A13", &Product::notes},
+    {"A20", &Product::group},
 };
-// columns: the product file's keys, the stock the movements and sales
-// change, and the group a printout filters on.
-const QString kCode = QStringLiteral("CD");
-const QString kDescription = QStringLiteral("A1");
-const QString kBarcode = QStringLiteral("A2");
-const QString kStock = QStringLiteral("A9");
-const QString kGroup = QStringLiteral("A20");
+const RecordTable<Product> kProducts("PRODU.MDB", "Cliente", kProductColumns, {&Product::code});
+const QString kFirstOf = QStringLiteral("WHERE %1 = ? ORDER BY rowid LIMIT 1");
+const QString kByDescription = QStringLiteral("ORDER BY A1, rowid");
 const QString kStockLevels = QStringLiteral("SELECT A6, A9 FROM Cliente ORDER BY A1");
+const QString kStockOf = QStringLiteral("SELECT rowid AS kv_row, A9 FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1");
+const QString kWriteStock = QStringLiteral("UPDATE %1 SET A9 = ? WHERE rowid = ?");
 // end columns
 
-Product productFromTexts(const QMap<QString, QString>& texts)
-{
-    return recordFromTexts<Product>(kProductColumns, texts);
-}
+const QString kCode = kProducts.keyColumns().value(0);
+const QString kDescription = kProducts.column(&Product::description);
+const QString kBarcode = kProducts.column(&Product::barcode);
+const QString kStockColumn = kProducts.column(kStock);
 
-QMap<QString, QString> textsOfProduct(const Product& product)
+// The columns a save writes over a stored product: all but the stock, which
+// the movements and sales keep.
+QStringList ownColumns()
 {
-    return textsOfRecord<Product>(kProductColumns, product);
+    QStringList own = kProducts.columnNames();
+    own.removeOne(kStockColumn);
+    return own;
 }
 
 }  // namespace
 
+const QString Products::kFile = kProducts.file();
+const QString Products::kTable = kProducts.table();
+
 QStringList Products::columns()
 {
-    return columnNames<Product>(kProductColumns);
+    return kProducts.columnNames();
 }
 
 QString Products::groupColumn()
 {
-    return kGroup;
+    return kProducts.column(&Product::group);
 }
 
 namespace {
@@ -100,7 +111,7 @@ namespace {
 
 registers::RegisterSpec productSpec()
 {
-    return {Products::kFile, Products::kTable, kCode, Products::kCodeWidth, kDescription, Products::columns(), {kStock}};
+    return {Products::kFile, Products::kTable, kCode, Products::kCodeWidth, kDescription, Products::columns(), {kStockColumn}};
 }
 
 }  // namespace
@@ -124,51 +135,60 @@ QString ProductStore::nextCode() const
 
 namespace {
 
-std::optional<Product> productOf(const std::optional<Record>& r)
+// The first product whose column holds the value (letter case as the column
+// compares), with the row its save rechecks.
+std::optional<Loaded<Product>> loadFirst(const Connection& db, const QString& column, const QString& value)
 {
-    if (!r) return std::nullopt;
-    return productFromTexts(*r);
+    Rows rows = db.query(kProducts.selectListed(kFirstOf.arg(sqlName(column))), {value});
+    if (!rows.next()) return std::nullopt;
+    Loaded<Product> loaded{kProducts.read(rows), LoadedRow(kProducts.table(), kCode, rows.text(kCode), ownColumns())};
+    loaded.row.take(rows);
+    return loaded;
 }
 
-std::optional<Loaded<Product>> productOf(const std::optional<Loaded<Record>>& r)
+std::optional<Loaded<Product>> loadFirst(const DataFolder& folder, const QString& column, const QString& value)
 {
-    if (!r) return std::nullopt;
-    return Loaded<Product>{productFromTexts(r->record), r->row};
+    return loadFirst(Connection::open(folder, kProducts.file()), column, value);
+}
+
+std::optional<Product> productOf(const std::optional<Loaded<Product>>& loaded)
+{
+    if (!loaded) return std::nullopt;
+    return loaded->record;
 }
 
 }  // namespace
 
 std::optional<Product> ProductStore::findByCode(const QString& code) const
 {
-    return productOf(register_.findByCode(code));
+    return kProducts.find(Connection::open(folder_, kProducts.file()), {code});
 }
 
 std::optional<Product> ProductStore::findByDescription(const QString& description) const
 {
-    return productOf(register_.findByName(description));
+    return productOf(loadByDescription(description));
 }
 
 std::optional<Product> ProductStore::findByBarcode(const QString& barcode) const
 {
-    if (barcode.isEmpty()) return std::nullopt;
-    if (const auto loaded = register_.loadBy(kBarcode, barcode)) return productFromTexts(loaded->record);
-    return std::nullopt;
+    return productOf(loadByBarcode(barcode));
 }
 
 std::optional<Loaded<Product>> ProductStore::loadByCode(const QString& code) const
 {
-    return productOf(register_.loadByCode(code));
+    return loadFirst(folder_, kCode, code);
 }
 
 std::optional<Loaded<Product>> ProductStore::loadByDescription(const QString& description) const
 {
-    return productOf(register_.loadByName(description));
+    if (description.isEmpty()) return std::nullopt;
+    return loadFirst(folder_, kDescription, description);
 }
 
 std::optional<Loaded<Product>> ProductStore::loadByBarcode(const QString& barcode) const
 {
     if (barcode.isEmpty()) return std::nullopt;
-    return productOf(register_.loadBy(kBarcode, barcode));
+    return loadFirst(folder_, kBarcode, barcode);
 }
 
 ProductStore::Saved ProductStore::save(Product product, const LoadedRow& loaded) const
@@ -181,9 +201,18 @@ ProductStore::Saved ProductStore::save(Product product, const LoadedRow& loaded)
     product.description = product.description.toUpper();
     if (product.barcode.isEmpty()) product.barcode = code;
     product.maxDiscount = storedAmount(product.maxDiscount);
-    how.added = register_.write(work.db(), textsOfProduct(product));
+    const Connection& db = work.db();
+    how.added = !kProducts.find(db, {code});
+    if (how.added) {
+        (void)kProducts.insert(db, product);
+    } else {
+        // The stock is the movements' and sales': only an added product takes the box's.
+        Fields own = kProducts.fields(product);
+        own.removeIf([](const auto& field) { return field.first == kStockColumn; });
+        (void)db.save(kProducts.table(), kCode, code, own);
+    }
     Saved saved{product, how, {}};
-    if (auto stored = productOf(register_.loadBy(work.db(), kCode, code))) {
+    if (auto stored = loadFirst(db, kCode, code)) {
         saved.product = stored->record;
         saved.row = stored->row;
     }
@@ -199,8 +228,7 @@ SaveOutcome ProductStore::remove(const LoadedRow& loaded) const
 ProductList ProductStore::list(const std::optional<QString>& group) const
 {
     ProductList out;
-    for (const Record& r : register_.all(kDescription)) {
-        const Product p = productFromTexts(r);
+    for (const Product& p : kProducts.listed(Connection::open(folder_, kProducts.file()), kByDescription)) {
         // The group view compares as the user typed it: letter case counts.
         if (group && p.group != *group) continue;
         const Money value = p.price.amount().times(p.stock);
@@ -213,18 +241,20 @@ ProductList ProductStore::list(const std::optional<QString>& group) const
 QStringList ProductStore::descriptions() const
 {
     QStringList out;
-    for (const Record& r : register_.all(kDescription)) out << productFromTexts(r).description;
+    for (const Product& p : kProducts.listed(Connection::open(folder_, kProducts.file()), kByDescription))
+        out << p.description;
     return out;
 }
 
 int ProductStore::countBelowMinimum() const
 {
-    const Connection db = Connection::open(folder_, Products::kFile);
+    const Connection db = Connection::open(folder_, kProducts.file());
     Rows rows = db.query(kStockLevels);
+    const QString minimumColumn = kProducts.column(kMinimumStock);
     int n = 0;
     while (rows.next()) {
-        const auto minimum = stockQuantity(rows.text(0));
-        const auto stock = stockQuantity(rows.text(1));
+        const auto minimum = stockQuantity(rows.text(minimumColumn));
+        const auto stock = stockQuantity(rows.text(kStockColumn));
         if (minimum && stock && *stock < *minimum) ++n;
     }
     return n;
@@ -251,17 +281,15 @@ bool ProductStore::addToStock(const Connection& db, const QString& table, StockK
                               const Quantity& delta)
 {
     const QString& column = key == StockKey::Code ? kCode : kDescription;
-    Rows rows = db.query(QStringLiteral("SELECT rowid, %3 FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1")
-                             .arg(sqlName(table), column, kStock),
-                         {value});
+    Rows rows = db.query(kStockOf.arg(sqlName(table), column), {value});
     if (!rows.next()) return false;
-    const qint64 id = rows.value(0).toLongLong();
-    const Quantity stock = Quantity::parseOrZero(rows.text(1)) + delta;
+    const qint64 id = rows.integer(QStringLiteral("kv_row"));
+    const Quantity stock = Quantity::parseOrZero(rows.text(kStockColumn)) + delta;
     // Written past the limit, the stock would read back as no number at all.
     if (!stock.withinLimit())
         throw DbError(QStringLiteral("O estoque do produto %1 passaria do limite de %2; nada foi gravado.")
                           .arg(value, Quantity::maxText()));
-    db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(sqlName(table), kStock), {stock.plain(), id});
+    db.exec(kWriteStock.arg(sqlName(table)), {stock.plain(), id});
     return true;
 }
 

@@ -219,7 +219,8 @@ void StockMovementWindow::leaveCost()
 {
     if (cost_->value().isEmpty()) cost_->setValue(QStringLiteral("0,00"));
     if (quantity_->text().isEmpty()) return;
-    subtotal_->setText(lineSubtotal(quantity_->text(), cost_->value()));
+    const TypedLine typed = typedLine(quantity_->text(), cost_->value());
+    subtotal_->setText(lineSubtotal(typed.quantity, typed.cost).format());
 }
 
 void StockMovementWindow::addLine()
@@ -232,14 +233,15 @@ void StockMovementWindow::addLine()
         quantity_->setFocus();
         return;
     }
-    if (const auto refused = movementLineRefusal(quantity_->text(), cost_->value())) {
+    const TypedLine typed = typedLine(quantity_->text(), cost_->value());
+    if (const auto refused = movementLineRefusal(typed.quantity, typed.cost)) {
         services_.prompt->message(*refused);
-        (Quantity::isTooLarge(quantity_->text()) ? static_cast<QWidget*>(quantity_) : cost_)->setFocus();
+        (typed.quantity.withinLimit() ? static_cast<QWidget*>(cost_) : quantity_)->setFocus();
         return;
     }
     // The sub total of what the line holds now, whatever was typed after the
     // cost was left.
-    showLine(movementLine(product_->currentText(), code_->text(), quantity_->text(), cost_->value()));
+    showLine(movementLine(product_->currentText(), code_->text(), typed.quantity, typed.cost));
     stock_->clear();
     product_->setEditText(QString());
     code_->clear();

@@ -127,25 +127,33 @@ QString operationOf(const QString& typed)
     return upper == kExitWord ? kExitWord : kEntryWord;
 }
 
-QString lineSubtotal(const QString& quantity, const QString& cost)
+TypedLine typedLine(const QString& quantity, const QString& cost)
 {
-    return Money::parseOrZero(cost).times(Quantity::parseOrZero(quantity)).format();
+    TypedLine out;
+    if (const auto q = Quantity::parse(quantity)) out.quantity = *q;
+    else if (Quantity::isTooLarge(quantity)) out.quantity = Quantity::overflow();
+    if (const auto c = Money::parse(cost)) out.cost = *c;
+    else if (Money::isTooLarge(cost)) out.cost = Money::overflow();
+    return out;
 }
 
-std::optional<QString> movementLineRefusal(const QString& quantity, const QString& cost)
+Money lineSubtotal(const Quantity& quantity, const Money& cost)
 {
-    if (Quantity::isTooLarge(quantity)) return Quantity::tooLargeMessage();
-    if (Money::isTooLarge(cost)) return Money::tooLargeMessage();
-    if (!Money::parseOrZero(cost).times(Quantity::parseOrZero(quantity)).withinLimit()) return Money::tooLargeMessage();
+    if (!quantity.withinLimit() || !cost.withinLimit()) return Money();
+    return cost.times(quantity);
+}
+
+std::optional<QString> movementLineRefusal(const Quantity& quantity, const Money& cost)
+{
+    if (!quantity.withinLimit()) return Quantity::tooLargeMessage();
+    if (!cost.withinLimit() || !cost.times(quantity).withinLimit()) return Money::tooLargeMessage();
     return std::nullopt;
 }
 
-StockMovementLine movementLine(const QString& description, const QString& code, const QString& quantity,
-                               const QString& cost)
+StockMovementLine movementLine(const QString& description, const QString& code, const Quantity& quantity,
+                               const Money& cost)
 {
-    const Quantity q = Quantity::parseOrZero(quantity);
-    const Money c = Money::parseOrZero(cost);
-    return {description, code, q, c, c.times(q)};
+    return {description, code, quantity, cost, cost.times(quantity)};
 }
 
 MovementStore::MovementStore(DataFolder folder) : folder_(std::move(folder)) {}

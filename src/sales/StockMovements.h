@@ -23,12 +23,22 @@ enum class MovementKind { Entry, Exit, Other };
 // letter case are written upper-cased; any other text is "ENTRADA".
 QString operationOf(const QString& typed);
 
-// Quantity × cost, "###,##0.00"; a cost or quantity that is no number counts as 0.
-QString lineSubtotal(const QString& quantity, const QString& cost);
+// A line's quantity and cost as typed into their boxes, read once: a text
+// that is no number counts as 0, and a number past the limits reads as past
+// them (overflowed), so that the line's refusal names it.
+struct TypedLine {
+    Quantity quantity;
+    Money cost;
+};
+TypedLine typedLine(const QString& quantity, const QString& cost);
+
+// Quantity × cost; while the quantity or the cost is past its limit (the
+// launch refuses the line) the sub total is 0.
+Money lineSubtotal(const Quantity& quantity, const Money& cost);
 // Why a line of the quantity and cost cannot be launched: a quantity, a cost
 // or a sub total beyond the limits (a barcode scanned into the quantity box);
 // nothing when it can.
-std::optional<QString> movementLineRefusal(const QString& quantity, const QString& cost);
+std::optional<QString> movementLineRefusal(const Quantity& quantity, const Money& cost);
 
 // One item line of a movement.
 struct StockMovementLine {
@@ -40,10 +50,9 @@ struct StockMovementLine {
     bool operator==(const StockMovementLine&) const = default;
 };
 
-// The line of the quantity and cost typed (a text that is no number counts
-// as 0), its sub total worked out from them.
-StockMovementLine movementLine(const QString& description, const QString& code, const QString& quantity,
-                               const QString& cost);
+// The line of the quantity and cost, its sub total worked out from them.
+StockMovementLine movementLine(const QString& description, const QString& code, const Quantity& quantity,
+                               const Money& cost);
 
 // A movement: its header and its lines.
 struct StockMovement {

@@ -1,41 +1,66 @@
 #include "training/CardPrintouts.h"
 
 #include "data/Database.h"
+#include "data/RecordTable.h"
 #include "services/Printing.h"
+#include "training/TextListColumns.h"
 
 namespace kv::training {
 
 namespace {
 
-const QString kAssessmentFile = QStringLiteral("serie.MDB");
-const QString kSheetFile = QStringLiteral("fichax.MDB");
+// The assessment sheet's one row.
+struct AssessmentSheet {
+    QString gym;
+    QString code;
+    QString name;
+    QDate date;
+    QStringList measures;
+    QStringList measureNames;
+};
 
-// columns: the staging files; but for the gym's name and the assessment
-// sheet's member code, their columns are named as the card file's.
-const QString kAssessmentTable = QStringLiteral("A1");
-const QString kSheetTable = QStringLiteral("ficha");
-const QString kGymColumn = QStringLiteral("nome");
-const QString kAssessmentCodeColumn = QStringLiteral("M1");
-const QStringList kAssessmentCardColumns{QStringLiteral("m2"), QStringLiteral("dt")};
-const QStringList kSheetCardColumns{QStringLiteral("codigo"), QStringLiteral("m2"), QStringLiteral("dt"),
-                                    QStringLiteral("P1"),     QStringLiteral("P2"), QStringLiteral("P3"),
-                                    QStringLiteral("PP")};
-const QString kEmptyStaging = QStringLiteral("DELETE FROM %1");
+// A row of the exercise sheet: the card's header and one exercise row.
+struct ExerciseSheetRow {
+    QString gym;
+    QString code;
+    QString name;
+    QDate date;
+    QString type;
+    QString series;
+    QString weight;
+    QString order;
+};
+
+constexpr Kept kShown = Kept::AsShown;
+
+// columns: the staging files, emptied whole before each printout (a key of
+// no column); their days are kept as the card file keeps them.
+const std::array<FieldColumn<AssessmentSheet>, 4> kAssessmentHeaderColumns{{
+    {"nome", &AssessmentSheet::gym}, {"M1", &AssessmentSheet::code}, {"m2", &AssessmentSheet::name},
+    {"dt", &AssessmentSheet::date, kShown},
+}};
+const auto kAssessmentColumns =
+    joinedColumns(kAssessmentHeaderColumns, listColumns<AssessmentSheet, &AssessmentSheet::measures>(kMeasureColumnNames),
+                  listColumns<AssessmentSheet, &AssessmentSheet::measureNames>(kMeasureNameColumnNames));
+const RecordTable<AssessmentSheet> kAssessmentSheet("serie.MDB", "A1", kAssessmentColumns, {});
+
+const FieldColumn<ExerciseSheetRow> kExerciseSheetColumns[] = {
+    {"nome", &ExerciseSheetRow::gym},   {"codigo", &ExerciseSheetRow::code},  {"m2", &ExerciseSheetRow::name},
+    {"dt", &ExerciseSheetRow::date, kShown}, {"P1", &ExerciseSheetRow::type}, {"P2", &ExerciseSheetRow::series},
+    {"P3", &ExerciseSheetRow::weight},  {"PP", &ExerciseSheetRow::order},
+};
+const RecordTable<ExerciseSheetRow> kExerciseSheet("fichax.MDB", "ficha", kExerciseSheetColumns, {});
 // end columns
 
 // The staging table emptied, then the rows written, in one transaction.
-void stage(const DataFolder& folder, const QString& file, const QString& table, const QList<Fields>& rows)
+template <class R>
+void stage(const DataFolder& folder, const RecordTable<R>& sheet, const QList<R>& rows)
 {
-    UnitOfWork work(folder, QStringList{file});
-    const QString t = work.table(file, table);
-    work.db().exec(kEmptyStaging.arg(t));
-    for (const Fields& f : rows) work.db().insert(t, f);
+    UnitOfWork work(folder, QStringList{sheet.file()});
+    const QString t = work.table(sheet.file(), sheet.table());
+    (void)sheet.remove(work.db(), {}, t);
+    for (const R& r : rows) (void)sheet.insert(work.db(), r, t);
     work.commit();
-}
-
-void addTexts(Fields& fields, const QStringList& columns, const QMap<QString, QString>& texts)
-{
-    for (const QString& c : columns) fields.append({c, texts.value(c)});
 }
 
 ReportRequest preview(const QString& templateName, const QString& dataFile)
@@ -52,36 +77,25 @@ ReportRequest preview(const QString& templateName, const QString& dataFile)
 void stageAssessmentSheet(const DataFolder& folder, const QString& gymName, const Card& card,
                           const QStringList& measureNames)
 {
-    const QMap<QString, QString> texts = textsOfCard(card).cardRows.value(0);
-    Fields f{{kGymColumn, gymName}, {kAssessmentCodeColumn, card.code}};
-    addTexts(f, kAssessmentCardColumns, texts);
-    addTexts(f, measureColumns(), texts);
-    const QStringList names = measureNameColumns();
-    for (int k = 0; k < names.size(); ++k) f.append({names[k], measureNames.value(k)});
-    stage(folder, kAssessmentFile, kAssessmentTable, {f});
+    stage(folder, kAssessmentSheet, {AssessmentSheet{gymName, card.code, card.name, card.date, card.measures, measureNames}});
 }
 
 ReportRequest assessmentSheetReport()
 {
-    return preview(QStringLiteral("serie.rpt"), kAssessmentFile);
+    return preview(QStringLiteral("serie.rpt"), kAssessmentSheet.file());
 }
 
 void stageExerciseSheet(const DataFolder& folder, const QString& gymName, const Card& card)
 {
-    const CardTexts texts = textsOfCard(card);
-    QList<Fields> rows;
-    for (int i = 0; i < card.rows.size(); ++i) {
-        if (card.rows[i].series.isEmpty()) continue;
-        Fields f{{kGymColumn, gymName}};
-        addTexts(f, kSheetCardColumns, texts.cardRows.value(i));
-        rows << f;
-    }
-    stage(folder, kSheetFile, kSheetTable, rows);
+    QList<ExerciseSheetRow> rows;
+    for (const ExerciseRow& r : card.rows)
+        if (!r.series.isEmpty()) rows << ExerciseSheetRow{gymName, card.code, card.name, card.date, r.type, r.series, r.weight, r.order};
+    stage(folder, kExerciseSheet, rows);
 }
 
 ReportRequest exerciseSheetReport()
 {
-    return preview(QStringLiteral("ficha.rpt"), kSheetFile);
+    return preview(QStringLiteral("ficha.rpt"), kExerciseSheet.file());
 }
 
 QStringList exerciseCoupon(const Card& card)

@@ -60,11 +60,6 @@ CardTexts textsOfCard(const Card& card);
 // exercise rows in the order given; nothing without a card row.
 std::optional<Card> cardFromTexts(const CardTexts& texts);
 
-// The columns of the forty measures and of the ten measure names, in order
-// (the printouts' staging files name them alike).
-QStringList measureColumns();
-QStringList measureNameColumns();
-
 // The stored rows a member's card was shown from: its exercise rows and its
 // follow-up lines, as read (none read for a member without a card).
 struct CardRows {

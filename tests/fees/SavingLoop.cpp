@@ -302,8 +302,8 @@ int moveStockAndSettle(const DataFolder& folder)
             const sales::StockMovement m{movements.nextNumber(), clock.today(),
                                          n % 2 == 0 ? sales::MovementKind::Entry : sales::MovementKind::Exit,
                                          {}, {}, {}, Money::fromCents(200),
-                                         {sales::movementLine(moved->description, moved->code, QStringLiteral("2"),
-                                                              QStringLiteral("1,00"))}};
+                                         {sales::movementLine(moved->description, moved->code, Quantity::units(2),
+                                                              Money::fromCents(100))}};
             if (!movements.save(m).written()) return fail(QStringLiteral("movimento não gravado"));
             say(QStringLiteral("moved ") + m.lines.first().code);
 

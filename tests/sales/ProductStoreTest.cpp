@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
+
 using namespace kv;
 using namespace kv::sales;
 using kv::test::TestFolder;
@@ -155,6 +157,37 @@ TEST(ProductRules, EveryFieldSurvivesASaveAndALoad)
         // Saved again unchanged, the row stays as it was.
         EXPECT_EQ(p.store.save(loaded->record, loaded->row).how.outcome, SaveOutcome::Saved);
         EXPECT_EQ(p.store.loadByCode(QStringLiteral("00001"))->record, product);
+    }
+}
+
+// Every column of the product file, each holding a text of its own, reaches
+// a product saved from the one loaded: a column the product's map leaves out
+// would come back empty.
+TEST(ProductRules, EveryColumnOfTheFileGoesFromALoadedProductIntoOneSavedFromIt)
+{
+    ProductFile p;
+    const QStringList columns =
+        p.folder.value(Products::kFile, QStringLiteral("SELECT group_concat(name, ' ') FROM pragma_table_info('Cliente')"))
+            .split(QLatin1Char(' '));
+    // Texts the save keeps as they are; any other column holds its own name.
+    const QMap<QString, QString> kept{{QStringLiteral("CD"), QStringLiteral("00001")}, {QStringLiteral("A3"), QStringLiteral("10/03/2025")},
+                                      {QStringLiteral("A6"), QStringLiteral("1,5")},   {QStringLiteral("A7"), QStringLiteral("2,5")},
+                                      {QStringLiteral("A8"), QStringLiteral("3")},     {QStringLiteral("A9"), QStringLiteral("-4")},
+                                      {QStringLiteral("A11"), QStringLiteral("SUSPENSO")}, {QStringLiteral("des"), QStringLiteral("5")}};
+    QVariantList values;
+    for (const QString& c : columns) values << kept.value(c, QStringLiteral("TEXTO DE ") + c);
+    p.folder.exec(Products::kFile,
+                  QStringLiteral("INSERT INTO Cliente (%1) VALUES (%2)")
+                      .arg(columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                  values);
+    const auto loaded = p.store.loadByCode(QStringLiteral("00001"));
+    ASSERT_TRUE(loaded);
+    Product copy = loaded->record;
+    copy.code = QStringLiteral("00002");
+    ASSERT_TRUE(p.store.save(copy, {}).how.added);
+    for (const QString& c : columns) {
+        if (c == QStringLiteral("CD")) continue;
+        EXPECT_EQ(p.stored(c, QStringLiteral("00002")), p.stored(c, QStringLiteral("00001"))) << c.toStdString();
     }
 }
 

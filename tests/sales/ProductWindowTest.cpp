@@ -259,8 +259,8 @@ TEST(ProductWindow, ASaveKeepsTheStockMovedMeanwhileAndTellsAProductChangedOrDel
         {"stock moved",
          [](Produ& p) {
              StockMovement m{QStringLiteral("000001"), QDate(2025, 3, 10), MovementKind::Entry, {}, {}, {}, Money::fromCents(300),
-                             {movementLine(QStringLiteral("SUCO"), QStringLiteral("00001"), QStringLiteral("3"),
-                                           QStringLiteral("1,00"))}};
+                             {movementLine(QStringLiteral("SUCO"), QStringLiteral("00001"), Quantity::units(3),
+                                           Money::fromCents(100))}};
              ASSERT_TRUE(MovementStore(p.services.data).save(m).written());
          },
          QStringLiteral("Operação realizada com sucesso."), "9,90|8", "9,90|8"},

@@ -307,8 +307,8 @@ TEST(StockMovements, ASaveWritesNothingOverAMovementChangedOrDeletedInAnotherWin
         Movi m;
         const StockMovement stored{QStringLiteral("000001"), QDate(2025, 3, 10), MovementKind::Entry, {}, {},
                                    QStringLiteral("BETA LTDA"), Money(),
-                                   {movementLine(QStringLiteral("ÁGUA MINERAL"), QStringLiteral("00001"), QStringLiteral("5"),
-                                                 QStringLiteral("2,50"))}};
+                                   {movementLine(QStringLiteral("ÁGUA MINERAL"), QStringLiteral("00001"), Quantity::units(5),
+                                                 Money::fromCents(250))}};
         ASSERT_TRUE(MovementStore(m.services.data).save(stored).written());
         ASSERT_EQ(m.stock(), QStringLiteral("17"));
         StockMovementWindow first(m.services);

@@ -25,9 +25,13 @@ TEST(MovementRules, OperationAndLineSubtotal)
     for (const Case& c : {Case{"3", "2,5", "7,50"}, Case{"3", ",", "0,00"}, Case{"", "2,50", "0,00"},
                           Case{"1000", "1,234", "1.230,00"}, Case{"3", "0,333", "0,99"},
                           // Past the limit of one amount, shown exact: the launch refuses it.
-                          Case{"999999", "99.999.999,99", "99.999.899.990.000,01"}})
-        EXPECT_EQ(lineSubtotal(QString::fromLatin1(c.quantity), QString::fromLatin1(c.cost)), QString::fromLatin1(c.subtotal))
+                          Case{"999999", "99.999.999,99", "99.999.899.990.000,01"},
+                          // A box past its own limit shows no sub total until the launch refuses it.
+                          Case{"7891234567890", "1,00", "0,00"}, Case{"2", "100.000.000,00", "0,00"}}) {
+        const TypedLine typed = typedLine(QString::fromLatin1(c.quantity), QString::fromLatin1(c.cost));
+        EXPECT_EQ(lineSubtotal(typed.quantity, typed.cost).format(), QString::fromLatin1(c.subtotal))
             << c.quantity << " x " << c.cost;
+    }
 }
 
 TEST(MovementRules, LinesMoveTheStockOfTheirCodeOnceWhateverTheSaves)
@@ -40,12 +44,13 @@ TEST(MovementRules, LinesMoveTheStockOfTheirCodeOnceWhateverTheSaves)
         return folder.value(QStringLiteral("PRODU.MDB"), QStringLiteral("SELECT A9 FROM Cliente WHERE CD = ?"),
                             {QString::fromLatin1(code)});
     };
+    const Money real = Money::fromCents(100);
     StockMovement out{QStringLiteral("000001"), QDate(2025, 3, 10), MovementKind::Exit, {}, QString(), QStringLiteral("ALFA"),
                       Money(),
-                      {movementLine(QStringLiteral("A"), QStringLiteral("00001"), QStringLiteral("2"), QStringLiteral("1,00")),
-                       movementLine(QStringLiteral("A"), QStringLiteral("00001"), QStringLiteral("3"), QStringLiteral("1,00")),
-                       movementLine(QStringLiteral("B"), QStringLiteral("00002"), QStringLiteral("1"), QStringLiteral("1,00")),
-                       movementLine(QStringLiteral("GONE"), QStringLiteral("00009"), QStringLiteral("4"), QStringLiteral("1,00"))}};
+                      {movementLine(QStringLiteral("A"), QStringLiteral("00001"), Quantity::units(2), real),
+                       movementLine(QStringLiteral("A"), QStringLiteral("00001"), Quantity::units(3), real),
+                       movementLine(QStringLiteral("B"), QStringLiteral("00002"), Quantity::units(1), real),
+                       movementLine(QStringLiteral("GONE"), QStringLiteral("00009"), Quantity::units(4), real)}};
     (void)store.save(out);
     EXPECT_EQ(stock("00001"), QStringLiteral("7"));  // both lines of the same product
     EXPECT_EQ(stock("00002"), QStringLiteral("-1"));
@@ -74,8 +79,8 @@ TEST(MovementRules, LinesMoveTheStockOfTheirCodeOnceWhateverTheSaves)
 TEST(MovementRules, EveryFieldAndLineSurvivesASaveAndALoad)
 {
     const auto line = [](const char* description, const char* code, const char* quantity, const char* cost) {
-        return movementLine(QString::fromUtf8(description), QString::fromLatin1(code), QString::fromLatin1(quantity),
-                            QString::fromLatin1(cost));
+        const TypedLine typed = typedLine(QString::fromLatin1(quantity), QString::fromLatin1(cost));
+        return movementLine(QString::fromUtf8(description), QString::fromLatin1(code), typed.quantity, typed.cost);
     };
     StockMovement adjustment{QString(), QDate(), MovementKind::Other, QStringLiteral("AJUSTE"), QString(), QString(), Money(),
                              {line("A", "00001", "4", "1,00")}};
@@ -137,9 +142,28 @@ TEST(MovementRules, ALineBeyondTheLimitsIsRefused)
     };
     for (const Case& c : {Case{"999999", "99,99", std::nullopt}, Case{"1", "99.999.999,99", std::nullopt},
                           Case{"7891234567890", "10,00", quantityLimit}, Case{"1000000", "0,00", quantityLimit},
-                          Case{"1", "100.000.000,00", amountLimit}, Case{"2", "99.999.999,99", amountLimit}})
-        EXPECT_EQ(movementLineRefusal(QString::fromLatin1(c.quantity), QString::fromLatin1(c.cost)), c.refused)
-            << c.quantity << " x " << c.cost;
+                          Case{"1", "100.000.000,00", amountLimit}, Case{"2", "99.999.999,99", amountLimit}}) {
+        const TypedLine typed = typedLine(QString::fromLatin1(c.quantity), QString::fromLatin1(c.cost));
+        EXPECT_EQ(movementLineRefusal(typed.quantity, typed.cost), c.refused) << c.quantity << " x " << c.cost;
+    }
+    // Values worked out rather than typed: an exit's negative quantity, a
+    // product past 64 bits, each limit by one step either way.
+    struct Typed {
+        const char* name;
+        Quantity quantity;
+        Money cost;
+        std::optional<QString> refused;
+    };
+    const Quantity justPast = Quantity::max() + Quantity::fromTenThousandths(1);
+    for (const Typed& c : {Typed{"most of both", Quantity::units(1), Money::max(), std::nullopt},
+                           Typed{"an exit at the limit", -Quantity::max(), Money::fromCents(1), std::nullopt},
+                           Typed{"a quantity a step past", justPast, Money(), quantityLimit},
+                           Typed{"an exit a step past", -justPast, Money(), quantityLimit},
+                           Typed{"an overflowed quantity", Quantity::overflow(), Money::fromCents(1), quantityLimit},
+                           Typed{"a cost a step past", Quantity(), Money::max() + Money::fromCents(1), amountLimit},
+                           Typed{"a negative cost past", Quantity::units(1), -Money::max() - Money::fromCents(1), amountLimit},
+                           Typed{"a sub total past", Quantity::max(), Money::max(), amountLimit}})
+        EXPECT_EQ(movementLineRefusal(c.quantity, c.cost), c.refused) << c.name;
 }
 
 struct MovementFixture : ::testing::Test {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
+
 #include <functional>
 
 using namespace kv;
@@ -190,6 +192,52 @@ TEST(CardStore, ACardComesBackFromItsColumnsAsItWent)
     odd.cardRows[0][QStringLiteral("dt")] = QStringLiteral("31/02/2024");
     EXPECT_EQ(cardFromTexts(odd)->date, QDate());
     EXPECT_FALSE(cardFromTexts({{}, texts.followUpRows}));
+}
+
+// Every column of the card files, each holding a text of its own, reaches
+// the card of another member saved from the one loaded: a column a map
+// leaves out would come back empty.
+TEST(CardStore, EveryColumnOfTheFilesGoesFromALoadedCardIntoOneSavedFromIt)
+{
+    Store s;
+    struct File {
+        QString name;
+        QString table;
+        QString key;
+        QMap<QString, QString> kept;  // the key, the days, and what a line takes from its card
+    };
+    const QString day = QStringLiteral("10/03/2025");
+    const QString name = QStringLiteral("TEXTO DE m2");
+    const File files[] = {
+        {kCards, QStringLiteral("ficha"), QStringLiteral("codigo"),
+         {{QStringLiteral("codigo"), QStringLiteral("0001")}, {QStringLiteral("dt"), day}, {QStringLiteral("m2"), name}}},
+        {kFollowUp, QStringLiteral("aco2"), QStringLiteral("M1"),
+         {{QStringLiteral("M1"), QStringLiteral("0001")}, {QStringLiteral("DATA"), day}, {QStringLiteral("M2"), name},
+          {QStringLiteral("DD1"), QStringLiteral("05/03/2025")}}},
+    };
+    QMap<QString, QStringList> columns;
+    for (const File& f : files) {
+        const QStringList c = s.folder.value(f.name, QStringLiteral("SELECT group_concat(name, ' ') FROM pragma_table_info(?)"), {f.table})
+                                  .split(QLatin1Char(' '));
+        columns.insert(f.name, c);
+        QVariantList values;
+        for (const QString& column : c) values << f.kept.value(column, QStringLiteral("TEXTO DE ") + column);
+        s.folder.exec(f.name,
+                      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(f.table, c.join(QStringLiteral(", ")), QStringList(c.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                      values);
+    }
+    auto card = s.store.card(QStringLiteral("0001"));
+    ASSERT_TRUE(card);
+    card->code = QStringLiteral("0002");
+    ASSERT_EQ(s.store.save(*card), SaveOutcome::Saved);
+    for (const File& f : files)
+        for (const QString& c : columns.value(f.name)) {
+            if (c == f.key) continue;
+            const QString stored = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(c, f.table, f.key);
+            EXPECT_EQ(s.folder.value(f.name, stored, {QStringLiteral("0002")}), s.folder.value(f.name, stored, {QStringLiteral("0001")}))
+                << c.toStdString();
+        }
 }
 
 TEST(CardStore, AMemberWithoutACardHasNoneButMayHaveFollowUpLines)
