@@ -62,7 +62,7 @@ const QString kContactsOf = QStringLiteral("WHERE CD = ? ORDER BY rowid");
 // Codes sort by their number, so that "1000000" follows "999999"; equal
 // numbers by their text, then in the order they were stored.
 const QString kCodesInOrder = QStringLiteral("SELECT A1 FROM CLI ORDER BY CAST(A1 AS INTEGER), A1, rowid");
-const QString kFirstCode = QStringLiteral("SELECT A1 FROM CLI ORDER BY CAST(A1 AS INTEGER), A1, rowid LIMIT 1");
+const QString kFirstCode = kCodesInOrder + QStringLiteral(" LIMIT 1");
 const QString kLastCode =
     QStringLiteral("SELECT A1 FROM CLI ORDER BY CAST(A1 AS INTEGER) DESC, A1 DESC, rowid DESC LIMIT 1");
 // end columns
