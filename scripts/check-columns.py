@@ -96,6 +96,14 @@ def columns_of_definition(src_root):
     return columns
 
 
+def files_of_definition(src_root):
+    """The data files the definition lays, in its order."""
+    with open(os.path.join(src_root, DEFINITION_FILE), encoding="utf-8") as f:
+        text = f.read()
+    m = re.search(r'R"\((.*?)\)"', text, re.S)
+    return [f.group(1) for f in re.finditer(r"^\s*file\s+(\S+)", m.group(1) if m else "", re.M)]
+
+
 def literals(text):
     """(line, text, text before it on its line, inside a mapping) of each
     literal, with comments left out and adjacent literals joined."""
@@ -302,6 +310,24 @@ OWNED_FILES = [
 ]
 # Owned by the files above, whatever folder declares their record tables.
 NARROWLY_OWNED = {"caixa1.mdb", "caixa.mdb"}
+# The owners of the files no record table declares yet: written through a
+# store of several files (the pick lists), a report's scratch file, or a
+# file of the turnstile's own. A file declared by a record table leaves
+# this list (the check refuses it listed twice).
+OWNED_BY_FOLDER = {
+    "lay.Mdb": "shell", "DT.MDB": "sales",
+    "PRO.Mdb": "registers", "VISI.Mdb": "registers",
+    "FORNEx.MDB": "registers", "FORNE2.Mdb": "registers", "TRAN.mdb": "registers",
+    "PRODU.MDB": "sales",
+    "grupo.mdb": "common", "CC1.Mdb": "common", "CC2.mdb": "common", "c1.mdb": "common", "m9.mdb": "common",
+    "P1.mdb": "common", "AGE1.mdb": "common", "AGE2.mdb": "common", "AGE3.mdb": "common",
+    "AGE5.Mdb": "agenda",
+    "TP.Mdb": "access", "catraca.MDB": "access", "lista.MDB": "access",
+    "inner5.Mdb": "access",
+    "ficha.MDB": "training", "aco2.MDB": "training", "X1.mdb": "training", "serie.MDB": "training",
+    "fichax.MDB": "training",
+    "Rela.Mdb": "members", "Rela2.Mdb": "cashbook", "Rela2cx.Mdb": "cashbook", "DESPE.MDB": "cashbook",
+}
 WRITE_CALL = r"\s*(?:\.|->)\s*(?:exec|insert|save|inserter)\s*\("
 
 
@@ -343,16 +369,81 @@ def declared_owners(sources):
         handles = [r"\b" + a + r"\s*\(\s*\)" for v in sorted(variables) for a in sorted(accessors.get(v, ()))]
         table = "(?:" + "|".join(handles) + ")" if handles else None
         owned.append((file, folder, '"(?i:' + re.escape(file) + ')"', table))
+    declared = {file.lower() for file, _, _, _ in owned}
+    for file, folder in OWNED_BY_FOLDER.items():
+        if file.lower() not in declared:
+            owned.append((file, folder, '"(?i:' + re.escape(file) + ')"', None))
     return owned
 
 
+def ownership(files, sources):
+    """Each data file of the definition with its owner and how it is owned,
+    and the problems of ownership: a file with no owner, a file listed in
+    OWNED_BY_FOLDER that a record table declares, a file two folders declare."""
+    declared = {}
+    for rel, text in sources.items():
+        folder = rel.replace(os.sep, "/").split("/")[0]
+        for m in RECORD_TABLE.finditer(text):
+            declared.setdefault(m.group(2).lower(), set()).add((folder, m.group(1)))
+    narrow = {}
+    for what, owners, names in OWNED_FILES:
+        for file in files:
+            if re.search(names, '"' + file + '"'):
+                narrow[file.lower()] = (", ".join(sorted(owners)), what)
+    listed = {f.lower(): folder for f, folder in OWNED_BY_FOLDER.items()}
+    rows, problems = [], []
+    for file in files:
+        key = file.lower()
+        if key in narrow:
+            rows.append((file, narrow[key][0], "its owner's files only"))
+        elif key in declared:
+            folders = sorted({f for f, _ in declared[key]})
+            tables = ", ".join(sorted(t for _, t in declared[key]))
+            rows.append((file, "/".join(folders), "record table " + tables))
+            if len(folders) > 1:
+                problems.append(f"{file}: declared by record tables in {' and '.join(folders)}")
+            if key in listed:
+                problems.append(f"{file}: declared by a record table and listed in OWNED_BY_FOLDER")
+        elif key in listed:
+            rows.append((file, listed[key], "listed"))
+        else:
+            rows.append((file, "-", "no owner"))
+            problems.append(f"{file}: no owner (declare its record table, or list it in OWNED_BY_FOLDER)")
+    return rows, problems
+
+
 def header_constants(sources, literal):
-    """Constants that headers give the file's literal: any file may use them."""
-    found = set()
+    """Constants that headers give the file's literal, each with the header
+    that gives it: a file that includes the header may use them."""
+    found = {}
     for rel, text in sources.items():
         if rel.endswith(".h"):
-            found |= constants_of(text, literal)
+            for c in constants_of(text, literal):
+                found.setdefault(c, set()).add(rel.replace(os.sep, "/"))
     return found
+
+
+INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
+
+
+def included_by(sources):
+    """Each file's includes, followed through the headers they include."""
+    direct = {rel.replace(os.sep, "/"): set(INCLUDE.findall(text)) for rel, text in sources.items()}
+    closed = {}
+    for rel in direct:
+        seen, todo = set(), list(direct[rel])
+        while todo:
+            h = todo.pop()
+            if h not in seen:
+                seen.add(h)
+                todo.extend(direct.get(h, ()))
+        closed[rel] = seen
+    return closed
+
+
+def visible_constants(included, constants):
+    """The header constants a file sees: those of the headers it includes."""
+    return {c for c, headers in constants.items() if headers & included}
 
 
 def constants_of(text, literal):
@@ -366,7 +457,7 @@ def constants_of(text, literal):
     return found
 
 
-def owner_offences(rel, text, declared=(), shared_constants=None):
+def owner_offences(rel, text, declared=(), shared_constants=None, included=None):
     """Writes to a data file made outside its owner."""
     rel = rel.replace(os.sep, "/")
     found = []
@@ -377,12 +468,15 @@ def owner_offences(rel, text, declared=(), shared_constants=None):
 
     rules = [(what, rel in owners, names, None) for what, owners, names in OWNED_FILES]
     for file, owner, literal, table in declared:
-        constants = constants_of(text, literal) | (shared_constants or {}).get(file, set())
+        constants = constants_of(text, literal) | visible_constants(included or set(), (shared_constants or {}).get(file, {}))
         names = "|".join([literal] + [r"\b" + c + r"\b" for c in sorted(constants)]
                          + ([table + r"\s*\.\s*file\s*\(\s*\)"] if table else []))
         rules.append((file, folder == owner, names, table))
     for what, is_owner, names, table in rules:
         if is_owner:
+            continue
+        # Every write below names the file or reaches its record table.
+        if not re.search(names, text) and not (table and re.search(table, text)):
             continue
         if table:
             for m in re.finditer(table + RECORD_WRITE, text):
@@ -421,11 +515,14 @@ def scan(src_root):
             with open(path, encoding="utf-8") as f:
                 sources[rel] = f.read()
     code = {rel: without_comments(text) for rel, text in sources.items()}
+    scan.ownership = ownership(files_of_definition(src_root), code)
     declared = declared_owners(code)
     shared = {file: header_constants(code, literal) for file, _, literal, _ in declared}
+    includes = included_by(sources)
     result = {}
     for rel, text in sources.items():
-        found = offences(rel, text, columns, lower_columns) + owner_offences(rel, code[rel], declared, shared)
+        found = offences(rel, text, columns, lower_columns) + owner_offences(
+            rel, code[rel], declared, shared, includes.get(rel.replace(os.sep, "/")))
         if found:
             result[rel.replace(os.sep, "/")] = found
     return result
@@ -475,7 +572,20 @@ def main():
         for rel, found in sorted(scan(src_root).items()):
             print(f"{rel} {len(found)}")
         return 0
-    problems, shrunk, total, _ = check(src_root, allowlist)
+    problems, shrunk, total, found = check(src_root, allowlist)
+    owners, unowned = scan.ownership
+    outside = {}
+    for rel, offences_of in found.items():
+        for _, why, _ in offences_of:
+            if "outside its owner" in why:
+                what = why.split(" written outside")[0].split("'s table addressed")[0]
+                outside[what] = outside.get(what, 0) + 1
+    print("Data files, their owners and the writes found outside them:")
+    for file, owner, how in owners:
+        what = next((w for w, _, names in OWNED_FILES if re.search(names, '"' + file + '"')), file)
+        print(f"  {file:<12} {owner:<44} {how:<34} outside: {outside.get(what, 0)}")
+    if unowned:
+        problems = problems + unowned
     if problems:
         print("Columns named where they do not belong:")
         for p in problems:

@@ -1,5 +1,6 @@
 #pragma once
 #include "services/Clock.h"
+#include "common/Presences.h"
 #include "data/DataFolder.h"
 
 #include <QDate>
@@ -12,12 +13,7 @@ namespace kv::access {
 // does not admit.
 QString refusalWarning();
 
-// One presence of the attendance record, as the check-in lists it.
-struct Presence {
-    QString time;  // a3, "HH:MM"
-    QDate day;     // data
-    QString name;  // a2
-};
+using presences::Presence;
 
 // What the look-up of a typed number found.
 struct CheckInLookup {
@@ -37,11 +33,7 @@ struct CheckInLookup {
 };
 
 // What the presence step did.
-struct PresenceOutcome {
-    bool written = false;      // a new row was added
-    QString error;             // why the presence could not be recorded; empty when it could
-    QList<Presence> presences; // the name's presences, newest day first
-};
+using PresenceOutcome = presences::Recorded;
 
 // The reception check-in: finds the member of a typed number and records
 // presences in "freque.Mdb", one per name and minute.

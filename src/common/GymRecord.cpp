@@ -1,44 +1,70 @@
 #include "common/GymRecord.h"
 
 #include "data/Database.h"
+#include "data/RecordTable.h"
 
 namespace kv {
 
 namespace {
 
-const QString file = QStringLiteral("NOME.Mdb");
-
-// columns: the record's table (its fields are mapped beside the record)
-const QString kTable = QStringLiteral("NOME");
+// columns: the gym's record, the one row of NOME; its row is the first in name order
+const FieldColumn<GymRecord> kGymRecordColumns[] = {
+    {"N1", &GymRecord::name},     {"N2", &GymRecord::phone},     {"N3", &GymRecord::address1},
+    {"N4", &GymRecord::address2}, {"N5", &GymRecord::taxNumber}, {"x10", &GymRecord::blockingTolerance},
+};
+const RecordTable<GymRecord> kGymRecord("NOME.Mdb", "NOME", kGymRecordColumns, {});
+const QString kFirstRow = QStringLiteral("SELECT rowid AS kv_row, %1 FROM %2 ORDER BY %3, rowid LIMIT 1")
+                              .arg(kGymRecord.selected(), kGymRecord.table(), kGymRecord.column(&GymRecord::name));
+const QString kUpdateRow = QStringLiteral("UPDATE NOME SET %1 WHERE rowid = ?");
 // end columns
+
+const QString kRowId = QStringLiteral("kv_row");
 
 }  // namespace
 
-Rows queryGymRecordRow(const Connection& db)
+const QString& gymRecordFile()
 {
-    return db.query(QStringLiteral("SELECT rowid AS kv_row, * FROM %1 ORDER BY %2, rowid LIMIT 1")
-                        .arg(kTable, gymRecordColumn(&GymRecord::name)));
+    return kGymRecord.file();
+}
+
+std::optional<Loaded<GymRecord>> loadGymRecordRow(const Connection& db, std::span<const GymRecordField> rechecked)
+{
+    Rows rows = db.query(kFirstRow);
+    if (!rows.next()) return std::nullopt;
+    QStringList columns;
+    for (const GymRecordField field : rechecked) columns << kGymRecord.column(field);
+    Loaded<GymRecord> loaded{kGymRecord.read(rows),
+                             LoadedRow(kGymRecord.table(), QStringLiteral("rowid"), rows.value(kRowId), columns)};
+    loaded.row.take(rows);
+    return loaded;
 }
 
 QVariant gymRecordRowId(const Connection& db)
 {
-    Rows rows = queryGymRecordRow(db);
-    return rows.next() ? rows.value(QStringLiteral("kv_row")) : QVariant();
+    Rows rows = db.query(kFirstRow);
+    return rows.next() ? rows.value(kRowId) : QVariant();
 }
 
-GymRecord gymRecordIn(const Rows& rows)
+bool writeGymRecordFields(const Connection& db, const QVariant& row, const GymRecord& record,
+                          std::span<const GymRecordField> fields)
 {
-    GymRecord record;
-    for (const GymRecordColumn& c : kGymRecordColumns) record.*c.field = rows.text(QString::fromLatin1(c.column));
-    return record;
+    QStringList sets;
+    QVariantList values;
+    for (const GymRecordField field : fields) {
+        sets << kGymRecord.column(field) + QStringLiteral(" = ?");
+        values << record.*field;
+    }
+    if (sets.isEmpty()) return false;
+    values << row;
+    return db.exec(kUpdateRow.arg(sets.join(QStringLiteral(", "))), values) > 0;
 }
 
 std::optional<GymRecord> loadGymRecord(const DataFolder& folder)
 {
-    const Connection db = Connection::open(folder, file);
-    Rows rows = queryGymRecordRow(db);
-    if (!rows.next()) return std::nullopt;
-    return gymRecordIn(rows);
+    const Connection db = Connection::open(folder, gymRecordFile());
+    const auto loaded = loadGymRecordRow(db, {});
+    if (!loaded) return std::nullopt;
+    return loaded->record;
 }
 
 std::optional<GymRecord> gymRecordIfAny(const DataFolder& folder)
@@ -61,10 +87,10 @@ QString gymName(const DataFolder& folder)
 bool gymRecordOfAnotherVersion(const DataFolder& folder)
 {
     try {
-        const Connection db = Connection::open(folder, file);
-        if (!db.hasTable(kTable)) return false;
+        const Connection db = Connection::open(folder, gymRecordFile());
+        if (!db.hasTable(kGymRecord.table())) return false;
         for (const auto field : {&GymRecord::name, &GymRecord::phone, &GymRecord::blockingTolerance})
-            if (!db.hasColumn(kTable, gymRecordColumn(field))) return true;
+            if (!db.hasColumn(kGymRecord.table(), kGymRecord.column(field))) return true;
     } catch (const DbError&) {
         // A file that cannot be opened is told by the reading that follows.
     }

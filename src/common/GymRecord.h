@@ -1,9 +1,11 @@
 #pragma once
 #include "data/DataFolder.h"
+#include "data/LoadedRow.h"
 
 #include <QVariant>
 #include <QString>
 #include <optional>
+#include <span>
 
 namespace kv {
 
@@ -18,34 +20,24 @@ struct GymRecord {
     QString blockingTolerance;  // days after which members with an open fee are blocked; empty: never
 };
 
-// Where each field is kept in NOME; the reader and the writer both go by it.
-struct GymRecordColumn {
-    const char* column;
-    QString GymRecord::*field;
-};
-inline constexpr GymRecordColumn kGymRecordColumns[] = {
-    {"N1", &GymRecord::name},      {"N2", &GymRecord::phone},     {"N3", &GymRecord::address1},
-    {"N4", &GymRecord::address2},  {"N5", &GymRecord::taxNumber}, {"x10", &GymRecord::blockingTolerance},
-};
-
-// The column that keeps the field.
-inline QString gymRecordColumn(QString GymRecord::*field)
-{
-    for (const GymRecordColumn& c : kGymRecordColumns)
-        if (c.field == field) return QString::fromLatin1(c.column);
-    return {};
-}
+using GymRecordField = QString GymRecord::*;
 
 class Connection;
-class Rows;
 
-// The row that holds the record: the first in name order (the file ships
-// with exactly one). Every reader and writer of the record goes by it. The
-// query answers the row with its rowid as "kv_row"; nothing when there is none.
-Rows queryGymRecordRow(const Connection& db);
+// The file that keeps the record; its writers hand their unit of work to the calls below.
+const QString& gymRecordFile();
+
+// The record as read to be written, from the row that holds it: the first
+// in name order (the file ships with exactly one). Its save rechecks the
+// fields given, and the row is the loaded row's key. Nothing when the file
+// holds no row.
+std::optional<Loaded<GymRecord>> loadGymRecordRow(const Connection& db, std::span<const GymRecordField> rechecked);
+// The row id of the record's row; none when there is none.
 QVariant gymRecordRowId(const Connection& db);
-// The record's fields in the row the query stands on.
-GymRecord gymRecordIn(const Rows& rows);
+// Writes the fields of the record into the row (an empty field stores an
+// empty text, never NULL); answers whether the row was there.
+[[nodiscard]] bool writeGymRecordFields(const Connection& db, const QVariant& row, const GymRecord& record,
+                                        std::span<const GymRecordField> fields);
 
 // The record; nothing when the file holds no row. Throws DbError, also
 // when the file is missing.

@@ -2,19 +2,29 @@
 
 #include "base/TextFold.h"
 #include "data/Database.h"
+#include "data/RecordTable.h"
+
+#include <optional>
 
 namespace kv::presences {
 
 namespace {
 
-// columns: the attendance file's
-const QString kTable = QStringLiteral("freque");
-const QString kName = QStringLiteral("a2");
-const QString kDay = QStringLiteral("data");
-const QStringList kListed{QStringLiteral("a1"), kName, kDay, QStringLiteral("a3")};
+// columns: a presence of the attendance file, and its listings
+const FieldColumn<Presence> kPresenceColumns[] = {
+    {"a1", &Presence::code}, {"a2", &Presence::name}, {"data", &Presence::day}, {"a3", &Presence::time},
+};
+const RecordTable<Presence> kPresences("freque.Mdb", "freque", kPresenceColumns, {});
+const QString kTable = kPresences.table();
+const QString kName = kPresences.column(&Presence::name);
+const QString kDay = kPresences.column(&Presence::day);
+const QStringList kListed = kPresences.columnNames();
 const QString kDeleteNamed = QStringLiteral("DELETE FROM freque WHERE a2 = ? AND %1 = ?");
 const QString kDeleteAll = QStringLiteral("DELETE FROM freque");
 const QString kNamesOnDay = QStringLiteral("SELECT count(*) FROM (SELECT a2 FROM freque WHERE data = ? GROUP BY a2)");
+const QString kAtMinute = QStringLiteral("WHERE a2 = ? AND data = ? AND a3 = ? LIMIT 1");
+const QString kOfName = QStringLiteral("WHERE a2 = ? ORDER BY data DESC, rowid");
+const QString kByMeaning = QStringLiteral("a1 AS code, a2 AS name, data AS day, a3 AS time");
 // end columns
 
 KeyedPages::Listing listing(const QString& where, const QVariantList& params, const QList<KeyedPages::Key>& order)
@@ -81,6 +91,33 @@ KeyedPages::Listing listingBeginningWith(const QString& text)
 KeyedPages::Listing listingNewestFirst()
 {
     return listing({}, {}, {{kDay, true}, {QStringLiteral("rowid"), true}});
+}
+
+Recorded record(const DataFolder& folder, const Presence& presence)
+{
+    Recorded out;
+    std::optional<Connection> db;
+    try {
+        db = Connection::open(folder, kFile, {}, FileReads::FewRows);
+        if (kPresences.listed(*db, kAtMinute, {presence.name, presence.day, presence.time}).isEmpty()) {
+            kPresences.insert(*db, presence);
+            out.written = true;
+        }
+    } catch (const DbError& e) {
+        out.error = QStringLiteral("A presença de %1 não foi registrada.\n%2").arg(presence.name, e.message());
+        return out;
+    }
+    try {
+        out.presences = kPresences.listed(*db, kOfName, {presence.name});
+    } catch (const DbError& e) {
+        out.error = QStringLiteral("As presenças de %1 não puderam ser lidas.\n%2").arg(presence.name, e.message());
+    }
+    return out;
+}
+
+KeyedPages::Listing listingByNameThenDay()
+{
+    return {kFile, kTable, kByMeaning, {}, {}, {{kName}, {kDay}, {QStringLiteral("rowid")}}, {}};
 }
 
 int presentOn(const DataFolder& folder, const QDate& day)

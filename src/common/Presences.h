@@ -16,6 +16,26 @@ namespace kv::presences {
 // throw DbError.
 inline const QString kFile = QStringLiteral("freque.Mdb");
 
+// One presence of the attendance record.
+struct Presence {
+    QString code;
+    QString name;
+    QDate day;
+    QString time;  // "HH:MM"
+};
+
+// What recording a presence did.
+struct Recorded {
+    bool written = false;       // a new row was added
+    QString error;              // why the presence could not be recorded; empty when it could
+    QList<Presence> presences;  // the name's presences, newest day first
+};
+
+// Records the presence unless the name already has one at its minute, and
+// answers the name's presences; the test, the row and the list share one
+// opening of the file (at the desk the opening costs more than the statements).
+Recorded record(const DataFolder& folder, const Presence& presence);
+
 // Deletes the presences whose name is exactly the text (letter case, accents
 // and blanks all counting); answers how many went.
 [[nodiscard]] int deleteNamed(const DataFolder& folder, const QString& name);
@@ -41,6 +61,11 @@ KeyedPages::Listing listingBeginningWith(const QString& text);
 // Every presence, newest day first, a day's latest written first; the
 // presences without a day last.
 KeyedPages::Listing listingNewestFirst();
+
+// The attendance browser's list: every presence by name, then day, a day's
+// presences of one name as they were written. Its result columns are named
+// by meaning: "code", "name", "day" and "time".
+KeyedPages::Listing listingByNameThenDay();
 
 // The number of distinct names with a presence on the day.
 int presentOn(const DataFolder& folder, const QDate& day);

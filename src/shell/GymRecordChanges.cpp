@@ -13,17 +13,10 @@ namespace kv::shell {
 
 namespace {
 
-const QString file = QStringLiteral("NOME.Mdb");
-
-// columns: the gym record's statements; its columns are mapped with the record
-const QString kTable = QStringLiteral("NOME");
-const QString kUpdateRow = QStringLiteral("UPDATE NOME SET %1 WHERE rowid = ?");
-// end columns
-
 const QString siteFile = QStringLiteral("site.txt");
 
 // The fields the gym record window edits; the rest come from the set-up tool.
-constexpr QString GymRecord::*kEditedFields[] = {&GymRecord::address1, &GymRecord::address2, &GymRecord::blockingTolerance};
+constexpr GymRecordField kEditedFields[] = {&GymRecord::address1, &GymRecord::address2, &GymRecord::blockingTolerance};
 
 // A detail as the set-up tool names it when it reports what it wrote.
 QString detailCaption(QString GymRecord::* field)
@@ -33,13 +26,6 @@ QString detailCaption(QString GymRecord::* field)
     if (field == &GymRecord::address1) return QStringLiteral("endereço (linha 1)");
     if (field == &GymRecord::address2) return QStringLiteral("endereço (linha 2)");
     return QStringLiteral("CNPJ ou CPF");
-}
-
-QStringList editedColumns()
-{
-    QStringList columns;
-    for (const auto field : kEditedFields) columns << gymRecordColumn(field);
-    return columns;
 }
 
 QString taxNumberProblem(const QString& typed)
@@ -88,18 +74,12 @@ void writeSite(const DataFolder& folder, const QStringList& lines)
 
 std::optional<Loaded<GymRecord>> loadGymRecordToEdit(const DataFolder& folder)
 {
-    const Connection db = Connection::open(folder, file);
-    Rows rows = queryGymRecordRow(db);
-    if (!rows.next()) return std::nullopt;
-    Loaded<GymRecord> loaded{gymRecordIn(rows), LoadedRow(kTable, QStringLiteral("rowid"),
-                                                          rows.value(QStringLiteral("kv_row")), editedColumns())};
-    loaded.row.take(rows);
-    return loaded;
+    return loadGymRecordRow(Connection::open(folder, gymRecordFile()), kEditedFields);
 }
 
 SaveOutcome saveGymRecord(const DataFolder& folder, const GymRecord& record, const LoadedRow& loaded)
 {
-    UnitOfWork work(folder, QStringList{file});
+    UnitOfWork work(folder, QStringList{gymRecordFile()});
     const Connection& db = work.db();
     const QVariant row = gymRecordRowId(db);
     // A window that found no record has nothing to write over.
@@ -107,15 +87,7 @@ SaveOutcome saveGymRecord(const DataFolder& folder, const GymRecord& record, con
     // The row the window read is still the record's first row, as it was.
     if (loaded.key().toLongLong() != row.toLongLong()) return SaveOutcome::ChangedElsewhere;
     if (const SaveOutcome o = loaded.recheck(db); o != SaveOutcome::Saved) return o;
-    // An empty box stores an empty text, never NULL (the data layer binds it so).
-    QStringList sets;
-    QVariantList values;
-    for (const auto field : kEditedFields) {
-        sets << gymRecordColumn(field) + QStringLiteral(" = ?");
-        values << record.*field;
-    }
-    values << row;
-    db.exec(kUpdateRow.arg(sets.join(QStringLiteral(", "))), values);
+    if (!writeGymRecordFields(db, row, record, kEditedFields)) return SaveOutcome::DeletedElsewhere;
     work.commit();
     return SaveOutcome::Saved;
 }
@@ -130,17 +102,13 @@ QString gymDetailsProblem(const GymDetailsChange& change)
 QList<GymDetailWritten> writeGymDetails(const DataFolder& folder, const GymDetailsChange& change)
 {
     if (const QString problem = gymDetailsProblem(change); !problem.isEmpty()) throw DbError(problem);
-    UnitOfWork work(folder, QStringList{file});
+    UnitOfWork work(folder, QStringList{gymRecordFile()});
     const Connection& db = work.db();
-    QVariant row;
-    GymRecord stored;
-    {
-        Rows rows = queryGymRecordRow(db);
-        if (!rows.next())
-            throw DbError(QStringLiteral("O arquivo %1 não tem o registro da academia; nada foi alterado.").arg(file));
-        row = rows.value(QStringLiteral("kv_row"));
-        stored = gymRecordIn(rows);
-    }
+    const auto loaded = loadGymRecordRow(db, {});
+    if (!loaded)
+        throw DbError(QStringLiteral("O arquivo %1 não tem o registro da academia; nada foi alterado.").arg(gymRecordFile()));
+    const QVariant row = loaded->row.key();
+    const GymRecord& stored = loaded->record;
 
     QList<GymDetailWritten> written;
     const std::pair<const std::optional<QString>*, QString GymRecord::*> fields[] = {
@@ -154,7 +122,12 @@ QList<GymDetailWritten> writeGymDetails(const DataFolder& folder, const GymDetai
         if (!*given) continue;
         const QString value = (*given)->trimmed();
         const bool changed = stored.*field != value;
-        if (changed) db.exec(kUpdateRow.arg(gymRecordColumn(field) + QStringLiteral(" = ?")), {value, row});
+        if (changed) {
+            GymRecord given;
+            given.*field = value;
+            if (!writeGymRecordFields(db, row, given, {&field, 1}))
+                throw DbError(QStringLiteral("O registro da academia foi apagado; nada foi alterado."));
+        }
         written.append({detailCaption(field), value, changed});
     }
 

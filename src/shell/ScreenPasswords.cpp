@@ -2,29 +2,31 @@
 
 #include "common/DataSchema.h"
 #include "data/Database.h"
+#include "data/RecordTable.h"
 
 namespace kv::shell {
 
 namespace {
 
-Connection openRecord(const DataFolder& folder)
-{
-    return Connection::open(folder, QStringLiteral("CDSE.Mdb"), schema::passwordsFilePassword());
-}
 
-// ---- The password record's columns ----------------------------------------
-// A guarded screen's key is its column's name, as the menus carry it.
-const std::pair<const char*, QString PasswordRecord::*> kPasswordColumns[] = {
+// columns: the password record, row "1" of CDSEN. A guarded screen's key is
+// its column's name, as the menus carry it.
+const FieldColumn<PasswordRecord> kPasswordColumns[] = {
+    {"CODIGO", &PasswordRecord::row},
     {"A1", &PasswordRecord::main},       {"A2", &PasswordRecord::cashBook}, {"A3", &PasswordRecord::bills},
     {"A4", &PasswordRecord::spare4},     {"A5", &PasswordRecord::suppliers}, {"A6", &PasswordRecord::staff},
     {"A7", &PasswordRecord::agenda},     {"A8", &PasswordRecord::products}, {"A9", &PasswordRecord::statement},
     {"A10", &PasswordRecord::spare10},   {"A11", &PasswordRecord::spare11}, {"A19", &PasswordRecord::spare19},
     {"A20", &PasswordRecord::entry},     {"A21", &PasswordRecord::spare21},
 };
-// columns: the record's table and the key of its one row
-const QString kTable = QStringLiteral("CDSEN");
-const QString kKey = QStringLiteral("CODIGO");
+const RecordTable<PasswordRecord> kPasswords("CDSE.Mdb", "CDSEN", kPasswordColumns, {&PasswordRecord::row});
 // end columns
+const QVariantList kRow{PasswordRecord().row};
+
+Connection openRecord(const DataFolder& folder)
+{
+    return Connection::open(folder, kPasswords.file(), schema::passwordsFilePassword());
+}
 
 // Each guarded screen's password, and the window it opens.
 struct Guard {
@@ -50,13 +52,9 @@ const Guard& guardOf(GuardedScreen screen)
     Q_UNREACHABLE();
 }
 
-const QString kRecordQuery = QStringLiteral("SELECT * FROM %1 WHERE %2 = '1'").arg(kTable, kKey);
-
-QStringList passwordColumns()
+Rows queryRecord(const Connection& db)
 {
-    QStringList out;
-    for (const auto& [column, field] : kPasswordColumns) out << QString::fromLatin1(column);
-    return out;
+    return db.query(kPasswords.selectByKey(), kRow);
 }
 
 ScreenPassword stateOf(const Rows& rows, const QString& column)
@@ -71,9 +69,7 @@ ScreenPassword stateOf(const Rows& rows, const QString& column)
 // A guarded screen's key is its password's column, as the menus have always carried it.
 QString keyOf(GuardedScreen screen)
 {
-    for (const auto& [column, field] : kPasswordColumns)
-        if (field == guardOf(screen).password) return QString::fromLatin1(column);
-    return {};
+    return kPasswords.column(guardOf(screen).password);
 }
 
 std::optional<GuardedScreen> screenOfKey(const QString& key)
@@ -86,7 +82,7 @@ std::optional<GuardedScreen> screenOfKey(const QString& key)
 ScreenPassword readScreenPassword(const DataFolder& folder, GuardedScreen screen)
 {
     const Connection db = openRecord(folder);
-    Rows rows = db.query(kRecordQuery);
+    Rows rows = queryRecord(db);
     if (!rows.next()) return {};
     return stateOf(rows, keyOf(screen));
 }
@@ -95,7 +91,7 @@ ScreenPassword readScreenPassword(const DataFolder& folder, const QString& key)
 {
     if (const auto screen = screenOfKey(key)) return readScreenPassword(folder, *screen);
     // A key no field has reads as a field without value: the screen stays shut.
-    if (!openRecord(folder).query(kRecordQuery).next()) return {};
+    if (!queryRecord(openRecord(folder)).next()) return {};
     return {ScreenPassword::State::NoValue, QString()};
 }
 
@@ -111,27 +107,25 @@ bool passwordMatches(const QString& typed, const QString& stored)
 
 std::optional<Loaded<PasswordRecord>> readPasswordRecord(const DataFolder& folder)
 {
-    const Connection db = openRecord(folder);
-    Rows rows = db.query(kRecordQuery);
-    if (!rows.next()) return std::nullopt;
-    Loaded<PasswordRecord> loaded{{}, LoadedRow(kTable, kKey, QStringLiteral("1"), passwordColumns())};
-    for (const auto& [column, field] : kPasswordColumns) loaded.record.*field = rows.text(QString::fromLatin1(column));
-    loaded.row.take(rows);
-    return loaded;
+    return kPasswords.load(openRecord(folder), kRow);
 }
 
 SaveOutcome writePasswordRecord(const DataFolder& folder, const PasswordRecord& record, LoadedRow& loaded)
 {
-    UnitOfWork work(folder, {UnitOfWork::File{QStringLiteral("CDSE.Mdb"), schema::passwordsFilePassword()}});
+    UnitOfWork work(folder, {UnitOfWork::File{kPasswords.file(), schema::passwordsFilePassword()}});
     const Connection& db = work.db();
-    if (!db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = '1'").arg(kTable, kKey)).toInt())
-        return SaveOutcome::DeletedElsewhere;
+    if (!kPasswords.find(db, kRow)) return SaveOutcome::DeletedElsewhere;
     if (const SaveOutcome o = loaded.recheck(db); o != SaveOutcome::Saved) return o;
-    Fields values;
-    for (const auto& [column, field] : kPasswordColumns) values.append({QString::fromLatin1(column), (record.*field).toUpper()});
-    db.save(kTable, kKey, QStringLiteral("1"), values);
-    LoadedRow written(kTable, kKey, QStringLiteral("1"), passwordColumns());
-    Rows rows = db.query(kRecordQuery);
+    PasswordRecord upper = record;
+    for (const auto& c : kPasswordColumns) {
+        auto& field = upper.*std::get<QString PasswordRecord::*>(c.field);
+        if (&field != &upper.row) field = field.toUpper();
+    }
+    upper.row = PasswordRecord().row;
+    if (!kPasswords.update(db, upper)) return SaveOutcome::DeletedElsewhere;
+    // The next save rechecks the row as this one left it.
+    LoadedRow written = kPasswords.loadedRow(kRow);
+    Rows rows = queryRecord(db);
     if (rows.next()) written.take(rows);
     work.commit();
     loaded = written;

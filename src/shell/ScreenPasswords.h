@@ -38,6 +38,7 @@ struct PasswordRecord {
     QString spare19;
     QString entry;
     QString spare21;
+    QString row = QStringLiteral("1");  // the key of the record's row
 
     bool operator==(const PasswordRecord&) const = default;
 };

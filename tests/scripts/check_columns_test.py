@@ -6,6 +6,7 @@ record table, or the files that own the ledger and the cash book), and a
 listed file's count that grows; control names, captions, mapping tables, a
 read of another folder's file and a unit of work handed to the owner pass."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -65,9 +66,20 @@ REFUSED = [
      'static void w(const kv::DataFolder& d) { kv::Connection::open(d, QStringLiteral("agenda.mdb")).exec(kStatement); }',
      "AGENDA.Mdb written outside its owner"),
     ("access/CheckIn.cpp",
-     'static void w(const kv::DataFolder& d) {\n    kv::UnitOfWork work(d, {members::kMembersFile});\n'
-     '    work.db().exec(kStatement);\n}',
+     '#include "members/MemberStore.h"\nstatic void w(const kv::DataFolder& d) {\n'
+     '    kv::UnitOfWork work(d, {members::kMembersFile});\n    work.db().exec(kStatement);\n}',
      "ALU.Mdb written outside its owner"),
+    # A file no record table declares has the owner it is listed with: the
+    # presences' are the common floor's, the gym record's too.
+    ("access/CheckIn.cpp",
+     'static void w(const kv::DataFolder& d) { kv::Connection::open(d, kv::presences::kFile).exec(kStatement); }',
+     "freque.Mdb written outside its owner"),
+    ("shell/GymRecordChanges.cpp",
+     'static void w(const kv::DataFolder& d) { kv::Connection::open(d, QStringLiteral("NOME.Mdb")).exec(kStatement); }',
+     "NOME.Mdb written outside its owner"),
+    ("sales/Sales.cpp",
+     'static void w(const kv::DataFolder& d) { kv::Connection::open(d, QStringLiteral("cc1.mdb")).exec(kStatement); }',
+     "CC1.Mdb written outside its owner"),
     ("access/CheckIn.cpp",
      'static void w(const kv::Connection& db, const kv::members::Member& m) { kv::members::memberTable().save(db, m); }',
      "ALU.Mdb written outside its owner"),
@@ -120,6 +132,40 @@ def with_added(path, text, action):
             f.write(original)
 
 
+def ownership_failures(src, allowlist):
+    """Every data file of the definition is printed with its owner and no
+    write outside it; a file laid without an owner, or owned twice, fails."""
+    failures = []
+    clean = run(src, allowlist).stdout
+    definition = os.path.join(src, "common", "DataSchema.cpp")
+    with open(definition, encoding="utf-8") as f:
+        original = f.read()
+    laid = re.findall(r"^\s*file\s+(\S+)", original, re.M)
+    printed = re.findall(r"^  (\S+)\s+.*outside: (\d+)$", clean, re.M)
+    if sorted(f for f, _ in printed) != sorted(laid) or any(n != "0" for _, n in printed):
+        failures.append(f"the owners printed are not the {len(laid)} files laid, each written by its owner only:\n" + clean)
+    try:
+        with open(definition, "w", encoding="utf-8") as f:
+            f.write(original.replace("file lay.Mdb", "file NEW9.Mdb\ntable NEW9: Z1\nfile lay.Mdb", 1))
+        result = run(src, allowlist)
+        if result.returncode == 0 or "NEW9.Mdb: no owner" not in result.stdout:
+            failures.append("a file laid without an owner passed:\n" + result.stdout)
+    finally:
+        with open(definition, "w", encoding="utf-8") as f:
+            f.write(original)
+    result = with_added(os.path.join(src, "training", "CardStore.cpp"),
+                        'const kv::RecordTable<int> kStray("AGENDA.Mdb", "AGENDA", kNone, {});',
+                        lambda: run(src, allowlist))
+    if result.returncode == 0 or "AGENDA.Mdb: declared by record tables in agenda and training" not in result.stdout:
+        failures.append("a file declared by two folders passed:\n" + result.stdout)
+    result = with_added(os.path.join(src, "access", "TurnstileModel.cpp"),
+                        'const kv::RecordTable<int> kModels("TP.Mdb", "TP", kNone, {});',
+                        lambda: run(src, allowlist))
+    if result.returncode == 0 or "TP.Mdb: declared by a record table and listed" not in result.stdout:
+        failures.append("a file both declared and listed passed:\n" + result.stdout)
+    return failures
+
+
 def main():
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
@@ -169,6 +215,7 @@ def main():
             failures.append("a column added to the data definition is not known:\n" + result.stdout)
         with open(definition, "w", encoding="utf-8") as f:
             f.write(original)
+        failures += ownership_failures(src, allowlist)
     for f in failures:
         print("FAILED: " + f)
     print("column check: %d problem(s)" % len(failures))
