@@ -316,8 +316,6 @@ NARROWLY_OWNED = {"caixa1.mdb", "caixa.mdb"}
 # this list (the check refuses it listed twice).
 OWNED_BY_FOLDER = {
     "lay.Mdb": "shell", "DT.MDB": "sales",
-    "PRO.Mdb": "registers", "VISI.Mdb": "registers",
-    "FORNEx.MDB": "registers", "FORNE2.Mdb": "registers", "TRAN.mdb": "registers",
     "PRODU.MDB": "sales",
     "grupo.mdb": "common", "CC1.Mdb": "common", "CC2.mdb": "common", "c1.mdb": "common", "m9.mdb": "common",
     "P1.mdb": "common", "AGE1.mdb": "common", "AGE2.mdb": "common", "AGE3.mdb": "common",
