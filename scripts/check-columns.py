@@ -315,8 +315,6 @@ NARROWLY_OWNED = {"caixa1.mdb", "caixa.mdb"}
 # this list (the check refuses it listed twice).
 OWNED_BY_FOLDER = {
     "lay.Mdb": "shell", "DT.MDB": "sales",
-    "PRO.Mdb": "registers", "VISI.Mdb": "registers",
-    "FORNEx.MDB": "registers", "FORNE2.Mdb": "registers", "TRAN.mdb": "registers",
     "AGE5.Mdb": "agenda",
     "TP.Mdb": "access", "catraca.MDB": "access", "lista.MDB": "access",
     "inner5.Mdb": "access",

@@ -5,6 +5,7 @@
 #include "base/TextFiles.h"
 #include "data/Database.h"
 #include "data/DbaseExport.h"
+#include "registers/RegisterRecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,7 @@ namespace {
 
 const QString kFolderName = QStringLiteral("Catraca");
 
-// columns: the staff as the feed lists them, and the list of the Access
-// Controls turnstile, in the order its rows are written
-const QString kStaffByName = QStringLiteral("SELECT p1, p2 FROM PRO ORDER BY p2");
+// columns: the list of the Access Controls turnstile, in the order its rows are written
 const QStringList kAccessControlsColumns{QStringLiteral("LICODIGO"), QStringLiteral("LINOME"),
                                          QStringLiteral("LIVIA"),    QStringLiteral("LIHORINI"),
                                          QStringLiteral("LIHORFIN"), QStringLiteral("LIMENSAG"),
@@ -357,14 +356,13 @@ FeedOutcome TurnstileExport::topData() const
             lines.add(line);
             ++active;
         });
-        const Connection pro = Connection::open(folder_, QStringLiteral("PRO.Mdb"));
-        Rows staff = pro.query(kStaffByName);
-        while (staff.next()) {
-            const QString name = staff.text(1);
-            const auto who = [&] { return QStringLiteral("o funcionário %1 - %2").arg(oneLine(staff.text(0)).trimmed(), oneLine(name).trimmed()); };
-            const auto padded = notes.admit(who, {{"o nome", name, 40}}, CodePage::Windows1252, kFeedSeparator);
+        for (const registers::StaffMember& person : registers::staffByName(folder_)) {
+            const auto who = [&] {
+                return QStringLiteral("o funcionário %1 - %2").arg(oneLine(person.code).trimmed(), oneLine(person.name).trimmed());
+            };
+            const auto padded = notes.admit(who, {{"o nome", person.name, 40}}, CodePage::Windows1252, kFeedSeparator);
             if (!padded) continue;
-            lines.add(QLatin1Char('1') + widened(staff.text(0), 15, who) + padded->at(0) + QStringLiteral("00100"));
+            lines.add(QLatin1Char('1') + widened(person.code, 15, who) + padded->at(0) + QStringLiteral("00100"));
         }
         writeLines(out.path() + QStringLiteral("/Catraca.txt"), lines);
         out.install();

@@ -1,24 +1,19 @@
 #include "registers/ClassReads.h"
 
 #include "data/Database.h"
-#include "data/RecordTable.h"
+#include "registers/RegisterRecords.h"
 
 namespace kv::registers {
 
 namespace {
 
-// columns: the classes file's columns these reads name
-const FieldColumn<ClassInfo> kClassInfoColumns[] = {
-    {"m1", &ClassInfo::code}, {"m2", &ClassInfo::modality}, {"m4", &ClassInfo::days},
-    {"m5", &ClassInfo::time}, {"m6", &ClassInfo::capacity}, {"P2", &ClassInfo::teacher},
-};
-const RecordTable<ClassInfo> kClassInfos("MODA.Mdb", "moda", kClassInfoColumns, {&ClassInfo::code});
+// columns: the order of a modality's classes
 const QString kOfModality = QStringLiteral("WHERE m2 = ? ORDER BY m1, rowid");
 // end columns
 
 Connection openClasses(const DataFolder& folder)
 {
-    return Connection::open(folder, kClassInfos.file());
+    return Connection::open(folder, classTable().file());
 }
 
 }  // namespace
@@ -27,7 +22,7 @@ QStringList classesOfModality(const DataFolder& folder, const QString& modality)
 {
     QStringList out;
     // The file's comparison disregards letter case; the modality counts letter for letter.
-    for (const ClassInfo& c : kClassInfos.listed(openClasses(folder), kOfModality, {modality}))
+    for (const GymClass& c : classTable().listed(openClasses(folder), kOfModality, {modality}))
         if (c.modality == modality) out << c.code;
     return out;
 }
@@ -35,7 +30,9 @@ QStringList classesOfModality(const DataFolder& folder, const QString& modality)
 std::optional<ClassInfo> classOfCode(const DataFolder& folder, const QString& code)
 {
     if (code.isEmpty()) return std::nullopt;
-    return kClassInfos.find(openClasses(folder), {code});
+    const std::optional<GymClass> c = classTable().find(openClasses(folder), {code});
+    if (!c) return std::nullopt;
+    return ClassInfo{c->code, c->modality, c->days, c->hours, c->capacity, c->teacher};
 }
 
 }  // namespace kv::registers

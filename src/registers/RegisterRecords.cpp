@@ -2,26 +2,15 @@
 
 #include "base/Dates.h"
 #include "base/EnumWords.h"
-#include "data/ColumnMap.h"
 #include "data/Database.h"
+#include "data/RecordTable.h"
+
+#include <algorithm>
+#include <array>
 
 namespace kv::registers {
 
 namespace {
-
-// columns: the code, name and list-order columns of each register, and those
-// of its record that a save treats apart
-constexpr const char* kPersonCode = "p1";
-constexpr const char* kPersonName = "p2";
-constexpr const char* kVisitorState = "p16";
-constexpr const char* kVisitorRegistered = "data";
-constexpr const char* kStaffBirth = "p7";
-constexpr const char* kStaffAdmission = "p8";
-constexpr const char* kClassCode = "m1";
-constexpr const char* kClassModality = "m2";
-const QString kCountRegisteredBetween = QStringLiteral("SELECT count(*) FROM %1 WHERE data BETWEEN ? AND ?");
-const QString kVisitorAddresses = QStringLiteral("SELECT p17, p2 FROM %1 ORDER BY p1");
-// end columns
 
 const EnumWords<FollowUp> kFollowUpWords{{{FollowUp::Returned, QStringLiteral("RETORNADO")},
                                              {FollowUp::NotFound, QStringLiteral("NÃO ENCONTRADO")},
@@ -53,104 +42,87 @@ QString toWord(const StoredWord<E>& stored)
     return wordsOf(E{}).wordOf(stored.value, stored.unlisted);
 }
 
-template <class F>
-struct OwnerOf;
-template <class R, class T>
-struct OwnerOf<T R::*> {
-    using Record = R;
-};
-
-// The map entry of a field, by the field's kind (see textOf).
-template <auto field>
-ColumnOf<typename OwnerOf<decltype(field)>::Record> column(const char* name)
-{
-    const auto asColumn = asText<typename OwnerOf<decltype(field)>::Record, field>();
-    return {name, asColumn.show, asColumn.take};
-}
-
 // A column of the shared table shape that the record does not use: every save empties it.
 template <class R>
-ColumnOf<R> emptied(const char* column)
-{
-    return {column, [](const R&) { return QString(); }, [](R&, const QString&) {}};
-}
+constexpr StoredWords<R> kUnused{[](const R&) { return QString(); }, [](R&, const QString&) {}};
 
-// The columns of the table shape that visitors and staff share; each
-// record's own columns follow in its map.
-const ColumnOf<PersonDetails> kPersonColumns[] = {
-    column<&PersonDetails::code>(kPersonCode),
-    column<&PersonDetails::name>(kPersonName),
-    column<&PersonDetails::phone>("p3"),
-    column<&PersonDetails::secondPhone>("p4"),
-    column<&PersonDetails::address>("p5"),
-    column<&PersonDetails::district>("p6"),
-    column<&PersonDetails::city>("p9"),
-    column<&PersonDetails::state>("p10"),
-    column<&PersonDetails::postalCode>("p11"),
-};
+constexpr Kept kShown = Kept::AsShown;
 
-const ColumnOf<Visitor> kVisitorColumns[] = {
-    column<&Visitor::followUp>(kVisitorState),
-    column<&Visitor::email>("p17"),
-    column<&Visitor::notes>("MEMO"),
-    emptied<Visitor>("p12"),
-    emptied<Visitor>("p13"),
-    emptied<Visitor>("p14"),
-    emptied<Visitor>("p15"),
-    column<&Visitor::registered>(kVisitorRegistered),
-};
-
-const ColumnOf<StaffMember> kStaffColumns[] = {
-    column<&StaffMember::birthDate>(kStaffBirth),
-    column<&StaffMember::admittedOn>(kStaffAdmission),
-    column<&StaffMember::workCard>("p12"),
-    column<&StaffMember::identity>("p13"),
-    column<&StaffMember::modality>("p14"),
-    column<&StaffMember::shift>("p15"),
-    column<&StaffMember::days>("p16"),
-    column<&StaffMember::hours>("p17"),
-};
-
-const ColumnOf<GymClass> kClassColumns[] = {
-    column<&GymClass::code>(kClassCode),
-    column<&GymClass::modality>(kClassModality),
-    column<&GymClass::shift>("m3"),
-    column<&GymClass::days>("m4"),
-    column<&GymClass::hours>("m5"),
-    column<&GymClass::capacity>("m6"),
-    column<&GymClass::teacher>("P2"),
-};
-
-QString name(const char* column) { return QString::fromLatin1(column); }
-
-// A visitor's or a staff member's row: the shared columns, then the record's own.
+// columns: the table shape visitors and staff share, then each record's own
+// columns; a visitor's day of registering is a date column, the staff's days
+// are kept as typed.
+constexpr FieldColumn<Visitor> kFollowUpColumn = wordsColumn<&Visitor::followUp, toWord<FollowUp>, fromWord<FollowUp>>("p16");
 template <class R, std::size_t N>
-R personFrom(const ColumnOf<R> (&own)[N], const Record& row)
+std::array<FieldColumn<R>, 9 + N> personColumns(const FieldColumn<R> (&own)[N])
 {
-    R r = recordFromTexts<R>(own, row);
-    static_cast<PersonDetails&>(r) = recordFromTexts<PersonDetails>(kPersonColumns, row);
-    return r;
+    const FieldColumn<R> shared[] = {
+        {"p1", &PersonDetails::code},      {"p2", &PersonDetails::name},     {"p3", &PersonDetails::phone},
+        {"p4", &PersonDetails::secondPhone}, {"p5", &PersonDetails::address}, {"p6", &PersonDetails::district},
+        {"p9", &PersonDetails::city},      {"p10", &PersonDetails::state},   {"p11", &PersonDetails::postalCode},
+    };
+    std::array<FieldColumn<R>, 9 + N> out{};
+    std::copy(std::begin(own), std::end(own), std::copy(std::begin(shared), std::end(shared), out.begin()));
+    return out;
 }
+const auto kVisitorColumns = personColumns<Visitor>({
+    kFollowUpColumn,
+    {"p17", &Visitor::email},
+    {"MEMO", &Visitor::notes},
+    {"p12", kUnused<Visitor>},
+    {"p13", kUnused<Visitor>},
+    {"p14", kUnused<Visitor>},
+    {"p15", kUnused<Visitor>},
+    {"data", &Visitor::registered},
+});
+const RecordTable<Visitor> kVisitors("VISI.Mdb", "PRO", kVisitorColumns, {&Visitor::code});
+const auto kStaffColumns = personColumns<StaffMember>({
+    {"p7", &StaffMember::birthDate, kShown},
+    {"p8", &StaffMember::admittedOn, kShown},
+    {"p12", &StaffMember::workCard},
+    {"p13", &StaffMember::identity},
+    {"p14", &StaffMember::modality},
+    wordsColumn<&StaffMember::shift, toWord<Shift>, fromWord<Shift>>("p15"),
+    {"p16", &StaffMember::days},
+    {"p17", &StaffMember::hours},
+});
+const RecordTable<StaffMember> kStaff("PRO.Mdb", "PRO", kStaffColumns, {&StaffMember::code});
+const QString kCountRegisteredBetween = QStringLiteral("SELECT count(*) FROM PRO WHERE data BETWEEN ? AND ?");
+const QString kByCode = QStringLiteral("ORDER BY p1, rowid");
+const QString kByName = QStringLiteral("ORDER BY p2, rowid");
+// end columns
 
-template <class R, std::size_t N>
-Record personRow(const ColumnOf<R> (&own)[N], const R& r)
-{
-    Record row = textsOfRecord<PersonDetails>(kPersonColumns, r);
-    row.insert(textsOfRecord<R>(own, r));
-    return row;
-}
+// columns: a class of the classes file
+const FieldColumn<GymClass> kClassColumns[] = {
+    {"m1", &GymClass::code},
+    {"m2", &GymClass::modality},
+    wordsColumn<&GymClass::shift, toWord<Shift>, fromWord<Shift>>("m3"),
+    {"m4", &GymClass::days},
+    {"m5", &GymClass::hours},
+    {"m6", &GymClass::capacity},
+    {"P2", &GymClass::teacher},
+};
+const RecordTable<GymClass> kClasses("MODA.Mdb", "moda", kClassColumns, {&GymClass::code});
+// end columns
 
-// The register of a table of the shared shape.
-template <class R, std::size_t N>
-RegisterSpec personSpec(const QString& file, const ColumnOf<R> (&own)[N])
+// The register of a record table keyed by its code.
+template <class R>
+RegisterSpec registerOf(const RecordTable<R>& table, const QString& nameColumn, const QString& listOrder)
 {
-    return {.file = file,
-            .table = QStringLiteral("PRO"),
-            .codeColumn = name(kPersonCode),
+    return {.file = table.file(),
+            .table = table.table(),
+            .codeColumn = table.keyColumns().value(0),
             .codeWidth = 4,
-            .nameColumn = name(kPersonName),
-            .columns = columnNames<PersonDetails>(kPersonColumns) + columnNames<R>(own),
-            .listOrder = name(kPersonName)};
+            .nameColumn = nameColumn,
+            .columns = table.columnNames(),
+            .listOrder = listOrder};
+}
+
+// A register of the shape visitors and staff share.
+template <class R>
+RegisterSpec personRegister(const RecordTable<R>& table)
+{
+    const QString name = table.column(&PersonDetails::name);
+    return registerOf(table, name, name);
 }
 
 }  // namespace
@@ -170,79 +142,79 @@ QStringList classShifts() { return kShiftWords.words(); }
 
 RegisterSpec visitorsSpec()
 {
-    RegisterSpec spec = personSpec(QStringLiteral("VISI.Mdb"), kVisitorColumns);
-    spec.othersOwn = {name(kVisitorRegistered)};
+    RegisterSpec spec = personRegister(kVisitors);
+    spec.othersOwn = {kVisitors.column(&Visitor::registered)};
     return spec;
 }
 
 RegisterSpec staffSpec()
 {
-    return personSpec(QStringLiteral("PRO.Mdb"), kStaffColumns);
+    return personRegister(kStaff);
 }
 
 RegisterSpec classesSpec()
 {
-    return {.file = QStringLiteral("MODA.Mdb"),
-            .table = QStringLiteral("moda"),
-            .codeColumn = name(kClassCode),
-            .codeWidth = 4,
-            .nameColumn = QString(),
-            .columns = columnNames<GymClass>(kClassColumns),
-            .listOrder = name(kClassModality)};
+    return registerOf(kClasses, QString(), kClasses.column(&GymClass::modality));
+}
+
+const RecordTable<GymClass>& classTable()
+{
+    return kClasses;
 }
 
 template <>
 Visitor fromRow<Visitor>(const Record& row)
 {
-    return personFrom(kVisitorColumns, row);
+    return recordOfShown(kVisitors, row);
 }
 
-Record rowOf(const Visitor& visitor) { return personRow(kVisitorColumns, visitor); }
+Record rowOf(const Visitor& visitor) { return shownRecord(kVisitors, visitor); }
 
 template <>
 StaffMember fromRow<StaffMember>(const Record& row)
 {
-    return personFrom(kStaffColumns, row);
+    return recordOfShown(kStaff, row);
 }
 
 template <>
 GymClass fromRow<GymClass>(const Record& row)
 {
-    return recordFromTexts<GymClass>(kClassColumns, row);
+    return recordOfShown(kClasses, row);
 }
 
-Record rowOf(const GymClass& gymClass) { return textsOfRecord<GymClass>(kClassColumns, gymClass); }
+Record rowOf(const GymClass& gymClass) { return shownRecord(kClasses, gymClass); }
 
 Record rowOf(const StaffMember& person)
 {
-    Record row = personRow(kStaffColumns, person);
+    Record row = shownRecord(kStaff, person);
     // An empty date box leaves the stored date as it was.
-    if (!person.birthDate.isValid()) row.remove(name(kStaffBirth));
-    if (!person.admittedOn.isValid()) row.remove(name(kStaffAdmission));
+    if (!person.birthDate.isValid()) row.remove(kStaff.column(&StaffMember::birthDate));
+    if (!person.admittedOn.isValid()) row.remove(kStaff.column(&StaffMember::admittedOn));
     return row;
 }
 
 QList<ReportFilter> visitorsInState(const QString& state)
 {
     if (state.isEmpty()) return {};
-    return {ReportFilter{name(kVisitorState), ReportFilter::Op::Equal, state, {}}};
+    return {ReportFilter{QString::fromLatin1(kFollowUpColumn.name), ReportFilter::Op::Equal, state, {}}};
 }
 
 int visitorsRegisteredBetween(const DataFolder& folder, const QDate& first, const QDate& last)
 {
-    const RegisterSpec spec = visitorsSpec();
-    const Connection db = Connection::open(folder, spec.file);
-    return db.scalar(kCountRegisteredBetween.arg(sqlName(spec.table)), {first, last}).toInt();
+    return Connection::open(folder, kVisitors.file()).scalar(kCountRegisteredBetween, {first, last}).toInt();
 }
 
 QList<VisitorAddress> visitorAddresses(const DataFolder& folder)
 {
-    const RegisterSpec spec = visitorsSpec();
-    const Connection db = Connection::open(folder, spec.file);
-    Rows rows = db.query(kVisitorAddresses.arg(sqlName(spec.table)));
     QList<VisitorAddress> out;
-    while (rows.next()) out << VisitorAddress{rows.text(0), rows.text(1)};
+    for (const Visitor& v : kVisitors.listed(Connection::open(folder, kVisitors.file()), kByCode))
+        out << VisitorAddress{v.email, v.name};
     return out;
+}
+
+QList<StaffMember> staffByName(const DataFolder& folder)
+{
+    return kStaff.listed(Connection::open(folder, kStaff.file()), kByName);
 }
 
 }  // namespace kv::registers

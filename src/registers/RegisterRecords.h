@@ -9,7 +9,7 @@
 #include <QStringList>
 
 // The records of the small registers (visitors, staff, classes) as typed
-// fields, each read from and written to its file's row by one column map.
+// fields, each read from and written to its file's row by its record table.
 namespace kv::registers {
 
 // A word of a closed set of stored words as its value; any other word (or
@@ -115,6 +115,9 @@ RegisterSpec visitorsSpec();
 RegisterSpec staffSpec();
 RegisterSpec classesSpec();
 
+// Where a class is stored, for the reads of the classes apart from the register's.
+const RecordTable<GymClass>& classTable();
+
 // A record from the row a register store read, and the row a save writes.
 template <class R>
 R fromRow(const Record& row);
@@ -141,5 +144,8 @@ struct VisitorAddress {
 // Every visitor's e-mail address (empty ones included) and name, in the order
 // of their codes: the e-mail window's list of visitors. Throws DbError.
 QList<VisitorAddress> visitorAddresses(const DataFolder& folder);
+
+// Every member of the staff in name order, two of one name as stored. Throws DbError.
+QList<StaffMember> staffByName(const DataFolder& folder);
 
 }  // namespace kv::registers

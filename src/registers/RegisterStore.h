@@ -1,6 +1,8 @@
 #pragma once
 #include "data/DataFolder.h"
+#include "base/Dates.h"
 #include "data/LoadedRow.h"
+#include "data/RecordTable.h"
 #include "data/SavedRecord.h"
 
 #include <QMap>
@@ -31,6 +33,63 @@ struct RegisterSpec {
 
 // A record as the window shows it: column → text ("dd/mm/yyyy" for dates).
 using Record = QMap<QString, QString>;
+
+// A record of a record table as a register window holds it: each mapped
+// column's text, a day "dd/mm/yyyy" and an amount as shown whatever its
+// column keeps (the store's write turns the text into the column's kind).
+template <class R>
+Record shownRecord(const RecordTable<R>& table, const R& r)
+{
+    Record out;
+    for (const FieldColumn<R>& c : table.columns()) {
+        const QString text = std::visit(
+            [&r](auto member) -> QString {
+                if constexpr (std::is_same_v<decltype(member), StoredWords<R>>) {
+                    return member.write(r);
+                } else {
+                    const auto& v = r.*member;
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, QString>) return v;
+                    else if constexpr (std::is_same_v<V, QDate>) return dates::show(v);
+                    else if constexpr (std::is_same_v<V, Money>) return v.format();
+                    else if constexpr (std::is_same_v<V, std::optional<Money>>) return v ? v->format() : QString();
+                    else if constexpr (std::is_same_v<V, bool>) return v ? QStringLiteral("1") : QStringLiteral("0");
+                    else return QString::number(v);
+                }
+            },
+            c.field);
+        out.insert(QString::fromLatin1(c.name), text);
+    }
+    return out;
+}
+
+// The record from the texts (a column the texts lack reads as empty; a text
+// that is no day, as no day).
+template <class R>
+R recordOfShown(const RecordTable<R>& table, const Record& texts)
+{
+    R r{};
+    for (const FieldColumn<R>& c : table.columns()) {
+        const QString t = texts.value(QString::fromLatin1(c.name));
+        std::visit(
+            [&r, &t](auto member) {
+                if constexpr (std::is_same_v<decltype(member), StoredWords<R>>) {
+                    member.read(r, t);
+                } else {
+                    auto& v = r.*member;
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, QString>) v = t;
+                    else if constexpr (std::is_same_v<V, QDate>) v = dates::parse(t).value_or(QDate());
+                    else if constexpr (std::is_same_v<V, Money>) v = Money::parseOrZero(t);
+                    else if constexpr (std::is_same_v<V, std::optional<Money>>) v = Money::parse(t);
+                    else if constexpr (std::is_same_v<V, bool>) v = t.toLongLong() != 0;
+                    else v = V(t.toLongLong());
+                }
+            },
+            c.field);
+    }
+    return r;
+}
 
 // The typed code written with leading zeros ("7" → "0007"); an empty text
 // stays empty and a text that is not a number stays as typed.

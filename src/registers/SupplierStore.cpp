@@ -1,92 +1,102 @@
 #include "registers/SupplierStore.h"
 
-#include "base/Dates.h"
-#include "data/ColumnMap.h"
 #include "data/Database.h"
-#include "data/MappedRows.h"
+#include "data/RecordTable.h"
 
 namespace kv::registers {
 
-const QString SupplierStore::kSupplierFile = QStringLiteral("FORNEx.MDB");
-const QString SupplierStore::kContactFile = QStringLiteral("FORNE2.Mdb");
-const QString SupplierStore::kCarrierFile = QStringLiteral("TRAN.mdb");
-
 namespace {
 
-// The supplier file's columns.
-using Col = ColumnOf<Supplier>;
-#define KV_TEXT(column, field) \
-    {column, [](const Supplier& s) { return s.field; }, [](Supplier& s, const QString& t) { s.field = t; }}
-const Col kSupplierColumns[] = {
-    KV_TEXT("A1", code),
-    KV_TEXT("A2", companyName),
-    KV_TEXT("A3", tradeName),
-    {"A4", [](const Supplier& s) { return dates::show(s.registered); },
-     [](Supplier& s, const QString& t) { s.registered = dates::parse(t).value_or(QDate()); }},
-    KV_TEXT("A5", phone),
-    KV_TEXT("A6", secondPhone),
-    KV_TEXT("A7", fax),
-    KV_TEXT("A8", taxNumber),
-    KV_TEXT("A9", stateRegistration),
-    KV_TEXT("A10", address),
-    KV_TEXT("A11", district),
-    KV_TEXT("A14", city),
-    KV_TEXT("A15", state),
-    KV_TEXT("A16", postalCode),
-    KV_TEXT("A17", site),
-    KV_TEXT("A18", bank),
-    KV_TEXT("A19", branch),
-    KV_TEXT("A20", productLine),
-    KV_TEXT("A21", account),
-    KV_TEXT("A24", carrier),
-    KV_TEXT("A34", notes),
+// A contact's row: the supplier's code beside the contact.
+struct ContactRow : Contact {
+    QString supplier;
 };
-#undef KV_TEXT
-// columns: the look-up columns of the suppliers, their contacts and the carriers
-const QString kCode = QStringLiteral("A1");
-const QString kName = QStringLiteral("A2");
-// A contact's row: the supplier's code, then the contact's name, e-mail and birthday.
-const QString kContactCode = QStringLiteral("CD");
-const QStringList kContactColumns{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")};
-const QString kCarrierNames = QStringLiteral("SELECT A2 FROM cli ORDER BY A2, rowid");
-// end columns
 
+// A carrier of the carrier list.
+struct Carrier {
+    QString code;
+    QString name;
+};
+
+// columns: the suppliers, their contacts and the carriers, and the orders
+// they are listed in
+const FieldColumn<Supplier> kSupplierColumns[] = {
+    {"A1", &Supplier::code},
+    {"A2", &Supplier::companyName},
+    {"A3", &Supplier::tradeName},
+    {"A4", &Supplier::registered, Kept::AsShown},
+    {"A5", &Supplier::phone},
+    {"A6", &Supplier::secondPhone},
+    {"A7", &Supplier::fax},
+    {"A8", &Supplier::taxNumber},
+    {"A9", &Supplier::stateRegistration},
+    {"A10", &Supplier::address},
+    {"A11", &Supplier::district},
+    {"A14", &Supplier::city},
+    {"A15", &Supplier::state},
+    {"A16", &Supplier::postalCode},
+    {"A17", &Supplier::site},
+    {"A18", &Supplier::bank},
+    {"A19", &Supplier::branch},
+    {"A20", &Supplier::productLine},
+    {"A21", &Supplier::account},
+    {"A24", &Supplier::carrier},
+    {"A34", &Supplier::notes},
+};
+const RecordTable<Supplier> kSuppliers("FORNEx.MDB", "CLI", kSupplierColumns, {&Supplier::code});
+const FieldColumn<ContactRow> kContactColumns[] = {
+    {"CD", &ContactRow::supplier},
+    {"A1", &Contact::name},
+    {"A2", &Contact::email},
+    {"A3", &Contact::birthday},
+};
+const RecordTable<ContactRow> kContacts("FORNE2.Mdb", "CLI", kContactColumns, {&ContactRow::supplier});
+const FieldColumn<Carrier> kCarrierColumns[] = {
+    {"A1", &Carrier::code},
+    {"A2", &Carrier::name},
+};
+const RecordTable<Carrier> kCarriers("TRAN.mdb", "cli", kCarrierColumns, {&Carrier::code});
+const QString kByName = QStringLiteral("WHERE A2 = ? ORDER BY rowid LIMIT 1");
+const QString kInNameOrder = QStringLiteral("ORDER BY A2, rowid");
+const QString kContactsOf = QStringLiteral("WHERE CD = ? ORDER BY rowid");
 // Codes sort by their number, so that "1000000" follows "999999"; equal
 // numbers by their text, then in the order they were stored.
-const QString kCodeOrder = QStringLiteral("CAST(%1 AS INTEGER), %1, rowid").arg(kCode);
-const QString kCodeOrderBack = QStringLiteral("CAST(%1 AS INTEGER) DESC, %1 DESC, rowid DESC").arg(kCode);
+const QString kCodesInOrder = QStringLiteral("SELECT A1 FROM CLI ORDER BY CAST(A1 AS INTEGER), A1, rowid");
+const QString kFirstCode = kCodesInOrder + QStringLiteral(" LIMIT 1");
+const QString kLastCode =
+    QStringLiteral("SELECT A1 FROM CLI ORDER BY CAST(A1 AS INTEGER) DESC, A1 DESC, rowid DESC LIMIT 1");
+// end columns
 
-Supplier readSupplier(const Rows& rows)
-{
-    return recordOfRow<Supplier>(kSupplierColumns, rows);
-}
+const QString kCode = kSuppliers.column(&Supplier::code);
+const QString kName = kSuppliers.column(&Supplier::companyName);
+// A contact is rechecked by what the list shows of it.
+const QStringList kContactShown{kContacts.column(&Contact::name), kContacts.column(&Contact::email),
+                                kContacts.column(&Contact::birthday)};
 
-// The first supplier whose column holds the value, with its row. The row is
-// keyed by the supplier's code; a code that no supplier holds reads a row
-// that holds none, and a name none has reads no row at all.
-Loaded<std::optional<Supplier>> loadFirst(const Connection& db, const QString& column, const QString& value)
+// The first supplier the statement reads, with its row, keyed by the
+// supplier's code as stored. A code that no supplier holds reads a row that
+// holds none, and a name none has reads no row at all.
+Loaded<std::optional<Supplier>> loadFirst(const Connection& db, const QString& sql, const QString& value, bool byCode)
 {
-    Rows rows = db.query(QStringLiteral("SELECT * FROM CLI WHERE %1 = ? ORDER BY rowid LIMIT 1").arg(sqlName(column)), {value});
+    Rows rows = db.query(sql, {value});
     Loaded<std::optional<Supplier>> loaded;
     if (!rows.next()) {
-        if (column == kCode) loaded.row = LoadedRow(QStringLiteral("CLI"), kCode, value, SupplierStore::columns());
+        if (byCode) loaded.row = kSuppliers.loadedRow({value});
         return loaded;
     }
-    loaded.record = readSupplier(rows);
-    loaded.row = LoadedRow(QStringLiteral("CLI"), kCode, rows.text(kCode), SupplierStore::columns());
+    loaded.record = kSuppliers.read(rows);
+    loaded.row = kSuppliers.loadedRow({loaded.record->code});
     loaded.row.take(rows);
     return loaded;
 }
 
 Loaded<QList<Contact>> loadContactsOf(const Connection& db, const QString& code)
 {
-    Loaded<QList<Contact>> loaded{{},
-                                  LoadedRow(QStringLiteral("CLI"), kContactCode, code, kContactColumns, LoadedRow::Extent::AllRows)};
-    Rows rows = db.query(QStringLiteral("SELECT %1 FROM CLI WHERE %2 = ? ORDER BY rowid")
-                             .arg(kContactColumns.join(QStringLiteral(", ")), kContactCode),
-                         {code});
+    Loaded<QList<Contact>> loaded{{}, LoadedRow(kContacts.table(), kContacts.keyColumns().value(0), code, kContactShown,
+                                                LoadedRow::Extent::AllRows)};
+    Rows rows = db.query(kContacts.selectListed(kContactsOf), {code});
     while (rows.next()) {
-        loaded.record.append({rows.text(0), rows.text(1), rows.text(2)});
+        loaded.record.append(kContacts.read(rows));
         loaded.row.take(rows);
     }
     return loaded;
@@ -111,14 +121,14 @@ QString birthdayText(const QString& digits)
 
 QStringList SupplierStore::columns()
 {
-    return columnNames<Supplier>(kSupplierColumns);
+    return kSuppliers.columnNames();
 }
 
 SupplierStore::SupplierStore(DataFolder folder) : folder_(std::move(folder)) {}
 
 QString SupplierStore::nextCode() const
 {
-    return Connection::open(folder_, kSupplierFile).nextCode(QStringLiteral("CLI"), kCode, kCodeWidth);
+    return Connection::open(folder_, kSuppliers.file()).nextCode(kSuppliers.table(), kCode, kCodeWidth);
 }
 
 std::optional<Supplier> SupplierStore::findByCode(const QString& code) const
@@ -138,49 +148,43 @@ QList<Contact> SupplierStore::contacts(const QString& code) const
 
 Loaded<std::optional<Supplier>> SupplierStore::loadByCode(const QString& code) const
 {
-    return loadFirst(Connection::open(folder_, kSupplierFile), kCode, code);
+    return loadFirst(Connection::open(folder_, kSuppliers.file()), kSuppliers.selectByKey(), code, true);
 }
 
 Loaded<std::optional<Supplier>> SupplierStore::loadByName(const QString& name) const
 {
-    return loadFirst(Connection::open(folder_, kSupplierFile), kName, name);
+    return loadFirst(Connection::open(folder_, kSuppliers.file()), kSuppliers.selectListed(kByName), name, false);
 }
 
 Loaded<QList<Contact>> SupplierStore::loadContacts(const QString& code) const
 {
-    return loadContactsOf(Connection::open(folder_, kContactFile), code);
+    return loadContactsOf(Connection::open(folder_, kContacts.file()), code);
 }
 
 QList<Supplier> SupplierStore::allByName() const
 {
-    QList<Supplier> out;
-    const Connection db = Connection::open(folder_, kSupplierFile);
-    Rows rows = db.query(QStringLiteral("SELECT * FROM CLI ORDER BY %1, rowid").arg(kName));
-    while (rows.next()) out.append(readSupplier(rows));
-    return out;
+    return kSuppliers.listed(Connection::open(folder_, kSuppliers.file()), kInNameOrder);
 }
 
 QStringList SupplierStore::namesOfEveryRow() const
 {
-    return valuesOfEveryRow(folder_, kSupplierFile, QStringLiteral("CLI"), kName);
+    return valuesOfEveryRow(folder_, kSuppliers.file(), kSuppliers.table(), kName);
 }
 
 QStringList SupplierStore::carriers() const
 {
     QStringList out;
-    const Connection db = Connection::open(folder_, kCarrierFile);
-    Rows rows = db.query(kCarrierNames);
-    while (rows.next()) out << rows.text(0);
+    for (const Carrier& c : kCarriers.listed(Connection::open(folder_, kCarriers.file()), kInNameOrder)) out << c.name;
     return out;
 }
 
 SavedRecord SupplierStore::save(Supplier supplier, const QList<Contact>& contacts, const LoadedRow& loaded,
                                  const LoadedRow& loadedContacts) const
 {
-    UnitOfWork work(folder_, {kSupplierFile, kContactFile});
+    UnitOfWork work(folder_, {kSuppliers.file(), kContacts.file()});
     const Connection& db = work.db();
-    const QString suppliers = work.table(kSupplierFile, QStringLiteral("CLI"));
-    const QString people = work.table(kContactFile, QStringLiteral("CLI"));
+    const QString suppliers = work.table(kSuppliers.file(), kSuppliers.table());
+    const QString people = work.table(kContacts.file(), kContacts.table());
 
     // Only the loaded supplier is written over under its own code: a code
     // typed over it, or typed for a new one, is a proposal for a new supplier
@@ -196,17 +200,11 @@ SavedRecord SupplierStore::save(Supplier supplier, const QList<Contact>& contact
         saved = db.takeCode(suppliers, kCode, supplier.code, kCodeWidth);
     }
     if (!saved.written()) return saved;
-    const QString& code = saved.code;
-    supplier.code = code;
+    supplier.code = saved.code;
 
-    saved.added = db.save(suppliers, kCode, code, fieldsOfRecord<Supplier>(kSupplierColumns, supplier));
-
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(people, kContactCode), {code});
-    for (const Contact& c : contacts)
-        db.insert(people, {{kContactCode, code},
-                           {kContactColumns[0], c.name},
-                           {kContactColumns[1], c.email},
-                           {kContactColumns[2], c.birthday}});
+    saved.added = kSuppliers.save(db, supplier, suppliers);
+    kContacts.remove(db, {supplier.code}, people);
+    for (const Contact& c : contacts) kContacts.insert(db, ContactRow{c, supplier.code}, people);
     work.commit();
     return saved;
 }
@@ -215,17 +213,17 @@ SaveOutcome SupplierStore::remove(const QString& shownCode, const LoadedRow& loa
 {
     // A code typed over the loaded supplier's names no supplier the window loaded.
     if (!loaded.isLoaded() || loaded.key().toString() != shownCode) return SaveOutcome::DeletedElsewhere;
-    UnitOfWork work(folder_, {kSupplierFile, kContactFile});
+    UnitOfWork work(folder_, {kSuppliers.file(), kContacts.file()});
     const Connection& db = work.db();
-    const QString people = work.table(kContactFile, QStringLiteral("CLI"));
-    if (const SaveOutcome o = loaded.remove(db, work.table(kSupplierFile, QStringLiteral("CLI"))); o != SaveOutcome::Saved)
+    const QString people = work.table(kContacts.file(), kContacts.table());
+    if (const SaveOutcome o = loaded.remove(db, work.table(kSuppliers.file(), kSuppliers.table())); o != SaveOutcome::Saved)
         return o;
     // The contacts are part of the supplier: changed meanwhile, the supplier
     // stays too (the unit of work is rolled back).
     if (!loadedContacts.isLoaded() || loadedContacts.key() != loaded.key() ||
         loadedContacts.recheck(db, people) != SaveOutcome::Saved)
         return SaveOutcome::ChangedElsewhere;
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(people, kContactCode), {shownCode});
+    kContacts.remove(db, {shownCode}, people);
     work.commit();
     return SaveOutcome::Saved;
 }
@@ -233,9 +231,8 @@ SaveOutcome SupplierStore::remove(const QString& shownCode, const LoadedRow& loa
 QStringList SupplierStore::codesInOrder() const
 {
     QStringList out;
-    const Connection db = Connection::open(folder_, kSupplierFile);
-    Rows rows = db.query(QStringLiteral("SELECT %2 FROM CLI ORDER BY %1").arg(kCodeOrder, kCode));
-    while (rows.next()) out << rows.text(0);
+    Rows rows = Connection::open(folder_, kSuppliers.file()).query(kCodesInOrder);
+    while (rows.next()) out << rows.text(kCode);
     return out;
 }
 
@@ -247,8 +244,7 @@ SupplierStore::Step SupplierStore::stepTo(const QString& code) const
 
 SupplierStore::Step SupplierStore::end(bool last) const
 {
-    const QVariant code = Connection::open(folder_, kSupplierFile)
-                              .scalar(QStringLiteral("SELECT %2 FROM CLI ORDER BY %1 LIMIT 1").arg(last ? kCodeOrderBack : kCodeOrder, kCode));
+    const QVariant code = Connection::open(folder_, kSuppliers.file()).scalar(last ? kLastCode : kFirstCode);
     // The record shown is the code's first row, the one its save writes.
     if (!code.isValid()) return {true, std::nullopt, {}};
     return stepTo(code.toString());

@@ -62,9 +62,6 @@ QString birthdayText(const QString& digits);
 class SupplierStore {
 public:
     static constexpr int kCodeWidth = 6;
-    static const QString kSupplierFile;
-    static const QString kContactFile;
-    static const QString kCarrierFile;
     // The supplier columns the window reads and writes, in their order.
     static QStringList columns();
 

@@ -123,6 +123,50 @@ TEST(SupplierStore, EveryFieldSurvivesASaveAndALoad)
     }
 }
 
+// The rows another desk wrote: each column holds a text of its own, so a
+// field read from or saved to another column (two fields' columns swapped
+// round-trip unnoticed) shows.
+TEST(SupplierStore, EveryFieldReadsFromAndSavesToItsOwnColumn)
+{
+    const QStringList textColumns{QStringLiteral("A2"),  QStringLiteral("A3"),  QStringLiteral("A5"),  QStringLiteral("A6"),
+                                  QStringLiteral("A7"),  QStringLiteral("A8"),  QStringLiteral("A9"),  QStringLiteral("A10"),
+                                  QStringLiteral("A11"), QStringLiteral("A14"), QStringLiteral("A15"), QStringLiteral("A16"),
+                                  QStringLiteral("A17"), QStringLiteral("A18"), QStringLiteral("A19"), QStringLiteral("A20"),
+                                  QStringLiteral("A21"), QStringLiteral("A24"), QStringLiteral("A34")};
+    const auto holding = [](const QString& column) { return QStringLiteral("texto ") + column; };
+    Suppliers s;
+    Fields row{{QStringLiteral("A1"), QStringLiteral("000001")}, {QStringLiteral("A4"), QStringLiteral("10/12/2026")}};
+    for (const QString& c : textColumns) row.append({c, holding(c)});
+    s.folder.open(kSuppliers).insert(QStringLiteral("CLI"), row);
+    s.folder.exec(kContacts, QStringLiteral("INSERT INTO CLI (CD, A1, A2, A3) VALUES ('000001', 'JOÃO', 'joao@acme.com', '05/12')"));
+
+    Supplier expected;
+    expected.code = QStringLiteral("000001");
+    expected.registered = QDate(2026, 12, 10);
+    QString* const fields[] = {&expected.companyName, &expected.tradeName, &expected.phone, &expected.secondPhone,
+                               &expected.fax, &expected.taxNumber, &expected.stateRegistration, &expected.address,
+                               &expected.district, &expected.city, &expected.state, &expected.postalCode,
+                               &expected.site, &expected.bank, &expected.branch, &expected.productLine,
+                               &expected.account, &expected.carrier, &expected.notes};
+    for (qsizetype i = 0; i < textColumns.size(); ++i) *fields[i] = holding(textColumns[i]);
+    const Contact contact{QStringLiteral("JOÃO"), QStringLiteral("joao@acme.com"), QStringLiteral("05/12")};
+
+    const auto loaded = s.store.loadByCode(expected.code);
+    ASSERT_TRUE(loaded.record);
+    EXPECT_EQ(*loaded.record, expected);
+    EXPECT_EQ(s.store.contacts(expected.code), QList<Contact>{contact});
+
+    // Saved back unchanged, every column holds what it held.
+    ASSERT_EQ(s.save(*loaded.record, {contact}).outcome, SaveOutcome::Saved);
+    const auto stored = [&](const QString& file, const QString& column) {
+        return s.folder.value(file, QStringLiteral("SELECT %1 FROM CLI").arg(column));
+    };
+    for (const auto& [column, value] : row) EXPECT_EQ(stored(kSuppliers, column), value.toString()) << column.toStdString();
+    const std::pair<const char*, QString> contactRow[] = {
+        {"CD", expected.code}, {"A1", contact.name}, {"A2", contact.email}, {"A3", contact.birthday}};
+    for (const auto& [column, value] : contactRow) EXPECT_EQ(stored(kContacts, QString::fromLatin1(column)), value) << column;
+}
+
 TEST(SupplierStore, NextCodeIsNumericAndNeverLandsOnAStoredSupplier)
 {
     const std::pair<QStringList, const char*> cases[] = {
