@@ -13,11 +13,10 @@
 
 namespace kv {
 
-// One column of a record's file bound to a typed field of the record. Unlike
-// a column of texts (ColumnOf), the value goes to the file as it is held (a
-// day to a date column, an amount to a money column, no amount as NULL) and
-// comes back by its type, so a record read in bulk is never parsed from
-// shown text. The field itself names the column, so a writer can choose the
+// One column of a record's file bound to a typed field of the record. The
+// value goes to the file as it is held (a day to a date column, an amount to
+// a money column, no amount as NULL) and comes back by its type, so a record
+// read in bulk is never parsed from shown text. The field itself names the column, so a writer can choose the
 // columns it fills by their fields.
 //
 // A field whose column holds words of its own (a status stored "ATIVO")
