@@ -1,17 +1,19 @@
 #include "access/TurnstileModel.h"
 
 #include "data/Database.h"
+#include "data/RecordTable.h"
 
 namespace kv::access {
 
 namespace {
 
-const QString kFile = QStringLiteral("TP.Mdb");
+struct StoredModel {
+    QString model;
+};
 
 // columns: the turnstile model, in the first row of its file
-const QString kModelColumn = QStringLiteral("TP");
-const QString kReadModel = QStringLiteral("SELECT TP FROM TP ORDER BY rowid LIMIT 1");
-const QString kWriteModel = QStringLiteral("UPDATE TP SET TP = ? WHERE rowid = (SELECT MIN(rowid) FROM TP)");
+const FieldColumn<StoredModel> kModelColumns[] = {{"TP", &StoredModel::model}};
+const RecordTable<StoredModel> kModel("TP.Mdb", "TP", kModelColumns, {});
 // end columns
 
 }  // namespace
@@ -42,16 +44,15 @@ QString readTurnstileModel(const DataFolder& folder)
 
 QString turnstileModelToFeed(const DataFolder& folder)
 {
-    if (!folder.find(kFile)) return {};
-    const Connection db = Connection::open(folder, kFile);
-    Rows rows = db.query(kReadModel);
-    return rows.next() ? rows.text(kModelColumn) : QString();
+    if (!folder.find(kModel.file())) return {};
+    const auto stored = kModel.find(Connection::open(folder, kModel.file()), {});
+    return stored ? stored->model : QString();
 }
 
 bool saveTurnstileModel(const DataFolder& folder, const QString& model)
 {
-    const Connection db = Connection::open(folder, kFile);
-    return db.exec(kWriteModel, {model.isNull() ? QString(QLatin1String("")) : model}) > 0;
+    // An empty model stores an empty text, never NULL (the data layer binds it so).
+    return kModel.update(Connection::open(folder, kModel.file()), {model});
 }
 
 }  // namespace kv::access

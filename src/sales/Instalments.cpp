@@ -13,7 +13,6 @@ namespace kv::sales {
 namespace {
 
 const QString kAccountsFile = QStringLiteral("Contas.Mdb");
-const QString kDatesFile = QStringLiteral("DT.MDB");
 // The cost centre of a sale's instalment paid into the cash book.
 const QString kSaleCentre = QStringLiteral("Venda Produto");
 
@@ -55,9 +54,16 @@ const Col kAccountColumns[] = {
     {"BX", same<kOpen>()},
 };
 const RecordTable<AccountToReceive> kAccounts("Contas.Mdb", "CADA", kAccountColumns, {&AccountToReceive::code});
+// Sized as the widest field a column binds: the compiler's bounds check
+// follows every kind of field through the map and would find the others
+// outside a record this small.
+struct alignas(16) PostingDay {
+    QDate day;
+};
+
 // columns: the posting day of a cash credit, and the plans of accounts.
-const QString kDatesTable = QStringLiteral("Dt");
-const QString kPostingDay = QStringLiteral("Dt");
+const FieldColumn<PostingDay> kPostingDayColumns[] = {{"Dt", &PostingDay::day}};
+const RecordTable<PostingDay> kPostingDays("DT.MDB", "Dt", kPostingDayColumns, {});
 const QString kPlansFile = QStringLiteral("grupo.mdb");
 const QString kPlansTable = QStringLiteral("A1");
 const QString kPlanColumn = QStringLiteral("A2");
@@ -141,8 +147,8 @@ bool saleInstalmentsPosted(const DataFolder& folder, const QString& saleNumber)
 void postReceiptInstalments(const DataFolder& folder, const ReceiptInstalments& posting, const QDate& today)
 {
     // The cash book is written by its owner only, through this unit of work.
-    UnitOfWork work(folder, QStringList{kDatesFile, kAccountsFile, cashbook::kCashFile});
-    const QString dates = work.table(kDatesFile, kDatesTable);
+    UnitOfWork work(folder, QStringList{kPostingDays.file(), kAccountsFile, cashbook::kCashFile});
+    const QString dates = work.table(kPostingDays.file(), kPostingDays.table());
     const QString accounts = work.table(kAccountsFile, kAccounts.table());
     for (const InstalmentLine& line : posting.lines) {
         if (line.destination == kToCash) {
@@ -150,7 +156,7 @@ void postReceiptInstalments(const DataFolder& folder, const ReceiptInstalments& 
                                                              QStringLiteral("Crédito-Venda(*) ") + posting.client);
             credit.plan = posting.plan;
             cashbook::CashBook::add(work, credit);
-            work.db().insert(dates, {{kPostingDay, today}});
+            kPostingDays.insert(work.db(), {today}, dates);
         } else if (line.destination == kToAccounts) {
             const AccountToReceive account{work.db().nextCode(accounts, kAccounts.column(&AccountToReceive::code), 6),
                                            today, line.due, posting.document, line.value, posting.plan, posting.client};

@@ -2,6 +2,7 @@
 
 #include "common/DataSchema.h"
 #include "data/Database.h"
+#include "data/RecordTable.h"
 #include "shell/ScreenPasswords.h"
 
 #include <QDir>
@@ -10,11 +11,13 @@ namespace kv::shell {
 
 namespace {
 
+struct Layout {
+    QString layout;
+};
+
 // columns: the layout file, whose first row says which main window opens
-const QString kLayoutFile = QStringLiteral("lay.Mdb");
-const QString kLayoutColumn = QStringLiteral("lay");
-const QString kReadLayout = QStringLiteral("SELECT lay FROM lay ORDER BY rowid LIMIT 1");
-const QString kWriteLayout = QStringLiteral("UPDATE lay SET lay = ? WHERE rowid = (SELECT min(rowid) FROM lay)");
+const FieldColumn<Layout> kLayoutColumns[] = {{"lay", &Layout::layout}};
+const RecordTable<Layout> kLayout("lay.Mdb", "lay", kLayoutColumns, {});
 // end columns
 
 }  // namespace
@@ -56,16 +59,14 @@ namespace kv::shell {
 
 std::optional<QString> readLayout(const DataFolder& folder)
 {
-    const Connection db = Connection::open(folder, kLayoutFile);
-    Rows rows = db.query(kReadLayout);
-    if (!rows.next()) return std::nullopt;
-    return rows.text(kLayoutColumn);
+    const auto stored = kLayout.find(Connection::open(folder, kLayout.file()), {});
+    if (!stored) return std::nullopt;
+    return stored->layout;
 }
 
 bool writeLayout(const DataFolder& folder, const QString& layout)
 {
-    const Connection db = Connection::open(folder, kLayoutFile);
-    return db.exec(kWriteLayout, {layout}) > 0;
+    return kLayout.update(Connection::open(folder, kLayout.file()), {layout});
 }
 
 }  // namespace kv::shell
