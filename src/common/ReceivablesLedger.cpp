@@ -2,7 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/TextFold.h"
-#include "data/TypedColumns.h"
+#include "data/RecordTable.h"
 #include "common/ReceivableListings.h"
 
 #include <QSet>
@@ -21,13 +21,14 @@ constexpr StoredWords<Entry> kStateWord{[](const Entry& e) { return e.stateWord(
 // columns: the ledger's rows, and the statements and clauses that name
 // their columns. The month's generation and the blocking lists are timed
 // against these texts as they stand: change one only with its benchmark.
-const QString kTable = QStringLiteral("CADA");
 const FieldColumn<Entry> kEntryColumns[] = {
-    {"CONTROLE", &Entry::controlNumber}, {"CODIGO", &Entry::code}, {"A1", &Entry::due}, {"A2", &Entry::dueKey},
+    {"CONTROLE", &Entry::controlNumber, Kept::ByFile}, {"CODIGO", &Entry::code}, {"A1", &Entry::due}, {"A2", &Entry::dueKey},
     {"A3", &Entry::reference}, {"A4", kStateWord}, {"A5", &Entry::amount}, {"A6", &Entry::purpose},
     {"NOME", &Entry::memberName}, {"DP", &Entry::paidOn}, {"A100", &Entry::teacher}, {"A10", &Entry::spare},
     {"A11", &Entry::modality}, {"A13", &Entry::mark},
 };
+const RecordTable<Entry> kEntries("CAIXA1.Mdb", "CADA", kEntryColumns, {&Entry::controlNumber});
+const QString kTable = kEntries.table();
 const QString kCodeTaken = QStringLiteral("SELECT 1 FROM %1 WHERE CODIGO = ? LIMIT 1");
 const QString kFeeStands = QStringLiteral("SELECT 1 FROM %1 WHERE A2 = ? AND NOME = ? AND A6 = ? LIMIT 1");
 const QString kFeesStandingUnder = QStringLiteral("SELECT A2, NOME, A6 FROM %1 WHERE A2 IN (%2) AND NOME IS NOT NULL "
@@ -72,7 +73,7 @@ const QString kTotalColumn = QStringLiteral("kv_total");
 
 QString column(const FieldColumn<Entry>::Field& field)
 {
-    return columnOf<Entry>(kEntryColumns, field);
+    return kEntries.column(field);
 }
 
 const QString kControl = column(&Entry::controlNumber);
@@ -134,7 +135,7 @@ Entry feeEntry(const ReceivablesLedger::Fee& fee, const QString& code)
 
 Fields feeFields(const Entry& e)
 {
-    return fieldsOfRecord<Entry>(kEntryColumns, e,
+    return kEntries.fields(e,
                                  {&Entry::code, &Entry::due, &Entry::dueKey, &Entry::reference, kStateWord,
                                   &Entry::amount, &Entry::purpose, &Entry::memberName});
 }
@@ -196,7 +197,7 @@ auto ReceivablesLedger::run(bool writes, F work) const
 
 ReceivablesLedger::Entry ReceivablesLedger::entryOf(const Rows& r)
 {
-    return recordOfRow<Entry>(kEntryColumns, r);
+    return kEntries.read(r);
 }
 
 QString ReceivablesLedger::nextCode() const
@@ -324,7 +325,7 @@ std::optional<QString> ReceivablesLedger::addPayment(const Payment& payment) con
         e.modality = payment.modality;
         e.mark = deskMark();
         // The spare column is written too, as the desk always wrote it.
-        return fieldsOfRecord<Entry>(kEntryColumns, e,
+        return kEntries.fields(e,
                                      {&Entry::code, &Entry::due, &Entry::dueKey, &Entry::reference, kStateWord,
                                       &Entry::amount, &Entry::purpose, &Entry::memberName, &Entry::teacher,
                                       &Entry::spare, &Entry::modality, &Entry::mark});
@@ -344,7 +345,7 @@ QString ReceivablesLedger::addInstalment(const Instalment& instalment) const
         e.purpose = instalmentPurpose(instalment.saleNumber);
         e.memberName = instalment.memberName;
         // The due key is written too, though an instalment has none.
-        db.insert(table, fieldsOfRecord<Entry>(kEntryColumns, e,
+        db.insert(table, kEntries.fields(e,
                                                {&Entry::code, &Entry::due, &Entry::dueKey, &Entry::reference,
                                                 kStateWord, &Entry::amount, &Entry::purpose, &Entry::memberName}));
         return code;
