@@ -314,10 +314,8 @@ NARROWLY_OWNED = {"caixa1.mdb", "caixa.mdb"}
 # file, a file of the turnstile's own, a setting of one value. A file declared by a record table leaves
 # this list (the check refuses it listed twice).
 OWNED_BY_FOLDER = {
-    "AGE5.Mdb": "agenda",
     "catraca.MDB": "access", "lista.MDB": "access",
     "inner5.Mdb": "access",
-    "Rela.Mdb": "members", "Rela2.Mdb": "cashbook", "Rela2cx.Mdb": "cashbook",
 }
 WRITE_CALL = r"\s*(?:\.|->)\s*(?:exec|insert|save|inserter)\s*\("
 

@@ -3,24 +3,33 @@
 #include "agenda/AgendaViews.h"
 #include "base/Dates.h"
 #include "data/Database.h"
+#include "data/RecordTable.h"
+
+#include <optional>
 
 namespace kv::agenda {
 
 namespace {
 
-// columns: a line of the agenda listing staged in AGE of AGE5.Mdb, with the
-// period and the group it lists.
-const QString kStagingTable = QStringLiteral("AGE");
+// A line of the agenda listing as the printout reads it, with the period
+// (staged as the printout shows it) and the group it lists: none for every group.
+struct StagedLine {
+    QString code = QStringLiteral("1");
+    QDate firstDay;
+    QDate lastDay;
+    std::optional<QString> group;
+    QString line;
+};
 
-// The period is staged as the printout shows it.
-Fields stagedLine(const QDate& firstDay, const QDate& lastDay, const QVariant& group, const QString& line)
-{
-    return {{QStringLiteral("Codigo"), QStringLiteral("1")},
-            {QStringLiteral("DI"), dates::show(firstDay)},
-            {QStringLiteral("DF"), dates::show(lastDay)},
-            {QStringLiteral("GRUPO"), group},
-            {QStringLiteral("A1"), line}};
-}
+// columns: a line of the agenda listing staged in AGE of AGE5.Mdb
+const FieldColumn<StagedLine> kStagedLineColumns[] = {
+    {"Codigo", &StagedLine::code},
+    {"DI", &StagedLine::firstDay, Kept::AsShown},
+    {"DF", &StagedLine::lastDay, Kept::AsShown},
+    {"GRUPO", &StagedLine::group},
+    {"A1", &StagedLine::line},
+};
+const RecordTable<StagedLine> kStagedLines("AGE5.Mdb", "AGE", kStagedLineColumns, {});
 // end columns
 
 }  // namespace
@@ -39,10 +48,16 @@ QStringList agendaListing(const AppointmentBook& book, const QDate& from, const 
 void stageAgendaListing(const DataFolder& folder, const QDate& firstDay, const QDate& lastDay, const QString& group,
                         const QStringList& lines)
 {
-    UnitOfWork work(folder, QStringList{QStringLiteral("AGE5.Mdb")});
-    work.db().exec(QStringLiteral("DELETE FROM %1").arg(kStagingTable));
-    const QVariant shownGroup = group.isEmpty() ? QVariant() : QVariant(QStringLiteral("GRUPO:  ") + group);
-    for (const QString& line : lines) work.db().insert(kStagingTable, stagedLine(firstDay, lastDay, shownGroup, line));
+    UnitOfWork work(folder, QStringList{kStagedLines.file()});
+    (void)kStagedLines.removeAll(work.db());
+    StagedLine staged;
+    staged.firstDay = firstDay;
+    staged.lastDay = lastDay;
+    if (!group.isEmpty()) staged.group = QStringLiteral("GRUPO:  ") + group;
+    for (const QString& line : lines) {
+        staged.line = line;
+        kStagedLines.insert(work.db(), staged);
+    }
     work.commit();
 }
 

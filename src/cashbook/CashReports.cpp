@@ -1,61 +1,130 @@
 #include "cashbook/CashReports.h"
 
 #include "base/Dates.h"
+#include "data/RecordTable.h"
+
+#include <optional>
 
 
 namespace kv::cashbook {
 
 namespace {
 
-// columns: the rows staged for the day report (Rela2 of Rela2cx.Mdb) and the
-// period report (Rela2 of Rela2.Mdb).
-// A staged row's direction: its amount in the debit or the credit column, and its letter.
-Fields directionCells(bool debit, bool credit, const Money& amount)
+// A staged entry's direction: its amount as a debit or a credit, and its
+// letter; an entry of neither kind has none of the three.
+struct Direction {
+    std::optional<Money> debit;
+    std::optional<Money> credit;
+    std::optional<QString> letter;
+};
+
+Direction directionOf(bool debit, bool credit, const Money& amount)
 {
-    if (debit) return {{QStringLiteral("DE"), QVariant::fromValue(amount)}, {QStringLiteral("L"), QStringLiteral("D")}};
-    if (credit) return {{QStringLiteral("CR"), QVariant::fromValue(amount)}, {QStringLiteral("L"), QStringLiteral("C")}};
+    if (debit) return {amount, std::nullopt, QStringLiteral("D")};
+    if (credit) return {std::nullopt, amount, QStringLiteral("C")};
     return {};
 }
 
-Fields dayReportRow(const CashEntry& e, const QString& time, const QString& balance, const QString& gymName)
-{
-    return Fields{{QStringLiteral("CODIGO"), e.code},
-                  {QStringLiteral("A1"), e.date},
-                  {QStringLiteral("hora"), time},
-                  {QStringLiteral("A2"), e.kindWord()},
-                  {QStringLiteral("A3"), e.document},
-                  {QStringLiteral("A4"), QStringLiteral("Forma: ") + e.form},
-                  {QStringLiteral("A6"), e.description + QLatin1Char(' ') + e.document},
-                  {QStringLiteral("limi"), balance},
-                  {QStringLiteral("NOME"), gymName},
-                  {QStringLiteral("SALDO"), balance}}
-           + directionCells(isDebit(e.kindWord()), isCredit(e.kindWord()), e.amount);
-}
+// An entry as the day report reads it.
+struct DayReportLine : Direction {
+    QString code;
+    QDate day;
+    QString time;
+    QString kind;
+    QString document;
+    QString form;
+    QString description;
+    QString limit;
+    QString gymName;
+    QString balance;
+};
 
-Fields periodReportRow(const CashEntry& e, const QString& modality, const QDate& from, const QDate& to, const QString& balance)
-{
-    return Fields{{QStringLiteral("CODIGO"), e.code},
-                  {QStringLiteral("A1"), e.date},
-                  {QStringLiteral("A2"), e.kindWord()},
-                  {QStringLiteral("A3"), e.document},
-                  {QStringLiteral("A4"), e.form},
-                  {QStringLiteral("A6"), e.description},
-                  {QStringLiteral("A10"), modality},
-                  {QStringLiteral("DI"), dates::show(from)},
-                  {QStringLiteral("DF"), dates::show(to)},
-                  {QStringLiteral("NOME"), e.costCentre},
-                  {QStringLiteral("SALDO"), balance}}
-           + directionCells(e.kind == CashKind::Debit, e.kind == CashKind::Credit, e.amount);
-}
+// An entry as the period report reads it, with the period shown as typed.
+struct PeriodReportLine : Direction {
+    QString code;
+    QDate day;
+    QString kind;
+    QString document;
+    QString form;
+    QString description;
+    QString modality;
+    QDate from;
+    QDate to;
+    QString costCentre;
+    QString balance;
+};
+
+// columns: the rows staged for the day report (Rela2 of Rela2cx.Mdb) and the
+// period report (Rela2 of Rela2.Mdb)
+const FieldColumn<DayReportLine> kDayReportColumns[] = {
+    {"CODIGO", &DayReportLine::code},   {"A1", &DayReportLine::day},          {"hora", &DayReportLine::time},
+    {"A2", &DayReportLine::kind},       {"A3", &DayReportLine::document},     {"A4", &DayReportLine::form},
+    {"A6", &DayReportLine::description}, {"limi", &DayReportLine::limit},     {"NOME", &DayReportLine::gymName},
+    {"SALDO", &DayReportLine::balance}, {"DE", &DayReportLine::debit},        {"CR", &DayReportLine::credit},
+    {"L", &DayReportLine::letter},
+};
+const RecordTable<DayReportLine> kDayReport("Rela2cx.Mdb", "Rela2", kDayReportColumns, {});
+const FieldColumn<PeriodReportLine> kPeriodReportColumns[] = {
+    {"CODIGO", &PeriodReportLine::code},
+    {"A1", &PeriodReportLine::day},
+    {"A2", &PeriodReportLine::kind},
+    {"A3", &PeriodReportLine::document},
+    {"A4", &PeriodReportLine::form},
+    {"A6", &PeriodReportLine::description},
+    {"A10", &PeriodReportLine::modality},
+    {"DI", &PeriodReportLine::from, Kept::AsShown},
+    {"DF", &PeriodReportLine::to, Kept::AsShown},
+    {"NOME", &PeriodReportLine::costCentre},
+    {"SALDO", &PeriodReportLine::balance},
+    {"DE", &PeriodReportLine::debit},
+    {"CR", &PeriodReportLine::credit},
+    {"L", &PeriodReportLine::letter},
+};
+const RecordTable<PeriodReportLine> kPeriodReport("Rela2.Mdb", "Rela2", kPeriodReportColumns, {});
 // end columns
 
-const QString kStagingTable = QStringLiteral("Rela2");
-
-// The staging table of the file inside the unit of work, emptied.
-QString emptiedStaging(const UnitOfWork& work, const QString& stagingFile)
+DayReportLine dayReportLine(const CashEntry& e, const QString& time, const QString& balance, const QString& gymName)
 {
-    const QString staging = work.table(stagingFile, kStagingTable);
-    work.db().exec(QStringLiteral("DELETE FROM %1").arg(staging));
+    DayReportLine line;
+    static_cast<Direction&>(line) = directionOf(isDebit(e.kindWord()), isCredit(e.kindWord()), e.amount);
+    line.code = e.code;
+    line.day = e.date;
+    line.time = time;
+    line.kind = e.kindWord();
+    line.document = e.document;
+    line.form = QStringLiteral("Forma: ") + e.form;
+    line.description = e.description + QLatin1Char(' ') + e.document;
+    line.limit = balance;
+    line.gymName = gymName;
+    line.balance = balance;
+    return line;
+}
+
+PeriodReportLine periodReportLine(const CashEntry& e, const QString& modality, const QDate& from, const QDate& to,
+                                  const QString& balance)
+{
+    PeriodReportLine line;
+    static_cast<Direction&>(line) = directionOf(e.kind == CashKind::Debit, e.kind == CashKind::Credit, e.amount);
+    line.code = e.code;
+    line.day = e.date;
+    line.kind = e.kindWord();
+    line.document = e.document;
+    line.form = e.form;
+    line.description = e.description;
+    line.modality = modality;
+    line.from = from;
+    line.to = to;
+    line.costCentre = e.costCentre;
+    line.balance = balance;
+    return line;
+}
+
+// The staging table of the report inside the unit of work, emptied.
+template <class R>
+QString emptiedStaging(const UnitOfWork& work, const RecordTable<R>& report)
+{
+    const QString staging = work.table(report.file(), report.table());
+    (void)report.removeAll(work.db(), staging);
     return staging;
 }
 
@@ -83,24 +152,22 @@ CellEdit checkCellEdit(const QString& field, const QString& typed)
 
 int stageDayReport(const DataFolder& folder, const QDate& day, const QString& gymName, const QTime& now)
 {
-    const QString stagingFile = QStringLiteral("Rela2cx.Mdb");
-    UnitOfWork work(folder, QStringList{stagingFile, kCashFile});
-    const QString staging = emptiedStaging(work, stagingFile);
+    UnitOfWork work(folder, QStringList{kDayReport.file(), kCashFile});
+    const QString staging = emptiedStaging(work, kDayReport);
     const QList<CashEntry> entries = CashBook::entriesOf(work, day);
     CashTotals totals;
     for (const CashEntry& e : entries) addByWord(totals, e.kindWord(), e.amount);
     const QString balance = totals.balance().format();
     const QString time = now.toString(QStringLiteral("HH:mm:ss"));
-    for (const CashEntry& e : entries) work.db().insert(staging, dayReportRow(e, time, balance, gymName));
+    for (const CashEntry& e : entries) kDayReport.insert(work.db(), dayReportLine(e, time, balance, gymName), staging);
     work.commit();
     return int(entries.size());
 }
 
 int stagePeriodReport(const DataFolder& folder, const QDate& from, const QDate& to, PeriodOption option)
 {
-    const QString stagingFile = QStringLiteral("Rela2.Mdb");
-    UnitOfWork work(folder, QStringList{stagingFile, kCashFile});
-    const QString staging = emptiedStaging(work, stagingFile);
+    UnitOfWork work(folder, QStringList{kPeriodReport.file(), kCashFile});
+    const QString staging = emptiedStaging(work, kPeriodReport);
     QList<CashEntry> admitted;
     for (const CashEntry& e : CashBook::entriesBetween(work, from, to)) {
         if (option == PeriodOption::DebitsOnly && e.kind != CashKind::Debit) continue;
@@ -109,8 +176,9 @@ int stagePeriodReport(const DataFolder& folder, const QDate& from, const QDate& 
     }
     const QString balance = totalsOf(admitted).balance().format();
     for (const CashEntry& e : admitted)
-        work.db().insert(staging,
-                         periodReportRow(e, option == PeriodOption::Complete ? e.modality : QString(), from, to, balance));
+        kPeriodReport.insert(work.db(),
+                             periodReportLine(e, option == PeriodOption::Complete ? e.modality : QString(), from, to, balance),
+                             staging);
     work.commit();
     return int(admitted.size());
 }

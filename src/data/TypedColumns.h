@@ -13,6 +13,11 @@
 
 namespace kv {
 
+// Every kind of field is visited for every column below, and GCC then finds
+// the wider kinds "outside" a small record on paths no column takes.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+
 // One column of a record's file bound to a typed field of the record. The
 // value goes to the file as it is held (a day to a date column, an amount to
 // a money column, no amount as NULL) and comes back by its type, so a record
@@ -37,8 +42,8 @@ enum class Kept {
 
 template <class R>
 struct FieldColumn {
-    using Field = std::variant<QString R::*, QDate R::*, Money R::*, std::optional<Money> R::*, qint64 R::*, int R::*,
-                               bool R::*, StoredWords<R>>;
+    using Field = std::variant<QString R::*, QDate R::*, Money R::*, std::optional<Money> R::*,
+                               std::optional<QString> R::*, qint64 R::*, int R::*, bool R::*, StoredWords<R>>;
     const char* name;
     Field field;
     Kept kept = Kept::AsTyped;
@@ -95,8 +100,57 @@ QVariant valueOfField(const R& r, const typename FieldColumn<R>::Field& field, K
             }
             if constexpr (std::is_same_v<V, Money>) return QVariant::fromValue(v);
             else if constexpr (std::is_same_v<V, std::optional<Money>>) return v ? QVariant::fromValue(*v) : QVariant();
+            // No text is NULL, where an empty one is stored empty.
+            else if constexpr (std::is_same_v<V, std::optional<QString>>) return v ? QVariant(*v) : QVariant();
             else if constexpr (std::is_same_v<V, qint64>) return QVariant(qlonglong(v));
             else return QVariant(v);
+            }
+        },
+        field);
+}
+
+// The field as the program shows it: a day "dd/mm/yyyy", an amount
+// "1.234,50", a flag "1" or "0", no text or amount as an empty text.
+template <class R>
+QString shownField(const R& r, const typename FieldColumn<R>::Field& field)
+{
+    return std::visit(
+        [&r](auto member) -> QString {
+            if constexpr (std::is_same_v<decltype(member), StoredWords<R>>) {
+                return member.write(r);
+            } else {
+                const auto& v = r.*member;
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, QString>) return v;
+                else if constexpr (std::is_same_v<V, QDate>) return dates::show(v);
+                else if constexpr (std::is_same_v<V, Money>) return v.format();
+                else if constexpr (std::is_same_v<V, std::optional<Money>>) return v ? v->format() : QString();
+                else if constexpr (std::is_same_v<V, std::optional<QString>>) return v.value_or(QString());
+                else if constexpr (std::is_same_v<V, bool>) return v ? QStringLiteral("1") : QStringLiteral("0");
+                else return QString::number(v);
+            }
+        },
+        field);
+}
+
+// The field from the text the program shows (a text that is no day reads as no day).
+template <class R>
+void takeShown(R& r, const typename FieldColumn<R>::Field& field, const QString& t)
+{
+    std::visit(
+        [&r, &t](auto member) {
+            if constexpr (std::is_same_v<decltype(member), StoredWords<R>>) {
+                member.read(r, t);
+            } else {
+                auto& v = r.*member;
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, QString>) v = t;
+                else if constexpr (std::is_same_v<V, QDate>) v = dates::parse(t).value_or(QDate());
+                else if constexpr (std::is_same_v<V, Money>) v = Money::parseOrZero(t);
+                else if constexpr (std::is_same_v<V, std::optional<Money>>) v = Money::parse(t);
+                else if constexpr (std::is_same_v<V, std::optional<QString>>) v = t;
+                else if constexpr (std::is_same_v<V, bool>) v = t.toLongLong() != 0;
+                else v = V(t.toLongLong());
             }
         },
         field);
@@ -137,6 +191,8 @@ R recordOfRow(std::span<const FieldColumn<R>> map, const Rows& row)
                 else if constexpr (std::is_same_v<V, int>) v = int(row.integer(column));
                 // A flag stored as a number, or as the text of one by older desks.
                 else if constexpr (std::is_same_v<V, bool>) v = row.integer(column) != 0;
+                else if constexpr (std::is_same_v<V, std::optional<QString>>)
+                    v = row.isNull(column) ? std::nullopt : std::optional<QString>(row.text(column));
                 else if (shown) v = Money::parse(row.text(column));
                 else if (!row.isNull(column)) v = row.money(column);
                 else v = std::nullopt;
@@ -146,5 +202,6 @@ R recordOfRow(std::span<const FieldColumn<R>> map, const Rows& row)
     }
     return r;
 }
+#pragma GCC diagnostic pop
 
 }  // namespace kv

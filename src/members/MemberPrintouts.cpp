@@ -2,6 +2,7 @@
 
 #include "members/MemberStore.h"
 #include "data/Database.h"
+#include "data/RecordTable.h"
 
 #include <functional>
 
@@ -9,11 +10,22 @@ namespace kv::members {
 
 namespace {
 
-// columns: the staging table's, which the labels and the birthday list read
-const struct {
-    QString table, name, street, city, postalCode, birthDate;
-} kStaged{QStringLiteral("Rela"),   QStringLiteral("NOME"), QStringLiteral("RUA"),
-          QStringLiteral("CIDADE"), QStringLiteral("CEP"),  QStringLiteral("dt")};
+// A member as the labels and the birthday list read it: each takes its own
+// columns, and leaves the other's without a value.
+struct StagedMember {
+    QString name;
+    std::optional<QString> street;
+    std::optional<QString> city;  // the city and state on a label, the phone on the birthday list
+    QString postalCode;
+    std::optional<QString> birthDate;
+};
+
+// columns: the staging table's
+const FieldColumn<StagedMember> kStagedColumns[] = {
+    {"NOME", &StagedMember::name},     {"RUA", &StagedMember::street},        {"CIDADE", &StagedMember::city},
+    {"CEP", &StagedMember::postalCode}, {"dt", &StagedMember::birthDate},
+};
+const RecordTable<StagedMember> kStaged("Rela.Mdb", "Rela", kStagedColumns, {});
 // end columns
 
 // Codes are digits: shorter codes first is the order of their numbers.
@@ -85,7 +97,7 @@ int stageMembers(const DataFolder& folder, Staged what, const std::optional<QStr
 {
     UnitOfWork work(folder, {kStagingFile, kMembersFile});
     const Connection& db = work.db();
-    db.exec(QStringLiteral("DELETE FROM %1").arg(kStaged.table));
+    (void)kStaged.removeAll(db);
     const QString alu = work.table(kMembersFile, kMemberTable);
     Rows rows = db.query(QStringLiteral("SELECT * FROM %1 ").arg(alu) + byCode());
     // The birth date as typed, not as a day: the list shows what the record holds.
@@ -95,16 +107,18 @@ int stageMembers(const DataFolder& folder, Staged what, const std::optional<QStr
     int written = 0;
     while (rows.next()) {
         if (month && !bornInMonth(rows.text(born), *month)) continue;
-        Fields row{{kStaged.name, text(&Member::name)}, {kStaged.postalCode, text(&Member::postalCode)}};
+        StagedMember staged{text(&Member::name), {}, {}, text(&Member::postalCode), {}};
         if (what == Staged::Labels) {
             // A state with no value at all takes its two blanks with it.
             QString city = text(&Member::city);
             if (!rows.isNull(state)) city += QStringLiteral("  ") + text(&Member::state);
-            row << Fields{{kStaged.street, text(&Member::street)}, {kStaged.city, city}};
+            staged.street = text(&Member::street);
+            staged.city = city;
         } else {
-            row << Fields{{kStaged.birthDate, rows.text(born)}, {kStaged.city, text(&Member::phone)}};
+            staged.birthDate = rows.text(born);
+            staged.city = text(&Member::phone);
         }
-        db.insert(kStaged.table, row);
+        kStaged.insert(db, staged);
         ++written;
     }
     work.commit();

@@ -41,25 +41,7 @@ template <class R>
 Record shownRecord(const RecordTable<R>& table, const R& r)
 {
     Record out;
-    for (const FieldColumn<R>& c : table.columns()) {
-        const QString text = std::visit(
-            [&r](auto member) -> QString {
-                if constexpr (std::is_same_v<decltype(member), StoredWords<R>>) {
-                    return member.write(r);
-                } else {
-                    const auto& v = r.*member;
-                    using V = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<V, QString>) return v;
-                    else if constexpr (std::is_same_v<V, QDate>) return dates::show(v);
-                    else if constexpr (std::is_same_v<V, Money>) return v.format();
-                    else if constexpr (std::is_same_v<V, std::optional<Money>>) return v ? v->format() : QString();
-                    else if constexpr (std::is_same_v<V, bool>) return v ? QStringLiteral("1") : QStringLiteral("0");
-                    else return QString::number(v);
-                }
-            },
-            c.field);
-        out.insert(QString::fromLatin1(c.name), text);
-    }
+    for (const FieldColumn<R>& c : table.columns()) out.insert(QString::fromLatin1(c.name), shownField(r, c.field));
     return out;
 }
 
@@ -69,25 +51,7 @@ template <class R>
 R recordOfShown(const RecordTable<R>& table, const Record& texts)
 {
     R r{};
-    for (const FieldColumn<R>& c : table.columns()) {
-        const QString t = texts.value(QString::fromLatin1(c.name));
-        std::visit(
-            [&r, &t](auto member) {
-                if constexpr (std::is_same_v<decltype(member), StoredWords<R>>) {
-                    member.read(r, t);
-                } else {
-                    auto& v = r.*member;
-                    using V = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<V, QString>) v = t;
-                    else if constexpr (std::is_same_v<V, QDate>) v = dates::parse(t).value_or(QDate());
-                    else if constexpr (std::is_same_v<V, Money>) v = Money::parseOrZero(t);
-                    else if constexpr (std::is_same_v<V, std::optional<Money>>) v = Money::parse(t);
-                    else if constexpr (std::is_same_v<V, bool>) v = t.toLongLong() != 0;
-                    else v = V(t.toLongLong());
-                }
-            },
-            c.field);
-    }
+    for (const FieldColumn<R>& c : table.columns()) takeShown(r, c.field, texts.value(QString::fromLatin1(c.name)));
     return r;
 }
 

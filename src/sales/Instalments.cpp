@@ -54,10 +54,7 @@ const Col kAccountColumns[] = {
     {"BX", same<kOpen>()},
 };
 const RecordTable<AccountToReceive> kAccounts("Contas.Mdb", "CADA", kAccountColumns, {&AccountToReceive::code});
-// Sized as the widest field a column binds: the compiler's bounds check
-// follows every kind of field through the map and would find the others
-// outside a record this small.
-struct alignas(16) PostingDay {
+struct PostingDay {
     QDate day;
 };
 

@@ -158,10 +158,10 @@ def ownership_failures(src, allowlist):
                         lambda: run(src, allowlist))
     if result.returncode == 0 or "AGENDA.Mdb: declared by record tables in agenda and training" not in result.stdout:
         failures.append("a file declared by two folders passed:\n" + result.stdout)
-    result = with_added(os.path.join(src, "access", "TurnstileModel.cpp"),
-                        'const kv::RecordTable<int> kModels("TP.Mdb", "TP", kNone, {});',
+    result = with_added(os.path.join(src, "access", "LocalTurnstileList.cpp"),
+                        'const kv::RecordTable<int> kAccess("catraca.MDB", "listaacesso", kNone, {});',
                         lambda: run(src, allowlist))
-    if result.returncode == 0 or "TP.Mdb: declared by a record table and listed" not in result.stdout:
+    if result.returncode == 0 or "catraca.MDB: declared by a record table and listed" not in result.stdout:
         failures.append("a file both declared and listed passed:\n" + result.stdout)
     return failures
 
