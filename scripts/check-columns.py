@@ -41,9 +41,11 @@ qualified name), or writes through its record table (insert, update, save,
 remove). Callers hand their unit of work to the owner instead. The owner of
 a file is the folder whose code declares the file's record table
 (RecordTable<R> kName("FILE.Mdb", ...)); the ledger and the cash book are
-owned more narrowly, by the files listed in OWNED_FILES. A file is named by
-its literal (letter case aside), by a constant given that literal in the file
-itself or in a header, and by its record table's file().
+owned more narrowly, by the files listed in OWNED_FILES. Every file the data
+definition lays has an owner, and one folder declares it: the check prints
+each with its owner and the writes found outside it. A file is named by its
+literal (letter case aside), by a constant given that literal in the file
+itself or in a header the file includes, and by its record table's file().
 
 Today's offenders are listed in scripts/column-offenders.txt, one file and its
 count a line; the check refuses a file not listed and a count that grew, and
@@ -310,20 +312,13 @@ OWNED_FILES = [
 ]
 # Owned by the files above, whatever folder declares their record tables.
 NARROWLY_OWNED = {"caixa1.mdb", "caixa.mdb"}
-# The owners of the files no record table declares yet: a report's scratch
-# file, a file of the turnstile's own, a setting of one value. A file declared by a record table leaves
-# this list (the check refuses it listed twice).
-OWNED_BY_FOLDER = {
-    "catraca.MDB": "access", "lista.MDB": "access",
-    "inner5.Mdb": "access",
-}
 WRITE_CALL = r"\s*(?:\.|->)\s*(?:exec|insert|save|inserter)\s*\("
 
 
 RECORD_TABLE = re.compile(r'\bRecordTable<\w+>\s+(\w+)\s*\(\s*"([^"]+)"')
 # An accessor that hands a record table to other files: "... RecordTable<R>& memberTable() { return kMembers; }".
 TABLE_ACCESSOR = re.compile(r"\bRecordTable<\w+>&\s*(\w+)\s*\(\s*\)\s*\{\s*return\s+(\w+)\s*;")
-RECORD_WRITE = r"\s*\.\s*(?:insert|update|save|remove|removeAll)\s*\("
+RECORD_WRITE = r"\s*\.\s*(?:insert|update|save|remove|removeAll|inserter)\s*\("
 
 
 CODE_PARTS = re.compile(r'R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|//[^\n]*|/\*.*?\*/', re.S)
@@ -358,17 +353,13 @@ def declared_owners(sources):
         handles = [r"\b" + a + r"\s*\(\s*\)" for v in sorted(variables) for a in sorted(accessors.get(v, ()))]
         table = "(?:" + "|".join(handles) + ")" if handles else None
         owned.append((file, folder, '"(?i:' + re.escape(file) + ')"', table))
-    declared = {file.lower() for file, _, _, _ in owned}
-    for file, folder in OWNED_BY_FOLDER.items():
-        if file.lower() not in declared:
-            owned.append((file, folder, '"(?i:' + re.escape(file) + ')"', None))
     return owned
 
 
 def ownership(files, sources):
     """Each data file of the definition with its owner and how it is owned,
-    and the problems of ownership: a file with no owner, a file listed in
-    OWNED_BY_FOLDER that a record table declares, a file two folders declare."""
+    and the problems of ownership: a file no record table declares, a file
+    two folders declare."""
     declared = {}
     for rel, text in sources.items():
         folder = rel.replace(os.sep, "/").split("/")[0]
@@ -379,7 +370,6 @@ def ownership(files, sources):
         for file in files:
             if re.search(names, '"' + file + '"'):
                 narrow[file.lower()] = (", ".join(sorted(owners)), what)
-    listed = {f.lower(): folder for f, folder in OWNED_BY_FOLDER.items()}
     rows, problems = [], []
     for file in files:
         key = file.lower()
@@ -391,13 +381,9 @@ def ownership(files, sources):
             rows.append((file, "/".join(folders), "record table " + tables))
             if len(folders) > 1:
                 problems.append(f"{file}: declared by record tables in {' and '.join(folders)}")
-            if key in listed:
-                problems.append(f"{file}: declared by a record table and listed in OWNED_BY_FOLDER")
-        elif key in listed:
-            rows.append((file, listed[key], "listed"))
         else:
             rows.append((file, "-", "no owner"))
-            problems.append(f"{file}: no owner (declare its record table, or list it in OWNED_BY_FOLDER)")
+            problems.append(f"{file}: no owner (declare its record table beside the code that writes it)")
     return rows, problems
 
 

@@ -2,6 +2,7 @@
 
 #include "access/TurnstileFeeds.h"
 #include "data/Database.h"
+#include "data/RecordTable.h"
 #include "members/MemberReads.h"
 #include "members/MemberStore.h"
 
@@ -9,11 +10,23 @@ namespace kv::access {
 
 namespace {
 
-// columns: the turnstile's access list, in the order its rows are written
-const QString kAccessTable = QStringLiteral("listaacesso");
-const QStringList kAccessListColumns{QStringLiteral("nome"), QStringLiteral("matricula"), QStringLiteral("codhorario"),
-                                     QStringLiteral("codempresa")};
-const QString kEmptyList = QStringLiteral("DELETE FROM %1");
+// A member as the turnstile's access list holds it: every one on the
+// first schedule of the first company.
+struct AccessRow {
+    QString name;
+    QString code;
+    QString schedule = QStringLiteral("1");
+    QString company = QStringLiteral("0");
+};
+
+// columns: the turnstile's access list
+const FieldColumn<AccessRow> kAccessColumns[] = {
+    {"nome", &AccessRow::name},
+    {"matricula", &AccessRow::code},
+    {"codhorario", &AccessRow::schedule},
+    {"codempresa", &AccessRow::company},
+};
+const RecordTable<AccessRow> kAccessList("catraca.MDB", "listaacesso", kAccessColumns, {});
 // end columns
 
 }  // namespace
@@ -21,12 +34,8 @@ const QString kEmptyList = QStringLiteral("DELETE FROM %1");
 QList<LeftOut> rebuildAccessList(const UnitOfWork& work, const Progress& progress)
 {
     QList<LeftOut> leftOut;
-    const QString list = work.table(accessListFile(), kAccessTable);
-    struct Admitted {
-        QString name;
-        QString code;
-    };
-    QList<Admitted> admitted;
+    const QString list = work.table(kAccessList.file(), kAccessList.table());
+    QList<AccessRow> admitted;
     // Read whole before the old list goes, so an unreadable member file never
     // leaves the turnstile with an empty list.
     for (const members::MemberStanding& m : members::membersByName(work)) {
@@ -40,13 +49,12 @@ QList<LeftOut> rebuildAccessList(const UnitOfWork& work, const Progress& progres
         }
         admitted.append({name, widenCode(code, 20).value_or(code.trimmed())});
     }
-    work.db().exec(kEmptyList.arg(list));
-    RowInserter add = work.db().inserter(list, kAccessListColumns);
-    const QString schedule = QStringLiteral("1"), company = QStringLiteral("0");
+    (void)kAccessList.removeAll(work.db(), list);
+    auto add = kAccessList.inserter(work.db(), list);
     const qint64 total = admitted.size();
     qint64 done = 0;
-    for (const Admitted& a : admitted) {
-        add.add({a.name, a.code, schedule, company});
+    for (const AccessRow& a : admitted) {
+        add.add(a);
         tell(progress, ++done, total);
     }
     return leftOut;

@@ -3,17 +3,27 @@
 #include "access/TurnstileFeeds.h"
 #include "common/DataSchema.h"
 #include "data/Database.h"
+#include "data/RecordTable.h"
 
 namespace kv::access {
 
 namespace {
 
+struct LocalUser {
+    QString card;
+    QString name;
+};
+struct LocalSchedule {
+    QString card;
+    QString schedule;
+};
+
 // columns: the turnstile's local list, its users and their schedules
-const QString kUsersTable = QStringLiteral("usuarios");
-const QStringList kUserColumns{QStringLiteral("cartao"), QStringLiteral("nome")};
-const QString kSchedulesTable = QStringLiteral("lista01");
-const QStringList kScheduleColumns{QStringLiteral("cartao"), QStringLiteral("horario1")};
-const QString kEmptyTable = QStringLiteral("DELETE FROM %1");
+const FieldColumn<LocalUser> kUserColumns[] = {{"cartao", &LocalUser::card}, {"nome", &LocalUser::name}};
+const RecordTable<LocalUser> kUsers("inner5.Mdb", "usuarios", kUserColumns, {});
+const FieldColumn<LocalSchedule> kScheduleColumns[] = {{"cartao", &LocalSchedule::card},
+                                                       {"horario1", &LocalSchedule::schedule}};
+const RecordTable<LocalSchedule> kSchedules("inner5.Mdb", "lista01", kScheduleColumns, {});
 // end columns
 
 }  // namespace
@@ -36,13 +46,13 @@ QList<LeftOut> replaceLocalTurnstileList(const DataFolder& folder)
         cards << *card;
         members << m;
     }
-    UnitOfWork work(folder, QList<UnitOfWork::File>{{QStringLiteral("inner5.Mdb"), schema::localTurnstileFilePassword()}});
+    UnitOfWork work(folder, QList<UnitOfWork::File>{{kUsers.file(), schema::localTurnstileFilePassword()}});
     const Connection& db = work.db();
-    db.exec(kEmptyTable.arg(kUsersTable));
-    RowInserter users = db.inserter(kUsersTable, kUserColumns);
+    (void)kUsers.removeAll(db);
+    auto users = kUsers.inserter(db);
     for (int i = 0; i < members.size(); ++i) users.add({cards[i], members[i].name});
-    db.exec(kEmptyTable.arg(kSchedulesTable));
-    RowInserter schedules = db.inserter(kSchedulesTable, kScheduleColumns);
+    (void)kSchedules.removeAll(db);
+    auto schedules = kSchedules.inserter(db);
     const QString free = QStringLiteral("Lib");
     for (const QString& card : cards) schedules.add({card, free});
     work.commit();

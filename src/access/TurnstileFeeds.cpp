@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
+#include "data/RecordTable.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -21,11 +23,26 @@ namespace {
 
 const QString kFolderName = QStringLiteral("Catraca");
 
-// columns: the list of the Access Controls turnstile, in the order its rows are written
-const QStringList kAccessControlsColumns{QStringLiteral("LICODIGO"), QStringLiteral("LINOME"),
-                                         QStringLiteral("LIVIA"),    QStringLiteral("LIHORINI"),
-                                         QStringLiteral("LIHORFIN"), QStringLiteral("LIMENSAG"),
-                                         QStringLiteral("LIBLOQUEIO")};
+// A member as the Access Controls turnstile lists it: free all day on the
+// first way in, or blocked.
+struct AccessControlsRow {
+    QString code;
+    QString name;
+    QString way = QStringLiteral("1");
+    QString from = QStringLiteral("00:00");
+    QString to = QStringLiteral("24:00");
+    QString message;
+    QString blocked;  // "S" or "N"
+};
+
+// columns: the list of the Access Controls turnstile, in the order of its dBase copy
+const FieldColumn<AccessControlsRow> kAccessControlsColumns[] = {
+    {"LICODIGO", &AccessControlsRow::code}, {"LINOME", &AccessControlsRow::name},
+    {"LIVIA", &AccessControlsRow::way},     {"LIHORINI", &AccessControlsRow::from},
+    {"LIHORFIN", &AccessControlsRow::to},   {"LIMENSAG", &AccessControlsRow::message},
+    {"LIBLOQUEIO", &AccessControlsRow::blocked},
+};
+const RecordTable<AccessControlsRow> kAccessControls("lista.MDB", "lista", kAccessControlsColumns, {});
 // end columns
 
 // Why a feed was not written, as the operator reads it.
@@ -377,12 +394,11 @@ FeedOutcome TurnstileExport::accessControls() const
     return guarded([this] {
         FreshFolder out(folder_);
         const QList<FeedMember> members = readFeedMembers(folder_);
-        UnitOfWork work(folder_, QStringList{QStringLiteral("lista.MDB")});
+        UnitOfWork work(folder_, QStringList{kAccessControls.file()});
         const Connection& db = work.db();
-        db.exec(QStringLiteral("DELETE FROM lista"));
+        (void)kAccessControls.removeAll(db);
         int active = 0;
-        RowInserter list = db.inserter(QStringLiteral("lista"), kAccessControlsColumns);
-        const QString one = QStringLiteral("1"), from = QStringLiteral("00:00"), to = QStringLiteral("24:00");
+        auto list = kAccessControls.inserter(db);
         const QString free = QStringLiteral("N"), blocked = QStringLiteral("S");
         FeedNotes notes;
         for (const FeedMember& m : members) {
@@ -391,9 +407,14 @@ FeedOutcome TurnstileExport::accessControls() const
                              CodePage::Windows1252))
                 continue;
             if (isActive(m)) ++active;
-            list.add({widened(m.code, 14, [&] { return memberWho(m); }), m.name, one, from, to, m.message, isActive(m) ? free : blocked});
+            AccessControlsRow row;
+            row.code = widened(m.code, 14, [&] { return memberWho(m); });
+            row.name = m.name;
+            row.message = m.message;
+            row.blocked = isActive(m) ? free : blocked;
+            list.add(row);
         }
-        exportToDbase3(db, QStringLiteral("lista"), out.path(), QStringLiteral("lista.dbf"), today_);
+        exportToDbase3(db, kAccessControls.table(), out.path(), QStringLiteral("lista.dbf"), today_);
         out.install();
         work.commit();
         out.finish();

@@ -79,9 +79,7 @@ public:
     }
     QString insertStatement(const QString& in = {}) const
     {
-        QStringList written;
-        for (const Column& c : columns_)
-            if (c.kept != Kept::ByFile) written << QString::fromLatin1(c.name);
+        const QStringList written = writtenNames();
         return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(name(in), written.join(QStringLiteral(", ")),
                  QStringList(written.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
@@ -157,11 +155,23 @@ public:
     // Answers the row id the file gave the row (a column numbered by the file holds it).
     qint64 insert(const Connection& db, const R& r, const QString& in = {}) const
     {
-        QVariantList written;
-        for (const Column& c : columns_)
-            if (c.kept != Kept::ByFile) written << valueOfField(r, c.field, c.kept);
-        db.exec(insertStatement(in), written);
+        db.exec(insertStatement(in), writtenValues(r));
         return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    }
+    // Adds rows one after another through one prepared statement: an export
+    // of thousands of rows.
+    class Inserter {
+    public:
+        Inserter(const RecordTable& table, RowInserter rows) : table_(table), rows_(std::move(rows)) {}
+        void add(const R& r) { rows_.add(table_.writtenValues(r)); }
+
+    private:
+        const RecordTable& table_;
+        RowInserter rows_;
+    };
+    Inserter inserter(const Connection& db, const QString& in = {}) const
+    {
+        return Inserter(*this, db.inserter(name(in), writtenNames()));
     }
     // Answers whether a row of the key was there to change.
     bool update(const Connection& db, const R& r, const QString& in = {}) const
@@ -187,6 +197,21 @@ public:
     }
 
 private:
+    // The columns an insert fills, and their values: all but one the file numbers.
+    QStringList writtenNames() const
+    {
+        QStringList out;
+        for (const Column& c : columns_)
+            if (c.kept != Kept::ByFile) out << QString::fromLatin1(c.name);
+        return out;
+    }
+    QVariantList writtenValues(const R& r) const
+    {
+        QVariantList out;
+        for (const Column& c : columns_)
+            if (c.kept != Kept::ByFile) out << valueOfField(r, c.field, c.kept);
+        return out;
+    }
     const QString& name(const QString& in) const { return sqlName(in.isEmpty() ? table_ : in); }
     QString keyCondition() const
     {

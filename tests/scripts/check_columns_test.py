@@ -134,7 +134,8 @@ def with_added(path, text, action):
 
 def ownership_failures(src, allowlist):
     """Every data file of the definition is printed with its owner and no
-    write outside it; a file laid without an owner, or owned twice, fails."""
+    write outside it; a file laid without a record table, or declared by two
+    folders, fails."""
     failures = []
     clean = run(src, allowlist).stdout
     definition = os.path.join(src, "common", "DataSchema.cpp")
@@ -158,11 +159,6 @@ def ownership_failures(src, allowlist):
                         lambda: run(src, allowlist))
     if result.returncode == 0 or "AGENDA.Mdb: declared by record tables in agenda and training" not in result.stdout:
         failures.append("a file declared by two folders passed:\n" + result.stdout)
-    result = with_added(os.path.join(src, "access", "LocalTurnstileList.cpp"),
-                        'const kv::RecordTable<int> kAccess("catraca.MDB", "listaacesso", kNone, {});',
-                        lambda: run(src, allowlist))
-    if result.returncode == 0 or "catraca.MDB: declared by a record table and listed" not in result.stdout:
-        failures.append("a file both declared and listed passed:\n" + result.stdout)
     return failures
 
 
