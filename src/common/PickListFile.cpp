@@ -127,6 +127,7 @@ ListEdit addOrRemoveEntry(const DataFolder& folder, Prompt& prompt, const PickLi
 
     // The column compares without regard to letter case, so the typed text
     // finds and deletes an entry stored upper-cased.
+    int gone = 0;
     {
         const Connection db = Connection::open(folder, list.entries.file());
         if (!list.entries.find(db, {*answer})) {
@@ -136,8 +137,14 @@ ListEdit addOrRemoveEntry(const DataFolder& folder, Prompt& prompt, const PickLi
         if (!prompt.yesNo(QStringLiteral("Confirma exclusão: ") + *answer + QLatin1Char('?'), list.title,
                           PromptIcon::Question))
             return ListEdit::Unchanged;
-        (void)list.entries.remove(db, {*answer});
+        gone = list.entries.remove(db, {*answer});
     }  // the file is closed before the message
+    // Another desk may have deleted it while the question stood: no success to tell.
+    if (gone == 0) {
+        prompt.message(QStringLiteral("\"%1\" já não estava na lista; nada foi excluído.").arg(*answer),
+                       Prompt::defaultCaption(), PromptIcon::Warning);
+        return ListEdit::Unchanged;
+    }
     prompt.message(QStringLiteral("Operação realizada com sucesso."), Prompt::defaultCaption(), PromptIcon::Information);
     return ListEdit::Deleted;
 }

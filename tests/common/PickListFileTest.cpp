@@ -114,6 +114,20 @@ TEST(addOrRemoveEntry, AddsUpperCasedThenDeletesAfterConfirmation)
     EXPECT_TRUE(prompt.scriptUsedUp());
 }
 
+TEST(addOrRemoveEntry, AnEntryDeletedByAnotherDeskWhileAskingIsToldNotReportedDeleted)
+{
+    TestFolder f;
+    ScriptedPrompt prompt;
+    f.exec(QStringLiteral("CC1.Mdb"), QStringLiteral("INSERT INTO A1 (A1) VALUES ('PIX')"));
+    prompt.type(QStringLiteral("PIX"));
+    prompt.answerYes();
+    prompt.whileAsking([&] { f.exec(QStringLiteral("CC1.Mdb"), QStringLiteral("DELETE FROM A1")); });
+    EXPECT_EQ(addOrRemoveEntry(f.data(), prompt, PickList::paymentForms(), QString()), ListEdit::Unchanged);
+    ASSERT_EQ(prompt.shown().size(), 3);
+    EXPECT_EQ(prompt.shown()[2].text, q("\"PIX\" já não estava na lista; nada foi excluído."));
+    EXPECT_EQ(prompt.shown()[2].icon, PromptIcon::Warning);
+}
+
 TEST(addOrRemoveEntry, EmptyAnswerOrCancelChangesNothing)
 {
     TestFolder f;
