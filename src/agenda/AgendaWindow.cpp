@@ -146,7 +146,8 @@ AgendaWindow::AgendaWindow(Services& services, QWidget* parent)
     prepareWindow(this);
     onFocusGained(positionBox_, [] { setNormalPointer(); });
     onFocusGained(groupBox_, [this] { QTimer::singleShot(0, groupBox_, [this] { if (groupBox_->hasFocus()) groupBox_->showPopup(); }); });
-    onFocusLost(dayBox_, [this] { dateLeft(); });
+    onFocusLost(dayBox_, [this] { dateCheck(); });
+    lookUpOnLeaving(dayBox_, [this] { dayChanged(); });
 
     // Loading.
     runShowingDataErrors(*services_.prompt, [this] { countLabel_->setText(QString::number(book_.count())); });
@@ -299,6 +300,11 @@ void AgendaWindow::dateCheck()
 void AgendaWindow::dateLeft()
 {
     dateCheck();
+    dayChanged();
+}
+
+void AgendaWindow::dayChanged()
+{
     std::optional<QString> holiday;
     runShowingDataErrors(*services_.prompt, [&] { holiday = Holidays(services_.data).on(dayBox_->value().left(4)); });
     if (holiday) services_.prompt->message(*holiday);

@@ -55,8 +55,10 @@ private:
     QToolButton* listButton(QWidget* parent, const char* name, const QString& tip, QComboBox* box, const PickList& list);
     // The date check: a date field that names no real day shows today.
     void dateCheck();
-    // Leaving the date field: the check, the holiday of the day, the day list.
+    // A day shown anew: the check, the holiday of the day, the day list.
     void dateLeft();
+    // A day typed or picked: its holiday and its list (the check done).
+    void dayChanged();
     // The save and the delete need an event, then a position.
     bool eventAndPositionGiven();
     void showAppointment(const Loaded<Appointment>& loaded);

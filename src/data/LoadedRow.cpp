@@ -95,6 +95,20 @@ SaveOutcome LoadedRow::remove(const Connection& db, const QString& table) const
     return SaveOutcome::Saved;
 }
 
+Namesakes namesakes(const Connection& db, const QString& table, const QString& codeColumn, const QString& nameColumn,
+                    const QString& name, const QString& shownCode)
+{
+    Namesakes out;
+    Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+                             .arg(sqlName(codeColumn), sqlName(table), sqlName(nameColumn)),
+                         {name});
+    const int at = rows.columnIndex(codeColumn);
+    while (rows.next()) out.codes << rows.text(at);
+    if (out.codes.isEmpty()) return out;
+    out.chosen = !shownCode.isEmpty() && out.codes.contains(shownCode) ? shownCode : out.codes.first();
+    return out;
+}
+
 SaveOutcome removeLoaded(const DataFolder& folder, const QString& fileName, const LoadedRow& loaded)
 {
     UnitOfWork work(folder, QStringList{fileName});

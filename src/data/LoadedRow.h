@@ -97,6 +97,22 @@ struct ListedRow {
 // LoadedRow::remove in a unit of work of its own on the file.
 [[nodiscard]] SaveOutcome removeLoaded(const DataFolder& folder, const QString& fileName, const LoadedRow& loaded);
 
+// What a look-up by name finds: the codes of every record of that name (as
+// the files compare text), in the order they were stored, and the one a
+// window is to show: the record it shows already when that is one of them
+// (a look-up never swaps the record on screen for a namesake), else the
+// first stored.
+struct Namesakes {
+    QStringList codes;
+    QString chosen;
+
+    bool found() const { return !codes.isEmpty(); }
+    // Whether the window showed the record chosen already.
+    bool keeps(const QString& shownCode) const { return found() && !shownCode.isEmpty() && chosen == shownCode; }
+};
+Namesakes namesakes(const Connection& db, const QString& table, const QString& codeColumn, const QString& nameColumn,
+                    const QString& name, const QString& shownCode);
+
 // A record as a store loads it for a window, with the row it came from.
 template <class Record>
 struct Loaded {

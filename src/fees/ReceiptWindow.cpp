@@ -113,14 +113,13 @@ ReceiptWindow::ReceiptWindow(Services& services, QWidget* parent) : QWidget(pare
     // An amount past the limit is told where it was typed, as every amount box tells it.
     refuseBeyondLimit(amountDue_, BoxNumber::Amount, *services_.prompt, QString());
     refuseBeyondLimit(receivedAmountBox_, BoxNumber::Amount, *services_.prompt, QStringLiteral("0,00"));
-    onFocusLost(modalityBox_, [this] { lookUpEnrolment(); });
+    lookUpOnLeaving(modalityBox_, [this] { lookUpEnrolment(); });
     onFocusLost(surcharge_, [this] {
         if (surcharge_->value().trimmed().isEmpty()) surcharge_->setValue(QStringLiteral("0"));
         applySurcharge();
     });
     for (MaskEdBox* box : {receivedOnBox_, searchFromBox_, searchToBox_}) onFocusLost(box, [this, box] { dateRule(box); });
-    connect(memberNumber_, &QLineEdit::textEdited, this, [this] { memberNumberTyped_ = true; });
-    onFocusLost(memberNumber_, [this] { lookUpReceipt(); });
+    lookUpOnLeaving(memberNumber_, [this] { lookUpReceipt(); });
 
     load();
 }
@@ -385,7 +384,6 @@ void ReceiptWindow::newReceipt()
         teacher_->clear();
         receivedByBox_->setEditText(QString());
         memberNumber_->clear();
-        memberNumberTyped_ = false;
         payerBox_->setEditText(QString());
         identityDocumentBox_->setValue(QString());
         refersToBox_->setEditText(QString());
@@ -417,10 +415,7 @@ void ReceiptWindow::searchOpenFees()
     runShowingDataErrors(*services_.prompt, [&] {
         const PayerFees fees = payerFees(services_.data, payer, memberNumber_->text());
         if (fees.document) identityDocumentBox_->setValue(*fees.document);
-        if (fees.code) {
-            memberNumber_->setText(*fees.code);
-            memberNumberTyped_ = false;
-        }
+        if (fees.code) memberNumber_->setText(*fees.code);
         modalityBox_->clear();
         modalityBox_->addItems(fees.modalities);
         modalityBox_->setEditText(QString());
@@ -478,10 +473,8 @@ void ReceiptWindow::dateRule(MaskEdBox* box)
 
 void ReceiptWindow::lookUpReceipt()
 {
-    // Only what the operator typed is a receipt number; a member code that
-    // the search put here is not.
-    if (!memberNumberTyped_) return;
-    memberNumberTyped_ = false;
+    // Only what the operator typed is a receipt number (see lookUpOnLeaving);
+    // a member code that the search put here is not.
     const QString number = registers::formatCode(memberNumber_->text().trimmed(), ReceiptBook::kNumberWidth);
     memberNumber_->setText(number);
     runShowingDataErrors(*services_.prompt, [&] {

@@ -80,7 +80,6 @@ private:
     MaskEdBox* searchFromBox_ = nullptr;
     MaskEdBox* searchToBox_ = nullptr;
     FlexGrid* receiptsGrid_ = nullptr;
-    bool memberNumberTyped_ = false;  // the operator typed into tt since the window last set it
     bool saved_ = false;    // the tab shows the receipt its own save stored
 };
 

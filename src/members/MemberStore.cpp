@@ -88,6 +88,13 @@ std::optional<Member> MemberStore::find(MemberKey key, const QString& value) con
     return memberFromRow(rows);
 }
 
+Namesakes MemberStore::namesakes(MemberKey key, const QString& value, const QString& shownCode) const
+{
+    if (value.isEmpty()) return {};
+    return kv::namesakes(Connection::open(folder_, kMembersFile, {}, FileReads::FewRows), kMemberTable, codeColumn(),
+                         keyColumn(key), value, shownCode);
+}
+
 std::optional<LoadedMember> MemberStore::load(MemberKey key, const QString& value) const
 {
     if (value.isEmpty()) return std::nullopt;

@@ -61,6 +61,9 @@ public:
     // enrolments as they stood (a readjustment or another desk's change of
     // them is not undone by a save of what the window read before).
     std::optional<LoadedMember> load(MemberKey key, const QString& value) const;
+    // The members stored under the key (a name, a CPF, a phone two members
+    // may share), and the one to show (see Namesakes).
+    Namesakes namesakes(MemberKey key, const QString& value, const QString& shownCode) const;
 
     // The enrolments whose NUMERO is exactly the code, in stored order; the
     // window that corrects them keeps a value that reads as no amount.

@@ -651,8 +651,9 @@ void MemberWindow::connectEntryLine()
 
 void MemberWindow::connectRecordFields()
 {
-    onFocusLost(code_, [this] { lookUpCode(); });
-    onFocusLost(name_, [this] { lookUpName(); });
+    onFocusLost(code_, [this] { code_->setText(registers::formatCode(code_->text(), 4)); });
+    lookUpOnLeaving(code_, [this] { lookUpCode(); });
+    lookUpOnLeaving(name_, [this] { lookUpName(); });
     onFocusLost(birth_, [this] { birthLeft(); });
     onFocusLost(enrolled_, [this] {
         enrolled_->setValue(memberDateWhenLeft(MemberDate::Enrolment, enrolled_->value(), services_.today()));
@@ -928,15 +929,30 @@ void MemberWindow::lookUpName()
 
 void MemberWindow::showMember(LookUp way, const QString& value)
 {
-    chosen_ = QImage();
-    if (way == LookUp::Cpf || way == LookUp::Phone) clearPhoto();
     const MemberKey key = way == LookUp::Code   ? MemberKey::Code
                           : way == LookUp::Name ? MemberKey::Name
                           : way == LookUp::Cpf  ? MemberKey::Cpf
                                                 : MemberKey::Phone;
+    // Of the members a name, CPF or phone belongs to, the one on screen
+    // stays, with what was typed into it; else the person chooses one.
+    QString code = value;
+    if (key != MemberKey::Code) {
+        const QString shown = showsLoaded() ? code_->text() : QString();
+        Namesakes found;
+        if (!runShowingDataErrors(*services_.prompt, [&] { found = store_.namesakes(key, value, shown); })) return;
+        const QString several = key == MemberKey::Name ? withTheName(value, QStringLiteral("alunos"))
+                                : key == MemberKey::Cpf ? QStringLiteral("alunos com o CPF \"%1\"").arg(value)
+                                                        : QStringLiteral("alunos com o telefone \"%1\"").arg(value);
+        const auto chosen = namesakeToShow(*services_.prompt, found, shown, several);
+        // Kept or not chosen: the screen stays as it is.
+        if (found.found() && !chosen) return;
+        code = chosen.value_or(QString());
+    }
+    chosen_ = QImage();
+    if (way == LookUp::Cpf || way == LookUp::Phone) clearPhoto();
     const bool wholeLine = way == LookUp::Code || way == LookUp::Name;
     std::optional<LoadedMember> loaded;
-    if (!runShowingDataErrors(*services_.prompt, [&] { loaded = store_.load(key, value); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { loaded = store_.load(MemberKey::Code, code); })) return;
     if (loaded) {
         loaded_ = loaded->row;
         showMember(loaded->record, wholeLine);

@@ -68,6 +68,13 @@ std::optional<Loaded<Record>> RegisterStore::loadByName(const QString& name) con
     return loadBy(spec_.nameColumn, name);
 }
 
+Namesakes RegisterStore::namesakes(const QString& name, const QString& shownCode) const
+{
+    if (spec_.nameColumn.isEmpty() || name.isEmpty()) return {};
+    return kv::namesakes(Connection::open(folder_, spec_.file), spec_.table, spec_.codeColumn, spec_.nameColumn, name,
+                         shownCode);
+}
+
 QStringList RegisterStore::ownColumns() const
 {
     QStringList own;

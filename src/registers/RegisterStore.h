@@ -88,6 +88,10 @@ public:
     std::optional<Loaded<Record>> loadByCode(const QString& code) const;
     std::optional<Loaded<Record>> loadByName(const QString& name) const;
     std::optional<Loaded<Record>> loadBy(const QString& column, const QString& value) const;
+    // The records of that name, and the one to show: the one shown when it
+    // is of them (see Namesakes); none for an empty name or a register
+    // without a name.
+    Namesakes namesakes(const QString& name, const QString& shownCode) const;
     // The same read on the caller's connection (inside a save's unit of work: the record as just stored).
     std::optional<Loaded<Record>> loadBy(const Connection& db, const QString& column, const QString& value) const;
     // The columns a save writes over a stored record: every column of the register but othersOwn.

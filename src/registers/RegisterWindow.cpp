@@ -141,14 +141,15 @@ void RegisterWindow::bindCode(QWidget* box, bool digitsOnly)
     if (auto* line = qobject_cast<QLineEdit*>(box)) line->setMaxLength(store_.spec().codeWidth);
     if (digitsOnly) digitKeysOnly(box);
     onFocusGained(box, [] { setNormalPointer(); });
-    onFocusLost(box, [this] { lookUpCode(); });
+    onFocusLost(box, [this] { setTextOf(codeBox_, formatCode(kv::textOf(codeBox_), store_.spec().codeWidth)); });
+    lookUpOnLeaving(box, [this] { lookUpCode(); });
 }
 
 void RegisterWindow::bindName(QComboBox* box)
 {
     nameBox_ = box;
     completeAsTyped(box);
-    onFocusLost(box, [this] { lookUpName(); });
+    lookUpOnLeaving(box, [this] { lookUpName(); });
 }
 
 void RegisterWindow::bindGrid(FlexGrid* grid)
@@ -215,16 +216,20 @@ void RegisterWindow::showCode(const QString& code)
     });
 }
 
+QString RegisterWindow::shownCode() const
+{
+    return loaded_.isLoaded() && loaded_.key().toString() == kv::textOf(codeBox_) ? loaded_.key().toString() : QString();
+}
+
 void RegisterWindow::lookUpName()
 {
     const QString name = kv::textOf(nameBox_);
     if (name.isEmpty()) return;
-    runShowingDataErrors(*services_.prompt, [this, name] {
-        if (const auto found = store_.loadByName(name)) {
-            showRecord(found->record);
-            loaded_ = found->row;
-        }
-    });
+    const QString shown = shownCode();
+    Namesakes found;
+    if (!runShowingDataErrors(*services_.prompt, [&] { found = store_.namesakes(name, shown); })) return;
+    // The record on screen keeps what was typed into it.
+    if (const auto code = namesakeToShow(*services_.prompt, found, shown, withTheName(name))) showCode(*code);
 }
 
 void RegisterWindow::gridDoubleClicked(int row)

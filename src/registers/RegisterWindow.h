@@ -97,6 +97,8 @@ protected:
 
     void lookUpCode();
     void lookUpName();
+    // The code of the stored record the window shows; empty for one of its own making.
+    QString shownCode() const;
     // The record stored under the code fills the fields; none changes nothing.
     void showCode(const QString& code);
     void fillGrid();

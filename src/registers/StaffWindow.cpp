@@ -110,11 +110,4 @@ QStringList StaffRegister::gridCells(const Record& record) const
     return {person.code, person.name, person.phone, person.days};
 }
 
-void StaffRegister::gridDoubleClicked(int row)
-{
-    // The record shown is the one the database finds under the row's name.
-    setTextOf(nameBox_, grid_->textMatrix(row, 1));
-    lookUpName();
-}
-
 }  // namespace kv::registers

@@ -15,7 +15,6 @@ public:
 
 protected:
     QStringList gridCells(const Record& record) const override;
-    void gridDoubleClicked(int row) override;
 
 private:
     QComboBox* shift_ = nullptr;

@@ -156,6 +156,11 @@ Loaded<std::optional<Supplier>> SupplierStore::loadByName(const QString& name) c
     return loadFirst(Connection::open(folder_, kSuppliers.file()), kSuppliers.selectListed(kByName), name, false);
 }
 
+Namesakes SupplierStore::namesakes(const QString& name, const QString& shownCode) const
+{
+    return kv::namesakes(Connection::open(folder_, kSuppliers.file()), kSuppliers.table(), kCode, kName, name, shownCode);
+}
+
 Loaded<QList<Contact>> SupplierStore::loadContacts(const QString& code) const
 {
     return loadContactsOf(Connection::open(folder_, kContacts.file()), code);

@@ -80,6 +80,8 @@ public:
     // no one has meanwhile); by name, a name no supplier has reads no row.
     Loaded<std::optional<Supplier>> loadByCode(const QString& code) const;
     Loaded<std::optional<Supplier>> loadByName(const QString& name) const;
+    // The suppliers of that company name, and the one to show (see Namesakes).
+    Namesakes namesakes(const QString& name, const QString& shownCode) const;
     // The contacts of a code, every row of it.
     Loaded<QList<Contact>> loadContacts(const QString& code) const;
     // Every supplier in company-name order (name list and supplier list).

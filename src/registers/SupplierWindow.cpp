@@ -287,12 +287,10 @@ void SupplierRegister::buildRecordTab(QWidget* page)
     fields_.insert(date_->objectName(), date_);
     for (const auto& [box, field] : textBoxes_) fields_.insert(box->objectName(), box);
 
-    onFocusLost(code_, [this] {
-        code_->setText(formatCode(code_->text(), SupplierStore::kCodeWidth));
-        lookUpCode();
-    });
+    onFocusLost(code_, [this] { code_->setText(formatCode(code_->text(), SupplierStore::kCodeWidth)); });
+    lookUpOnLeaving(code_, [this] { lookUpCode(); });
     onFocusGained(name_, [] { setNormalPointer(); });
-    onFocusLost(name_, [this] { lookUpName(); });
+    lookUpOnLeaving(name_, [this] { lookUpName(); });
     onFocusLost(date_, [this] { dateRule(); });
     for (QLineEdit* phone : {phone1, phone2, fax})
         onFocusLost(phone, [phone] { phone->setText(formatPhone(phone->text())); });
@@ -441,11 +439,29 @@ void SupplierRegister::lookUpCode()
         showSupplier(found, false);
 }
 
+QString SupplierRegister::shownCode() const
+{
+    return loaded_.isLoaded() && loaded_.found() && loaded_.key().toString() == code_->text() ? code_->text() : QString();
+}
+
 void SupplierRegister::lookUpName()
 {
-    Loaded<std::optional<Supplier>> found;
-    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.loadByName(name_->currentText()); }))
-        showSupplier(found, false);
+    const QString name = name_->currentText();
+    const QString shown = shownCode();
+    Namesakes found;
+    if (!runShowingDataErrors(*services_.prompt, [&] { found = store_.namesakes(name, shown); })) return;
+    // A name no supplier has is the name of the supplier on screen, whose
+    // typed fields and contact lines stay; so does the supplier on screen
+    // when the name is its own.
+    const auto code = namesakeToShow(*services_.prompt, found, shown, withTheName(name, QStringLiteral("fornecedores")));
+    if (!code) return;
+    showCodeOf(*code);
+}
+
+void SupplierRegister::showCodeOf(const QString& code)
+{
+    code_->setText(code);
+    lookUpCode();
 }
 
 void SupplierRegister::browse(Browse step)
@@ -582,10 +598,11 @@ void SupplierRegister::loadCarriers()
 void SupplierRegister::pickSupplier(int row)
 {
     if (row < suppliers_->fixedRows() || row >= suppliers_->rows()) return;
-    name_->setEditText(suppliers_->textMatrix(row, 1));
+    // The supplier of the row picked, by its code: a namesake is another row.
+    showCodeOf(suppliers_->textMatrix(row, 0));
     tabs_->setCurrentIndex(0);
+    // The focus goes on past the name, as a Tab from the name box takes it.
     name_->setFocus();
-    // The name box is left as a typed Tab would leave it, so its look-up runs.
     QPointer<QComboBox> box = name_;
     QTimer::singleShot(0, this, [this, box] {
         if (box && box->hasFocus()) focusNextChild();

@@ -31,7 +31,8 @@ public:
 
     // Loads the supplier whose code the code box holds, with its contacts (BUSCA).
     void lookUpCode();
-    // Loads the first supplier whose company name is the name box's text.
+    // Loads the supplier whose company name is the name box's text; of
+    // namesakes, the one on screen stays, else the person chooses.
     void lookUpName();
 
     void save();
@@ -56,6 +57,10 @@ public:
     QList<Contact> contactsShown() const;
 
 private:
+    // The code of the stored supplier on screen; empty for a new one.
+    QString shownCode() const;
+    // The supplier of the code, with its contacts.
+    void showCodeOf(const QString& code);
     void buildToolbar(QVBoxLayout* layout);
     void buildRecordTab(QWidget* page);
     void buildSearchTab(QWidget* page);

@@ -191,6 +191,19 @@ std::optional<Loaded<Product>> ProductStore::loadByBarcode(const QString& barcod
     return loadFirst(folder_, kBarcode, barcode);
 }
 
+Namesakes ProductStore::withDescription(const QString& description, const QString& shownCode) const
+{
+    if (description.isEmpty()) return {};
+    return namesakes(Connection::open(folder_, kProducts.file()), kProducts.table(), kCode, kDescription, description,
+                     shownCode);
+}
+
+Namesakes ProductStore::withBarcode(const QString& barcode, const QString& shownCode) const
+{
+    if (barcode.isEmpty()) return {};
+    return namesakes(Connection::open(folder_, kProducts.file()), kProducts.table(), kCode, kBarcode, barcode, shownCode);
+}
+
 ProductStore::Saved ProductStore::save(Product product, const LoadedRow& loaded) const
 {
     UnitOfWork work(folder_, QStringList{Products::kFile});

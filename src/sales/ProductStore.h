@@ -106,6 +106,10 @@ public:
     std::optional<Loaded<Product>> loadByCode(const QString& code) const;
     std::optional<Loaded<Product>> loadByDescription(const QString& description) const;
     std::optional<Loaded<Product>> loadByBarcode(const QString& barcode) const;
+    // The products of that description, or of that barcode, and the one to
+    // show: the product on screen when it is one of them (see Namesakes).
+    Namesakes withDescription(const QString& description, const QString& shownCode) const;
+    Namesakes withBarcode(const QString& barcode, const QString& shownCode) const;
 
     // What a save stored: the product as stored after it (with the row a
     // next save rechecks), and how (its code above all, and whether it was

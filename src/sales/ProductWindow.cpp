@@ -186,7 +186,7 @@ void ProductRegister::buildFields(QWidget* page)
                           minimum,      price,    second, stock,   discount,  notes,  byGroup};
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-    onFocusLost(description_, [this] { lookUpDescription(); });
+    lookUpOnLeaving(description_, [this] { lookUpDescription(); });
     onFocusLost(date_, [this] { date_->setTodayIfNoDate(services_.today()); });
     refillWhenEmpty(minimum, QStringLiteral("0"));
     refillWhenEmpty(stock, QStringLiteral("0"));
@@ -367,26 +367,45 @@ void ProductRegister::showProduct(const Loaded<Product>& loaded)
     stock_->setReadOnly(true);
 }
 
-void ProductRegister::offerProduct(const std::optional<Loaded<Product>>& found)
+QString ProductRegister::shownCode() const
 {
-    if (!found) return;
-    if (!services_.prompt->yesNo(QStringLiteral("Nome encontrado deseja consultar?"))) return;
-    showProduct(*found);
+    return loaded_.isLoaded() && loaded_.key().toString() == code_->text() ? code_->text() : QString();
+}
+
+void ProductRegister::offerProduct(const std::function<Namesakes(const QString& shown)>& find, const QString& several)
+{
+    const QString shown = shownCode();
+    Namesakes found;
+    if (!runShowingDataErrors(*services_.prompt, [&] { found = find(shown); })) return;
+    // The product on screen stays with what was typed into it.
+    if (!found.found() || found.keeps(shown)) return;
+    // One product: asked whether to show it (No keeps what was typed, to
+    // store a second product of that description). Several: the person
+    // picks one by its code, or cancels as No.
+    if (found.codes.size() == 1 && !services_.prompt->yesNo(QStringLiteral("Nome encontrado deseja consultar?"))) return;
+    const auto code = namesakeToShow(*services_.prompt, found, shown, several, QStringLiteral("código"));
+    if (code) showCodeOf(*code);
+}
+
+void ProductRegister::showCodeOf(const QString& code)
+{
+    std::optional<Loaded<Product>> found;
+    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.loadByCode(code); }) && found) showProduct(*found);
 }
 
 void ProductRegister::lookUpDescription()
 {
     const QString text = description_->currentText();
-    std::optional<Loaded<Product>> found;
-    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.loadByDescription(text); })) offerProduct(found);
+    offerProduct([&](const QString& shown) { return store_.withDescription(text, shown); },
+                 QStringLiteral("produtos com a descrição \"%1\"").arg(text));
 }
 
 void ProductRegister::lookUpBarcode()
 {
     const QString text = barcode_->text();
     if (text.isEmpty()) return;
-    std::optional<Loaded<Product>> found;
-    if (runShowingDataErrors(*services_.prompt, [&] { found = store_.loadByBarcode(text); })) offerProduct(found);
+    offerProduct([&](const QString& shown) { return store_.withBarcode(text, shown); },
+                 QStringLiteral("produtos com o código de barras \"%1\"").arg(text));
 }
 
 void ProductRegister::takeRow(int row)
@@ -394,6 +413,11 @@ void ProductRegister::takeRow(int row)
     grid_->setCol(2);
     description_->setEditText(grid_->textMatrix(row, 2));
     description_->setFocus();
+    // The product of the row picked, by its code: a product of the same
+    // description is another row.
+    const QString code = grid_->textMatrix(row, 1);
+    if (code == shownCode()) return;
+    if (services_.prompt->yesNo(QStringLiteral("Nome encontrado deseja consultar?"))) showCodeOf(code);
 }
 
 void ProductRegister::showGroup()

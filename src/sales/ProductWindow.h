@@ -54,7 +54,12 @@ private:
     void fillList();
     void showNextCode();
     void showToday();
-    void offerProduct(const std::optional<Loaded<Product>>& found);
+    // Offers the product a look-up finds (find answers the products found,
+    // given the code on screen); `several` names them when there are more.
+    void offerProduct(const std::function<Namesakes(const QString& shown)>& find, const QString& several);
+    void showCodeOf(const QString& code);
+    // The code of the stored product on screen; empty for a new one.
+    QString shownCode() const;
     void showProduct(const Loaded<Product>& product);
     // Every box but the code's shows the product's fields.
     void showFields(const Product& product);

@@ -59,4 +59,35 @@ bool removedOrTold(Prompt& prompt, SaveOutcome outcome)
     return false;
 }
 
+QString withTheName(const QString& name, const QString& records)
+{
+    return QStringLiteral("%1 com o nome \"%2\"").arg(records, name);
+}
+
+std::optional<QString> namesakeToShow(Prompt& prompt, const Namesakes& found, const QString& shownCode,
+                                      const QString& several, const QString& codeName)
+{
+    if (!found.found() || found.keeps(shownCode)) return std::nullopt;
+    if (found.codes.size() == 1) return found.chosen;
+    QStringList listed = found.codes;
+    const QString last = listed.takeLast();
+    const std::optional<QString> typed =
+        prompt.input(QStringLiteral("Há %1 %2 (%3s %4 e %5).\nDigite o %3 do que deseja ver:")
+                         .arg(found.codes.size())
+                         .arg(several, codeName, listed.join(QStringLiteral(", ")), last),
+                     Prompt::defaultCaption(), found.chosen);
+    if (!typed) return std::nullopt;
+    // "5" names the record of code "0005".
+    const QString given = typed->trimmed();
+    bool number = false;
+    const qlonglong asNumber = given.toLongLong(&number);
+    for (const QString& code : found.codes) {
+        bool codeNumber = false;
+        if (code == given || (number && code.toLongLong(&codeNumber) == asNumber && codeNumber)) return code;
+    }
+    prompt.message(QStringLiteral("O %1 \"%2\" não é de nenhum dos %3. Nada foi mudado na tela.").arg(codeName, given, several),
+                   Prompt::defaultCaption(), PromptIcon::Warning);
+    return std::nullopt;
+}
+
 }  // namespace kv

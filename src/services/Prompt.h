@@ -1,4 +1,5 @@
 #pragma once
+#include "data/LoadedRow.h"
 #include "data/SavedRecord.h"
 
 #include <QString>
@@ -54,5 +55,17 @@ bool toldWhenEmpty(Prompt& prompt, const QString& text, const QString& message);
 // what was stored ("o aluno foi gravado"), `codeName` what its code is called.
 QString savedWords(const QString& success, const SavedRecord& saved, const QString& stored,
                    const QString& codeName = QStringLiteral("código"));
+
+// The code of the record a look-up by name is to show: the one found; when
+// several records have the name and the window shows none of them, the one
+// the person chooses by its code (the first is proposed), so that no
+// namesake is shown in silence. Nothing when none has the name, when the
+// record on screen is one of them (it stays, with what was typed into it),
+// or when the person cancels or gives a code that is none of theirs (told).
+// `several` names them: "cadastros com o nome \"JOSE SILVA\"".
+std::optional<QString> namesakeToShow(Prompt& prompt, const Namesakes& found, const QString& shownCode,
+                                      const QString& several, const QString& codeName = QStringLiteral("número"));
+// "cadastros com o nome \"X\"", as namesakeToShow names them.
+QString withTheName(const QString& name, const QString& records = QStringLiteral("cadastros"));
 
 }  // namespace kv

@@ -185,11 +185,9 @@ std::optional<Card> cardFromTexts(const CardTexts& texts)
 
 CardStore::CardStore(DataFolder folder) : folder_(std::move(folder)) {}
 
-std::optional<QString> CardStore::memberCode(const QString& name) const
+Namesakes CardStore::members(const QString& name, const QString& shownCode) const
 {
-    const auto member = members::MemberStore(folder_).findByName(name);
-    if (!member) return std::nullopt;
-    return member->code;
+    return members::MemberStore(folder_).namesakes(members::MemberKey::Name, name, shownCode);
 }
 
 std::optional<CardHolder> CardStore::holderByPassword(const QString& password) const

@@ -90,8 +90,9 @@ class CardStore {
 public:
     explicit CardStore(DataFolder folder);
 
-    // The code of the first member with that name (letter case disregarded).
-    std::optional<QString> memberCode(const QString& name) const;
+    // The members of that name (letter case disregarded), and the one to
+    // show: the member on screen when she is one of them (see Namesakes).
+    Namesakes members(const QString& name, const QString& shownCode = {}) const;
     // The first member whose password is the text (letter case disregarded).
     std::optional<CardHolder> holderByPassword(const QString& password) const;
 

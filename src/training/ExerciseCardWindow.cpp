@@ -231,7 +231,7 @@ void ExerciseCardWindow::buildHeader(QWidget* body)
     cardDateBox_->setMaxLength(10);
     place(cardDateBox_, 6600, 1020, 1455, 345);
 
-    onFocusLost(memberNameBox_, [this] { lookUpMember(); });
+    lookUpOnLeaving(memberNameBox_, [this] { lookUpMember(); });
     onFocusLost(cardDateBox_, [this] { dateRule(cardDateBox_); });
 }
 
@@ -470,25 +470,36 @@ void ExerciseCardWindow::lookUpMember()
 {
     const QString name = memberNameBox_->currentText();
     if (name.isEmpty()) return;
-    std::optional<QString> code;
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.memberCode(name); })) return;
+    const QString shown = memberCodeBox_->text();
+    Namesakes found;
+    if (!runShowingDataErrors(*services_.prompt, [&] { found = store_.members(name, shown); })) return;
+    // Of namesakes, the member on screen stays with the card typed for her;
+    // else the person chooses one by her number.
+    const std::optional<QString> code =
+        namesakeToShow(*services_.prompt, found, shown, withTheName(name, QStringLiteral("alunos")));
+    if (found.found() && !code) return;
     // A name that no member has gives no number, so the save refuses it
     // rather than storing the screen under a number shown before.
     memberCodeBox_->setText(code.value_or(QString()));
+    showCardOf(code.value_or(QString()));
+}
+
+void ExerciseCardWindow::showCardOf(const QString& code)
+{
     loaded_ = {};
-    if (!code) {
+    if (code.isEmpty()) {
         showFollowUp({});
         return;
     }
     LoadedCard loaded;
-    if (!runShowingDataErrors(*services_.prompt, [&] { loaded = store_.load(*code); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { loaded = store_.load(code); })) return;
     loaded_ = loaded.rows;
     const std::optional<Card>& card = loaded.card;
     const QList<FollowUpLine>& lines = loaded.followUp;
     if (card) {
         showCard(*card);
-        storedCardOf_ = *code;
-    } else if (!storedCardOf_.isEmpty() && storedCardOf_ != *code) {
+        storedCardOf_ = code;
+    } else if (!storedCardOf_.isEmpty() && storedCardOf_ != code) {
         // Another member's stored card is never handed on: a member without
         // a card then starts a new one.
         fillFromCatalogue();
@@ -511,11 +522,13 @@ void ExerciseCardWindow::save()
         return;
     // A name changed without leaving its box (a save from the menu) must not
     // give the card on screen to another member's number.
-    std::optional<QString> code;
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.memberCode(memberNameBox_->currentText()); })) return;
+    const QString code = memberCodeBox_->text();
+    bool named = false;
+    if (!runShowingDataErrors(*services_.prompt, [&] { named = store_.members(memberNameBox_->currentText(), code).keeps(code); }))
+        return;
     // Nor may it write over rows other than those read for this member (none
     // after a failed look-up).
-    if (code != memberCodeBox_->text() || !loaded_.card.isLoaded() || loaded_.card.key() != *code) {
+    if (!named || !loaded_.card.isLoaded() || loaded_.card.key() != code) {
         services_.prompt->message(noNumber);
         return;
     }
@@ -530,7 +543,7 @@ void ExerciseCardWindow::save()
     if (!savedOrTold(*services_.prompt, outcome)) {
         // Changed meanwhile: the stored card is shown. Deleted: the screen
         // stays, and a next "Grava" stores it as a new card.
-        lookUpMember();
+        showCardOf(memberCodeBox_->text());
         return;
     }
     storedCardOf_ = memberCodeBox_->text();
@@ -565,14 +578,16 @@ void ExerciseCardWindow::remove()
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar a ficha do aluno selecionado?"))) return;
     // As for the save: a name changed without leaving its box names no card
     // the window loaded.
-    std::optional<QString> code;
-    if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.memberCode(memberNameBox_->currentText()); })) return;
+    const QString code = memberCodeBox_->text();
+    bool named = false;
+    if (!runShowingDataErrors(*services_.prompt, [&] { named = store_.members(memberNameBox_->currentText(), code).keeps(code); }))
+        return;
     const CardRows none;
-    const bool shown = code && *code == memberCodeBox_->text() && loaded_.card.isLoaded() && loaded_.card.key() == *code;
+    const bool shown = named && loaded_.card.isLoaded() && loaded_.card.key() == code;
     SaveOutcome outcome = SaveOutcome::Saved;
     if (!runShowingDataErrors(*services_.prompt, [&] { outcome = store_.remove(shown ? loaded_ : none); })) return;
     if (!removedOrTold(*services_.prompt, outcome) && outcome == SaveOutcome::ChangedElsewhere) {
-        lookUpMember();
+        showCardOf(code);
         return;
     }
     clearForm();

@@ -41,6 +41,8 @@ public:
     void remove();
     // Leaving the name box: the member's number and stored card.
     void lookUpMember();
+    // The stored card of the member of the code, or a new one for her.
+    void showCardOf(const QString& code);
     // Leaving the weight box: series and weight into the rows of the type.
     void writeRow();
     void removeExerciseRow(int row);

@@ -37,6 +37,8 @@ void keepOnOneLine(QLineEdit* box)
     const int caret = int(oneLine(text.left(box->cursorPosition())).size());
     box->setText(line);
     box->setCursorPosition(caret);
+    // Still the person's text, as a look-up on leaving the box must know.
+    emit box->textEdited(line);
 }
 
 void adoptOneLine(QLineEdit* box)

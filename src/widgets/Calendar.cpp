@@ -287,6 +287,8 @@ void pickDateInto(Services& services, QWidget* parent, MaskEdBox* box, QDate day
     Calendar calendar(services, parent);
     if (!calendar.GetDate(day, title, box)) return;
     box->setValue(dates::show(day));
+    // The day picked is the person's, as if typed: leaving the box looks it up.
+    markTyped(box);
     box->setFocus();
 }
 

@@ -39,6 +39,8 @@ namespace {
 
 enum class KeyFilter { None, Decimal, Digits };
 
+constexpr const char* kLooksUp = "kvLooksUpOnLeaving";
+
 // The key code of a key press: what the field would type, 8 for Backspace,
 // 13 for Enter, 10 for Ctrl+Enter, a control code for Ctrl with a letter;
 // 0 for keys that type nothing (arrows, Delete, function keys, Tab).
@@ -144,6 +146,34 @@ public:
     KeyFilter filter = KeyFilter::None;
     QList<std::function<void()>> gained;
     QList<std::function<void()>> lost;
+    // Look-ups that may show another record: run on leaving only when the
+    // person changed the text since the window set it, and not when a
+    // button took the focus (its command acts on the record shown).
+    QList<std::function<void()>> lookUps;
+    // The type-ahead's choice of an entry ran the box's look-up already.
+    bool looksUpOnChoice = false;
+    // Whether the person changed the text since the window set it, and the
+    // text her last change left: a change of the text to anything else
+    // came from the window. (QLineEdit's own flag takes a clear() by the
+    // window for an edit.)
+    bool typed = false;
+    QString lastTyped;
+
+    void watchTyping()
+    {
+        QLineEdit* editor = editorOf(field_);
+        if (!editor || typingWatched_) return;
+        typingWatched_ = true;
+        connect(editor, &QLineEdit::textEdited, this, [this](const QString& text) { typedNow(text); });
+        connect(editor, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (text != lastTyped) typed = false;
+        });
+    }
+    void typedNow(const QString& text)
+    {
+        typed = true;
+        lastTyped = text;
+    }
 
     // A list box may become editable, or a spin box get its line edit, after
     // the field was prepared: looked up again whenever the field is entered.
@@ -309,6 +339,11 @@ private:
         emit box->textActivated(found->text);
         editor->setText(found->text);
         editor->setSelection(int(found->text.size()), found->caret - int(found->text.size()));
+        // The entry is what the person typed, unless its choice looked it up already.
+        if (looksUpOnChoice)
+            typed = false;
+        else
+            typedNow(found->text);
         return true;
     }
 
@@ -343,15 +378,27 @@ private:
             away_ = true;
             return;
         }
-        leave();
+        leave(now, e->reason());
     }
 
-    void leave()
+    // `to`: the control that took the focus, for the reason given.
+    void leave(QWidget* to, Qt::FocusReason reason)
     {
         away_ = false;
+        // A button clicked (or pressed by its access key) runs its command
+        // on the record shown; Tab onto a button is only a move.
+        const bool command = qobject_cast<QAbstractButton*>(to)
+            && (reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason);
+        // Read before the leaving work, which may rewrite the text (a code
+        // written to its width).
+        const bool looksUp = !lookUps.isEmpty() && typedSinceShown(field_) && !command;
         if (colours) setBase(field_, kFieldColor);
         const auto work = lost;
         for (const auto& w : work) w();
+        if (!looksUp) return;
+        markShown(field_);
+        const auto looks = lookUps;
+        for (const auto& l : looks) l();
     }
 
     // Another field of the window takes the focus: one field at a time is
@@ -363,7 +410,7 @@ private:
             auto* other = static_cast<EntryField*>(o);
             if (other == this || other->field_->window() != field_->window()) continue;
             if (other->away_)
-                other->leave();
+                other->leave(field_, Qt::OtherFocusReason);
             else if (other->colours && other->field_->palette().color(QPalette::Base) == kFocusColor)
                 setBase(other->field_, kFieldColor);
         }
@@ -372,7 +419,14 @@ private:
     QWidget* field_;
     QPointer<QLineEdit> mouseEditor_;
     bool away_ = false;
+    bool typingWatched_ = false;
 };
+
+QString textOfEditor(QWidget* box)
+{
+    const QLineEdit* editor = editorOf(box);
+    return editor ? editor->text() : QString();
+}
 
 bool isInnerEditor(QWidget* w)
 {
@@ -464,6 +518,48 @@ void onFocusGained(QWidget* field, std::function<void()> work)
 void onFocusLost(QWidget* field, std::function<void()> work)
 {
     EntryField::of(field)->lost << std::move(work);
+}
+
+void lookUpOnLeaving(QWidget* box, std::function<void()> lookUp)
+{
+    EntryField* field = EntryField::of(box);
+    if (!looksUpOnLeaving(box)) {
+        box->setProperty(kLooksUp, true);
+        field->watchTyping();
+        // An entry chosen from the list is the person's change as much as a
+        // typed one, though the list box sets the text itself.
+        if (auto* list = qobject_cast<QComboBox*>(box))
+            QObject::connect(list, &QComboBox::activated, box, [list, field] {
+                if (!field->looksUpOnChoice) field->typedNow(list->currentText());
+            });
+    }
+    field->lookUps << std::move(lookUp);
+}
+
+bool looksUpOnLeaving(const QWidget* box)
+{
+    return box->property(kLooksUp).toBool();
+}
+
+void looksUpOnChoice(QWidget* box)
+{
+    EntryField::of(box)->looksUpOnChoice = true;
+}
+
+bool typedSinceShown(const QWidget* box)
+{
+    const auto* f = box->findChild<QObject*>(QStringLiteral("kvEntryField"), Qt::FindDirectChildrenOnly);
+    return f && static_cast<const EntryField*>(f)->typed;
+}
+
+void markShown(QWidget* box)
+{
+    EntryField::of(box)->typed = false;
+}
+
+void markTyped(QWidget* box)
+{
+    EntryField::of(box)->typedNow(textOfEditor(box));
 }
 
 namespace {

@@ -77,6 +77,27 @@ void onFocusGained(QWidget* field, std::function<void()> work);
 // turned white, in the order added.
 void onFocusLost(QWidget* field, std::function<void()> work);
 
+// A look-up that may show another record in the window, run when the box is
+// left: only when the person changed the box's text since the window last
+// set it (showing a record sets it), and never when the box is left by a
+// click on a button (or its access key), whose command acts on the record
+// the window shows; Tab onto a button is a move like any other. It runs after
+// the box's other leaving work. The box is marked (looksUpOnLeaving), so
+// that the sweeps find every such box.
+void lookUpOnLeaving(QWidget* box, std::function<void()> lookUp);
+bool looksUpOnLeaving(const QWidget* box);
+// The box's look-up also runs when an entry of its list is chosen (the
+// type-ahead's choice included), so a completed entry is no longer typed.
+void looksUpOnChoice(QWidget* box);
+// Whether the person changed the box's text since the window last set it.
+bool typedSinceShown(const QWidget* box);
+// The box shows the window's text again (what a look-up or a save took), so
+// leaving it looks nothing up.
+void markShown(QWidget* box);
+// What the box shows now is the person's choice (a day picked on the
+// calendar), as if typed: leaving it looks it up.
+void markTyped(QWidget* box);
+
 // Password boxes of a window with this style show one "*" per typed
 // character, whatever the platform's style would draw.
 inline const QString kAsteriskPasswords = QStringLiteral(" QLineEdit { lineedit-password-character: 42; }");

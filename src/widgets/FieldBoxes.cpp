@@ -121,7 +121,8 @@ void lookUpOnChoice(QComboBox* box, std::function<void()> lookUp)
         box->setEditText(box->itemText(index));
         lookUp();
     });
-    onFocusLost(box, std::move(lookUp));
+    looksUpOnChoice(box);
+    lookUpOnLeaving(box, std::move(lookUp));
 }
 
 void listWithNoneChosen(QComboBox* box, const QStringList& entries)

@@ -77,7 +77,8 @@ Box* placedAt(Box* box, const QRect& geometry)
 void pagedListBox(QComboBox* box, Prompt& prompt, std::function<QStringList(const QString& text)> read);
 
 // lookUp runs when an entry is chosen from the box's list (the box showing
-// the entry first) and when the box loses the focus.
+// the entry first) and when the box is left with a text the person typed
+// (lookUpOnLeaving).
 void lookUpOnChoice(QComboBox* box, std::function<void()> lookUp);
 
 // The box lists the entries after its own, none chosen and nothing typed.

@@ -176,6 +176,8 @@ void MaskEdBox::insertDigits(const QString& digits)
         }
     }
     render(caret);
+    // Typed by the person, though shown through the box's own setText.
+    emit textEdited(text());
 }
 
 void MaskEdBox::removeSelectionOrAt(int place, bool backwards)
@@ -193,6 +195,7 @@ void MaskEdBox::removeSelectionOrAt(int place, bool backwards)
         digits_.remove(place, 1);
     }
     render(caret);
+    emit textEdited(text());
 }
 
 void MaskEdBox::keyPressEvent(QKeyEvent* event)

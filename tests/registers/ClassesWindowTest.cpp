@@ -8,6 +8,7 @@
 #include "common/GymRecord.h"
 #include "reports/QtReportService.h"
 #include "support/PdfText.h"
+#include "support/Clicks.h"
 #include "support/TestServices.h"
 
 #include <QAction>
@@ -52,7 +53,7 @@ struct Classes : TestServices {
     }
     void type(ClassesRegister* w, const char* name, const QString& value) const
     {
-        kv::setTextOf(w->findChild<QWidget*>(QString::fromLatin1(name)), value);
+        kv::test::typeOver(w->findChild<QWidget*>(QString::fromLatin1(name)), value);
     }
     QStringList gridColumn(ClassesRegister* w, int col) const
     {
@@ -167,7 +168,7 @@ TEST(ClassesRegister, CodeIsPaddedAndLookedUpWhenLeft)
               QStringLiteral("PILATES 19:00"));
 
     code->setFocus();
-    code->setText(QStringLiteral("3"));
+    kv::test::typeOver(code, QStringLiteral("3"));
     QTest::keyClick(code, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(code->text(), QStringLiteral("0003"));

@@ -7,6 +7,7 @@
 #include "registers/StaffWindow.h"
 #include "registers/Windows.h"
 #include "support/PdfText.h"
+#include "support/Clicks.h"
 #include "support/TestServices.h"
 
 #include <QAction>
@@ -48,7 +49,7 @@ struct Staff : TestServices {
     int count() const { return folder.value(QStringLiteral("PRO.Mdb"), QStringLiteral("SELECT count(*) FROM PRO")).toInt(); }
     static QWidget* field(QWidget* w, const char* name) { return w->findChild<QWidget*>(QString::fromLatin1(name)); }
     static QString text(QWidget* w, const char* name) { return kv::textOf(field(w, name)); }
-    static void type(QWidget* w, const char* name, const QString& value) { kv::setTextOf(field(w, name), value); }
+    static void type(QWidget* w, const char* name, const QString& value) { kv::test::typeOver(field(w, name), value); }
     // Gives the field the focus and leaves it with Tab, as a person does.
     static void leave(QWidget* w, const char* name)
     {
@@ -163,29 +164,34 @@ TEST(StaffRegister, LookUpByNameByGridAndByCode)
     Staff s;
     s.addPerson("0001", "ANA", "05/06/1990");
     s.addPerson("0002", "CARLOS");
-    s.addPerson("0003", "ANA");  // same name: the first stored is shown
+    s.addPerson("0003", "ANA");  // a namesake: the person picks which one is shown
     StaffRegister* w = s.open();
 
     auto* name = w->findChild<QComboBox*>(QStringLiteral("P2"));
     name->setFocus();
-    name->setEditText(QStringLiteral("ana"));
+    s.type(w, "P2", QStringLiteral("ana"));
     s.type(w, "P5", QStringLiteral("RUA TYPED"));
+    s.prompt.type(QStringLiteral("1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(s.prompt.lastText(),
+              QStringLiteral("Há 2 cadastros com o nome \"ANA\" (números 0001 e 0003).\nDigite o número do que deseja ver:"));
     EXPECT_EQ(s.text(w, "P2"), QStringLiteral("ANA"));
     EXPECT_EQ(s.text(w, "P1"), QStringLiteral("0001"));
     EXPECT_EQ(s.text(w, "P7"), QStringLiteral("05/06/1990"));
     EXPECT_EQ(s.text(w, "P5"), QString());  // the stored person replaces what was typed
 
-    // Rows in name order: ANA, ANA, CARLOS.
+    // Rows in name order: ANA, ANA, CARLOS; each row shows its own person.
     emit w->grid()->rowDoubleClicked(3);
     EXPECT_EQ(s.text(w, "P1"), QStringLiteral("0002"));
     EXPECT_EQ(s.text(w, "P3"), QStringLiteral("tel 0002"));
     emit w->grid()->rowDoubleClicked(2);
+    EXPECT_EQ(s.text(w, "P1"), QStringLiteral("0003"));
+    emit w->grid()->rowDoubleClicked(1);
     EXPECT_EQ(s.text(w, "P1"), QStringLiteral("0001"));
 
     // A name nobody has changes nothing.
     name->setFocus();
-    name->setEditText(QStringLiteral("ZÉ"));
+    s.type(w, "P2", QStringLiteral("ZÉ"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(s.text(w, "P1"), QStringLiteral("0001"));
 
@@ -199,16 +205,16 @@ TEST(StaffRegister, LookUpByNameByGridAndByCode)
     EXPECT_EQ(s.text(w, "P7"), QString());
 }
 
-// The menu takes no focus, so the name box is not left: the window is saved
-// as typed. The button takes the focus: the stored person is loaded first.
-TEST(StaffRegister, SaveFromTheMenuSkipsTheLookUpByNameTheButtonRunsIt)
+// The person on screen is what a command acts on: a name typed and left for
+// the menu or for a button is the name of the person shown, saved as typed.
+TEST(StaffRegister, SaveFromTheMenuOrTheButtonSavesWhatIsOnScreen)
 {
     Staff s;
     s.addPerson("0001", "ANA");
     StaffRegister* w = s.open();
     auto* name = w->findChild<QComboBox*>(QStringLiteral("P2"));
     name->setFocus();
-    name->setEditText(QStringLiteral("ANA"));
+    s.type(w, "P2", QStringLiteral("ANA"));
     s.type(w, "P3", QStringLiteral("typed"));
     w->findChild<QAction*>(QStringLiteral("df"))->trigger();
     EXPECT_EQ(s.count(), 2);
@@ -216,12 +222,22 @@ TEST(StaffRegister, SaveFromTheMenuSkipsTheLookUpByNameTheButtonRunsIt)
 
     w->clearForm();
     name->setFocus();
-    name->setEditText(QStringLiteral("ANA"));
+    s.type(w, "P2", QStringLiteral("ANA"));
     s.type(w, "P3", QStringLiteral("typed again"));
     QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("SSCommand1")), Qt::LeftButton);
-    EXPECT_EQ(s.count(), 2);
-    EXPECT_EQ(s.text(w, "P1"), QStringLiteral("0001"));
+    EXPECT_EQ(s.count(), 3);
+    EXPECT_EQ(s.text(w, "P1"), QStringLiteral("0003"));
     EXPECT_EQ(s.column("0001", "p3"), QStringLiteral("tel 0001"));
+    EXPECT_EQ(s.column("0003", "p3"), QStringLiteral("typed again"));
+
+    // Left untouched for the button, the name box looks nobody up: the
+    // person saved, a namesake of two others, is saved again as shown.
+    name->setFocus();
+    s.type(w, "P3", QStringLiteral("third"));
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("SSCommand1")), Qt::LeftButton);
+    EXPECT_EQ(s.count(), 3);
+    EXPECT_EQ(s.column("0003", "p3"), QStringLiteral("third"));
+    EXPECT_EQ(s.column("0002", "p3"), QStringLiteral("typed"));
 }
 
 TEST(StaffRegister, DeleteAsksThenClearsAndRelists)

@@ -5,6 +5,7 @@
 #include "registers/RegisterWindow.h"
 #include "registers/SupplierWindow.h"
 #include "registers/Windows.h"
+#include "support/Clicks.h"
 #include "support/TestServices.h"
 
 #include <QAction>
@@ -64,12 +65,10 @@ struct Forne : TestServices {
     {
         QWidget* f = child(w, name);
         f->setFocus();
-        if (auto* box = qobject_cast<QComboBox*>(f))
-            box->setEditText(value);
-        else if (auto* mask = qobject_cast<MaskEdBox*>(f))
+        if (auto* mask = qobject_cast<MaskEdBox*>(f))
             QTest::keyClicks(mask, value);
         else
-            qobject_cast<QLineEdit*>(f)->setText(value);
+            kv::test::typeOver(f, value);
         QTest::keyClick(f, Qt::Key_Tab);
         QApplication::processEvents();
     }
@@ -246,7 +245,8 @@ TEST(SupplierWindow, OpeningTheNameListKeepsTheWorkOnScreen)
     EXPECT_EQ(f.contactLines(w), QStringList{QStringLiteral("JOÃO||")});
 
     // Leaving the name box for another field still looks the name up.
-    f.child<QComboBox>(w, "a2")->setEditText(QStringLiteral("BETA"));
+    f.child(w, "a2")->setFocus();
+    kv::test::typeOver(f.child(w, "a2"), QStringLiteral("BETA"));
     f.child(w, "A3")->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000002"));
@@ -554,10 +554,12 @@ TEST(SupplierWindow, LookUpsByNameAndByCode)
     EXPECT_EQ(f.child<MaskEdBox>(w, "a8")->text(), QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(f.contactLines(w), QStringList{QStringLiteral("JOÃO|x@y.com|01/01")});  // the unsaved line is gone
 
-    // Passing through the name box again shows the stored values.
+    // The supplier's own name typed again keeps the supplier on screen with
+    // what was typed into it.
     kv::setTextOf(f.child(w, "A5"), QStringLiteral("changed"));
     f.typeAndLeave(w, "a2", QStringLiteral("ACME LTDA"));
-    EXPECT_EQ(f.text(w, "A5"), QStringLiteral("(11)111-2222"));
+    EXPECT_EQ(f.text(w, "A1"), QStringLiteral("000012"));
+    EXPECT_EQ(f.text(w, "A5"), QStringLiteral("changed"));
 
     // A name no supplier has changes no field.
     kv::setTextOf(f.child(w, "A5"), QStringLiteral("999"));

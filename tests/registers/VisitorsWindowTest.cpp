@@ -6,6 +6,7 @@
 #include "registers/VisitorsWindow.h"
 #include "registers/Windows.h"
 #include "support/PdfText.h"
+#include "support/Clicks.h"
 #include "support/TestServices.h"
 
 #include <QAction>
@@ -48,7 +49,7 @@ struct Visitors : TestServices {
     int count() const { return folder.value(QStringLiteral("VISI.Mdb"), QStringLiteral("SELECT count(*) FROM PRO")).toInt(); }
     static QWidget* field(QWidget* w, const char* name) { return w->findChild<QWidget*>(QString::fromLatin1(name)); }
     static QString text(QWidget* w, const char* name) { return kv::textOf(field(w, name)); }
-    static void type(QWidget* w, const char* name, const QString& value) { kv::setTextOf(field(w, name), value); }
+    static void type(QWidget* w, const char* name, const QString& value) { kv::test::typeOver(field(w, name), value); }
     static void click(QWidget* w, const char* button)
     {
         QTest::mouseClick(w->findChild<QToolButton*>(QString::fromLatin1(button)), Qt::LeftButton);
@@ -191,7 +192,7 @@ TEST(VisitorsRegister, LookUpByCodeAndByNameReplaceWhatIsOnScreen)
     VisitorsRegister* w = v.open();
     auto* code = w->findChild<QLineEdit*>(QStringLiteral("P1"));
     code->setFocus();
-    code->setText(QStringLiteral("8"));
+    v.type(w, "P1", QStringLiteral("8"));
     QTest::keyClick(code, Qt::Key_Tab);
     EXPECT_EQ(v.text(w, "memo"), QStringLiteral("notas do 8"));
     code->setFocus();
@@ -209,7 +210,7 @@ TEST(VisitorsRegister, LookUpByCodeAndByNameReplaceWhatIsOnScreen)
     w->clearForm();
     auto* name = w->findChild<QComboBox*>(QStringLiteral("P2"));
     name->setFocus();
-    name->setEditText(QStringLiteral("helena"));
+    v.type(w, "P2", QStringLiteral("helena"));
     v.type(w, "P5", QStringLiteral("RUA TYPED"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(v.text(w, "P1"), QStringLiteral("0008"));
@@ -302,7 +303,7 @@ TEST(VisitorsRegister, ANameWithAnApostropheIsSavedFoundPrintedAndDeleted)
     w->clearForm();
     auto* name = w->findChild<QComboBox*>(QStringLiteral("P2"));
     name->setFocus();
-    name->setEditText(QStringLiteral("d'ávila"));
+    v.type(w, "P2", QStringLiteral("d'ávila"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(v.text(w, "P1"), QStringLiteral("0002"));
 

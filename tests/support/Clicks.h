@@ -1,4 +1,9 @@
 #pragma once
+#include "widgets/FieldText.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -13,6 +18,40 @@ inline void clickInto(QWidget* box)
     QWidget* target = box->childAt(at);
     if (!target) target = box;
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(box, at));
+}
+
+// The characters typed as keys into the widget that takes them, each as a
+// keyboard sends it (QTest::keyClicks takes no letter outside ASCII).
+inline void typeKeys(QWidget* target, const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        Qt::Key key = Qt::Key_unknown;
+        if (u >= u'a' && u <= u'z') key = Qt::Key(Qt::Key_A + (u - u'a'));
+        else if (u >= u'A' && u <= u'Z') key = Qt::Key(Qt::Key_A + (u - u'A'));
+        else if (u >= u'0' && u <= u'9') key = Qt::Key(Qt::Key_0 + (u - u'0'));
+        else if (u == u' ') key = Qt::Key_Space;
+        QTest::sendKeyEvent(QTest::Click, target, key, QString(c), Qt::NoModifier);
+    }
+}
+
+// Types the text over the whole text of a box, as a person does after
+// selecting it (the focus stays where it is): what the person types, not
+// what the window sets, so a look-up on leaving the box runs. A box that
+// takes no typing (a list box without an editor) is set instead.
+inline void typeOver(QWidget* box, const QString& text)
+{
+    auto* list = qobject_cast<QComboBox*>(box);
+    const bool editable = list ? list->isEditable() : (qobject_cast<QLineEdit*>(box) || qobject_cast<QAbstractSpinBox*>(box));
+    if (!editable) {
+        kv::setTextOf(box, text);
+        return;
+    }
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        typeKeys(box, text);
 }
 
 }  // namespace kv::test

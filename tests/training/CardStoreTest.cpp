@@ -58,10 +58,10 @@ TEST(CardStore, MembersAreFoundByNameAndByPasswordWhateverTheLetterCase)
     // The card window's name box reads its names from the member file.
     EXPECT_EQ(members::memberNamesFrom(s.folder.data(), QString(), members::kNamesListed), (QStringList{QStringLiteral("ANA SOUZA"), QStringLiteral("BRUNO LIMA")}));
 
-    EXPECT_EQ(s.store.memberCode(QStringLiteral("ana souza")), QStringLiteral("0001"));
-    EXPECT_EQ(s.store.memberCode(QStringLiteral("BRUNO LIMA")), QStringLiteral("0002"));
-    EXPECT_FALSE(s.store.memberCode(QStringLiteral("FULANO")));
-    EXPECT_FALSE(s.store.memberCode(QString()));
+    EXPECT_EQ(s.store.members(QStringLiteral("ana souza")).chosen, QStringLiteral("0001"));
+    EXPECT_EQ(s.store.members(QStringLiteral("BRUNO LIMA")).chosen, QStringLiteral("0002"));
+    EXPECT_FALSE(s.store.members(QStringLiteral("FULANO")).found());
+    EXPECT_FALSE(s.store.members(QString()).found());
 
     const auto ana = s.store.holderByPassword(QStringLiteral("abc1"));
     ASSERT_TRUE(ana);
