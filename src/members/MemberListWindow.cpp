@@ -1,4 +1,5 @@
 #include "members/MemberListWindow.h"
+#include "members/MemberWindow.h"
 
 #include "base/Dates.h"
 
@@ -157,14 +158,13 @@ void MemberListWindow::exportEmails()
 void MemberListWindow::handOver(int row)
 {
     if (row < grid_->fixedRows() || row >= grid_->rows()) return;
-    const QString name = grid_->textMatrix(row, 1);
-    QWidget* member = services_.windows->find(QStringLiteral("ALUNO"));
-    auto* box = member ? member->findChild<QComboBox*>(QStringLiteral("M2")) : nullptr;
+    // The member of the row picked, by her code: a namesake is another row.
+    const QString code = grid_->textMatrix(row, 0);
+    auto* member = qobject_cast<MemberWindow*>(services_.windows->find(QStringLiteral("ALUNO")));
     close();
-    if (!box) return;
-    box->setEditText(name);
+    if (!member) return;
     member->activateWindow();
-    box->setFocus();
+    member->showChosen(code);
 }
 
 // ---------------------------------------------------------------- busnome

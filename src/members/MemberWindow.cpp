@@ -919,6 +919,13 @@ void MemberWindow::lookUpCode()
     showMember(LookUp::Code, code_->text());
 }
 
+void MemberWindow::showChosen(const QString& code)
+{
+    showMember(LookUp::Code, code);
+    tabs_->setCurrentIndex(0);
+    name_->setFocus();
+}
+
 void MemberWindow::lookUpName()
 {
     if (name_->currentText().isEmpty()) return;

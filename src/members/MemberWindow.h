@@ -45,6 +45,8 @@ public:
     void startNew();  // novo
     void save();
     void remove();
+    // The member of the code, picked on a list, with the focus in her name.
+    void showChosen(const QString& code);
     // Every enrolment takes its member's current status; the window closes
     // without saving.
     void refreshStatusesAndClose();

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPixmap>
+#include <functional>
 
 #include "support/FileFaults.h"
 #include "widgets/EntryFields.h"
@@ -143,6 +144,14 @@ TEST(MemberLookUp, ByCpfAndPhoneKeepTheEntryLineAndEmptyThePhoto)
     a.set(w, "M2", QStringLiteral("X"));
     a.click(w, "Command10");
     EXPECT_EQ(a.text(w, "M2"), QStringLiteral("X"));
+    // The phone of the member on screen keeps her, with what was typed.
+    a.set(w, "M19", QStringLiteral("(11)5555"));
+    a.click(w, "Command10");
+    EXPECT_EQ(a.text(w, "M2"), QStringLiteral("X"));
+    // Another member's phone shows that member.
+    w->tabs()->setCurrentIndex(1);
+    a.typeAndLeave(w, "M1", QStringLiteral("1"));
+    w->tabs()->setCurrentIndex(0);
     a.set(w, "M19", QStringLiteral("(11)5555"));
     a.click(w, "Command10");
     EXPECT_EQ(a.text(w, "M2"), QStringLiteral("BIA"));
@@ -282,26 +291,34 @@ TEST(MemberLookUp, HowDidYouHearListAndPasswordFinder)
     EXPECT_EQ(a.text(w, "M14"), QString());
 }
 
-TEST(MemberLookUp, NameLookUpRunsBeforeAToolbarButtonNotBeforeAMenuEntry)
+// A name typed and left for the menu or for a toolbar button is the name of
+// the member on screen: the command acts on her, never on a namesake the
+// look-up would have loaded.
+TEST(MemberLookUp, ANameLeftForTheMenuOrAToolbarButtonIsSavedAsTyped)
 {
-    Aluno a;
-    addFull(a, "0005", "ANA");
-    MemberWindow* w = a.open();
-    auto* name = a.child<QComboBox>(w, "M2");
-    name->setFocus();
-    name->setEditText(QStringLiteral("ana"));
-    w->findChild<QAction*>(QStringLiteral("mnuConfirma"))->trigger();
-    EXPECT_EQ(a.stored(kMembersFile, "SELECT count(*) FROM alu"), QStringLiteral("2"));
-
-    Aluno b;
-    addFull(b, "0005", "ANA");
-    MemberWindow* v = b.open();
-    auto* other = b.child<QComboBox>(v, "M2");
-    other->setFocus();
-    other->setEditText(QStringLiteral("ana"));
-    b.click(v, "SSCommand1");
-    EXPECT_EQ(b.stored(kMembersFile, "SELECT count(*) FROM alu"), QStringLiteral("1"));
-    EXPECT_EQ(b.text(v, "M1"), QStringLiteral("0005"));
+    struct Case {
+        const char* way;
+        std::function<void(kv::test::Aluno&, MemberWindow*)> save;
+    };
+    const Case cases[] = {
+        {"menu", [](kv::test::Aluno&, MemberWindow* w) { w->findChild<QAction*>(QStringLiteral("mnuConfirma"))->trigger(); }},
+        {"button", [](kv::test::Aluno& a, MemberWindow* w) {
+             QTest::mouseClick(a.child<QToolButton>(w, "SSCommand1"), Qt::LeftButton);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        Aluno a;
+        addFull(a, "0005", "ANA");
+        MemberWindow* w = a.open();
+        auto* name = a.child<QComboBox>(w, "M2");
+        name->setFocus();
+        kv::test::typeOver(name, QStringLiteral("ana"));
+        c.save(a, w);
+        EXPECT_EQ(a.stored(kMembersFile, "SELECT group_concat(m1 || ' ' || m2, '|') FROM alu"),
+                  QStringLiteral("0005 ANA|0006 ANA"));
+        EXPECT_EQ(a.text(w, "M1"), QStringLiteral("0006"));
+    }
 }
 
 TEST(MemberLookUp, AMissingMemberFileIsShownByCodeAndByName)
@@ -317,7 +334,7 @@ TEST(MemberLookUp, AMissingMemberFileIsShownByCodeAndByName)
     EXPECT_EQ(a.text(w, "M14"), QStringLiteral("RUA"));
     a.prompt.clear();
     w->tabs()->setCurrentIndex(0);
-    a.typeAndLeave(w, "M2", QStringLiteral("ANA"));
+    a.pasteAndLeave(w, "M2", QStringLiteral("ANA"));
     ASSERT_EQ(a.prompt.shown().size(), 1);
     EXPECT_TRUE(a.prompt.lastText().startsWith(QStringLiteral("O arquivo de dados ALU.Mdb não foi encontrado")))
         << a.prompt.lastText().toStdString();
@@ -338,7 +355,7 @@ TEST(MemberLookUp, AMemberFileThatCannotBeReadIsToldByName)
         const QByteArray before = test::bytesOf(a.folder.file(kMembersFile));
         {
             kv::test::FaultOnFile on(a.folder, kMembersFile, fault);
-            a.typeAndLeave(w, "M2", QStringLiteral("ANA"));
+            a.pasteAndLeave(w, "M2", QStringLiteral("ANA"));
         }
         ASSERT_EQ(a.prompt.shown().size(), 1);
         EXPECT_TRUE(a.prompt.lastText().startsWith(fault == FileFault::Damaged ? QStringLiteral("O arquivo ALU.Mdb está danificado")

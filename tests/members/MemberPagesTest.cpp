@@ -232,9 +232,10 @@ TEST(MemberList, ListingsCountsAndHandOver)
     EXPECT_TRUE(a.prompt.lastText().contains(kEmailFile));
     EXPECT_EQ(a.shell.folders.size(), 1);
 
-    emit list->grid()->rowDoubleClicked(2);  // joão
+    emit list->grid()->rowDoubleClicked(2);  // joão, shown by the row's code
     QApplication::processEvents();
     EXPECT_EQ(a.text(member, "M2"), QStringLiteral("joão"));
+    EXPECT_EQ(a.text(member, "M1"), QStringLiteral("0003"));
     EXPECT_TRUE(a.child(member, "M2")->hasFocus());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(a.windows.find(QStringLiteral("ALUBUS")));

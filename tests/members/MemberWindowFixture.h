@@ -3,6 +3,7 @@
 #include "members/MemberWindow.h"
 #include "members/Windows.h"
 #include "services/WindowService.h"
+#include "support/Clicks.h"
 #include "support/TestServices.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
@@ -52,9 +53,16 @@ struct Aluno : TestServices {
     {
         QWidget* f = child(w, name);
         f->setFocus();
-        if (auto* box = qobject_cast<QComboBox*>(f)) box->setEditText(value);
-        else if (auto* mask = qobject_cast<MaskEdBox*>(f)) mask->setValue(value);
-        else qobject_cast<QLineEdit*>(f)->setText(value);
+        kv::test::typeOver(f, value);
+        QTest::keyClick(f, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    // The same with the text pasted: one change, which no type-ahead reads.
+    void pasteAndLeave(QWidget* w, const char* name, const QString& value) const
+    {
+        QWidget* f = child(w, name);
+        f->setFocus();
+        kv::test::pasteOver(f, value);
         QTest::keyClick(f, Qt::Key_Tab);
         QApplication::processEvents();
     }

@@ -2,6 +2,8 @@
 #include "widgets/FieldText.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -52,6 +54,15 @@ inline void typeOver(QWidget* box, const QString& text)
         QTest::keyClick(box, Qt::Key_Backspace);
     else
         typeKeys(box, text);
+}
+
+// The text pasted over the whole text of a box (the focus stays where it
+// is): one change of the person's, as the box's type-ahead never sees it.
+inline void pasteOver(QWidget* box, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
 
 }  // namespace kv::test
