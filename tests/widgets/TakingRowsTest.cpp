@@ -172,3 +172,28 @@ TEST(TakingRows, EnterOnABoundListTakesItsRow)
 }
 
 }  // namespace
+
+namespace {
+
+// Tab goes on from a list to the next control, from any cell, as from a
+// box; it does not walk the list's cells.
+TEST(TakingRows, TabGoesOnFromAListToTheNextControl)
+{
+    kv::test::TestFolder folder;
+    folder.exec(QStringLiteral("MODA.Mdb"), QStringLiteral("INSERT INTO moda (m1, m2) VALUES ('0001', 'A'), ('0002', 'B')"));
+    InADialog<FlexGrid> flex([](FlexGrid* g) {
+        g->setHeader({QStringLiteral("Código"), QStringLiteral("Nome")});
+        for (int i = 1; i <= 3; ++i) g->addItem(QStringLiteral("%1\tN").arg(i));
+        g->selectCell(1, 0);
+    });
+    QTest::keyClick(flex.grid, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), flex.ok);
+    InADialog<BoundGrid> bound([&folder](BoundGrid* g) {
+        g->setColumns({{QStringLiteral("Código"), QStringLiteral("m1")}, {QStringLiteral("Nome"), QStringLiteral("m2")}});
+        g->setSource(folder.data(), QStringLiteral("MODA.Mdb"), QStringLiteral("SELECT m1, m2 FROM moda ORDER BY m1"));
+    });
+    QTest::keyClick(bound.grid, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bound.ok);
+}
+
+}  // namespace
