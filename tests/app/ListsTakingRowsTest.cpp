@@ -148,6 +148,9 @@ QString sweepList(const QString& window, QWidget* w, QAbstractItemView* list)
             .arg(at.row())
             .arg(list->indexAt(QPoint(1, 1)).row())
             .arg(list->indexAt(QPoint(1, list->viewport()->height() - 2)).row());
+    // A folder given in KV_WINDOW_SHOTS gets the window's picture, the list entered, to look at.
+    if (const QString shots = qEnvironmentVariable("KV_WINDOW_SHOTS"); !shots.isEmpty())
+        w->grab().save(shots + QLatin1Char('/') + window + QLatin1Char('-') + list->objectName() + QStringLiteral(".png"));
     const int highlighted = takenRow(list, at);
     // Taking the row may close the window, the list with it.
     QSignalSpy taken(list, kRowDoubleClicked);
