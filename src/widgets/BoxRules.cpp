@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace kv {
 
@@ -27,6 +29,20 @@ QLineEdit* editorOf(QObject* o)
     return nullptr;
 }
 
+// A box as the rules see it: the widget holding its text, and, for a
+// single-line box, the line edit (none for a note box of several lines).
+struct Box {
+    QWidget* editor = nullptr;
+    QLineEdit* line = nullptr;
+};
+
+Box boxOf(QObject* o)
+{
+    if (QLineEdit* line = editorOf(o)) return {line, line};
+    if (qobject_cast<QPlainTextEdit*>(o) || qobject_cast<QTextEdit*>(o)) return {static_cast<QWidget*>(o), nullptr};
+    return {};
+}
+
 // The one-line rule.
 
 void keepOnOneLine(QLineEdit* box)
@@ -39,8 +55,9 @@ void keepOnOneLine(QLineEdit* box)
     box->setCursorPosition(caret);
 }
 
-void adoptOneLine(QLineEdit* box)
+void adoptOneLine(const Box& b)
 {
+    QLineEdit* box = b.line;
     if (keepsControlCharacters(box)) return;
     // Whatever way a person's text came in (a drop, the menu's paste, the
     // middle button, an input method), it ends on one line. Text a window
@@ -49,8 +66,9 @@ void adoptOneLine(QLineEdit* box)
     QObject::connect(box, &QLineEdit::textEdited, box, [box] { keepOnOneLine(box); });
 }
 
-bool oneLineEvent(QObject* target, QLineEdit* box, QEvent* e)
+bool oneLineEvent(QObject* target, const Box& b, QEvent* e)
 {
+    QLineEdit* box = b.line;
     if (e->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) return false;
     if (box->isReadOnly() || keepsControlCharacters(box)) return false;
     const QString pasted = QApplication::clipboard()->text();
@@ -88,8 +106,9 @@ constexpr const char* kAway = "kvAwayFromBox";         // left for a pop-up or a
 constexpr const char* kJustEntered = "kvJustEntered";  // entered, and neither clicked nor typed into since
 constexpr const char* kPressEntered = "kvPressEntered";  // the first press since: its release selects
 
-bool selectOnEntryEvent(QObject* target, QLineEdit* box, QEvent* e)
+bool selectOnEntryEvent(QObject* target, const Box& b, QEvent* e)
 {
+    QLineEdit* box = b.line;
     QWidget* field = fieldOf(box);
     switch (e->type()) {
     case QEvent::FocusIn: {
@@ -144,15 +163,35 @@ bool selectOnEntryEvent(QObject* target, QLineEdit* box, QEvent* e)
     }
 }
 
+// The no-Alt-typing rule.
+
+bool noAltTypingEvent(QObject*, const Box&, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(e);
+    // Ctrl+Alt is AltGr on some keyboards, which types @ or €.
+    if (!(key->modifiers() & Qt::AltModifier) || (key->modifiers() & Qt::ControlModifier)) return false;
+    // Alt with a key that types nothing (Alt+Down opening a list) goes on.
+    const QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isPrint()) return false;
+    // Taken rather than ignored: an ignored key goes on to the parents, and
+    // a grid holding the box would search or type with it.
+    return true;
+}
+
+enum class Reach { SingleLine, EveryBox };
+
 struct BoxRule {
-    void (*adopt)(QLineEdit* box);  // may be null
+    Reach reach;  // SingleLine: box.line is never null
+    void (*adopt)(const Box& box);  // may be null
     // true: the event was handled and goes no further.
-    bool (*event)(QObject* target, QLineEdit* box, QEvent* e);
+    bool (*event)(QObject* target, const Box& box, QEvent* e);
 };
 
 const BoxRule kRulesOfEveryBox[] = {
-    {adoptOneLine, oneLineEvent},
-    {nullptr, selectOnEntryEvent},
+    {Reach::SingleLine, adoptOneLine, oneLineEvent},
+    {Reach::SingleLine, nullptr, selectOnEntryEvent},
+    {Reach::EveryBox, nullptr, noAltTypingEvent},
 };
 
 class EditableBoxRules final : public QObject {
@@ -174,15 +213,16 @@ protected:
         default: return false;
         }
         if (!watched->isWidgetType()) return false;
-        QLineEdit* box = editorOf(watched);
-        if (!box) return false;
-        if (!box->property(kAdopted).toBool()) {
-            box->setProperty(kAdopted, true);
+        const Box box = boxOf(watched);
+        if (!box.editor) return false;
+        auto reaches = [&box](const BoxRule& rule) { return rule.reach == Reach::EveryBox || box.line; };
+        if (!box.editor->property(kAdopted).toBool()) {
+            box.editor->setProperty(kAdopted, true);
             for (const BoxRule& rule : kRulesOfEveryBox)
-                if (rule.adopt) rule.adopt(box);
+                if (rule.adopt && reaches(rule)) rule.adopt(box);
         }
         for (const BoxRule& rule : kRulesOfEveryBox)
-            if (rule.event(watched, box, e)) return true;
+            if (reaches(rule) && rule.event(watched, box, e)) return true;
         return false;
     }
 

@@ -12,8 +12,9 @@ namespace kv {
 // ran. They are installed once on the application (the program's main and
 // the tests' main do it) and reach every box the moment it is first seen.
 // A rule for every box is one more entry of the table of rules in
-// BoxRules.cpp: what it does to a box seen for the first time, and what it
-// does with the box's events. The rules today:
+// BoxRules.cpp: the boxes it reaches (the single-line ones, or every box,
+// the multi-line note boxes too), what it does to a box seen for the first
+// time, and what it does with the box's events. The rules today:
 // - One line: a person never puts a line break, a NUL or another control
 //   character into a single-line box (a line edit, also the one inside a
 //   spin box, an editable list box, a masked box or a date box). A paste
@@ -34,6 +35,15 @@ namespace kv {
 //   dragged is kept. Coming back from a pop-up list or another window is no
 //   entry. The boxes that keep the
 //   caret where it falls are those of kBoxesKeepingTheCaretOnEntry below.
+// - No typing with Alt: a key pressed with Alt held never types into a box,
+//   single-line or a note box of several lines (QPlainTextEdit, QTextEdit),
+//   whether or not its window has that access key: on the desktop the desk
+//   knows, Alt with a letter or a digit is only ever an access key, while
+//   Qt on Linux hands such a key its character to type. Ctrl+Alt types as
+//   before, since it is AltGr on some keyboards (@, €). An access key ("&Grava",
+//   a button's "&Novo") still runs: Qt runs shortcuts before the key press
+//   reaches the box. Alt with a key that types nothing (Alt+Down opening a
+//   list) is left to the box.
 void installEditableBoxRules(QCoreApplication& app);
 
 // Single-line boxes that keep control characters, by window and box name,

@@ -320,6 +320,19 @@ TEST(ReceiptWindow, EnterTakesTheFeeTheListShowsHighlighted)
     EXPECT_EQ(t.text("R11"), QStringLiteral("NOVEMBRO"));
 }
 
+// "Grava" has no access key here: Alt+G, pressed by a hand used to it,
+// must not end up in the payment form that a save then stores.
+TEST(ReceiptWindow, AltWithALetterLeavesThePaymentFormAsTyped)
+{
+    Recibo t;
+    t.open();
+    auto* form = t.child<QComboBox>("A4");
+    QTest::mouseClick(form->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("DINHEIRO"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(form->currentText(), QStringLiteral("DINHEIRO"));
+}
+
 TEST(ReceiptWindow, TypedReceiptNumberShowsTheStoredReceipt)
 {
     Recibo t;

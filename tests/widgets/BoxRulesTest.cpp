@@ -4,18 +4,26 @@
 #include "widgets/EntryFields.h"
 #include "widgets/MaskEdBox.h"
 
+#include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QDropEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -96,6 +104,147 @@ TEST(BoxRules, EveryBoxKeepsAPasteOnOneLineWhereverItWasMade)
     QApplication::clipboard()->setText(QStringLiteral("linha 1\nlinha 2"));
     QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(notes->toPlainText(), QStringLiteral("linha 1\nlinha 2"));
+}
+
+}  // namespace
+
+namespace {
+
+// One box of each kind the rules reach, on a shown window, with what it
+// shows; `anyText`: it takes letters and signs, not only digits.
+struct AltBoxes {
+    struct Kind {
+        const char* what;
+        QWidget* field;
+        std::function<QString()> text;
+        bool anyText;
+    };
+
+    AltBoxes()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        auto* line = new QLineEdit(&window);
+        auto* list = new QComboBox(&window);
+        list->setEditable(true);
+        auto* spin = new QSpinBox(&window);
+        spin->setRange(0, 99999);
+        auto* masked = new kv::MaskEdBox(&window);
+        auto* date = new kv::MaskEdBox(QStringLiteral("##/##/####"), &window);
+        auto* plain = new QPlainTextEdit(&window);
+        auto* rich = new QTextEdit(&window);
+        rich->setAcceptRichText(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{line, list, spin, masked, date, plain, rich}) layout->addWidget(w);
+        kinds = {
+            {"line edit", line, [line] { return line->text(); }, true},
+            {"editable list box", list, [list] { return list->currentText(); }, true},
+            {"spin box", spin, [spin] { return spin->findChild<QLineEdit*>()->text(); }, false},
+            {"masked box", masked, [masked] { return masked->text(); }, true},
+            {"date box", date, [date] { return date->text(); }, false},
+            {"plain text edit", plain, [plain] { return plain->toPlainText(); }, true},
+            {"text edit", rich, [rich] { return rich->toPlainText(); }, true},
+        };
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // Clicked into, as a person enters it, and "12" typed.
+    static void enter(const Kind& k)
+    {
+        QWidget* target = k.field;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(k.field)) target = area->viewport();
+        QTest::mouseClick(target, Qt::LeftButton);
+        QTest::keyClicks(k.field, QStringLiteral("12"));
+    }
+
+    QWidget window;
+    std::vector<Kind> kinds;
+};
+
+void press(QWidget* field, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers)
+{
+    QTest::sendKeyEvent(QTest::Click, field, key, text, modifiers);
+}
+
+// Qt on Linux hands Alt+letter the letter as its text; a box must not take
+// it, as Alt+letter is only ever an access key, with or without Shift, and
+// with a digit too.
+TEST(BoxRules, AltWithALetterOrADigitNeverTypesIntoAnyKindOfBox)
+{
+    AltBoxes boxes;
+    const struct {
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {Qt::Key_G, "g", Qt::AltModifier},
+        {Qt::Key_G, "G", Qt::AltModifier | Qt::ShiftModifier},
+        {Qt::Key_5, "5", Qt::AltModifier},
+        {Qt::Key_Space, " ", Qt::AltModifier},
+    };
+    for (const auto& k : boxes.kinds) {
+        SCOPED_TRACE(k.what);
+        AltBoxes::enter(k);
+        const QString before = k.text();
+        ASSERT_TRUE(before.contains(QStringLiteral("12"))) << before.toStdString();
+        for (const auto& key : keys) {
+            SCOPED_TRACE(key.text);
+            press(k.field, key.key, QString::fromLatin1(key.text), key.modifiers);
+            EXPECT_EQ(k.text().toStdString(), before.toStdString());
+        }
+        // The same digit without Alt is typed: the rule takes Alt's keys only.
+        press(k.field, Qt::Key_5, QStringLiteral("5"), Qt::NoModifier);
+        EXPECT_NE(k.text().toStdString(), before.toStdString());
+    }
+}
+
+// Ctrl+Alt is AltGr on some keyboards: the signs it gives are typed.
+TEST(BoxRules, CtrlAltStillTypesWhatAltGrGives)
+{
+    AltBoxes boxes;
+    for (const auto& k : boxes.kinds) {
+        if (!k.anyText) continue;
+        SCOPED_TRACE(k.what);
+        AltBoxes::enter(k);
+        press(k.field, Qt::Key_Q, QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier);
+        press(k.field, Qt::Key_E, QString(QChar(0x20AC)), Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(k.text(), QStringLiteral("12@") + QChar(0x20AC)) << k.text().toStdString();
+    }
+}
+
+// An access key still runs its command, a menu entry's or a button's, and
+// the box that had the focus keeps its text.
+TEST(BoxRules, AnAccessKeyRunsItsCommandAndLeavesTheBoxAsItWas)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* menus = new QMenuBar(&window);
+    layout->setMenuBar(menus);
+    QAction* save = menus->addAction(QStringLiteral("&Grava"));
+    auto* fresh = new QPushButton(QStringLiteral("&Novo"), &window);
+    auto* form = new QComboBox(&window);
+    form->setEditable(true);
+    auto* notes = new QPlainTextEdit(&window);
+    for (QWidget* w : std::initializer_list<QWidget*>{fresh, form, notes}) layout->addWidget(w);
+    int saved = 0;
+    int cleared = 0;
+    QObject::connect(save, &QAction::triggered, [&] { ++saved; });
+    QObject::connect(fresh, &QPushButton::clicked, [&] { ++cleared; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTest::mouseClick(form->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(form, QStringLiteral("DINHEIRO"));
+    QTest::keyClick(form, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(form->currentText(), QStringLiteral("DINHEIRO"));
+
+    QTest::mouseClick(notes->viewport(), Qt::LeftButton);
+    QTest::keyClicks(notes, QStringLiteral("PAGO"));
+    QTest::keyClick(notes, Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cleared == 1; }, 1000));
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("PAGO"));
 }
 
 }  // namespace
