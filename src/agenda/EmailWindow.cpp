@@ -10,6 +10,7 @@
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
+#include "widgets/TakingRows.h"
 #include "widgets/WindowParts.h"
 #include "widgets/TextFit.h"
 
@@ -127,6 +128,7 @@ QWidget* EmailWindow::buildSendingTab()
     setColumnShows(grid_, 1, Widest::Name);
     grid_->setEmptyAreaColor(vbColor(0x00FFC0C0));
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &EmailWindow::takeRow);
+    takeRowsByEnter(grid_);
     left->addWidget(grid_, 1);
     const std::pair<QString, std::function<void()>> listButtons[] = {
         {QStringLiteral("01- Adicionar e-mail individual na lista") + QString(9, QLatin1Char(' ')), [this] { addAddress(); }},

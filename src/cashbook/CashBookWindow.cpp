@@ -11,6 +11,7 @@
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/PickListBox.h"
+#include "widgets/TakingRows.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/WindowParts.h"
 #include "widgets/TextFit.h"
@@ -201,8 +202,8 @@ void CashBookWindow::buildControls()
         bar.menu->resize(width(), bar.menu->height());
     }
     grid_->setMinRowHeight(500);
-    grid_->setFocusPolicy(Qt::NoFocus);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &CashBookWindow::selectRow);
+    takeRowsByEnter(grid_);
 
     // The code of the selected or last saved entry, which the delete acts on.
     entryCode_ = new QLineEdit(this);
@@ -220,8 +221,8 @@ void CashBookWindow::buildControls()
     onFocusLost(dayBox_, [this] { dateRule(); });
     connect(shell::pushButton(this, QStringLiteral("Command3"), QStringLiteral(">POR DATA"), twipsRect(1440, 7680, 1335, 315, top)),
             &QPushButton::clicked, this, &CashBookWindow::showChosenDay);
-    connect(shell::pushButton(this, QStringLiteral("Command4"), QStringLiteral("> VER TODOS"), twipsRect(1440, 8160, 1335, 315, top)),
-            &QPushButton::clicked, this, &CashBookWindow::showAll);
+    auto* showAllButton = shell::pushButton(this, QStringLiteral("Command4"), QStringLiteral("> VER TODOS"), twipsRect(1440, 8160, 1335, 315, top));
+    connect(showAllButton, &QPushButton::clicked, this, &CashBookWindow::showAll);
 
     auto* sale = new QGroupBox(QStringLiteral("APAGA VENDA RÁPIDA:"), this);
     sale->setGeometry(twipsRect(3120, 7380, 2400, 750, top));
@@ -247,6 +248,10 @@ void CashBookWindow::buildControls()
     setTabOrder(amountBox_, descriptionBox_);
     setTabOrder(descriptionBox_, combo1_);
     setTabOrder(combo1_, dayBox_);
+    // The list comes after the buttons that choose what it shows, not after
+    // the entry line: Enter there moves on, and a second Enter in the list
+    // would put an entry over the one being typed.
+    setTabOrder(showAllButton, grid_);
 }
 
 void CashBookWindow::fillLists()

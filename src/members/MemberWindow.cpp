@@ -23,6 +23,7 @@
 #include "widgets/FieldText.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/PickListBox.h"
+#include "widgets/TakingRows.h"
 #include "widgets/MaskEdBox.h"
 #include "widgets/Pictures.h"
 #include "widgets/WindowParts.h"
@@ -647,6 +648,7 @@ void MemberWindow::connectEntryLine()
     });
     connect(launch_, &QToolButton::clicked, this, &MemberWindow::launch);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &MemberWindow::takeBack);
+    takeRowsByEnter(grid_);
 }
 
 void MemberWindow::connectRecordFields()

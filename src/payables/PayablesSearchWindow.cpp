@@ -11,6 +11,7 @@
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/MaskEdBox.h"
+#include "widgets/TakingRows.h"
 #include "widgets/WindowParts.h"
 #include "widgets/TextFit.h"
 
@@ -113,8 +114,8 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     setColumnShows(grid_, 5, Widest::Name);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::MultiSelection);
-    grid_->setFocusPolicy(Qt::NoFocus);
     connect(grid_, &FlexGrid::rowDoubleClicked, this, &PayablesSearchWindow::pick);
+    takeRowsByEnter(grid_);
 
     shell::label(this, QStringLiteral("TOTAL:"), twipsRect(9480, 5700, 1000, 315, top))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     total_ = whiteLabel(this, QStringLiteral("TL"), Qt::black, Qt::AlignRight, twipsRect(10560, 5700, 1920, 315, top));
@@ -156,7 +157,9 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
 
     setTabOrder(stateBox_, fromBox_);
     setTabOrder(fromBox_, toBox_);
-    setTabOrder(toBox_, billCode_);
+    // The list the period shows comes after it.
+    setTabOrder(toBox_, grid_);
+    setTabOrder(grid_, billCode_);
     setTabOrder(billCode_, paidOn_);
     setTabOrder(paidOn_, paidAmount_);
     setTabOrder(paidAmount_, settleButton);

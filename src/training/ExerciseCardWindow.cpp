@@ -139,8 +139,6 @@ ExerciseCardWindow::ExerciseCardWindow(Services& services, QWidget* parent)
 
     setFocusOrder();
     prepareWindow(this);
-    // The exercise grid has no editor: its keys are its own (see gridKey).
-    exerciseGrid_->setTabKeyNavigation(false);
     // The window sees every key before its controls: F1 adds a row from any
     // of them, and the exercise grid takes its keys here.
     qApp->installEventFilter(this);

@@ -230,6 +230,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab goes on to the next control, as from any box; the arrows move
+    // through the list. (Walking every cell, Tab would hold the person in a
+    // list of hundreds of them.)
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
     setSortingEnabled(false);

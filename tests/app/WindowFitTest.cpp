@@ -5,9 +5,9 @@
 // LongestRows) with more rows than it shows, so its scroll bar takes its
 // width as it would at the desk: no header or cell is cut.
 
+#include "FillLists.h"
 #include "LongestRows.h"
 #include "support/EveryWindow.h"
-#include "widgets/FlexGrid.h"
 #include "widgets/TextFit.h"
 
 #include <QAbstractButton>
@@ -26,8 +26,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTest>
-#include <QThread>
 #include <functional>
 #include <iostream>
 #include <gtest/gtest.h>
@@ -322,86 +320,6 @@ void throughEveryPage(QWidget* window, const std::function<void()>& check)
     }
 }
 
-// What a person does to fill the lists that a window leaves empty as it
-// opens: a tab chosen (its index), a box given a text ("@name": the name the
-// receivables are under) and left, a button clicked.
-struct Step {
-    const char* window;
-    enum { Tab, Text, Leave, Click, Pick } what;  // Pick: a double click on the row holding the text
-    const char* control;
-    const char* text = "";
-};
-const Step kFillSteps[] = {
-    {"demo", Step::Click, "Command7"},
-    {"demo", Step::Tab, "SSTab1", "1"},
-    {"demo", Step::Click, "Command2"},
-    {"RECIBO", Step::Text, "r1", "@name"},
-    {"RECIBO", Step::Click, "Command4"},
-    {"RECIBO", Step::Tab, "SSTab1", "1"},
-    {"RECIBO", Step::Click, "Command3"},
-    {"ACESSO", Step::Text, "A1", "99990"},
-    {"ACESSO", Step::Leave, "A1"},
-    {"ALUBUS", Step::Click, "Command1"},
-    {"ALUNO", Step::Text, "M1", "99990"},
-    {"ALUNO", Step::Leave, "M1"},
-    {"ALUNO", Step::Click, "Command7"},
-    {"CONTAS", Step::Click, "Command1"},
-    {"CONTAS", Step::Click, "Command9"},
-    {"FICHA", Step::Text, "M2", "@name"},
-    {"FICHA", Step::Leave, "M2"},
-    {"FICHAver", Step::Text, "M1", "999990"},
-    {"FICHAver", Step::Leave, "M1"},
-    {"FORNE", Step::Text, "A1", "999990"},
-    {"FORNE", Step::Leave, "A1"},
-    {"MOVI", Step::Pick, "Grid2", "999990"},
-    {"Server", Step::Click, "Command7"},
-    {"Venda", Step::Click, "Command41"},
-    {"Venda", Step::Pick, "Grid2", "999990"},
-    {"AGENDA3", Step::Leave, "A2"},
-};
-
-void fillLists(const QString& window, QWidget* w)
-{
-    for (const Step& step : kFillSteps) {
-        if (window.compare(QLatin1String(step.window), Qt::CaseInsensitive) != 0) continue;
-        QWidget* control = w->findChild<QWidget*>(QLatin1String(step.control));
-        ASSERT_TRUE(control) << window.toStdString() << " has no " << step.control;
-        const QString text = QLatin1String(step.text) == QLatin1String("@name") ? test::Longest::name(0) : QString::fromUtf8(step.text);
-        switch (step.what) {
-        case Step::Tab: qobject_cast<QTabWidget*>(control)->setCurrentIndex(text.toInt()); break;
-        case Step::Text:
-            if (auto* list = qobject_cast<QComboBox*>(control))
-                list->setEditText(text);
-            else if (auto* box = qobject_cast<QLineEdit*>(control))
-                box->setText(text);
-            break;
-        case Step::Leave:
-            control->setFocus();
-            QTest::keyClick(control, Qt::Key_Tab);
-            break;
-        case Step::Click: qobject_cast<QAbstractButton*>(control)->click(); break;
-        case Step::Pick: {
-            auto* grid = qobject_cast<FlexGrid*>(control);
-            ASSERT_TRUE(grid) << step.control << " is no list grid";
-            for (int r = grid->fixedRows(); r < grid->rows(); ++r)
-                for (int c = 0; c < grid->cols(); ++c)
-                    if (grid->textMatrix(r, c) == text) {
-                        emit grid->rowDoubleClicked(r);
-                        r = grid->rows();
-                        break;
-                    }
-            break;
-        }
-        }
-        test::settle();
-        for (int waited = 0; w->property("kvListPending").toBool() && waited < 5000; waited += 5) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(5);
-        }
-        test::settle();
-    }
-}
-
 // A box widened for its widest amount on a tab not yet shown stays where it
 // was placed: the tab had no width yet, and the box was once pushed over the
 // box beside it ("Demonstrativo", its expenses tab).
@@ -430,7 +348,7 @@ TEST(WindowFit, everyWindowShowsItsTextsWholeAtItsOpeningSize)
     test::layLongestRows(ts.folder, ts.clock.today());
     QStringList faults;
     const auto windows = test::forEveryWindow(ts, [&](const QString& name, QWidget* w, WindowService&) {
-        fillLists(name, w);
+        test::fillLists(name, w);
         // A folder given in KV_WINDOW_SHOTS gets each window's picture, its lists filled, to look at.
         if (const QString shots = qEnvironmentVariable("KV_WINDOW_SHOTS"); !shots.isEmpty())
             w->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -168,6 +169,38 @@ TEST(CashBookWindow, ASelectedEntryOfAnotherDaySavesAsACopyOfThatDay)
     EXPECT_EQ(f.stored("SELECT A1 || '|' || A2 || '|' || A3 || '|' || A5 FROM CADA WHERE codigo = '0000002'"),
               QStringLiteral("2026-03-09|Débito|77|1250"));
     EXPECT_TRUE(f.gridCodes(w).isEmpty());
+}
+
+// An entry is selected by keys alone, as by a double click: the list is
+// reached by Tab after the buttons that choose what it shows (not after the
+// entry line, where a second Enter would put an entry over the one being
+// typed), highlights the first entry on screen, and Enter selects that one.
+TEST(CashBookWindow, AnEntryIsSelectedByTabAndEnter)
+{
+    Caixa f;
+    for (int i = 1; i <= 20; ++i) {
+        const QByteArray code = QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0')).toLatin1();
+        const QByteArray description = QStringLiteral("ENTRADA %1").arg(i).toLatin1();
+        f.add(code.constData(), "2026-03-10", "Crédito", "10,00", "", description.constData());
+    }
+    CashBookWindow* w = f.open();
+    FlexGrid* g = w->grid();
+    ASSERT_EQ(g->dataRows(), 20);
+    ASSERT_GT(g->verticalScrollBar()->maximum(), 0) << "the list shows every entry: too few to tell";
+    f.leave(f.child(w, "Combo1"));
+    EXPECT_EQ(QApplication::focusWidget(), f.child(w, "A1"));
+    for (int i = 0; i < 5 && QApplication::focusWidget() != g; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), g);
+
+    const QModelIndex highlighted = g->currentIndex();
+    ASSERT_TRUE(g->selectionModel()->isSelected(highlighted));
+    const QRect shown = g->visualRect(highlighted);
+    EXPECT_TRUE(shown.top() >= 0 && shown.bottom() < g->viewport()->height()) << "the entry highlighted is out of sight";
+    EXPECT_EQ(highlighted.row() + 1, 1) << "the list shows its first entries at the top";
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Conta selecionada."));
+    EXPECT_EQ(f.child<QComboBox>(w, "A6")->currentText(), QStringLiteral("ENTRADA 1"));
+    EXPECT_EQ(f.child<QLineEdit>(w, "NN")->text(), QStringLiteral("0000001"));
 }
 
 TEST(CashBookWindow, DeleteAsksFirst)

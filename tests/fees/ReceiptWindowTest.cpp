@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -280,6 +281,43 @@ TEST(ReceiptWindow, AFeeIsTakenFromTheListByKeysAlone)
     t.child<QAction>("bgh")->trigger();
     EXPECT_EQ(t.prompt.texts(), QStringList{"Operação realizada."});
     EXPECT_EQ(fees->rows(), 1);
+}
+
+// A member owing more fees than the list shows: reached by Tab, the list
+// highlights a fee on screen, the first, and Enter takes that one, not the
+// last fee, where the striping left the current cell out of sight.
+TEST(ReceiptWindow, EnterTakesTheFeeTheListShowsHighlighted)
+{
+    Recibo t;
+    const char* months[] = {"JANEIRO", "FEVEREIRO", "MARÇO", "ABRIL", "MAIO", "JUNHO", "JULHO", "DEZEMBRO"};
+    for (int i = 0; i < 8; ++i)
+        t.folder.exec(QStringLiteral("CAIXA1.Mdb"),
+                      QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A1, A3, A4, A5, A6) "
+                                     "VALUES (?, 'ANA SOUZA', ?, ?, 'A', 8000, 'JUDÔ')"),
+                      {QStringLiteral("%1").arg(i + 10, 7, 10, QLatin1Char('0')), QDate(2026, i + 1, 10),
+                       QString::fromUtf8(months[i])});
+    t.open();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ANA SOUZA"));
+    auto* fees = t.child<FlexGrid>("Grid1");
+    for (int i = 0; i < 40 && QApplication::focusWidget() != t.child("Command4"); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(fees->dataRows(), 9);
+    ASSERT_GT(fees->verticalScrollBar()->maximum(), 0) << "the list shows every fee: too few to tell";
+    for (int i = 0; i < 40 && QApplication::focusWidget() != fees; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), fees);
+
+    const QModelIndex highlighted = fees->currentIndex();
+    ASSERT_TRUE(fees->selectionModel()->isSelected(highlighted));
+    const QRect shown = fees->visualRect(highlighted);
+    EXPECT_TRUE(shown.top() >= 0 && shown.bottom() < fees->viewport()->height()) << "the fee highlighted is out of sight";
+    const int row = highlighted.row() + 1;
+    EXPECT_EQ(row, 1) << "the list shows its first fees at the top";
+    QTest::keyClick(fees, Qt::Key_Return);
+    EXPECT_EQ(t.text("CONTROLE"), fees->textMatrix(row, 4));
+    EXPECT_EQ(t.text("R11"), QStringLiteral("NOVEMBRO"));
 }
 
 // "Grava" has no access key here: Alt+G, pressed by a hand used to it,

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 
 using namespace kv;
@@ -242,6 +243,43 @@ TEST(MemberList, ListingsCountsAndHandOver)
     a.child(member, "M3")->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(a.text(member, "M1"), QStringLiteral("0003"));
+}
+
+// More members than the list shows: reached by Tab, the list highlights a
+// member on screen, the first, and Enter hands that one over, not the last
+// member, where the striping left the current cell out of sight.
+TEST(MemberList, EnterHandsOverTheMemberTheListShowsHighlighted)
+{
+    Aluno a;
+    for (int i = 0; i < 30; ++i)
+        a.folder.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1, m2, m13) VALUES (?, ?, 'ATIVO')"),
+                      {QString::number(28343 + i), QStringLiteral("ANA %1").arg(i, 2, 10, QLatin1Char('0'))});
+    MemberWindow* member = a.open();
+    press(member, "Command2");
+    auto* list = qobject_cast<MemberListWindow*>(a.windows.find(QStringLiteral("ALUBUS")));
+    ASSERT_TRUE(list);
+    QApplication::setActiveWindow(list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+    press(list, "Command1");
+    FlexGrid* g = list->grid();
+    ASSERT_EQ(g->dataRows(), 30);
+    ASSERT_GT(g->verticalScrollBar()->maximum(), 0) << "the list shows every member: too few to tell";
+    a.child(list, "M13")->setFocus();
+    for (int i = 0; i < 20 && QApplication::focusWidget() != g; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), g);
+
+    const QModelIndex highlighted = g->currentIndex();
+    ASSERT_TRUE(g->selectionModel()->isSelected(highlighted));
+    const QRect shown = g->visualRect(highlighted);
+    EXPECT_TRUE(shown.top() >= 0 && shown.bottom() < g->viewport()->height()) << "the member highlighted is out of sight";
+    const int row = highlighted.row() + 1;
+    EXPECT_EQ(g->textMatrix(row, 1), QStringLiteral("ANA 00")) << "the list shows its first members at the top";
+    const QString name = g->textMatrix(row, 1);
+    QTest::keyClick(g, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(a.text(member, "M2"), name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(a.windows.find(QStringLiteral("ALUBUS")));
 }
 
 TEST(NamePick, NarrowsByPrefixAndHandsTheCodeOver)
