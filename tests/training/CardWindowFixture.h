@@ -1,5 +1,6 @@
 #pragma once
 #include "services/WindowService.h"
+#include "support/Clicks.h"
 #include "support/TestServices.h"
 #include "training/ExerciseCardWindow.h"
 #include "training/Windows.h"
@@ -76,12 +77,10 @@ struct Ficha : TestServices {
     void typeAndLeave(QWidget* f, const QString& text) const
     {
         f->setFocus();
-        if (auto* combo = qobject_cast<QComboBox*>(f))
-            combo->setEditText(text);
-        else if (auto* mask = qobject_cast<MaskEdBox*>(f))
+        if (auto* mask = qobject_cast<MaskEdBox*>(f))
             QTest::keyClicks(mask, text);
         else
-            qobject_cast<QLineEdit*>(f)->setText(text);
+            kv::test::typeOver(f, text);
         QTest::keyClick(f, Qt::Key_Tab);
         settle();
     }

@@ -112,6 +112,8 @@ TEST(ExerciseCardWindow, LeavingTheWeightWritesTheRowsOfTheTypeAndF1AddsARow)
     EXPECT_EQ(f.stored(kCards, "SELECT count(*) FROM ficha WHERE codigo = '0001' AND dt = '10/03/2025'"), QStringLiteral("4"));
     EXPECT_EQ(f.stored(kCards, "SELECT count(*) FROM ficha WHERE P2 = ''"), QStringLiteral("2"));
 
+    // Another member, then her again: the card as stored.
+    f.choose("BRUNO LIMA");
     f.choose("ANA SOUZA");
     EXPECT_EQ(f.exercises(), (QStringList{QStringLiteral("CRUCIFIXO|3x10|12|"), QStringLiteral("LEG PRESS|||"),
                                           QStringLiteral("ROSCA|||"), QStringLiteral("SUPINO|3x12|40|")}));
@@ -314,8 +316,12 @@ TEST(ExerciseCardWindow, FollowUpLinesAreTypedListedAndRemoved)
     EXPECT_EQ(f.stored(kFollowUp, "SELECT count(*) FROM aco2 WHERE M1 = '0001' AND DATA = '10/03/2025'"), QStringLiteral("2"));
     EXPECT_EQ(f.stored(kFollowUp, "SELECT DD2 FROM aco2 WHERE DD3 = '70'"), QStringLiteral("CINTURA"));
 
-    // Lines added and dropped by choosing the member again are gone; the saved ones come back.
+    // Her name typed again keeps the line added; another member and back
+    // drops it, and the saved ones come back.
     f.addLine(QStringLiteral("PESO"), QStringLiteral("80"));
+    f.choose("ANA SOUZA");
+    EXPECT_EQ(f.followUp().size(), 3);
+    f.choose("BRUNO LIMA");
     f.choose("ANA SOUZA");
     EXPECT_EQ(f.followUp(), (QStringList{QStringLiteral("05/03/2025|BRAÇO|32"), QStringLiteral("05/03/2025|CINTURA|70")}));
 
@@ -358,7 +364,7 @@ TEST(ExerciseCardWindow, AMemberWithoutACardGetsANewOneAndAnEmptyCardKeepsItsNot
     EXPECT_EQ(f.exercises(), QStringList{QStringLiteral("|||")});
 }
 
-TEST(ExerciseCardWindow, LeavingTheNameAgainKeepsTheCardBeingTypedUnlessOneIsStored)
+TEST(ExerciseCardWindow, LeavingTheNameUnchangedKeepsTheCardBeingTyped)
 {
     Ficha f;
     f.open();
@@ -406,12 +412,17 @@ TEST(ExerciseCardWindow, LeavingTheNameAgainKeepsTheCardBeingTypedUnlessOneIsSto
     EXPECT_EQ(f.box("E1")->text(), QStringLiteral("70"));
     EXPECT_EQ(f.box("E12")->text(), QStringLiteral("31"));
 
-    // Once stored, the card is what leaving the name reads back.
+    // Once stored, leaving the name unchanged still keeps what is typed;
+    // choosing her again after another member reads the card back.
     f.press("SSCommand1");
     EXPECT_EQ(f.prompt.lastText(), kSaved);
     typeRow("ROSCA", "2x15", "10");
     typeMeasure("E1", "5");
     leaveNameUnchanged();
+    EXPECT_EQ(f.exercises(), (QStringList{typed[0], typed[1], QStringLiteral("ROSCA|2x15|10|")}));
+    EXPECT_EQ(f.box("E1")->text(), QStringLiteral("5"));
+    f.choose("ANA SOUZA");
+    f.choose("BRUNO LIMA");
     EXPECT_EQ(f.exercises(), (QStringList{QStringLiteral("LEG PRESS|4x10|80|"), QStringLiteral("ROSCA|||"),
                                           QStringLiteral("SUPINO|3x12|40|")}));
     EXPECT_EQ(f.box("E1")->text(), QStringLiteral("70"));
