@@ -67,6 +67,7 @@ TEST(PayablesWindow, OpensForANewBill)
     f.supplier("000001", "BETA");
     f.supplier("000002", "ALFA");
     f.supplier("000003", "BETA");  // another supplier of the same name: a row of its own
+    f.supplier("000004", "");      // a supplier whose name was left empty: a row all the same
     PayablesWindow* w = f.open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Contas a Pagar"));
     EXPECT_TRUE(w->isModal());
@@ -81,7 +82,8 @@ TEST(PayablesWindow, OpensForANewBill)
     auto* suppliers = qobject_cast<QComboBox*>(w->field("C6"));
     QStringList listed;
     for (int i = 0; i < suppliers->count(); ++i) listed << suppliers->itemText(i);
-    EXPECT_EQ(listed, (QStringList{"ALFA", "BETA", "BETA"}));
+    EXPECT_EQ(listed, (QStringList{"", "ALFA", "BETA", "BETA"}));
+    EXPECT_TRUE(w->text("C6").isEmpty());
     EXPECT_EQ(qobject_cast<QComboBox*>(w->field("C4"))->count(), 6);
     EXPECT_EQ(qobject_cast<QComboBox*>(w->field("C10"))->count(), 3);
     EXPECT_TRUE(w->field("C1")->hasFocus());
