@@ -151,6 +151,11 @@ void Bill::setStateWord(const QString& word)
     kBillStateWords.read(word, state, otherState);
 }
 
+bool Bill::settled() const
+{
+    return state == BillState::Paid || otherState.left(1).toUpper() == QLatin1String("B");
+}
+
 QStringList PayablesLedger::columns()
 {
     return columnsOf({Writer::Key, Writer::Register, Writer::Settlement, Writer::Added});
@@ -191,14 +196,7 @@ std::optional<Bill> PayablesLedger::find(const QString& code) const
 
 std::optional<Loaded<Bill>> PayablesLedger::load(const QString& code) const
 {
-    const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(kBills.selectByKey(), {code});
-    if (!rows.next()) return std::nullopt;
-    // The recheck leaves out the settlement's columns: a bill paid meanwhile
-    // still takes the register's save.
-    Loaded<Bill> loaded{kBills.read(rows), LoadedRow(kTable, kCode, code, registerColumns())};
-    loaded.row.take(rows);
-    return loaded;
+    return kBills.load(Connection::open(folder_, kFile), {code});
 }
 
 SavedRecord PayablesLedger::save(Bill bill, const LoadedRow& loaded) const
@@ -206,7 +204,10 @@ SavedRecord PayablesLedger::save(Bill bill, const LoadedRow& loaded) const
     UnitOfWork work(folder_, QStringList{kFile});
     const Connection& db = work.db();
     SavedRecord saved{bill.code, {}, false};
-    saved.outcome = loaded.recheck(db);
+    // The save writes the register's columns only, so only they must be as
+    // loaded: the settlement's are the settlement's, and a bill paid
+    // meanwhile takes the register's change and stays paid as settled.
+    if (loaded.isLoaded()) saved.outcome = loaded.only(registerColumns()).recheck(db);
     if (!saved.written()) return saved;
     if (saved.code.isEmpty()) saved.code = db.nextCode(kTable, kCode, 6);
     saved.added = !db.scalar(kKeyStored.arg(kCode), {saved.code}).isValid();
@@ -220,9 +221,19 @@ SavedRecord PayablesLedger::save(Bill bill, const LoadedRow& loaded) const
     return saved;
 }
 
-SaveOutcome PayablesLedger::remove(const LoadedRow& loaded) const
+PayablesLedger::Removed PayablesLedger::remove(const LoadedRow& loaded) const
 {
-    return store_.remove(loaded);
+    UnitOfWork work(folder_, QStringList{kFile});
+    const Connection& db = work.db();
+    switch (loaded.remove(db)) {
+    case SaveOutcome::Saved: work.commit(); return Removed::Done;
+    case SaveOutcome::DeletedElsewhere: return Removed::Gone;
+    case SaveOutcome::ChangedElsewhere: break;
+    }
+    // The register's columns as loaded: only the settlement wrote the rest.
+    const bool registerAsLoaded = loaded.only(registerColumns()).recheck(db) == SaveOutcome::Saved;
+    const std::optional<Bill> now = kBills.find(db, {loaded.key()});
+    return registerAsLoaded && now && now->settled() ? Removed::PaidElsewhere : Removed::Changed;
 }
 
 bool PayablesLedger::documentUsed(const QString& number) const
@@ -291,7 +302,7 @@ PayablesLedger::Settled PayablesLedger::settle(const QString& code, const QDate&
     {
         const std::optional<Bill> bill = kBills.find(db, {code}, bills);
         if (!bill) return Settled::NotFound;
-        if (bill->state == BillState::Paid || bill->otherState.left(1).toUpper() == QLatin1String("B")) return Settled::AlreadyPaid;
+        if (bill->settled()) return Settled::AlreadyPaid;
         document = bill->document;
         supplier = bill->supplier;
     }

@@ -46,6 +46,9 @@ struct Bill {
     // The state's stored word: "A" open, "B" paid.
     QString stateWord() const;
     void setStateWord(const QString& word);
+    // Whether the state word says paid, as the searches read it (its first
+    // letter "B", in either case).
+    bool settled() const;
 };
 
 // The payables ledger: "Pagar.mdb", table CADA, one row per bill, six-digit
@@ -70,18 +73,22 @@ public:
     QString highestCode() const;
     QString nextCode() const;
     std::optional<Bill> find(const QString& code) const;
-    // The bill for the register window, with what its save rechecks.
+    // The bill for the register window, with what its save and its delete
+    // recheck: every column as read.
     std::optional<Loaded<Bill>> load(const QString& code) const;
     // Stores the bill: under its CODIGO, or under the next code, taken in
     // the same transaction, when it has none. A bill loaded (loaded) is
-    // written only over the row it was read from: changed or deleted
-    // meanwhile, nothing is written and the outcome says so. Over a stored
+    // written only while the register's columns are as loaded: changed or
+    // deleted meanwhile, nothing is written and the outcome says so. Over a stored
     // row only the register's fields are written. A row added takes every
     // field: open, or paid when it has a payment day (none: no day stored).
     [[nodiscard]] SavedRecord save(Bill bill, const LoadedRow& loaded = {}) const;
-    // Deletes the bill the window loaded, only while it is stored as loaded
-    // (its code given again to another bill meanwhile: that bill stays).
-    [[nodiscard]] SaveOutcome remove(const LoadedRow& loaded) const;
+    // Deletes the bill the window loaded, only while every column is as
+    // loaded: a bill changed, settled or replaced under its code meanwhile
+    // stays (a settled bill has its cash debit). PaidElsewhere: as loaded
+    // but for the settlement's columns, and now paid.
+    enum class Removed { Done, Gone, Changed, PaidElsewhere };
+    [[nodiscard]] Removed remove(const LoadedRow& loaded) const;
     // Whether any bill has the document number (letter case aside).
     bool documentUsed(const QString& number) const;
     // Every bill in code order.

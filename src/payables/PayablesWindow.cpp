@@ -361,9 +361,21 @@ void PayablesWindow::repeatNewestBill()
 void PayablesWindow::remove()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este registro?"))) return;
-    SaveOutcome outcome = SaveOutcome::Saved;
-    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = ledger_.remove(loaded_); })) return;
-    if (!removedOrTold(*services_.prompt, outcome) && outcome == SaveOutcome::ChangedElsewhere) {
+    using Removed = PayablesLedger::Removed;
+    Removed removed = Removed::Done;
+    if (!runShowingDataErrors(*services_.prompt, [&] { removed = ledger_.remove(loaded_); })) return;
+    switch (removed) {
+    case Removed::Done: break;
+    case Removed::Gone: removedOrTold(*services_.prompt, SaveOutcome::DeletedElsewhere); break;
+    case Removed::PaidElsewhere:
+    case Removed::Changed:
+        if (removed == Removed::PaidElsewhere)
+            // The register hides the payment's boxes: the person learns of it here.
+            services_.prompt->message(QStringLiteral("Esta conta foi baixada em outra tela desde que foi aberta. "
+                                                     "Nada foi apagado."),
+                                      Prompt::defaultCaption(), PromptIcon::Warning);
+        else
+            removedOrTold(*services_.prompt, SaveOutcome::ChangedElsewhere);
         // The window shows what now stands under the code.
         codeBox_->setText(loaded_.key().toString());
         loadBillOfCode();

@@ -76,7 +76,8 @@ private:
     QLineEdit* account_ = nullptr;
     QLineEdit* carried_ = nullptr;
     QLineEdit* carriedToo_ = nullptr;
-    // The stored bill the window shows, as it was read; none for a new bill.
+    // The stored bill the window shows, every column as it was read; none
+    // for a new bill.
     LoadedRow loaded_;
 };
 

@@ -182,7 +182,7 @@ TEST(PayablesLedger, ALoadedBillIsWrittenOnlyOverTheRowItWasReadFrom)
              ASSERT_TRUE(l.save(other->record, other->row).written());
          },
          SaveOutcome::ChangedElsewhere, "A|Luz||0|", "0"},
-        {"deleted", [](const PayablesLedger& l) { ASSERT_EQ(l.remove(l.load("000001")->row), SaveOutcome::Saved); }, SaveOutcome::DeletedElsewhere, "<none>", "0"},
+        {"deleted", [](const PayablesLedger& l) { ASSERT_EQ(l.remove(l.load("000001")->row), PayablesLedger::Removed::Done); }, SaveOutcome::DeletedElsewhere, "<none>", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,6 +198,56 @@ TEST(PayablesLedger, ALoadedBillIsWrittenOnlyOverTheRowItWasReadFrom)
         EXPECT_EQ(saved.outcome, c.outcome);
         EXPECT_EQ(column(f, QStringLiteral("000001"), "TP || '|' || C9 || '|' || coalesce(C11, '') || '|' || C14 || '|' || coalesce(C15, '')"),
                   QString::fromUtf8(c.stored));
+        EXPECT_EQ(f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA WHERE A4 = '000001'")),
+                  QString::fromLatin1(c.debits));
+    }
+}
+
+// Another window or desk between the loading of a bill and its delete. A
+// delete takes the whole row, so every column must be as loaded: a bill paid
+// meanwhile stays, with its cash debit.
+TEST(PayablesLedger, ADeleteTakesOnlyTheBillAsLoaded)
+{
+    using Removed = PayablesLedger::Removed;
+    const QDate today(2026, 3, 10);
+    struct Case {
+        const char* name;
+        std::function<void(const TestFolder&, const PayablesLedger&)> meanwhile;
+        Removed removed;
+        const char* stored;  // TP|C9|C14 of 000001 after the delete
+        const char* debits;  // cash debits of the bill
+    };
+    const Case cases[] = {
+        {"nothing", [](const TestFolder&, const PayablesLedger&) {}, Removed::Done, "<none>", "0"},
+        {"settled with a cash debit",
+         [&](const TestFolder&, const PayablesLedger& l) {
+             ASSERT_EQ(l.settle("000001", today, Money::fromCents(150050), true, today), PayablesLedger::Settled::Done);
+         },
+         Removed::PaidElsewhere, "B|Aluguel|150050", "1"},
+        {"its description changed",
+         [](const TestFolder& f, const PayablesLedger&) {
+             f.exec(PayablesLedger::kFile, QStringLiteral("UPDATE CADA SET C9 = 'Luz' WHERE CODIGO = '000001'"));
+         },
+         Removed::Changed, "A|Luz|0", "0"},
+        {"another bill under its code",
+         [](const TestFolder& f, const PayablesLedger&) {
+             f.exec(PayablesLedger::kFile, QStringLiteral("DELETE FROM CADA"));
+             f.exec(PayablesLedger::kFile, QStringLiteral("INSERT INTO CADA (CODIGO, TP, C9, C14) VALUES ('000001', 'A', 'Internet', 0)"));
+         },
+         Removed::Changed, "A|Internet|0", "0"},
+        {"deleted", [](const TestFolder& f, const PayablesLedger&) { f.exec(PayablesLedger::kFile, QStringLiteral("DELETE FROM CADA")); },
+         Removed::Gone, "<none>", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder f;
+        PayablesLedger ledger(f.data());
+        ASSERT_EQ(ledger.save(bill()).code, QStringLiteral("000001"));
+        const auto loaded = ledger.load(QStringLiteral("000001"));
+        ASSERT_TRUE(loaded);
+        c.meanwhile(f, ledger);
+        EXPECT_EQ(ledger.remove(loaded->row), c.removed);
+        EXPECT_EQ(column(f, QStringLiteral("000001"), "TP || '|' || C9 || '|' || C14"), QString::fromUtf8(c.stored));
         EXPECT_EQ(f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA WHERE A4 = '000001'")),
                   QString::fromLatin1(c.debits));
     }

@@ -1,3 +1,4 @@
+#include "payables/PayablesLedger.h"
 #include "payables/PayablesWindow.h"
 #include "payables/Windows.h"
 #include "services/WindowService.h"
@@ -298,6 +299,51 @@ TEST(PayablesWindow, DeleteAsksAndClears)
     EXPECT_TRUE(w->text("CD").isEmpty());
     EXPECT_EQ(w->text("C1"), QStringLiteral("10/03/2026"));
     EXPECT_TRUE(w->text("C6").isEmpty());
+}
+
+// The register shows an open bill; another desk settles it with a cash
+// debit, before "Exclui" or while its question stands. The bill is not
+// deleted, so its debit is not left without it; the person is told it was
+// paid, and the register shows it as stored. Deleting it again, knowing so,
+// deletes it.
+TEST(PayablesWindow, ABillPaidElsewhereIsNotDeletedUnawares)
+{
+    for (const bool whileAsking : {false, true}) {
+        SCOPED_TRACE(whileAsking ? "while the question stands" : "before the click");
+        Pagar f;
+        f.bill("000001");
+        PayablesWindow* w = f.open();
+        QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("Command7")), Qt::LeftButton);  // "Primeiro"
+        ASSERT_EQ(w->text("CD"), QStringLiteral("000001"));
+        ASSERT_TRUE(w->text("C11").isEmpty());
+        const auto settle = [&f] {
+            const PayablesLedger other(f.folder.data());
+            ASSERT_EQ(other.settle(QStringLiteral("000001"), QDate(2026, 3, 10), Money::fromCents(1000), true,
+                                   QDate(2026, 3, 10)),
+                      PayablesLedger::Settled::Done);
+        };
+        if (whileAsking)
+            f.prompt.whileAsking(settle);
+        else
+            settle();
+        f.prompt.answerYes();
+        QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("Command4")), Qt::LeftButton);
+        EXPECT_EQ(f.prompt.texts(), (QStringList{QStringLiteral("Deseja realmente apagar este registro?"),
+                                                 QStringLiteral("Esta conta foi baixada em outra tela desde que foi aberta. "
+                                                                "Nada foi apagado.")}));
+        EXPECT_EQ(f.stored("000001", "TP || '|' || C11 || '|' || C14"), QStringLiteral("B|2026-03-10|1000"));
+        EXPECT_EQ(f.folder.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA WHERE A4 = '000001'")),
+                  QStringLiteral("1"));
+        EXPECT_EQ(w->text("CD"), QStringLiteral("000001"));
+        EXPECT_EQ(w->text("C11"), QStringLiteral("10/03/2026"));
+
+        f.prompt.clear();
+        f.prompt.answerYes();
+        QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("Command4")), Qt::LeftButton);
+        EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Deseja realmente apagar este registro?")});
+        EXPECT_EQ(f.count(), QStringLiteral("0"));
+        EXPECT_TRUE(f.prompt.scriptUsedUp());
+    }
 }
 
 TEST(PayablesWindow, Browsing)
