@@ -111,11 +111,18 @@ public:
     // How many bills, open or paid, fall due between the two days, both included.
     int countDueBetween(const QDate& first, const QDate& last) const;
 
-    // Settles a bill: paid, the payment date, no discount nor surcharge and the paid
-    // amount; with cashDebit, a debit of the cash book dated today, all in
-    // one unit of work. A bill already paid is left alone.
-    enum class Settled { Done, NotFound, AlreadyPaid };
-    [[nodiscard]] Settled settle(const QString& code, const QDate& paidOn, Money paid, bool cashDebit, const QDate& today) const;
+    // The bill the settlement box shows, with what the settlement rechecks:
+    // the columns the box shows, those the settlement writes, and those the
+    // cash debit takes.
+    std::optional<Loaded<Bill>> loadToSettle(const QString& code) const;
+    // Settles the bill the box showed: paid, the payment date, no discount
+    // nor surcharge and the paid amount; with cashDebit, a debit of the cash
+    // book dated today, all in one unit of work, and only while the bill is
+    // stored as shown. Gone, changed (another bill under its code among
+    // them) or paid meanwhile, or already paid as shown, nothing is written.
+    enum class Settled { Done, Gone, Changed, PaidElsewhere, AlreadyPaid };
+    [[nodiscard]] Settled settle(const Loaded<Bill>& shown, const QDate& paidOn, Money paid, bool cashDebit,
+                                 const QDate& today) const;
     // Whether the bill is stored and already paid.
     bool isPaid(const QString& code) const;
 

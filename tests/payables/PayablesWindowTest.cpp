@@ -318,7 +318,7 @@ TEST(PayablesWindow, ABillPaidElsewhereIsNotDeletedUnawares)
         ASSERT_TRUE(w->text("C11").isEmpty());
         const auto settle = [&f] {
             const PayablesLedger other(f.folder.data());
-            ASSERT_EQ(other.settle(QStringLiteral("000001"), QDate(2026, 3, 10), Money::fromCents(1000), true,
+            ASSERT_EQ(other.settle(*other.loadToSettle(QStringLiteral("000001")), QDate(2026, 3, 10), Money::fromCents(1000), true,
                                    QDate(2026, 3, 10)),
                       PayablesLedger::Settled::Done);
         };
