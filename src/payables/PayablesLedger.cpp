@@ -214,17 +214,34 @@ std::optional<Loaded<Bill>> PayablesLedger::load(const QString& code) const
     return kBills.load(Connection::open(folder_, kFile), {code});
 }
 
+PayablesLedger::Picked PayablesLedger::loadListed(const Bill& listed) const
+{
+    Picked picked{SaveOutcome::Saved, load(listed.code)};
+    if (!picked.bill)
+        picked.outcome = SaveOutcome::DeletedElsewhere;
+    else if (picked.bill->record != listed)
+        picked.outcome = SaveOutcome::ChangedElsewhere;
+    return picked;
+}
+
 SavedRecord PayablesLedger::save(Bill bill, const LoadedRow& loaded) const
 {
     UnitOfWork work(folder_, QStringList{kFile});
     const Connection& db = work.db();
-    SavedRecord saved{bill.code, {}, false};
-    // The save writes the register's columns only, so only they must be as
-    // loaded: the settlement's are the settlement's, and a bill paid
-    // meanwhile takes the register's change and stays paid as settled.
-    if (loaded.isLoaded()) saved.outcome = loaded.only(registerColumns()).recheck(db);
-    if (!saved.written()) return saved;
-    if (saved.code.isEmpty()) saved.code = db.nextCode(kTable, kCode, 6);
+    SavedRecord saved;
+    if (loaded.isLoaded()) {
+        saved.code = loaded.key().toString();
+        // The save writes the register's columns only, so only they must be
+        // as loaded: the settlement's are the settlement's, and a bill paid
+        // meanwhile takes the register's change and stays paid as settled.
+        saved.outcome = loaded.only(registerColumns()).recheck(db);
+        if (!saved.written()) return saved;
+    } else if (bill.code.isEmpty()) {
+        saved.code = db.nextCode(kTable, kCode, 6);
+    } else {
+        saved = db.takeCode(kTable, kCode, bill.code, 6);
+    }
+    bill.code = saved.code;
     saved.added = !db.scalar(kKeyStored.arg(kCode), {saved.code}).isValid();
     // A bill added is paid when it comes with its payment day.
     if (saved.added) bill.state = bill.paidOn.isValid() ? BillState::Paid : BillState::Open;

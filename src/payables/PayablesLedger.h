@@ -76,12 +76,22 @@ public:
     // The bill for the register window, with what its save and its delete
     // recheck: every column as read.
     std::optional<Loaded<Bill>> load(const QString& code) const;
-    // Stores the bill: under its CODIGO, or under the next code, taken in
-    // the same transaction, when it has none. A bill loaded (loaded) is
-    // written only while the register's columns are as loaded: changed or
-    // deleted meanwhile, nothing is written and the outcome says so. Over a stored
-    // row only the register's fields are written. A row added takes every
-    // field: open, or paid when it has a payment day (none: no day stored).
+    // A bill a list showed, read again for the register: the bill stored
+    // under its code now, and whether it is still the bill listed (no bill
+    // under the code: DeletedElsewhere; any column otherwise: ChangedElsewhere).
+    struct Picked {
+        SaveOutcome outcome = SaveOutcome::Saved;
+        std::optional<Loaded<Bill>> bill;
+    };
+    Picked loadListed(const Bill& listed) const;
+    // Stores the bill. One the register created (no loaded row) takes its
+    // code inside the unit of work: none shown, the next; a code shown is a
+    // proposal, kept while no bill holds it, else the next code is taken and
+    // shownCodeTaken says so. A bill loaded is written only under its own
+    // code and only while the register's columns are as loaded: changed or
+    // deleted meanwhile, nothing is written and the outcome says so. Over a
+    // stored row only the register's fields are written. A row added takes
+    // every field: open, or paid when it has a payment day (none: no day stored).
     [[nodiscard]] SavedRecord save(Bill bill, const LoadedRow& loaded = {}) const;
     // Deletes the bill the window loaded, only while every column is as
     // loaded: a bill changed, settled or replaced under its code meanwhile

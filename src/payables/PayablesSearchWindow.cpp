@@ -189,6 +189,7 @@ PayablesLedger::State PayablesSearchWindow::state() const
 void PayablesSearchWindow::show(const QList<Bill>& bills)
 {
     grid_->clearRows();
+    listed_ = bills;
     QStringList amounts;
     QList<QStringList> rows;
     for (const Bill& b : bills) {
@@ -343,11 +344,29 @@ void PayablesSearchWindow::pick(int row)
 {
     if (row < grid_->fixedRows() || row >= grid_->rows()) return;
     grid_->setCol(0);
-    const QString code = grid_->textMatrix(row, 0);
     auto* bills = qobject_cast<PayablesWindow*>(services_.windows->find(QStringLiteral("Pagar")));
-    if (bills) bills->setText(QStringLiteral("CD"), code);
+    if (!bills) {
+        close();
+        return;
+    }
+    const qsizetype at = row - grid_->fixedRows();
+    if (at >= listed_.size()) return;
+    // The bill opened is the one the row showed, never whatever holds its code now.
+    PayablesLedger::Picked picked;
+    if (!runShowingDataErrors(*services_.prompt, [&] { picked = ledger_.loadListed(listed_.at(at)); })) return;
+    if (picked.outcome != SaveOutcome::Saved) {
+        services_.prompt->message(
+            picked.outcome == SaveOutcome::DeletedElsewhere
+                ? QStringLiteral("Esta conta foi apagada em outra tela depois que a lista foi lida: ela não foi aberta. "
+                                 "A lista foi lida de novo.")
+                : QStringLiteral("Esta conta foi alterada em outra tela depois que a lista foi lida: ela não foi aberta. "
+                                 "A lista foi lida de novo: confira a conta e escolha-a outra vez."),
+            Prompt::defaultCaption(), PromptIcon::Warning);
+        lastSearch_();
+        return;
+    }
     close();
-    if (bills) bills->loadBillOfCode();
+    bills->showPicked(*picked.bill);
 }
 
 PayablesReportsWindow::PayablesReportsWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)

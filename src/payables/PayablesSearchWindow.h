@@ -44,6 +44,9 @@ private:
 
     // The last search the list shows (every bill when the window opened).
     std::function<void()> lastSearch_;
+    // The bills of the list's rows, in order, as they were read: a pick
+    // opens a bill only while it is stored as listed.
+    QList<Bill> listed_;
     // The bill the settlement box shows, as it was read: the settlement
     // pays it only while it is stored as shown.
     std::optional<Loaded<Bill>> toSettle_;

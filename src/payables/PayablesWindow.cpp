@@ -249,10 +249,21 @@ void PayablesWindow::showBill(const Bill& bill)
 void PayablesWindow::loadBillOfCode()
 {
     runShowingDataErrors(*services_.prompt, [this] {
-        const auto bill = ledger_.load(codeBox_->text());
-        loaded_ = bill ? bill->row : LoadedRow();
-        if (bill) showBill(bill->record);
+        if (const auto bill = ledger_.load(codeBox_->text())) {
+            loaded_ = bill->row;
+            showBill(bill->record);
+            return;
+        }
+        // A code no bill holds would make the bill on screen a new one under
+        // that code, and the save would take it from a bill stored there later.
+        codeBox_->setText(loaded_.isLoaded() ? loaded_.key().toString() : QString());
     });
+    issued_->setFocus();
+}
+
+void PayablesWindow::showPicked(const Loaded<Bill>& bill)
+{
+    showLoadedBill(bill);
     issued_->setFocus();
 }
 
@@ -340,7 +351,8 @@ void PayablesWindow::save()
     // The window shows the bill as stored: paid meanwhile, it shows it paid.
     codeBox_->setText(saved.code);
     loadBillOfCode();
-    services_.prompt->message(QStringLiteral("Operação gravada com sucesso."));
+    services_.prompt->message(savedWords(QStringLiteral("Operação gravada com sucesso."), saved,
+                                         QStringLiteral("a conta foi gravada"), QStringLiteral("número de controle")));
 }
 
 void PayablesWindow::repeatNewestBill()

@@ -258,6 +258,73 @@ TEST(PayablesLedger, ADeleteTakesOnlyTheBillAsLoaded)
     }
 }
 
+// A bill the register did not load shows a code only as a proposal: kept
+// while no bill holds it, never written over the bill that does.
+TEST(PayablesLedger, ABillNotLoadedNeverTakesAStoredBillsCode)
+{
+    struct Case {
+        const char* shown;
+        const char* code;
+        const char* taken;  // shownCodeTaken
+    };
+    const Case cases[] = {
+        {"", "000003", ""},
+        {"000002", "000003", "000002"},
+        {"000007", "000007", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TestFolder f;
+        addBill(f, QStringLiteral("000001"), QStringLiteral("NF-1"));
+        addBill(f, QStringLiteral("000002"), QStringLiteral("NF-2"));
+        PayablesLedger ledger(f.data());
+        const SavedRecord saved = ledger.save(bill(QString::fromLatin1(c.shown)));
+        EXPECT_TRUE(saved.written());
+        EXPECT_TRUE(saved.added);
+        EXPECT_EQ(saved.code, QString::fromLatin1(c.code));
+        EXPECT_EQ(saved.shownCodeTaken, QString::fromLatin1(c.taken));
+        EXPECT_EQ(column(f, QStringLiteral("000002"), "C3 || '|' || C6 || '|' || C9"), QStringLiteral("NF-2|X|Y"));
+        EXPECT_EQ(column(f, saved.code, "C6 || '|' || C9"), QStringLiteral("ALFA|Aluguel"));
+    }
+}
+
+// A bill picked on a list opens only while it is stored as listed.
+TEST(PayablesLedger, APickedBillOpensOnlyAsListed)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;
+        SaveOutcome outcome;
+        const char* now;  // the description of the bill stored under the code now
+    };
+    const Case cases[] = {
+        {"nothing", "", SaveOutcome::Saved, "Y"},
+        {"its notes changed", "UPDATE CADA SET C15 = 'nota' WHERE CODIGO = '000002'", SaveOutcome::ChangedElsewhere, "Y"},
+        {"settled", "UPDATE CADA SET TP = 'B', C11 = '2026-03-10', C14 = 100 WHERE CODIGO = '000002'",
+         SaveOutcome::ChangedElsewhere, "Y"},
+        {"another bill under its code", "UPDATE CADA SET C6 = 'OUTRO', C9 = 'Internet' WHERE CODIGO = '000002'",
+         SaveOutcome::ChangedElsewhere, "Internet"},
+        {"deleted", "DELETE FROM CADA WHERE CODIGO = '000002'", SaveOutcome::DeletedElsewhere, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder f;
+        addBill(f, QStringLiteral("000001"));
+        addBill(f, QStringLiteral("000002"));
+        PayablesLedger ledger(f.data());
+        const QList<Bill> listed = ledger.newestFirst();
+        ASSERT_EQ(listed.first().code, QStringLiteral("000002"));
+        if (*c.meanwhile) f.exec(PayablesLedger::kFile, QString::fromLatin1(c.meanwhile));
+        const PayablesLedger::Picked picked = ledger.loadListed(listed.first());
+        EXPECT_EQ(picked.outcome, c.outcome);
+        ASSERT_EQ(bool(picked.bill), c.now != nullptr);
+        if (!picked.bill) continue;
+        EXPECT_EQ(picked.bill->record.description, QString::fromLatin1(c.now));
+        // What is opened is rechecked as read: a save of it is written.
+        EXPECT_TRUE(ledger.save(picked.bill->record, picked.bill->row).written());
+    }
+}
+
 TEST(PayablesLedger, AFailedSaveStoresNothing)
 {
     TestFolder f;

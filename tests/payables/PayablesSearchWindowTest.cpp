@@ -507,6 +507,82 @@ TEST(PayablesSearchWindow, ASettlementPaysOnlyTheBillTheBoxShows)
     }
 }
 
+// A double click on a row of a list read before another desk deleted,
+// replaced or changed its bill: the register is not handed the code, the
+// person is told, the list is read again, and the register, still showing a
+// new bill, saves it under a free code, never over the other desk's bill.
+TEST(PayablesSearchWindow, ABillPickedFromAStaleListIsNotOpened)
+{
+    const QString gone = QStringLiteral("Esta conta foi apagada em outra tela depois que a lista foi lida: ela não foi aberta. "
+                                        "A lista foi lida de novo.");
+    const QString changed = QStringLiteral("Esta conta foi alterada em outra tela depois que a lista foi lida: ela não foi "
+                                           "aberta. A lista foi lida de novo: confira a conta e escolha-a outra vez.");
+    struct Case {
+        const char* name;
+        const char* meanwhile;  // before the double click
+        const char* later;      // after it, before "Grava"
+        QString told;
+        QStringList listed;     // codes and suppliers listed afterwards
+        const char* stored;     // C6|C5 of 000002 at the end
+    };
+    const Case cases[] = {
+        {"deleted, its code taken later", "DELETE FROM CADA WHERE CODIGO = '000002'", kReplaced, gone, {"000001 FORN UM"},
+         "PROVEDOR INTERNET|9900"},
+        {"deleted, another bill under its code", kReplaced, "", changed, {"000002 PROVEDOR INTERNET", "000001 FORN UM"},
+         "PROVEDOR INTERNET|9900"},
+        {"its amount changed", "UPDATE CADA SET C5 = 7500 WHERE CODIGO = '000002'", "", changed,
+         {"000002 FORN DOIS", "000001 FORN UM"}, "FORN DOIS|7500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Search f;
+        layTwoBills(f);
+        auto* bills = qobject_cast<PayablesWindow*>(f.windows.open(QStringLiteral("Pagar"), OpenMode::Modal));
+        ASSERT_TRUE(bills);
+        QApplication::setActiveWindow(bills);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(bills));
+        QTest::mouseClick(f.child<QToolButton>(bills, "Command5"), Qt::LeftButton);
+        auto* w = qobject_cast<PayablesSearchWindow*>(f.windows.find(QStringLiteral("pagbus")));
+        ASSERT_TRUE(w);
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_EQ(f.codes(w), (QStringList{"000002", "000001"}));
+
+        anotherDesk(f, c.meanwhile);
+        const QPoint at = w->grid()->cellRect(1, 0).center();
+        QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, at);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(f.prompt.texts(), QStringList{c.told});
+        ASSERT_EQ(f.windows.find(QStringLiteral("pagbus")), w) << "the search window stays open";
+        QStringList listed;
+        for (int r = 1; r < w->grid()->rows(); ++r) listed << w->grid()->textMatrix(r, 0) + QLatin1Char(' ') + w->grid()->textMatrix(r, 5);
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_TRUE(bills->text("CD").isEmpty());
+        EXPECT_TRUE(bills->text("C6").isEmpty());
+
+        // Back in the register, a new bill typed and saved.
+        anotherDesk(f, c.later);
+        QTest::mouseClick(f.child<QToolButton>(w, "Command2"), Qt::LeftButton);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::setActiveWindow(bills);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(bills));
+        f.prompt.clear();
+        for (const auto& [box, typed] : {std::pair{"C6", "ALFA"}, std::pair{"C9", "ALUGUEL"}}) {
+            kv::test::clickInto(bills->field(QString::fromLatin1(box)));
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
+        }
+        QTest::mouseClick(f.child<QToolButton>(bills, "Command1"), Qt::LeftButton);
+        EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Operação gravada com sucesso.")});
+        EXPECT_EQ(bills->text("CD"), QStringLiteral("000003"));
+        EXPECT_EQ(f.folder.value(PayablesLedger::kFile, QStringLiteral("SELECT C6 || '|' || C5 FROM CADA WHERE CODIGO = '000002'")),
+                  QString::fromLatin1(c.stored));
+        EXPECT_EQ(f.folder.value(PayablesLedger::kFile, QStringLiteral("SELECT C6 || '|' || C9 FROM CADA WHERE CODIGO = '000003'")),
+                  QStringLiteral("ALFA|ALUGUEL"));
+    }
+}
+
 struct Reports : Search {
     QWidget* openReports()
     {

@@ -346,6 +346,35 @@ TEST(PayablesWindow, ABillPaidElsewhereIsNotDeletedUnawares)
     }
 }
 
+// A caller puts a code no bill holds into CD and runs BUSCA: the window keeps
+// the bill it showed, with that bill's code, so that its save never lands on
+// a bill another desk stores under the code afterwards.
+TEST(PayablesWindow, ALookUpOfACodeNoBillHoldsKeepsTheBillShown)
+{
+    Pagar f;
+    f.bill("000001");
+    PayablesWindow* w = f.open();
+    for (const auto& [box, typed] : {std::pair{"C6", "ALFA"}, std::pair{"C9", "ALUGUEL"}}) {
+        kv::test::clickInto(w->field(QString::fromLatin1(box)));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
+    }
+    w->setText("CD", QStringLiteral("000002"));
+    w->loadBillOfCode();
+    EXPECT_TRUE(w->text("CD").isEmpty());
+    EXPECT_EQ(w->text("C6"), QStringLiteral("ALFA"));
+    f.bill("000002");  // another desk
+    f.click(w, "Command1");
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Operação gravada com sucesso.")});
+    EXPECT_EQ(w->text("CD"), QStringLiteral("000003"));
+    EXPECT_EQ(f.stored("000002", "C6 || '|' || C9"), QStringLiteral("FORN 000002|CONTA 000002"));
+
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("Command7")), Qt::LeftButton);  // "Primeiro"
+    w->setText("CD", QStringLiteral("000009"));
+    w->loadBillOfCode();
+    EXPECT_EQ(w->text("CD"), QStringLiteral("000001"));
+    EXPECT_EQ(w->text("C6"), QStringLiteral("FORN 000001"));
+}
+
 TEST(PayablesWindow, Browsing)
 {
     Pagar f;
