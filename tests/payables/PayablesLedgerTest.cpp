@@ -508,7 +508,7 @@ TEST(PayablesSettlement, PaysOnlyTheBillAsShown)
                   QString::fromUtf8(c.stored));
         EXPECT_EQ(b.f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA WHERE A4 = '000002'")).toInt(),
                   c.debits);
-        EXPECT_TRUE(b.f.value(PayablesLedger::kFile, QStringLiteral("SELECT TP FROM CADA WHERE CODIGO = '000001'")) == QLatin1String("A"));
+        EXPECT_EQ(b.f.value(PayablesLedger::kFile, QStringLiteral("SELECT TP FROM CADA WHERE CODIGO = '000001'")), QStringLiteral("A"));
     }
 }
 
