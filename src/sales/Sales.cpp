@@ -165,7 +165,7 @@ QString SaleStore::save(const Sale& sale, const QDate& today) const
 
 std::optional<SaleStore::CounterSaleFound> SaleStore::findCounterSale(const QString& number) const
 {
-    CounterSaleFound found{number, {}, {}, LoadedRow(kTable, kNumber, number, savedColumns(), LoadedRow::Extent::AllRows)};
+    CounterSaleFound found{number, {}, {}, LoadedRow(kTable, kNumber, number, savedColumns(), LoadedRow::Extent::AllRows), {}};
     {
         const Connection db = Connection::open(folder_, kFile);
         Rows rows = db.query(kSales.selectListed(kRowsOfNumber), {number});
@@ -178,11 +178,12 @@ std::optional<SaleStore::CounterSaleFound> SaleStore::findCounterSale(const QStr
             found.rows.take(rows);
         }
     }
+    const QList<cashbook::ListedEntry> entries = cashbook::CashBook(folder_).listedOf(number, cashbook::kCounterSale);
+    for (const cashbook::ListedEntry& e : entries) found.entries << e.row;
     if (found.rows.found()) return found;
-    const QList<cashbook::CashEntry> entries = cashbook::CashBook(folder_).entriesOf(number, cashbook::kCounterSale);
     if (entries.isEmpty()) return std::nullopt;
-    found.date = entries.first().date;
-    found.total = entries.first().amount;
+    found.date = entries.first().entry.date;
+    found.total = entries.first().entry.amount;
     return found;
 }
 
@@ -200,23 +201,22 @@ SaleStore::Removal SaleStore::removeCounterSale(const CounterSaleFound& sale) co
     // lines that took the stock.
     QList<SaleLine> sold;
     for (const SaleRow& row : kSales.listed(work.db(), kRowsOfNumber, {sale.number}, sales)) sold.append(row.line);
-    if (sale.rows.found()) {
-        removal.outcome = sale.rows.remove(work.db(), sales);
-    } else {
-        // Its cash entry stood alone: a sale that took the number since is another sale.
-        removal.outcome = sale.rows.recheck(work.db(), sales);
+    // Nothing is committed unless both parts are as read: a part that
+    // fails its check undoes the other's delete.
+    const SaveOutcome items = sale.rows.found() ? sale.rows.remove(work.db(), sales) : sale.rows.recheck(work.db(), sales);
+    const SaveOutcome entries = cashbook::CashBook::removeEntries(work, sale.number, cashbook::kCounterSale, sale.entries);
+    if (items != SaveOutcome::Saved || entries != SaveOutcome::Saved) {
+        // Gone: each part deleted meanwhile, or as it was with nothing read.
+        const auto gone = [](SaveOutcome o, bool read) { return o == SaveOutcome::DeletedElsewhere || (o == SaveOutcome::Saved && !read); };
+        removal.outcome = gone(items, sale.rows.found()) && gone(entries, !sale.entries.isEmpty()) ? SaveOutcome::DeletedElsewhere
+                                                                                                  : SaveOutcome::ChangedElsewhere;
+        return removal;
     }
-    if (removal.outcome != SaveOutcome::Saved) return removal;
     // What the save took from the stock, line by line, goes back.
     for (const SaleLine& line : sold)
         if (!line.quantity.isZero() &&
             !ProductStore::addToStock(work.db(), products, ProductStore::StockKey::Description, line.description, line.quantity))
             removal.notRestocked << line.description;
-    const int entries = cashbook::CashBook::removeEntries(work, sale.number, cashbook::kCounterSale);
-    if (!sale.rows.found() && entries == 0) {
-        removal.outcome = SaveOutcome::DeletedElsewhere;
-        return removal;
-    }
     work.commit();
     return removal;
 }

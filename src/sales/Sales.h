@@ -110,27 +110,30 @@ public:
 
     // A counter sale as the cash book's delete reads it, to ask before the
     // delete: its day and total (those of its first item row; for a number
-    // whose item rows are gone, those of its own cash entry) and every item
-    // row of the number as read.
+    // whose item rows are gone, those of its own cash entry), every item
+    // row of the number and its own cash entries, as read.
     struct CounterSaleFound {
         QString number;
         QDate date;  // null when none is stored
         Money total;
         LoadedRow rows;  // none found: its cash entry stood alone
+        QList<ListedRow> entries;
     };
     // The sale of the number: its item rows or its own cash entry ("Venda
     // rapida" under its number); nothing when there is neither.
     std::optional<CounterSaleFound> findCounterSale(const QString& number) const;
 
     // Deletes the sale as it was found, in one unit of work over the sales,
-    // the products and the cash book, only while its item rows are stored
-    // as read: its item rows, the stock each line had taken given back to
-    // the product of its description, and its own cash entry (a receipt's
-    // or a bill's entry with the same number stays). A sale changed
-    // meanwhile, or its number given again to another sale, is left whole,
-    // and the outcome says so. Answers the outcome and the lines whose stock
-    // had nowhere to go back to (no product of that description any more);
-    // a failure of a file throws DbError, with nothing changed.
+    // the products and the cash book, only while its item rows and its own
+    // cash entries are stored as read: its item rows, the stock each line
+    // had taken given back to the product of its description, and its own
+    // cash entries (a receipt's or a bill's entry with the same number
+    // stays). A sale whose rows or entries changed meanwhile, or whose
+    // number was given again to another sale, is left whole, and the
+    // outcome says so (DeletedElsewhere when nothing read is stored any
+    // more). Answers the outcome and the lines whose stock had nowhere to go
+    // back to (no product of that description any more); a failure of a
+    // file throws DbError, with nothing changed.
     struct Removal {
         SaveOutcome outcome = SaveOutcome::Saved;
         QStringList notRestocked;

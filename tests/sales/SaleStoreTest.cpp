@@ -313,6 +313,17 @@ TEST_F(SaleDeletion, TakesOnlyTheSaleAsItWasRead)
         {"its entry alone, deleted", true,
          [](SaleDeletion& f) { f.folder.exec(kCash, QStringLiteral("DELETE FROM CADA")); }, SaveOutcome::DeletedElsewhere,
          "0|0|8"},
+        {"its entry changed", false,
+         [](SaleDeletion& f) { f.folder.exec(kCash, QStringLiteral("UPDATE CADA SET A5 = 100 WHERE A6 = 'Venda rapida'")); },
+         SaveOutcome::ChangedElsewhere, "2|1|8"},
+        {"its entry alone, changed", true,
+         [](SaleDeletion& f) { f.folder.exec(kCash, QStringLiteral("UPDATE CADA SET A5 = 100 WHERE A6 = 'Venda rapida'")); },
+         SaveOutcome::ChangedElsewhere, "0|1|8"},
+        {"its entry deleted, its items as read", false,
+         [](SaleDeletion& f) { f.folder.exec(kCash, QStringLiteral("DELETE FROM CADA")); }, SaveOutcome::ChangedElsewhere,
+         "2|0|8"},
+        {"another entry of its number added", false, [](SaleDeletion& f) { f.cash("0000009", "000001", "Venda rapida"); },
+         SaveOutcome::ChangedElsewhere, "2|2|8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
