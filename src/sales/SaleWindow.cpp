@@ -489,12 +489,19 @@ void SaleWindow::pickDate(MaskEdBox* field)
 
 void SaleWindow::search()
 {
+    listSales(from_->dateOrToday(services_.today()), to_->dateOrToday(services_.today()));
+}
+
+void SaleWindow::listSales(const QDate& from, const QDate& to)
+{
     foundTotal_->setText(QStringLiteral("0"));
     found_->clearRows();
-    const QDate from = from_->dateOrToday(services_.today());
-    const QDate to = to_->dateOrToday(services_.today());
+    foundSales_.clear();
+    foundFrom_ = from;
+    foundTo_ = to;
     QList<SaleOfPeriod> sales;
     if (!runShowingDataErrors(*services_.prompt, [&] { sales = store_.ofPeriod(from, to); })) return;
+    foundSales_ = sales;
     Money sum;
     QStringList totals;
     for (const SaleOfPeriod& s : sales) {
@@ -509,10 +516,17 @@ void SaleWindow::search()
 
 void SaleWindow::reopen(int row)
 {
-    if (row < found_->fixedRows() || row >= found_->rows()) return;
-    const QString number = found_->textMatrix(row, 1);
-    std::optional<StoredSale> sale;
-    if (!runShowingDataErrors(*services_.prompt, [&] { sale = store_.load(number); }) || !sale) return;
+    const int at = row - found_->fixedRows();
+    if (at < 0 || at >= foundSales_.size()) return;
+    SaleStore::Reopened reopened;
+    if (!runShowingDataErrors(*services_.prompt, [&] { reopened = store_.reopen(foundSales_.at(at)); })) return;
+    // A sale deleted, or its number given to another sale, since the list
+    // was read: the list shows what is stored now, and nothing is reopened.
+    if (!listedOrTold(*services_.prompt, reopened.outcome) || !reopened.sale) {
+        listSales(foundFrom_, foundTo_);
+        return;
+    }
+    const std::optional<StoredSale>& sale = reopened.sale;
     // Only the reopened sale is on the page, with the totals it was stored with.
     setLocked(false);
     showLines(sale->lines);

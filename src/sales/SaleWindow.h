@@ -66,6 +66,8 @@ private:
     void fitAmounts();
     void setLocked(bool locked);
     void setSavingEnabled(bool enabled);
+    // The sales of the period into the search list.
+    void listSales(const QDate& from, const QDate& to);
 
     Services& services_;
     SaleStore store_;
@@ -90,6 +92,10 @@ private:
     MaskEdBox* to_ = nullptr;
     FlexGrid* found_ = nullptr;
     QLabel* foundTotal_ = nullptr;
+    // Each row of the search list as it shows its sale, and the period listed.
+    QList<SaleOfPeriod> foundSales_;
+    QDate foundFrom_;
+    QDate foundTo_;
     // What the grid and the total labels show: the save, the receipt and
     // the instalments read these, never the text shown.
     QList<SaleLine> saleLines_;

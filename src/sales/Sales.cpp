@@ -229,6 +229,17 @@ QList<SaleOfPeriod> SaleStore::ofPeriod(const QDate& from, const QDate& to) cons
     return out;
 }
 
+SaleStore::Reopened SaleStore::reopen(const SaleOfPeriod& listed) const
+{
+    Reopened out{SaveOutcome::Saved, load(listed.number)};
+    if (!out.sale)
+        out.outcome = SaveOutcome::DeletedElsewhere;
+    else if (out.sale->date != listed.date || out.sale->total != listed.total)
+        out.outcome = SaveOutcome::ChangedElsewhere;
+    if (out.outcome != SaveOutcome::Saved) out.sale.reset();
+    return out;
+}
+
 std::optional<StoredSale> SaleStore::load(const QString& number) const
 {
     std::optional<StoredSale> s;

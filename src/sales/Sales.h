@@ -147,6 +147,14 @@ public:
     // The sale stored under the number, its lines in stored order; nothing
     // when no row holds it.
     std::optional<StoredSale> load(const QString& number) const;
+    // The sale of a row the search listed, only while it is stored as listed
+    // (its day and total under its number): deleted meanwhile, or changed
+    // (its number given to another sale), nothing and the outcome.
+    struct Reopened {
+        SaveOutcome outcome = SaveOutcome::Saved;
+        std::optional<StoredSale> sale;
+    };
+    Reopened reopen(const SaleOfPeriod& listed) const;
 
 private:
     DataFolder folder_;
