@@ -358,14 +358,16 @@ void SaleWindow::save()
     const Sale sale{member_->currentText(), paymentForm_->currentText(), saleLines_, shown_.discount, shown_.paid,
                     paid_->value()};
     QString number;
+    LoadedRow written;
     try {
-        if (!runShowingDataErrors(*services_.prompt, [&] { number = store_.save(sale, services_.today()); })) return;
+        if (!runShowingDataErrors(*services_.prompt, [&] { number = store_.save(sale, services_.today(), &written); })) return;
     } catch (const SaleRefused& refused) {
         services_.prompt->message(refused.message());
         discount_->setFocus();
         return;
     }
     number_->setText(number);
+    saleRows_ = written;
     setSavingEnabled(false);
     setLocked(true);
     services_.prompt->message(QStringLiteral("Venda registrada sob nr. ") + number);
@@ -381,6 +383,7 @@ void SaleWindow::startNew()
     setSavingEnabled(true);
     setLocked(false);
     number_->clear();
+    saleRows_ = {};
     member_->setEditText(QString());
     instalments_->setEnabled(false);
     tabs_->setCurrentIndex(0);
@@ -405,7 +408,7 @@ void SaleWindow::openInstalments()
         return;
     const Money total = shown_.total;
     services_.windows->open(QStringLiteral("vendaparcela"), OpenMode::Modal, [&](QWidget* w) {
-        if (auto* dialog = qobject_cast<InstalmentDialog*>(w)) dialog->setSale(total, member, number);
+        if (auto* dialog = qobject_cast<InstalmentDialog*>(w)) dialog->setSale(total, member, number, saleRows_);
     });
 }
 
@@ -532,6 +535,7 @@ void SaleWindow::reopen(int row)
     showLines(sale->lines);
     const Money discount = sale->subtotal - sale->total;
     number_->setText(sale->number);
+    saleRows_ = reopened.rows;
     member_->setEditText(sale->member);
     paid_->setValue(sale->paid.format());
     discount_->setValue(discount.format());

@@ -100,6 +100,9 @@ private:
     // the instalments read these, never the text shown.
     QList<SaleLine> saleLines_;
     SaleTotals shown_;
+    // The rows of the sale shown (saved or reopened) as stored then; none
+    // while a sale is entered. The instalments charge only that sale.
+    LoadedRow saleRows_;
     bool locked_ = false;
     QString lockedMember_;
 };

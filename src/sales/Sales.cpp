@@ -85,6 +85,27 @@ QStringList savedColumns()
     return columns;
 }
 
+// Every row of the number, for an action on the sale that rechecks them.
+LoadedRow rowsOfNumber(const QString& number)
+{
+    return LoadedRow(kTable, kNumber, number, savedColumns(), LoadedRow::Extent::AllRows);
+}
+
+// The sale under the number, and its rows as read.
+std::optional<StoredSale> readSale(const Connection& db, const QString& table, const QString& number, LoadedRow* rows)
+{
+    *rows = rowsOfNumber(number);
+    std::optional<StoredSale> s;
+    Rows read = db.query(kSales.selectListed(kRowsOfNumber, table), {number});
+    while (read.next()) {
+        const SaleRow row = kSales.read(read);
+        if (!s) s = row.sale;
+        s->lines.append(row.line);
+        rows->take(read);
+    }
+    return s;
+}
+
 }  // namespace
 
 SaleLine saleLine(const QString& quantity, const QString& description, Money price, const QString& barcode)
@@ -123,7 +144,7 @@ QString SaleStore::nextNumber() const
     return Connection::open(folder_, kFile).nextCode(kTable, kNumber, kNumberWidth);
 }
 
-QString SaleStore::save(const Sale& sale, const QDate& today) const
+QString SaleStore::save(const Sale& sale, const QDate& today, LoadedRow* written) const
 {
     const SaleTotals totals = saleTotals(sale.lines, sale.discount, sale.paid);
     // A negative total would be credited to the cash book as a negative sale.
@@ -159,13 +180,14 @@ QString SaleStore::save(const Sale& sale, const QDate& today) const
         credit.form = sale.paymentForm;
         cashbook::CashBook::add(work, credit);
     }
+    if (written) (void)readSale(work.db(), work.table(kFile, kTable), number, written);
     work.commit();
     return number;
 }
 
 std::optional<SaleStore::CounterSaleFound> SaleStore::findCounterSale(const QString& number) const
 {
-    CounterSaleFound found{number, {}, {}, LoadedRow(kTable, kNumber, number, savedColumns(), LoadedRow::Extent::AllRows), {}};
+    CounterSaleFound found{number, {}, {}, rowsOfNumber(number), {}};
     {
         const Connection db = Connection::open(folder_, kFile);
         Rows rows = db.query(kSales.selectListed(kRowsOfNumber), {number});
@@ -231,23 +253,25 @@ QList<SaleOfPeriod> SaleStore::ofPeriod(const QDate& from, const QDate& to) cons
 
 SaleStore::Reopened SaleStore::reopen(const SaleOfPeriod& listed) const
 {
-    Reopened out{SaveOutcome::Saved, load(listed.number)};
+    Reopened out;
+    out.sale = readSale(Connection::open(folder_, kFile), kTable, listed.number, &out.rows);
     if (!out.sale)
         out.outcome = SaveOutcome::DeletedElsewhere;
     else if (out.sale->date != listed.date || out.sale->total != listed.total)
         out.outcome = SaveOutcome::ChangedElsewhere;
-    if (out.outcome != SaveOutcome::Saved) out.sale.reset();
+    if (out.outcome != SaveOutcome::Saved) out = {out.outcome, {}, {}};
     return out;
+}
+
+SaveOutcome SaleStore::recheck(const UnitOfWork& work, const LoadedRow& rows)
+{
+    return rows.recheck(work.db(), work.table(kFile, kTable));
 }
 
 std::optional<StoredSale> SaleStore::load(const QString& number) const
 {
-    std::optional<StoredSale> s;
-    for (const SaleRow& row : kSales.listed(Connection::open(folder_, kFile), kRowsOfNumber, {number})) {
-        if (!s) s = row.sale;
-        s->lines.append(row.line);
-    }
-    return s;
+    LoadedRow unused;
+    return readSale(Connection::open(folder_, kFile), kTable, number, &unused);
 }
 
 }  // namespace kv::sales

@@ -10,6 +10,10 @@
 #include <optional>
 #include <stdexcept>
 
+namespace kv {
+class UnitOfWork;
+}
+
 namespace kv::sales {
 
 // One item line of a sale: what the sale window's grid shows and the save stores.
@@ -105,8 +109,9 @@ public:
     // a counter sale the cash credit "Venda rapida" of the total. Answers the
     // number. A discount above the sub total, or a quantity or an amount
     // beyond the limits, is refused (SaleRefused), with nothing stored; a
-    // failure of a file throws DbError, with nothing stored.
-    QString save(const Sale& sale, const QDate& today) const;
+    // failure of a file throws DbError, with nothing stored. With written,
+    // the sale's rows as stored, for an action on the sale shown.
+    QString save(const Sale& sale, const QDate& today, LoadedRow* written = nullptr) const;
 
     // A counter sale as the cash book's delete reads it, to ask before the
     // delete: its day and total (those of its first item row; for a number
@@ -153,8 +158,14 @@ public:
     struct Reopened {
         SaveOutcome outcome = SaveOutcome::Saved;
         std::optional<StoredSale> sale;
+        LoadedRow rows;  // the sale's rows as read, for an action on the sale shown
     };
     Reopened reopen(const SaleOfPeriod& listed) const;
+    // Whether the sale's rows, as read or written, are stored so, inside the
+    // caller's unit of work (which must hold kFile): DeletedElsewhere when
+    // none is, ChangedElsewhere when they changed or the number went to
+    // another sale; Saved for none read.
+    static SaveOutcome recheck(const UnitOfWork& work, const LoadedRow& rows);
 
 private:
     DataFolder folder_;
