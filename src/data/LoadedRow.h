@@ -96,6 +96,7 @@ private:
 struct ListedRow {
     qint64 rowId = -1;
     QMap<QString, QString> shown;
+    bool operator==(const ListedRow&) const = default;
 };
 
 // LoadedRow::remove in a unit of work of its own on the file.

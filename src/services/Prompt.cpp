@@ -59,4 +59,22 @@ bool removedOrTold(Prompt& prompt, SaveOutcome outcome)
     return false;
 }
 
+bool listedOrTold(Prompt& prompt, SaveOutcome outcome)
+{
+    switch (outcome) {
+    case SaveOutcome::Saved: return true;
+    case SaveOutcome::ChangedElsewhere:
+        prompt.message(QStringLiteral("Este registro foi alterado em outra tela depois que a lista foi mostrada. Nada foi "
+                                      "aberto: a lista foi lida de novo; confira o registro e abra-o de novo."),
+                       Prompt::defaultCaption(), PromptIcon::Warning);
+        return false;
+    case SaveOutcome::DeletedElsewhere:
+        prompt.message(QStringLiteral("Este registro foi apagado em outra tela depois que a lista foi mostrada. Nada foi "
+                                      "aberto: a lista foi lida de novo."),
+                       Prompt::defaultCaption(), PromptIcon::Warning);
+        return false;
+    }
+    return false;
+}
+
 }  // namespace kv

@@ -565,6 +565,11 @@ void ExerciseCardWindow::remove()
     // the window loaded.
     std::optional<QString> code;
     if (!runShowingDataErrors(*services_.prompt, [&] { code = store_.memberCode(memberNameBox_->currentText()); })) return;
+    // The name of no member, as looked up: no card of anybody's is shown, nor stored to delete.
+    if (!code && memberCodeBox_->text().isEmpty()) {
+        clearForm();
+        return;
+    }
     const CardRows none;
     const bool shown = code && *code == memberCodeBox_->text() && loaded_.card.isLoaded() && loaded_.card.key() == *code;
     SaveOutcome outcome = SaveOutcome::Saved;
