@@ -311,21 +311,40 @@ void AgendaWindow::dayChanged()
     loadDay();
 }
 
+void AgendaWindow::list(const QList<Appointment>& appointments, AppointmentBook::Listing listing)
+{
+    for (const Appointment& a : appointments) {
+        dayGrid_->addItem(listing == AppointmentBook::Listing::Day ? dayListRow(a) : allListRow(a));
+        listed_ << AppointmentBook::listed(a, listing);
+    }
+}
+
 void AgendaWindow::loadDay()
 {
     dayGrid_->clearRows();
+    listed_.clear();
     const QDate day = dateShown();
-    runShowingDataErrors(*services_.prompt, [&] {
-        for (const Appointment& a : book_.ofDay(day)) dayGrid_->addItem(dayListRow(a));
-    });
+    listedDay_ = day;
+    runShowingDataErrors(*services_.prompt, [&] { list(book_.ofDay(day), AppointmentBook::Listing::Day); });
 }
 
 void AgendaWindow::showAll()
 {
     dayGrid_->clearRows();
-    runShowingDataErrors(*services_.prompt, [&] {
-        for (const Appointment& a : book_.all()) dayGrid_->addItem(allListRow(a));
-    });
+    listed_.clear();
+    listedDay_.reset();
+    runShowingDataErrors(*services_.prompt, [&] { list(book_.all(), AppointmentBook::Listing::All); });
+}
+
+void AgendaWindow::listAgain()
+{
+    if (!listedDay_) {
+        showAll();
+        return;
+    }
+    dayGrid_->clearRows();
+    listed_.clear();
+    runShowingDataErrors(*services_.prompt, [&] { list(book_.ofDay(*listedDay_), AppointmentBook::Listing::Day); });
 }
 
 void AgendaWindow::showToday()
@@ -404,7 +423,8 @@ void AgendaWindow::save()
         return;
     }
     codeLabel_->setText(saved.code);
-    services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
+    services_.prompt->message(
+        savedWords(QStringLiteral("Operação realizada com sucesso."), saved, QStringLiteral("o agendamento foi gravado")));
     if (dates::show(a.day) == data_->text()) loadDay();
     clearForm();
 }
@@ -444,13 +464,17 @@ void AgendaWindow::showAppointment(const Loaded<Appointment>& loaded)
 
 void AgendaWindow::loadRow(int row)
 {
-    const QString code = dayGrid_->textMatrix(row, 3);
-    codeLabel_->setText(code);
-    std::optional<Loaded<Appointment>> found;
-    runShowingDataErrors(*services_.prompt, [&] { found = book_.load(code); });
-    // A code no row holds any more: what the next save writes is new.
-    loaded_ = found ? found->row : LoadedRow();
-    if (found) showAppointment(*found);
+    const int at = row - dayGrid_->fixedRows();
+    if (at < 0 || at >= listed_.size()) return;
+    AppointmentBook::Opened opened;
+    if (!runShowingDataErrors(*services_.prompt, [&] { opened = book_.openListed(listed_.at(at)); })) return;
+    // A row no longer as listed opens nothing: its code would name another
+    // desk's appointment, or none, and the next save would write over it.
+    if (!listedOrTold(*services_.prompt, opened.outcome) || !opened.appointment) {
+        listAgain();
+        return;
+    }
+    showAppointment(*opened.appointment);
     positionBox_->setFocus();
 }
 

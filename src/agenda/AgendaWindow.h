@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -62,6 +63,10 @@ private:
     // The save and the delete need an event, then a position.
     bool eventAndPositionGiven();
     void showAppointment(const Loaded<Appointment>& loaded);
+    // The day list filled with the appointments as listed.
+    void list(const QList<Appointment>& appointments, AppointmentBook::Listing listing);
+    // The day list read again as it was last filled: the same day, or every appointment.
+    void listAgain();
     Appointment fromFields() const;
     QDate dateShown() const;
 
@@ -84,6 +89,10 @@ private:
     // The row of the appointment shown (the code in codeLabel_) as it was read;
     // none for a new appointment.
     LoadedRow loaded_;
+    // Each row of the day list as it shows its appointment, and the day it
+    // lists (none: every appointment).
+    QList<ListedRow> listed_;
+    std::optional<QDate> listedDay_;
 };
 
 // The 96 times of the time lists, "01:00" to "24:45" every quarter hour.

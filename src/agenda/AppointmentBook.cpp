@@ -1,5 +1,6 @@
 #include "agenda/AppointmentBook.h"
 
+#include "base/Dates.h"
 #include "data/Database.h"
 #include "data/RecordTable.h"
 
@@ -71,6 +72,35 @@ std::optional<Loaded<Appointment>> AppointmentBook::load(const QString& code) co
     return kAppointments.load(open(folder_), {code});
 }
 
+ListedRow AppointmentBook::listed(const Appointment& a, Listing listing)
+{
+    // The day list shows no day, but lists one: an appointment moved to another day is not the one listed.
+    ListedRow row;
+    row.shown = {{codeColumn(), a.code},
+                 {kAppointments.column(&Appointment::day), dates::show(a.day)},
+                 {kAppointments.column(&Appointment::time), a.time},
+                 {kAppointments.column(&Appointment::position), a.position},
+                 {kAppointments.column(&Appointment::event), a.event}};
+    if (listing == Listing::Day) {
+        row.shown.insert(kAppointments.column(&Appointment::start), a.start);
+        row.shown.insert(kAppointments.column(&Appointment::end), a.end);
+    }
+    return row;
+}
+
+AppointmentBook::Opened AppointmentBook::openListed(const ListedRow& listed) const
+{
+    const QString code = listed.shown.value(codeColumn());
+    const Connection db = open(folder_);
+    // The check and the read see the same file.
+    db.beginReading();
+    Opened out;
+    out.outcome = LoadedRow::listed(kAppointments.table(), codeColumn(), code, listed.shown).recheck(db);
+    if (out.outcome == SaveOutcome::Saved) out.appointment = kAppointments.load(db, {code});
+    db.commit();
+    return out;
+}
+
 QList<Appointment> AppointmentBook::ofDay(const QDate& day) const
 {
     return between(day, day, Order::ByTime);
@@ -119,12 +149,16 @@ const RecordTable<Appointment>& appointmentTable()
 
 SavedRecord AppointmentBook::save(const Appointment& a, const LoadedRow& loaded) const
 {
-    if (a.code.isEmpty()) return SavedRecord{add(a), {}, true};
     UnitOfWork work(folder_, QStringList{kAppointments.file()});
     SavedRecord saved{a.code, {}, false};
-    saved.outcome = loaded.recheck(work.db());
-    if (!saved.written()) return saved;
-    saved.added = kAppointments.save(work.db(), a);
+    if (loaded.isLoaded()) {
+        saved.outcome = loaded.recheck(work.db());
+        if (!saved.written()) return saved;
+    } else {
+        // A created appointment's code is only proposed: another desk may have stored one under it.
+        saved = work.db().takeCode(kAppointments.table(), codeColumn(), a.code, kCodeWidth);
+    }
+    saved.added = kAppointments.save(work.db(), withCode(a, saved.code));
     work.commit();
     return saved;
 }

@@ -47,6 +47,22 @@ public:
     std::optional<Appointment> find(const QString& code) const;
     // The appointment for the window that changes it, with what its save rechecks.
     std::optional<Loaded<Appointment>> load(const QString& code) const;
+
+    // The appointment window's two lists: the day list shows the time,
+    // position, event, code, start and end of the appointments of one day;
+    // the list of every appointment their time, position, day, event and code.
+    enum class Listing { Day, All };
+    // An appointment as the list showed it, aimed at by its code.
+    static ListedRow listed(const Appointment& appointment, Listing listing);
+    // The appointment of a listed row, for the window that changes it, only
+    // while it is stored as the list showed it: deleted meanwhile, or changed
+    // (its code given to another appointment included), nothing is read and
+    // the outcome says so.
+    struct Opened {
+        SaveOutcome outcome = SaveOutcome::Saved;
+        std::optional<Loaded<Appointment>> appointment;
+    };
+    Opened openListed(const ListedRow& listed) const;
     // The appointments of a day, by the text of their time.
     QList<Appointment> ofDay(const QDate& day) const;
     // The appointments of a period, both days included: by time text, or by
@@ -67,10 +83,12 @@ public:
     // How many appointments fall on the day.
     int countOn(const QDate& day) const;
 
-    // Changes the appointment stored under its code, or adds it; one without
-    // a code takes the next one as it is written. An appointment the window
-    // loaded (loaded) is written only over its row as it was read: changed
-    // or deleted meanwhile, nothing is written and the outcome says so.
+    // Changes the appointment the window loaded (loaded), only over its row
+    // as it was read: changed or deleted meanwhile, nothing is written and
+    // the outcome says so. One the window created (no loaded row) is added
+    // under the code it shows while no appointment holds it, else under the
+    // next code (the code shown in shownCodeTaken); without a code, under
+    // the next one.
     [[nodiscard]] SavedRecord save(const Appointment& appointment, const LoadedRow& loaded = {}) const;
     // Adds the appointment under the next code; answers the code.
     QString add(const Appointment& appointment) const;

@@ -29,12 +29,18 @@ const Col kEntryColumns[] = {
 const QString kOnDay = QStringLiteral("WHERE A1 = ? ORDER BY length(codigo), codigo");
 const QString kBetween = QStringLiteral("WHERE A1 BETWEEN ? AND ? ORDER BY A1, length(codigo), codigo");
 const QString kByDate = QStringLiteral("ORDER BY A1, length(codigo), codigo");
-const QString kOfDocument = QStringLiteral("WHERE A3 = ? AND A6 = ? ORDER BY length(codigo), codigo");
+const QString kOfDocument = QStringLiteral("WHERE A3 = ? AND A6 = ? ORDER BY length(codigo), codigo, rowid");
+const QString kOfCode = QStringLiteral("WHERE codigo = ? ORDER BY rowid LIMIT 1");
 const QString kCodeOrder = QStringLiteral("length(codigo), codigo");
 // %2 the column set, %3 the key.
 const QString kSetFirstOfKey = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE %3 = ? ORDER BY rowid LIMIT 1)");
 const QString kOfCentre = QStringLiteral("SELECT 1 FROM %1 WHERE A3 = ? AND NOME = ? LIMIT 1");
-const QString kDeleteDocument = QStringLiteral("DELETE FROM %1 WHERE A3 = ? AND A6 = ?");
+const QString kDeleteRow = QStringLiteral("DELETE FROM %1 WHERE rowid = ?");
+// An entry as a list shows it: with its row id.
+const QString kListedSelect = QStringLiteral("SELECT rowid AS kv_rowid, %2 FROM %1 ");
+const QString kRowId = QStringLiteral("kv_rowid");
+const QString kRowIdColumn = QStringLiteral("rowid");
+const QString kListedPageColumns = QStringLiteral("rowid AS kv_rowid, *");
 // The directions compare as CashTotals::add compares them: letter case counting.
 const QString kTotals = QStringLiteral("SELECT count(*) AS kv_entries, kv_money_sum(CASE WHEN %2 = ? THEN A5 END) AS kv_debits, "
                                        "kv_money_sum(CASE WHEN %2 = ? THEN A5 END) AS kv_credits, "
@@ -71,6 +77,29 @@ QString columnOf(CashField field)
 }
 
 const EnumWords<CashKind> kCashKindWords{{{CashKind::Credit, kCredit}, {CashKind::Debit, kDebit}}, CashKind::Other};
+
+ListedEntry listedEntryOf(const Rows& rows)
+{
+    ListedEntry out{kEntries.read(rows), {rows.integer(kRowId), {}}};
+    for (const QString& c : kEntries.columnNames()) out.row.shown.insert(c, rows.text(c));
+    return out;
+}
+
+QList<ListedEntry> readListed(const Connection& db, const QString& table, const QString& clauses, const QVariantList& params)
+{
+    Rows rows = db.query(kListedSelect.arg(sqlName(table), kEntries.selected()) + clauses, params);
+    QList<ListedEntry> out;
+    while (rows.next()) out << listedEntryOf(rows);
+    return out;
+}
+
+LoadedRow aimedAt(const ListedRow& listed)
+{
+    const QString code = listed.shown.value(columnOf(CashField::Code));
+    // A row id given again reads as another entry; a code given again, too.
+    return code.isEmpty() ? LoadedRow::listed(kCashTable, kRowIdColumn, listed.rowId, listed.shown)
+                          : LoadedRow::listed(kCashTable, columnOf(CashField::Code), code, listed.shown);
+}
 
 }  // namespace
 
@@ -153,35 +182,33 @@ QString CashBook::add(const CashEntry& entry) const
     return code;
 }
 
-SaveOutcome CashBook::remove(const CashEntry& listed) const
+SaveOutcome CashBook::remove(const ListedRow& listed) const
 {
-    UnitOfWork work(folder_, QStringList{kCashFile});
-    const std::optional<Loaded<CashEntry>> stored = kEntries.load(work.db(), {listed.code});
-    if (!stored) return SaveOutcome::DeletedElsewhere;
-    if (stored->record != listed) return SaveOutcome::ChangedElsewhere;
-    const SaveOutcome outcome = stored->row.remove(work.db());
-    work.commit();
-    return outcome;
+    return removeLoaded(folder_, kCashFile, aimedAt(listed));
 }
 
 SaveOutcome CashBook::changeField(qint64 rowId, const QMap<QString, QString>& listed, const QString& field,
                                   const QVariant& value) const
 {
+    const LoadedRow row = aimedAt({rowId, listed});
     const QString code = listed.value(cashColumn(CashField::Code));
-    // Entries written before the book numbered them have no code of their own.
-    const LoadedRow row = code.isEmpty() ? LoadedRow::listed(kCashTable, QStringLiteral("rowid"), rowId, listed)
-                                         : LoadedRow::listed(kCashTable, cashColumn(CashField::Code), code, listed);
     UnitOfWork work(folder_, QStringList{kCashFile});
     if (const SaveOutcome o = row.recheck(work.db()); o != SaveOutcome::Saved) return o;
-    work.db().exec(kSetFirstOfKey.arg(kCashTable, sqlName(field), code.isEmpty() ? QStringLiteral("rowid") : cashColumn(CashField::Code)),
+    work.db().exec(kSetFirstOfKey.arg(kCashTable, sqlName(field), code.isEmpty() ? kRowIdColumn : cashColumn(CashField::Code)),
                    {value, code.isEmpty() ? QVariant(rowId) : QVariant(code)});
     work.commit();
     return SaveOutcome::Saved;
 }
 
-int CashBook::removeEntries(const UnitOfWork& work, const QString& document, const QString& description)
+SaveOutcome CashBook::removeEntries(const UnitOfWork& work, const QString& document, const QString& description,
+                                    const QList<ListedRow>& listed)
 {
-    return work.db().exec(kDeleteDocument.arg(work.table(kCashFile, kCashTable)), {document, description});
+    const QString table = work.table(kCashFile, kCashTable);
+    QList<ListedRow> now;
+    for (const ListedEntry& e : readListed(work.db(), table, kOfDocument, {document, description})) now << e.row;
+    if (now != listed) return now.isEmpty() ? SaveOutcome::DeletedElsewhere : SaveOutcome::ChangedElsewhere;
+    for (const ListedRow& row : now) work.db().exec(kDeleteRow.arg(table), {row.rowId});
+    return SaveOutcome::Saved;
 }
 
 QList<CashEntry> CashBook::entriesOf(const QDate& day) const
@@ -189,9 +216,21 @@ QList<CashEntry> CashBook::entriesOf(const QDate& day) const
     return read(kOnDay, {day});
 }
 
-QList<CashEntry> CashBook::entriesOf(const QString& document, const QString& description) const
+QList<ListedEntry> CashBook::listedOf(const QDate& day) const
 {
-    return read(kOfDocument, {document, description});
+    return readListed(Connection::open(folder_, kCashFile), kCashTable, kOnDay, {day});
+}
+
+QList<ListedEntry> CashBook::listedOf(const QString& document, const QString& description) const
+{
+    return readListed(Connection::open(folder_, kCashFile), kCashTable, kOfDocument, {document, description});
+}
+
+std::optional<ListedEntry> CashBook::listedByCode(const QString& code) const
+{
+    const QList<ListedEntry> found = readListed(Connection::open(folder_, kCashFile), kCashTable, kOfCode, {code});
+    if (found.isEmpty()) return std::nullopt;
+    return found.first();
 }
 
 bool CashBook::hasEntryOf(const QString& document, const QString& costCentre) const
@@ -230,13 +269,13 @@ CashBook::BookTotals CashBook::allTotals() const
 }
 
 CashPages::CashPages(const DataFolder& folder)
-    : pages_(folder, {kCashFile, kCashTable, QStringLiteral("*"), {}, {}, kPageKeys, {}})
+    : pages_(folder, {kCashFile, kCashTable, kListedPageColumns, {}, {}, kPageKeys, {}})
 {
 }
 
-QList<CashEntry> CashPages::at(qint64 first, int count)
+QList<ListedEntry> CashPages::at(qint64 first, int count)
 {
-    return pages_.rowsAt<CashEntry>(first, count, [](const Rows& rows) { return kEntries.read(rows); });
+    return pages_.rowsAt<ListedEntry>(first, count, listedEntryOf);
 }
 
 QList<CashEntry> CashPages::next(int count)

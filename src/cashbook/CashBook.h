@@ -3,6 +3,7 @@
 #include "data/RecordTable.h"
 #include "data/Database.h"
 #include "data/KeyedPages.h"
+#include "data/LoadedRow.h"
 #include "data/SavedRecord.h"
 
 #include <QDate>
@@ -64,6 +65,13 @@ QString cashColumn(CashField field);
 // book's columns, in the order of CashField.
 const RecordTable<CashEntry>& cashEntries();
 
+// An entry as a list showed it, with its row (its id and the text of each
+// column), by which an action on it aims at it only as shown.
+struct ListedEntry {
+    CashEntry entry;
+    ListedRow row;
+};
+
 // Debit and credit totals of a set of entries.
 struct CashTotals {
     Money debits;
@@ -90,26 +98,37 @@ public:
     // Adds the entry in a unit of work of its own.
     QString add(const CashEntry& entry) const;
 
-    // Deletes the entry as the window listed it, only while it is stored so
-    // (its code given to another entry meanwhile: that one stays).
-    [[nodiscard]] SaveOutcome remove(const CashEntry& listed) const;
+    // An entry a list showed is aimed at by its code, or by its row id when
+    // it has none (entries written before the book numbered them), and only
+    // while it still reads as listed: a deleted entry's row id is given to
+    // the next entry added, and its code, when it was the highest, too.
+
+    // Deletes the entry as the list showed it; changed or deleted meanwhile
+    // (its code or row id given to another entry), whatever is stored stays
+    // and the outcome says so.
+    [[nodiscard]] SaveOutcome remove(const ListedRow& listed) const;
     // Stores one field of an entry as the search list showed it (its row
     // id and the text of each column listed), the value already checked by
-    // checkCellEdit: aimed by the entry's code (the row id when it has none)
-    // and only while the entry still reads as listed, since a deleted
-    // entry's row id is given to the next entry added.
+    // checkCellEdit.
     [[nodiscard]] SaveOutcome changeField(qint64 rowId, const QMap<QString, QString>& listed, const QString& field,
                                           const QVariant& value) const;
     // Deletes, inside the caller's unit of work (which must hold kCashFile),
-    // the entries with the document number and the description; answers how
-    // many there were.
-    static int removeEntries(const UnitOfWork& work, const QString& document, const QString& description);
+    // the entries with the document number and the description, only while
+    // they are the ones listed (listedOf), each as listed: one changed,
+    // deleted or added meanwhile leaves them all, and the outcome says so
+    // (DeletedElsewhere when none of those listed is stored any more).
+    [[nodiscard]] static SaveOutcome removeEntries(const UnitOfWork& work, const QString& document,
+                                                   const QString& description, const QList<ListedRow>& listed);
 
     // The entries dated on the day, in code order.
     QList<CashEntry> entriesOf(const QDate& day) const;
+    // The same, each as a list shows it.
+    QList<ListedEntry> listedOf(const QDate& day) const;
     // The entries with the document number and the description (those
-    // removeEntries deletes), in code order.
-    QList<CashEntry> entriesOf(const QString& document, const QString& description) const;
+    // removeEntries deletes), in code order, each as a list shows it.
+    QList<ListedEntry> listedOf(const QString& document, const QString& description) const;
+    // The entry with the code, as a list shows it.
+    std::optional<ListedEntry> listedByCode(const QString& code) const;
     // Whether an entry has the document number and the cost centre.
     bool hasEntryOf(const QString& document, const QString& costCentre) const;
     // Every entry, by date, then code.
@@ -149,9 +168,10 @@ public:
     // Up to count further entries; fewer once the book has ended. Throws DbError.
     QList<CashEntry> next(int count);
     // How many entries the book has, and up to count of them from the
-    // position first on, as a scroll bar reaches them. Throw DbError.
+    // position first on, as a scroll bar reaches them, each as a list shows
+    // it. Throw DbError.
     qint64 count() { return pages_.count(); }
-    QList<CashEntry> at(qint64 first, int count);
+    QList<ListedEntry> at(qint64 first, int count);
 
 private:
     KeyedPages pages_;

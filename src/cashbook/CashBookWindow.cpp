@@ -89,7 +89,7 @@ CashBookWindow::CashBookWindow(Services& services, QWidget* parent)
     shownDay_ = services_.today();
     loadShowingDataErrors(this, *services_.prompt, [this] {
         fillLists();
-        show(book_.entriesOf(*shownDay_));
+        show(book_.listedOf(*shownDay_));
     });
     kindBox_->setFocus();
     setNormalPointer();
@@ -284,19 +284,20 @@ void CashBookWindow::showTotals(const CashTotals& totals)
     showTotal(balanceLabel_, totals.balance());
 }
 
-void CashBookWindow::show(const QList<CashEntry>& entries)
+void CashBookWindow::show(const QList<ListedEntry>& entries)
 {
     ++view_;
     setProperty("kvTotalsPending", false);
     grid_->clearRows();
-    listed_ = entries;
+    shownRows_.clear();
     CashTotals totals;
     QStringList amounts;
     QList<QStringList> rows;
-    for (const CashEntry& e : entries) {
-        rows.append(listCells(e));
+    for (const ListedEntry& e : entries) {
+        shownRows_.insert(int(rows.size()), e);
+        rows.append(listCells(e.entry));
         amounts << rows.last()[kAmountColumn];
-        totals.add(e);
+        totals.add(e.entry);
     }
     grid_->addItems(std::move(rows));
     // Every amount shows whole: a right-aligned number cut on the left reads
@@ -312,7 +313,7 @@ void CashBookWindow::show(const QList<CashEntry>& entries)
 void CashBookWindow::loadEntries()
 {
     shownDay_ = services_.today();
-    runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(*shownDay_)); });
+    runShowingDataErrors(*services_.prompt, [this] { show(book_.listedOf(*shownDay_)); });
     setNormalPointer();
 }
 
@@ -321,13 +322,13 @@ void CashBookWindow::showChosenDay()
     dateRule();
     clearView();
     shownDay_ = dayBox_->dateOrToday(services_.today());
-    runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(*shownDay_)); });
+    runShowingDataErrors(*services_.prompt, [this] { show(book_.listedOf(*shownDay_)); });
 }
 
 void CashBookWindow::showAgain()
 {
     if (shownDay_) {
-        runShowingDataErrors(*services_.prompt, [this] { show(book_.entriesOf(*shownDay_)); });
+        runShowingDataErrors(*services_.prompt, [this] { show(book_.listedOf(*shownDay_)); });
         return;
     }
     // An amount being typed for the next entry stays.
@@ -340,14 +341,18 @@ void CashBookWindow::showAll()
 {
     clearView();
     shownDay_.reset();
+    shownRows_.clear();
     const int view = view_;
     auto pages = std::make_shared<CashPages>(services_.data);
     qint64 count = 0;
     if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) return;
-    grid_->setRowSource(showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) {
+    grid_->setRowSource(showingDataErrors(*services_.prompt, int(count), [this, view, pages](int first, int rows) {
         QList<QStringList> cells;
-        for (const CashEntry& e : pages->at(first, rows))
-            cells << listCells(e);
+        for (const ListedEntry& e : pages->at(first, rows)) {
+            // A page read again replaces what its rows showed.
+            if (view == view_) shownRows_.insert(first + int(cells.size()), e);
+            cells << listCells(e.entry);
+        }
         return cells;
     }));
     grid_->setColumnWidth(kAmountColumn, amountWidth_);
@@ -423,7 +428,7 @@ void CashBookWindow::save()
     };
     if (!runShowingDataErrors(*services_.prompt, add, captions)) return;
     entryCode_->setText(code);
-    runShowingDataErrors(*services_.prompt, [&] { chosen_ = book_.find(code); });
+    runShowingDataErrors(*services_.prompt, [&] { chosen_ = book_.listedByCode(code); });
     combo1_->setEditText(QString());
     documentBox_->clear();
     formBox_->setEditText(QString());
@@ -444,8 +449,9 @@ void CashBookWindow::selectRow(int row)
     descriptionBox_->setEditText(grid_->textMatrix(row, 5));
     entryCode_->setText(grid_->textMatrix(row, 6));
     combo1_->setEditText(grid_->textMatrix(row, 7));
-    const int at = row - grid_->fixedRows();
-    if (at >= 0 && at < listed_.size()) chosen_ = listed_.at(at);
+    const auto shown = shownRows_.constFind(row - grid_->fixedRows());
+    chosen_.reset();
+    if (shown != shownRows_.cend()) chosen_ = *shown;
     services_.prompt->message(QStringLiteral("Conta selecionada."));
 }
 
@@ -455,7 +461,7 @@ void CashBookWindow::remove()
     // The entry deleted is the one chosen from the list (or just saved), as it was then.
     SaveOutcome outcome = SaveOutcome::DeletedElsewhere;
     if (runShowingDataErrors(*services_.prompt, [&] {
-            if (chosen_ && chosen_->code == entryCode_->text()) outcome = book_.remove(*chosen_);
+            if (chosen_ && chosen_->entry.code == entryCode_->text()) outcome = book_.remove(chosen_->row);
         })
         && removedOrTold(*services_.prompt, outcome))
         services_.prompt->message(QStringLiteral("Exclusão realizada com sucesso."));

@@ -3,6 +3,7 @@
 #include "services/Services.h"
 
 #include <QDate>
+#include <QHash>
 #include <QWidget>
 
 #include <optional>
@@ -47,7 +48,7 @@ public:
 private:
     void buildControls();
     void fillLists();
-    void show(const QList<CashEntry>& entries);
+    void show(const QList<ListedEntry>& entries);
     void clearView();
     void showTotals(const CashTotals& totals);
     void openingState();
@@ -64,9 +65,11 @@ private:
     int view_ = 0;
     // The day listed, or nothing when every entry is.
     std::optional<QDate> shownDay_;
-    // The entries listed, and the one a double click chose (or a save stored).
-    QList<CashEntry> listed_;
-    std::optional<CashEntry> chosen_;
+    // The entries as the list shows them, by their place below the header
+    // (those of every entry as their pages are read), and the one a double
+    // click chose (or a save stored), which the delete takes only as shown.
+    QHash<int, ListedEntry> shownRows_;
+    std::optional<ListedEntry> chosen_;
     QComboBox* kindBox_ = nullptr;
     QLineEdit* documentBox_ = nullptr;
     QComboBox* formBox_ = nullptr;

@@ -44,6 +44,25 @@ LoadedRow LoadedRow::listed(QString table, QString keyColumn, QVariant key, cons
     return row;
 }
 
+LoadedRow LoadedRow::only(const QStringList& columns) const
+{
+    if (!loaded_) return *this;
+    QList<qsizetype> at;
+    for (const QString& c : columns) {
+        const qsizetype i = columns_.indexOf(c);
+        if (i < 0) throw DbError(QStringLiteral("Coluna %1 não foi lida com o registro.").arg(c));
+        at << i;
+    }
+    LoadedRow out = *this;
+    out.columns_ = columns;
+    for (QVariantList& values : out.rows_) {
+        QVariantList kept;
+        for (const qsizetype i : at) kept << values.value(i);
+        values = kept;
+    }
+    return out;
+}
+
 void LoadedRow::take(const Rows& rows)
 {
     QVariantList values;

@@ -58,6 +58,10 @@ public:
     bool found() const { return !rows_.isEmpty(); }
     const QVariant& key() const { return key_; }
     const QStringList& columns() const { return columns_; }
+    // The same record rechecked on some of its columns only (each one of
+    // those it was loaded with): an action that depends on fewer columns
+    // than another taken from the same reading.
+    LoadedRow only(const QStringList& columns) const;
 
     // Reads the key's row again and compares it with what was read: Saved
     // when it is as it was (and always for a record the window created),
@@ -92,6 +96,7 @@ private:
 struct ListedRow {
     qint64 rowId = -1;
     QMap<QString, QString> shown;
+    bool operator==(const ListedRow&) const = default;
 };
 
 // LoadedRow::remove in a unit of work of its own on the file.

@@ -105,6 +105,21 @@ QStringList columnsOf(std::initializer_list<Writer> writers)
     return out;
 }
 
+QStringList columnsOf(std::initializer_list<BillField> fields)
+{
+    QStringList out;
+    for (BillField f : fields) out << columnOf(f);
+    return out;
+}
+
+// The bill as the settlement box shows it (its code, supplier, document,
+// amount and due day); with the state and payment the settlement writes,
+// every column a settlement and its cash debit depend on.
+const QStringList kSettlementShows =
+    columnsOf({BillField::Code, BillField::Due, BillField::Document, BillField::Amount, BillField::Supplier});
+const QStringList kSettlementChecks =
+    kSettlementShows + columnsOf({BillField::State, BillField::PaidOn, BillField::Discount, BillField::Surcharge, BillField::Paid});
+
 const QString kCode = columnOf(BillField::Code);
 const QString kState = columnOf(BillField::State);
 const QString kDue = columnOf(BillField::Due);
@@ -151,6 +166,11 @@ void Bill::setStateWord(const QString& word)
     kBillStateWords.read(word, state, otherState);
 }
 
+bool Bill::settled() const
+{
+    return state == BillState::Paid || otherState.left(1).toUpper() == QLatin1String("B");
+}
+
 QStringList PayablesLedger::columns()
 {
     return columnsOf({Writer::Key, Writer::Register, Writer::Settlement, Writer::Added});
@@ -191,24 +211,37 @@ std::optional<Bill> PayablesLedger::find(const QString& code) const
 
 std::optional<Loaded<Bill>> PayablesLedger::load(const QString& code) const
 {
-    const Connection db = Connection::open(folder_, kFile);
-    Rows rows = db.query(kBills.selectByKey(), {code});
-    if (!rows.next()) return std::nullopt;
-    // The recheck leaves out the settlement's columns: a bill paid meanwhile
-    // still takes the register's save.
-    Loaded<Bill> loaded{kBills.read(rows), LoadedRow(kTable, kCode, code, registerColumns())};
-    loaded.row.take(rows);
-    return loaded;
+    return kBills.load(Connection::open(folder_, kFile), {code});
+}
+
+PayablesLedger::Picked PayablesLedger::loadListed(const Bill& listed) const
+{
+    Picked picked{SaveOutcome::Saved, load(listed.code)};
+    if (!picked.bill)
+        picked.outcome = SaveOutcome::DeletedElsewhere;
+    else if (picked.bill->record != listed)
+        picked.outcome = SaveOutcome::ChangedElsewhere;
+    return picked;
 }
 
 SavedRecord PayablesLedger::save(Bill bill, const LoadedRow& loaded) const
 {
     UnitOfWork work(folder_, QStringList{kFile});
     const Connection& db = work.db();
-    SavedRecord saved{bill.code, {}, false};
-    saved.outcome = loaded.recheck(db);
-    if (!saved.written()) return saved;
-    if (saved.code.isEmpty()) saved.code = db.nextCode(kTable, kCode, 6);
+    SavedRecord saved;
+    if (loaded.isLoaded()) {
+        saved.code = loaded.key().toString();
+        // The save writes the register's columns only, so only they must be
+        // as loaded: the settlement's are the settlement's, and a bill paid
+        // meanwhile takes the register's change and stays paid as settled.
+        saved.outcome = loaded.only(registerColumns()).recheck(db);
+        if (!saved.written()) return saved;
+    } else if (bill.code.isEmpty()) {
+        saved.code = db.nextCode(kTable, kCode, 6);
+    } else {
+        saved = db.takeCode(kTable, kCode, bill.code, 6);
+    }
+    bill.code = saved.code;
     saved.added = !db.scalar(kKeyStored.arg(kCode), {saved.code}).isValid();
     // A bill added is paid when it comes with its payment day.
     if (saved.added) bill.state = bill.paidOn.isValid() ? BillState::Paid : BillState::Open;
@@ -220,9 +253,19 @@ SavedRecord PayablesLedger::save(Bill bill, const LoadedRow& loaded) const
     return saved;
 }
 
-SaveOutcome PayablesLedger::remove(const LoadedRow& loaded) const
+PayablesLedger::Removed PayablesLedger::remove(const LoadedRow& loaded) const
 {
-    return store_.remove(loaded);
+    UnitOfWork work(folder_, QStringList{kFile});
+    const Connection& db = work.db();
+    switch (loaded.remove(db)) {
+    case SaveOutcome::Saved: work.commit(); return Removed::Done;
+    case SaveOutcome::DeletedElsewhere: return Removed::Gone;
+    case SaveOutcome::ChangedElsewhere: break;
+    }
+    // The register's columns as loaded: only the settlement wrote the rest.
+    const bool registerAsLoaded = loaded.only(registerColumns()).recheck(db) == SaveOutcome::Saved;
+    const std::optional<Bill> now = kBills.find(db, {loaded.key()});
+    return registerAsLoaded && now && now->settled() ? Removed::PaidElsewhere : Removed::Changed;
 }
 
 bool PayablesLedger::documentUsed(const QString& number) const
@@ -280,30 +323,46 @@ bool PayablesLedger::isPaid(const QString& code) const
     return db.scalar(kPaidWithKey.arg(kCode) + kStateIs, {code, QStringLiteral("B")}).isValid();
 }
 
-PayablesLedger::Settled PayablesLedger::settle(const QString& code, const QDate& paidOn, Money paid, bool cashDebit,
-                                         const QDate& today) const
+std::optional<Loaded<Bill>> PayablesLedger::loadToSettle(const QString& code) const
+{
+    const Connection db = Connection::open(folder_, kFile);
+    Rows rows = db.query(kBills.selectByKey(), {code});
+    if (!rows.next()) return std::nullopt;
+    Loaded<Bill> loaded{kBills.read(rows), LoadedRow(kTable, kCode, code, kSettlementChecks)};
+    loaded.row.take(rows);
+    return loaded;
+}
+
+PayablesLedger::Settled PayablesLedger::settle(const Loaded<Bill>& shown, const QDate& paidOn, Money paid, bool cashDebit,
+                                               const QDate& today) const
 {
     UnitOfWork work(folder_, QStringList{kFile, cashbook::kCashFile});
     const Connection& db = work.db();
     const QString bills = work.table(kFile, kTable);
-    QString document;
-    QString supplier;
-    {
-        const std::optional<Bill> bill = kBills.find(db, {code}, bills);
-        if (!bill) return Settled::NotFound;
-        if (bill->state == BillState::Paid || bill->otherState.left(1).toUpper() == QLatin1String("B")) return Settled::AlreadyPaid;
-        document = bill->document;
-        supplier = bill->supplier;
+    if (!shown.row.found()) return Settled::Gone;
+    const QString code = shown.row.key().toString();
+    switch (shown.row.recheck(db, bills)) {
+    case SaveOutcome::DeletedElsewhere: return Settled::Gone;
+    case SaveOutcome::ChangedElsewhere: {
+        // The same bill as shown but for its state and payment: paid by another desk.
+        const bool asShown = shown.row.only(kSettlementShows).recheck(db, bills) == SaveOutcome::Saved;
+        const std::optional<Bill> now = kBills.find(db, {code}, bills);
+        return asShown && now && now->settled() && !shown.record.settled() ? Settled::PaidElsewhere : Settled::Changed;
     }
-    cashbook::CashEntry debit = cashbook::cashEntry(cashbook::CashKind::Debit, today, document, paid, supplier);
+    case SaveOutcome::Saved: break;
+    }
+    // As shown, so the debit takes what the person saw.
+    if (shown.record.settled()) return Settled::AlreadyPaid;
+    cashbook::CashEntry debit =
+        cashbook::cashEntry(cashbook::CashKind::Debit, today, shown.record.document, paid, shown.record.supplier);
     debit.form = code;
-    Bill settled;
-    settled.state = BillState::Paid;
-    settled.paidOn = paidOn;
-    settled.discount = Money();
-    settled.surcharge = Money();
-    settled.paid = paid;
-    db.save(bills, kCode, code, fieldsOf(settled, {Writer::Settlement}));
+    Bill payment;
+    payment.state = BillState::Paid;
+    payment.paidOn = paidOn;
+    payment.discount = Money();
+    payment.surcharge = Money();
+    payment.paid = paid;
+    db.save(bills, kCode, code, fieldsOf(payment, {Writer::Settlement}));
     if (cashDebit) cashbook::CashBook::add(work, debit);
     work.commit();
     return Settled::Done;

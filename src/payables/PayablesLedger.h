@@ -46,6 +46,9 @@ struct Bill {
     // The state's stored word: "A" open, "B" paid.
     QString stateWord() const;
     void setStateWord(const QString& word);
+    // Whether the state word says paid, as the searches read it (its first
+    // letter "B", in either case).
+    bool settled() const;
 };
 
 // The payables ledger: "Pagar.mdb", table CADA, one row per bill, six-digit
@@ -70,18 +73,32 @@ public:
     QString highestCode() const;
     QString nextCode() const;
     std::optional<Bill> find(const QString& code) const;
-    // The bill for the register window, with what its save rechecks.
+    // The bill for the register window, with what its save and its delete
+    // recheck: every column as read.
     std::optional<Loaded<Bill>> load(const QString& code) const;
-    // Stores the bill: under its CODIGO, or under the next code, taken in
-    // the same transaction, when it has none. A bill loaded (loaded) is
-    // written only over the row it was read from: changed or deleted
-    // meanwhile, nothing is written and the outcome says so. Over a stored
-    // row only the register's fields are written. A row added takes every
-    // field: open, or paid when it has a payment day (none: no day stored).
+    // A bill a list showed, read again for the register: the bill stored
+    // under its code now, and whether it is still the bill listed (no bill
+    // under the code: DeletedElsewhere; any column otherwise: ChangedElsewhere).
+    struct Picked {
+        SaveOutcome outcome = SaveOutcome::Saved;
+        std::optional<Loaded<Bill>> bill;
+    };
+    Picked loadListed(const Bill& listed) const;
+    // Stores the bill. One the register created (no loaded row) takes its
+    // code inside the unit of work: none shown, the next; a code shown is a
+    // proposal, kept while no bill holds it, else the next code is taken and
+    // shownCodeTaken says so. A bill loaded is written only under its own
+    // code and only while the register's columns are as loaded: changed or
+    // deleted meanwhile, nothing is written and the outcome says so. Over a
+    // stored row only the register's fields are written. A row added takes
+    // every field: open, or paid when it has a payment day (none: no day stored).
     [[nodiscard]] SavedRecord save(Bill bill, const LoadedRow& loaded = {}) const;
-    // Deletes the bill the window loaded, only while it is stored as loaded
-    // (its code given again to another bill meanwhile: that bill stays).
-    [[nodiscard]] SaveOutcome remove(const LoadedRow& loaded) const;
+    // Deletes the bill the window loaded, only while every column is as
+    // loaded: a bill changed, settled or replaced under its code meanwhile
+    // stays (a settled bill has its cash debit). PaidElsewhere: as loaded
+    // but for the settlement's columns, and now paid.
+    enum class Removed { Done, Gone, Changed, PaidElsewhere };
+    [[nodiscard]] Removed remove(const LoadedRow& loaded) const;
     // Whether any bill has the document number (letter case aside).
     bool documentUsed(const QString& number) const;
     // Every bill in code order.
@@ -104,11 +121,18 @@ public:
     // How many bills, open or paid, fall due between the two days, both included.
     int countDueBetween(const QDate& first, const QDate& last) const;
 
-    // Settles a bill: paid, the payment date, no discount nor surcharge and the paid
-    // amount; with cashDebit, a debit of the cash book dated today, all in
-    // one unit of work. A bill already paid is left alone.
-    enum class Settled { Done, NotFound, AlreadyPaid };
-    [[nodiscard]] Settled settle(const QString& code, const QDate& paidOn, Money paid, bool cashDebit, const QDate& today) const;
+    // The bill the settlement box shows, with what the settlement rechecks:
+    // the columns the box shows, those the settlement writes, and those the
+    // cash debit takes.
+    std::optional<Loaded<Bill>> loadToSettle(const QString& code) const;
+    // Settles the bill the box showed: paid, the payment date, no discount
+    // nor surcharge and the paid amount; with cashDebit, a debit of the cash
+    // book dated today, all in one unit of work, and only while the bill is
+    // stored as shown. Gone, changed (another bill under its code among
+    // them) or paid meanwhile, or already paid as shown, nothing is written.
+    enum class Settled { Done, Gone, Changed, PaidElsewhere, AlreadyPaid };
+    [[nodiscard]] Settled settle(const Loaded<Bill>& shown, const QDate& paidOn, Money paid, bool cashDebit,
+                                 const QDate& today) const;
     // Whether the bill is stored and already paid.
     bool isPaid(const QString& code) const;
 

@@ -4,6 +4,7 @@
 #include "base/Twips.h"
 #include "payables/PayablesWindow.h"
 #include "data/Database.h"
+#include "services/Prompt.h"
 #include "services/QtDataErrors.h"
 #include "reports/ReportRunner.h"
 #include "services/WindowService.h"
@@ -191,6 +192,7 @@ PayablesLedger::State PayablesSearchWindow::state() const
 void PayablesSearchWindow::show(const QList<Bill>& bills)
 {
     grid_->clearRows();
+    listed_ = bills;
     QStringList amounts;
     QList<QStringList> rows;
     for (const Bill& b : bills) {
@@ -251,9 +253,25 @@ void PayablesSearchWindow::searchByPeriod()
 void PayablesSearchWindow::clearSettlement()
 {
     billCode_->clear();
-    for (QLabel* q : {billPayee_, billDocument_, billAmount_, billDue_}) q->clear();
+    showToSettle(std::nullopt);
     paidOn_->setValue(QString());
-    paidAmount_->setValue(QString());
+}
+
+void PayablesSearchWindow::showToSettle(const std::optional<Loaded<Bill>>& bill)
+{
+    toSettle_ = bill;
+    for (QLabel* q : {billPayee_, billDocument_, billAmount_, billDue_}) q->clear();
+    if (!bill) {
+        paidAmount_->setValue(QString());
+        return;
+    }
+    billPayee_->setText(bill->record.supplier);
+    billDocument_->setText(bill->record.document);
+    const Money amount = bill->record.amount.value_or(Money());
+    billAmount_->setText(amount.format());
+    // The amount as typed: decimal comma, no thousands points.
+    paidAmount_->setValue(amount.format().remove(QLatin1Char('.')));
+    billDue_->setText(dates::show(bill->record.due));
 }
 
 void PayablesSearchWindow::lookUp()
@@ -261,28 +279,40 @@ void PayablesSearchWindow::lookUp()
     const QString code = registers::formatCode(billCode_->text().trimmed(), 6);
     billCode_->setText(code);
     runShowingDataErrors(*services_.prompt, [&] {
-        const auto bill = code.isEmpty() ? std::nullopt : ledger_.find(code);
-        if (!bill) return;
-        billPayee_->setText(bill->supplier);
-        billDocument_->setText(bill->document);
-        const Money amount = bill->amount.value_or(Money());
-        billAmount_->setText(amount.format());
-        // The amount as typed: decimal comma, no thousands points.
-        paidAmount_->setValue(amount.format().remove(QLatin1Char('.')));
-        billDue_->setText(dates::show(bill->due));
+        const auto bill = code.isEmpty() ? std::nullopt : ledger_.loadToSettle(code);
+        if (bill) showToSettle(bill);
     });
     paidOn_->setValue(dates::show(services_.today()));
     paidOn_->setFocus();
 }
 
+namespace {
+
+// Why a settlement paid nothing; empty for one that paid.
+QString notSettledWords(PayablesLedger::Settled settled)
+{
+    using Settled = PayablesLedger::Settled;
+    switch (settled) {
+    case Settled::Done: return {};
+    case Settled::AlreadyPaid: return QStringLiteral("Esta conta já foi baixada.");
+    case Settled::PaidElsewhere:
+        return QStringLiteral("Esta conta foi baixada em outra tela desde que foi mostrada aqui. Nada foi baixado.");
+    case Settled::Changed:
+        return QStringLiteral("Esta conta foi alterada em outra tela desde que foi mostrada aqui. Nada foi baixado: "
+                              "confira a conta mostrada agora e, se for o caso, baixe-a de novo.");
+    case Settled::Gone:
+        return QStringLiteral("Esta conta foi apagada em outra tela desde que foi mostrada aqui. Nada foi baixado.");
+    }
+    return {};
+}
+
+}  // namespace
+
 void PayablesSearchWindow::settle()
 {
-    if (billPayee_->text().isEmpty()) return;
-    const QString code = billCode_->text();
-    bool paid = false;
-    if (!runShowingDataErrors(*services_.prompt, [&] { paid = ledger_.isPaid(code); })) return;
-    if (paid) {
-        services_.prompt->message(QStringLiteral("Esta conta já foi baixada."));
+    if (billPayee_->text().isEmpty() || !toSettle_) return;
+    if (toSettle_->record.settled()) {
+        services_.prompt->message(notSettledWords(PayablesLedger::Settled::AlreadyPaid));
         return;
     }
     const auto amount = paidAmount(paidAmount_->value());
@@ -293,18 +323,19 @@ void PayablesSearchWindow::settle()
     }
     dateRule(paidOn_);
     const bool debit = services_.prompt->yesNo(QStringLiteral("Deseja debitar o caixa?"));
-    PayablesLedger::Settled settled = PayablesLedger::Settled::NotFound;
+    PayablesLedger::Settled settled = PayablesLedger::Settled::Gone;
     if (!runShowingDataErrors(*services_.prompt, QStringLiteral("Erro ao baixar a conta."), [&] {
-            settled = ledger_.settle(code, paidOn_->dateOrToday(services_.today()), *amount, debit, services_.today());
+            settled = ledger_.settle(*toSettle_, paidOn_->dateOrToday(services_.today()), *amount, debit, services_.today());
         }))
         return;
-    // The list shows the bill as it now stands: paid, it leaves "BUSCA A
-    // PAGAR" and its total; gone or paid elsewhere, the list says so too.
+    // The list shows the bills as they now stand: paid, the bill leaves "BUSCA
+    // A PAGAR" and its total; gone or changed elsewhere, the list says so too.
     lastSearch_();
     if (settled != PayablesLedger::Settled::Done) {
-        services_.prompt->message(settled == PayablesLedger::Settled::AlreadyPaid
-                                      ? QStringLiteral("Esta conta já foi baixada.")
-                                      : QStringLiteral("Esta conta não existe mais; nada foi gravado."));
+        services_.prompt->message(notSettledWords(settled), Prompt::defaultCaption(), PromptIcon::Warning);
+        // The box shows what is stored under the code now, for the person to check.
+        const QString code = toSettle_->row.key().toString();
+        runShowingDataErrors(*services_.prompt, [&] { showToSettle(ledger_.loadToSettle(code)); });
         return;
     }
     services_.prompt->message(QStringLiteral("Operação realizada com sucesso."));
@@ -316,11 +347,29 @@ void PayablesSearchWindow::pick(int row)
 {
     if (row < grid_->fixedRows() || row >= grid_->rows()) return;
     grid_->setCol(0);
-    const QString code = grid_->textMatrix(row, 0);
     auto* bills = qobject_cast<PayablesWindow*>(services_.windows->find(QStringLiteral("Pagar")));
-    if (bills) bills->setText(QStringLiteral("CD"), code);
+    if (!bills) {
+        close();
+        return;
+    }
+    const qsizetype at = row - grid_->fixedRows();
+    if (at >= listed_.size()) return;
+    // The bill opened is the one the row showed, never whatever holds its code now.
+    PayablesLedger::Picked picked;
+    if (!runShowingDataErrors(*services_.prompt, [&] { picked = ledger_.loadListed(listed_.at(at)); })) return;
+    if (picked.outcome != SaveOutcome::Saved) {
+        services_.prompt->message(
+            picked.outcome == SaveOutcome::DeletedElsewhere
+                ? QStringLiteral("Esta conta foi apagada em outra tela depois que a lista foi lida: ela não foi aberta. "
+                                 "A lista foi lida de novo.")
+                : QStringLiteral("Esta conta foi alterada em outra tela depois que a lista foi lida: ela não foi aberta. "
+                                 "A lista foi lida de novo: confira a conta e escolha-a outra vez."),
+            Prompt::defaultCaption(), PromptIcon::Warning);
+        lastSearch_();
+        return;
+    }
     close();
-    if (bills) bills->loadBillOfCode();
+    bills->showPicked(*picked.bill);
 }
 
 PayablesReportsWindow::PayablesReportsWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)

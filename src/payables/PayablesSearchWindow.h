@@ -36,12 +36,20 @@ private:
     void showTotal(const Money& total);
     void dateRule(MaskEdBox* box);
     void clearSettlement();
+    // Shows the bill to settle in the box (none: the box's labels empty).
+    void showToSettle(const std::optional<Loaded<Bill>>& bill);
     PayablesLedger::State state() const;
     // Runs a search and keeps it, so that a settlement can show its effect.
     void run(std::function<void()> search);
 
     // The last search the list shows (every bill when the window opened).
     std::function<void()> lastSearch_;
+    // The bills of the list's rows, in order, as they were read: a pick
+    // opens a bill only while it is stored as listed.
+    QList<Bill> listed_;
+    // The bill the settlement box shows, as it was read: the settlement
+    // pays it only while it is stored as shown.
+    std::optional<Loaded<Bill>> toSettle_;
 
     Services& services_;
     PayablesLedger ledger_;

@@ -249,10 +249,21 @@ void PayablesWindow::showBill(const Bill& bill)
 void PayablesWindow::loadBillOfCode()
 {
     runShowingDataErrors(*services_.prompt, [this] {
-        const auto bill = ledger_.load(codeBox_->text());
-        loaded_ = bill ? bill->row : LoadedRow();
-        if (bill) showBill(bill->record);
+        if (const auto bill = ledger_.load(codeBox_->text())) {
+            loaded_ = bill->row;
+            showBill(bill->record);
+            return;
+        }
+        // A code no bill holds would make the bill on screen a new one under
+        // that code, and the save would take it from a bill stored there later.
+        codeBox_->setText(loaded_.isLoaded() ? loaded_.key().toString() : QString());
     });
+    issued_->setFocus();
+}
+
+void PayablesWindow::showPicked(const Loaded<Bill>& bill)
+{
+    showLoadedBill(bill);
     issued_->setFocus();
 }
 
@@ -340,7 +351,8 @@ void PayablesWindow::save()
     // The window shows the bill as stored: paid meanwhile, it shows it paid.
     codeBox_->setText(saved.code);
     loadBillOfCode();
-    services_.prompt->message(QStringLiteral("Operação gravada com sucesso."));
+    services_.prompt->message(savedWords(QStringLiteral("Operação gravada com sucesso."), saved,
+                                         QStringLiteral("a conta foi gravada"), QStringLiteral("número de controle")));
 }
 
 void PayablesWindow::repeatNewestBill()
@@ -361,9 +373,21 @@ void PayablesWindow::repeatNewestBill()
 void PayablesWindow::remove()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este registro?"))) return;
-    SaveOutcome outcome = SaveOutcome::Saved;
-    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = ledger_.remove(loaded_); })) return;
-    if (!removedOrTold(*services_.prompt, outcome) && outcome == SaveOutcome::ChangedElsewhere) {
+    using Removed = PayablesLedger::Removed;
+    Removed removed = Removed::Done;
+    if (!runShowingDataErrors(*services_.prompt, [&] { removed = ledger_.remove(loaded_); })) return;
+    switch (removed) {
+    case Removed::Done: break;
+    case Removed::Gone: removedOrTold(*services_.prompt, SaveOutcome::DeletedElsewhere); break;
+    case Removed::PaidElsewhere:
+    case Removed::Changed:
+        if (removed == Removed::PaidElsewhere)
+            // The register hides the payment's boxes: the person learns of it here.
+            services_.prompt->message(QStringLiteral("Esta conta foi baixada em outra tela desde que foi aberta. "
+                                                     "Nada foi apagado."),
+                                      Prompt::defaultCaption(), PromptIcon::Warning);
+        else
+            removedOrTold(*services_.prompt, SaveOutcome::ChangedElsewhere);
         // The window shows what now stands under the code.
         codeBox_->setText(loaded_.key().toString());
         loadBillOfCode();

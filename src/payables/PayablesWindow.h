@@ -25,8 +25,12 @@ class PayablesWindow : public QWidget {
 public:
     explicit PayablesWindow(Services& services, QWidget* parent = nullptr);
 
-    // Loads the bill whose code the hidden CD holds (BUSCA).
+    // Loads the bill whose code the hidden CD holds (BUSCA). No bill under
+    // it: the window keeps the bill it showed, and CD that bill's code.
     void loadBillOfCode();
+    // Shows a bill another window read (a pick on the search list), as
+    // BUSCA shows one.
+    void showPicked(const Loaded<Bill>& bill);
     // Clears the window for a new bill.
     void clearForm();  // limpa
 
@@ -76,7 +80,8 @@ private:
     QLineEdit* account_ = nullptr;
     QLineEdit* carried_ = nullptr;
     QLineEdit* carriedToo_ = nullptr;
-    // The stored bill the window shows, as it was read; none for a new bill.
+    // The stored bill the window shows, every column as it was read; none
+    // for a new bill.
     LoadedRow loaded_;
 };
 

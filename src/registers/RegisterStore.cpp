@@ -190,7 +190,7 @@ QStringList valuesOfEveryRow(const DataFolder& folder, const QString& file, cons
 {
     QStringList out;
     const Connection db = Connection::open(folder, file);
-    Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> '' ORDER BY %1, rowid").arg(sqlName(column), sqlName(table)));
+    Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1, rowid").arg(sqlName(column), sqlName(table)));
     const int at = rows.columnIndex(column);
     while (rows.next()) out << rows.text(at);
     return out;

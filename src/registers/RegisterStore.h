@@ -65,8 +65,8 @@ enum class Browse { First, Previous, Next, Last };
 // The distinct non-empty values of a column of any data file, in text order:
 // the pick lists that name records of other registers (modalities, teachers).
 QStringList distinctValues(const DataFolder& folder, const QString& file, const QString& table, const QString& column);
-// The non-empty values of a column, one per row (two rows of one name are
-// two entries), in text order and then as stored.
+// The values of a column, one per row (two rows of one name are two
+// entries, an empty value an empty entry), in text order and then as stored.
 QStringList valuesOfEveryRow(const DataFolder& folder, const QString& file, const QString& table, const QString& column);
 
 // The data rules of a register window: codes, look-ups, save and delete.

@@ -87,7 +87,7 @@ public:
     // Every supplier in company-name order (name list and supplier list).
     QList<Supplier> allByName() const;
     // The company name of every supplier, in name order: two suppliers of
-    // one name are two entries, and an empty name none.
+    // one name are two entries, and one without a name an empty entry.
     QStringList namesOfEveryRow() const;
     QStringList carriers() const;
 

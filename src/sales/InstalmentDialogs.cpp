@@ -180,12 +180,13 @@ void InstalmentDialog::showEvent(QShowEvent* event)
     if (kind_ == Kind::Receipt) move(tw(11625), tw(3270));
 }
 
-void InstalmentDialog::setSale(const Money& total, const QString& member, const QString& saleNumber)
+void InstalmentDialog::setSale(const Money& total, const QString& member, const QString& saleNumber, const LoadedRow& sale)
 {
     totalAmount_ = total;
     total_->setText(total.format());
     member_->setText(member);
     saleNumber_ = saleNumber;
+    sale_ = sale;
 }
 
 void InstalmentDialog::setReceipt(const QString& date, const QString& client, const QString& total)
@@ -271,14 +272,26 @@ void InstalmentDialog::removeLine(int row)
 void InstalmentDialog::confirmInstalments()
 {
     const QList<InstalmentLine>& lines = instalments_;
-    const bool posted = runShowingDataErrors(*services_.prompt, [&] {
+    SaveOutcome outcome = SaveOutcome::Saved;
+    const bool ran = runShowingDataErrors(*services_.prompt, [&] {
         if (kind_ == Kind::Sale)
-            postSaleInstalments(services_.data, {saleNumber_, member_->text(), lines}, services_.today());
+            outcome = postSaleInstalments(services_.data, {saleNumber_, member_->text(), lines}, services_.today(), sale_);
         else
             postReceiptInstalments(services_.data, {document_->text(), client_->text(), plan_->currentText(), lines},
                                    services_.today());
     });
-    if (posted) close();
+    if (!ran) return;
+    // The sale shown is no longer stored as it was: nothing was posted, nor would be on a second try.
+    if (outcome == SaveOutcome::DeletedElsewhere)
+        services_.prompt->message(QStringLiteral("A venda %1 foi apagada em outra tela. Nenhuma parcela foi lançada.").arg(saleNumber_),
+                                  Prompt::defaultCaption(), PromptIcon::Warning);
+    else if (outcome == SaveOutcome::ChangedElsewhere)
+        services_.prompt->message(QStringLiteral("A venda %1 foi alterada em outra tela, ou o número foi dado a outra venda. "
+                                                 "Nenhuma parcela foi lançada: reabra a venda e confira-a antes de lançar as "
+                                                 "parcelas.")
+                                      .arg(saleNumber_),
+                                  Prompt::defaultCaption(), PromptIcon::Warning);
+    close();
 }
 
 QWidget* openReceiptPosting(Services& services, const QString& date, const QString& client, const QString& total)

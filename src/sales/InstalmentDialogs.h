@@ -28,9 +28,11 @@ public:
     enum class Kind { Sale, Receipt };
     InstalmentDialog(Services& services, Kind kind, QWidget* parent = nullptr);
 
-    // What the opener hands over: the sale's total, the member and the sale
-    // number; or the receipt's date, client and total as shown.
-    void setSale(const Money& total, const QString& member, const QString& saleNumber);
+    // What the opener hands over: the sale's total, the member, the sale
+    // number and the sale's rows as the opener showed it (the posting
+    // charges nobody for a sale no longer stored so); or the receipt's date,
+    // client and total as shown.
+    void setSale(const Money& total, const QString& member, const QString& saleNumber, const LoadedRow& sale = {});
     void setReceipt(const QString& date, const QString& client, const QString& total);
 
     // "< LANÇA", a double click on a line, and the posting (closes when done).
@@ -54,6 +56,7 @@ private:
     Services& services_;
     Kind kind_;
     QString saleNumber_;
+    LoadedRow sale_;
     Money totalAmount_;  // what the total label shows
     QLabel* total_ = nullptr;         // D1 or C3
     QLabel* member_ = nullptr;        // D2

@@ -7,6 +7,7 @@
 #include "data/RecordTable.h"
 #include "common/ReceivablesLedger.h"
 #include "registers/RegisterStore.h"
+#include "sales/Sales.h"
 
 namespace kv::sales {
 
@@ -119,9 +120,11 @@ QString plainAmount(const Money& amount)
         .arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 
-void postSaleInstalments(const DataFolder& folder, const SaleInstalments& posting, const QDate& today)
+SaveOutcome postSaleInstalments(const DataFolder& folder, const SaleInstalments& posting, const QDate& today,
+                                const LoadedRow& sale)
 {
-    UnitOfWork work(folder, QStringList{cashbook::kCashFile, ReceivablesLedger::fileName()});
+    UnitOfWork work(folder, QStringList{cashbook::kCashFile, ReceivablesLedger::fileName(), SaleStore::kFile});
+    if (const SaveOutcome o = SaleStore::recheck(work, sale); o != SaveOutcome::Saved) return o;
     const ReceivablesLedger receivables(work);
     for (const InstalmentLine& line : posting.lines) {
         if (line.destination == kToCash) {
@@ -133,6 +136,7 @@ void postSaleInstalments(const DataFolder& folder, const SaleInstalments& postin
             receivables.addInstalment({line.due, posting.saleNumber, line.value, posting.member});
     }
     work.commit();
+    return SaveOutcome::Saved;
 }
 
 bool saleInstalmentsPosted(const DataFolder& folder, const QString& saleNumber)

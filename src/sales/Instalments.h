@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Money.h"
 #include "data/DataFolder.h"
+#include "data/LoadedRow.h"
 
 #include <QDate>
 #include <QList>
@@ -39,8 +40,12 @@ struct SaleInstalments {
 };
 // Posts every line in one unit of work over the cash book and the
 // receivables: all or nothing (DbError). A line without a known destination
-// is passed over.
-void postSaleInstalments(const DataFolder& folder, const SaleInstalments& posting, const QDate& today);
+// is passed over. With the sale's rows as the window showed the sale
+// (sale), nothing is posted unless they are stored so: a sale deleted
+// meanwhile, changed, or whose number went to another sale charges nobody,
+// and the outcome says so.
+[[nodiscard]] SaveOutcome postSaleInstalments(const DataFolder& folder, const SaleInstalments& posting, const QDate& today,
+                                              const LoadedRow& sale = {});
 // Whether instalments of the sale already stand in either book.
 bool saleInstalmentsPosted(const DataFolder& folder, const QString& saleNumber);
 

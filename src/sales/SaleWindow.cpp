@@ -358,14 +358,16 @@ void SaleWindow::save()
     const Sale sale{member_->currentText(), paymentForm_->currentText(), saleLines_, shown_.discount, shown_.paid,
                     paid_->value()};
     QString number;
+    LoadedRow written;
     try {
-        if (!runShowingDataErrors(*services_.prompt, [&] { number = store_.save(sale, services_.today()); })) return;
+        if (!runShowingDataErrors(*services_.prompt, [&] { number = store_.save(sale, services_.today(), &written); })) return;
     } catch (const SaleRefused& refused) {
         services_.prompt->message(refused.message());
         discount_->setFocus();
         return;
     }
     number_->setText(number);
+    saleRows_ = written;
     setSavingEnabled(false);
     setLocked(true);
     services_.prompt->message(QStringLiteral("Venda registrada sob nr. ") + number);
@@ -381,6 +383,7 @@ void SaleWindow::startNew()
     setSavingEnabled(true);
     setLocked(false);
     number_->clear();
+    saleRows_ = {};
     member_->setEditText(QString());
     instalments_->setEnabled(false);
     tabs_->setCurrentIndex(0);
@@ -405,7 +408,7 @@ void SaleWindow::openInstalments()
         return;
     const Money total = shown_.total;
     services_.windows->open(QStringLiteral("vendaparcela"), OpenMode::Modal, [&](QWidget* w) {
-        if (auto* dialog = qobject_cast<InstalmentDialog*>(w)) dialog->setSale(total, member, number);
+        if (auto* dialog = qobject_cast<InstalmentDialog*>(w)) dialog->setSale(total, member, number, saleRows_);
     });
 }
 
@@ -489,12 +492,19 @@ void SaleWindow::pickDate(MaskEdBox* field)
 
 void SaleWindow::search()
 {
+    listSales(from_->dateOrToday(services_.today()), to_->dateOrToday(services_.today()));
+}
+
+void SaleWindow::listSales(const QDate& from, const QDate& to)
+{
     foundTotal_->setText(QStringLiteral("0"));
     found_->clearRows();
-    const QDate from = from_->dateOrToday(services_.today());
-    const QDate to = to_->dateOrToday(services_.today());
+    foundSales_.clear();
+    foundFrom_ = from;
+    foundTo_ = to;
     QList<SaleOfPeriod> sales;
     if (!runShowingDataErrors(*services_.prompt, [&] { sales = store_.ofPeriod(from, to); })) return;
+    foundSales_ = sales;
     Money sum;
     QStringList totals;
     for (const SaleOfPeriod& s : sales) {
@@ -509,15 +519,23 @@ void SaleWindow::search()
 
 void SaleWindow::reopen(int row)
 {
-    if (row < found_->fixedRows() || row >= found_->rows()) return;
-    const QString number = found_->textMatrix(row, 1);
-    std::optional<StoredSale> sale;
-    if (!runShowingDataErrors(*services_.prompt, [&] { sale = store_.load(number); }) || !sale) return;
+    const int at = row - found_->fixedRows();
+    if (at < 0 || at >= foundSales_.size()) return;
+    SaleStore::Reopened reopened;
+    if (!runShowingDataErrors(*services_.prompt, [&] { reopened = store_.reopen(foundSales_.at(at)); })) return;
+    // A sale deleted, or its number given to another sale, since the list
+    // was read: the list shows what is stored now, and nothing is reopened.
+    if (!listedOrTold(*services_.prompt, reopened.outcome) || !reopened.sale) {
+        listSales(foundFrom_, foundTo_);
+        return;
+    }
+    const std::optional<StoredSale>& sale = reopened.sale;
     // Only the reopened sale is on the page, with the totals it was stored with.
     setLocked(false);
     showLines(sale->lines);
     const Money discount = sale->subtotal - sale->total;
     number_->setText(sale->number);
+    saleRows_ = reopened.rows;
     member_->setEditText(sale->member);
     paid_->setValue(sale->paid.format());
     discount_->setValue(discount.format());

@@ -66,6 +66,8 @@ private:
     void fitAmounts();
     void setLocked(bool locked);
     void setSavingEnabled(bool enabled);
+    // The sales of the period into the search list.
+    void listSales(const QDate& from, const QDate& to);
 
     Services& services_;
     SaleStore store_;
@@ -90,10 +92,17 @@ private:
     MaskEdBox* to_ = nullptr;
     FlexGrid* found_ = nullptr;
     QLabel* foundTotal_ = nullptr;
+    // Each row of the search list as it shows its sale, and the period listed.
+    QList<SaleOfPeriod> foundSales_;
+    QDate foundFrom_;
+    QDate foundTo_;
     // What the grid and the total labels show: the save, the receipt and
     // the instalments read these, never the text shown.
     QList<SaleLine> saleLines_;
     SaleTotals shown_;
+    // The rows of the sale shown (saved or reopened) as stored then; none
+    // while a sale is entered. The instalments charge only that sale.
+    LoadedRow saleRows_;
     bool locked_ = false;
     QString lockedMember_;
 };

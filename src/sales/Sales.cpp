@@ -85,6 +85,27 @@ QStringList savedColumns()
     return columns;
 }
 
+// Every row of the number, for an action on the sale that rechecks them.
+LoadedRow rowsOfNumber(const QString& number)
+{
+    return LoadedRow(kTable, kNumber, number, savedColumns(), LoadedRow::Extent::AllRows);
+}
+
+// The sale under the number, and its rows as read.
+std::optional<StoredSale> readSale(const Connection& db, const QString& table, const QString& number, LoadedRow* rows)
+{
+    *rows = rowsOfNumber(number);
+    std::optional<StoredSale> s;
+    Rows read = db.query(kSales.selectListed(kRowsOfNumber, table), {number});
+    while (read.next()) {
+        const SaleRow row = kSales.read(read);
+        if (!s) s = row.sale;
+        s->lines.append(row.line);
+        rows->take(read);
+    }
+    return s;
+}
+
 }  // namespace
 
 SaleLine saleLine(const QString& quantity, const QString& description, Money price, const QString& barcode)
@@ -123,7 +144,7 @@ QString SaleStore::nextNumber() const
     return Connection::open(folder_, kFile).nextCode(kTable, kNumber, kNumberWidth);
 }
 
-QString SaleStore::save(const Sale& sale, const QDate& today) const
+QString SaleStore::save(const Sale& sale, const QDate& today, LoadedRow* written) const
 {
     const SaleTotals totals = saleTotals(sale.lines, sale.discount, sale.paid);
     // A negative total would be credited to the cash book as a negative sale.
@@ -159,13 +180,14 @@ QString SaleStore::save(const Sale& sale, const QDate& today) const
         credit.form = sale.paymentForm;
         cashbook::CashBook::add(work, credit);
     }
+    if (written) (void)readSale(work.db(), work.table(kFile, kTable), number, written);
     work.commit();
     return number;
 }
 
 std::optional<SaleStore::CounterSaleFound> SaleStore::findCounterSale(const QString& number) const
 {
-    CounterSaleFound found{number, {}, {}, LoadedRow(kTable, kNumber, number, savedColumns(), LoadedRow::Extent::AllRows)};
+    CounterSaleFound found{number, {}, {}, rowsOfNumber(number), {}};
     {
         const Connection db = Connection::open(folder_, kFile);
         Rows rows = db.query(kSales.selectListed(kRowsOfNumber), {number});
@@ -178,11 +200,12 @@ std::optional<SaleStore::CounterSaleFound> SaleStore::findCounterSale(const QStr
             found.rows.take(rows);
         }
     }
+    const QList<cashbook::ListedEntry> entries = cashbook::CashBook(folder_).listedOf(number, cashbook::kCounterSale);
+    for (const cashbook::ListedEntry& e : entries) found.entries << e.row;
     if (found.rows.found()) return found;
-    const QList<cashbook::CashEntry> entries = cashbook::CashBook(folder_).entriesOf(number, cashbook::kCounterSale);
     if (entries.isEmpty()) return std::nullopt;
-    found.date = entries.first().date;
-    found.total = entries.first().amount;
+    found.date = entries.first().entry.date;
+    found.total = entries.first().entry.amount;
     return found;
 }
 
@@ -200,23 +223,22 @@ SaleStore::Removal SaleStore::removeCounterSale(const CounterSaleFound& sale) co
     // lines that took the stock.
     QList<SaleLine> sold;
     for (const SaleRow& row : kSales.listed(work.db(), kRowsOfNumber, {sale.number}, sales)) sold.append(row.line);
-    if (sale.rows.found()) {
-        removal.outcome = sale.rows.remove(work.db(), sales);
-    } else {
-        // Its cash entry stood alone: a sale that took the number since is another sale.
-        removal.outcome = sale.rows.recheck(work.db(), sales);
+    // Nothing is committed unless both parts are as read: a part that
+    // fails its check undoes the other's delete.
+    const SaveOutcome items = sale.rows.found() ? sale.rows.remove(work.db(), sales) : sale.rows.recheck(work.db(), sales);
+    const SaveOutcome entries = cashbook::CashBook::removeEntries(work, sale.number, cashbook::kCounterSale, sale.entries);
+    if (items != SaveOutcome::Saved || entries != SaveOutcome::Saved) {
+        // Gone: each part deleted meanwhile, or as it was with nothing read.
+        const auto gone = [](SaveOutcome o, bool read) { return o == SaveOutcome::DeletedElsewhere || (o == SaveOutcome::Saved && !read); };
+        removal.outcome = gone(items, sale.rows.found()) && gone(entries, !sale.entries.isEmpty()) ? SaveOutcome::DeletedElsewhere
+                                                                                                  : SaveOutcome::ChangedElsewhere;
+        return removal;
     }
-    if (removal.outcome != SaveOutcome::Saved) return removal;
     // What the save took from the stock, line by line, goes back.
     for (const SaleLine& line : sold)
         if (!line.quantity.isZero() &&
             !ProductStore::addToStock(work.db(), products, ProductStore::StockKey::Description, line.description, line.quantity))
             removal.notRestocked << line.description;
-    const int entries = cashbook::CashBook::removeEntries(work, sale.number, cashbook::kCounterSale);
-    if (!sale.rows.found() && entries == 0) {
-        removal.outcome = SaveOutcome::DeletedElsewhere;
-        return removal;
-    }
     work.commit();
     return removal;
 }
@@ -229,14 +251,27 @@ QList<SaleOfPeriod> SaleStore::ofPeriod(const QDate& from, const QDate& to) cons
     return out;
 }
 
+SaleStore::Reopened SaleStore::reopen(const SaleOfPeriod& listed) const
+{
+    Reopened out;
+    out.sale = readSale(Connection::open(folder_, kFile), kTable, listed.number, &out.rows);
+    if (!out.sale)
+        out.outcome = SaveOutcome::DeletedElsewhere;
+    else if (out.sale->date != listed.date || out.sale->total != listed.total)
+        out.outcome = SaveOutcome::ChangedElsewhere;
+    if (out.outcome != SaveOutcome::Saved) out = {out.outcome, {}, {}};
+    return out;
+}
+
+SaveOutcome SaleStore::recheck(const UnitOfWork& work, const LoadedRow& rows)
+{
+    return rows.recheck(work.db(), work.table(kFile, kTable));
+}
+
 std::optional<StoredSale> SaleStore::load(const QString& number) const
 {
-    std::optional<StoredSale> s;
-    for (const SaleRow& row : kSales.listed(Connection::open(folder_, kFile), kRowsOfNumber, {number})) {
-        if (!s) s = row.sale;
-        s->lines.append(row.line);
-    }
-    return s;
+    LoadedRow unused;
+    return readSale(Connection::open(folder_, kFile), kTable, number, &unused);
 }
 
 }  // namespace kv::sales

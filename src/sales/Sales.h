@@ -10,6 +10,10 @@
 #include <optional>
 #include <stdexcept>
 
+namespace kv {
+class UnitOfWork;
+}
+
 namespace kv::sales {
 
 // One item line of a sale: what the sale window's grid shows and the save stores.
@@ -105,32 +109,36 @@ public:
     // a counter sale the cash credit "Venda rapida" of the total. Answers the
     // number. A discount above the sub total, or a quantity or an amount
     // beyond the limits, is refused (SaleRefused), with nothing stored; a
-    // failure of a file throws DbError, with nothing stored.
-    QString save(const Sale& sale, const QDate& today) const;
+    // failure of a file throws DbError, with nothing stored. With written,
+    // the sale's rows as stored, for an action on the sale shown.
+    QString save(const Sale& sale, const QDate& today, LoadedRow* written = nullptr) const;
 
     // A counter sale as the cash book's delete reads it, to ask before the
     // delete: its day and total (those of its first item row; for a number
-    // whose item rows are gone, those of its own cash entry) and every item
-    // row of the number as read.
+    // whose item rows are gone, those of its own cash entry), every item
+    // row of the number and its own cash entries, as read.
     struct CounterSaleFound {
         QString number;
         QDate date;  // null when none is stored
         Money total;
         LoadedRow rows;  // none found: its cash entry stood alone
+        QList<ListedRow> entries;
     };
     // The sale of the number: its item rows or its own cash entry ("Venda
     // rapida" under its number); nothing when there is neither.
     std::optional<CounterSaleFound> findCounterSale(const QString& number) const;
 
     // Deletes the sale as it was found, in one unit of work over the sales,
-    // the products and the cash book, only while its item rows are stored
-    // as read: its item rows, the stock each line had taken given back to
-    // the product of its description, and its own cash entry (a receipt's
-    // or a bill's entry with the same number stays). A sale changed
-    // meanwhile, or its number given again to another sale, is left whole,
-    // and the outcome says so. Answers the outcome and the lines whose stock
-    // had nowhere to go back to (no product of that description any more);
-    // a failure of a file throws DbError, with nothing changed.
+    // the products and the cash book, only while its item rows and its own
+    // cash entries are stored as read: its item rows, the stock each line
+    // had taken given back to the product of its description, and its own
+    // cash entries (a receipt's or a bill's entry with the same number
+    // stays). A sale whose rows or entries changed meanwhile, or whose
+    // number was given again to another sale, is left whole, and the
+    // outcome says so (DeletedElsewhere when nothing read is stored any
+    // more). Answers the outcome and the lines whose stock had nowhere to go
+    // back to (no product of that description any more); a failure of a
+    // file throws DbError, with nothing changed.
     struct Removal {
         SaveOutcome outcome = SaveOutcome::Saved;
         QStringList notRestocked;
@@ -144,6 +152,20 @@ public:
     // The sale stored under the number, its lines in stored order; nothing
     // when no row holds it.
     std::optional<StoredSale> load(const QString& number) const;
+    // The sale of a row the search listed, only while it is stored as listed
+    // (its day and total under its number): deleted meanwhile, or changed
+    // (its number given to another sale), nothing and the outcome.
+    struct Reopened {
+        SaveOutcome outcome = SaveOutcome::Saved;
+        std::optional<StoredSale> sale;
+        LoadedRow rows;  // the sale's rows as read, for an action on the sale shown
+    };
+    Reopened reopen(const SaleOfPeriod& listed) const;
+    // Whether the sale's rows, as read or written, are stored so, inside the
+    // caller's unit of work (which must hold kFile): DeletedElsewhere when
+    // none is, ChangedElsewhere when they changed or the number went to
+    // another sale; Saved for none read.
+    static SaveOutcome recheck(const UnitOfWork& work, const LoadedRow& rows);
 
 private:
     DataFolder folder_;

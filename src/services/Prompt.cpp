@@ -59,6 +59,7 @@ bool removedOrTold(Prompt& prompt, SaveOutcome outcome)
     return false;
 }
 
+<<<<<<< HEAD
 QString withTheName(const QString& name, const QString& records)
 {
     return QStringLiteral("%1 com o nome \"%2\"").arg(records, name);
@@ -88,6 +89,24 @@ std::optional<QString> namesakeToShow(Prompt& prompt, const Namesakes& found, co
     prompt.message(QStringLiteral("O %1 \"%2\" não é de nenhum dos %3. Nada foi mudado na tela.").arg(codeName, given, several),
                    Prompt::defaultCaption(), PromptIcon::Warning);
     return std::nullopt;
+=======
+bool listedOrTold(Prompt& prompt, SaveOutcome outcome)
+{
+    switch (outcome) {
+    case SaveOutcome::Saved: return true;
+    case SaveOutcome::ChangedElsewhere:
+        prompt.message(QStringLiteral("Este registro foi alterado em outra tela depois que a lista foi mostrada. Nada foi "
+                                      "aberto: a lista foi lida de novo; confira o registro e abra-o de novo."),
+                       Prompt::defaultCaption(), PromptIcon::Warning);
+        return false;
+    case SaveOutcome::DeletedElsewhere:
+        prompt.message(QStringLiteral("Este registro foi apagado em outra tela depois que a lista foi mostrada. Nada foi "
+                                      "aberto: a lista foi lida de novo."),
+                       Prompt::defaultCaption(), PromptIcon::Warning);
+        return false;
+    }
+    return false;
+>>>>>>> main
 }
 
 }  // namespace kv

@@ -47,6 +47,13 @@ QString notWrittenWords(SaveOutcome outcome);
 // delete removed the record.
 bool removedOrTold(Prompt& prompt, SaveOutcome outcome);
 
+// The same for opening a row a list showed: nothing for a row stored as it
+// was shown; changed (or its code given to another record) or deleted in
+// another window since the list was read, the person is told that nothing
+// was opened and that the list was read again, which the caller does.
+// Answers whether the row may be opened.
+bool listedOrTold(Prompt& prompt, SaveOutcome outcome);
+
 // Whether text is empty, the message told when it is (a field not filled).
 bool toldWhenEmpty(Prompt& prompt, const QString& text, const QString& message);
 

@@ -255,8 +255,7 @@ SaveOutcome CardStore::save(const Card& card, CardRows& loaded) const
 
 SaveOutcome CardStore::remove(const CardRows& loaded) const
 {
-    // Neither a card nor a line read: nothing the window showed is stored.
-    if (!loaded.card.found() && !loaded.followUp.found()) return SaveOutcome::DeletedElsewhere;
+    if (!loaded.card.isLoaded()) return SaveOutcome::DeletedElsewhere;
     UnitOfWork work(folder_, QStringList{kCards.file(), kFollowUps.file()});
     const Connection& db = work.db();
     const QString cards = work.table(kCards.file(), kCards.table());
@@ -271,6 +270,8 @@ SaveOutcome CardStore::remove(const CardRows& loaded) const
         return goneNow(card, loaded.card) && goneNow(followUp, loaded.followUp) ? SaveOutcome::DeletedElsewhere
                                                                                 : SaveOutcome::ChangedElsewhere;
     }
+    // Shown without a card or lines, and still without: gone as shown, nothing to write.
+    if (!loaded.card.found() && !loaded.followUp.found()) return SaveOutcome::Saved;
     const QString code = loaded.card.key().toString();
     (void)kCards.remove(db, {code}, cards);
     (void)kFollowUps.remove(db, {code}, lines);

@@ -119,7 +119,9 @@ public:
     // files together, only while both are stored as loaded: a card or lines
     // changed, added or deleted meanwhile (the card of another member's
     // save, say) stay, and the outcome says so (DeletedElsewhere when none of
-    // it is stored any more, or none was when it was loaded).
+    // it is stored any more, or the window loaded nothing). A member loaded
+    // without a card or lines who still has none has nothing to delete:
+    // Saved, with nothing written.
     [[nodiscard]] SaveOutcome remove(const CardRows& loaded) const;
 
     // The exercise types in the catalogue file's own order.

@@ -577,9 +577,15 @@ void ExerciseCardWindow::remove()
     // As for the save: a name changed without leaving its box names no card
     // the window loaded.
     const QString code = memberCodeBox_->text();
-    bool named = false;
-    if (!runShowingDataErrors(*services_.prompt, [&] { named = store_.members(memberNameBox_->currentText(), code).keeps(code); }))
+    Namesakes found;
+    if (!runShowingDataErrors(*services_.prompt, [&] { found = store_.members(memberNameBox_->currentText(), code); }))
         return;
+    // The name of no member, as looked up: no card of anybody's is shown, nor stored to delete.
+    if (!found.found() && code.isEmpty()) {
+        clearForm();
+        return;
+    }
+    const bool named = found.keeps(code);
     const CardRows none;
     const bool shown = named && loaded_.card.isLoaded() && loaded_.card.key() == code;
     SaveOutcome outcome = SaveOutcome::Saved;

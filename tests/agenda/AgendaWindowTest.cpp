@@ -7,6 +7,7 @@
 #include "shell/WindowNavigation.h"
 #include "common/GymRecord.h"
 #include "reports/QtReportService.h"
+#include "support/Clicks.h"
 #include "support/PdfText.h"
 #include "widgets/Calendar.h"
 #include "widgets/FlexGrid.h"
@@ -80,6 +81,20 @@ struct Agenda : test::AgendaServices {
     }
     static void press(QWidget* w, const char* button) { QTest::mouseClick(child<QToolButton>(w, button), Qt::LeftButton); }
     static void menu(QWidget* w, const char* entry) { child<QAction>(w, entry)->trigger(); }
+    // A double click on a row of a list, as the mouse gives it: a click, then the double click.
+    static void doubleClickRow(FlexGrid* g, int row)
+    {
+        const QPoint at = g->cellRect(row, 0).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+    // A click into the box, and the text typed there.
+    static void clickAndType(QWidget* w, const char* box, const QString& text)
+    {
+        test::clickInto(child(w, box));
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
     static QStringList column(FlexGrid* g, int col)
     {
         QStringList out;
@@ -328,6 +343,88 @@ TEST(AgendaWindow, ASaveNeverWritesOverAnAppointmentChangedOrDeletedMeanwhile)
         EXPECT_EQ(a.prompt.texts(), QStringList{QStringLiteral("Operação realizada com sucesso.")});
         EXPECT_EQ(a.count(), 2);
         EXPECT_EQ(a.column("0000002", "X1"), QStringLiteral("11:00"));
+    }
+}
+
+// The day list shows 0000003 when another desk deletes it, changes it, or
+// deletes it and stores another appointment under its code. The double click
+// on its row opens nothing: the person is told and the list is read again.
+// A "Grava" of what the window holds then stores a new appointment, and the
+// other desk's stays as it stored it.
+TEST(AgendaWindow, ARowAnotherDeskChangedOpensNothingAndTheNextSaveLeavesTheOtherDesksAppointment)
+{
+    const auto otherDesk = [](std::function<void(Agenda&, AgendaWindow&)> act) {
+        return [act](Agenda& a) {
+            AgendaWindow other(a.services);
+            act(a, other);
+            a.prompt.clear();
+        };
+    };
+    const auto deleteIt = [](Agenda& a, AgendaWindow& other) {
+        emit other.dayList()->rowDoubleClicked(3);
+        a.prompt.answerYes();
+        a.press(&other, "Command3");
+    };
+    const struct {
+        const char* name;
+        std::function<void(Agenda&)> meanwhile;
+        const char* told;     // the first words of the message
+        const char* event;    // of 0000003 afterwards
+        const char* listed;   // the codes the day list shows after the double click
+    } cases[] = {
+        // Its code free again, the new appointment takes it.
+        {"deleted", otherDesk(deleteIt), "Este registro foi apagado em outra tela", "Reuniao de pais", "0000001,0000002"},
+        {"changed",
+         otherDesk([](Agenda& a, AgendaWindow& other) {
+             emit other.dayList()->rowDoubleClicked(3);
+             a.set(&other, "X1", QStringLiteral("10h"));
+             a.press(&other, "Command1");
+         }),
+         "Este registro foi alterado em outra tela", "Avaliação", "0000001,0000002,0000003"},
+        {"deleted, and its code given to another appointment",
+         otherDesk([&](Agenda& a, AgendaWindow& other) {
+             deleteIt(a, other);
+             a.set(&other, "A2", QStringLiteral("09:00"));
+             a.set(&other, "A5", QStringLiteral("Aula experimental"));
+             a.press(&other, "Command1");
+             ASSERT_EQ(a.column("0000003", "A5"), QStringLiteral("Aula experimental"));
+         }),
+         "Este registro foi alterado em outra tela", "Aula experimental", "0000001,0000002,0000003"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Agenda a;
+        a.add("0000001", "2025-12-10", "07:00");
+        a.add("0000002", "2025-12-10", "08:00");
+        a.add("0000003", "2025-12-10", "09:00", "Avaliação");
+        AgendaWindow* w = a.open();
+        ASSERT_EQ(a.column(w->dayList(), 3).join(QLatin1Char(',')), QStringLiteral("0000001,0000002,0000003"));
+
+        c.meanwhile(a);
+        Agenda::doubleClickRow(w->dayList(), 3);
+        ASSERT_EQ(a.prompt.shown().size(), 1) << a.prompt.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(a.prompt.lastText().startsWith(QString::fromUtf8(c.told))) << a.prompt.lastText().toStdString();
+        EXPECT_EQ(w->code(), QString());
+        EXPECT_EQ(a.text(w, "A5"), QString());
+        EXPECT_EQ(a.column(w->dayList(), 3).join(QLatin1Char(',')), QString::fromLatin1(c.listed));
+
+        a.prompt.clear();
+        Agenda::clickAndType(w, "A2", QStringLiteral("10:00"));
+        Agenda::clickAndType(w, "A5", QStringLiteral("Reuniao de pais"));
+        a.press(w, "Command1");
+        EXPECT_EQ(a.prompt.texts(), QStringList{QStringLiteral("Operação realizada com sucesso.")});
+        EXPECT_EQ(a.column("0000003", "A5"), QString::fromUtf8(c.event));
+        EXPECT_EQ(a.folder.value(QStringLiteral("AGENDA.Mdb"), QStringLiteral("SELECT count(*) FROM AGENDA WHERE A5 = 'Reuniao de pais'")),
+                  QStringLiteral("1"));
+
+        // Listed again, the row as it is now opens.
+        if (a.column(w->dayList(), 3).contains(QStringLiteral("0000003"))) {
+            a.prompt.clear();
+            Agenda::doubleClickRow(w->dayList(), 3);
+            EXPECT_TRUE(a.prompt.shown().isEmpty()) << a.prompt.texts().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(w->code(), QStringLiteral("0000003"));
+            EXPECT_EQ(a.text(w, "A5"), QString::fromUtf8(c.event));
+        }
     }
 }
 

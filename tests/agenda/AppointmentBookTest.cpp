@@ -22,6 +22,12 @@ void addAppointment(const TestFolder& f, const char* code, const char* isoDay, c
            {QString::fromLatin1(code), QString::fromLatin1(isoDay), QString::fromLatin1(time), QString::fromUtf8(event)});
 }
 
+// What another desk does meanwhile: statements on the appointment file, a line each.
+void runStatements(const TestFolder& f, const char* statements)
+{
+    for (const QString& s : QString::fromUtf8(statements).split(QLatin1Char('\n'))) f.exec(QStringLiteral("AGENDA.Mdb"), s);
+}
+
 QStringList codesOf(const QList<Appointment>& list)
 {
     QStringList out;
@@ -85,7 +91,7 @@ TEST(AppointmentBook, SavesAddsFindsAndDeletes)
     a.code = QStringLiteral("0000001");
     a.start = QStringLiteral("08:15");
     a.day = QDate(2025, 12, 11);
-    EXPECT_EQ(book.save(a).code, QStringLiteral("0000001"));
+    EXPECT_EQ(book.save(a, book.load(a.code)->row).code, QStringLiteral("0000001"));
     EXPECT_EQ(book.count(), 2);
     const auto found = book.find(QStringLiteral("0000001"));
     ASSERT_TRUE(found.has_value());
@@ -109,6 +115,114 @@ TEST(AppointmentBook, SavesAddsFindsAndDeletes)
     EXPECT_EQ(book.nextCode(), QStringLiteral("0000003"));  // the highest deleted is given again
     book.removeAll();
     EXPECT_EQ(book.count(), 0);
+}
+
+// A row of the day list, or of the list of every appointment, opens its
+// appointment only while it is stored as the row showed it.
+TEST(AppointmentBook, AListedRowOpensOnlyWhileStoredAsShown)
+{
+    using L = AppointmentBook::Listing;
+    const struct {
+        const char* name;
+        L listing;
+        const char* meanwhile;  // a statement on AGENDA.Mdb, or none
+        SaveOutcome outcome;
+    } cases[] = {
+        {"untouched", L::Day, nullptr, SaveOutcome::Saved},
+        {"untouched, every appointment listed", L::All, nullptr, SaveOutcome::Saved},
+        {"its comments changed, which no list shows", L::Day, "UPDATE AGENDA SET OB = 'outra' WHERE CODIGO = '0000003'",
+         SaveOutcome::Saved},
+        {"its start changed", L::Day, "UPDATE AGENDA SET X1 = '10h' WHERE CODIGO = '0000003'", SaveOutcome::ChangedElsewhere},
+        {"its start changed, which the list of every appointment does not show", L::All,
+         "UPDATE AGENDA SET X1 = '10h' WHERE CODIGO = '0000003'", SaveOutcome::Saved},
+        {"moved to another day", L::Day, "UPDATE AGENDA SET A1 = '2025-12-11' WHERE CODIGO = '0000003'",
+         SaveOutcome::ChangedElsewhere},
+        {"deleted", L::Day, "DELETE FROM AGENDA WHERE CODIGO = '0000003'", SaveOutcome::DeletedElsewhere},
+        {"deleted, every appointment listed", L::All, "DELETE FROM AGENDA WHERE CODIGO = '0000003'",
+         SaveOutcome::DeletedElsewhere},
+        {"its code given to another appointment", L::Day,
+         "DELETE FROM AGENDA WHERE CODIGO = '0000003'\n"
+         "INSERT INTO AGENDA (CODIGO, A1, A2, A4, A5) VALUES ('0000003', '2025-12-10', '10:00', 'ABERTA', 'Aula experimental')",
+         SaveOutcome::ChangedElsewhere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder f;
+        addAppointment(f, "0000002", "2025-12-10", "07:00");
+        addAppointment(f, "0000003", "2025-12-10", "08:00", "Avaliação");
+        const AppointmentBook book(f.data());
+        const QList<Appointment> shown = c.listing == L::Day ? book.ofDay(QDate(2025, 12, 10)) : book.all();
+        const auto third = std::find_if(shown.begin(), shown.end(), [](const Appointment& a) { return a.code == QStringLiteral("0000003"); });
+        ASSERT_NE(third, shown.end());
+        const ListedRow row = AppointmentBook::listed(*third, c.listing);
+        if (c.meanwhile) runStatements(f, c.meanwhile);
+
+        const AppointmentBook::Opened opened = book.openListed(row);
+        EXPECT_EQ(opened.outcome, c.outcome);
+        ASSERT_EQ(opened.appointment.has_value(), c.outcome == SaveOutcome::Saved);
+        if (!opened.appointment) continue;
+        // Opened as stored now, with what its save rechecks.
+        EXPECT_EQ(opened.appointment->record, *book.find(QStringLiteral("0000003")));
+        Appointment changed = opened.appointment->record;
+        changed.start = QStringLiteral("09:30");
+        EXPECT_TRUE(book.save(changed, opened.appointment->row).written());
+        EXPECT_EQ(book.find(QStringLiteral("0000003"))->start, QStringLiteral("09:30"));
+    }
+}
+
+// A save writes over no appointment but the one the window loaded: one it
+// created takes the code it shows only while that code is free, and one
+// whose row went meanwhile writes nothing over whatever took its code.
+TEST(AppointmentBook, ASaveNeverTakesAnotherDesksAppointmentUnderItsCode)
+{
+    enum class Shown { Created, Loaded };
+    const struct {
+        const char* name;
+        Shown shown;
+        const char* code;       // the code the window shows
+        const char* meanwhile;  // a statement on AGENDA.Mdb, or none
+        SaveOutcome outcome;
+        const char* storedAs;   // the code the save stored under
+        const char* taken;      // the code shown, when another held it
+    } cases[] = {
+        {"created, no code shown", Shown::Created, "", nullptr, SaveOutcome::Saved, "0000004", ""},
+        {"created, a free code shown", Shown::Created, "0000007", nullptr, SaveOutcome::Saved, "0000007", ""},
+        {"created, a code another desk holds", Shown::Created, "0000003", nullptr, SaveOutcome::Saved, "0000004", "0000003"},
+        {"loaded, untouched", Shown::Loaded, "0000003", nullptr, SaveOutcome::Saved, "0000003", ""},
+        {"loaded, deleted meanwhile", Shown::Loaded, "0000003", "DELETE FROM AGENDA WHERE CODIGO = '0000003'",
+         SaveOutcome::DeletedElsewhere, "", ""},
+        {"loaded, deleted and its code given to another appointment", Shown::Loaded, "0000003",
+         "DELETE FROM AGENDA WHERE CODIGO = '0000003'\n"
+         "INSERT INTO AGENDA (CODIGO, A1, A2, A4, A5) VALUES ('0000003', '2025-12-11', '10:00', 'ABERTA', 'Aula experimental')",
+         SaveOutcome::ChangedElsewhere, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder f;
+        for (const char* code : {"0000001", "0000002", "0000003"}) addAppointment(f, code, "2025-12-10", "08:00", "Avaliação");
+        const AppointmentBook book(f.data());
+        LoadedRow loaded;
+        if (c.shown == Shown::Loaded) loaded = book.load(QString::fromLatin1(c.code))->row;
+        if (c.meanwhile) runStatements(f, c.meanwhile);
+        const QString before = f.value(QStringLiteral("AGENDA.Mdb"), QStringLiteral("SELECT group_concat(CODIGO || '|' || A5) FROM AGENDA"));
+
+        Appointment mine{QString::fromLatin1(c.code), QDate(2025, 12, 12), QStringLiteral("18:00"), {}, QStringLiteral("ABERTA"),
+                         QStringLiteral("Reunião"), {}, {}, {}};
+        const SavedRecord saved = book.save(mine, loaded);
+        EXPECT_EQ(saved.outcome, c.outcome);
+        EXPECT_EQ(saved.shownCodeTaken, QString::fromLatin1(c.taken));
+        if (!saved.written()) {
+            EXPECT_EQ(f.value(QStringLiteral("AGENDA.Mdb"), QStringLiteral("SELECT group_concat(CODIGO || '|' || A5) FROM AGENDA")), before);
+            continue;
+        }
+        EXPECT_EQ(saved.code, QString::fromLatin1(c.storedAs));
+        EXPECT_EQ(book.find(saved.code)->event, QStringLiteral("Reunião"));
+        // The appointments other desks stored keep theirs.
+        for (const char* code : {"0000001", "0000002", "0000003"}) {
+            if (saved.code == QLatin1String(code)) continue;
+            EXPECT_EQ(book.find(QString::fromLatin1(code))->event, QStringLiteral("Avaliação")) << code;
+        }
+    }
 }
 
 TEST(AppointmentBook, DaysAndPeriodsIncludeTheirEndsAndADayIsOrderedByTheTextOfItsTime)

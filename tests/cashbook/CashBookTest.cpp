@@ -192,24 +192,56 @@ TEST(CashBookReading, DayAllEntriesAndTotals)
     EXPECT_EQ(totalsOf(all).balance().format(), QStringLiteral("950,50"));
 }
 
-TEST(CashBookReading, RemoveTakesTheEntryByItsCodeOnlyAsListed)
+// The delete takes the entry the list showed, by its code or, for an entry
+// stored without one, by its row id, and only while it reads as shown.
+TEST(CashBookReading, RemoveTakesTheEntryOnlyAsListed)
 {
-    TestFolder f;
-    addRow(f, QStringLiteral("0000001"), QStringLiteral("10/03/2026"), kCredit, QStringLiteral("1,00"));
-    addRow(f, QStringLiteral("0000002"), QStringLiteral("10/03/2026"), kCredit, QStringLiteral("1,00"), QStringLiteral("0000001"));
-    CashBook book(f.data());
-    const CashEntry first = *book.find(QStringLiteral("0000001"));
-    for (const char* code : {"0000009", "x' OR '1'='1"}) {
-        CashEntry other = first;
-        other.code = QString::fromLatin1(code);
-        EXPECT_EQ(book.remove(other), SaveOutcome::DeletedElsewhere);
+    const struct {
+        const char* name;
+        const char* code;       // the listed entry's, NULL for none
+        const char* meanwhile;  // statements on the book, a line each
+        const char* shownCode;  // the code the listed row is made to show, when not its own
+        SaveOutcome outcome;
+    } cases[] = {
+        {"as listed", "0000002", "", nullptr, SaveOutcome::Saved},
+        {"as listed, stored without a code", nullptr, "", nullptr, SaveOutcome::Saved},
+        {"as listed, stored with an empty code", "", "", nullptr, SaveOutcome::Saved},
+        {"a code no entry holds", "0000002", "", "0000009", SaveOutcome::DeletedElsewhere},
+        {"a code that is a statement", "0000002", "", "x' OR '1'='1", SaveOutcome::DeletedElsewhere},
+        {"changed", "0000002", "UPDATE CADA SET A5 = 200 WHERE A6 = 'LUZ'", nullptr, SaveOutcome::ChangedElsewhere},
+        {"changed, stored without a code", nullptr, "UPDATE CADA SET A5 = 200 WHERE A6 = 'LUZ'", nullptr,
+         SaveOutcome::ChangedElsewhere},
+        {"deleted", "0000002", "DELETE FROM CADA WHERE A6 = 'LUZ'", nullptr, SaveOutcome::DeletedElsewhere},
+        {"deleted, stored without a code", nullptr, "DELETE FROM CADA WHERE A6 = 'LUZ'", nullptr, SaveOutcome::DeletedElsewhere},
+        {"deleted, and its code given to another entry", "0000002",
+         "DELETE FROM CADA WHERE A6 = 'LUZ'\n"
+         "INSERT INTO CADA (codigo, A1, A2, A5, A6) VALUES ('0000002', '2026-03-10', 'Crédito', 9000, 'ANA SOUZA')",
+         nullptr, SaveOutcome::ChangedElsewhere},
+        {"deleted, and its row id given to another entry without a code", nullptr,
+         "DELETE FROM CADA WHERE A6 = 'LUZ'\n"
+         "INSERT INTO CADA (rowid, A1, A2, A5, A6) VALUES (2, '2026-03-10', 'Crédito', 9000, 'ANA SOUZA')",
+         nullptr, SaveOutcome::ChangedElsewhere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder f;
+        addRow(f, QStringLiteral("0000001"), QStringLiteral("10/03/2026"), kCredit, QStringLiteral("1,00"));
+        f.exec(kCashFile, QStringLiteral("INSERT INTO CADA (rowid, codigo, A1, A2, A5, A6) VALUES (2, ?, '2026-03-10', ?, 100, 'LUZ')"),
+               {c.code ? QVariant(QString::fromLatin1(c.code)) : QVariant(), kDebit});
+        const CashBook book(f.data());
+        const QList<ListedEntry> listed = book.listedOf(QDate(2026, 3, 10));
+        ASSERT_EQ(listed.size(), 2);
+        ListedRow row = listed.at(c.code && *c.code ? 1 : 0).row;
+        ASSERT_EQ(row.shown.value(QStringLiteral("A6")), QStringLiteral("LUZ"));
+        if (c.shownCode) row.shown[QStringLiteral("codigo")] = QString::fromLatin1(c.shownCode);
+        for (const QString& statement : QString::fromUtf8(c.meanwhile).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            f.exec(kCashFile, statement);
+        const QString before = f.value(kCashFile, QStringLiteral("SELECT group_concat(coalesce(codigo, '-') || '|' || A5 || '|' || coalesce(A6, '')) FROM CADA"));
+
+        EXPECT_EQ(book.remove(row), c.outcome);
+        const QString after = f.value(kCashFile, QStringLiteral("SELECT group_concat(coalesce(codigo, '-') || '|' || A5 || '|' || coalesce(A6, '')) FROM CADA"));
+        EXPECT_EQ(after, c.outcome == SaveOutcome::Saved ? QStringLiteral("0000001|100|") : before);
     }
-    CashEntry changed = first;
-    changed.amount = Money::fromCents(200);
-    EXPECT_EQ(book.remove(changed), SaveOutcome::ChangedElsewhere);
-    EXPECT_EQ(rowCount(f), 2);
-    EXPECT_EQ(book.remove(first), SaveOutcome::Saved);
-    EXPECT_EQ(codes(book.allEntries()), QStringList{QStringLiteral("0000002")});
 }
 
 // The row of the code as the search list shows it: its id and the text of each column.

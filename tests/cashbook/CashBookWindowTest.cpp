@@ -86,6 +86,14 @@ struct Caixa : TestServices {
         QTest::keyClick(field, Qt::Key_Tab);
         QApplication::processEvents();
     }
+    // A double click on a row of the list, as the mouse gives it: a click, then the double click.
+    static void doubleClickRow(CashBookWindow* w, int row)
+    {
+        const QPoint at = w->grid()->cellRect(row, 0).center();
+        QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
     TillDialog* till(const char* name) const
     {
         return qobject_cast<TillDialog*>(windows.find(QString::fromLatin1(name)));
@@ -226,6 +234,66 @@ TEST(CashBookWindow, DeleteAsksFirst)
     }
 }
 
+// An entry chosen by a double click is deleted as the list showed it, under
+// the day's view or every entry's, with its code or stored without one; one
+// another desk changed, or deleted and replaced, while the question stood
+// stays, and the person is told.
+TEST(CashBookWindow, TheDeleteTakesTheEntryTheListShowedWithOrWithoutACode)
+{
+    enum class Meanwhile { Nothing, Changed, Replaced };
+    for (const bool everyEntry : {false, true}) {
+        for (const bool withCode : {true, false}) {
+            for (const Meanwhile meanwhile : {Meanwhile::Nothing, Meanwhile::Changed, Meanwhile::Replaced}) {
+                SCOPED_TRACE(std::string(everyEntry ? "every entry" : "the day") + (withCode ? ", with a code" : ", without a code")
+                             + (meanwhile == Meanwhile::Nothing ? ", untouched"
+                                : meanwhile == Meanwhile::Changed ? ", changed meanwhile" : ", replaced meanwhile"));
+                Caixa f;
+                f.add("0000001", "2026-03-09", "Crédito", "50,00", "", "ABERTURA");
+                const QVariant code = withCode ? QVariant(QStringLiteral("0000002")) : QVariant();
+                f.folder.exec(kCashFile, QStringLiteral("INSERT INTO CADA (rowid, codigo, A1, A2, A5, A6) VALUES (2, ?, '2026-03-10', 'Débito', 1000, 'LUZ')"),
+                              {code});
+                CashBookWindow* w = f.open();
+                if (everyEntry) QTest::mouseClick(f.child<QAbstractButton>(w, "Command4"), Qt::LeftButton);
+                const int row = everyEntry ? 2 : 1;
+                ASSERT_EQ(w->grid()->textMatrix(row, 5), QStringLiteral("LUZ"));
+                Caixa::doubleClickRow(w, row);
+                ASSERT_EQ(f.prompt.lastText(), QStringLiteral("Conta selecionada."));
+
+                f.prompt.clear();
+                f.prompt.whileAsking([&] {
+                    if (meanwhile == Meanwhile::Changed) f.folder.exec(kCashFile, QStringLiteral("UPDATE CADA SET A5 = 1500 WHERE rowid = 2"));
+                    if (meanwhile != Meanwhile::Replaced) return;
+                    f.folder.exec(kCashFile, QStringLiteral("DELETE FROM CADA WHERE rowid = 2"));
+                    f.folder.exec(kCashFile, QStringLiteral("INSERT INTO CADA (rowid, codigo, A1, A2, A5, A6) VALUES (2, ?, '2026-03-10', 'Crédito', 9000, 'ANA SOUZA')"),
+                                  {code});
+                });
+                f.prompt.answerYes();
+                QTest::mouseClick(f.child<QAbstractButton>(w, "Command11"), Qt::LeftButton);
+                QApplication::processEvents();
+
+                const QString stored = f.stored("SELECT group_concat(coalesce(codigo, '-') || '|' || A5 || '|' || A6) FROM CADA");
+                const QString told = f.prompt.texts().join(QLatin1Char('\n'));
+                switch (meanwhile) {
+                case Meanwhile::Nothing:
+                    EXPECT_EQ(stored, QStringLiteral("0000001|5000|ABERTURA"));
+                    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Exclusão realizada com sucesso.")) << told.toStdString();
+                    break;
+                case Meanwhile::Changed:
+                    EXPECT_EQ(stored, QStringLiteral("0000001|5000|ABERTURA,%1|1500|LUZ").arg(withCode ? "0000002" : "-"));
+                    EXPECT_TRUE(told.contains(QStringLiteral("Nada foi apagado"))) << told.toStdString();
+                    break;
+                case Meanwhile::Replaced:
+                    EXPECT_EQ(stored, QStringLiteral("0000001|5000|ABERTURA,%1|9000|ANA SOUZA").arg(withCode ? "0000002" : "-"));
+                    EXPECT_TRUE(told.contains(QStringLiteral("Nada foi apagado"))) << told.toStdString();
+                    break;
+                }
+                EXPECT_FALSE(told.contains(QStringLiteral("Exclusão realizada")) && meanwhile != Meanwhile::Nothing);
+                EXPECT_TRUE(f.prompt.scriptUsedUp());
+            }
+        }
+    }
+}
+
 TEST(CashBookWindow, CounterSaleDeletion)
 {
     Caixa f;
@@ -276,6 +344,50 @@ TEST(CashBookWindow, CounterSaleDeletion)
     EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Operação realizada."));
     EXPECT_EQ(f.gridCodes(w), (QStringList{"0000004", "0000002"}));
     EXPECT_EQ(f.totals(w), QStringLiteral("5,00|80,00|75,00"));
+}
+
+// The counter sale 45 is read and named in the question; while it stands,
+// another desk changes the sale's own cash entry, deletes it, or adds a
+// second one of the number. Nothing of the sale is deleted, its stock stays
+// given, and the person is told.
+TEST(CashBookWindow, ACounterSaleWhoseEntryChangedWhileAskedStaysWhole)
+{
+    const struct {
+        const char* name;
+        const char* meanwhile;
+        const char* entries;  // code|amount of the book's entries afterwards
+    } cases[] = {
+        {"its entry changed", "UPDATE CADA SET A5 = 100 WHERE A6 = 'Venda rapida'", "0000001|100"},
+        {"its entry deleted", "DELETE FROM CADA WHERE A6 = 'Venda rapida'", ""},
+        {"another entry of its number added",
+         "INSERT INTO CADA (codigo, A1, A2, A3, A5, A6) VALUES ('0000009', '2026-03-10', 'Crédito', '000045', 700, 'Venda rapida')",
+         "0000001|3000,0000009|700"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Caixa f;
+        const QString sales = QStringLiteral("C20.Mdb");
+        f.folder.exec(sales, QStringLiteral("INSERT INTO C20 (CODIGO, DATA, T3, QT, A1, A2, ST) VALUES "
+                                            "('000045', '2026-03-10', '30,00', '2', 'ÁGUA MINERAL', '15,00', '30,00')"));
+        f.add("0000001", "2026-03-10", "Crédito", "30,00", "000045", "Venda rapida");
+        CashBookWindow* w = f.open();
+        auto* nv = f.child<QLineEdit>(w, "nv");
+        test::clickInto(nv);
+        QTest::keyClicks(nv, QStringLiteral("45"));
+        f.prompt.whileAsking([&] { f.folder.exec(kCashFile, QString::fromUtf8(c.meanwhile)); });
+        f.prompt.answerYes();
+        QTest::mouseClick(f.child<QAbstractButton>(w, "Command2"), Qt::LeftButton);
+        QApplication::processEvents();
+
+        const QString told = f.prompt.texts().join(QLatin1Char('\n'));
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Confirma exclusão da venda número 000045"))) << told.toStdString();
+        EXPECT_TRUE(f.prompt.lastText().contains(QStringLiteral("Nada foi apagado"))) << told.toStdString();
+        EXPECT_EQ(f.folder.value(sales, QStringLiteral("SELECT count(*) FROM C20 WHERE CODIGO = '000045'")), QStringLiteral("1"));
+        EXPECT_EQ(f.stored("SELECT coalesce(group_concat(codigo || '|' || A5), '') FROM (SELECT * FROM CADA ORDER BY codigo)"),
+                  QString::fromLatin1(c.entries));
+        EXPECT_EQ(nv->text(), QStringLiteral("000045"));
+        EXPECT_TRUE(f.prompt.scriptUsedUp());
+    }
 }
 
 // An amount typed into "VALOR:" and saved shows whole in the list, up to the

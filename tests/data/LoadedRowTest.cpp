@@ -143,6 +143,37 @@ TEST(LoadedRow, ACreatedRecordHasNothingToRecheckAndAnAttachedTableIsNamed)
     EXPECT_EQ(row.recheck(work.db(), work.table(kFile, QStringLiteral("CADA"))), SaveOutcome::DeletedElsewhere);
 }
 
+// One reading serves two actions: the narrower one rechecks only its columns,
+// the wider one every column it was loaded with.
+TEST(LoadedRow, ARecheckOnSomeColumnsIgnoresTheOthers)
+{
+    TestFolder f;
+    const struct {
+        const char* meanwhile;
+        SaveOutcome whole;
+        SaveOutcome onC3;
+    } cases[] = {
+        {"", SaveOutcome::Saved, SaveOutcome::Saved},
+        {"UPDATE CADA SET C5 = 1 WHERE rowid = 1", SaveOutcome::ChangedElsewhere, SaveOutcome::Saved},
+        {"UPDATE CADA SET C3 = 'NF 9' WHERE rowid = 1", SaveOutcome::ChangedElsewhere, SaveOutcome::ChangedElsewhere},
+        {"DELETE FROM CADA WHERE rowid = 1", SaveOutcome::ChangedElsewhere, SaveOutcome::ChangedElsewhere},
+        {"DELETE FROM CADA WHERE CODIGO = '000001'", SaveOutcome::DeletedElsewhere, SaveOutcome::DeletedElsewhere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        layBills(f);
+        const LoadedRow row = load(f, QStringLiteral("000001"));
+        const LoadedRow narrow = row.only({QStringLiteral("C3")});
+        EXPECT_EQ(narrow.columns(), QStringList{QStringLiteral("C3")});
+        if (*c.meanwhile) f.exec(kFile, QString::fromLatin1(c.meanwhile));
+        const Connection db = f.open(kFile);
+        EXPECT_EQ(row.recheck(db), c.whole);
+        EXPECT_EQ(narrow.recheck(db), c.onC3);
+    }
+    EXPECT_THROW((void)load(f, QStringLiteral("000001")).only({QStringLiteral("C9")}), DbError);
+    EXPECT_FALSE(LoadedRow().only({QStringLiteral("C3")}).isLoaded());
+}
+
 TEST(LoadedRow, ThePersonIsToldWhyNothingWasWritten)
 {
     const struct {

@@ -316,7 +316,9 @@ int moveStockAndSettle(const DataFolder& folder)
             const QVariant open = Connection::open(folder, payables::PayablesLedger::kFile)
                                       .scalar(QStringLiteral("SELECT CODIGO FROM CADA WHERE TP = 'A' ORDER BY CODIGO LIMIT 1"));
             if (!open.isValid()) continue;
-            const auto settled = bills.settle(open.toString(), clock.today(), Money::fromCents(1000), true, clock.today());
+            const auto shown = bills.loadToSettle(open.toString());
+            if (!shown) return fail(QStringLiteral("conta aberta sumiu: ") + open.toString());
+            const auto settled = bills.settle(*shown, clock.today(), Money::fromCents(1000), true, clock.today());
             if (settled != payables::PayablesLedger::Settled::Done) return fail(QStringLiteral("conta aberta não baixada: ") + open.toString());
             say(QStringLiteral("settled ") + open.toString());
         } catch (const DbError& e) {

@@ -71,9 +71,10 @@ TEST(PayablesLedger, SaveAddsThenChangesOneRow)
     EXPECT_EQ(column(f, code, "coalesce(C11, 'NULL')"), QStringLiteral("NULL"));
     EXPECT_EQ(column(f, code, "EMPE || '|' || USU"), QStringLiteral("|"));
 
-    Bill again = bill(code);
-    again.description = QStringLiteral("Aluguel de março");
-    EXPECT_EQ(ledger.save(again).code, code);
+    auto again = ledger.load(code);
+    ASSERT_TRUE(again);
+    again->record.description = QStringLiteral("Aluguel de março");
+    EXPECT_EQ(ledger.save(again->record, again->row).code, code);
     EXPECT_EQ(f.value(PayablesLedger::kFile, QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("1"));
     EXPECT_EQ(ledger.find(code)->description, QStringLiteral("Aluguel de março"));
 }
@@ -141,10 +142,12 @@ TEST(PayablesLedger, APaidBillStaysPaidAndKeepsWhatTheRegisterDoesNotWrite)
            QStringLiteral("INSERT INTO CADA (CODIGO, TP, C2, C6, C9, C11, C12, C13, C14, EMPE, USU) "
                           "VALUES ('000005', 'B', '2024-01-31', 'A', 'B', '2024-01-05', 150, 250, 9990, 'X', 'U')"));
     PayablesLedger ledger(f.data());
-    const Bill loaded = *ledger.find(QStringLiteral("000005"));
+    const auto read = ledger.load(QStringLiteral("000005"));
+    ASSERT_TRUE(read);
+    const Bill& loaded = read->record;
     EXPECT_EQ(dates::show(loaded.paidOn), QStringLiteral("05/01/2024"));
     EXPECT_EQ(loaded.paid->format(), QStringLiteral("99,90"));
-    EXPECT_TRUE(ledger.save(loaded).written());
+    EXPECT_TRUE(ledger.save(loaded, read->row).written());
     EXPECT_EQ(column(f, QStringLiteral("000005"), "TP || '|' || C11 || '|' || C12 || '|' || C13 || '|' || C14 || '|' || EMPE || '|' || USU"),
               QStringLiteral("B|2024-01-05|150|250|9990|X|U"));
 
@@ -154,7 +157,7 @@ TEST(PayablesLedger, APaidBillStaysPaidAndKeepsWhatTheRegisterDoesNotWrite)
     emptied.paidOn = QDate();
     emptied.paid = Money();
     emptied.discount = Money::fromCents(700);
-    EXPECT_TRUE(ledger.save(emptied).written());
+    EXPECT_TRUE(ledger.save(emptied, ledger.load(QStringLiteral("000005"))->row).written());
     EXPECT_EQ(column(f, QStringLiteral("000005"), "TP || '|' || C11 || '|' || C12 || '|' || C14"),
               QStringLiteral("B|2024-01-05|150|9990"));
 }
@@ -173,7 +176,9 @@ TEST(PayablesLedger, ALoadedBillIsWrittenOnlyOverTheRowItWasReadFrom)
     const Case cases[] = {
         {"nothing", [](const PayablesLedger&) {}, SaveOutcome::Saved, "A|Aluguel de abril||0|pago", "0"},
         {"settled with a cash debit",
-         [&](const PayablesLedger& l) { ASSERT_EQ(l.settle("000001", today, Money::fromCents(150050), true, today), PayablesLedger::Settled::Done); },
+         [&](const PayablesLedger& l) {
+             ASSERT_EQ(l.settle(*l.loadToSettle("000001"), today, Money::fromCents(150050), true, today), PayablesLedger::Settled::Done);
+         },
          SaveOutcome::Saved, "B|Aluguel de abril|2026-03-10|150050|pago", "1"},
         {"its description changed by another desk",
          [](const PayablesLedger& l) {
@@ -182,7 +187,7 @@ TEST(PayablesLedger, ALoadedBillIsWrittenOnlyOverTheRowItWasReadFrom)
              ASSERT_TRUE(l.save(other->record, other->row).written());
          },
          SaveOutcome::ChangedElsewhere, "A|Luz||0|", "0"},
-        {"deleted", [](const PayablesLedger& l) { ASSERT_EQ(l.remove(l.load("000001")->row), SaveOutcome::Saved); }, SaveOutcome::DeletedElsewhere, "<none>", "0"},
+        {"deleted", [](const PayablesLedger& l) { ASSERT_EQ(l.remove(l.load("000001")->row), PayablesLedger::Removed::Done); }, SaveOutcome::DeletedElsewhere, "<none>", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +205,123 @@ TEST(PayablesLedger, ALoadedBillIsWrittenOnlyOverTheRowItWasReadFrom)
                   QString::fromUtf8(c.stored));
         EXPECT_EQ(f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA WHERE A4 = '000001'")),
                   QString::fromLatin1(c.debits));
+    }
+}
+
+// Another window or desk between the loading of a bill and its delete. A
+// delete takes the whole row, so every column must be as loaded: a bill paid
+// meanwhile stays, with its cash debit.
+TEST(PayablesLedger, ADeleteTakesOnlyTheBillAsLoaded)
+{
+    using Removed = PayablesLedger::Removed;
+    const QDate today(2026, 3, 10);
+    struct Case {
+        const char* name;
+        std::function<void(const TestFolder&, const PayablesLedger&)> meanwhile;
+        Removed removed;
+        const char* stored;  // TP|C9|C14 of 000001 after the delete
+        const char* debits;  // cash debits of the bill
+    };
+    const Case cases[] = {
+        {"nothing", [](const TestFolder&, const PayablesLedger&) {}, Removed::Done, "<none>", "0"},
+        {"settled with a cash debit",
+         [&](const TestFolder&, const PayablesLedger& l) {
+             ASSERT_EQ(l.settle(*l.loadToSettle("000001"), today, Money::fromCents(150050), true, today), PayablesLedger::Settled::Done);
+         },
+         Removed::PaidElsewhere, "B|Aluguel|150050", "1"},
+        {"its description changed",
+         [](const TestFolder& f, const PayablesLedger&) {
+             f.exec(PayablesLedger::kFile, QStringLiteral("UPDATE CADA SET C9 = 'Luz' WHERE CODIGO = '000001'"));
+         },
+         Removed::Changed, "A|Luz|0", "0"},
+        {"another bill under its code",
+         [](const TestFolder& f, const PayablesLedger&) {
+             f.exec(PayablesLedger::kFile, QStringLiteral("DELETE FROM CADA"));
+             f.exec(PayablesLedger::kFile, QStringLiteral("INSERT INTO CADA (CODIGO, TP, C9, C14) VALUES ('000001', 'A', 'Internet', 0)"));
+         },
+         Removed::Changed, "A|Internet|0", "0"},
+        {"deleted", [](const TestFolder& f, const PayablesLedger&) { f.exec(PayablesLedger::kFile, QStringLiteral("DELETE FROM CADA")); },
+         Removed::Gone, "<none>", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder f;
+        PayablesLedger ledger(f.data());
+        ASSERT_EQ(ledger.save(bill()).code, QStringLiteral("000001"));
+        const auto loaded = ledger.load(QStringLiteral("000001"));
+        ASSERT_TRUE(loaded);
+        c.meanwhile(f, ledger);
+        EXPECT_EQ(ledger.remove(loaded->row), c.removed);
+        EXPECT_EQ(column(f, QStringLiteral("000001"), "TP || '|' || C9 || '|' || C14"), QString::fromUtf8(c.stored));
+        EXPECT_EQ(f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA WHERE A4 = '000001'")),
+                  QString::fromLatin1(c.debits));
+    }
+}
+
+// A bill the register did not load shows a code only as a proposal: kept
+// while no bill holds it, never written over the bill that does.
+TEST(PayablesLedger, ABillNotLoadedNeverTakesAStoredBillsCode)
+{
+    struct Case {
+        const char* shown;
+        const char* code;
+        const char* taken;  // shownCodeTaken
+    };
+    const Case cases[] = {
+        {"", "000003", ""},
+        {"000002", "000003", "000002"},
+        {"000007", "000007", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TestFolder f;
+        addBill(f, QStringLiteral("000001"), QStringLiteral("NF-1"));
+        addBill(f, QStringLiteral("000002"), QStringLiteral("NF-2"));
+        PayablesLedger ledger(f.data());
+        const SavedRecord saved = ledger.save(bill(QString::fromLatin1(c.shown)));
+        EXPECT_TRUE(saved.written());
+        EXPECT_TRUE(saved.added);
+        EXPECT_EQ(saved.code, QString::fromLatin1(c.code));
+        EXPECT_EQ(saved.shownCodeTaken, QString::fromLatin1(c.taken));
+        EXPECT_EQ(column(f, QStringLiteral("000002"), "C3 || '|' || C6 || '|' || C9"), QStringLiteral("NF-2|X|Y"));
+        EXPECT_EQ(column(f, saved.code, "C6 || '|' || C9"), QStringLiteral("ALFA|Aluguel"));
+    }
+}
+
+// A bill picked on a list opens only while it is stored as listed.
+TEST(PayablesLedger, APickedBillOpensOnlyAsListed)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;
+        SaveOutcome outcome;
+        const char* now;  // the description of the bill stored under the code now
+    };
+    const Case cases[] = {
+        {"nothing", "", SaveOutcome::Saved, "Y"},
+        {"its notes changed", "UPDATE CADA SET C15 = 'nota' WHERE CODIGO = '000002'", SaveOutcome::ChangedElsewhere, "Y"},
+        {"settled", "UPDATE CADA SET TP = 'B', C11 = '2026-03-10', C14 = 100 WHERE CODIGO = '000002'",
+         SaveOutcome::ChangedElsewhere, "Y"},
+        {"another bill under its code", "UPDATE CADA SET C6 = 'OUTRO', C9 = 'Internet' WHERE CODIGO = '000002'",
+         SaveOutcome::ChangedElsewhere, "Internet"},
+        {"deleted", "DELETE FROM CADA WHERE CODIGO = '000002'", SaveOutcome::DeletedElsewhere, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder f;
+        addBill(f, QStringLiteral("000001"));
+        addBill(f, QStringLiteral("000002"));
+        PayablesLedger ledger(f.data());
+        const QList<Bill> listed = ledger.newestFirst();
+        ASSERT_EQ(listed.first().code, QStringLiteral("000002"));
+        if (*c.meanwhile) f.exec(PayablesLedger::kFile, QString::fromLatin1(c.meanwhile));
+        const PayablesLedger::Picked picked = ledger.loadListed(listed.first());
+        EXPECT_EQ(picked.outcome, c.outcome);
+        ASSERT_EQ(bool(picked.bill), c.now != nullptr);
+        if (!picked.bill) continue;
+        EXPECT_EQ(picked.bill->record.description, QString::fromLatin1(c.now));
+        // What is opened is rechecked as read: a save of it is written.
+        EXPECT_TRUE(ledger.save(picked.bill->record, picked.bill->row).written());
     }
 }
 
@@ -302,7 +424,8 @@ TEST(PayablesSettlement, WithAndWithoutTheCashDebit)
         b.add("000012", "A", "2025-12-31", 150050);
         b.f.exec(QStringLiteral("Caixa.Mdb"), QStringLiteral("INSERT INTO CADA (codigo, A2, A5) VALUES ('0000041', 'Crédito', 1)"));
         PayablesLedger ledger(b.f.data());
-        EXPECT_EQ(ledger.settle(QStringLiteral("000012"), QDate(2025, 12, 5), Money::fromCents(150050), debit, QDate(2026, 3, 10)),
+        EXPECT_EQ(ledger.settle(*ledger.loadToSettle(QStringLiteral("000012")), QDate(2025, 12, 5), Money::fromCents(150050), debit,
+                                QDate(2026, 3, 10)),
                   PayablesLedger::Settled::Done);
         EXPECT_EQ(b.f.value(PayablesLedger::kFile, QStringLiteral("SELECT TP || '|' || C11 || '|' || C12 || '|' || C13 || '|' || C14 FROM CADA")),
                   QStringLiteral("B|2025-12-05|0|0|150050"));
@@ -323,15 +446,70 @@ TEST(PayablesSettlement, PaidMissingOrFailingChangesNothing)
     b.add("000002", "A", "2025-12-31", 100);
     PayablesLedger ledger(b.f.data());
     const QDate day(2026, 3, 10);
-    EXPECT_EQ(ledger.settle(QStringLiteral("000001"), day, Money::fromCents(5), true, day), PayablesLedger::Settled::AlreadyPaid);
-    EXPECT_EQ(ledger.settle(QStringLiteral("000009"), day, Money::fromCents(5), true, day), PayablesLedger::Settled::NotFound);
+    EXPECT_EQ(ledger.settle(*ledger.loadToSettle(QStringLiteral("000001")), day, Money::fromCents(5), true, day),
+              PayablesLedger::Settled::AlreadyPaid);
+    EXPECT_FALSE(ledger.loadToSettle(QStringLiteral("000009")));
+    EXPECT_EQ(ledger.settle(Loaded<Bill>{}, day, Money::fromCents(5), true, day), PayablesLedger::Settled::Gone);
     EXPECT_EQ(b.cash("count(*)"), QStringLiteral("0"));
     EXPECT_EQ(b.f.value(PayablesLedger::kFile, QStringLiteral("SELECT C14 FROM CADA WHERE CODIGO = '000001'")), QStringLiteral("1,00"));
 
     // A debit that cannot be written: the bill stays open.
+    const auto open = ledger.loadToSettle(QStringLiteral("000002"));
     b.f.exec(QStringLiteral("Caixa.Mdb"), QStringLiteral("ALTER TABLE CADA RENAME TO CADA_OLD"));
-    EXPECT_THROW((void)ledger.settle(QStringLiteral("000002"), day, Money::fromCents(5), true, day), DbError);
+    EXPECT_THROW((void)ledger.settle(*open, day, Money::fromCents(5), true, day), DbError);
     EXPECT_FALSE(ledger.isPaid(QStringLiteral("000002")));
+}
+
+// The settlement box shows bill 000002 (FORN, 0,70); between the
+// look-up and "< BAIXAR" another desk acts on it. Only the bill as shown is
+// paid and debited; anything else is left as the other desk left it.
+TEST(PayablesSettlement, PaysOnlyTheBillAsShown)
+{
+    using Settled = PayablesLedger::Settled;
+    const QDate day(2026, 3, 10);
+    struct Case {
+        const char* name;
+        const char* meanwhile;  // statements on Pagar.mdb, a line each; "settle" for another desk's settlement
+        Settled settled;
+        const char* stored;  // TP|C5|C6|C14 under 000002 after the settlement
+        int debits;          // cash debits under 000002
+    };
+    const Case cases[] = {
+        {"as shown", "", Settled::Done, "B|70|FORN|70", 1},
+        // Nothing the box shows nor the settlement writes: the bill is still the one shown.
+        {"its notes changed", "UPDATE CADA SET C15 = 'ligar antes' WHERE CODIGO = '000002'", Settled::Done, "B|70|FORN|70", 1},
+        {"gone", "DELETE FROM CADA WHERE CODIGO = '000002'", Settled::Gone, "<none>", 0},
+        {"another bill under its code",
+         "DELETE FROM CADA WHERE CODIGO = '000002'\n"
+         "INSERT INTO CADA (CODIGO, TP, C2, C3, C5, C6, C14) VALUES ('000002', 'A', '2026-03-20', 'NF-9', 9900, 'PROVEDOR INTERNET', 0)",
+         Settled::Changed, "A|9900|PROVEDOR INTERNET|0", 0},
+        {"its amount changed", "UPDATE CADA SET C5 = 7500 WHERE CODIGO = '000002'", Settled::Changed, "A|7500|FORN|0", 0},
+        {"its supplier changed", "UPDATE CADA SET C6 = 'FORN DOIS LTDA' WHERE CODIGO = '000002'", Settled::Changed,
+         "A|70|FORN DOIS LTDA|0", 0},
+        {"paid by another desk", "settle", Settled::PaidElsewhere, "B|70|FORN|70", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bills b;
+        b.add("000001", "A", "2026-03-01", 5000);
+        b.add("000002", "A", "2026-03-15", 70);
+        PayablesLedger ledger(b.f.data());
+        const auto shown = ledger.loadToSettle(QStringLiteral("000002"));
+        ASSERT_TRUE(shown);
+        if (QLatin1String(c.meanwhile) == QLatin1String("settle")) {
+            ASSERT_EQ(ledger.settle(*ledger.loadToSettle(QStringLiteral("000002")), day, Money::fromCents(70), true, day), Settled::Done);
+        } else {
+            for (const QString& statement : QString::fromUtf8(c.meanwhile).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                b.f.exec(PayablesLedger::kFile, statement);
+        }
+        EXPECT_EQ(ledger.settle(*shown, day, Money::fromCents(70), true, day), c.settled);
+        EXPECT_EQ(b.f.value(PayablesLedger::kFile, QStringLiteral("SELECT TP || '|' || C5 || '|' || C6 || '|' || C14 FROM CADA "
+                                                                  "WHERE CODIGO = '000002'")),
+                  QString::fromUtf8(c.stored));
+        EXPECT_EQ(b.f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA WHERE A4 = '000002'")).toInt(),
+                  c.debits);
+        EXPECT_EQ(b.f.value(PayablesLedger::kFile, QStringLiteral("SELECT TP FROM CADA WHERE CODIGO = '000001'")), QStringLiteral("A"));
+    }
 }
 
 }  // namespace
@@ -346,9 +524,11 @@ TEST(PayablesLedger, AFailingFileOfTheSettlementIsNamedItself)
     addBill(f, QStringLiteral("000001"));
     const PayablesLedger ledger(f.data());
     const QDate day(2026, 3, 10);
+    const auto shown = ledger.loadToSettle(QStringLiteral("000001"));
+    ASSERT_TRUE(shown);
     kv::test::expectEachFaultNamesItsFile(f, {{PayablesLedger::kFile}, {QStringLiteral("Caixa.Mdb")}}, [&] {
         try {
-            if (ledger.settle(QStringLiteral("000001"), day, Money::fromCents(150050), true, day) != PayablesLedger::Settled::Done)
+            if (ledger.settle(*shown, day, Money::fromCents(150050), true, day) != PayablesLedger::Settled::Done)
                 return QStringLiteral("not settled");
             return QStringLiteral("settled");
         } catch (const DbError& e) {

@@ -413,6 +413,176 @@ TEST(PayablesSearchWindow, ABillSettledWhileTheRegisterShowsItStaysPaidThroughIt
     EXPECT_EQ(f.cashRows(), QStringLiteral("1"));
 }
 
+// The bills a tester laid: FORN UM and FORN DOIS (70,00), open.
+void layTwoBills(const Search& f)
+{
+    f.folder.exec(PayablesLedger::kFile,
+                  QStringLiteral("INSERT INTO CADA (CODIGO, TP, C1, C2, C3, C5, C6, C8, C9, C12, C13, C14) VALUES "
+                                 "('000001', 'A', '01/03/2026', '2026-03-12', 'NF-1', 12000, 'FORN UM', 'SIM', 'LUZ', 0, 0, 0), "
+                                 "('000002', 'A', '01/03/2026', '2026-03-15', 'NF-2', 7000, 'FORN DOIS', 'SIM', 'GÁS', 0, 0, 0)"));
+}
+
+// What another desk does to bill 000002, in statements on Pagar.mdb (a line each).
+void anotherDesk(const Search& f, const char* statements)
+{
+    for (const QString& s : QString::fromUtf8(statements).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        f.folder.exec(PayablesLedger::kFile, s);
+}
+
+const char* const kReplaced =
+    "DELETE FROM CADA WHERE CODIGO = '000002'\n"
+    "INSERT INTO CADA (CODIGO, TP, C1, C2, C3, C5, C6, C8, C9, C12, C13, C14) "
+    "VALUES ('000002', 'A', '09/03/2026', '2026-03-25', 'NF-77', 9900, 'PROVEDOR INTERNET', 'SIM', 'INTERNET', 0, 0, 0)";
+
+// The settlement box shows 000002 (FORN DOIS, 70,00); another desk acts on
+// it before "< BAIXAR" or while "Deseja debitar o caixa?" stands, and the
+// person answers "Sim": nothing is paid, no cash debit is written, the other
+// desk's bill stays as it left it, the person is told, and the box shows what
+// is stored now.
+TEST(PayablesSearchWindow, ASettlementPaysOnlyTheBillTheBoxShows)
+{
+    const QString changed = QStringLiteral("Esta conta foi alterada em outra tela desde que foi mostrada aqui. Nada foi baixado: "
+                                           "confira a conta mostrada agora e, se for o caso, baixe-a de novo.");
+    struct Case {
+        const char* name;
+        std::function<void(Search&)> meanwhile;
+        bool whileAsking;  // else before the click
+        QString told;
+        const char* stored;  // TP|C6|C5|C14 under 000002 afterwards
+        const char* debits;  // cash debits under 000002
+        const char* shown;   // Q1|Q3|Q6 afterwards
+    };
+    const Case cases[] = {
+        {"deleted, another bill under its code", [](Search& f) { anotherDesk(f, kReplaced); }, false, changed,
+         "A|PROVEDOR INTERNET|9900|0", "0", "PROVEDOR INTERNET|99,00|99,00"},
+        {"the same, while the question stands", [](Search& f) { anotherDesk(f, kReplaced); }, true, changed,
+         "A|PROVEDOR INTERNET|9900|0", "0", "PROVEDOR INTERNET|99,00|99,00"},
+        {"its amount changed", [](Search& f) { anotherDesk(f, "UPDATE CADA SET C5 = 7500 WHERE CODIGO = '000002'"); }, true,
+         changed, "A|FORN DOIS|7500|0", "0", "FORN DOIS|75,00|75,00"},
+        {"paid by another desk with its cash debit",
+         [](Search& f) {
+             const PayablesLedger other(f.folder.data());
+             ASSERT_EQ(other.settle(*other.loadToSettle(QStringLiteral("000002")), QDate(2026, 3, 9), Money::fromCents(6500), true,
+                                    QDate(2026, 3, 9)),
+                       PayablesLedger::Settled::Done);
+         },
+         true, QStringLiteral("Esta conta foi baixada em outra tela desde que foi mostrada aqui. Nada foi baixado."),
+         "B|FORN DOIS|7000|6500", "1", "FORN DOIS|70,00|70,00"},
+        {"deleted", [](Search& f) { anotherDesk(f, "DELETE FROM CADA WHERE CODIGO = '000002'"); }, true,
+         QStringLiteral("Esta conta foi apagada em outra tela desde que foi mostrada aqui. Nada foi baixado."), "<none>", "0", "||"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Search f;
+        layTwoBills(f);
+        PayablesSearchWindow* w = f.open();
+        auto* cd = f.child<QLineEdit>(w, "CD");
+        QTest::mouseClick(cd, Qt::LeftButton);
+        QTest::keyClicks(cd, QStringLiteral("2"));
+        QTest::keyClick(cd, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(f.child<QLabel>(w, "Q1")->text(), QStringLiteral("FORN DOIS"));
+        ASSERT_EQ(f.child<QLabel>(w, "Q3")->text(), QStringLiteral("70,00"));
+
+        if (c.whileAsking)
+            f.prompt.whileAsking([&] { c.meanwhile(f); });
+        else
+            c.meanwhile(f);
+        f.prompt.answerYes();
+        QTest::mouseClick(f.child<QPushButton>(w, "Command3"), Qt::LeftButton);
+        QApplication::processEvents();
+
+        EXPECT_EQ(f.prompt.texts(), (QStringList{QStringLiteral("Deseja debitar o caixa?"), c.told}));
+        EXPECT_EQ(f.folder.value(PayablesLedger::kFile, QStringLiteral("SELECT TP || '|' || C6 || '|' || C5 || '|' || C14 "
+                                                                       "FROM CADA WHERE CODIGO = '000002'")),
+                  QString::fromUtf8(c.stored));
+        EXPECT_EQ(f.folder.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA WHERE A4 = '000002'")),
+                  QString::fromLatin1(c.debits));
+        EXPECT_EQ(f.cashRows(), QString::fromLatin1(c.debits));
+        EXPECT_EQ(f.child<QLabel>(w, "Q1")->text() + QLatin1Char('|') + f.child<QLabel>(w, "Q3")->text() + QLatin1Char('|') +
+                      f.child<MaskEdBox>(w, "Q6")->value(),
+                  QString::fromUtf8(c.shown));
+        EXPECT_EQ(f.billState("000001"), QStringLiteral("A||0|0|0"));
+        EXPECT_TRUE(f.prompt.scriptUsedUp());
+    }
+}
+
+// A double click on a row of a list read before another desk deleted,
+// replaced or changed its bill: the register is not handed the code, the
+// person is told, the list is read again, and the register, still showing a
+// new bill, saves it under a free code, never over the other desk's bill.
+TEST(PayablesSearchWindow, ABillPickedFromAStaleListIsNotOpened)
+{
+    const QString gone = QStringLiteral("Esta conta foi apagada em outra tela depois que a lista foi lida: ela não foi aberta. "
+                                        "A lista foi lida de novo.");
+    const QString changed = QStringLiteral("Esta conta foi alterada em outra tela depois que a lista foi lida: ela não foi "
+                                           "aberta. A lista foi lida de novo: confira a conta e escolha-a outra vez.");
+    struct Case {
+        const char* name;
+        const char* meanwhile;  // before the double click
+        const char* later;      // after it, before "Grava"
+        QString told;
+        QStringList listed;     // codes and suppliers listed afterwards
+        const char* stored;     // C6|C5 of 000002 at the end
+    };
+    const Case cases[] = {
+        {"deleted, its code taken later", "DELETE FROM CADA WHERE CODIGO = '000002'", kReplaced, gone, {"000001 FORN UM"},
+         "PROVEDOR INTERNET|9900"},
+        {"deleted, another bill under its code", kReplaced, "", changed, {"000002 PROVEDOR INTERNET", "000001 FORN UM"},
+         "PROVEDOR INTERNET|9900"},
+        {"its amount changed", "UPDATE CADA SET C5 = 7500 WHERE CODIGO = '000002'", "", changed,
+         {"000002 FORN DOIS", "000001 FORN UM"}, "FORN DOIS|7500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Search f;
+        layTwoBills(f);
+        auto* bills = qobject_cast<PayablesWindow*>(f.windows.open(QStringLiteral("Pagar"), OpenMode::Modal));
+        ASSERT_TRUE(bills);
+        QApplication::setActiveWindow(bills);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(bills));
+        QTest::mouseClick(f.child<QToolButton>(bills, "Command5"), Qt::LeftButton);
+        auto* w = qobject_cast<PayablesSearchWindow*>(f.windows.find(QStringLiteral("pagbus")));
+        ASSERT_TRUE(w);
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_EQ(f.codes(w), (QStringList{"000002", "000001"}));
+
+        anotherDesk(f, c.meanwhile);
+        const QPoint at = w->grid()->cellRect(1, 0).center();
+        QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, at);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(f.prompt.texts(), QStringList{c.told});
+        ASSERT_EQ(f.windows.find(QStringLiteral("pagbus")), w) << "the search window stays open";
+        QStringList listed;
+        for (int r = 1; r < w->grid()->rows(); ++r) listed << w->grid()->textMatrix(r, 0) + QLatin1Char(' ') + w->grid()->textMatrix(r, 5);
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_TRUE(bills->text("CD").isEmpty());
+        EXPECT_TRUE(bills->text("C6").isEmpty());
+
+        // Back in the register, a new bill typed and saved.
+        anotherDesk(f, c.later);
+        QTest::mouseClick(f.child<QToolButton>(w, "Command2"), Qt::LeftButton);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::setActiveWindow(bills);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(bills));
+        f.prompt.clear();
+        for (const auto& [box, typed] : {std::pair{"C6", "ALFA"}, std::pair{"C9", "ALUGUEL"}}) {
+            kv::test::clickInto(bills->field(QString::fromLatin1(box)));
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
+        }
+        QTest::mouseClick(f.child<QToolButton>(bills, "Command1"), Qt::LeftButton);
+        EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Operação gravada com sucesso.")});
+        EXPECT_EQ(bills->text("CD"), QStringLiteral("000003"));
+        EXPECT_EQ(f.folder.value(PayablesLedger::kFile, QStringLiteral("SELECT C6 || '|' || C5 FROM CADA WHERE CODIGO = '000002'")),
+                  QString::fromLatin1(c.stored));
+        EXPECT_EQ(f.folder.value(PayablesLedger::kFile, QStringLiteral("SELECT C6 || '|' || C9 FROM CADA WHERE CODIGO = '000003'")),
+                  QStringLiteral("ALFA|ALUGUEL"));
+    }
+}
+
 struct Reports : Search {
     QWidget* openReports()
     {

@@ -1,3 +1,4 @@
+#include "payables/PayablesLedger.h"
 #include "payables/PayablesWindow.h"
 #include "payables/Windows.h"
 #include "services/WindowService.h"
@@ -67,6 +68,7 @@ TEST(PayablesWindow, OpensForANewBill)
     f.supplier("000001", "BETA");
     f.supplier("000002", "ALFA");
     f.supplier("000003", "BETA");  // another supplier of the same name: a row of its own
+    f.supplier("000004", "");      // a supplier whose name was left empty: a row all the same
     PayablesWindow* w = f.open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Contas a Pagar"));
     EXPECT_TRUE(w->isModal());
@@ -81,7 +83,8 @@ TEST(PayablesWindow, OpensForANewBill)
     auto* suppliers = qobject_cast<QComboBox*>(w->field("C6"));
     QStringList listed;
     for (int i = 0; i < suppliers->count(); ++i) listed << suppliers->itemText(i);
-    EXPECT_EQ(listed, (QStringList{"ALFA", "BETA", "BETA"}));
+    EXPECT_EQ(listed, (QStringList{"", "ALFA", "BETA", "BETA"}));
+    EXPECT_TRUE(w->text("C6").isEmpty());
     EXPECT_EQ(qobject_cast<QComboBox*>(w->field("C4"))->count(), 6);
     EXPECT_EQ(qobject_cast<QComboBox*>(w->field("C10"))->count(), 3);
     EXPECT_TRUE(w->field("C1")->hasFocus());
@@ -296,6 +299,80 @@ TEST(PayablesWindow, DeleteAsksAndClears)
     EXPECT_TRUE(w->text("CD").isEmpty());
     EXPECT_EQ(w->text("C1"), QStringLiteral("10/03/2026"));
     EXPECT_TRUE(w->text("C6").isEmpty());
+}
+
+// The register shows an open bill; another desk settles it with a cash
+// debit, before "Exclui" or while its question stands. The bill is not
+// deleted, so its debit is not left without it; the person is told it was
+// paid, and the register shows it as stored. Deleting it again, knowing so,
+// deletes it.
+TEST(PayablesWindow, ABillPaidElsewhereIsNotDeletedUnawares)
+{
+    for (const bool whileAsking : {false, true}) {
+        SCOPED_TRACE(whileAsking ? "while the question stands" : "before the click");
+        Pagar f;
+        f.bill("000001");
+        PayablesWindow* w = f.open();
+        QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("Command7")), Qt::LeftButton);  // "Primeiro"
+        ASSERT_EQ(w->text("CD"), QStringLiteral("000001"));
+        ASSERT_TRUE(w->text("C11").isEmpty());
+        const auto settle = [&f] {
+            const PayablesLedger other(f.folder.data());
+            ASSERT_EQ(other.settle(*other.loadToSettle(QStringLiteral("000001")), QDate(2026, 3, 10), Money::fromCents(1000), true,
+                                   QDate(2026, 3, 10)),
+                      PayablesLedger::Settled::Done);
+        };
+        if (whileAsking)
+            f.prompt.whileAsking(settle);
+        else
+            settle();
+        f.prompt.answerYes();
+        QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("Command4")), Qt::LeftButton);
+        EXPECT_EQ(f.prompt.texts(), (QStringList{QStringLiteral("Deseja realmente apagar este registro?"),
+                                                 QStringLiteral("Esta conta foi baixada em outra tela desde que foi aberta. "
+                                                                "Nada foi apagado.")}));
+        EXPECT_EQ(f.stored("000001", "TP || '|' || C11 || '|' || C14"), QStringLiteral("B|2026-03-10|1000"));
+        EXPECT_EQ(f.folder.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA WHERE A4 = '000001'")),
+                  QStringLiteral("1"));
+        EXPECT_EQ(w->text("CD"), QStringLiteral("000001"));
+        EXPECT_EQ(w->text("C11"), QStringLiteral("10/03/2026"));
+
+        f.prompt.clear();
+        f.prompt.answerYes();
+        QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("Command4")), Qt::LeftButton);
+        EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Deseja realmente apagar este registro?")});
+        EXPECT_EQ(f.count(), QStringLiteral("0"));
+        EXPECT_TRUE(f.prompt.scriptUsedUp());
+    }
+}
+
+// A caller puts a code no bill holds into CD and runs BUSCA: the window keeps
+// the bill it showed, with that bill's code, so that its save never lands on
+// a bill another desk stores under the code afterwards.
+TEST(PayablesWindow, ALookUpOfACodeNoBillHoldsKeepsTheBillShown)
+{
+    Pagar f;
+    f.bill("000001");
+    PayablesWindow* w = f.open();
+    for (const auto& [box, typed] : {std::pair{"C6", "ALFA"}, std::pair{"C9", "ALUGUEL"}}) {
+        kv::test::clickInto(w->field(QString::fromLatin1(box)));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
+    }
+    w->setText("CD", QStringLiteral("000002"));
+    w->loadBillOfCode();
+    EXPECT_TRUE(w->text("CD").isEmpty());
+    EXPECT_EQ(w->text("C6"), QStringLiteral("ALFA"));
+    f.bill("000002");  // another desk
+    f.click(w, "Command1");
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Operação gravada com sucesso.")});
+    EXPECT_EQ(w->text("CD"), QStringLiteral("000003"));
+    EXPECT_EQ(f.stored("000002", "C6 || '|' || C9"), QStringLiteral("FORN 000002|CONTA 000002"));
+
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("Command7")), Qt::LeftButton);  // "Primeiro"
+    w->setText("CD", QStringLiteral("000009"));
+    w->loadBillOfCode();
+    EXPECT_EQ(w->text("CD"), QStringLiteral("000001"));
+    EXPECT_EQ(w->text("C6"), QStringLiteral("FORN 000001"));
 }
 
 TEST(PayablesWindow, Browsing)

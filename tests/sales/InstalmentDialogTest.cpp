@@ -1,6 +1,7 @@
 #include "services/WindowService.h"
 #include "sales/InstalmentDialogs.h"
 #include "sales/SaleWindow.h"
+#include "sales/Sales.h"
 #include "sales/SalesWindowParts.h"
 #include "sales/Windows.h"
 #include "support/TestServices.h"
@@ -151,6 +152,49 @@ TEST(SaleInstalments, PostedToTheCashBookAndTheReceivablesOnce)
     EXPECT_EQ(d.prompt.lastText(), QStringLiteral("As parcelas desta venda já foram lançadas. Deseja lançar novamente?"));
     EXPECT_EQ(d.dialog("vendaparcela"), nullptr);
     EXPECT_EQ(d.count(kCash), "1");
+}
+
+// Sale 000001, on credit to Ana, is saved; while its instalments are being
+// entered, another desk deletes it (the cash book's "APAGA VENDA RÁPIDA"),
+// or deletes it and a sale to Bruno takes its number. " CONFIRMA" then
+// charges nobody, and the person is told.
+TEST(SaleInstalments, ASaleDeletedMeanwhileChargesNobody)
+{
+    const struct {
+        const char* name;
+        bool numberGivenAgain;
+        const char* told;
+    } cases[] = {
+        {"deleted", false, "A venda 000001 foi apagada em outra tela"},
+        {"deleted, and its number given to another sale", true, "A venda 000001 foi alterada em outra tela"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desk d;
+        SaleWindow* w = d.soldTo(QStringLiteral("ANA SOUZA"));
+        ASSERT_EQ(w->number(), QStringLiteral("000001"));
+        QTest::mouseClick(qobject_cast<QPushButton*>(w->field(QStringLiteral("Command3"))), Qt::LeftButton);
+        InstalmentDialog* p = d.dialog("vendaparcela");
+        ASSERT_NE(p, nullptr);
+        d.line(p, "100,00", QStringLiteral("CONTAS"), "30");
+
+        const SaleStore other(d.folder.data());
+        ASSERT_TRUE(other.removeCounterSale(*other.findCounterSale(QStringLiteral("000001"))).removed());
+        if (c.numberGivenAgain) {
+            const Sale bruno{QStringLiteral("BRUNO LIMA"), QStringLiteral("PIX"),
+                             {saleLine("1", QStringLiteral("TOALHA"), Money::fromCents(10000), {})}, Money(), Money(), QString()};
+            ASSERT_EQ(other.save(bruno, d.clock.now().date()), QStringLiteral("000001"));
+        }
+        d.prompt.clear();
+        QTest::mouseClick(qobject_cast<QPushButton*>(p->field(QStringLiteral("Command1"))), Qt::LeftButton);
+        QApplication::processEvents();
+
+        ASSERT_EQ(d.prompt.shown().size(), 1) << d.prompt.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(d.prompt.lastText().startsWith(QString::fromUtf8(c.told))) << d.prompt.lastText().toStdString();
+        EXPECT_EQ(d.dialog("vendaparcela"), nullptr);
+        EXPECT_EQ(d.folder.value(kReceivables, QStringLiteral("SELECT count(*) FROM CADA WHERE A3 = '000001'")), QStringLiteral("0"));
+        EXPECT_EQ(d.count(kCash), "0");
+    }
 }
 
 TEST(SaleInstalments, LinesAppendAndGoAndAFailedPostingKeepsThemAll)

@@ -3,6 +3,7 @@
 #include "common/ReceivablesLedger.h"
 #include "data/Database.h"
 #include "sales/Instalments.h"
+#include "sales/Sales.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,8 @@ struct Books : ::testing::Test {
 TEST_F(Books, SaleInstalmentsGoToTheCashBookOrTheMembersReceivables)
 {
     EXPECT_FALSE(saleInstalmentsPosted(folder.data(), QStringLiteral("000001")));
-    postSaleInstalments(folder.data(), {QStringLiteral("000001"), QStringLiteral("ANA SOUZA"), lines()}, kToday);
+    EXPECT_EQ(postSaleInstalments(folder.data(), {QStringLiteral("000001"), QStringLiteral("ANA SOUZA"), lines()}, kToday),
+              SaveOutcome::Saved);
     const ReceivablesLedger ledger(folder.data());
     QStringList got;
     for (const auto& e : ledger.rowsOf(QStringLiteral("ANA SOUZA"), false))
@@ -69,12 +71,47 @@ TEST_F(Books, SaleInstalmentsGoToTheCashBookOrTheMembersReceivables)
     EXPECT_FALSE(saleInstalmentsPosted(folder.data(), QStringLiteral("000002")));
 }
 
+// The instalments of the sale the window showed charge the member only
+// while the sale is stored as it was shown.
+TEST_F(Books, ASaleIsChargedOnlyWhileStoredAsShown)
+{
+    const struct {
+        const char* name;
+        const char* meanwhile;  // statements on the sales file, a line each
+        SaveOutcome outcome;
+    } cases[] = {
+        {"untouched", "", SaveOutcome::Saved},
+        {"deleted", "DELETE FROM C20", SaveOutcome::DeletedElsewhere},
+        {"a line changed", "UPDATE C20 SET QT = '2', ST = '200,00'", SaveOutcome::ChangedElsewhere},
+        {"deleted, and its number given to another sale",
+         "DELETE FROM C20\nINSERT INTO C20 (CODIGO, DATA, PLACA, QT, A1) VALUES ('000001', '2025-03-10', 'BRUNO LIMA', '1', 'LUVA')",
+         SaveOutcome::ChangedElsewhere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder f;
+        const Sale sale{QStringLiteral("ANA SOUZA"), QStringLiteral("DINHEIRO"),
+                        {saleLine("1", QStringLiteral("TOALHA"), Money::fromCents(10000), {})}, Money(), Money(), QString()};
+        LoadedRow shown;
+        ASSERT_EQ(SaleStore(f.data()).save(sale, kToday, &shown), QStringLiteral("000001"));
+        for (const QString& statement : QString::fromUtf8(c.meanwhile).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            f.exec(QStringLiteral("C20.Mdb"), statement);
+        EXPECT_EQ(postSaleInstalments(f.data(), {QStringLiteral("000001"), QStringLiteral("ANA SOUZA"), lines()}, kToday, shown),
+                  c.outcome);
+        const bool posted = c.outcome == SaveOutcome::Saved;
+        EXPECT_EQ(f.value(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("SELECT count(*) FROM CADA WHERE NOME = 'ANA SOUZA'")),
+                  posted ? QStringLiteral("2") : QStringLiteral("0"));
+        EXPECT_EQ(f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA")),
+                  posted ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
 TEST_F(Books, AFailedPostingWritesNothing)
 {
     folder.exec(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("ALTER TABLE CADA DROP COLUMN A6"));
     QList<InstalmentLine> l = lines();
     l.move(2, 0);  // the cash line first
-    EXPECT_THROW(postSaleInstalments(folder.data(), {QStringLiteral("000001"), QStringLiteral("ANA"), l}, kToday), DbError);
+    EXPECT_THROW((void)postSaleInstalments(folder.data(), {QStringLiteral("000001"), QStringLiteral("ANA"), l}, kToday), DbError);
     EXPECT_EQ(folder.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA")), "0");
     EXPECT_EQ(folder.value(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("SELECT count(*) FROM CADA")), "1");
 }

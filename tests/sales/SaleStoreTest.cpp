@@ -313,6 +313,17 @@ TEST_F(SaleDeletion, TakesOnlyTheSaleAsItWasRead)
         {"its entry alone, deleted", true,
          [](SaleDeletion& f) { f.folder.exec(kCash, QStringLiteral("DELETE FROM CADA")); }, SaveOutcome::DeletedElsewhere,
          "0|0|8"},
+        {"its entry changed", false,
+         [](SaleDeletion& f) { f.folder.exec(kCash, QStringLiteral("UPDATE CADA SET A5 = 100 WHERE A6 = 'Venda rapida'")); },
+         SaveOutcome::ChangedElsewhere, "2|1|8"},
+        {"its entry alone, changed", true,
+         [](SaleDeletion& f) { f.folder.exec(kCash, QStringLiteral("UPDATE CADA SET A5 = 100 WHERE A6 = 'Venda rapida'")); },
+         SaveOutcome::ChangedElsewhere, "0|1|8"},
+        {"its entry deleted, its items as read", false,
+         [](SaleDeletion& f) { f.folder.exec(kCash, QStringLiteral("DELETE FROM CADA")); }, SaveOutcome::ChangedElsewhere,
+         "2|0|8"},
+        {"another entry of its number added", false, [](SaleDeletion& f) { f.cash("0000009", "000001", "Venda rapida"); },
+         SaveOutcome::ChangedElsewhere, "2|2|8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,6 +345,37 @@ TEST_F(SaleDeletion, TakesOnlyTheSaleAsItWasRead)
                   QString::fromLatin1(c.left));
     }
     EXPECT_EQ(store.removeCounterSale({}).outcome, SaveOutcome::DeletedElsewhere);
+}
+
+// A sale the search listed reopens only while its number holds the sale
+// listed: its day and total.
+TEST_F(SaleFixture, AListedSaleReopensOnlyWhileStoredAsListed)
+{
+    const struct {
+        const char* name;
+        const char* meanwhile;  // statements on the sales file, a line each
+        SaveOutcome outcome;
+    } cases[] = {
+        {"untouched", "", SaveOutcome::Saved},
+        {"a line's quantity changed, which the list does not show", "UPDATE C20 SET QT = '1' WHERE QT = '2'", SaveOutcome::Saved},
+        {"its total changed", "UPDATE C20 SET T3 = '20,00'", SaveOutcome::ChangedElsewhere},
+        {"deleted", "DELETE FROM C20", SaveOutcome::DeletedElsewhere},
+        {"deleted, and its number given to a sale of another day",
+         "DELETE FROM C20\nINSERT INTO C20 (CODIGO, DATA, T3, QT, A1) VALUES ('000001', '2025-03-11', '25,00', '1', 'TOALHA')",
+         SaveOutcome::ChangedElsewhere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.exec(kC20, QStringLiteral("DELETE FROM C20"));
+        ASSERT_EQ(store.save(sale(), kToday), QStringLiteral("000001"));
+        const QList<SaleOfPeriod> listed = store.ofPeriod(kToday, kToday);
+        ASSERT_EQ(listed.size(), 1);
+        for (const QString& statement : QString::fromUtf8(c.meanwhile).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            folder.exec(kC20, statement);
+        const SaleStore::Reopened reopened = store.reopen(listed.first());
+        EXPECT_EQ(reopened.outcome, c.outcome);
+        EXPECT_EQ(reopened.sale, c.outcome == SaveOutcome::Saved ? store.load(QStringLiteral("000001")) : std::nullopt);
+    }
 }
 
 TEST_F(SaleDeletion, AFailureChangesNothing)

@@ -532,6 +532,56 @@ TEST(SaleSearch, ReopensOneSaleAloneWithItsStoredTotals)
     EXPECT_TRUE(w->savingEnabled());
 }
 
+// The search lists the sales 000001 and 000002 while a sale is being
+// entered; another desk deletes 000002, or deletes it and a sale of another
+// total takes its number. The double click on its row reopens nothing: the
+// person is told, the list is read again, and the sale being entered stays.
+TEST(SaleSearch, ARowWhoseSaleWentMeanwhileReopensNothing)
+{
+    const struct {
+        const char* name;
+        const char* meanwhile;  // statements on the sales file, a line each
+        const char* told;
+        const char* listed;  // number|total of each row afterwards
+    } cases[] = {
+        {"deleted", "DELETE FROM C20 WHERE CODIGO = '000002'", "Este registro foi apagado", "000001|25,00"},
+        {"its number given to another sale",
+         "DELETE FROM C20 WHERE CODIGO = '000002'\n"
+         "INSERT INTO C20 (CODIGO, DATA, QT, A1, A2, ST, T1, T2, T3) VALUES ('000002', '2025-03-10', '1', 'TOALHA', '99,00', '99,00', '99,00', '0,00', '99,00')",
+         "Este registro foi alterado", "000001|25,00,000002|99,00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shop s;
+        storeSale(s, "000001", "10/03/2025", {"1|TOALHA|25,00|25,00"}, "25,00", "0,00", "25,00");
+        storeSale(s, "000002", "10/03/2025", {"1|LUVA|5,00|5,00", "1|LUVA|7,00|7,00"}, "12,00", "20,00", "10,00");
+        SaleWindow* w = s.open();
+        s.line(w, "2", "ÁGUA MINERAL");
+        QTabBar* tabs = w->tabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QTest::mouseClick(qobject_cast<QToolButton*>(w->field(QStringLiteral("Command41"))), Qt::LeftButton);
+        ASSERT_EQ(w->found()->dataRows(), 2);
+
+        for (const QString& statement : QString::fromUtf8(c.meanwhile).split(QLatin1Char('\n'))) s.folder.exec(kC20, statement);
+        s.prompt.clear();
+        const QPoint at = w->found()->cellRect(2, 0).center();
+        QTest::mouseClick(w->found()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w->found()->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+
+        ASSERT_EQ(s.prompt.shown().size(), 1) << s.prompt.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(s.prompt.lastText().startsWith(QString::fromUtf8(c.told))) << s.prompt.lastText().toStdString();
+        EXPECT_EQ(w->tabs()->currentIndex(), 1);
+        EXPECT_EQ(w->number(), QString());
+        EXPECT_TRUE(w->savingEnabled());
+        ASSERT_EQ(w->lines()->dataRows(), 1);
+        EXPECT_EQ(w->lines()->textMatrix(1, 1), QStringLiteral("ÁGUA MINERAL"));
+        QStringList listed;
+        for (int r = 1; r < w->found()->rows(); ++r) listed << w->found()->textMatrix(r, 1) + QLatin1Char('|') + w->found()->textMatrix(r, 2);
+        EXPECT_EQ(listed.join(QLatin1Char(',')), QString::fromLatin1(c.listed));
+    }
+}
+
 TEST(SaleSearch, PeriodBoxesAndTheirCalendars)
 {
     Shop s;

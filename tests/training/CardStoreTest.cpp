@@ -302,12 +302,15 @@ Card anaWith(const char* notes, int lines)
 }
 
 // The delete takes the card and lines the window loaded, and only while
-// both files hold them as loaded; whatever another window stored meanwhile stays.
+// both files hold them as loaded; whatever another window stored meanwhile
+// stays. A member shown with neither, who still has neither, has nothing to
+// delete, and nothing to be told.
 TEST(CardStore, RemoveTakesOnlyTheCardAndLinesAsLoaded)
 {
+    enum class Shown { CardAndLines, LinesAlone, Neither };
     struct Case {
         const char* name;
-        bool withCard;  // lines alone otherwise: a member without a card
+        Shown shown;
         std::function<void(const CardStore&)> meanwhile;
         SaveOutcome outcome;
         int cardRows;  // of member 0001 afterwards
@@ -320,18 +323,20 @@ TEST(CardStore, RemoveTakesOnlyTheCardAndLinesAsLoaded)
         ASSERT_EQ(st.remove(st.load(QStringLiteral("0001")).rows), SaveOutcome::Saved);
     };
     const Case cases[] = {
-        {"untouched", true, [](const CardStore&) {}, SaveOutcome::Saved, 0, 0},
-        {"lines alone, untouched", false, [](const CardStore&) {}, SaveOutcome::Saved, 0, 0},
-        {"the card changed", true, saved("OUTRA", 2), SaveOutcome::ChangedElsewhere, 4, 2},
-        {"a line deleted", true, saved(nullptr, 1), SaveOutcome::ChangedElsewhere, 4, 1},
-        {"a card saved for the member who had none", false, saved("NOVA", 2), SaveOutcome::ChangedElsewhere, 4, 2},
-        {"deleted and saved again", true,
+        {"untouched", Shown::CardAndLines, [](const CardStore&) {}, SaveOutcome::Saved, 0, 0},
+        {"lines alone, untouched", Shown::LinesAlone, [](const CardStore&) {}, SaveOutcome::Saved, 0, 0},
+        {"neither, untouched", Shown::Neither, [](const CardStore&) {}, SaveOutcome::Saved, 0, 0},
+        {"the card changed", Shown::CardAndLines, saved("OUTRA", 2), SaveOutcome::ChangedElsewhere, 4, 2},
+        {"a line deleted", Shown::CardAndLines, saved(nullptr, 1), SaveOutcome::ChangedElsewhere, 4, 1},
+        {"a card saved for the member who had none", Shown::LinesAlone, saved("NOVA", 2), SaveOutcome::ChangedElsewhere, 4, 2},
+        {"a card saved for the member who had neither", Shown::Neither, saved("NOVA", 0), SaveOutcome::ChangedElsewhere, 4, 0},
+        {"deleted and saved again", Shown::CardAndLines,
          [&](const CardStore& st) {
              removed(st);
              saved("NOVA", 2)(st);
          },
          SaveOutcome::ChangedElsewhere, 4, 2},
-        {"deleted", true, removed, SaveOutcome::DeletedElsewhere, 0, 0},
+        {"deleted", Shown::CardAndLines, removed, SaveOutcome::DeletedElsewhere, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,7 +345,8 @@ TEST(CardStore, RemoveTakesOnlyTheCardAndLinesAsLoaded)
         other.code = QStringLiteral("0002");
         ASSERT_EQ(s.store.save(other), SaveOutcome::Saved);
         ASSERT_EQ(s.store.save(anaCard()), SaveOutcome::Saved);
-        if (!c.withCard) s.folder.exec(kCards, QStringLiteral("DELETE FROM ficha WHERE codigo = '0001'"));
+        if (c.shown != Shown::CardAndLines) s.folder.exec(kCards, QStringLiteral("DELETE FROM ficha WHERE codigo = '0001'"));
+        if (c.shown == Shown::Neither) s.folder.exec(kFollowUp, QStringLiteral("DELETE FROM aco2 WHERE M1 = '0001'"));
         const CardRows loaded = s.store.load(QStringLiteral("0001")).rows;
         c.meanwhile(s.store);
         EXPECT_EQ(s.store.remove(loaded), c.outcome);
@@ -349,10 +355,9 @@ TEST(CardStore, RemoveTakesOnlyTheCardAndLinesAsLoaded)
         EXPECT_EQ(s.count(kCards, "SELECT count(*) FROM ficha WHERE codigo = '0002'"), 4);
         EXPECT_EQ(s.count(kFollowUp, "SELECT count(*) FROM aco2 WHERE M1 = '0002'"), 2);
     }
-    // A window that loaded nothing, or a member with neither card nor lines, deletes nothing.
+    // A window that loaded nothing names nothing stored to delete.
     Store s;
     EXPECT_EQ(s.store.remove(CardRows()), SaveOutcome::DeletedElsewhere);
-    EXPECT_EQ(s.store.remove(s.store.load(QStringLiteral("0009")).rows), SaveOutcome::DeletedElsewhere);
 }
 
 TEST(CardStore, TheCatalogueInFileOrderAndItsDeletion)

@@ -572,4 +572,67 @@ TEST(ExerciseCardWindow, ASaveNeverWritesOverACardChangedOrDeletedMeanwhile)
     }
 }
 
+// The delete of the card on screen, the name typed and left as a person
+// chooses a member: a member without a card, a name of nobody, Ana's card;
+// each as shown, or with another desk's save or delete while the question
+// stands. No message follows a delete of what was shown; what changed since
+// it was shown is told, and stays.
+TEST(ExerciseCardWindow, TheDeleteTellsOnlyWhatChangedSinceTheCardWasShown)
+{
+    const auto store = [](Ficha& f) { return CardStore(f.folder.data()); };
+    const struct {
+        const char* name;
+        const char* member;
+        std::function<void(Ficha&)> meanwhile;
+        const char* told;   // the first words of the message after the question; none: no message
+        const char* notes;  // the member's notes stored afterwards, "-" for no card
+    } cases[] = {
+        {"a member without a card", "BRUNO LIMA", nullptr, nullptr, "-"},
+        {"a name of nobody", "CARLA NINGUEM", nullptr, nullptr, "-"},
+        {"a card as shown", "ANA SOUZA", nullptr, nullptr, "-"},
+        {"a member without a card, given one meanwhile", "BRUNO LIMA",
+         [&](Ficha& f) { ASSERT_EQ(store(f).save(storedCard("0002", "BRUNO LIMA", "DELE")), SaveOutcome::Saved); },
+         "Este registro foi alterado", "DELE"},
+        {"a card changed meanwhile", "ANA SOUZA",
+         [&](Ficha& f) { ASSERT_EQ(store(f).save(storedCard("0001", "ANA SOUZA", "OUTRA")), SaveOutcome::Saved); },
+         "Este registro foi alterado", "OUTRA"},
+        {"a card deleted meanwhile", "ANA SOUZA",
+         [&](Ficha& f) { ASSERT_EQ(store(f).remove(store(f).load(QStringLiteral("0001")).rows), SaveOutcome::Saved); },
+         "Este registro não está gravado", "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ficha f;
+        ASSERT_EQ(CardStore(f.folder.data()).save(storedCard("0001", "ANA SOUZA", "ANTES")), SaveOutcome::Saved);
+        f.open();
+        test::clickInto(f.list("M2"));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.member));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        f.settle();
+        const QString code = f.box("M1")->text();
+
+        f.prompt.clear();
+        if (c.meanwhile) f.prompt.whileAsking([&] { c.meanwhile(f); });
+        f.prompt.answerYes();
+        QTest::mouseClick(f.child<QAbstractButton>("SSCommand5"), Qt::LeftButton);
+        f.settle();
+
+        const QStringList texts = f.prompt.texts();
+        ASSERT_EQ(texts.size(), c.told ? 2 : 1) << texts.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(texts.first(), QStringLiteral("Deseja realmente apagar a ficha do aluno selecionado?"));
+        if (c.told) {
+            EXPECT_TRUE(texts.last().startsWith(QString::fromUtf8(c.told))) << texts.last().toStdString();
+        }
+        if (!code.isEmpty()) {
+            EXPECT_EQ(f.folder.value(kCards, QStringLiteral("SELECT coalesce(max(OB), '-') FROM ficha WHERE codigo = ?"), {code}),
+                      QString::fromUtf8(c.notes));
+        }
+        // Ana's card stays unless it was hers that went.
+        if (code != QStringLiteral("0001") && !c.meanwhile) {
+            EXPECT_EQ(f.stored(kCards, "SELECT max(OB) FROM ficha WHERE codigo = '0001'"), QStringLiteral("ANTES"));
+        }
+        EXPECT_TRUE(f.prompt.scriptUsedUp());
+    }
+}
+
 }  // namespace
