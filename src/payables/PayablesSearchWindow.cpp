@@ -166,12 +166,17 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     setTabOrder(paidAmount_, settleButton);
 
     prepareWindow(this);
-    onFocusLost(stateBox_, [this] { searchByState(); });
+    // The list is read again only for a state or a period the person
+    // changed: passing through the boxes on the way to the list (a click on
+    // a row) must not change the rows under the mouse.
+    lookUpOnLeaving(stateBox_, [this] { searchByState(); });
     onFocusLost(fromBox_, [this] { dateRule(fromBox_); });
-    onFocusLost(toBox_, [this] { searchByPeriod(); });
+    lookUpOnLeaving(fromBox_, [this] { markTyped(toBox_); });
+    onFocusLost(toBox_, [this] { dateRule(toBox_); });
+    lookUpOnLeaving(toBox_, [this] { searchByPeriod(); });
     onFocusLost(paidOn_, [this] { dateRule(paidOn_); });
     onFocusGained(billCode_, [this] { clearSettlement(); });
-    onFocusLost(billCode_, [this] { lookUp(); });
+    lookUpOnLeaving(billCode_, [this] { lookUp(); });
 
     total_->setText(QStringLiteral("0,00"));
     run([this] { runShowingDataErrors(*services_.prompt, [this] { show(ledger_.newestFirst()); }); });

@@ -59,7 +59,6 @@ bool removedOrTold(Prompt& prompt, SaveOutcome outcome)
     return false;
 }
 
-<<<<<<< HEAD
 QString withTheName(const QString& name, const QString& records)
 {
     return QStringLiteral("%1 com o nome \"%2\"").arg(records, name);
@@ -89,7 +88,8 @@ std::optional<QString> namesakeToShow(Prompt& prompt, const Namesakes& found, co
     prompt.message(QStringLiteral("O %1 \"%2\" não é de nenhum dos %3. Nada foi mudado na tela.").arg(codeName, given, several),
                    Prompt::defaultCaption(), PromptIcon::Warning);
     return std::nullopt;
-=======
+}
+
 bool listedOrTold(Prompt& prompt, SaveOutcome outcome)
 {
     switch (outcome) {
@@ -106,7 +106,6 @@ bool listedOrTold(Prompt& prompt, SaveOutcome outcome)
         return false;
     }
     return false;
->>>>>>> main
 }
 
 }  // namespace kv
