@@ -166,10 +166,10 @@ PayablesSearchWindow::PayablesSearchWindow(Services& services, QWidget* parent)
     setTabOrder(paidAmount_, settleButton);
 
     prepareWindow(this);
-    // The list is read again only for a state or a period the person
-    // changed: passing through the boxes on the way to the list (a click on
-    // a row) must not change the rows under the mouse.
-    lookUpOnLeaving(stateBox_, [this] { searchByState(); });
+    // The list is read again for a state chosen, or a period the person
+    // changed: passing through the boxes on the way to the list must not
+    // change the rows under the mouse.
+    lookUpOnChoice(stateBox_, [this] { searchByState(); });
     onFocusLost(fromBox_, [this] { dateRule(fromBox_); });
     lookUpOnLeaving(fromBox_, [this] { markTyped(toBox_); });
     onFocusLost(toBox_, [this] { dateRule(toBox_); });

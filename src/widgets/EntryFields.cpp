@@ -9,6 +9,7 @@
 #include "widgets/MaskEdBox.h"
 #include "widgets/TextFit.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -386,8 +387,9 @@ private:
     {
         away_ = false;
         // A button clicked (or pressed by its access key) runs its command
-        // on the record shown; Tab onto a button is only a move.
-        const bool command = qobject_cast<QAbstractButton*>(to)
+        // on the record shown, and a row clicked is the row the person saw:
+        // neither may be swapped under the mouse. Tab onto either is a move.
+        const bool command = (qobject_cast<QAbstractButton*>(to) || qobject_cast<QAbstractItemView*>(to))
             && (reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason);
         // Read before the leaving work, which may rewrite the text (a code
         // written to its width).

@@ -81,7 +81,8 @@ void onFocusLost(QWidget* field, std::function<void()> work);
 // left: only when the person changed the box's text since the window last
 // set it (showing a record sets it), and never when the box is left by a
 // click on a button (or its access key), whose command acts on the record
-// the window shows; Tab onto a button is a move like any other. It runs after
+// the window shows, nor by a click on a list, whose row is the one the
+// person saw; Tab onto either is a move like any other. It runs after
 // the box's other leaving work. The box is marked (looksUpOnLeaving), so
 // that the sweeps find every such box.
 void lookUpOnLeaving(QWidget* box, std::function<void()> lookUp);

@@ -81,7 +81,7 @@ struct Search : TestServices {
         auto* cd = child<QLineEdit>(w, "CD");
         cd->setFocus();
         QApplication::processEvents();
-        cd->setText(QString::fromLatin1(code));
+        kv::test::typeOver(cd, QString::fromLatin1(code));
         QTest::keyClick(cd, Qt::Key_Tab);
         QApplication::processEvents();
     }
@@ -112,27 +112,39 @@ TEST(PayablesSearchWindow, SearchesByStateAndPeriod)
     f.bill("000005", "B", "2025-09-01", 100, "2026-01-05", 1000);
     PayablesSearchWindow* w = f.open();
     auto* a1 = f.child<QComboBox>(w, "a1");
-    a1->setCurrentIndex(1);
-    f.enterAndLeave(a1);
+    a1->setFocus();
+    kv::test::chooseEntry(a1, 1);
     EXPECT_EQ(f.codes(w), (QStringList{"000005", "000004"}));
     EXPECT_EQ(f.total(w), QStringLiteral("1.244,56"));
-    a1->setCurrentIndex(0);
+    kv::test::chooseEntry(a1, 0);
     f.enterAndLeave(a1);
     EXPECT_EQ(f.codes(w), (QStringList{"000001", "000002", "000003"}));
     EXPECT_EQ(f.total(w), QStringLiteral("7,00"));
 
-    f.child<MaskEdBox>(w, "D1")->setValue(QStringLiteral("01/12/2025"));
-    f.child<MaskEdBox>(w, "D2")->setValue(QStringLiteral("31/12/2025"));
+    // Entered and left unchanged, the boxes read nothing again.
+    f.enterAndLeave(a1);
+    f.enterAndLeave(f.child(w, "D2"));
+    EXPECT_EQ(f.codes(w), (QStringList{"000001", "000002", "000003"}));
+
+    kv::test::typeOver(f.child(w, "D1"), QStringLiteral("01122025"));
+    kv::test::typeOver(f.child(w, "D2"), QStringLiteral("31122025"));
     f.enterAndLeave(f.child(w, "D2"));
     EXPECT_EQ(f.codes(w), (QStringList{"000001", "000002"}));
     EXPECT_EQ(f.total(w), QStringLiteral("3,00"));
-    a1->setCurrentIndex(1);
+    // The state chosen lists by state; the period typed again, by both.
+    kv::test::chooseEntry(a1, 1);
+    EXPECT_EQ(f.codes(w), (QStringList{"000005", "000004"}));
+    f.child(w, "D2")->setFocus();
+    kv::test::typeOver(f.child(w, "D2"), QStringLiteral("31122025"));
     f.enterAndLeave(f.child(w, "D2"));
     EXPECT_EQ(f.codes(w), QStringList{"000004"});
 
-    // D1 empty: today goes there before the search.
-    f.child<MaskEdBox>(w, "D1")->setValue(QString());
-    f.child<MaskEdBox>(w, "D2")->setValue(QStringLiteral("31/12/2026"));
+    // A first day typed and passed by Tab: the period is read when the last
+    // day is left. D1 empty: today goes there before the search.
+    f.child(w, "D1")->setFocus();
+    kv::test::typeOver(f.child(w, "D1"), QString());
+    QTest::keyClick(f.child(w, "D1"), Qt::Key_Tab);
+    kv::test::typeOver(f.child(w, "D2"), QStringLiteral("31122026"));
     f.enterAndLeave(f.child(w, "D2"));
     EXPECT_EQ(f.child<MaskEdBox>(w, "D1")->text(), QStringLiteral("10/03/2026"));
     EXPECT_TRUE(f.codes(w).isEmpty());
@@ -175,9 +187,9 @@ TEST(PayablesSearchWindow, SettlementAnsweredNoOrYes)
         EXPECT_EQ(f.prompt.texts(), (QStringList{QStringLiteral("Deseja debitar o caixa?"), QStringLiteral("Operação realizada com sucesso.")}));
         EXPECT_EQ(f.billState("000012"), QStringLiteral("B|2025-12-05|0|0|150050"));
         EXPECT_TRUE(f.child<QLabel>(w, "Q1")->text().isEmpty());
-        // Leaving a1 listed the open bills: the bill, now paid, has left them.
-        EXPECT_TRUE(f.codes(w).isEmpty());
-        EXPECT_EQ(f.total(w), QStringLiteral("0,00"));
+        // The list read again: the bill, now paid, is still one of every bill.
+        EXPECT_EQ(f.codes(w), QStringList{"000012"});
+        EXPECT_EQ(w->grid()->textMatrix(1, 12), QStringLiteral("000012"));
         if (yes)
             EXPECT_EQ(f.folder.value(QStringLiteral("Caixa.Mdb"),
                                      QStringLiteral("SELECT codigo || '|' || A1 || '|' || A2 || '|' || A3 || '|' || A4 || '|' || A5 "
@@ -199,9 +211,11 @@ TEST(PayablesSearchWindow, TheListShowsTheSettlementAtOnce)
         f.bill("000001", "A", "2025-12-10", 100);
         f.bill("000002", "A", "2025-12-20", 250);
         PayablesSearchWindow* w = f.open();
-        // "BUSCA A PAGAR" as the window opens, left with Tab.
+        // "BUSCA A PAGAR" chosen by keys, from "BUSCA PAGAS", then left with Tab.
         auto* a1 = f.child<QComboBox>(w, "a1");
         ASSERT_TRUE(a1->hasFocus());
+        kv::test::chooseEntry(a1, 1);
+        kv::test::chooseEntry(a1, 0);
         QTest::keyClick(a1, Qt::Key_Tab);
         if (listed == Listed::ByPeriod) {
             QTest::keyClicks(f.child(w, "D1"), QStringLiteral("01122025"));

@@ -1,6 +1,7 @@
 #pragma once
 #include "widgets/FieldText.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
@@ -54,6 +55,15 @@ inline void typeOver(QWidget* box, const QString& text)
         QTest::keyClick(box, Qt::Key_Backspace);
     else
         typeKeys(box, text);
+}
+
+// An entry of a list box chosen as a person chooses it by keys: the arrows
+// move the choice from the entry shown to the one wanted.
+inline void chooseEntry(QComboBox* box, int index)
+{
+    const Qt::Key step = index > box->currentIndex() ? Qt::Key_Down : Qt::Key_Up;
+    for (int guard = 0; box->currentIndex() != index && guard <= box->count(); ++guard) QTest::keyClick(box, step);
+    QApplication::processEvents();
 }
 
 // The text pasted over the whole text of a box (the focus stays where it
