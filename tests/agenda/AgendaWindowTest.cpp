@@ -76,7 +76,7 @@ struct Agenda : test::AgendaServices {
     static void leaveDate(QWidget* w, const QString& digits, const char* box = "A1")
     {
         child(w, box)->setFocus();
-        set(w, box, digits);
+        kv::test::typeOver(child(w, box), digits);
         QTest::keyClick(child(w, box), Qt::Key_Tab);
     }
     static void press(QWidget* w, const char* button) { QTest::mouseClick(child<QToolButton>(w, button), Qt::LeftButton); }

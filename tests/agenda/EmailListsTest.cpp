@@ -1,6 +1,7 @@
 #include "agenda/EmailTemplatesWindow.h"
 #include "agenda/EmailWindow.h"
 #include "agenda/AgendaTestSupport.h"
+#include "support/Clicks.h"
 #include "support/SmtpSink.h"
 #include "widgets/FlexGrid.h"
 
@@ -135,7 +136,7 @@ TEST(EmailTemplatesWindow, AddsOnlyNewSubjectsChangesAndDeletesWithoutAQuestion)
 
     // Leaving the subject brings its message; "Altera" stores the subject as typed.
     subject->setFocus();
-    subject->setEditText(QStringLiteral("boas-vindas"));
+    kv::test::pasteOver(subject, QStringLiteral("boas-vindas"));
     message->setFocus();
     EXPECT_EQ(message->toPlainText(), QStringLiteral("Bem-vindo!"));
     message->setPlainText(QStringLiteral("Seja bem-vindo!"));
@@ -249,17 +250,17 @@ TEST(EmailWindow, ASubjectBringsItsTemplateAndCadastraOpensTheTemplates)
     auto* message = child<QPlainTextEdit>(w, "Mensagem");
     message->setPlainText(QStringLiteral("meu texto"));
     subject->setFocus();
-    subject->setEditText(QStringLiteral("Sem modelo"));
+    kv::test::pasteOver(subject, QStringLiteral("Sem modelo"));
     message->setFocus();
     EXPECT_EQ(message->toPlainText(), QStringLiteral("meu texto"));
     emit subject->activated(0);
     EXPECT_EQ(message->toPlainText(), QStringLiteral("Bem-vindo à academia!"));
     subject->setFocus();
-    subject->setEditText(QStringLiteral("VAZIO"));
+    kv::test::pasteOver(subject, QStringLiteral("VAZIO"));
     message->setFocus();
     EXPECT_EQ(message->toPlainText(), QString());
     subject->setFocus();
-    subject->setEditText(QStringLiteral("d'Ana"));
+    kv::test::pasteOver(subject, QStringLiteral("d'Ana"));
     message->setFocus();
 
     subject->setEditText(QStringLiteral("Promoção"));

@@ -1,4 +1,5 @@
 #include "FillLists.h"
+#include "support/Clicks.h"
 
 #include "LongestRows.h"
 #include "support/EveryWindow.h"
@@ -67,10 +68,8 @@ void fillLists(const QString& window, QWidget* w)
         switch (step.what) {
         case Step::Tab: qobject_cast<QTabWidget*>(control)->setCurrentIndex(text.toInt()); break;
         case Step::Text:
-            if (auto* list = qobject_cast<QComboBox*>(control))
-                list->setEditText(text);
-            else if (auto* box = qobject_cast<QLineEdit*>(control))
-                box->setText(text);
+            // Pasted as a person's, so that leaving the box looks it up.
+            kv::test::pasteOver(control, text);
             break;
         case Step::Leave:
             control->setFocus();

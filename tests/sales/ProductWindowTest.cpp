@@ -59,7 +59,7 @@ struct Produ : TestServices {
     {
         QWidget* f = w->field(QString::fromLatin1(column));
         f->setFocus();
-        setTextOf(f, value);
+        kv::test::typeOver(f, value);
         QTest::keyClick(f, Qt::Key_Tab);
         QApplication::processEvents();
     }
@@ -223,8 +223,17 @@ TEST(ProductWindow, AStoredDescriptionOrBarcodeIsOfferedEveryTime)
     p.menu(w, "as");
     EXPECT_EQ(p.stored("SELECT count(*) FROM Cliente WHERE A1 = 'ÁGUA MINERAL'"), QStringLiteral("2"));
 
-    p.prompt.answerYes();
+    // The product on screen has that description: it stays, nothing asked.
+    p.prompt.clear();
     p.typeAndLeave(w, "A1", QStringLiteral("água mineral"));
+    EXPECT_TRUE(p.prompt.shown().isEmpty());
+    EXPECT_EQ(w->code(), QStringLiteral("00002"));
+    // From a new product, two of that description: the person picks one by its code.
+    p.menu(w, "sd");
+    p.prompt.type(QStringLiteral("1"));
+    p.typeAndLeave(w, "A1", QStringLiteral("água mineral"));
+    EXPECT_EQ(p.prompt.lastText(), QStringLiteral("Há 2 produtos com a descrição \"ÁGUA MINERAL\" (códigos 00001 e 00002).\n"
+                                                  "Digite o código do que deseja ver:"));
     EXPECT_EQ(w->code(), QStringLiteral("00001"));
     EXPECT_EQ(p.text(w, "A9"), QStringLiteral("3"));
     EXPECT_EQ(p.text(w, "A7"), QStringLiteral("2,50"));
@@ -296,10 +305,23 @@ TEST(ProductWindow, DoubleClickTakesTheDescriptionOfTheRow)
 {
     Produ p;
     p.add("00001", "LUVA", "5,00", "1");
+    p.add("00002", "LUVA", "6,00", "2");
     ProductRegister* w = p.open();
-    emit w->list()->rowDoubleClicked(1);
+    // The row's product is offered, by its code: a namesake is another row.
+    p.prompt.answerNo();
+    emit w->list()->rowDoubleClicked(2);
+    EXPECT_EQ(p.prompt.texts(), QStringList{QStringLiteral("Nome encontrado deseja consultar?")});
     EXPECT_EQ(p.text(w, "A1"), QStringLiteral("LUVA"));
+    EXPECT_EQ(w->code(), QStringLiteral("00003"));
     EXPECT_TRUE(w->field(QStringLiteral("A1"))->hasFocus());
+    p.prompt.answerYes();
+    emit w->list()->rowDoubleClicked(2);
+    EXPECT_EQ(w->code(), QStringLiteral("00002"));
+    EXPECT_EQ(p.text(w, "A7"), QStringLiteral("6,00"));
+    // The row of the product on screen asks nothing.
+    p.prompt.clear();
+    emit w->list()->rowDoubleClicked(2);
+    EXPECT_TRUE(p.prompt.shown().isEmpty());
 }
 
 TEST(ProductWindow, DeleteAsksThenClearsAndTakesTheNextCode)
