@@ -159,6 +159,9 @@ public:
     // window for an edit.)
     bool typed = false;
     QString lastTyped;
+    // While the box is being left: a list box then chooses by itself the
+    // entry its text already reads, which is no choice of the person's.
+    bool leavingNow = false;
 
     void watchTyping()
     {
@@ -170,6 +173,7 @@ public:
             if (text != lastTyped) typed = false;
         });
     }
+    void shown() { typed = false; }
     void typedNow(const QString& text)
     {
         typed = true;
@@ -342,7 +346,7 @@ private:
         editor->setSelection(int(found->text.size()), found->caret - int(found->text.size()));
         // The entry is what the person typed, unless its choice looked it up already.
         if (looksUpOnChoice)
-            typed = false;
+            shown();
         else
             typedNow(found->text);
         return true;
@@ -370,6 +374,8 @@ private:
 
     void focusOut(QFocusEvent* e)
     {
+        leavingNow = true;
+        QTimer::singleShot(0, this, [this] { leavingNow = false; });
         // Only a control of the same window taking the focus counts as
         // leaving: not a list or menu popping up (the field itself may
         // still be the focus widget then), not another window.
@@ -532,7 +538,7 @@ void lookUpOnLeaving(QWidget* box, std::function<void()> lookUp)
         // typed one, though the list box sets the text itself.
         if (auto* list = qobject_cast<QComboBox*>(box))
             QObject::connect(list, &QComboBox::activated, box, [list, field] {
-                if (!field->looksUpOnChoice) field->typedNow(list->currentText());
+                if (!field->looksUpOnChoice && !field->leavingNow) field->typedNow(list->currentText());
             });
     }
     field->lookUps << std::move(lookUp);
@@ -556,7 +562,7 @@ bool typedSinceShown(const QWidget* box)
 
 void markShown(QWidget* box)
 {
-    EntryField::of(box)->typed = false;
+    EntryField::of(box)->shown();
 }
 
 void markTyped(QWidget* box)

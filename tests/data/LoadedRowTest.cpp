@@ -205,3 +205,51 @@ TEST(LoadedRow, ThePersonIsToldWhyNothingWasWritten)
 }
 
 }  // namespace
+
+// A look-up by name shows the record on screen when it is one of that name;
+// of several others, the one the person picks by its code, never the first
+// in silence.
+TEST(Namesakes, TheRecordShownStaysElseThePersonPicksOneByItsCode)
+{
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* shownCode;
+        std::optional<QString> answer;  // to the question among namesakes; none: cancelled
+        std::optional<QString> shows;   // the code to show; none: the screen stays
+        QStringList told;
+    };
+    const QString question = QStringLiteral("Há 2 cadastros com o nome \"%1\" (números 0003 e 0005).\nDigite o número do que deseja ver:");
+    const Case cases[] = {
+        {"one of that name", "ana", "", {}, QStringLiteral("0004"), {}},
+        {"none of that name", "CAIO", "0004", {}, {}, {}},
+        {"the one on screen among them", "JOSE SILVA", "0005", {}, {}, {}},
+        {"two, none on screen, the second picked", "jose silva", "", QStringLiteral("0005"), QStringLiteral("0005"),
+         {question.arg(QStringLiteral("jose silva"))}},
+        {"two, picked by its number without zeros", "JOSE SILVA", "0004", QStringLiteral(" 3 "), QStringLiteral("0003"),
+         {question.arg(QStringLiteral("JOSE SILVA"))}},
+        {"two, the question cancelled", "JOSE SILVA", "", std::nullopt, {}, {question.arg(QStringLiteral("JOSE SILVA"))}},
+        {"two, a number of neither", "JOSE SILVA", "", QStringLiteral("0004"), {},
+         {question.arg(QStringLiteral("JOSE SILVA")),
+          QStringLiteral("O número \"0004\" não é de nenhum dos cadastros com o nome \"JOSE SILVA\". Nada foi mudado na tela.")}},
+    };
+    TestFolder f;
+    f.exec(QStringLiteral("PRO.Mdb"), QStringLiteral("INSERT INTO PRO (p1, p2) VALUES ('0003', 'JOSE SILVA'), ('0004', 'ANA'), "
+                                                     "('0005', 'Jose Silva')"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::test::ScriptedPrompt prompt;
+        const QString typed = QString::fromUtf8(c.typed);
+        const QString shown = QString::fromLatin1(c.shownCode);
+        const Namesakes found = namesakes(f.open(QStringLiteral("PRO.Mdb")), QStringLiteral("PRO"), QStringLiteral("p1"),
+                                          QStringLiteral("p2"), typed, shown);
+        if (QString::fromUtf8(c.name).startsWith(QStringLiteral("two"))) {
+            EXPECT_EQ(found.codes, (QStringList{QStringLiteral("0003"), QStringLiteral("0005")}));
+            if (c.answer) prompt.type(*c.answer);
+            else prompt.cancelInput();
+        }
+        EXPECT_EQ(namesakeToShow(prompt, found, shown, withTheName(typed)), c.shows);
+        EXPECT_EQ(prompt.texts(), c.told);
+        EXPECT_TRUE(prompt.scriptUsedUp());
+    }
+}

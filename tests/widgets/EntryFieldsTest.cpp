@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kv;
 
 namespace {
@@ -60,6 +62,9 @@ struct Form {
     MaskEdBox* date = new MaskEdBox(QStringLiteral("##/##/####"));
     QPlainTextEdit* notes = new QPlainTextEdit;
     QLineEdit* last = new QLineEdit;
+    // Not in the window's layout unless a test puts them there.
+    QToolButton* button = new QToolButton(&window);
+    FlexGrid* rows = new FlexGrid(&window);
 
     Form()
     {
@@ -484,6 +489,88 @@ TEST(decimalKeysOnly, ThePasteOfTheContextMenuIsFilteredToo)
         QApplication::processEvents();
         EXPECT_EQ(f.first->text(), QString::fromLatin1(after)) << clipboard;
     }
+}
+
+// A look-up on leaving a box runs for what the person put there, however
+// she put it, and never for what the window put there, nor when the box is
+// left by a click on a command or on a list row: those act on what the
+// window shows.
+TEST(lookUpOnLeaving, RunsForWhatThePersonChangedAndNeverBeforeACommandOrARow)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Form&)> before;  // with the focus in the box, which shows "ANA" set by the window
+        std::function<void(Form&)> leave;
+        int lookUps;
+        // After the box is entered again and left by Tab: a change left
+        // for a command is looked up then.
+        int afterwards = lookUps;
+    };
+    const auto tab = [](Form&) { press(Qt::Key_Tab); };
+    const auto typed = [](Form& f) { kv::test::typeOver(f.list, q("BIA")); };
+    const Case cases[] = {
+        {"untouched, left by Tab", {}, tab, 0},
+        {"typed, left by Tab", typed, tab, 1},
+        {"typed, left by Enter", typed, [](Form&) { press(Qt::Key_Return); }, 1},
+        {"typed, left by a click on another box", typed, [](Form& f) { kv::test::clickInto(f.last); }, 1},
+        {"typed, left by a click on a button", typed, [](Form& f) { QTest::mouseClick(f.button, Qt::LeftButton); }, 0, 1},
+        {"typed, left by a click on a list row",
+         typed, [](Form& f) { QTest::mouseClick(f.rows->viewport(), Qt::LeftButton, {}, f.rows->cellRect(1, 0).center()); }, 0, 1},
+        {"typed, Tab onto a button", typed, [](Form& f) { f.button->setFocus(Qt::TabFocusReason); }, 1},
+        {"typed back as it was", [](Form& f) { kv::test::typeOver(f.list, q("ANA")); }, tab, 1},
+        {"pasted", [](Form& f) { kv::test::pasteOver(f.list, q("BIA")); }, tab, 1},
+        {"completed from the list", [](Form&) { press(Qt::Key_A, Qt::ControlModifier); type(q("c")[0]); }, tab, 1},
+        {"chosen from the list by keys", [](Form& f) { kv::test::chooseEntry(f.list, 1); }, tab, 1},
+        {"typed, then set by the window", [](Form& f) { kv::test::typeOver(f.list, q("BIA")); f.list->setEditText(q("CAIO")); }, tab, 0},
+        {"typed, then emptied by the window", [](Form& f) { kv::test::typeOver(f.list, q("BIA")); f.list->clearEditText(); }, tab, 0},
+        {"typed, then the window's own look-up took it", [](Form& f) { kv::test::typeOver(f.list, q("BIA")); markShown(f.list); }, tab, 0},
+        {"set by the window as the person's choice", [](Form& f) { f.list->setEditText(q("CAIO")); markTyped(f.list); }, tab, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form f;
+        f.list->addItems({q("ANA"), q("BIA"), q("CAIO")});
+        auto* l = static_cast<QVBoxLayout*>(f.window.layout());
+        l->addWidget(f.button);
+        l->addWidget(f.rows);
+        f.rows->setFocusPolicy(Qt::StrongFocus);
+        f.button->setFocusPolicy(Qt::StrongFocus);
+        f.rows->setCols(1);
+        f.rows->addItem(q("linha"));
+        int ran = 0;
+        lookUpOnLeaving(f.list, [&] { ++ran; });
+        EXPECT_TRUE(looksUpOnLeaving(f.list));
+        completeAsTyped(f.list);
+        f.list->setEditText(q("ANA"));
+        f.focus(f.list);
+        if (c.before) c.before(f);
+        c.leave(f);
+        QApplication::processEvents();
+        EXPECT_EQ(ran, c.lookUps);
+        // Once looked up, the box looks nothing up again until changed again.
+        f.focus(f.list);
+        press(Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(ran, c.afterwards);
+    }
+}
+
+// The digits typed into a masked box are the person's, though the box shows
+// them through its own text.
+TEST(lookUpOnLeaving, DigitsTypedIntoAMaskedBoxAreTheOnesLookedUp)
+{
+    Form f;
+    int ran = 0;
+    lookUpOnLeaving(f.date, [&] { ++ran; });
+    f.date->setValue(q("01/02/2026"));
+    f.focus(f.date);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(ran, 0);
+    f.focus(f.date);
+    kv::test::typeOver(f.date, q("03042026"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(f.date->text(), q("03/04/2026"));
 }
 
 TEST(completeAsTyped, TypingCompletesFromTheListAndCountsAsAChoice)
