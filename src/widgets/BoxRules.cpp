@@ -40,6 +40,8 @@ Box boxOf(QObject* o)
 {
     if (QLineEdit* line = editorOf(o)) return {line, line};
     if (qobject_cast<QPlainTextEdit*>(o) || qobject_cast<QTextEdit*>(o)) return {static_cast<QWidget*>(o), nullptr};
+    // A list box without an editor: a key would choose the entry it begins.
+    if (auto* list = qobject_cast<QComboBox*>(o); list && !list->isEditable()) return {list, nullptr};
     return {};
 }
 

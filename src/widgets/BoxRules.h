@@ -37,7 +37,8 @@ namespace kv {
 //   caret where it falls are those of kBoxesKeepingTheCaretOnEntry below.
 // - No typing with Alt: a key pressed with Alt held never types into a box,
 //   single-line or a note box of several lines (QPlainTextEdit, QTextEdit),
-//   whether or not its window has that access key: on the desktop the desk
+//   nor chooses an entry of a list box without an editor by its first
+//   letter, whether or not its window has that access key: on the desktop the desk
 //   knows, Alt with a letter or a digit is only ever an access key, while
 //   Qt on Linux hands such a key its character to type. Ctrl+Alt types as
 //   before, since it is AltGr on some keyboards (@, €). An access key ("&Grava",

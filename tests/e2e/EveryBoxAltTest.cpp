@@ -9,6 +9,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QHash>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -56,8 +57,16 @@ QWidget* clickedPart(QWidget* field)
     return field->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// A list box without an editor: chosen, not typed into.
+QComboBox* choiceBox(QWidget* field)
+{
+    auto* list = qobject_cast<QComboBox*>(field);
+    return list && !list->isEditable() ? list : nullptr;
+}
+
 QString textOf(QWidget* field)
 {
+    if (QComboBox* list = choiceBox(field)) return list->currentText();
     if (auto* notes = qobject_cast<QPlainTextEdit*>(field)) return notes->toPlainText();
     if (auto* notes = qobject_cast<QTextEdit*>(field)) return notes->toPlainText();
     if (auto* line = qobject_cast<QLineEdit*>(clickedPart(field))) return line->text();
@@ -65,7 +74,8 @@ QString textOf(QWidget* field)
 }
 
 // Every box of the window: the line edits (by the control they belong to,
-// a list box or a spin box) and the note boxes, in the window's order.
+// a list box or a spin box), the note boxes and the list boxes without an
+// editor, in the window's order.
 QList<QPointer<QWidget>> boxesOf(QWidget* window)
 {
     QList<QPointer<QWidget>> out;
@@ -74,7 +84,7 @@ QList<QPointer<QWidget>> boxesOf(QWidget* window)
         QWidget* field = nullptr;
         if (auto* line = qobject_cast<QLineEdit*>(w))
             field = fieldOf(line);
-        else if (isNoteBox(w))
+        else if (isNoteBox(w) || choiceBox(w))
             field = w;
         if (field && !seen.contains(field)) {
             seen.insert(field);
@@ -148,6 +158,7 @@ constexpr BoxesLeftOut kBoxesLeftOut[] = {
     {"REPARA", "A2", "the next repair's day, shown only"},
     {"SENHA2", "NN", "the password field asked for, out of sight"},
     {"SENHAX", "NN", "the password field asked for, out of sight"},
+    {"SERVER", "tt", "the kind of business the mail settings name, shown only"},
 };
 
 QSet<QString> boxesLeftOut()
@@ -204,10 +215,14 @@ void sweepWindow(const QString& name, QWidget* window, kv::WindowService& servic
         }
         // A window may send the focus elsewhere as the box before is left;
         // a person then clicks again.
-        QWidget* part = clickedPart(field);
+        // A list box without an editor is reached by Tab: a click opens its list.
+        QWidget* part = choiceBox(field) ? field.data() : clickedPart(field);
         QWidget* focus = nullptr;
         for (int click = 0; click < 2 && field && open() && focus != field && focus != part; ++click) {
-            QTest::mouseClick(part, Qt::LeftButton, {}, part->rect().center());
+            if (choiceBox(field))
+                field->setFocus(Qt::TabFocusReason);
+            else
+                QTest::mouseClick(part, Qt::LeftButton, {}, part->rect().center());
             kv::test::settle();
             focus = QApplication::focusWidget();
         }

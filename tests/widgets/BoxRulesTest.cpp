@@ -198,6 +198,25 @@ TEST(BoxRules, AltWithALetterOrADigitNeverTypesIntoAnyKindOfBox)
     }
 }
 
+// A list box without an editor chooses the entry a letter begins: with Alt
+// held, the letter chooses nothing.
+TEST(BoxRules, AltWithALetterChoosesNoEntryOfAListBox)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* months = new QComboBox(&window);
+    months->addItems({QStringLiteral("ABRIL"), QStringLiteral("GOSTO"), QStringLiteral("MAIO")});
+    layout->addWidget(months);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    months->setFocus(Qt::TabFocusReason);
+    press(months, Qt::Key_G, QStringLiteral("g"), Qt::AltModifier);
+    EXPECT_EQ(months->currentText(), QStringLiteral("ABRIL"));
+    press(months, Qt::Key_G, QStringLiteral("g"), Qt::NoModifier);
+    EXPECT_EQ(months->currentText(), QStringLiteral("GOSTO"));
+}
+
 // Ctrl+Alt is AltGr on some keyboards: the signs it gives are typed.
 TEST(BoxRules, CtrlAltStillTypesWhatAltGrGives)
 {
