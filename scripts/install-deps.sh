@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-mysql libgl1-mesa-dev
   libsqlite3-dev sqlite3 libshp-dev libcurl4-openssl-dev
   libgtest-dev libbenchmark-dev
-  unixodbc unixodbc-dev odbc-mariadb mariadb-server python3-aiosmtpd poppler-utils xvfb xauth cups-client
+  unixodbc unixodbc-dev odbc-mariadb mariadb-server python3-aiosmtpd openssl poppler-utils xvfb xauth cups-client
 )
 missing=()
 for p in "${packages[@]}"; do

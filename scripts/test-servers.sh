@@ -6,8 +6,9 @@
 _kv_servers_dir=""
 
 # The SMTP sink (scripts/smtp-sink.py): every message it gets lands as a JSON
-# file in KV_SMTP_SINK_DIR; it listens on KV_SMTP_SINK (127.0.0.1:port), and
-# as a server that accepts and never answers on KV_SMTP_SILENT.
+# file in KV_SMTP_SINK_DIR; it listens on KV_SMTP_SINK (127.0.0.1:port, no
+# STARTTLS), with STARTTLS on KV_SMTP_TLS (its certificate in KV_SMTP_TLS_CA),
+# and as a server that accepts and never answers on KV_SMTP_SILENT.
 start_smtp_sink() {
   local dir="$_kv_servers_dir/smtp"
   local script
@@ -29,6 +30,8 @@ start_smtp_sink() {
   export KV_SMTP_SINK="127.0.0.1:$(cat "$dir/port")"
   export KV_SMTP_SINK_DIR="$dir"
   export KV_SMTP_SILENT="127.0.0.1:$(cat "$dir/silent_port")"
+  export KV_SMTP_TLS="127.0.0.1:$(cat "$dir/tls_port")"
+  export KV_SMTP_TLS_CA="$dir/ca.pem"
 }
 
 stop_smtp_sink() {

@@ -329,7 +329,9 @@ void EmailWindow::sendEmails()
     whileAnswering(this, QStringLiteral("Enviando o e-mail..."))(
         [&](const StopSwitch& stop) { result = sendMail(*transport, shown, now, &stop); });
     services_.prompt->message(sendingOutcome(result), Prompt::defaultCaption(),
-                              result.delivered ? PromptIcon::None : PromptIcon::Critical);
+                              result.delivered                                    ? PromptIcon::None
+                              : result.failure == MailFailure::MaybeDelivered ? PromptIcon::Warning
+                                                                                  : PromptIcon::Critical);
 }
 
 void EmailWindow::saveSettings()
@@ -422,7 +424,7 @@ void EmailWindow::sendToAll()
         return;
     }
     const QList<Recipient> rows = rowsShown();
-    const auto toSend = std::count_if(rows.begin(), rows.end(), [](const Recipient& r) { return r.mark != kDelivered; });
+    const auto toSend = std::count_if(rows.begin(), rows.end(), [](const Recipient& r) { return !alreadySent(r.mark); });
     auto* thread = new MassSendingThread(services_.mail->forWorker(), f, rows, services_.clock->now());
     connect(thread, &MassSendingThread::starting, this, [this, toSend](int row, int number, const QString& address) {
         recipient_->setText(address);

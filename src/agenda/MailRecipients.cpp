@@ -36,11 +36,11 @@ MassSending sendToEveryone(MailTransport& transport, const MailForm& form, QList
                            const MassSendingWatch& watch)
 {
     MassSending done;
-    for (const Recipient& r : rows) done.toSend += r.mark == kDelivered ? 0 : 1;
+    for (const Recipient& r : rows) done.toSend += alreadySent(r.mark) ? 0 : 1;
     int number = 0;
     for (int i = 0; i < rows.size(); ++i) {
         Recipient& r = rows[i];
-        if (r.mark == kDelivered) continue;
+        if (alreadySent(r.mark)) continue;
         if (watch.stopAsked && watch.stopAsked()) {
             done.end = MassSending::End::StoppedByUser;
             break;
@@ -49,10 +49,11 @@ MassSending sendToEveryone(MailTransport& transport, const MailForm& form, QList
         MailForm one = form;
         one.to = r.address;
         const MailResult result = sendMail(transport, one, now);
-        r.mark = result.delivered ? kDelivered : kFailed;
+        r.mark = result.delivered ? kDelivered : result.failure == MailFailure::MaybeDelivered ? kMaybeDelivered : kFailed;
         ++(result.delivered ? done.delivered : done.failed);
         if (!result.delivered) done.reasons << result.reason;
         done.lastAddress = r.address;
+        done.lastMaybeDelivered = r.mark == kMaybeDelivered;
         if (watch.handled) watch.handled(i);
         if (!result.delivered && failsEveryMessage(result.failure)) {
             done.end = MassSending::End::StoppedByFailure;
@@ -85,7 +86,10 @@ QString massOutcome(const MassSending& sending)
     if (sending.failed == 0 && sending.end == End::Finished) return QStringLiteral("Operação realizada.");
     QStringList reasons = sending.reasons;
     QString head;
-    const QString rest = QStringLiteral("os demais ficam sem \"OK\" na lista para o próximo envio.");
+    QString rest = QStringLiteral("os demais ficam sem \"OK\" na lista para o próximo envio.");
+    if (sending.end == End::StoppedByFailure && sending.lastMaybeDelivered)
+        rest = QStringLiteral("%1 fica marcado \"OK?\" na lista e o próximo envio não o repete; ").arg(sending.lastAddress)
+            + rest;
     switch (sending.end) {
     case End::Finished:
         head = QStringLiteral("Envio concluído com %1 falha(s) em %2 e-mail(s); os que falharam estão marcados \"ERRO\" "

@@ -16,11 +16,19 @@ struct Recipient {
     QString address;  // "E-mail": the one the sending uses
     QString name;     // "Nome"
     QString born;     // "Data": a member's birth date as stored
-    QString mark;     // "PS": "OK" once delivered, "ERRO" after a failure
+    QString mark;     // "PS": "OK" once delivered, "OK?" when maybe, "ERRO" after a failure
 };
 
 inline const QString kDelivered = QStringLiteral("OK");
+// The whole message went out and the server never confirmed it.
+inline const QString kMaybeDelivered = QStringLiteral("OK?");
 inline const QString kFailed = QStringLiteral("ERRO");
+// Whether a sending to everyone passes over the row: a message that may have
+// arrived is not sent again unasked, or it could arrive twice.
+inline bool alreadySent(const QString& mark)
+{
+    return mark == kDelivered || mark == kMaybeDelivered;
+}
 
 // The members with an e-mail address, in name order: all of them, those
 // whose birthday is today, or those born in this month. Day and month are
@@ -32,18 +40,20 @@ QList<Recipient> memberRecipients(const DataFolder& folder, MemberList which, co
 // Every visitor in code order, with or without an address. Throws DbError.
 QList<Recipient> visitorRecipients(const DataFolder& folder);
 
-// The same message to every row not yet marked "OK", one message each, in
-// order; a row is marked "OK" when its message was delivered and "ERRO" when
-// not. A failure of this recipient alone lets the sending go on; one of the
+// The same message to every row not yet marked "OK" or "OK?", one message
+// each, in order; a row is marked "OK" when its message was delivered, "OK?"
+// when the whole message went out but the server never confirmed it, and
+// "ERRO" when not. A failure of this recipient alone lets the sending go on; one of the
 // account or the server (a refused login, a server that cannot be reached or
 // does not answer) ends it there, since every other message would fail the
 // same way, each after its time-out. The rows after it keep their mark, so
 // that the next sending takes them.
 struct MassSending {
-    int toSend = 0;  // rows not yet "OK" when it began
+    int toSend = 0;  // rows not yet "OK" or "OK?" when it began
     int delivered = 0;
     int failed = 0;
     QString lastAddress;  // the last recipient handled
+    bool lastMaybeDelivered = false;  // its message may have arrived ("OK?")
     QStringList reasons;  // of each failure, in order
     enum class End { Finished, StoppedByFailure, StoppedByUser } end = End::Finished;
 };

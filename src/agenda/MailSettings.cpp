@@ -75,6 +75,8 @@ MailResult sendMail(MailTransport& transport, const MailForm& form, const QDateT
 QString sendingOutcome(const MailResult& result)
 {
     if (result.delivered) return QStringLiteral("Operação realizada.");
+    // Not a failure to send again: it may have arrived.
+    if (result.failure == MailFailure::MaybeDelivered) return result.reason;
     return QStringLiteral("Falha no envio do e-mail.\n") + result.reason;
 }
 

@@ -47,7 +47,8 @@ MailResult sendMail(MailTransport& transport, const MailForm& form, const QDateT
                     const StopSwitch* stop = nullptr);
 
 // What the window shows after one message: "Operação realizada." when it was
-// delivered, otherwise the failure with its reason.
+// delivered, the doubt alone when it may have been, otherwise the failure
+// with its reason.
 QString sendingOutcome(const MailResult& result);
 
 }  // namespace kv::agenda

@@ -57,6 +57,14 @@ MailResult failureOf(CURLcode code, const QString& words, const QString& server)
         said = QStringLiteral("O servidor SMTP %1 recusou o usuário ou a senha.\n"
                               "Confira o usuário SMTP e a senha SMTP nas configurações de e-mail e tente de novo.");
         break;
+    case CURLE_USE_SSL_FAILED:
+        // Only an account with a password asks for STARTTLS without fail.
+        failure = MailFailure::SecureLink;
+        said = QStringLiteral("O servidor SMTP %1 não oferece conexão segura (STARTTLS), e a senha SMTP só é enviada "
+                              "por conexão segura: nada foi enviado, nem a senha.\n"
+                              "Peça ao seu provedor de e-mails o servidor SMTP e a porta com conexão segura (em geral "
+                              "a porta 587) e corrija-os nas configurações de e-mail.");
+        break;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
@@ -91,6 +99,22 @@ MailResult failureOf(CURLcode code, const QString& words, const QString& server)
     return r;
 }
 
+// Whether the server may hold the message although the exchange failed: it
+// got all of it (curl read the last byte to send), and then the link or the
+// server's answer failed. A server that refused the message said so instead.
+bool mayHaveBeenDelivered(CURLcode code, const Upload& upload)
+{
+    if (upload.sent < upload.data->size()) return false;
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_ABORTED_BY_CALLBACK: return true;
+    default: return false;
+    }
+}
+
 int stopWhenAsked(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return static_cast<const StopSwitch*>(stop)->stopped() ? 1 : 0;
@@ -108,6 +132,11 @@ void CurlMailTransport::setTimeouts(int connectMs, int replyMs)
 {
     connectMs_ = connectMs;
     replyMs_ = replyMs;
+}
+
+void CurlMailTransport::setCertificateAuthority(const QString& pemFile)
+{
+    authority_ = pemFile;
 }
 
 std::shared_ptr<MailTransport> CurlMailTransport::forWorker()
@@ -132,6 +161,7 @@ MailResult CurlMailTransport::deliver(const MailAccount& account, const MailServ
     const QByteArray to = "<" + message.to.toUtf8() + ">";
     const QByteArray user = account.user.toUtf8();
     const QByteArray password = account.password.toUtf8();
+    const QByteArray authority = authority_.toUtf8();
     curl_slist* recipients = curl_slist_append(nullptr, to.constData());
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> recipientList(recipients, &curl_slist_free_all);
     Upload upload{&wire};
@@ -154,11 +184,14 @@ MailResult CurlMailTransport::deliver(const MailAccount& account, const MailServ
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, replySeconds);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(connectMs_) + 6 * replySeconds * 1000);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    // STARTTLS where the server offers it, with its certificate checked;
-    // a server that offers none is spoken to in plain text.
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // STARTTLS where the server offers it, with its certificate checked. A
+    // server that offers none is spoken to in plain text only when there is
+    // no password to give away: "try" would go on in clear and send AUTH
+    // with the password to the server and to anyone on the way.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(account.password.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!authority.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, authority.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
     if (stop) {
         // curl asks about once a second, and at every step of the exchange.
@@ -176,13 +209,28 @@ MailResult CurlMailTransport::deliver(const MailAccount& account, const MailServ
         result.delivered = true;
         return result;
     }
-    if (code == CURLE_ABORTED_BY_CALLBACK) {
-        result.reason = QStringLiteral("O envio foi interrompido: veja na caixa de saída do destinatário se o "
-                                       "e-mail chegou antes de enviar de novo.");
+    const QString serverName = QStringLiteral("%1:%2").arg(host).arg(server.port);
+    const QString words = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));
+    if (mayHaveBeenDelivered(code, upload)) {
+        result.failure = MailFailure::MaybeDelivered;
+        const QString what = code == CURLE_ABORTED_BY_CALLBACK
+            ? QStringLiteral("O envio foi interrompido depois que a mensagem inteira foi enviada ao servidor SMTP %1, "
+                             "antes de ele confirmar o recebimento")
+            : QStringLiteral("O servidor SMTP %1 recebeu a mensagem inteira mas não confirmou o recebimento");
+        result.reason = withTechnicalDetail(
+            (what + QStringLiteral(": a mensagem pode ter sido entregue.\n"
+                                   "Confira com o destinatário se ela chegou antes de enviar de novo, para que "
+                                   "não chegue duas vezes."))
+                .arg(serverName),
+            words);
         return result;
     }
-    const QString words = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));
-    return failureOf(code, words, QStringLiteral("%1:%2").arg(host).arg(server.port));
+    if (code == CURLE_ABORTED_BY_CALLBACK) {
+        result.reason = QStringLiteral("O envio foi interrompido antes de a mensagem chegar ao servidor: o e-mail não "
+                                       "foi entregue.");
+        return result;
+    }
+    return failureOf(code, words, serverName);
 }
 
 }  // namespace kv

@@ -176,7 +176,10 @@ bool failsEveryMessage(MailFailure failure)
     case MailFailure::NoAnswer:
     case MailFailure::LoginRefused:
     case MailFailure::SecureLink:
-    case MailFailure::SenderRefused: return true;
+    case MailFailure::SenderRefused:
+    // A server that took a whole message and never answered would keep each
+    // of the others waiting as long, and leave each in the same doubt.
+    case MailFailure::MaybeDelivered: return true;
     }
     return false;
 }

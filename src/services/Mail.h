@@ -13,7 +13,7 @@ namespace kv {
 struct MailAccount {
     QString server;    // "host" or "host:port" ("[::1]:2525"); port 25 without one
     QString user;      // empty: no login
-    QString password;  // sent exactly as typed
+    QString password;  // sent exactly as typed, and only over an encrypted link
 };
 
 struct MailMessage {
@@ -36,8 +36,11 @@ enum class MailFailure {
     Unreachable,       // the server refused the connection
     NoAnswer,          // no connection, or no reply, within the time-out
     LoginRefused,
-    SecureLink,        // the secure connection could not be set up
+    SecureLink,        // the secure connection could not be set up, or the server offers none for a password
     SenderRefused,
+    // The whole message went out and the server never confirmed it: it may
+    // have been delivered, and sent again it may arrive twice.
+    MaybeDelivered,
 };
 // Whether, after this failure, a run of messages through the same account
 // must stop rather than try the next recipient: a refused login tried once
@@ -96,15 +99,20 @@ protected:
 // The program's transport, through libcurl: 10 s to connect and 10 s for
 // each reply of the server (or for any progress of the upload), a backstop
 // of six replies' time on the whole exchange, STARTTLS with the certificate
-// checked when the server offers it and a plain connection otherwise, a
-// login with the user and password when a user is given. Safe to use from
-// several threads at once.
+// checked when the server offers it, a login with the user and password when
+// a user is given. An account with a password is sent nothing over a plain
+// connection: a server that offers no STARTTLS gets no login and no message
+// (SecureLink). Without a password the message may go in plain text. Safe to
+// use from several threads at once.
 class CurlMailTransport final : public MailTransport {
 public:
     CurlMailTransport();
     // Tests shorten the limits (milliseconds; the reply limit counts in whole
     // seconds, at least one).
     void setTimeouts(int connectMs, int replyMs);
+    // Tests trust their own server's certificate (a PEM file) instead of the
+    // system's authorities.
+    void setCertificateAuthority(const QString& pemFile);
     std::shared_ptr<MailTransport> forWorker() override;
 
 protected:
@@ -114,6 +122,7 @@ protected:
 private:
     int connectMs_ = 10000;
     int replyMs_ = 10000;
+    QString authority_;
 };
 
 // Mail that nobody waits for, such as a report to support: sent once on a

@@ -221,7 +221,7 @@ struct VendorFeed : TestServices {
     // Where the feed goes: the test servers, or what a case changes.
     void configure(int port = qEnvironmentVariableIntValue("KV_MARIADB_PORT"),
                    const QString& password = qEnvironmentVariable("KV_MARIADB_PASSWORD"),
-                   const QString& smtp = qEnvironmentVariable("KV_SMTP_SINK"))
+                   const QString& smtp = SmtpSink::secureServer())
     {
         const QStringList lines{
             QStringLiteral("[web]"), QStringLiteral("videoaulas=https://example.org/videos"),
@@ -293,7 +293,12 @@ struct VendorFeed : TestServices {
     const QStringList before{QStringLiteral("9999|VELHO|1")};
     int waitSeconds = 15;
     QString errorMailbox = SmtpSink::freshAddress(QStringLiteral("erros"));
-    CurlMailTransport mail;
+    // The support account has a password: it goes out only over STARTTLS.
+    CurlMailTransport mail = [] {
+        CurlMailTransport m;
+        m.setCertificateAuthority(SmtpSink::secureServerAuthority());
+        return m;
+    }();
     VendorDatabase vendor;
 };
 

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QUuid>
 #include <QSemaphore>
 #include <QTabWidget>
 #include <QToolButton>
@@ -428,6 +429,7 @@ TEST(EmailWindow, ARefusedLoginEndsTheSendingAfterOneAttemptARefusedRecipientDoe
         SCOPED_TRACE(c.what);
         Lists l;
         CurlMailTransport curl;
+        curl.setCertificateAuthority(SmtpSink::secureServerAuthority());
         l.services.mail = &curl;
         const QString user = SmtpSink::freshAddress(QStringLiteral("conta"));
         const QString a = SmtpSink::freshAddress(QStringLiteral("a"));
@@ -438,7 +440,7 @@ TEST(EmailWindow, ARefusedLoginEndsTheSendingAfterOneAttemptARefusedRecipientDoe
         l.visitor("0002", "B", b);
         l.visitor("0003", "D", d);
         EmailWindow* w = l.window();
-        l.compose(w, SmtpSink::server());
+        l.compose(w, SmtpSink::secureServer());
         child<QLineEdit>(w, "User")->setText(user);
         child<QLineEdit>(w, "PWR")->setText(QString::fromLatin1(c.password));
         l.press(w, kVisitors);
@@ -451,9 +453,47 @@ TEST(EmailWindow, ARefusedLoginEndsTheSendingAfterOneAttemptARefusedRecipientDoe
         EXPECT_EQ(SmtpSink::messagesTo(d).size(), c.marks[2] == QStringLiteral("OK") ? 1 : 0);
         const QString told = l.prompt.lastText();
         const QString expected =
-            QString::fromUtf8(c.told).replace(QStringLiteral("{a}"), a).replace(QStringLiteral("{server}"), SmtpSink::server());
+            QString::fromUtf8(c.told).replace(QStringLiteral("{a}"), a).replace(QStringLiteral("{server}"), SmtpSink::secureServer());
         EXPECT_TRUE(told.startsWith(expected)) << told.toStdString();
     }
+}
+
+// A server that took a whole message and never confirmed it: the sending
+// stops there, the row is marked "OK?" as maybe delivered, and the next
+// sending does not send it again, so that nobody gets it twice.
+TEST(EmailWindow, AMessageMaybeDeliveredIsMarkedAndNotSentAgain)
+{
+    KV_NEED_SMTP_SINK();
+    Lists l;
+    CurlMailTransport curl;
+    curl.setTimeouts(1000, 1000);
+    l.services.mail = &curl;
+    const QString a = QStringLiteral("a.%1@").arg(QUuid::createUuid().toString(QUuid::Id128).left(12)) + kv::test::kStallingDomain;
+    const QString b = SmtpSink::freshAddress(QStringLiteral("b"));
+    l.visitor("0001", "A", a);
+    l.visitor("0002", "B", b);
+    EmailWindow* w = l.window();
+    l.compose(w, SmtpSink::server());
+    l.press(w, kVisitors);
+    l.sendToAll(w);
+    QStringList marks;
+    for (const QString& row : l.rows(w->recipients())) marks << row.section(u'|', 3);
+    EXPECT_EQ(marks, (QStringList{QStringLiteral("OK?"), QString()}));
+    const QString told = l.prompt.lastText();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Envio interrompido em %1: 0 de 2 e-mail(s) enviado(s); %1 fica marcado "
+                                               "\"OK?\" na lista e o próximo envio não o repete; os demais ficam sem "
+                                               "\"OK\" na lista para o próximo envio.\nO servidor SMTP %2 recebeu a "
+                                               "mensagem inteira mas não confirmou o recebimento: a mensagem pode ter "
+                                               "sido entregue.")
+                                    .arg(a, SmtpSink::server())))
+        << told.toStdString();
+
+    l.sendToAll(w);
+    marks.clear();
+    for (const QString& row : l.rows(w->recipients())) marks << row.section(u'|', 3);
+    EXPECT_EQ(marks, (QStringList{QStringLiteral("OK?"), QStringLiteral("OK")}));
+    EXPECT_EQ(SmtpSink::messagesTo(a).size(), 1);
+    EXPECT_EQ(SmtpSink::messagesTo(b).size(), 1);
 }
 
 namespace {

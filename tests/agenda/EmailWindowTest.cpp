@@ -285,10 +285,11 @@ TEST(EmailWindow, SendsToARealServer)
     KV_NEED_SMTP_SINK();
     Email e;
     CurlMailTransport curl;
+    curl.setCertificateAuthority(SmtpSink::secureServerAuthority());
     e.services.mail = &curl;
     EmailWindow* w = e.open();
     const QString to = SmtpSink::freshAddress(QStringLiteral("aluno"));
-    e.compose(w, SmtpSink::server(), to);
+    e.compose(w, SmtpSink::secureServer(), to);
     e.set(w, "User", QStringLiteral("academia"));
     e.set(w, "PWR", QStringLiteral("SeNhA9"));
     e.press(w, "Enviar individual", 0);
@@ -299,6 +300,56 @@ TEST(EmailWindow, SendsToARealServer)
     EXPECT_EQ(got[0].value(QStringLiteral("subject")).toString(), QStringLiteral("Promoção de dezembro"));
     EXPECT_EQ(got[0].value(QStringLiteral("body")).toString(), QStringLiteral("Olá!\r\n.\r\nAté breve.\r\n"));
     EXPECT_EQ(got[0].value(QStringLiteral("login_password")).toString(), QStringLiteral("SeNhA9"));
+}
+
+// The settings' password never crosses a link in clear: to a server that
+// offers no STARTTLS nothing is sent, the login least of all, and the person
+// reads why and what to change.
+TEST(EmailWindow, NeverSendsThePasswordToAServerWithoutStartTls)
+{
+    KV_NEED_SMTP_SINK();
+    Email e;
+    CurlMailTransport curl;
+    e.services.mail = &curl;
+    EmailWindow* w = e.open();
+    const QString to = SmtpSink::freshAddress(QStringLiteral("aluno"));
+    const QString user = SmtpSink::freshAddress(QStringLiteral("academia"));
+    e.compose(w, SmtpSink::server(), to);
+    e.set(w, "User", user);
+    e.set(w, "PWR", QStringLiteral("SeNhA9"));
+    e.press(w, "Enviar individual", 0);
+    EXPECT_TRUE(e.prompt.lastText().startsWith(
+        QStringLiteral("Falha no envio do e-mail.\nO servidor SMTP %1 não oferece conexão segura (STARTTLS), e a senha "
+                       "SMTP só é enviada por conexão segura: nada foi enviado, nem a senha.\nPeça ao seu provedor de "
+                       "e-mails o servidor SMTP e a porta com conexão segura")
+            .arg(SmtpSink::server())))
+        << e.prompt.lastText().toStdString();
+    EXPECT_EQ(e.prompt.shown().last().icon, PromptIcon::Critical);
+    EXPECT_TRUE(SmtpSink::loginsBy(user).isEmpty());
+    EXPECT_TRUE(SmtpSink::messagesTo(to).isEmpty());
+}
+
+// A server that took the whole message and never confirmed it: the person is
+// told it may have arrived, as a warning, not as a failure to send again.
+TEST(EmailWindow, AMessageTheServerNeverConfirmedIsToldAsMaybeDelivered)
+{
+    KV_NEED_SMTP_SINK();
+    Email e;
+    CurlMailTransport curl;
+    curl.setTimeouts(1000, 1000);
+    e.services.mail = &curl;
+    EmailWindow* w = e.open();
+    const QString to = QStringLiteral("aluno.%1@").arg(QUuid::createUuid().toString(QUuid::Id128).left(12))
+        + test::kStallingDomain;
+    e.compose(w, SmtpSink::server(), to);
+    e.press(w, "Enviar individual", 0);
+    const QString told = e.prompt.lastText();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("O servidor SMTP %1 recebeu a mensagem inteira mas não confirmou o "
+                                               "recebimento: a mensagem pode ter sido entregue.\n")
+                                    .arg(SmtpSink::server())))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Falha"))) << told.toStdString();
+    EXPECT_EQ(e.prompt.shown().last().icon, PromptIcon::Warning);
 }
 
 TEST(EmailWindow, TheVisitorsRegisterOpensIt)

@@ -33,7 +33,8 @@ void writeServerAddresses(const kv::test::TestFolder& folder)
         QStringLiteral("porta=%1").arg(qEnvironmentVariableIntValue("KV_MARIADB_PORT")),
         QStringLiteral("usuario=") + qEnvironmentVariable("KV_MARIADB_USER"),
         QStringLiteral("senha=") + qEnvironmentVariable("KV_MARIADB_PASSWORD"),
-        QStringLiteral("[suporte]"), QStringLiteral("smtp=") + GymMonth::smtpServer(),
+        // The support account has a password: its server must offer STARTTLS.
+        QStringLiteral("[suporte]"), QStringLiteral("smtp=") + kv::test::SmtpSink::secureServer(),
         QStringLiteral("email=suporte@example.org"), QStringLiteral("senha=segredo"),
         QStringLiteral("erros=") + kv::test::SmtpSink::freshAddress(QStringLiteral("erros")),
         QStringLiteral("driver=https://example.org/driver-odbc")};
@@ -54,6 +55,7 @@ GymMonth::GymMonth()
     services.camera = &camera;
     services.files = &files;
     services.mail = &mail;
+    mail.setCertificateAuthority(kv::test::SmtpSink::secureServerAuthority());
     writeServerAddresses(folder);
 }
 

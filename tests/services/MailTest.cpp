@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -28,6 +29,14 @@ void expectToldThenDetail(const MailResult& r, const QString& said)
     EXPECT_FALSE(words.isEmpty());
     EXPECT_FALSE(lines.mid(0, lines.size() - 1).join('\n').contains(words)) << r.reason.toStdString();
     EXPECT_EQ(r.reason.count(QStringLiteral("Detalhe técnico")), 1) << r.reason.toStdString();
+}
+
+// The program's transport, trusting the sink's own certificate.
+CurlMailTransport secureMail()
+{
+    CurlMailTransport mail;
+    mail.setCertificateAuthority(SmtpSink::secureServerAuthority());
+    return mail;
 }
 
 MailMessage message(const QString& to, const QString& subject, const QString& body)
@@ -154,12 +163,13 @@ TEST(MailTransport, TheReasonOfAFailureNeverShowsThePassword)
     EXPECT_TRUE(r.reason.contains(QStringLiteral("academia")));
 }
 
-TEST(CurlMail, DeliversToARealServerWithTheLoginExactlyAsTyped)
+TEST(CurlMail, DeliversToARealServerWithTheLoginExactlyAsTypedOverStartTls)
 {
     KV_NEED_SMTP_SINK();
-    CurlMailTransport mail;
+    CurlMailTransport mail = secureMail();
     const QString to = SmtpSink::freshAddress(QStringLiteral("aluno"));
-    const MailResult r = mail.send({SmtpSink::server(), QStringLiteral("academia"), QStringLiteral("SeNhA9")},
+    const QString user = SmtpSink::freshAddress(QStringLiteral("academia"));
+    const MailResult r = mail.send({SmtpSink::secureServer(), user, QStringLiteral("SeNhA9")},
                                    message(to, QStringLiteral("Promoção de dezembro"),
                                            QStringLiteral("Olá!\n.\nAté breve.")));
     ASSERT_TRUE(r.delivered) << r.reason.toStdString();
@@ -167,8 +177,11 @@ TEST(CurlMail, DeliversToARealServerWithTheLoginExactlyAsTyped)
     ASSERT_EQ(got.size(), 1);
     const QJsonObject& m = got[0];
     EXPECT_EQ(m.value(QStringLiteral("mail_from")).toString(), QStringLiteral("academia@example.org"));
-    EXPECT_EQ(m.value(QStringLiteral("login_user")).toString(), QStringLiteral("academia"));
+    EXPECT_EQ(m.value(QStringLiteral("login_user")).toString(), user);
     EXPECT_EQ(m.value(QStringLiteral("login_password")).toString(), QStringLiteral("SeNhA9"));
+    const QList<QJsonObject> logins = SmtpSink::loginsBy(user);
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_TRUE(logins[0].value(QStringLiteral("tls")).toBool());
     EXPECT_EQ(m.value(QStringLiteral("subject")).toString(), QStringLiteral("Promoção de dezembro"));
     EXPECT_EQ(m.value(QStringLiteral("content_type")).toString(), QStringLiteral("text/plain"));
     EXPECT_EQ(m.value(QStringLiteral("body")).toString(), QStringLiteral("Olá!\r\n.\r\nAté breve.\r\n"));
@@ -177,6 +190,74 @@ TEST(CurlMail, DeliversToARealServerWithTheLoginExactlyAsTyped)
         EXPECT_TRUE(headers.contains(QString::fromLatin1(h))) << h;
     EXPECT_EQ(headers.value(QStringLiteral("Date")).toString(), QStringLiteral("Wed, 10 Dec 2025 09:30:00 ")
                                                                       + headers.value(QStringLiteral("Date")).toString().right(5));
+}
+
+// A password goes only over an encrypted link: a server that offers no
+// STARTTLS (or anyone on the way who strips the offer) gets no AUTH and no
+// message, and the person is told why and what to do. An account without a
+// password has nothing to give away and may still send in plain text.
+TEST(CurlMail, APasswordIsNeverSentToAServerThatOffersNoStartTls)
+{
+    KV_NEED_SMTP_SINK();
+    const struct {
+        const char* what;
+        bool login;
+        const char* password;
+        bool delivered;
+    } cases[] = {
+        {"user and password", true, "SeNhA9", false},
+        {"password alone", false, "SeNhA9", false},
+        {"user without password", true, "", true},
+        {"no login", false, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurlMailTransport mail = secureMail();
+        const QString to = SmtpSink::freshAddress(QStringLiteral("claro"));
+        const QString user = c.login ? SmtpSink::freshAddress(QStringLiteral("conta")) : QString();
+        const MailResult r = mail.send({SmtpSink::server(), user, QString::fromLatin1(c.password)},
+                                       message(to, QStringLiteral("s"), QStringLiteral("b")));
+        EXPECT_EQ(r.delivered, c.delivered) << r.reason.toStdString();
+        EXPECT_EQ(SmtpSink::messagesTo(to).size(), c.delivered ? 1 : 0);
+        if (!user.isEmpty()) {
+            EXPECT_EQ(SmtpSink::loginsBy(user).size(), c.delivered ? 1 : 0);
+        }
+        if (c.delivered) continue;
+        expectToldThenDetail(r, QStringLiteral("O servidor SMTP %1 não oferece conexão segura (STARTTLS), e a senha SMTP "
+                                               "só é enviada por conexão segura: nada foi enviado, nem a senha.\n"
+                                               "Peça ao seu provedor de e-mails o servidor SMTP e a porta")
+                                    .arg(SmtpSink::server()));
+        EXPECT_EQ(r.failure, MailFailure::SecureLink);
+        EXPECT_TRUE(failsEveryMessage(r.failure));
+    }
+}
+
+// A server that took the whole message and never confirmed it may have
+// delivered it: that is told as such, not as a failure to send again, and a
+// server that stalls before the message went out is still a plain failure.
+TEST(CurlMail, AServerThatStallsAfterTheWholeMessageMayHaveDeliveredIt)
+{
+    KV_NEED_SMTP_SINK();
+    CurlMailTransport mail;
+    mail.setTimeouts(1000, 1000);
+    const QString to = QStringLiteral("aluno.%1@").arg(QUuid::createUuid().toString(QUuid::Id128).left(12))
+        + test::kStallingDomain;
+    QElapsedTimer timer;
+    timer.start();
+    const MailResult r = mail.send({SmtpSink::server(), {}, {}}, message(to, QStringLiteral("s"), QStringLiteral("b")));
+    EXPECT_LT(timer.elapsed(), 8000);
+    EXPECT_FALSE(r.delivered);
+    EXPECT_EQ(r.failure, MailFailure::MaybeDelivered);
+    expectToldThenDetail(r, QStringLiteral("O servidor SMTP %1 recebeu a mensagem inteira mas não confirmou o recebimento: "
+                                           "a mensagem pode ter sido entregue.\nConfira com o destinatário")
+                                .arg(SmtpSink::server()));
+    EXPECT_FALSE(r.reason.contains(QStringLiteral("não respondeu"))) << r.reason.toStdString();
+    // It was indeed there to deliver.
+    EXPECT_EQ(SmtpSink::messagesTo(to).size(), 1);
+
+    LoopbackPort silent(true);
+    const MailResult before = mail.send({silent.server(), {}, {}}, message(to, QStringLiteral("s"), QStringLiteral("b")));
+    EXPECT_EQ(before.failure, MailFailure::NoAnswer) << before.reason.toStdString();
 }
 
 TEST(CurlMail, TextsThatTheWireCouldSpoilArriveIntact)
@@ -288,7 +369,7 @@ TEST(MailInBackground, NeverHoldsTheCallerAndEndsByTheTimeOut)
 TEST(CurlMail, ALoginOrRecipientThatTheServerRefusesIsToldInPortuguese)
 {
     KV_NEED_SMTP_SINK();
-    CurlMailTransport mail;
+    CurlMailTransport mail = secureMail();
     const struct {
         const char* what;
         const char* password;  // the sink refuses "recusada"
@@ -306,9 +387,9 @@ TEST(CurlMail, ALoginOrRecipientThatTheServerRefusesIsToldInPortuguese)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const MailResult r = mail.send({SmtpSink::server(), QStringLiteral("academia"), QString::fromLatin1(c.password)},
+        const MailResult r = mail.send({SmtpSink::secureServer(), QStringLiteral("academia"), QString::fromLatin1(c.password)},
                                        message(c.to, QStringLiteral("s"), QStringLiteral("b")));
-        expectToldThenDetail(r, QString::fromUtf8(c.said).arg(SmtpSink::server()));
+        expectToldThenDetail(r, QString::fromUtf8(c.said).arg(SmtpSink::secureServer()));
         EXPECT_TRUE(SmtpSink::messagesTo(c.to).isEmpty());
         EXPECT_EQ(r.failure, c.failure);
         EXPECT_EQ(failsEveryMessage(r.failure), c.everyMessage);

@@ -13,6 +13,16 @@ QString SmtpSink::server()
     return qEnvironmentVariable("KV_SMTP_SINK");
 }
 
+QString SmtpSink::secureServer()
+{
+    return qEnvironmentVariable("KV_SMTP_TLS");
+}
+
+QString SmtpSink::secureServerAuthority()
+{
+    return qEnvironmentVariable("KV_SMTP_TLS_CA");
+}
+
 QString SmtpSink::silentServer()
 {
     return qEnvironmentVariable("KV_SMTP_SILENT");
@@ -37,6 +47,19 @@ QList<QJsonObject> SmtpSink::messagesTo(const QString& address)
                 found << message;
                 break;
             }
+    }
+    return found;
+}
+
+QList<QJsonObject> SmtpSink::loginsBy(const QString& user)
+{
+    QList<QJsonObject> found;
+    const QDir dir(qEnvironmentVariable("KV_SMTP_SINK_DIR"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QJsonObject auth = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("auth")).toObject();
+        if (auth.value(QStringLiteral("user")).toString() == user) found << auth;
     }
     return found;
 }
