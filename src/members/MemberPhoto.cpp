@@ -1,6 +1,7 @@
 #include "members/MemberPhoto.h"
 
 #include "base/FileMoves.h"
+#include "base/FileNames.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -12,7 +13,8 @@ namespace kv::members {
 
 std::optional<QString> memberPhotoPath(const DataFolder& folder, const QString& photoName)
 {
-    if (photoName.isEmpty()) return std::nullopt;
+    // A stored name that is no plain name shows no photo from elsewhere.
+    if (photoName.isEmpty() || !nameInFolder(photoName, {})) return std::nullopt;
     const std::optional<QString> photos = folder.find(kPhotoFolder);
     if (!photos || !QFileInfo(*photos).isDir()) return std::nullopt;
     const std::optional<QString> file = DataFolder(*photos).find(photoName);
@@ -46,6 +48,8 @@ std::optional<QString> photoFolder(const DataFolder& folder)
 
 QString writePhoto(const DataFolder& folder, const QImage& picture, const QString& fileName)
 {
+    QString refusal;
+    if (!nameInFolder(fileName, QStringLiteral("O nome da foto"), &refusal)) return refusal;
     const QString failure = QStringLiteral("Não foi possível gravar a foto %1.").arg(fileName);
     const std::optional<QString> photos = photoFolder(folder);
     if (!photos || picture.isNull()) return failure;

@@ -13,7 +13,8 @@ namespace kv::members {
 inline const QString kPhotoFolder = QStringLiteral("fotos");
 
 // The photo file of a member: the folder and the file both matched without
-// regard to letter case; nothing when m29 is empty or no such file exists.
+// regard to letter case; nothing when m29 is empty, is no plain file name
+// (nameInFolder) or no such file exists.
 std::optional<QString> memberPhotoPath(const DataFolder& folder, const QString& photoName);
 
 // A picture file read by its content, whatever its extension (bitmap data
@@ -29,7 +30,8 @@ std::optional<QString> photoFolder(const DataFolder& folder);
 
 // Writes the picture as JPEG data under the name in the photo folder: a new
 // file beside the old one that takes its place only once written. Answers
-// an empty text, or the failure naming the file.
+// an empty text, or the failure naming the file; a name that is no plain
+// file name (nameInFolder) is refused and nothing is written.
 QString writePhoto(const DataFolder& folder, const QImage& picture, const QString& fileName);
 
 // The name under which a chosen file goes into the photo folder: its own,

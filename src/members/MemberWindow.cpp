@@ -1,5 +1,7 @@
 #include "members/MemberWindow.h"
 
+#include "base/FileNames.h"
+
 #include "common/EnrolmentValue.h"
 #include "common/Presences.h"
 #include "members/MemberFields.h"
@@ -852,6 +854,12 @@ void MemberWindow::saveImage()
     const QImage picture = shown_;
     cameraOff();
     if (picture.isNull()) return;
+    // The code of an old file or another program may hold "/" or "..".
+    QString refusal;
+    if (!code_->text().isEmpty() && !nameInFolder(code_->text(), QStringLiteral("O código do aluno"), &refusal)) {
+        services_.prompt->message(refusal, Prompt::defaultCaption(), PromptIcon::Warning);
+        return;
+    }
     QString name = code_->text() + QStringLiteral(".jpg");
     // A new member's code is only proposed: another window may show it too
     // and have kept its photo under it. Only the window's own photo, or a

@@ -187,6 +187,54 @@ TEST(MemberPhotoButtons, ChosenFilesGoIntoThePhotoFolder)
     EXPECT_TRUE(a.prompt.shown().isEmpty());
 }
 
+// A member whose stored code holds "/" or ".." (an old file, another
+// program): a photo chosen and saved under the code is refused with the
+// reason, and nothing is written outside the photo folder.
+TEST(MemberPhotoButtons, ACodeThatLeadsOutOfThePhotoFolderNamesNoFile)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(picture(Qt::yellow, 10, 8).save(elsewhere.filePath(QStringLiteral("ana.jpg")), "JPG"));
+    const char* codes[] = {"../../escapou", "../escapou", "sub/escapou", "..\\escapou", "..", "/tmp/escapou"};
+    for (const char* code : codes) {
+        SCOPED_TRACE(code);
+        Aluno a;
+        a.addMember(code, "FULANO");
+        QDir(a.folder.path()).mkdir(QStringLiteral("fotos"));
+        const QString photos = QDir(a.folder.path()).filePath(QStringLiteral("fotos"));
+        // Where the photo would land with the code joined as it is.
+        const QString joined = QDir::cleanPath(photos + QLatin1Char('/') + QString::fromLatin1(code) + QStringLiteral(".jpg"));
+        MemberWindow* w = a.open();
+        a.typeAndLeave(w, "M2", QStringLiteral("FULANO"));
+        ASSERT_EQ(a.text(w, "M1"), QString::fromLatin1(code));
+        a.files.choose(elsewhere.filePath(QStringLiteral("ana.jpg")));
+        a.click(w, "Command18");
+        EXPECT_EQ(a.text(w, "M29"), QStringLiteral("ana.jpg"));
+        a.click(w, "Command16");
+        EXPECT_FALSE(QFile::exists(joined) && !joined.startsWith(photos + QLatin1Char('/'))) << joined.toStdString();
+        EXPECT_FALSE(QFile::exists(QDir(a.folder.path()).filePath(QStringLiteral("escapou.jpg"))));
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/escapou.jpg")));
+        const QStringList written = QDir(photos).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_EQ(written, QStringList{QStringLiteral("ana.jpg")});
+        ASSERT_FALSE(a.prompt.shown().isEmpty());
+        EXPECT_TRUE(a.prompt.lastText().startsWith(
+            QStringLiteral("O código do aluno \"%1\" não pode dar nome a um arquivo: ").arg(QString::fromLatin1(code))))
+            << a.prompt.lastText().toStdString();
+        EXPECT_EQ(a.text(w, "M29"), QStringLiteral("ana.jpg"));
+    }
+}
+
+// A photo name stored with a way out of the folder shows nothing from elsewhere.
+TEST(MemberPhotoButtons, AStoredPhotoNameOutsideTheFolderShowsNothing)
+{
+    Aluno a;
+    QDir(a.folder.path()).mkdir(QStringLiteral("fotos"));
+    ASSERT_TRUE(picture(Qt::red).save(QDir(a.folder.path()).filePath(QStringLiteral("fora.jpg")), "JPG"));
+    EXPECT_FALSE(memberPhotoPath(a.folder.data(), QStringLiteral("../fora.jpg")));
+    EXPECT_TRUE(memberPhoto(a.folder.data(), QStringLiteral("../fora.jpg")).isNull());
+    EXPECT_FALSE(writePhoto(a.folder.data(), picture(Qt::red), QStringLiteral("../fora2.jpg")).isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(a.folder.path()).filePath(QStringLiteral("fora2.jpg"))));
+}
+
 TEST(MemberPhotoButtons, APlainFileInPlaceOfTheFolderIsReported)
 {
     Aluno a;
