@@ -567,6 +567,7 @@ void checkIdentifier(const QString& name)
 QVariant bindable(const QVariant& v)
 {
     if (!v.isValid()) return QVariant();
+    if (v.metaType() == QMetaType::fromType<StoredValue>()) return v.value<StoredValue>().value;
     if (v.metaType() == QMetaType::fromType<QString>()) {
         const QString s = v.toString();
         return s.isNull() ? QVariant(QStringLiteral("")) : v;
@@ -866,6 +867,13 @@ QVariant Rows::value(int index) const
     return stored(index);
 }
 
+StoredValue Rows::storedValue(const QString& column) const
+{
+    requireRow();
+    const int index = indexOf(column);
+    return {isNull(index) ? QVariant() : stored(index)};
+}
+
 QString Rows::text(const QString& column) const
 {
     requireRow();
@@ -1090,6 +1098,8 @@ namespace {
 QVariant convertedFor(ColumnKind kind, const QString& table, const QString& column, const QVariant& value)
 {
     if (!value.isValid()) return QVariant();
+    // Written back as read: whatever it holds, the file held it so.
+    if (value.metaType() == QMetaType::fromType<StoredValue>()) return bindable(value);
     const bool isText = value.metaType() == QMetaType::fromType<QString>();
     const bool isDate = value.metaType() == QMetaType::fromType<QDate>();
     const bool isMoney = value.metaType() == QMetaType::fromType<Money>();

@@ -137,6 +137,15 @@ std::optional<Money> amountFor(const QString& column, const QString& text);
 // empty text; a default-constructed QVariant stores NULL.
 using Fields = QList<QPair<QString, QVariant>>;
 
+// A value as the file stored it, written back exactly, past the conversions
+// of its column's kind: a day or an amount the program could not read (a day
+// "2026-02-31", an amount "abc", from an old file or another program) stays
+// as it was instead of becoming NULL, an empty day or 0.
+struct StoredValue {
+    QVariant value;  // invalid for NULL
+    bool operator==(const StoredValue&) const = default;
+};
+
 namespace detail { struct ConnectionHandle; }
 
 // The rows of one statement, read forward. Field reads by column name
@@ -153,6 +162,8 @@ public:
     bool isNull(int index) const;
     QVariant value(const QString& column) const;
     QVariant value(int index) const;
+    // The column's value as stored, to be written back unchanged.
+    StoredValue storedValue(const QString& column) const;
     // As the program shows it: NULL reads as "", a day of a date column as
     // "dd/mm/yyyy", an amount of a money column as "###,##0.00".
     QString text(const QString& column) const;
@@ -346,3 +357,5 @@ private:
 void setFilePassword(const DataFolder& folder, const QString& fileName, const QString& password);
 
 }  // namespace kv
+
+Q_DECLARE_METATYPE(kv::StoredValue)

@@ -7,11 +7,28 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
 
 namespace kv {
+
+// What the checks that go over every record table see of one: its file,
+// table and columns, a stored text that each column's field cannot read
+// (empty where any stored text reads: plain text), and the save of its first
+// row as the record reads it, as a window that changed nothing saves it.
+struct RecordTableEntry {
+    QString file;
+    QString table;
+    QStringList columns;
+    QStringList unreadable;
+    std::function<void(const Connection&)> saveFirstRowAsRead;
+};
+// Every record table declared in the program (those of the object files
+// linked in), in the order they were made.
+const QList<const RecordTableEntry*>& recordTables();
+void registerRecordTable(const RecordTableEntry* entry);
 
 // Where a record is stored: its file, its table, its key and its columns,
 // each bound to a typed field. The owner of the file declares it once,
@@ -51,7 +68,18 @@ public:
         for (const Field& f : key_) keyNames_ << columnOf<R>(columns_, f);
         sqlName(table_);
         for (const QString& n : names_) sqlName(n);
+        entry_.file = file_;
+        entry_.table = table_;
+        entry_.columns = names_;
+        for (const Column& c : columns_) entry_.unreadable << unreadableFor(c);
+        entry_.saveFirstRowAsRead = [this](const Connection& db) {
+            Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1").arg(selected(), name({})));
+            if (rows.next()) (void)update(db, read(rows));
+        };
+        registerRecordTable(&entry_);
     }
+    RecordTable(const RecordTable&) = delete;
+    RecordTable& operator=(const RecordTable&) = delete;
 
     const QString& file() const { return file_; }
     const QString& table() const { return table_; }
@@ -173,10 +201,15 @@ public:
     {
         return Inserter(*this, db.inserter(name(in), writtenNames()));
     }
-    // Answers whether a row of the key was there to change.
+    // Answers whether a row of the key was there to change. A field left as
+    // the stored row reads keeps the stored value itself (see keeping()).
     bool update(const Connection& db, const R& r, const QString& in = {}) const
     {
-        return db.exec(updateByKey(in), values(r) + keyOf(r)) > 0;
+        const std::optional<StoredRow> stored = storedRow(db, keyOf(r), in);
+        if (!stored) return false;
+        QVariantList written;
+        for (const auto& [column, value] : keeping(*stored, fields(r))) written << value;
+        return db.exec(updateByKey(in), written + keyOf(r)) > 0;
     }
     // Changes the key's row, or adds one; answers true when it added.
     bool save(const Connection& db, const R& r, const QString& in = {}) const
@@ -185,6 +218,83 @@ public:
         insert(db, r, in);
         return true;
     }
+    // A stored row as the record reads it, beside each column's value as
+    // the file holds it (in the columns' order).
+    struct StoredRow {
+        R read;
+        QList<StoredValue> stored;
+    };
+    // The key's first row; none when no row holds the key.
+    std::optional<StoredRow> storedRow(const Connection& db, const QVariantList& key, const QString& in = {}) const
+    {
+        Rows rows = db.query(selectByKey(in), key);
+        if (!rows.next()) return std::nullopt;
+        return storedOf(rows);
+    }
+    // Every row of the key, in the order they were added.
+    QList<StoredRow> storedRows(const Connection& db, const QVariantList& key, const QString& in = {}) const
+    {
+        QList<StoredRow> out;
+        Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid").arg(selected(), name(in), keyCondition()), key);
+        while (rows.next()) out << storedOf(rows);
+        return out;
+    }
+
+    // The fields of a write over a stored row: each field the person left
+    // as the stored row reads carries the stored value itself, and only a
+    // field changed is written as the record holds it. A value the read
+    // could not take ("2026-02-31" in a date column reads as no day, "abc"
+    // in a money column as no amount) is thus written back as it was, never
+    // as an empty day, NULL or 0. Columns the map lacks are left as given.
+    Fields keeping(const StoredRow& stored, const Fields& fields) const
+    {
+        Fields out = fields;
+        for (auto& [column, value] : out) {
+            const qsizetype at = indexOfColumn(column);
+            if (at < 0) continue;
+            const Column& c = columns_[size_t(at)];
+            if (sameField(valueOfField(stored.read, c.field, c.kept), value))
+                value = QVariant::fromValue(stored.stored.at(at));
+        }
+        return out;
+    }
+    // keeping() over the key's first stored row: the write of a record a
+    // window loaded, through Connection::save. The fields as given when no
+    // row holds the key.
+    Fields keepingStored(const Connection& db, const QVariantList& key, const Fields& fields, const QString& in = {}) const
+    {
+        const std::optional<StoredRow> stored = storedRow(db, key, in);
+        return stored ? keeping(*stored, fields) : fields;
+    }
+    // The rows that replace every stored row of the key (a record of several
+    // lines, deleted and added again), each keeping() the stored row it
+    // stands for: the one it equals field for field as read, else, while no
+    // line was added or taken away, the one in its place. A line added has
+    // no stored row and is written as given.
+    QList<Fields> keepingStoredRows(const Connection& db, const QVariantList& key, const QList<Fields>& rows,
+                                    const QString& in = {}) const
+    {
+        const QList<StoredRow> stored = storedRows(db, key, in);
+        QList<qsizetype> standsFor(rows.size(), -1);
+        QList<bool> taken(stored.size(), false);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            for (qsizetype j = 0; j < stored.size(); ++j)
+                if (!taken[j] && unchanged(stored[j], rows[i])) {
+                    standsFor[i] = j;
+                    taken[j] = true;
+                    break;
+                }
+        if (rows.size() == stored.size())
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                if (standsFor[i] < 0 && !taken[i]) {
+                    standsFor[i] = i;
+                    taken[i] = true;
+                }
+        QList<Fields> out;
+        for (qsizetype i = 0; i < rows.size(); ++i) out << (standsFor[i] < 0 ? rows[i] : keeping(stored[standsFor[i]], rows[i]));
+        return out;
+    }
+
     // Answers the number of rows deleted.
     int remove(const Connection& db, const QVariantList& key, const QString& in = {}) const
     {
@@ -213,6 +323,29 @@ private:
         return out;
     }
     const QString& name(const QString& in) const { return sqlName(in.isEmpty() ? table_ : in); }
+    qsizetype indexOfColumn(const QString& column) const
+    {
+        for (qsizetype i = 0; i < names_.size(); ++i)
+            if (names_[i].compare(column, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    }
+    StoredRow storedOf(const Rows& rows) const
+    {
+        StoredRow out{read(rows), {}};
+        for (const QString& n : names_) out.stored << rows.storedValue(n);
+        return out;
+    }
+    // Whether every mapped field of the row is as the stored row reads.
+    bool unchanged(const StoredRow& stored, const Fields& row) const
+    {
+        for (const auto& [column, value] : row) {
+            const qsizetype at = indexOfColumn(column);
+            if (at < 0) continue;
+            const Column& c = columns_[size_t(at)];
+            if (!sameField(valueOfField(stored.read, c.field, c.kept), value)) return false;
+        }
+        return true;
+    }
     QString keyCondition() const
     {
         QStringList parts;
@@ -227,12 +360,34 @@ private:
         return out;
     }
 
+    // A stored text the column's field cannot read.
+    static QString unreadableFor(const Column& c)
+    {
+        if (c.kept == Kept::ByFile) return {};
+        return std::visit(
+            [&c](auto member) -> QString {
+                if constexpr (std::is_same_v<decltype(member), StoredWords<R>>) {
+                    return QStringLiteral("?X?");
+                } else {
+                    using V = std::decay_t<decltype(std::declval<R&>().*member)>;
+                    if constexpr (std::is_same_v<V, QDate>)
+                        return c.kept == Kept::AsShown ? QStringLiteral("31/02/2026") : QStringLiteral("2026-02-31");
+                    else if constexpr (std::is_same_v<V, QString> || std::is_same_v<V, std::optional<QString>>)
+                        return QString();
+                    else
+                        return QStringLiteral("abc");
+                }
+            },
+            c.field);
+    }
+
     QString file_;
     QString table_;
     std::span<const Column> columns_;
     QList<Field> key_;
     QStringList names_;
     QStringList keyNames_;
+    RecordTableEntry entry_;
 };
 
 }  // namespace kv

@@ -109,6 +109,13 @@ QVariant valueOfField(const R& r, const typename FieldColumn<R>::Field& field, K
         field);
 }
 
+// Whether two values of one field, as valueOfField gives them, are the same.
+inline bool sameField(const QVariant& a, const QVariant& b)
+{
+    if (!a.isValid() || !b.isValid()) return a.isValid() == b.isValid();
+    return a.metaType() == b.metaType() && a == b;
+}
+
 // The field as the program shows it: a day "dd/mm/yyyy", an amount
 // "1.234,50", a flag "1" or "0", no text or amount as an empty text.
 template <class R>

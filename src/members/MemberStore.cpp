@@ -1,5 +1,7 @@
 #include "members/MemberStore.h"
 
+#include "data/RecordTable.h"
+
 #include "base/Dates.h"
 #include "common/ReceivablesLedger.h"
 #include "data/Database.h"
@@ -189,13 +191,22 @@ SavedRecord MemberStore::save(const Member& member, const MemberRows& loaded, co
 
     Member written = member;
     written.code = code;
-    if (written.planEnd.isNull()) written.planEnd = today;
-    db.save(alu, codeColumn(), code, memberRow(written, !adding));
+    // No plan end takes today; but one stored that the read could not take
+    // (an old file's "2026-02-31") stays as stored until the person types one.
+    const auto stored = adding ? std::nullopt : memberTable().storedRow(db, {code}, alu);
+    const qsizetype planEndAt = memberColumns().indexOf(memberColumn(&Member::planEnd));
+    const bool planEndUnread = stored && stored->read.planEnd.isNull()
+                               && !stored->stored.at(planEndAt).value.toString().trimmed().isEmpty();
+    if (written.planEnd.isNull() && !planEndUnread) written.planEnd = today;
+    const Fields row = memberRow(written, !adding);
+    db.save(alu, codeColumn(), code, stored ? memberTable().keeping(*stored, row) : row);
 
+    QList<Fields> lines;
+    for (const Enrolment& e : enrolments)
+        lines << enrolmentRow(StoredEnrolment{e, code, member.name, member.statusWord(), today});
+    lines = enrolmentTable().keepingStoredRows(db, {code}, lines, moalu);
     deleteRows(db, moalu, exactRowIds(db, moalu, enrolmentCodeColumn(), code));
-    for (const Enrolment& e : enrolments) {
-        db.insert(moalu, enrolmentRow(StoredEnrolment{e, code, member.name, member.statusWord(), today}));
-    }
+    for (const Fields& line : lines) db.insert(moalu, line);
     work.commit();
     return saved;
 }

@@ -248,7 +248,7 @@ SavedRecord PayablesLedger::save(Bill bill, const LoadedRow& loaded) const
     const Fields fields = saved.added
                               ? fieldsOf(bill, {Writer::Register, Writer::Settlement, Writer::Added, Writer::Blank})
                               : fieldsOf(bill, {Writer::Register});
-    db.save(kTable, kCode, saved.code, fields);
+    db.save(kTable, kCode, saved.code, kBills.keepingStored(db, {saved.code}, fields));
     work.commit();
     return saved;
 }

@@ -222,7 +222,7 @@ ProductStore::Saved ProductStore::save(Product product, const LoadedRow& loaded)
         // The stock is the movements' and sales': only an added product takes the box's.
         Fields own = kProducts.fields(product);
         own.removeIf([](const auto& field) { return field.first == kStockColumn; });
-        (void)db.save(kProducts.table(), kCode, code, own);
+        (void)db.save(kProducts.table(), kCode, code, kProducts.keepingStored(db, {code}, own));
     }
     Saved saved{product, how, {}};
     if (auto stored = loadFirst(db, kCode, code)) {

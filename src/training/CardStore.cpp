@@ -241,10 +241,17 @@ SaveOutcome CardStore::save(const Card& card, CardRows& loaded) const
     if (const SaveOutcome o = loaded.card.recheck(db, cards); o != SaveOutcome::Saved) return o;
     if (loaded.followUp.recheck(db, lines) != SaveOutcome::Saved) return SaveOutcome::ChangedElsewhere;
 
+    // Each line keeps what it stored and the window could not read (a day "31/02/2026").
+    QList<Fields> cardLines;
+    for (const CardFileRow& row : cardRowsOf(card)) cardLines << kCards.fields(row);
+    cardLines = kCards.keepingStoredRows(db, {card.code}, cardLines, cards);
+    QList<Fields> followUpLines;
+    for (const FollowUpFileRow& row : followUpRowsOf(card)) followUpLines << kFollowUps.fields(row);
+    followUpLines = kFollowUps.keepingStoredRows(db, {card.code}, followUpLines, lines);
     (void)kCards.remove(db, {card.code}, cards);
     (void)kFollowUps.remove(db, {card.code}, lines);
-    for (const CardFileRow& row : cardRowsOf(card)) (void)kCards.insert(db, row, cards);
-    for (const FollowUpFileRow& row : followUpRowsOf(card)) (void)kFollowUps.insert(db, row, lines);
+    for (const Fields& line : cardLines) (void)db.insert(cards, line);
+    for (const Fields& line : followUpLines) (void)db.insert(lines, line);
     CardRows written;
     (void)readCard(db, cards, card.code, &written.card);
     (void)readFollowUp(db, lines, card.code, &written.followUp);

@@ -755,3 +755,29 @@ TEST(MemberWindow, AModalityClickedAndTypedWhenItsTabIsChosenIsSavedAsTyped)
     w->save();
     EXPECT_EQ(a.stored(kEnrolmentsFile, "SELECT group_concat(P1) FROM MOALU"), QStringLiteral("NATACAO"));
 }
+
+// A member and her enrolment stored by an old file or another program with
+// days and amounts the program cannot read: a save of a change to her phone
+// writes the phone and leaves each of those values as it was stored, the
+// plan end and the enrolment's first due day never made today or empty.
+TEST(MemberWindow, ASaveKeepsTheStoredValuesItCouldNotRead)
+{
+    Aluno a;
+    a.folder.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1, m2, m13, m3, m4, FPLANO) VALUES "
+                                               "('0001', 'ANA', 'ATIVO', '31/02/1990', '2026-02-31', '31/02/2026')"));
+    a.folder.exec(kEnrolmentsFile,
+                  QStringLiteral("INSERT INTO MOALU (NUMERO, m2, m1, P1, P3, P4, P5, P7, PL) VALUES "
+                                 "('0001', 'ANA', 'ATIVO', 'NATAÇÃO', '10', '31/02/2026', '90,00', 'abc', 'MENSAL')"));
+    MemberWindow* w = a.open();
+    a.typeAndLeave(w, "M1", QStringLiteral("1"));
+    ASSERT_EQ(a.text(w, "M2"), QStringLiteral("ANA"));
+    a.set(w, "M19", QStringLiteral("(11)5555-0000"));
+    a.prompt.clear();
+    w->save();
+    EXPECT_EQ(a.stored(kMembersFile, "SELECT m19 FROM alu"), QStringLiteral("(11)5555-0000")) << a.prompt.texts().join('\n').toStdString();
+    EXPECT_EQ(a.stored(kMembersFile, "SELECT m3 || '|' || m4 || '|' || FPLANO FROM alu"),
+              QStringLiteral("31/02/1990|2026-02-31|31/02/2026"));
+    EXPECT_EQ(a.stored(kEnrolmentsFile, "SELECT count(*) FROM MOALU"), QStringLiteral("1"));
+    EXPECT_EQ(a.stored(kEnrolmentsFile, "SELECT P1 || '|' || P4 || '|' || P5 || '|' || P7 FROM MOALU"),
+              QStringLiteral("NATAÇÃO|31/02/2026|90,00|abc"));
+}

@@ -464,3 +464,36 @@ TEST(PayablesWindow, AnAmountRefusedOnSaveIsToldByItsCaption)
 }
 
 }  // namespace
+
+// A bill stored by an old file or another program with a day or an amount
+// the program cannot read: a save of its note writes the note and leaves
+// every such value as it was stored, never as an empty day, NULL or 0.
+TEST(PayablesWindow, ASaveKeepsTheStoredValuesItCouldNotRead)
+{
+    const struct {
+        const char* column;
+        const char* stored;
+    } cases[] = {
+        {"C2", "2026-02-31"},  // the due day, a date column
+        {"C1", "31/02/2026"},  // the issue day, kept as shown
+        {"C5", "abc"},         // the amount
+        {"C5", "1.234,5x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + "=" + c.stored);
+        Pagar f;
+        f.bill("000001");
+        f.folder.exec(PayablesLedger::kFile, QStringLiteral("UPDATE CADA SET %1 = ?").arg(QString::fromLatin1(c.column)),
+                      {QString::fromLatin1(c.stored)});
+        PayablesWindow* w = f.open();
+        w->setText("CD", QStringLiteral("000001"));
+        w->loadBillOfCode();
+        w->setText("C15", QStringLiteral("NOTA NOVA"));
+        f.menu(w, "mnuGrava");
+        EXPECT_EQ(f.stored("000001", "C15"), QStringLiteral("NOTA NOVA")) << f.prompt.lastText().toStdString();
+        EXPECT_EQ(f.stored("000001", QStringLiteral("typeof(%1) || '|' || %1").arg(QString::fromLatin1(c.column)).toUtf8().constData()),
+                  QStringLiteral("text|") + QString::fromLatin1(c.stored));
+        // What the window could read is as it was too.
+        EXPECT_EQ(f.stored("000001", "C3 || '|' || C6 || '|' || C9"), QStringLiteral("NF-000001|FORN 000001|CONTA 000001"));
+    }
+}
