@@ -66,6 +66,10 @@ public:
     // The columns a printout of bills filters on.
     static QString stateColumn();
     static QString dueColumn();
+    // Whether the loaded bill stored something in the day's column: a day
+    // box left empty over it shows a day the program could not read, which
+    // a save keeps as stored rather than making it today.
+    bool storedDay(const LoadedRow& loaded, QDate Bill::*day) const;
 
     explicit PayablesLedger(DataFolder folder);
 

@@ -335,9 +335,10 @@ void PayablesWindow::save()
         description_->setFocus();
         return;
     }
-    // The menu takes no focus, so a date still being typed is checked here.
-    dateRule(issued_);
-    dateRule(due_);
+    // The menu takes no focus, so a date still being typed is checked here;
+    // a box left empty over a stored day the program could not read keeps it.
+    for (const auto& [box, day] : {std::pair{issued_, &Bill::issued}, std::pair{due_, &Bill::due}})
+        if (!(dayIn(box).isNull() && ledger_.storedDay(loaded_, day))) dateRule(box);
     if (boxText(amount_).trimmed().isEmpty()) setTextOf(amount_, QStringLiteral("0,00"));
     SavedRecord saved;
     if (!runShowingDataErrors(
