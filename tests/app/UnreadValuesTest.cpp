@@ -52,14 +52,23 @@ TEST(UnreadValues, EveryRecordTableSavesWhatItCouldNotReadBackAsStored)
     int swept = 0;
     for (const RecordTableEntry* e : tables) {
         SCOPED_TRACE((e->file + QLatin1Char('/') + e->table).toStdString());
+        // The unreadable values, and "1" in every text column, so that a key of text names the row.
         QStringList columns;
         QVariantList values;
+        QStringList texts;
         for (int i = 0; i < e->columns.size(); ++i)
             if (!e->unreadable[i].isEmpty()) {
                 columns << e->columns[i];
                 values << e->unreadable[i];
+            } else {
+                texts << e->columns[i];
             }
         if (columns.isEmpty() || notSwept(*e)) continue;
+        const int unreadable = int(columns.size());
+        for (const QString& c : texts) {
+            columns << c;
+            values << QStringLiteral("1");
+        }
         ++swept;
         const Connection db = t.folder.open(e->file);
         // The row must be the first, where a table of one record keeps it.
@@ -74,7 +83,7 @@ TEST(UnreadValues, EveryRecordTableSavesWhatItCouldNotReadBackAsStored)
             ADD_FAILURE() << error.message().toStdString();
             continue;
         }
-        for (int i = 0; i < columns.size(); ++i) {
+        for (int i = 0; i < unreadable; ++i) {
             const QString stored = db.scalar(QStringLiteral("SELECT typeof(%1) || '|' || coalesce(%1, 'NULL') FROM %2 ORDER BY rowid LIMIT 1")
                                                  .arg(columns[i], e->table))
                                        .toString();
