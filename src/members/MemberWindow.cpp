@@ -1225,6 +1225,7 @@ bool MemberWindow::showsLoaded() const
 
 void MemberWindow::remove()
 {
+    if (loaded_.member.found() && toldCodeNotLookedUp(*services_.prompt, code_->text(), loaded_.key().toString())) return;
     if (!services_.prompt->yesNo(QStringLiteral("Deseja realmente apagar este registro?"))) return;
     // A code typed over the loaded member's names no member the window loaded.
     const MemberRows none;

@@ -290,6 +290,7 @@ void RegisterWindow::clearForm()
 
 void RegisterWindow::remove()
 {
+    if (loaded_.found() && toldCodeNotLookedUp(*services_.prompt, kv::textOf(codeBox_), loaded_.key().toString())) return;
     if (!services_.prompt->yesNo(texts_.deleteQuestion)) return;
     // A code typed over the loaded record's names no record the window loaded.
     const QString shown = kv::textOf(codeBox_);

@@ -552,6 +552,9 @@ void SupplierRegister::remove()
         name_->setFocus();
         return;
     }
+    if (loaded_.found()
+        && toldCodeNotLookedUp(*services_.prompt, code_->text(), loaded_.key().toString(), QStringLiteral("código")))
+        return;
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
     SaveOutcome outcome = SaveOutcome::Saved;
     {

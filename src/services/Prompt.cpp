@@ -14,6 +14,16 @@ QString savedWords(const QString& success, const SavedRecord& saved, const QStri
                          .arg(codeName, saved.shownCodeTaken, stored, saved.code);
 }
 
+bool toldCodeNotLookedUp(Prompt& prompt, const QString& typedCode, const QString& loadedCode, const QString& codeName)
+{
+    if (loadedCode.isEmpty() || typedCode == loadedCode) return false;
+    prompt.message(QStringLiteral("O %1 %2 foi digitado sobre o do registro mostrado (%3) e ainda não foi buscado. "
+                                  "Nada foi apagado: saia da caixa do %1 para ver o registro %2 e então exclua-o.")
+                       .arg(codeName, typedCode.isEmpty() ? QStringLiteral("(vazio)") : typedCode, loadedCode),
+                   Prompt::defaultCaption(), PromptIcon::Warning);
+    return true;
+}
+
 bool toldWhenEmpty(Prompt& prompt, const QString& text, const QString& message)
 {
     if (!text.isEmpty()) return false;

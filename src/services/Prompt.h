@@ -54,6 +54,12 @@ bool removedOrTold(Prompt& prompt, SaveOutcome outcome);
 // Answers whether the row may be opened.
 bool listedOrTold(Prompt& prompt, SaveOutcome outcome);
 
+// A delete asked while the code box holds a code typed over the record on
+// screen, and not looked up yet: neither record is the one shown, so nothing
+// is deleted and the person is told how to go on. Answers whether it told.
+bool toldCodeNotLookedUp(Prompt& prompt, const QString& typedCode, const QString& loadedCode,
+                         const QString& codeName = QStringLiteral("número"));
+
 // Whether text is empty, the message told when it is (a field not filled).
 bool toldWhenEmpty(Prompt& prompt, const QString& text, const QString& message);
 

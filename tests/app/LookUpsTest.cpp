@@ -683,3 +683,48 @@ TEST(LookUps, EveryCommandActsOnTheRecordTheWindowShows)
 }
 
 }  // namespace
+
+namespace {
+
+// A code typed over the record on screen and not looked up (the box left by
+// a click on "Exclui") names neither record: nothing is deleted, and the
+// person is told how to go on.
+TEST(LookUps, ADeleteWithACodeTypedOverTheRecordShownDeletesNothing)
+{
+    const struct {
+        const char* window;
+        const char* codeBox;
+        const char* typed;  // the namesake's code
+        const char* remove;
+    } cases[] = {
+        {"MODA", "M1", "0003", "SSCommand5"},
+        {"PRO", "P1", "0003", "SSCommand5"},
+        {"VISI", "P1", "0003", "SSCommand5"},
+        {"FORNE", "A1", "000003", "Command2"},
+        {"ALUNO", "M1", "0003", "SSCommand5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        const LookUpWindow* lw = nullptr;
+        for (const LookUpWindow& w : lookUpWindows())
+            if (QLatin1String(w.window) == QLatin1String(c.window)) lw = &w;
+        ASSERT_TRUE(lw);
+        Desk d;
+        QWidget* w = openShowing(d, *lw, lw->ways.first());
+        ASSERT_TRUE(w);
+        const QString namesake = lw->namesake(d);
+        const QString record = lw->record(d);
+        enter(field(w, c.codeBox));
+        kv::test::typeOver(field(w, c.codeBox), QString::fromLatin1(c.typed));
+        d.prompt.texts.clear();
+        QTest::mouseClick(field(w, c.remove), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(lw->namesake(d), namesake);
+        EXPECT_EQ(lw->record(d), record);
+        ASSERT_EQ(d.prompt.texts.size(), 1) << d.prompt.texts.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(d.prompt.texts.first().contains(QStringLiteral("ainda não foi buscado. Nada foi apagado")))
+            << d.prompt.texts.first().toStdString();
+    }
+}
+
+}  // namespace

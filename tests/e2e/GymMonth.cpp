@@ -1,4 +1,5 @@
 #include "GymMonth.h"
+#include "support/Clicks.h"
 
 #include "app/EveryWindow.h"
 #include "shell/StartupWindows.h"
@@ -248,18 +249,18 @@ void GymMonth::type(QWidget* window, const QString& name, const QString& text)
     if (!f) return;
     showPageOf(f);
     f->setFocus();
+    // What the person puts into a box is typed (pasted whole, so that no
+    // type-ahead completes it to another entry): a look-up on leaving it runs.
     if (auto* mask = qobject_cast<MaskEdBox*>(f)) {
         QString digits = text;
         digits.remove(QLatin1Char('/'));
-        mask->setValue(digits);
+        kv::test::typeOver(mask, digits);
     } else if (auto* line = qobject_cast<QLineEdit*>(f)) {
-        line->setText(text);
-        emit line->textEdited(text);
+        kv::test::pasteOver(line, text);
     } else if (auto* combo = qobject_cast<QComboBox*>(f)) {
         const int at = combo->findText(text, Qt::MatchFixedString);
         if (combo->isEditable()) {
-            if (at >= 0) combo->setCurrentIndex(at);
-            combo->setEditText(text);
+            kv::test::pasteOver(combo, text);
         } else if (at >= 0) {
             combo->setCurrentIndex(at);
         } else {

@@ -323,7 +323,7 @@ TEST(SupplierWindow, DeleteAsksAndTakesTheContactsWithTheSupplier)
 // Saved or deleted from the menu bar, which takes no focus, a code typed over
 // the loaded supplier's is never looked up: it names no supplier the window
 // loaded. The save stores what is shown as a new supplier under a free code
-// and says so; the delete deletes nothing and says so. The supplier of the
+// and says so; the delete asks nothing, deletes nothing and says why. The supplier of the
 // typed code keeps its data and its contacts.
 TEST(SupplierWindow, ACodeTypedOverTheLoadedOneNeverReachesThatCodesSupplier)
 {
@@ -339,10 +339,10 @@ TEST(SupplierWindow, ACodeTypedOverTheLoadedOneNeverReachesThatCodesSupplier)
          QStringLiteral(" Operação realizada com  sucesso. O código 000002 já estava em uso: o fornecedor foi gravado "
                         "com o código 000003."),
          "ACME|(11)3333-4444|JOÃO", "000003"},
-        {"mnuApaga", true,
-         QStringLiteral("Este registro não está gravado: foi apagado em outra tela, ou ainda não tinha sido gravado. "
-                        "Nada foi apagado."),
-         "", ""},
+        {"mnuApaga", false,
+         QStringLiteral("O código 000002 foi digitado sobre o do registro mostrado (000001) e ainda não foi buscado. "
+                        "Nada foi apagado: saia da caixa do código para ver o registro 000002 e então exclua-o."),
+         "", "000002"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);
