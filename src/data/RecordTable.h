@@ -231,6 +231,16 @@ public:
         if (!rows.next()) return std::nullopt;
         return storedOf(rows);
     }
+    // Whether the key's row stores, in the field's column, something the
+    // program reads as no day: a box left empty over it shows a day the file
+    // holds but the program cannot read, which a save must keep.
+    bool storesUnreadDay(const Connection& db, const QVariantList& key, QDate R::*day, const QString& in = {}) const
+    {
+        const std::optional<StoredRow> stored = storedRow(db, key, in);
+        if (!stored || !(stored->read.*day).isNull()) return false;
+        const QVariant v = stored->stored.at(indexOfColumn(column(day))).value;
+        return v.isValid() && !v.toString().trimmed().isEmpty();
+    }
     // Every row of the key, in the order they were added.
     QList<StoredRow> storedRows(const Connection& db, const QVariantList& key, const QString& in = {}) const
     {

@@ -97,6 +97,12 @@ Namesakes MemberStore::namesakes(MemberKey key, const QString& value, const QStr
                          keyColumn(key), value, shownCode);
 }
 
+bool MemberStore::storesUnreadDay(const MemberRows& loaded, QDate Member::*day) const
+{
+    return loaded.member.found()
+        && memberTable().storesUnreadDay(Connection::open(folder_, kMembersFile, {}, FileReads::FewRows), {loaded.key()}, day);
+}
+
 std::optional<LoadedMember> MemberStore::load(MemberKey key, const QString& value) const
 {
     if (value.isEmpty()) return std::nullopt;

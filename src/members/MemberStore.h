@@ -61,6 +61,9 @@ public:
     // enrolments as they stood (a readjustment or another desk's change of
     // them is not undone by a save of what the window read before).
     std::optional<LoadedMember> load(MemberKey key, const QString& value) const;
+    // Whether the loaded member's file holds, for the day, something the
+    // program cannot read as a day (a box left empty over it keeps it).
+    bool storesUnreadDay(const MemberRows& loaded, QDate Member::*day) const;
     // The members stored under the key (a name, a CPF, a phone two members
     // may share), and the one to show (see Namesakes).
     Namesakes namesakes(MemberKey key, const QString& value, const QString& shownCode) const;

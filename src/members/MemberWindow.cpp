@@ -1179,7 +1179,12 @@ void MemberWindow::startNew()
 
 void MemberWindow::save()
 {
-    if (planEnd_->value().isEmpty()) showToday(planEnd_);
+    // An empty plan end is today's, unless it stands over a day the file
+    // holds but the program cannot read, which the save keeps.
+    bool unreadPlanEnd = false;
+    if (planEnd_->value().isEmpty() && showsLoaded())
+        runShowingDataErrors(*services_.prompt, [&] { unreadPlanEnd = store_.storesUnreadDay(loaded_, &Member::planEnd); });
+    if (planEnd_->value().isEmpty() && !unreadPlanEnd) showToday(planEnd_);
     if (name_->currentText().isEmpty()) {
         services_.prompt->message(QStringLiteral("O campo [Nome], não pode ficar em branco."));
         name_->setFocus();

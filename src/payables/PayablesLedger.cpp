@@ -193,12 +193,7 @@ QString PayablesLedger::dueColumn()
 
 bool PayablesLedger::storedDay(const LoadedRow& loaded, QDate Bill::*day) const
 {
-    if (!loaded.found()) return false;
-    const std::optional<decltype(kBills)::StoredRow> stored =
-        kBills.storedRow(Connection::open(folder_, kFile), {loaded.key()});
-    if (!stored) return false;
-    const QVariant v = stored->stored.at(kBills.columnNames().indexOf(kBills.column(day))).value;
-    return v.isValid() && !v.toString().trimmed().isEmpty();
+    return loaded.found() && kBills.storesUnreadDay(Connection::open(folder_, kFile), {loaded.key()}, day);
 }
 
 PayablesLedger::PayablesLedger(DataFolder folder) : folder_(folder), store_(std::move(folder), spec()) {}
