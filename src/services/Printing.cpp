@@ -14,6 +14,11 @@ QStringList couponLines(QStringList lines)
     return lines;
 }
 
+QByteArray couponJob(const QStringList& lines)
+{
+    return encodeAnsiLines(couponLines(lines));
+}
+
 namespace {
 
 // The lines as the printer's code page holds them; each line that had to
