@@ -45,13 +45,14 @@ const FieldColumn<AccessControlsRow> kAccessControlsColumns[] = {
 const RecordTable<AccessControlsRow> kAccessControls("lista.MDB", "lista", kAccessControlsColumns, {});
 
 using Field = FeedField<FeedMember>;
+// A text is checked as the dBase copy cuts it; the table keeps it whole.
 const Field kAccessControlsFields[] = {
     {.fill = FeedFill::Code, .name = "o código", .from = &FeedMember::code, .width = 14, .column = "LICODIGO"},
-    {.fill = FeedFill::Typed, .name = "o nome", .from = &FeedMember::name, .column = "LINOME"},
+    {.fill = FeedFill::Typed, .name = "o nome", .from = &FeedMember::name, .width = kDbaseTextWidth, .column = "LINOME"},
     {.fill = FeedFill::Fixed, .name = "a via", .text = "1", .column = "LIVIA"},
     {.fill = FeedFill::Fixed, .name = "o início", .text = "00:00", .column = "LIHORINI"},
     {.fill = FeedFill::Fixed, .name = "o fim", .text = "24:00", .column = "LIHORFIN"},
-    {.fill = FeedFill::Typed, .name = "a mensagem", .from = &FeedMember::message, .column = "LIMENSAG"},
+    {.fill = FeedFill::Typed, .name = "a mensagem", .from = &FeedMember::message, .width = kDbaseTextWidth, .column = "LIMENSAG"},
     {.fill = FeedFill::Status, .name = "o bloqueio", .text = "N", .otherwise = "S", .column = "LIBLOQUEIO"},
 };
 // end columns
