@@ -108,17 +108,21 @@ bool isActive(const FeedMember& m)
 }
 
 // A feed's layout at work: the fields of a person's line as the file takes
-// them, or nothing when a typed one is unfit for the file; either way, and
-// when the code page changed a field, the person is noted.
+// them, or nothing when a typed one is unfit for the file. A person kept out
+// is noted, and so is one whose field the code page changed.
 template <typename Person>
 class Laying {
 public:
     Laying(const FeedLayout<Person>& layout, FeedNotes& notes)
-        : layout_(layout), refused_(QString::fromLatin1(layout.refused)), notes_(notes)
+        : layout_(layout), refused_(QString::fromLatin1(layout.refused)),
+          separator_(QString::fromLatin1(layout.separator)), notes_(notes)
     {
+        // Made once, shared by every line.
+        for (const FeedField<Person>& f : layout.fields) {
+            text_ << QString::fromLatin1(f.text);
+            otherwise_ << QString::fromLatin1(f.otherwise);
+        }
     }
-
-    const FeedLayout<Person>& layout() const { return layout_; }
 
     // Who is worded only when noted: a feed of 50,000 members would
     // otherwise word every one of them.
@@ -150,8 +154,8 @@ public:
             const FeedField<Person>& f = layout_.fields[size_t(i)];
             switch (f.fill) {
             case FeedFill::Code: out[i] = widened(p.*f.from, f.width, who); break;
-            case FeedFill::Status: out[i] = QLatin1String(active ? f.text : f.otherwise); break;
-            case FeedFill::Fixed: out[i] = QLatin1String(f.text); break;
+            case FeedFill::Status: out[i] = active ? text_[i] : otherwise_[i]; break;
+            case FeedFill::Fixed: out[i] = text_[i]; break;
             case FeedFill::Typed: break;
             }
         }
@@ -164,12 +168,15 @@ public:
     {
         auto laid = fields(p, active, who);
         if (!laid) return std::nullopt;
-        return laid->join(QLatin1String(layout_.separator));
+        return laid->join(separator_);
     }
 
 private:
     const FeedLayout<Person>& layout_;
     QString refused_;
+    QString separator_;
+    QStringList text_;
+    QStringList otherwise_;
     FeedNotes& notes_;
 };
 

@@ -27,9 +27,10 @@ QByteArray encodeAnsi(const QString& text);
 // How a field goes into a file another program reads, checked as it will
 // be written: in the code page, cut or padded with blanks to the width when
 // one is given (a width of the file's bytes). Refused (unfit) when those
-// bytes would break the file's lines or fields (whyUnfitForFile: a control
-// character stands in them for the check); otherwise the text as written,
-// and whether the code page made it differ from the text typed.
+// bytes would break the file's lines or fields (whyUnfitForFile; a control
+// character keeps its place in them for the check, where the fallback would
+// make it "?"); otherwise the text as written, and whether the code page
+// made it differ from the text typed.
 enum class CodePage { Unicode, Windows1252 };
 struct FieldForFile {
     std::optional<QString> unfit;
