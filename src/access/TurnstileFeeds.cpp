@@ -24,13 +24,13 @@ namespace {
 const QString kFolderName = QStringLiteral("Catraca");
 
 // A member as the Access Controls turnstile lists it: free all day on the
-// first way in, or blocked.
+// first way in, or blocked; its fields are filled from the feed's layout.
 struct AccessControlsRow {
     QString code;
     QString name;
-    QString way = QStringLiteral("1");
-    QString from = QStringLiteral("00:00");
-    QString to = QStringLiteral("24:00");
+    QString way;
+    QString from;
+    QString to;
     QString message;
     QString blocked;  // "S" or "N"
 };
@@ -43,7 +43,43 @@ const FieldColumn<AccessControlsRow> kAccessControlsColumns[] = {
     {"LIBLOQUEIO", &AccessControlsRow::blocked},
 };
 const RecordTable<AccessControlsRow> kAccessControls("lista.MDB", "lista", kAccessControlsColumns, {});
+
+using Field = FeedField<FeedMember>;
+// A text is checked as the dBase copy cuts it; the table keeps it whole.
+const Field kAccessControlsFields[] = {
+    {.fill = FeedFill::Code, .name = "o código", .from = &FeedMember::code, .width = 14, .column = "LICODIGO"},
+    {.fill = FeedFill::Typed, .name = "o nome", .from = &FeedMember::name, .width = kDbaseTextWidth, .column = "LINOME"},
+    {.fill = FeedFill::Fixed, .name = "a via", .text = "1", .column = "LIVIA"},
+    {.fill = FeedFill::Fixed, .name = "o início", .text = "00:00", .column = "LIHORINI"},
+    {.fill = FeedFill::Fixed, .name = "o fim", .text = "24:00", .column = "LIHORFIN"},
+    {.fill = FeedFill::Typed, .name = "a mensagem", .from = &FeedMember::message, .width = kDbaseTextWidth, .column = "LIMENSAG"},
+    {.fill = FeedFill::Status, .name = "o bloqueio", .text = "N", .otherwise = "S", .column = "LIBLOQUEIO"},
+};
 // end columns
+
+const Field kMadisFields[] = {
+    {.fill = FeedFill::Code, .name = "o código", .from = &FeedMember::code, .width = 20},
+    {.fill = FeedFill::Typed, .name = "o nome", .from = &FeedMember::name, .width = 30},
+    {.fill = FeedFill::Status, .name = "a situação", .width = 1, .text = "0", .otherwise = "1"},
+    {.fill = FeedFill::Fixed, .name = "o tipo", .width = 3, .text = "000"},
+    {.fill = FeedFill::Fixed, .name = "a via", .width = 1, .text = "1"},
+    {.fill = FeedFill::Fixed, .name = "o horário", .width = 2, .text = "00"},
+    {.fill = FeedFill::Typed, .name = "a senha", .from = &FeedMember::password},
+};
+
+const Field kTopDataFields[] = {
+    {.fill = FeedFill::Code, .name = "o código", .from = &FeedMember::code, .width = 16},
+    {.fill = FeedFill::Typed, .name = "o nome", .from = &FeedMember::name, .width = 40},
+    {.fill = FeedFill::Fixed, .name = "o acesso", .width = 5, .text = "00100"},
+};
+
+using StaffField = FeedField<registers::StaffMember>;
+const StaffField kTopDataStaffFields[] = {
+    {.fill = FeedFill::Fixed, .name = "a marca de funcionário", .width = 1, .text = "1"},
+    {.fill = FeedFill::Code, .name = "o código", .from = &registers::StaffMember::code, .width = 15},
+    {.fill = FeedFill::Typed, .name = "o nome", .from = &registers::StaffMember::name, .width = 40},
+    {.fill = FeedFill::Fixed, .name = "o acesso", .width = 5, .text = "00100"},
+};
 
 // Why a feed was not written, as the operator reads it.
 struct FeedFailure {
@@ -70,6 +106,79 @@ bool isActive(const FeedMember& m)
 {
     return m.status == MemberStatus::Active;
 }
+
+// A feed's layout at work: the fields of a person's line as the file takes
+// them, or nothing when a typed one is unfit for the file. A person kept out
+// is noted, and so is one whose field the code page changed.
+template <typename Person>
+class Laying {
+public:
+    Laying(const FeedLayout<Person>& layout, FeedNotes& notes)
+        : layout_(layout), refused_(QString::fromLatin1(layout.refused)),
+          separator_(QString::fromLatin1(layout.separator)), notes_(notes)
+    {
+        // Made once, shared by every line.
+        for (const FeedField<Person>& f : layout.fields) {
+            text_ << QString::fromLatin1(f.text);
+            otherwise_ << QString::fromLatin1(f.otherwise);
+        }
+    }
+
+    // Who is worded only when noted: a feed of 50,000 members would
+    // otherwise word every one of them.
+    template <typename Who>
+    std::optional<QStringList> fields(const Person& p, bool active, Who who) const
+    {
+        QStringList out;
+        out.reserve(qsizetype(layout_.fields.size()));
+        QStringList how;
+        for (const FeedField<Person>& f : layout_.fields) {
+            if (f.fill != FeedFill::Typed) {
+                out.append(QString());
+                continue;
+            }
+            FieldForFile field = fieldForFile(p.*f.from, CodePage::Windows1252, refused_, f.width);
+            const auto name = [&f] { return QString::fromUtf8(f.name); };
+            if (field.unfit) {
+                notes_.leftOut.append({who(), name() + *field.unfit});
+                return std::nullopt;
+            }
+            if (field.changed)
+                how << QStringLiteral("%1 foi %2 como \"%3\"")
+                           .arg(name(), name().startsWith(QLatin1String("a ")) ? QStringLiteral("gravada") : QStringLiteral("gravado"),
+                                field.text.trimmed());
+            out.append(std::move(field.text));
+        }
+        // The codes after the typed fields: one kept out is not failed for its code.
+        for (qsizetype i = 0; i < out.size(); ++i) {
+            const FeedField<Person>& f = layout_.fields[size_t(i)];
+            switch (f.fill) {
+            case FeedFill::Code: out[i] = widened(p.*f.from, f.width, who); break;
+            case FeedFill::Status: out[i] = active ? text_[i] : otherwise_[i]; break;
+            case FeedFill::Fixed: out[i] = text_[i]; break;
+            case FeedFill::Typed: break;
+            }
+        }
+        if (!how.isEmpty()) notes_.replaced.append({who(), how.join(QStringLiteral(", "))});
+        return out;
+    }
+
+    template <typename Who>
+    std::optional<QString> line(const Person& p, bool active, Who who) const
+    {
+        auto laid = fields(p, active, who);
+        if (!laid) return std::nullopt;
+        return laid->join(separator_);
+    }
+
+private:
+    const FeedLayout<Person>& layout_;
+    QString refused_;
+    QString separator_;
+    QStringList text_;
+    QStringList otherwise_;
+    FeedNotes& notes_;
+};
 
 // What an export killed midway left beside the data files: its unfinished
 // folder ("Catraca.novo-" and six characters) and the earlier feed it set
@@ -160,11 +269,14 @@ void writeLines(const QString& path, const AnsiLines& lines)
         throw FeedFailure{QStringLiteral("Não foi possível gravar %1: %2").arg(QDir::toNativeSeparators(path), error)};
 }
 
-// The separator of the fields of "Cartoes.txt"; the fixed-width lines of
-// "Catraca.txt" are read by their vendor's software in the same way.
-const QString kFeedSeparator = QStringLiteral(";");
-
 }  // namespace
+
+// The fixed-width lines of "Catraca.txt" are read by their vendor's software
+// as the separated ones of "Cartoes.txt" are.
+const FeedLayout<FeedMember> kMadisLayout{"Cartoes.txt", ";", ";", kMadisFields};
+const FeedLayout<FeedMember> kTopDataLayout{"Catraca.txt", "", ";", kTopDataFields};
+const FeedLayout<registers::StaffMember> kTopDataStaffLayout{"Catraca.txt", "", ";", kTopDataStaffFields};
+const FeedLayout<FeedMember> kAccessControlsLayout{"lista.dbf", "", "", kAccessControlsFields};
 
 QString memberWho(const FeedMember& m)
 {
@@ -177,28 +289,6 @@ std::optional<QString> unfitField(std::initializer_list<std::pair<const char*, Q
     for (const auto& [label, text] : fields)
         if (auto why = whyUnfitForFile(text, separators)) return QString::fromUtf8(label) + *why;
     return std::nullopt;
-}
-
-std::optional<QStringList> FeedNotes::admit(const std::function<QString()>& who, std::initializer_list<FeedField> fields,
-                                            CodePage page, const QString& separators)
-{
-    QStringList written;
-    QStringList how;
-    for (const FeedField& f : fields) {
-        FieldForFile field = fieldForFile(f.text, page, separators, f.width);
-        const QString label = QString::fromUtf8(f.label);
-        if (field.unfit) {
-            leftOut.append({who(), label + *field.unfit});
-            return std::nullopt;
-        }
-        if (field.changed)
-            how << QStringLiteral("%1 foi %2 como \"%3\"")
-                       .arg(label, label.startsWith(QLatin1String("a ")) ? QStringLiteral("gravada") : QStringLiteral("gravado"),
-                            field.text.trimmed());
-        written << std::move(field.text);
-    }
-    if (!how.isEmpty()) replaced.append({who(), how.join(QStringLiteral(", "))});
-    return written;
 }
 
 namespace {
@@ -333,24 +423,15 @@ FeedOutcome TurnstileExport::madis() const
         FreshFolder out(folder_);
         AnsiLines lines;
         FeedNotes notes;
+        const Laying<FeedMember> laying(kMadisLayout, notes);
         forEachFeedMember(folder_, [&](const FeedMember& m) {
-            const auto who = [&] { return memberWho(m); };
-            const auto fields = notes.admit(who, {{"o nome", m.name, 30}, {"a senha", m.password}},
-                                            CodePage::Windows1252, kFeedSeparator);
-            if (!fields) return;
-            QString line = widened(m.code, 20, who);
-            line.reserve(64 + m.password.size());
-            line += QLatin1Char(';');
-            line += fields->at(0);
-            line += isActive(m) ? QLatin1String(";0;000;1;00;") : QLatin1String(";1;000;1;00;");
-            line += fields->at(1);
-            lines.add(line);
+            if (const auto line = laying.line(m, isActive(m), [&] { return memberWho(m); })) lines.add(*line);
         });
-        writeLines(out.path() + QStringLiteral("/Cartoes.txt"), lines);
+        const QString file = QString::fromLatin1(kMadisLayout.file);
+        writeLines(out.path() + QLatin1Char('/') + file, lines);
         out.install();
         out.finish();
-        return written(out.target(), QStringLiteral("Cartoes.txt"), QStringLiteral(" - Alunos = "), lines.count(),
-                       notes);
+        return written(out.target(), file, QStringLiteral(" - Alunos = "), lines.count(), notes);
     });
 }
 
@@ -361,31 +442,26 @@ FeedOutcome TurnstileExport::topData() const
         AnsiLines lines;
         int active = 0;
         FeedNotes notes;
+        const Laying<FeedMember> members(kTopDataLayout, notes);
         forEachFeedMember(folder_, [&](const FeedMember& m) {
             if (!isActive(m)) return;
-            const auto who = [&] { return memberWho(m); };
-            const auto name = notes.admit(who, {{"o nome", m.name, 40}}, CodePage::Windows1252, kFeedSeparator);
-            if (!name) return;
-            QString line = widened(m.code, 16, who);
-            line.reserve(61);
-            line += name->at(0);
-            line += QLatin1String("00100");
-            lines.add(line);
+            const auto line = members.line(m, true, [&] { return memberWho(m); });
+            if (!line) return;
+            lines.add(*line);
             ++active;
         });
+        const Laying<registers::StaffMember> staff(kTopDataStaffLayout, notes);
         for (const registers::StaffMember& person : registers::staffByName(folder_)) {
             const auto who = [&] {
                 return QStringLiteral("o funcionário %1 - %2").arg(oneLine(person.code).trimmed(), oneLine(person.name).trimmed());
             };
-            const auto padded = notes.admit(who, {{"o nome", person.name, 40}}, CodePage::Windows1252, kFeedSeparator);
-            if (!padded) continue;
-            lines.add(QLatin1Char('1') + widened(person.code, 15, who) + padded->at(0) + QStringLiteral("00100"));
+            if (const auto line = staff.line(person, true, who)) lines.add(*line);
         }
-        writeLines(out.path() + QStringLiteral("/Catraca.txt"), lines);
+        const QString file = QString::fromLatin1(kTopDataLayout.file);
+        writeLines(out.path() + QLatin1Char('/') + file, lines);
         out.install();
         out.finish();
-        return written(out.target(), QStringLiteral("Catraca.txt"), QStringLiteral(" - Alunos ativos = "), active,
-                       notes);
+        return written(out.target(), file, QStringLiteral(" - Alunos ativos = "), active, notes);
     });
 }
 
@@ -399,27 +475,32 @@ FeedOutcome TurnstileExport::accessControls() const
         (void)kAccessControls.removeAll(db);
         int active = 0;
         auto list = kAccessControls.inserter(db);
-        const QString free = QStringLiteral("N"), blocked = QStringLiteral("S");
         FeedNotes notes;
+        const Laying<FeedMember> laying(kAccessControlsLayout, notes);
+        // The row's field that each field of the layout fills, by its column.
+        QList<QString AccessControlsRow::*> into;
+        for (const FeedField<FeedMember>& f : kAccessControlsLayout.fields)
+            for (const auto& c : kAccessControlsColumns)
+                if (qstrcmp(c.name, f.column) == 0) into.append(std::get<QString AccessControlsRow::*>(c.field));
+        Q_ASSERT(into.size() == qsizetype(kAccessControlsLayout.fields.size()));
         for (const FeedMember& m : members) {
-            // The table keeps the texts as typed; the copy for the turnstile is in its code page.
-            if (!notes.admit([&] { return memberWho(m); }, {{"o nome", m.name}, {"a mensagem", m.message}},
-                             CodePage::Windows1252))
-                continue;
+            const auto fields = laying.fields(m, isActive(m), [&] { return memberWho(m); });
+            if (!fields) continue;
             if (isActive(m)) ++active;
             AccessControlsRow row;
-            row.code = widened(m.code, 14, [&] { return memberWho(m); });
-            row.name = m.name;
-            row.message = m.message;
-            row.blocked = isActive(m) ? free : blocked;
+            // The table keeps the texts as typed; the copy for the turnstile is in its code page.
+            for (qsizetype i = 0; i < into.size(); ++i) {
+                const FeedField<FeedMember>& f = kAccessControlsLayout.fields[size_t(i)];
+                row.*into[i] = f.fill == FeedFill::Typed ? m.*f.from : fields->at(i);
+            }
             list.add(row);
         }
-        exportToDbase3(db, kAccessControls.table(), out.path(), QStringLiteral("lista.dbf"), today_);
+        const QString file = QString::fromLatin1(kAccessControlsLayout.file);
+        exportToDbase3(db, kAccessControls.table(), out.path(), file, today_);
         out.install();
         work.commit();
         out.finish();
-        return written(out.target(), QStringLiteral("lista.dbf"), QStringLiteral(" - Alunos ativos = "), active,
-                       notes);
+        return written(out.target(), file, QStringLiteral(" - Alunos ativos = "), active, notes);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "base/TextFiles.h"
 #include "data/DataFolder.h"
 #include "members/MemberReads.h"
+#include "registers/RegisterRecords.h"
 
 #include <QDate>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace kv::access {
@@ -49,28 +51,53 @@ QString memberWho(const FeedMember& member);
 // what to do; empty when nobody was kept out.
 QString leftOutText(const QList<LeftOut>& leftOut);
 
-// A field of a feed line: its name as the message tells it ("o nome"), its
-// text, and the width it fills in the line (-1: as long as it is).
-struct FeedField {
-    const char* label;
-    QString text;
-    int width = -1;
-};
 // Whom an export kept out, and whom it wrote with letters its file's code
 // page lacks replaced (reason: how the field was written), for its closing
 // words.
 struct FeedNotes {
     QList<LeftOut> leftOut;
     QList<LeftOut> replaced;
-
-    // The fields as the file takes them (fieldForFile), or nothing when one
-    // is unfit; who, worded only when noted, is noted either way.
-    std::optional<QStringList> admit(const std::function<QString()>& who, std::initializer_list<FeedField> fields,
-                                     CodePage page, const QString& separators = {});
 };
 // The closing words: who was kept out and why, who was written with letters
 // replaced and how, and what to do; empty when there is nothing to tell.
 QString feedNotesText(const FeedNotes& notes);
+
+// How a field of a feed is filled.
+enum class FeedFill {
+    Code,    // the person's code, widened to the width
+    Typed,   // a text of the person's record, as the file takes it (fieldForFile)
+    Status,  // `text` for an active member, `otherwise` for any other
+    Fixed,   // `text`, whoever the person
+};
+
+// A field of a feed's line, or a column of its table, in the file's order.
+// The feeds are written from these, so they name every field a feed holds.
+template <typename Person>
+struct FeedField {
+    FeedFill fill;
+    const char* name;                  // as a note names it ("o nome")
+    QString Person::* from = nullptr;  // Code and Typed: the person's text
+    int width = -1;                    // in bytes; -1: as long as its text
+    const char* text = "";
+    const char* otherwise = "";
+    const char* column = nullptr;  // in a table: its column
+};
+
+template <typename Person>
+struct FeedLayout {
+    const char* file;       // in the feed folder
+    const char* separator;  // between the fields; "" for fields of fixed widths
+    const char* refused;    // characters a typed field may not bring into the file
+    std::span<const FeedField<Person>> fields;
+};
+
+// "Cartoes.txt": every member, free or blocked.
+extern const FeedLayout<FeedMember> kMadisLayout;
+// "Catraca.txt": the active members' lines, then the staff's.
+extern const FeedLayout<FeedMember> kTopDataLayout;
+extern const FeedLayout<registers::StaffMember> kTopDataStaffLayout;
+// The rows of table "lista", copied to "lista.dbf"; each field names its column.
+extern const FeedLayout<FeedMember> kAccessControlsLayout;
 
 // What the export did, for the window that ran it to show.
 struct FeedOutcome {

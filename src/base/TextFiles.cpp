@@ -26,10 +26,12 @@ int ansiByte(char32_t u)
     return -1;
 }
 
+// A control character is a byte of the code page too, but one that steers
+// whatever reads the text; it is never held as it is.
 bool heldByAnsi(QChar c)
 {
     const char16_t u = c.unicode();
-    return u < 0x80 || (u >= 0xA0 && u <= 0xFF) || (u > 0xFF && ansiByte(u) >= 0);
+    return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF) || (u > 0xFF && ansiByte(u) >= 0);
 }
 
 bool allHeld(const QString& text)
@@ -79,7 +81,13 @@ QString standIn(char32_t u)
 
 }  // namespace
 
-QString ansiFallback(const QString& text)
+namespace {
+
+// The fallback, with the control characters kept where the field check
+// must find them; otherwise each becomes "?".
+enum class Controls { Replaced, Kept };
+
+QString fallback(const QString& text, Controls controls)
 {
     if (allHeld(text)) return text;
     // Letters written as a base and a mark are joined first: "A" and a
@@ -89,7 +97,7 @@ QString ansiFallback(const QString& text)
     out.reserve(joined.size());
     for (qsizetype i = 0; i < joined.size(); ++i) {
         const QChar c = joined[i];
-        if (heldByAnsi(c)) {
+        if (heldByAnsi(c) || (controls == Controls::Kept && isControlCharacter(c))) {
             out += c;
             continue;
         }
@@ -98,6 +106,24 @@ QString ansiFallback(const QString& text)
             u = QChar::surrogateToUcs4(c, joined[++i]);
         out += standIn(u);
     }
+    return out;
+}
+
+}  // namespace
+
+QString ansiFallback(const QString& text)
+{
+    return fallback(text, Controls::Replaced);
+}
+
+QString plainLetters(const QString& text)
+{
+    // From 0xC0 to 0xFF; the letters without a plain one stay.
+    static const QString plain = QStringLiteral("AAAAAA\u00C6CEEEEIIII\u00D0NOOOOO\u00D7\u00D8UUUU\u00DD\u00DE\u00DF"
+                                                "aaaaaa\u00E6ceeeeiiii\u00F0nooooo\u00F7\u00F8uuuu\u00FD\u00FE\u00FF");
+    QString out = text.normalized(QString::NormalizationForm_C);
+    for (QChar& c : out)
+        if (c.unicode() >= 0xC0 && c.unicode() <= 0xFF) c = plain[c.unicode() - 0xC0];
     return out;
 }
 
@@ -117,17 +143,19 @@ FieldForFile fieldForFile(const QString& text, CodePage page, const QString& sep
         t.resize(width, QLatin1Char(' '));
         return t;
     };
-    if (auto why = whyUnfitForFile(width < 0 ? text : text.left(width), separators)) return {std::move(why), {}, false};
-    if (page == CodePage::Unicode) return {std::nullopt, fitted(text), false};
-    QString written = fitted(ansiFallback(text));
+    // Checked as written: what the code page drops or merges would otherwise
+    // slide characters unchecked into the width, and a letter it joins may
+    // become the separator (a Greek question mark is a semicolon).
+    QString written = fitted(page == CodePage::Unicode ? text : fallback(text, Controls::Kept));
+    if (auto why = whyUnfitForFile(written, separators)) return {std::move(why), {}, false};
     const bool changed = written != fitted(text) && written != fitted(text.normalized(QString::NormalizationForm_C));
     return {std::nullopt, std::move(written), changed};
 }
 
 void AnsiLines::add(const QString& line)
 {
-    // Nearly every line is ASCII and Latin letters, which keep their code in
-    // the code page and are copied as they are.
+    // Nearly every line is printable ASCII and Latin letters, which keep
+    // their code in the code page and are copied as they are.
     const qsizetype start = bytes_.size();
     if (bytes_.capacity() < start + line.size() + 2) bytes_.reserve(qMax(2 * bytes_.capacity(), start + line.size() + 2));
     bytes_.resize(start + line.size());
@@ -135,7 +163,7 @@ void AnsiLines::add(const QString& line)
     bool plain = true;
     for (const QChar c : line) {
         const char16_t u = c.unicode();
-        if (u >= 0x80 && (u < 0xA0 || u > 0xFF)) {
+        if (u < 0x20 || (u >= 0x7F && (u < 0xA0 || u > 0xFF))) {
             plain = false;
             break;
         }

@@ -12,17 +12,25 @@ namespace kv {
 // reader): a letter with a mark the code page lacks becomes its base letter
 // ("Ł" → "L", "ś" → "s"), anything else one "?" for each character as a
 // person sees it (an emoji and its modifiers included). Marks and invisible
-// characters the code page lacks go. So a text's length after the fallback is
-// the number of bytes it is written as.
+// characters the code page lacks go. A control character (a line break, a
+// tab, Ctrl-Z) is one "?": the code page has its byte, but it would steer
+// the reader. So a text's length after the fallback is the number of bytes
+// it is written as.
 QString ansiFallback(const QString& text);
+// The accented letters of the code page as plain ones ("AÇÃO" → "ACAO", a
+// letter typed as base and mark as well), for a printout that prints them
+// so; every other character is left to the fallback.
+QString plainLetters(const QString& text);
 // The bytes of the text in the code page, after the fallback.
 QByteArray encodeAnsi(const QString& text);
 
-// How a field goes into a file another program reads: refused (unfit) when
-// the part of it the file takes would break the file's lines or fields
-// (whyUnfitForFile); otherwise the text as written, cut or padded with blanks
-// to the width when one is given (a width of the file's bytes), and whether
-// the code page made it differ from the text typed.
+// How a field goes into a file another program reads, checked as it will
+// be written: in the code page, cut or padded with blanks to the width when
+// one is given (a width of the file's bytes). Refused (unfit) when those
+// bytes would break the file's lines or fields (whyUnfitForFile; a control
+// character keeps its place in them for the check, where the fallback would
+// make it "?"); otherwise the text as written, and whether the code page
+// made it differ from the text typed.
 enum class CodePage { Unicode, Windows1252 };
 struct FieldForFile {
     std::optional<QString> unfit;

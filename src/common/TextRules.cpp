@@ -1,7 +1,5 @@
 #include "common/TextRules.h"
 
-#include <QStringEncoder>
-
 #include <algorithm>
 
 namespace kv {
@@ -27,41 +25,6 @@ QString formatTypedDate(const QString& typed)
     if (typed.size() == 10) return typed;
     if (typed.size() != 8 || !allDigits(typed)) return {};
     return typed.left(2) + QLatin1Char('/') + typed.mid(2, 2) + QLatin1Char('/') + typed.mid(4);
-}
-
-QString withoutAccents(const QString& text)
-{
-    static const QString plain[] = {
-        // 192 to 255
-        QStringLiteral("AAAAAA"), QStringLiteral("\u00C6"), QStringLiteral("C"), QStringLiteral("EEEE"),
-        QStringLiteral("IIII"),   QStringLiteral("\u00D0"), QStringLiteral("N"), QStringLiteral("OOOOO"),
-        QStringLiteral("\u00D7\u00D8"), QStringLiteral("UUUU"), QStringLiteral("\u00DD\u00DE\u00DF"),
-        QStringLiteral("aaaaaa"), QStringLiteral("\u00E6"), QStringLiteral("c"), QStringLiteral("eeee"),
-        QStringLiteral("iiii"),   QStringLiteral("\u00F0"), QStringLiteral("n"), QStringLiteral("ooooo"),
-        QStringLiteral("\u00F7\u00F8"), QStringLiteral("uuuu"), QStringLiteral("\u00FD\u00FE\u00FF"),
-    };
-    static const QString table = [] {
-        QString t;
-        for (const QString& s : plain) t += s;
-        return t;
-    }();
-    Q_ASSERT(table.size() == 64);
-
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 192 && u <= 255) {
-            out += table[u - 192];
-        } else if (u < 0x80 || (u >= 0xA0 && u < 192)) {
-            out += c;
-        } else {
-            QStringEncoder cp1252("windows-1252");
-            const QByteArray b = cp1252.encode(QString(c));
-            out += cp1252.hasError() || b.size() != 1 ? QChar(u'?') : c;
-        }
-    }
-    return out;
 }
 
 int decimalKeysOnly(const QString& currentText, int& keyAscii)

@@ -11,10 +11,6 @@ namespace kv {
 // characters that are not all digits, give "".
 QString formatTypedDate(const QString& typed);  // FormataData
 
-// The accented Latin-1 letters as plain ones ("AÇÃO" -> "ACAO"); a character
-// that Windows-1252 cannot hold becomes "?". The length never changes.
-QString withoutAccents(const QString& text);  // RemoveAcentos
-
 // Key codes as a key press delivers them: the character typed, 8 for
 // Backspace, 13 for Enter, 10 for Ctrl+Enter; 0 drops the key.
 constexpr int kKeyBackspace = 8;
@@ -51,5 +47,4 @@ QString formatNumber(const QString& typed, const QString& pattern);
 using kv::completeAsTyped;
 using kv::decimalKeysOnly;
 using kv::formatTypedDate;
-using kv::withoutAccents;
 using kv::digitKeysOnly;

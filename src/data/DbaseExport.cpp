@@ -20,7 +20,6 @@ namespace kv {
 
 namespace {
 
-constexpr int maxTextWidth = 254;
 constexpr int maxNumberWidth = 19;
 
 struct Field {
@@ -70,9 +69,9 @@ QByteArray cellBytes(const Rows& rows, int index, const Field& f)
     case ColumnKind::Text: break;
     }
     // Rows worth refusing are refused by whoever fills the table; what still
-    // holds a control character reaches the other program on one line.
+    // holds a line break or a tab reaches the other program on one line.
     QByteArray bytes = encodeAnsi(oneLine(rows.text(index)));
-    bytes.truncate(maxTextWidth);
+    bytes.truncate(kDbaseTextWidth);
     return bytes;
 }
 

@@ -6,6 +6,9 @@ namespace kv {
 
 class Connection;
 
+// The widest character field of the format, in bytes: a longer text is cut.
+constexpr int kDbaseTextWidth = 254;
+
 // Writes every row of a table of an open file as a dBase III file in a folder
 // (what "SELECT * INTO [Dbase III; DATABASE=folder].[name.dbf] FROM [table]"
 // does), for programs outside the system that read that format.

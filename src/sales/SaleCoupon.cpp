@@ -1,7 +1,7 @@
 #include "sales/SaleCoupon.h"
 
+#include "base/TextFiles.h"
 #include "common/GymRecord.h"
-#include "common/TextRules.h"
 #include "data/Database.h"
 
 namespace kv::sales {
@@ -21,11 +21,13 @@ std::optional<QString> gymNameForCoupon(const DataFolder& folder)
 
 void placeAt(QStringList& finished, QString& line, int column, const QString& item)
 {
-    if (line.size() >= column) {
+    qsizetype width = couponWidth(line);
+    if (width >= column) {
         finished << line;
         line.clear();
+        width = 0;
     }
-    line = line.leftJustified(column - 1, QLatin1Char(' ')) + item;
+    line += QString(column - 1 - width, QLatin1Char(' ')) + item;
 }
 
 CouponFont saleCouponFont()
@@ -48,7 +50,7 @@ QList<CouponPart> saleCoupon(const CouponSale& sale, const std::optional<QString
          << kSeparator << QStringLiteral(" QTDA  |DESCRICAO                     VLR.UNIT. ") << kSeparator;
     for (const SaleLine& l : sale.lines) {
         QString line = l.quantity.plain();
-        placeAt(body, line, 8, QLatin1Char('|') + withoutAccents(l.description));
+        placeAt(body, line, 8, QLatin1Char('|') + plainLetters(l.description));
         placeAt(body, line, 42, l.unitPrice.format());
         body << line << QString();
     }

@@ -25,7 +25,8 @@ std::optional<QString> gymNameForCoupon(const DataFolder& folder);
 
 // Places an item at a print column (1 is the margin) of the line being
 // built: padded to the column when the line ends left of it, otherwise the
-// line is finished and the item starts at that column of a new one.
+// line is finished and the item starts at that column of a new one. The
+// columns are counted as the line prints (couponWidth).
 void placeAt(QStringList& finished, QString& line, int column, const QString& item);
 
 // The receipt of the sale, printed at `now`, in the parts of its sizes: the

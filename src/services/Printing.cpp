@@ -14,6 +14,22 @@ QStringList couponLines(QStringList lines)
     return lines;
 }
 
+qsizetype couponWidth(const QString& line)
+{
+    return ansiFallback(oneLine(line)).size();
+}
+
+QByteArray couponJob(const QStringList& lines)
+{
+    const QString cut = couponCut();
+    QByteArray job;
+    for (const QString& line : couponLines(lines)) {
+        job += line == cut ? cut.toLatin1() : encodeAnsi(line);
+        job += "\r\n";
+    }
+    return job;
+}
+
 namespace {
 
 // The lines as the printer's code page holds them; each line that had to

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Progress.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -71,6 +72,15 @@ inline QString couponCut()
 // character that came with a field would start a line of its own or steer
 // the printer, so each line but the paper cut is kept to one line.
 QStringList couponLines(QStringList lines);
+
+// The characters a line of a coupon takes as printed: on one line, in the
+// printer's code page.
+qsizetype couponWidth(const QString& line);
+
+// The bytes a receipt printer is sent for the lines: each line in its code
+// page, the paper cut as the printer's command, every line ended by CR LF.
+// Nothing else steers the printer: the fallback writes no control character.
+QByteArray couponJob(const QStringList& lines);
 
 // A run of lines of one coupon job in one size; the font's name and weight
 // stay those of the job.

@@ -1,6 +1,5 @@
 #include "services/QtCouponPrinter.h"
 
-#include "base/TextFiles.h"
 #include "data/FailureText.h"
 
 #include <QElapsedTimer>
@@ -52,7 +51,7 @@ bool RawCouponPrinter::print(const QStringList& lines, const CouponFont&, QStrin
         return fail(QStringLiteral("Não foi possível preparar a impressão: o cupom não foi impresso.\n"
                                    "Verifique se há espaço livre no disco e tente de novo."),
                     file.errorString());
-    file.write(encodeAnsiLines(couponLines(lines)));
+    file.write(couponJob(lines));
     file.flush();
     QProcess lp;
     lp.start(QStringLiteral("lp"), {QStringLiteral("-o"), QStringLiteral("raw"), file.fileName()});

@@ -253,6 +253,11 @@ TEST(TurnstileFeeds, AFieldThatWouldForgeALineKeepsItsMemberOutByName)
         {"TOP DATA", &TurnstileExport::topData, "Catraca.txt", {"0009", "MALU\r\n0000000000000777INTRUSO", "ATIVO", "", ""}, "o nome tem uma quebra de linha"},
         {"TOP DATA", &TurnstileExport::topData, "Catraca.txt", {"0009", QString::fromUtf16(u"MA\u0000LU", 5), "ATIVO", "", ""}, "o nome tem um caractere de controle"},
         {"TOP DATA", &TurnstileExport::topData, "Catraca.txt", {"0009", "MALU;1", "ATIVO", "", ""}, "o nome tem o caractere \";\""},
+        // Checked as written: what the code page shrinks slides the rest into the width.
+        {"TOP DATA", &TurnstileExport::topData, "Catraca.txt",
+         {"0009", "MALU" + QStringLiteral("😀").repeated(20) + "\r\n0000000000000777", "ATIVO", "", ""}, "o nome tem uma quebra de linha"},
+        {"MADIS", &TurnstileExport::madis, "Cartoes.txt",
+         {"0009", "MALU" + QStringLiteral("\u200B").repeated(30) + "ZE;0;000;1;00;FORJADO", "BLOQUEADO", "", ""}, "o nome tem o caractere \";\""},
         {"ACCESS CONTROLS", &TurnstileExport::accessControls, "lista.dbf", {"0009", "MALU\nINTRUSO", "ATIVO", "", ""}, "o nome tem uma quebra de linha"},
         {"ACCESS CONTROLS", &TurnstileExport::accessControls, "lista.dbf", {"0009", "MALU", "ATIVO", "", "OI\x01"}, "a mensagem tem um caractere de controle"},
     };

@@ -54,6 +54,8 @@ TEST(TextFiles, WhatTheCodePageLacksFallsBackToABaseLetterOrAQuestionMark)
         {QStringLiteral("a\u200Bb"), QStringLiteral("ab")},
         {QString::fromUtf16(u"x\xD83Dy", 3), QStringLiteral("x?y")},  // half of a pair
         {QStringLiteral("\u0081"), QStringLiteral("?")},
+        // A control character is the code page's byte, but steers its reader.
+        {QStringLiteral("A\tB\r\nC\x1A\x1B\x7F\u0085"), QStringLiteral("A?B??C????")},
         {QStringLiteral("€ – “” ÿ"), QStringLiteral("€ – “” ÿ")},
     };
     for (const auto& c : cases) {
@@ -64,6 +66,29 @@ TEST(TextFiles, WhatTheCodePageLacksFallsBackToABaseLetterOrAQuestionMark)
         EXPECT_EQ(bytes.size(), c.written.size());
         EXPECT_EQ(kv::decodeAnsi(bytes), c.written);
         EXPECT_EQ(kv::encodeAnsiLines({c.text}), bytes + "\r\n");
+    }
+}
+
+// A printout that prints accented letters plain gets them from its table
+// alone; what the code page lacks is the fallback's, told as such.
+TEST(TextFiles, PlainLettersReplaceTheAccentedLettersOfTheTableOnly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"AÇÃO São João", "ACAO Sao Joao"},
+        {"ñandú", "nandu"},
+        {"", ""},
+        {"ÀÁÂÃÄÅ àáâãäå ÈÉÊË èéêë ÌÍÎÏ ìíîï ÒÓÔÕÖ òóôõö ÙÚÛÜ ùúûü Çç Ññ",
+         "AAAAAA aaaaaa EEEE eeee IIII iiii OOOOO ooooo UUUU uuuu Cc Nn"},
+        // Outside the table, and symbols of the code page, stay.
+        {"Ýý ÿ Æ Ø ß € º ª", "Ýý ÿ Æ Ø ß € º ª"},
+        // A letter typed as base and mark is the table's letter.
+        {"JOA\u0303O", "JOAO"},
+        // What the code page lacks is left to the fallback.
+        {"Łódź 日本 😀", "Łodź 日本 😀"},
+    };
+    for (const auto& [text, expected] : cases) {
+        const QString got = kv::plainLetters(QString::fromUtf8(text));
+        EXPECT_EQ(got, QString::fromUtf8(expected)) << text;
     }
 }
 
@@ -90,7 +115,16 @@ TEST(TextFiles, AFieldForAFileIsRefusedOrWrittenAsItsCodePageHoldsIt)
         {QStringLiteral("ŁUKASZ"), CodePage::Windows1252, nullptr, QStringLiteral("LUKASZ    "), true, 10},
         {QStringLiteral("😀😀ANA"), CodePage::Windows1252, nullptr, QStringLiteral("??A"), true, 3},
         {QStringLiteral("ANA;\nX"), CodePage::Windows1252, nullptr, QStringLiteral("ANA"), false, 3},  // past the width
+        {QStringLiteral("😀😀ANA;\nX"), CodePage::Windows1252, nullptr, QStringLiteral("??ANA"), true, 5},
         {QStringLiteral("JOA\u0303O"), CodePage::Windows1252, nullptr, QStringLiteral("JOÃO  "), false, 6},
+        // Checked as written: what the code page shrinks lets the rest slide into the width.
+        {QStringLiteral("😀").repeated(20) + QStringLiteral("\r\n0000000000000777"), CodePage::Windows1252, "quebra de linha", {}, false, 40},
+        {QStringLiteral("\u200B").repeated(30) + QStringLiteral("ZE;0;000"), CodePage::Windows1252, "\";\"", {}, false, 30},
+        {QStringLiteral("e\u0301").repeated(20) + QStringLiteral("\x01"), CodePage::Windows1252, "controle (código 1)", {}, false, 30},
+        // A Greek question mark is a semicolon once its letters are joined.
+        {QStringLiteral("ANA\u037E0"), CodePage::Windows1252, "\";\"", {}, false},
+        {QStringLiteral("A\u2028B"), CodePage::Windows1252, "quebra de linha", {}, false},
+        {QStringLiteral("A\u0085B"), CodePage::Windows1252, "quebra de linha", {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -19,26 +19,6 @@ TEST(formatTypedDate, WritesEightDigitsAsADateAndRefusesOtherLengths)
     for (const auto& [typed, expected] : cases) EXPECT_EQ(kv::formatTypedDate(q(typed)), q(expected)) << typed;
 }
 
-TEST(withoutAccents, ReplacesTheAccentedLettersOfTheTableOnly)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"AÇÃO São João", "ACAO Sao Joao"},
-        {"ñandú", "nandu"},
-        {"", ""},
-        {"ÀÁÂÃÄÅ àáâãäå ÈÉÊË èéêë ÌÍÎÏ ìíîï ÒÓÔÕÖ òóôõö ÙÚÛÜ ùúûü Çç Ññ",
-         "AAAAAA aaaaaa EEEE eeee IIII iiii OOOOO ooooo UUUU uuuu Cc Nn"},
-        // Outside the table, and symbols of the code page, stay.
-        {"Ýý ÿ Æ Ø ß € º ª", "Ýý ÿ Æ Ø ß € º ª"},
-        // What the code page cannot hold becomes "?", one for one.
-        {"Łódź 日本", "?od? ??"},
-    };
-    for (const auto& [text, expected] : cases) {
-        const QString got = kv::withoutAccents(q(text));
-        EXPECT_EQ(got, q(expected)) << text;
-        EXPECT_EQ(got.size(), q(text).size()) << text;
-    }
-}
-
 TEST(decimalKeysOnly, TakesDigitsBackspaceAndOneComma)
 {
     struct Case {

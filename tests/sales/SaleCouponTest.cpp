@@ -88,6 +88,12 @@ TEST(SaleCoupon, ItemColumns)
         {nullptr, {"1      |" + d33 + "9,90", ""}},
         {nullptr, {"1      |" + d34, QString(41, QLatin1Char(' ')) + "9,90", ""}},
         {"AÇÚCAR ÿ", {QStringLiteral("1      |ACUCAR ÿ").leftJustified(41) + "9,90", ""}},
+        // Columns as printed: 33 emoji print as 33 "?", zero-width spaces as nothing.
+        {"😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀",
+         {"1      |😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀9,90", ""}},
+        {"\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B"
+         "\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200B\u200BX",
+         {QStringLiteral("1      |") + QString(34, QChar(0x200B)) + QStringLiteral("X") + QString(32, QLatin1Char(' ')) + "9,90", ""}},
     };
     for (qsizetype i = 0; i < cases.size(); ++i) {
         const QString description = i == 1 ? d33 : i == 2 ? d34 : QString::fromUtf8(cases[i].description);
