@@ -127,6 +127,11 @@ TEST(WholeFile, AWriteThatCannotBeWholeLeavesTheFolderAsItWasAndSaysWhy)
         Place p(c.onADrive);
         if (noDrive(p)) continue;
         if (!c.make(p)) {
+            // The immutable mark takes the superuser, whom CI runs as.
+            if (c.fault == WriteFault::NoPermission && qgetenv("CI") != "true") {
+                std::cout << "skipped: a folder no one may write in needs the superuser\n";
+                continue;
+            }
             ADD_FAILURE() << "the case could not be made here";
             continue;
         }
