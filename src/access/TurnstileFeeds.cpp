@@ -264,9 +264,9 @@ void writeLines(const QString& path, const AnsiLines& lines)
 {
     // The vendors' software finds no file where there is no line.
     if (lines.isEmpty()) return;
-    QString error;
-    if (!writeAnsiLines(path, lines, &error))
-        throw FeedFailure{QStringLiteral("Não foi possível gravar %1: %2").arg(QDir::toNativeSeparators(path), error)};
+    // The vendor's software reads it under its own account.
+    if (const WriteResult written = writeAnsiLines(path, lines, kReadByOthersFile); !written)
+        throw FeedFailure{written.message()};
 }
 
 }  // namespace

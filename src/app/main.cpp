@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     kv::CurlMailTransport mail;
     kv::Services services;
     services.data = kv::DataFolder(QCoreApplication::applicationDirPath());
-    kv::QtReportService reports(services.data, &clock, [&services] { return kv::gymName(services.data); });
+    kv::QtReportService reports(services.data, &clock, [&services] { return kv::gymName(services.data); }, &prompt);
     services.reports = &reports;
     services.clock = &clock;
     services.prompt = &prompt;

@@ -3,13 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,9 +15,10 @@ namespace kv {
 
 namespace {
 
-QString systemError()
+// Why the last system call failed, in the person's words.
+QString systemError(const QString& folder)
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return writeFailureCause(errno, folder);
 }
 
 bool syncPath(const QString& path, int flags)
@@ -66,54 +64,10 @@ bool moveEntry(const QString& from, const QString& to)
     return ::rename(source.constData(), target.constData()) == 0;
 }
 
-bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    // QSaveFile writes through a link: the file it points at is the one replaced.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-    if (error) *error = file.errorString();
-    return false;
-}
-
-bool copyWholeFile(const QString& source, const QString& target, QString* error)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error) *error = in.errorString();
-        return false;
-    }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (error) *error = out.errorString();
-        return false;
-    }
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size()) break;
-    }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        if (error) *error = in.errorString();
-        return false;
-    }
-    if (!out.commit()) {
-        if (error) *error = out.errorString();
-        return false;
-    }
-    return true;
-}
-
-bool replaceWithBuilt(const QString& builtPath, const QString& target, QString* error)
-{
-    if (QFileInfo(target).isSymLink()) return copyWholeFile(builtPath, target, error) && removeEntry(builtPath);
-    if (std::rename(QFile::encodeName(builtPath).constData(), QFile::encodeName(target).constData()) == 0) return true;
-    if (error) *error = systemError();
-    return false;
-}
-
 QString placeWhole(const QString& builtPath, const QString& finalPath)
 {
-    if (!syncPath(builtPath, O_RDONLY)) return systemError();
+    const QString folder = QFileInfo(finalPath).absolutePath();
+    if (!syncPath(builtPath, O_RDONLY)) return systemError(folder);
     const QByteArray built = QFile::encodeName(builtPath);
     const QByteArray target = QFile::encodeName(finalPath);
     // A link, unlike a rename, never takes the place of a file already there;
@@ -121,12 +75,14 @@ QString placeWhole(const QString& builtPath, const QString& finalPath)
     if (::link(built.constData(), target.constData()) == 0) {
         ::unlink(built.constData());
     } else if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
-        if (entryExists(finalPath)) return QString::fromLocal8Bit(std::strerror(EEXIST));
-        if (!moveEntry(builtPath, finalPath)) return systemError();
+        if (entryExists(finalPath)) return QStringLiteral("já há um arquivo com esse nome");
+        if (!moveEntry(builtPath, finalPath)) return systemError(folder);
+    } else if (errno == EEXIST) {
+        return QStringLiteral("já há um arquivo com esse nome");
     } else {
-        return systemError();
+        return systemError(folder);
     }
-    if (!syncPath(QFileInfo(finalPath).absolutePath(), O_RDONLY | O_DIRECTORY)) return systemError();
+    if (!syncPath(folder, O_RDONLY | O_DIRECTORY)) return systemError(folder);
     return {};
 }
 
@@ -134,13 +90,13 @@ QString placeWhole(const QString& builtPath, const QString& finalPath)
 
 FolderReplacement::FolderReplacement(QString target, const QString& builtTemplate) : target_(std::move(target))
 {
-    QTemporaryDir built(builtTemplate);
-    if (!built.isValid()) {
-        error_ = built.errorString();
+    // Made private to its owner by the system.
+    QByteArray name = QFile::encodeName(builtTemplate);
+    if (!::mkdtemp(name.data())) {
+        error_ = writeFailureCause(errno, QFileInfo(builtTemplate).absolutePath());
         return;
     }
-    built.setAutoRemove(false);
-    built_ = built.path();
+    built_ = QFile::decodeName(name);
 }
 
 FolderReplacement::~FolderReplacement()
@@ -167,11 +123,11 @@ FolderReplacement::Outcome FolderReplacement::install(const QString& aside)
         // The copies of the files replaced: the program's own, never in the linked folder.
         if (::mkdir(QFile::encodeName(aside_).constData(), 0700) != 0) {
             failedPath_ = aside_;
-            error_ = systemError();
+            error_ = writeFailureCause(errno, QFileInfo(aside_).absolutePath());
             aside_.clear();
             return outcome_ = Outcome::NotWrittenThrough;
         }
-        if (!writeThrough(QString())) {
+        if (!writeAllThrough()) {
             unwriteThrough();
             removeEntry(aside_);
             aside_.clear();
@@ -181,6 +137,11 @@ FolderReplacement::Outcome FolderReplacement::install(const QString& aside)
         return outcome_ = Outcome::WrittenThrough;
     }
     const bool hadOld = entryExists(target_);
+    if (hadOld && !QFileInfo(target_).isDir()) {
+        failedPath_ = target_;
+        aside_.clear();
+        return outcome_ = Outcome::NoFolderInPlace;
+    }
     if (hadOld && !moveEntry(target_, aside_)) {
         aside_.clear();
         return outcome_ = Outcome::OldNotMoved;
@@ -194,7 +155,41 @@ FolderReplacement::Outcome FolderReplacement::install(const QString& aside)
     return outcome_ = Outcome::Placed;
 }
 
-bool FolderReplacement::writeThrough(const QString& relative)
+// Every built file written whole beside its namesake first, and put in
+// place only once all of them are: a drive that fills up midway keeps every
+// file it held, and each file the others, never a part of the new ones.
+bool FolderReplacement::writeAllThrough()
+{
+    if (!prepareThrough(QString())) {
+        pending_.clear();
+        return false;
+    }
+    // The copies of the replaced files, on the program's own drive, are what undo() puts back.
+    for (const Pending& p : pending_) {
+        if (!p.replaces) continue;
+        const QString there = target_ + p.name;
+        const WriteResult kept = copyWholeFile(there, aside_ + p.name, QFileInfo(there).permissions());
+        if (!kept) {
+            failedPath_ = there;
+            error_ = kept.cause;
+            pending_.clear();
+            return false;
+        }
+    }
+    for (Pending& p : pending_) {
+        if (!p.writer->place()) {
+            failedPath_ = target_ + p.name;
+            error_ = p.writer->result().cause;
+            pending_.clear();
+            return false;
+        }
+        (p.replaces ? replaced_ : added_) << p.name;
+    }
+    pending_.clear();
+    return true;
+}
+
+bool FolderReplacement::prepareThrough(const QString& relative)
 {
     const auto failed = [this](const QString& path, const QString& why) {
         failedPath_ = path;
@@ -210,35 +205,34 @@ bool FolderReplacement::writeThrough(const QString& relative)
         const QFileInfo thereInfo(there);
         if (entry.isDir() && !entry.isSymLink()) {
             if (!entryExists(there)) {
-                if (!QDir().mkdir(there)) return failed(there, QStringLiteral("a pasta não pôde ser criada"));
+                if (::mkdir(QFile::encodeName(there).constData(), 0700) != 0)
+                    return failed(there, writeFailureCause(errno, target_ + relative));
                 QFile::setPermissions(there, entry.permissions());
                 madeFolders_ << name;
             } else if (!thereInfo.isDir()) {
                 return failed(there, QStringLiteral("o que está lá com esse nome não é uma pasta"));
             }
-            if (!QDir().mkdir(aside_ + name)) return failed(aside_ + name, QStringLiteral("a pasta não pôde ser criada"));
-            if (!writeThrough(name)) return false;
+            if (::mkdir(QFile::encodeName(aside_ + name).constData(), 0700) != 0)
+                return failed(aside_ + name, writeFailureCause(errno, aside_ + relative));
+            if (!prepareThrough(name)) return false;
             continue;
         }
         // A link to nothing there would be written through into a file the gym never had.
         if (entryExists(there) && !thereInfo.isFile())
             return failed(there, QStringLiteral("o que está lá com esse nome não é um arquivo"));
-        const bool had = thereInfo.isFile();
-        QString why;
-        if (had && !copyWholeFile(there, aside_ + name, &why)) return failed(there, why);
-        if (!copyWholeFile(entry.filePath(), there, &why)) return failed(there, why);
-        // A file replaced keeps its modes; a new one, as a new folder, takes
-        // the built one's, which its owner chose (a backup's are closed).
-        if (!had) QFile::setPermissions(there, entry.permissions());
-        (had ? replaced_ : added_) << name;
+        // The built file's modes are the ones its owner chose (a backup's are closed), whatever the old one had.
+        auto writer = std::make_unique<WholeFileWriter>(there, entry.permissions());
+        if (!writer->writeFileOf(entry.filePath()) || !writer->seal()) return failed(there, writer->result().cause);
+        pending_.push_back({name, thereInfo.isFile(), std::move(writer)});
     }
     return true;
 }
 
 void FolderReplacement::unwriteThrough()
 {
-    for (const QString& name : std::as_const(replaced_)) copyWholeFile(aside_ + name, target_ + name);
     for (const QString& name : std::as_const(added_)) removeEntry(target_ + name);
+    for (const QString& name : std::as_const(replaced_))
+        copyWholeFile(aside_ + name, target_ + name, QFileInfo(aside_ + name).permissions());
     for (auto it = madeFolders_.crbegin(); it != madeFolders_.crend(); ++it) QDir().rmdir(target_ + *it);
     replaced_.clear();
     added_.clear();
@@ -282,6 +276,10 @@ QString FolderReplacement::failureText() const
         return QStringLiteral("A pasta %1 é um atalho para \"%2\", e %3 não pôde ser gravado nela: %4. "
                               "Os arquivos que já estavam lá ficaram como estavam.")
             .arg(shown(target_), shown(QFileInfo(target_).symLinkTarget()), shown(failedPath_), error_);
+    case Outcome::NoFolderInPlace:
+        return QStringLiteral("Onde fica a pasta %1 há um arquivo com esse nome, e não uma pasta; ele foi mantido "
+                              "como estava e nada foi gravado. Mude o nome desse arquivo ou tire-o dali e tente de novo.")
+            .arg(shown(target_));
     }
     return {};
 }

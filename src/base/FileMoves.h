@@ -1,8 +1,11 @@
 #pragma once
-#include <QByteArray>
-#include <QFileDevice>
+#include "base/WholeFile.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+#include <vector>
 
 // Every file and folder the program removes, moves or replaces goes through
 // here, so that none of it follows a link out of the program's folder: a
@@ -11,11 +14,6 @@
 // their own.
 
 namespace kv {
-
-// The modes of what the set-up lays and a backup copies: the gym's records
-// are no one else's on a shared computer.
-inline constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-inline constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnlyFile | QFileDevice::ExeOwner;
 
 // Whether anything stands at the path, a link to nothing included.
 bool entryExists(const QString& path);
@@ -29,18 +27,6 @@ bool removeEntry(const QString& path);
 // nothing stands, on the same file system; false otherwise.
 bool moveEntry(const QString& from, const QString& to);
 
-// The whole file, written under a temporary name beside it and renamed over
-// the old one once complete: a failure leaves the old one as it was. A link
-// at the path is written through: the file it points at is replaced and the
-// link stays.
-bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-// The same with another file's bytes, read a piece at a time.
-bool copyWholeFile(const QString& source, const QString& target, QString* error = nullptr);
-
-// A file built beside its target renamed over it; a link at the target is
-// written through as writeWholeFile does, and the built file goes.
-bool replaceWithBuilt(const QString& builtPath, const QString& target, QString* error = nullptr);
-
 // Puts a file built whole under another name of the same folder in place: the
 // file reaches the disk, takes its name (never over an existing file) and the
 // folder's entry reaches the disk, so that a kill or a power cut leaves either
@@ -50,10 +36,12 @@ QString placeWhole(const QString& builtPath, const QString& finalPath);
 // A folder built whole beside the one it replaces, put in its place only once
 // complete. A folder in the target's place is moved aside and kept until
 // finish(), back in place on undo(). A link to a folder in the target's place
-// is written through: each built file replaces the one of its name in the
-// linked folder (a copy of the replaced one kept aside until finish()), and
-// every other file there stays; a file or folder new there takes the built
-// one's modes, one replaced keeps its own. A link to anything else is refused.
+// is written through: every built file is first written whole beside the one
+// of its name in the linked folder, and only once all of them are there do
+// they take their names (a copy of each replaced one kept aside until
+// finish()); every other file there stays, and each file written there takes
+// the built one's modes. A link to anything else, and anything but a folder
+// in the target's place, is refused and left as it is.
 class FolderReplacement {
 public:
     enum class Outcome {
@@ -63,6 +51,7 @@ public:
         NewNotPlaced,    // the built folder could not take the target's name
         LinkToNoFolder,  // a link to something other than a folder stands there
         NotWrittenThrough,  // a file could not be written into the linked folder
+        NoFolderInPlace,    // a file, not a folder, stands at the target
     };
 
     // Creates the folder to build in, private to its owner, under a free name
@@ -91,18 +80,27 @@ public:
     void finish();
 
 private:
-    bool writeThrough(const QString& relative);
+    bool writeAllThrough();
+    bool prepareThrough(const QString& relative);
     void unwriteThrough();
+
+    // A built file written whole beside its namesake in the linked folder, not yet in its place.
+    struct Pending {
+        QString name;  // relative to the target
+        bool replaces = false;
+        std::unique_ptr<WholeFileWriter> writer;
+    };
 
     QString target_;
     QString built_;
     QString aside_;
     QString error_;
     Outcome outcome_ = Outcome::Placed;
-    QString failedPath_;  // the link's target, or the file not written
+    QString failedPath_;  // the link's target, the file not written, or what stands at the target
     QStringList added_;     // written through where no file was, relative to the target
     QStringList replaced_;  // written through over a file kept aside
     QStringList madeFolders_;
+    std::vector<Pending> pending_;
     bool installed_ = false;
     bool finished_ = false;
 };

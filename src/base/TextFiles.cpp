@@ -1,6 +1,5 @@
 #include "base/TextFiles.h"
 
-#include "base/FileMoves.h"
 #include "base/OneLine.h"
 
 #include <QFile>
@@ -199,14 +198,14 @@ QString decodeAnsi(const QByteArray& bytes)
     return decoder.decode(bytes);
 }
 
-bool writeAnsiLines(const QString& path, const QStringList& lines, QString* error)
+WriteResult writeAnsiLines(const QString& path, const QStringList& lines, QFileDevice::Permissions mode)
 {
-    return writeAnsiLines(path, encoded(lines), error);
+    return writeAnsiLines(path, encoded(lines), mode);
 }
 
-bool writeAnsiLines(const QString& path, const AnsiLines& lines, QString* error)
+WriteResult writeAnsiLines(const QString& path, const AnsiLines& lines, QFileDevice::Permissions mode)
 {
-    return writeWholeFile(path, lines.bytes(), error);
+    return writeWholeFile(path, lines.bytes(), mode);
 }
 
 std::optional<QString> readFirstAnsiLine(const QString& path, qint64 maxBytes)

@@ -1,4 +1,6 @@
 #pragma once
+#include "base/WholeFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -56,10 +58,9 @@ private:
 };
 QString decodeAnsi(const QByteArray& bytes);
 
-// Writes the whole file at once: a temporary file renamed over the old one,
-// so a failure leaves the previous file as it was.
-bool writeAnsiLines(const QString& path, const QStringList& lines, QString* error = nullptr);
-bool writeAnsiLines(const QString& path, const AnsiLines& lines, QString* error = nullptr);
+// The lines written whole (writeWholeFile).
+WriteResult writeAnsiLines(const QString& path, const QStringList& lines, QFileDevice::Permissions mode = kOwnerOnlyFile);
+WriteResult writeAnsiLines(const QString& path, const AnsiLines& lines, QFileDevice::Permissions mode = kOwnerOnlyFile);
 
 // The first line of a text file in the Windows-1252 code page, up to its
 // first CR or LF and within its first maxBytes bytes (a file of one huge line

@@ -747,9 +747,8 @@ void writeTemplate(const DataFolder& folder, const ShippedReport& report)
     QByteArray bytes = report.text;
     bytes.replace("\r\n", "\n");
     bytes.replace("\n", "\r\n");
-    QString error;
-    if (!writeWholeFile(folder.pathOf(report.name), bytes, &error))
-        throw DbError(QStringLiteral("Não foi possível criar o modelo de relatório %1: %2").arg(report.name, error));
+    if (const WriteResult written = writeWholeFile(folder.pathOf(report.name), bytes); !written)
+        throw DbError(QStringLiteral("Não foi possível criar o modelo de relatório %1: %2.").arg(report.name, written.cause));
 }
 
 void makeOwnerOnly(const QString& path)
@@ -839,8 +838,8 @@ LayResult layDataFolder(const QString& folderPath, const GymDetails& gym)
         }
         for (const auto& [name, lines] : shippedTextFiles(gym)) {
             if (folder.find(name)) continue;
-            QString error;
-            if (!writeAnsiLines(folder.pathOf(name), lines, &error)) throw DbError(QStringLiteral("%1: %2").arg(name, error));
+            if (const WriteResult written = writeAnsiLines(folder.pathOf(name), lines); !written)
+                throw DbError(QStringLiteral("%1: %2").arg(name, written.cause));
             makeOwnerOnly(folder.pathOf(name));
             result.created << name;
         }

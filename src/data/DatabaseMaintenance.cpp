@@ -1,5 +1,7 @@
 #include "data/DatabaseMaintenance.h"
 
+#include "base/WholeFile.h"
+
 #include "base/FileMoves.h"
 #include "data/Database.h"
 #include "data/SqliteCollation.h"
@@ -262,6 +264,22 @@ void copyPages(const RawDb& from, const RawDb& to, const QString& name)
         throw DbError(QStringLiteral("%1: %2").arg(shortName(name), QString::fromUtf8(sqlite3_errstr(rc))));
 }
 
+// The bytes of a database file as it stands, copied page by page by the engine.
+QByteArray copyInMemory(const RawDb& from, const QString& name)
+{
+    const RawDb to(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // A copy in memory keeps the page size it starts with.
+    const QString pageSize = from.column(QStringLiteral("PRAGMA main.page_size")).value(0);
+    to.exec(QStringLiteral("PRAGMA main.page_size = %1").arg(pageSize.toInt()));
+    copyPages(from, to, name);
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(to.get(), "main", &size, 0);
+    if (!bytes) throw DbError(QStringLiteral("%1: não há memória para a cópia.").arg(shortName(name)));
+    QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    sqlite3_free(bytes);
+    return out;
+}
+
 bool isBusy(int rc)
 {
     return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
@@ -430,16 +448,12 @@ void HeldDatabases::copy(const QString& path, const QString& target) const
     requireAbsent(target);
     for (const auto& file : files_) {
         if (file->path != path) continue;
-        try {
-            const RawDb to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-            copyPages(file->db, to, path);
-            // The engine creates the copy open to everyone the mask allows;
-            // a copy of the gym's records is as closed as they are.
-            QFile::setPermissions(target, QFileInfo(path).permissions());
-        } catch (...) {
-            removeWithJournal(target);
-            throw;
-        }
+        // The engine copies into memory, and the copy reaches the disk through
+        // the one writer, every byte checked: a drive that fills midway leaves
+        // no copy that opens as a damaged file. A copy of the gym's records
+        // is as closed as they are.
+        const WriteResult written = writeWholeFile(target, copyInMemory(file->db, path), QFileInfo(path).permissions());
+        if (!written) throw DbError(QStringLiteral("%1: %2").arg(shortName(path), written.cause));
         return;
     }
     throw DbError(DataFailure::MissingFile, shortName(path));

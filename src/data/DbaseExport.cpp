@@ -1,7 +1,7 @@
 #include "data/DbaseExport.h"
 
 #include "base/Dates.h"
-#include "base/FileMoves.h"
+#include "base/WholeFile.h"
 #include "base/OneLine.h"
 #include "base/TextFiles.h"
 #include "data/Database.h"
@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <cstdio>
@@ -77,13 +78,17 @@ QByteArray cellBytes(const Rows& rows, int index, const Field& f)
 
 // shapelib seeks before every record it writes, and a seek empties the C
 // library's buffer: a file of 50,000 records took 100,000 system calls. The
-// file is built in memory instead and written whole when shapelib closes it.
+// file is built in memory instead and handed, when shapelib closes it, to
+// the export, which writes it whole.
 struct MemoryFile {
     QString path;
     QByteArray data;
     qsizetype at = 0;
     bool writable = false;
 };
+
+// The files shapelib closed, by name, for the export running on this thread.
+thread_local QHash<QString, QByteArray>* builtFiles = nullptr;
 
 MemoryFile* memoryFile(SAFile file)
 {
@@ -97,12 +102,12 @@ SAFile memoryOpen(const char* name, const char* access)
     const QByteArray mode(access);
     f->writable = mode.contains('w') || mode.contains('+') || mode.contains('a');
     if (!mode.startsWith('w')) {
-        QFile in(f->path);
-        if (!in.open(QIODevice::ReadOnly)) {
+        // shapelib creates a file, closes it and opens it again to fill it.
+        if (!builtFiles || !builtFiles->contains(f->path)) {
             delete f;
             return nullptr;
         }
-        f->data = in.readAll();
+        f->data = builtFiles->take(f->path);
     }
     return reinterpret_cast<SAFile>(f);
 }
@@ -152,8 +157,23 @@ int memoryClose(SAFile file)
 {
     std::unique_ptr<MemoryFile> f(memoryFile(file));
     if (!f->writable) return 0;
-    return writeWholeFile(f->path, f->data) ? 0 : EOF;
+    if (!builtFiles) return EOF;
+    builtFiles->insert(f->path, std::move(f->data));
+    return 0;
 }
+
+class BuiltFiles {
+public:
+    BuiltFiles() { builtFiles = &files_; }
+    ~BuiltFiles() { builtFiles = nullptr; }
+    BuiltFiles(const BuiltFiles&) = delete;
+    BuiltFiles& operator=(const BuiltFiles&) = delete;
+    // shapelib puts its own ".dbf" on the name it is given.
+    QByteArray onlyOne() const { return files_.size() == 1 ? files_.cbegin().value() : QByteArray(); }
+
+private:
+    QHash<QString, QByteArray> files_;
+};
 
 SAHooks memoryHooks()
 {
@@ -166,6 +186,8 @@ SAHooks memoryHooks()
     hooks.FTell = memoryTell;
     hooks.FFlush = memoryFlush;
     hooks.FClose = memoryClose;
+    // Nothing of the export touches the disk but its one write.
+    hooks.Remove = [](const char*) { return 0; };
     return hooks;
 }
 
@@ -194,8 +216,6 @@ int exportToDbase3(const Connection& db, const QString& table, const QString& fo
     QString name = fileName;
     if (!name.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) name += QStringLiteral(".dbf");
     const QString target = QDir(folder).filePath(name);
-    // shapelib puts its own ".dbf" on the name it is given.
-    const QString partial = QDir(folder).filePath(name.chopped(4) + QStringLiteral("-parcial.dbf"));
 
     QList<Field> fields;
     {
@@ -232,17 +252,16 @@ int exportToDbase3(const Connection& db, const QString& table, const QString& fo
             throw DbError(QStringLiteral("%1: valor grande demais no campo %2.").arg(db.fileName(), f.column));
     }
 
-    removeEntry(partial);
     const auto failed = [&](const QString& why) {
-        removeEntry(partial);
         return DbError(QStringLiteral("Não foi possível gravar %1: %2").arg(name, why));
     };
     int recordLength = 1;
+    BuiltFiles built;
     {
         DbfFile out;
         // Language driver 87: the Windows ANSI code page (1252).
         SAHooks hooks = memoryHooks();
-        out.h = DBFCreateLL(QFile::encodeName(partial).constData(), "LDID/87", &hooks);
+        out.h = DBFCreateLL(QFile::encodeName(target).constData(), "LDID/87", &hooks);
         if (!out.h) throw failed(QStringLiteral("o arquivo não pôde ser criado."));
         DBFSetLastModifiedDate(out.h, today.year() - 1900, today.month(), today.day());
         for (const Field& f : fields) {
@@ -263,11 +282,14 @@ int exportToDbase3(const Connection& db, const QString& table, const QString& fo
         }
         out.close();
     }
-    // shapelib reports no error on close: a file of the expected size is the
-    // proof that every record reached the disk.
+    // shapelib reports no error of its own: a file of the expected size is the
+    // proof that it took every record.
+    const QByteArray bytes = built.onlyOne();
     const qint64 expected = 32 + 32 * fields.size() + 1 + qint64(records.size()) * recordLength + 1;
-    if (QFileInfo(partial).size() != expected) throw failed(QStringLiteral("gravação incompleta."));
-    if (!replaceWithBuilt(partial, target)) throw failed(QStringLiteral("o arquivo não pôde ser substituído."));
+    if (bytes.size() != expected) throw failed(QStringLiteral("gravação incompleta."));
+    // The other programs read it under their own accounts.
+    const WriteResult written = writeWholeFile(target, bytes, kReadByOthersFile);
+    if (!written) throw DbError(written.message());
     return int(records.size());
 }
 

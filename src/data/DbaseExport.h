@@ -16,8 +16,9 @@ constexpr int kDbaseTextWidth = 254;
 // Fields keep the column names (at most 10 characters); text columns become
 // character fields as wide as their longest value, in the Windows-1252 code
 // page; dates become date fields, amounts numbers with two decimals, whole
-// numbers numbers. An existing file of that name is replaced only once the new
-// one is complete. Answers the number of rows written; throws DbError.
+// numbers numbers. The file is built in memory and written whole, readable by
+// other accounts; an existing file of that name is replaced only once the new
+// one is on the disk. Answers the number of rows written; throws DbError.
 int exportToDbase3(const Connection& db, const QString& table, const QString& folder, const QString& fileName,
                    const QDate& today);
 

@@ -28,10 +28,10 @@ Receivable receivableOf(const ReceivablesLedger::Entry& e)
 QString writeEmailList(const DataFolder& folder, const QStringList& addresses, QStringList* leftOut)
 {
     const QString path = folder.pathOf(kEmailFile);
-    if (entryExists(path)) {
-        if (!QFileInfo(path).isFile() || !removeEntry(path))
-            return QStringLiteral("Não foi possível apagar o arquivo %1.").arg(kEmailFile);
-    }
+    if (entryExists(path) && !QFileInfo(path).isFile())
+        return QStringLiteral("O arquivo %1 não foi gravado: o que está na pasta do programa com esse nome não é um "
+                              "arquivo, e foi mantido.")
+            .arg(kEmailFile);
     QStringList lines;
     for (const QString& a : addresses) {
         if (a.isEmpty()) continue;
@@ -43,10 +43,14 @@ QString writeEmailList(const DataFolder& folder, const QStringList& addresses, Q
                                                                    : QStringLiteral(" tem letras ou símbolos que o arquivo não aceita"));
         }
     }
-    if (lines.isEmpty()) return {};
-    QString error;
-    if (!writeAnsiLines(path, lines, &error))
-        return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(kEmailFile, error);
+    // No address: no file, as the list of none.
+    if (lines.isEmpty()) {
+        if (entryExists(path) && !removeEntry(path)) return QStringLiteral("Não foi possível apagar o arquivo %1.").arg(kEmailFile);
+        return {};
+    }
+    // A link there is the list's own name, not a file of someone else to write into.
+    if (const WriteResult written = writeWholeFile(path, encodeAnsiLines(lines), kOwnerOnlyFile, AtLink::Replace); !written)
+        return QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(kEmailFile, written.cause);
     return {};
 }
 

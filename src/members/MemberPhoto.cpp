@@ -2,6 +2,7 @@
 
 #include "base/FileMoves.h"
 #include "base/FileNames.h"
+#include "base/WholeFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -52,14 +53,22 @@ QString writePhoto(const DataFolder& folder, const QImage& picture, const QStrin
     if (!nameInFolder(fileName, QStringLiteral("O nome da foto"), &refusal)) return refusal;
     const QString failure = QStringLiteral("Não foi possível gravar a foto %1.").arg(fileName);
     const std::optional<QString> photos = photoFolder(folder);
-    if (!photos || picture.isNull()) return failure;
+    if (!photos) {
+        if (const std::optional<QString> found = folder.find(kPhotoFolder); found && !QFileInfo(*found).isDir())
+            return QStringLiteral("Não foi possível gravar a foto %1: onde fica a pasta de fotos, %2, há um arquivo, e "
+                                  "não uma pasta; ele foi mantido como estava.")
+                .arg(fileName, QDir::toNativeSeparators(*found));
+        return failure;
+    }
+    if (picture.isNull()) return failure;
     const std::optional<QString> existing = DataFolder(*photos).find(fileName);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpg");
     if (!writer.write(picture)) return failure;
-    if (!writeWholeFile(existing ? *existing : QDir(*photos).filePath(fileName), bytes)) return failure;
+    const WriteResult written = writeWholeFile(existing ? *existing : QDir(*photos).filePath(fileName), bytes);
+    if (!written) return QStringLiteral("Não foi possível gravar a foto %1: %2.").arg(fileName, written.cause);
     return {};
 }
 

@@ -1,9 +1,15 @@
 #include "reports/QtReportRenderer.h"
 
+#include "base/WholeFile.h"
+
+#include <QBuffer>
+#include <QDir>
+
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -589,16 +595,45 @@ bool paintReport(const ReportContent& content, QPagedPaintDevice& device)
 
 bool writePdf(const ReportContent& content, const QString& path, QString* error)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setPageLayout(pageLayoutFor(content.page));
-    writer.setTitle(content.title);
-    writer.setCreator(QStringLiteral("Korvanel"));
-    if (!paintReport(content, writer)) {
-        if (error) *error = QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path);
+    return writePdf(content, path, pageLayoutFor(content.page), 300, content.title, error);
+}
+
+bool writePdf(const ReportContent& content, const QString& path, const QPageLayout& layout, int resolution,
+              const QString& title, QString* error)
+{
+    const auto fail = [&](const QString& why) {
+        if (error)
+            *error = QStringLiteral("O relatório não foi impresso: o arquivo %1 não pôde ser gravado: %2.\n"
+                                    "Escolha outra pasta ou outro nome de arquivo na janela de impressão e tente de novo.")
+                         .arg(QDir::toNativeSeparators(path), why);
         return false;
+    };
+    // Laid out in memory and written whole: a drive that fills midway keeps
+    // the file it had, and no cut PDF is left under the name.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(resolution);
+        writer.setPageLayout(layout);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Korvanel"));
+        if (!paintReport(content, writer)) return fail(QStringLiteral("o relatório não pôde ser montado"));
     }
+    // A report kept as a file is the person's to hand on.
+    if (const WriteResult written = writeWholeFile(path, bytes, kReadByOthersFile); !written) return fail(written.cause);
     return true;
+}
+
+bool printsToFile(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
+bool printToFile(const ReportContent& content, const QPrinter& printer, QString* error)
+{
+    return writePdf(content, printer.outputFileName(), printer.pageLayout(), printer.resolution(), printer.docName(), error);
 }
 
 }  // namespace kv::reports

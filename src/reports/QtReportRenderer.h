@@ -4,6 +4,7 @@
 #include <QPageLayout>
 
 class QPagedPaintDevice;
+class QPrinter;
 
 namespace kv::reports {
 
@@ -15,6 +16,17 @@ QPageLayout pageLayoutFor(const PageSetup& page);
 // page number at the bottom. Answers false when the device cannot be painted.
 bool paintReport(const ReportContent& content, QPagedPaintDevice& device);
 
+// The report written whole as a PDF file, with the template's pages, or the
+// pages, resolution and title given; a failure answers false and says why,
+// and leaves the file that was there as it was.
 bool writePdf(const ReportContent& content, const QString& path, QString* error = nullptr);
+bool writePdf(const ReportContent& content, const QString& path, const QPageLayout& layout, int resolution,
+              const QString& title, QString* error = nullptr);
+
+// The printer is Qt's PDF printer with a file chosen ("Imprimir para arquivo
+// (PDF)"): what it prints goes through writePdf, which checks the writing of
+// the file, and not through Qt, which does not.
+bool printsToFile(const QPrinter& printer);
+bool printToFile(const ReportContent& content, const QPrinter& printer, QString* error = nullptr);
 
 }  // namespace kv::reports

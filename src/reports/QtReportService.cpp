@@ -5,6 +5,7 @@
 #include "reports/QtReportRenderer.h"
 
 #include <QApplication>
+#include <QPaintEngine>
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -25,10 +26,6 @@ bool runPrintDialog(QPrinter& printer, QWidget* parent)
 // printer was tells the person what to do.
 QString printerFailure(const QPrinter& printer)
 {
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        return QStringLiteral("O relatório não foi impresso: o arquivo %1 não pôde ser gravado.\n"
-                              "Escolha outra pasta ou outro nome de arquivo na janela de impressão e tente de novo.")
-            .arg(QDir::toNativeSeparators(printer.outputFileName()));
     // With no print queue at all Qt falls back to a PDF printer without a file.
     if (printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty())
         return QStringLiteral("O relatório não foi impresso: não há impressora instalada neste computador.\n"
@@ -46,8 +43,8 @@ QWidget* dialogParent()
 
 }  // namespace
 
-QtReportService::QtReportService(DataFolder folder, const Clock* clock, GymName gymName)
-    : folder_(std::move(folder)), clock_(clock), gymName_(std::move(gymName)), setUpPrinter_(runPrintDialog)
+QtReportService::QtReportService(DataFolder folder, const Clock* clock, GymName gymName, Prompt* prompt)
+    : folder_(std::move(folder)), clock_(clock), gymName_(std::move(gymName)), prompt_(prompt), setUpPrinter_(runPrintDialog)
 {
 }
 
@@ -119,6 +116,7 @@ bool QtReportService::run(const ReportRequest& request, QString* error)
             if (!setUpPrinter_(printer, dialogParent())) return true;
             remember(printer);
         }
+        if (reports::printsToFile(printer)) return reports::printToFile(*content, printer, error);
         if (!reports::paintReport(*content, printer)) return fail(printerFailure(printer));
         return true;
     }
@@ -131,8 +129,18 @@ bool QtReportService::run(const ReportRequest& request, QString* error)
         preview->printer()->setPageLayout(reports::pageLayoutFor(content->page));
         preview->printer()->setDocName(title);
         auto shown = std::make_shared<reports::ReportContent>(std::move(*content));
-        QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview,
-                         [shown](QPrinter* printer) { reports::paintReport(*shown, *printer); });
+        Prompt* prompt = prompt_;
+        QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview, [shown, prompt](QPrinter* printer) {
+            // The preview's own pages are painted on the printer; its printout
+            // to a PDF file goes whole through the writer instead.
+            if (printer->paintEngine()->type() == QPaintEngine::Pdf && reports::printsToFile(*printer)) {
+                QString why;
+                if (!reports::printToFile(*shown, *printer, &why) && prompt)
+                    prompt->message(why, Prompt::defaultCaption(), PromptIcon::Critical);
+                return;
+            }
+            reports::paintReport(*shown, *printer);
+        });
         preview->setWindowModality(Qt::ApplicationModal);
         preview->resize(900, 700);
         preview->show();

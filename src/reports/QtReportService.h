@@ -2,6 +2,7 @@
 #include "services/Clock.h"
 #include "data/DataFolder.h"
 #include "services/Printing.h"
+#include "services/Prompt.h"
 
 #include <functional>
 #include <optional>
@@ -19,7 +20,10 @@ public:
     // The gym's name printed in the reports' headings; it throws DbError when
     // the record cannot be read. None: the reports carry no name.
     using GymName = std::function<QString()>;
-    explicit QtReportService(DataFolder folder, const Clock* clock = nullptr, GymName gymName = {});
+    // prompt: tells the person a report the preview could not print (a PDF
+    // file that could not be written); none tells nobody.
+    explicit QtReportService(DataFolder folder, const Clock* clock = nullptr, GymName gymName = {},
+                             Prompt* prompt = nullptr);
 
     // A missing template, data file, table or column answers false with a
     // Portuguese reason; a printer dialog the user cancels answers true.
@@ -37,6 +41,7 @@ private:
     DataFolder folder_;
     const Clock* clock_;
     GymName gymName_;
+    Prompt* prompt_;
     PrinterChoice setUpPrinter_;
     // The printer set up last: its name, copies and output file.
     struct Chosen {

@@ -1,10 +1,15 @@
 #include "services/QtCouponPrinter.h"
 
+#include "base/FileMoves.h"
+#include "base/TextFiles.h"
+#include "base/WholeFile.h"
 #include "data/FailureText.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 namespace kv {
 
@@ -38,6 +43,21 @@ QString lpFailure(const QString& words)
                          "Verifique se a impressora de cupom está ligada e configurada e tente de novo.");
 }
 
+// The file of one job, in the system's temporary folder, gone with it.
+struct Job {
+    Job()
+        : path(QDir(QDir::tempPath())
+                   .filePath(QStringLiteral("korvanel-cupom-%1-%2.txt")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))))
+    {
+    }
+    ~Job() { removeEntry(path); }
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+    QString path;
+};
+
 }  // namespace
 
 bool RawCouponPrinter::print(const QStringList& lines, const CouponFont&, QString* error, const StopSwitch* stop)
@@ -46,15 +66,19 @@ bool RawCouponPrinter::print(const QStringList& lines, const CouponFont&, QStrin
         if (error) *error = withTechnicalDetail(said, words);
         return false;
     };
-    QTemporaryFile file;
-    if (!file.open())
+    // lp takes the job as a file, written whole: a full disk never prints a
+    // coupon cut short. A link planted under its name is replaced, not followed.
+    const Job job;
+    if (const WriteResult written = writeWholeFile(job.path, couponJob(lines), kOwnerOnlyFile, AtLink::Replace);
+        !written)
         return fail(QStringLiteral("Não foi possível preparar a impressão: o cupom não foi impresso.\n"
-                                   "Verifique se há espaço livre no disco e tente de novo."),
-                    file.errorString());
-    file.write(couponJob(lines));
-    file.flush();
+                                   "O arquivo do cupom não pôde ser gravado: %1. %2")
+                        .arg(written.cause, written.fault == WriteFault::DiskFull
+                                                ? QStringLiteral("Libere espaço no disco e tente de novo.")
+                                                : QStringLiteral("Chame o técnico para liberar a gravação nesse disco.")),
+                    {});
     QProcess lp;
-    lp.start(QStringLiteral("lp"), {QStringLiteral("-o"), QStringLiteral("raw"), file.fileName()});
+    lp.start(QStringLiteral("lp"), {QStringLiteral("-o"), QStringLiteral("raw"), job.path});
     if (!lp.waitForStarted(5000))
         return fail(kNotPrinted
                         + QStringLiteral("O sistema de impressão (lp, do pacote cups-client) não está instalado neste "

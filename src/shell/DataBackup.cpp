@@ -16,39 +16,6 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-// A plain copy, with the reason of a failure in the program's language.
-bool copyPlainFile(const QString& source, const QString& target, QString* why)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *why = QStringLiteral("o arquivo não pôde ser lido");
-        return false;
-    }
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        *why = QStringLiteral("a cópia não pôde ser criada na pasta de backup");
-        return false;
-    }
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size()) {
-            *why = QStringLiteral("a cópia não pôde ser gravada (disco cheio?)");
-            return false;
-        }
-    }
-    if (in.error() != QFileDevice::NoError) {
-        *why = QStringLiteral("o arquivo não pôde ser lido até o fim");
-        return false;
-    }
-    if (!out.flush()) {
-        *why = QStringLiteral("a cópia não pôde ser gravada (disco cheio?)");
-        return false;
-    }
-    out.close();
-    out.setPermissions(in.permissions());
-    return true;
-}
-
 // The engine's journals of a database file: its copy is made through the
 // engine, and a journal beside that copy would be rolled into it on opening.
 // A write over several files also leaves for its moment a journal naming
@@ -106,18 +73,30 @@ DataBackup::Result DataBackup::run(const std::function<void(int)>& progress) con
 {
     Result r;
     r.folder = folder();
-    const auto fail = [&](const QString& file, const QString& why) {
-        r.failedFile = file;
-        r.error = why;
-        r.earlierKept = QFileInfo(r.folder).isDir();
-        return r;
-    };
-
     removeStaleStaging(programFolder_);
     const QFileInfoList files =
         QDir(programFolder_).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    // A failure leaves the day's place as it was: the earlier backup is kept
+    // when there was one, which a pen drive's folder holds only where it
+    // holds the files a backup writes.
+    const auto earlierBackupThere = [&] {
+        const QFileInfo day(r.folder);
+        if (!day.isDir()) return false;
+        if (!day.isSymLink()) return true;
+        const QDir linked(r.folder);
+        for (const QFileInfo& file : files)
+            if (QFileInfo(linked.filePath(file.fileName())).isFile()) return true;
+        return false;
+    };
+    const auto fail = [&](const QString& file, const QString& why) {
+        r.failedFile = file;
+        r.error = why;
+        r.earlierKept = earlierBackupThere();
+        return r;
+    };
     FolderReplacement replacement(r.folder, QDir(programFolder_).filePath(QStringLiteral(".backup-XXXXXX")));
-    if (!replacement.isValid()) return fail({}, QStringLiteral("A pasta de backup não pôde ser criada."));
+    if (!replacement.isValid())
+        return fail({}, QStringLiteral("A pasta de backup não pôde ser criada: %1.").arg(replacement.errorString()));
     const QDir staging(replacement.builtPath());
     // Made for the owner alone; the backup is read as the data folder is.
     QFile::setPermissions(staging.path(), QFileInfo(programFolder_).permissions());
@@ -134,10 +113,10 @@ DataBackup::Result DataBackup::run(const std::function<void(int)>& progress) con
             databases << name;
             continue;
         }
-        QString why;
-        if (!copyPlainFile(file.filePath(), staging.filePath(name), &why)) {
+        const WriteResult copied = copyWholeFile(file.filePath(), staging.filePath(name), file.permissions());
+        if (!copied) {
             if (!QFileInfo::exists(file.filePath())) continue;  // gone since it was listed: no longer in the folder
-            return fail(name, why);
+            return fail(name, copied.cause);
         }
         r.copied << name;
     }
@@ -174,9 +153,8 @@ DataBackup::Result DataBackup::run(const std::function<void(int)>& progress) con
         if (!QDir().mkpath(target)) return fail(name, QStringLiteral("a pasta não pôde ser criada"));
         QFile::setPermissions(target, QFileInfo(*photos).permissions());
         for (const QFileInfo& photo : QDir(*photos).entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden)) {
-            QString why;
-            if (!copyPlainFile(photo.filePath(), QDir(target).filePath(photo.fileName()), &why))
-                return fail(name + QLatin1Char('/') + photo.fileName(), why);
+            const WriteResult copied = copyWholeFile(photo.filePath(), QDir(target).filePath(photo.fileName()), photo.permissions());
+            if (!copied) return fail(name + QLatin1Char('/') + photo.fileName(), copied.cause);
         }
     }
 

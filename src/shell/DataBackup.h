@@ -14,7 +14,9 @@ namespace kv::shell {
 //
 // The files go first into a temporary folder, which takes the place of the
 // day's folder only once every file is there: a backup that fails leaves the
-// earlier backup of the day as it was. The database files are copied through
+// earlier backup of the day as it was. So does one onto a pen drive linked
+// in the day folder's place: every file is written whole on the drive before
+// any takes its name, and a drive that fills up midway keeps what it held. The database files are copied through
 // the engine, all of them as they stood at one moment: another copy of the
 // program saving meanwhile waits for the copy (its sale is then in every
 // file of the backup or in none).

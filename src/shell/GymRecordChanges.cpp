@@ -65,9 +65,8 @@ QStringList siteLines(const DataFolder& folder, std::optional<QByteArray>* bytes
 
 void writeSite(const DataFolder& folder, const QStringList& lines)
 {
-    QString error;
-    if (!writeAnsiLines(folder.pathOf(siteFile), lines, &error))
-        throw DbError(QStringLiteral("Não foi possível gravar %1: %2").arg(siteFile, error));
+    if (const WriteResult written = writeAnsiLines(folder.pathOf(siteFile), lines); !written)
+        throw DbError(QStringLiteral("Não foi possível gravar %1: %2.").arg(siteFile, written.cause));
 }
 
 }  // namespace

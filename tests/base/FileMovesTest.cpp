@@ -1,4 +1,5 @@
 #include "base/FileMoves.h"
+#include "support/SmallDrive.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -109,8 +110,8 @@ TEST(FileMoves, AMoveNeverTakesTheNameOfAnything)
     EXPECT_EQ(contents(o.theirs()), o.untouched());
 }
 
-// A link in place of a file the program writes whole is written through:
-// the file it points at takes the new bytes, and the link stays.
+// A link in place of a file the program writes or copies whole is written
+// through: the file it points at takes the new bytes, and the link stays.
 TEST(FileMoves, AWholeFileIsWrittenThroughALink)
 {
     Outside o;
@@ -123,10 +124,12 @@ TEST(FileMoves, AWholeFileIsWrittenThroughALink)
     kv::test::writeFile(o.in(QStringLiteral("lista-parcial.dbf")), "dbf");
     const QString listed = o.in(QStringLiteral("lista.dbf"));
     QFile::link(o.theirs() + QStringLiteral("/Cartoes.txt"), listed);
-    ASSERT_TRUE(kv::replaceWithBuilt(o.in(QStringLiteral("lista-parcial.dbf")), listed));
+    ASSERT_TRUE(kv::copyWholeFile(o.in(QStringLiteral("lista-parcial.dbf")), listed));
     EXPECT_TRUE(QFileInfo(listed).isSymLink());
     EXPECT_EQ(read(o.theirs() + QStringLiteral("/Cartoes.txt")), QByteArray("dbf"));
-    EXPECT_FALSE(kv::entryExists(o.in(QStringLiteral("lista-parcial.dbf"))));
+    // Nothing of the write is left beside the file it replaced.
+    EXPECT_EQ(QDir(o.theirs()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Cartoes.txt"), QStringLiteral("deles.txt")}));
 }
 
 // A folder replaced by one built beside it: a folder in place gives way
@@ -161,6 +164,8 @@ TEST(FileMoves, AFolderReplacedKeepsWhatALinkPointsAt)
         {"a link to a file",
          [](const Outside& o) { QFile::link(o.theirs() + QStringLiteral("/deles.txt"), o.in(QStringLiteral("Catraca"))); },
          Outcome::LinkToNoFolder, {}},
+        {"a file in place", [](const Outside& o) { kv::test::writeFile(o.in(QStringLiteral("Catraca")), "arquivo"); },
+         Outcome::NoFolderInPlace, {}},
         {"a link to nothing",
          [](const Outside& o) { QFile::link(o.theirs() + QStringLiteral("/nada"), o.in(QStringLiteral("Catraca"))); },
          Outcome::LinkToNoFolder, {}},
@@ -212,6 +217,39 @@ TEST(FileMoves, AFolderReplacedKeepsWhatALinkPointsAt)
                       kept ? programBefore : QStringList{QStringLiteral("Catraca")});
         }
     }
+}
+
+// A link to a folder on a drive that fills up midway: every built file is
+// written whole beside its namesake before any takes its place, so the drive
+// keeps every file it held, byte for byte and mode for mode, and holds
+// nothing new; the failure names the file and the full drive.
+TEST(FileMoves, AFolderWrittenThroughOntoADriveThatFillsKeepsEveryFileItHeld)
+{
+    kv::test::SmallDrive drive(1024);
+    if (!drive.mounted()) {
+        if (const QString why = drive.skipReason(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        FAIL() << "no tmpfs could be mounted for the test drive";
+    }
+    Outside o;
+    const QString pen = drive.file(QStringLiteral("pen"));
+    kv::test::writeFile(pen + QStringLiteral("/a.txt"), "antigo a");
+    kv::test::writeFile(pen + QStringLiteral("/b.txt"), "antigo b");
+    ASSERT_TRUE(QFile::link(pen, o.in(QStringLiteral("Catraca"))));
+    drive.leaveFree(64 * 1024);
+    const auto before = kv::test::everyFile(drive.path());
+    {
+        FolderReplacement r(o.in(QStringLiteral("Catraca")), o.in(QStringLiteral("Catraca.novo-XXXXXX")));
+        ASSERT_TRUE(r.isValid());
+        // "a.txt" fits on the drive, and would be in place were each file put as soon as written.
+        kv::test::writeFile(r.builtPath() + QStringLiteral("/a.txt"), "novo a");
+        kv::test::writeFile(r.builtPath() + QStringLiteral("/b.txt"), QByteArray(256 * 1024, 'b'));
+        EXPECT_EQ(r.install(o.in(QStringLiteral("Catraca.antiga-1"))), FolderReplacement::Outcome::NotWrittenThrough);
+        EXPECT_TRUE(r.failureText().contains(o.in(QStringLiteral("Catraca/b.txt")))) << r.failureText().toStdString();
+        EXPECT_TRUE(r.failureText().contains(QStringLiteral("\"%1\" está cheio").arg(drive.path())))
+            << r.failureText().toStdString();
+    }
+    EXPECT_EQ(kv::test::everyFile(drive.path()), before);
+    EXPECT_EQ(QDir(o.program()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Catraca"});
 }
 
 }  // namespace

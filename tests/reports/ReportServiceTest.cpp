@@ -503,9 +503,9 @@ TEST_F(ReportServiceTest, APrinterThatCannotPrintIsToldWithWhatToDo)
              printer.setOutputFormat(QPrinter::PdfFormat);
              printer.setOutputFileName(unwritable);
          },
-         QStringLiteral("O relatório não foi impresso: o arquivo %1 não pôde ser gravado.\n"
+         QStringLiteral("O relatório não foi impresso: o arquivo %1 não pôde ser gravado: a pasta \"%2\" não existe.\n"
                         "Escolha outra pasta ou outro nome de arquivo na janela de impressão e tente de novo.")
-             .arg(unwritable)},
+             .arg(unwritable, out.filePath(QStringLiteral("sem-pasta")))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -158,7 +158,8 @@ TEST(DataBackup, SecondBackupOfTheDayReplacesTheFirst)
 
 // A folder laid owner-only is backed up owner-only, into the day's folder or
 // through a link to a drive: the database files, copied through the engine,
-// included.
+// included, and the files of an earlier copy on the drive that were open to
+// others replaced by closed ones.
 TEST(DataBackup, ACopyOfAnOwnerOnlyFolderIsOwnerOnly)
 {
     const kv::test::CommonMask mask;
@@ -172,6 +173,11 @@ TEST(DataBackup, ACopyOfAnOwnerOnlyFolderIsOwnerOnly)
         QTemporaryDir drive;
         if (linked) {
             ASSERT_TRUE(QFile::link(drive.path(), b.day()));
+            for (const char* name : {"MODA.Mdb", "site.txt"}) {
+                kv::test::writeFile(drive.filePath(QString::fromLatin1(name)), "de outro dia");
+                ASSERT_TRUE(QFile::setPermissions(drive.filePath(QString::fromLatin1(name)),
+                                                  kOwnerOnlyFile | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            }
         }
 
         const auto r = b.backup().run();
