@@ -57,10 +57,11 @@ void runVendorDatabaseFeed(Services& services, const QString& driver)
     VendorUpdateResult result;
     // The vendor's server may be slow or silent: the desk keeps answering,
     // and the person may stop the update, which then writes nothing.
-    runWhileAnswering(QApplication::activeWindow(), QStringLiteral("Atualizando a lista de usuários da catraca..."),
-                      [&](const Progress& progress, const StopSwitch& stop) {
-                          result = updateVendorDatabase(services.data, driver, settings, &stop, progress);
-                      });
+    if (!runWhileAnswering(QApplication::activeWindow(), QStringLiteral("Atualizando a lista de usuários da catraca..."),
+                           [&](const Progress& progress, const StopSwitch& stop) {
+                               result = updateVendorDatabase(services.data, driver, settings, &stop, progress);
+                           }))
+        return;
     if (result.ok) {
         services.prompt->message(QStringLiteral("Base de dados atualizada com sucesso.") + leftOutText(result.leftOut));
         return;
