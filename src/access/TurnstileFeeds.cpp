@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include "data/RecordTable.h"
 
@@ -85,6 +84,9 @@ const StaffField kTopDataStaffFields[] = {
 struct FeedFailure {
     QString message;
 };
+
+// The export ended with nothing written and nothing more to tell.
+struct FeedGivenUp {};
 
 QString failureText(const QString& reason)
 {
@@ -216,18 +218,24 @@ void clearLeftovers(const DataFolder& data, const QString& target)
 // what an earlier one left, which must not be the folder of one running.
 class FreshFolder {
 public:
-    explicit FreshFolder(const DataFolder& data)
-        : lock_(data.path() + QStringLiteral("/.Catraca.lock")), target_(data.pathOf(kFolderName))
+    FreshFolder(const DataFolder& data, const FeedLockWait& waitForLock)
+        : lock_(data), target_(data.pathOf(kFolderName))
     {
-        // A lock left by a copy that was killed is taken over at once; one
-        // held by an export still running is waited for.
-        lock_.setStaleLockTime(0);
-        if (!lock_.tryLock(30000))
-            throw FeedFailure{lock_.error() == QLockFile::LockFailedError
-                                  ? QStringLiteral("Outra cópia do programa está gerando o arquivo da catraca; "
-                                                   "aguarde e tente de novo.")
-                                  : QStringLiteral("Não foi possível gravar na pasta %1.")
-                                        .arg(QDir::toNativeSeparators(data.path()))};
+        FeedLock::State state = lock_.tryTake();
+        if ((state == FeedLock::State::HeldHere || state == FeedLock::State::HeldElsewhere) && waitForLock)
+            state = waitForLock(lock_);
+        switch (state) {
+        case FeedLock::State::Taken: break;
+        case FeedLock::State::GivenUp: throw FeedGivenUp{};
+        case FeedLock::State::HeldHere:
+            throw FeedFailure{QStringLiteral("Outra cópia do programa está gerando o arquivo da catraca; "
+                                             "aguarde e tente de novo.")};
+        case FeedLock::State::HeldElsewhere:
+            throw FeedFailure{QStringLiteral("O computador %1 está gerando o arquivo da catraca; aguarde e tente de novo.")
+                                  .arg(lock_.holder() ? lock_.holder()->computer : QString())};
+        case FeedLock::State::Unwritable:
+            throw FeedFailure{QStringLiteral("Não foi possível gravar na pasta %1.").arg(QDir::toNativeSeparators(data.path()))};
+        }
         clearLeftovers(data, target_);
         replacement_.emplace(target_, data.path() + QStringLiteral("/Catraca.novo-XXXXXX"));
         if (!replacement_->isValid())
@@ -255,7 +263,7 @@ public:
     void finish() { replacement_->finish(); }
 
 private:
-    QLockFile lock_;
+    FeedLock lock_;
     QString target_;
     std::optional<FolderReplacement> replacement_;
 };
@@ -366,7 +374,10 @@ QList<FeedMember> readActiveMembersAnyCase(const DataFolder& folder)
     return members::activeMemberPasses(folder);
 }
 
-TurnstileExport::TurnstileExport(DataFolder folder, QDate today) : folder_(std::move(folder)), today_(today) {}
+TurnstileExport::TurnstileExport(DataFolder folder, QDate today, FeedLockWait waitForLock)
+    : folder_(std::move(folder)), today_(today), waitForLock_(std::move(waitForLock))
+{
+}
 
 QString TurnstileExport::feedFolder() const
 {
@@ -410,6 +421,8 @@ FeedOutcome guarded(Work work)
         return work();
     } catch (const FeedFailure& f) {
         return {FeedOutcome::Kind::Failed, failureText(f.message), {}};
+    } catch (const FeedGivenUp&) {
+        return {};
     } catch (const DbError& e) {
         return {FeedOutcome::Kind::Failed, failureText(e.message()), {}};
     }
@@ -420,7 +433,7 @@ FeedOutcome guarded(Work work)
 FeedOutcome TurnstileExport::madis() const
 {
     return guarded([this] {
-        FreshFolder out(folder_);
+        FreshFolder out(folder_, waitForLock_);
         AnsiLines lines;
         FeedNotes notes;
         const Laying<FeedMember> laying(kMadisLayout, notes);
@@ -438,7 +451,7 @@ FeedOutcome TurnstileExport::madis() const
 FeedOutcome TurnstileExport::topData() const
 {
     return guarded([this] {
-        FreshFolder out(folder_);
+        FreshFolder out(folder_, waitForLock_);
         AnsiLines lines;
         int active = 0;
         FeedNotes notes;
@@ -468,7 +481,7 @@ FeedOutcome TurnstileExport::topData() const
 FeedOutcome TurnstileExport::accessControls() const
 {
     return guarded([this] {
-        FreshFolder out(folder_);
+        FreshFolder out(folder_, waitForLock_);
         const QList<FeedMember> members = readFeedMembers(folder_);
         UnitOfWork work(folder_, QStringList{kAccessControls.file()});
         const Connection& db = work.db();

@@ -1,4 +1,5 @@
 #pragma once
+#include "access/FeedLock.h"
 #include "access/TurnstileModel.h"
 #include "base/TextFiles.h"
 #include "data/DataFolder.h"
@@ -102,7 +103,7 @@ extern const FeedLayout<FeedMember> kAccessControlsLayout;
 // What the export did, for the window that ran it to show.
 struct FeedOutcome {
     enum class Kind {
-        Nothing,         // no known model: nothing written, nothing to show
+        Nothing,         // no known model, or given up: nothing written, nothing to show
         Written,         // message: the success message; folder: to open
         Failed,          // message: why nothing was written
         VendorDatabase,  // the model whose feed is the vendor's own database
@@ -112,16 +113,23 @@ struct FeedOutcome {
     QString folder;
 };
 
+// How an export waits for the feed folder's lock when another export holds
+// it (see FeedLock): the lock's state at the end, GivenUp when the export is
+// to end without a word more.
+using FeedLockWait = std::function<FeedLock::State(FeedLock& lock)>;
+
 // The file feeds of the turnstile. Each writes its file into a fresh folder
 // that takes the place of "Catraca" of the data folder only once everything
 // is written; on any failure the earlier folder (and the "lista" table) stay
 // as they were. Each export first clears the folders that an export killed
 // midway left beside the data files (putting back the earlier feed if the
 // kill fell between the two renames); exports run one at a time, also across
-// copies of the program on the same folder.
+// copies of the program on the same folder or on computers sharing it: a
+// lock another export holds is waited for through the wait given, and
+// without one the export is refused at once, naming who holds it.
 class TurnstileExport {
 public:
-    TurnstileExport(DataFolder folder, QDate today);
+    TurnstileExport(DataFolder folder, QDate today, FeedLockWait waitForLock = {});
 
     // Reads the stored model and writes its feed.
     FeedOutcome run() const;
@@ -139,6 +147,7 @@ public:
 private:
     DataFolder folder_;
     QDate today_;
+    FeedLockWait waitForLock_;
 };
 
 }  // namespace kv::access

@@ -92,6 +92,8 @@ QString doubleApostrophes(const QString& text)
 
 VendorFailure vendorFailureOf(const OdbcError& error, bool connecting)
 {
+    // A line cut at the end of the wait fails as the driver happens to see it.
+    if (error.timedOut) return VendorFailure::Unreachable;
     // The driver manager speaks for a driver it could not load: states "IM…",
     // or "01000" ("Can't open lib") with no number of a server.
     if (error.state.startsWith(QLatin1String("IM"))) return VendorFailure::DriverMissing;
@@ -194,20 +196,21 @@ VendorUpdateResult updateVendorDatabase(const DataFolder& folder, const QString&
     } catch (const DbError& e) {
         return {false, false, vendorErrorText(VendorFailure::MemberFile, driver, settings, e.message()), {}};
     }
-    // The login time-out alone does not hold the MariaDB driver to a server
-    // that takes the connection and stays silent, and nothing at all holds
-    // it to one that stops answering midway: each wait is set by name.
+    // The connection gives each wait up on time itself; the driver's own
+    // limits, a second later, only back it up. The login time-out alone
+    // would not hold the driver to a server that takes the connection and
+    // stays silent, nor to one that stops answering midway: each is set by name.
     const QString connection =
         QStringLiteral("DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;CHARSET=utf8mb4;"
                        "CONN_TIMEOUT=%7;READ_TIMEOUT=%7;WRITE_TIMEOUT=%7")
             .arg(driver, odbcValue(settings.server))
             .arg(settings.port)
             .arg(kDatabase, odbcValue(settings.user), odbcValue(settings.password))
-            .arg(settings.waitSeconds);
+            .arg(settings.waitSeconds + 1);
     bool connected = false;
     try {
-        OdbcConnection db;
-        db.connect(connection, settings.waitSeconds);
+        OdbcConnection db(stop);
+        db.connect(connection, settings.port, settings.waitSeconds);
         connected = true;
         stopIfAsked(stop);
         db.beginTransaction();

@@ -71,8 +71,8 @@ struct VendorUpdateResult {
 
 // Replaces the vendor's user list (HE02 of henry7x) with the active members,
 // through the ODBC driver named: all of it in one transaction, so a failure,
-// a silent server given up after the settings' wait, or a stop asked for
-// between two statements leaves the list as it was. A member whose code or
+// a silent server given up as the settings' wait ends, or a stop (which ends
+// a wait on the server at once) leaves the list as it was. A member whose code or
 // name holds a line break or a control character is kept out, and answered.
 // The statements sent are told to progress.
 VendorUpdateResult updateVendorDatabase(const DataFolder& folder, const QString& driver,

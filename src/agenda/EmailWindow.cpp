@@ -326,8 +326,9 @@ void EmailWindow::sendEmails()
     const std::shared_ptr<MailTransport> transport = services_.mail->forWorker();
     const MailForm shown = form();
     const QDateTime now = services_.clock->now();
-    whileAnswering(this, QStringLiteral("Enviando o e-mail..."))(
-        [&](const StopSwitch& stop) { result = sendMail(*transport, shown, now, &stop); });
+    if (!whileAnswering(this, QStringLiteral("Enviando o e-mail..."))(
+            [&](const StopSwitch& stop) { result = sendMail(*transport, shown, now, &stop); }))
+        return;
     services_.prompt->message(sendingOutcome(result), Prompt::defaultCaption(),
                               result.delivered                                    ? PromptIcon::None
                               : result.failure == MailFailure::MaybeDelivered ? PromptIcon::Warning

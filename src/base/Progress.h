@@ -36,17 +36,17 @@ public:
 // Runs work that talks to something outside the program (a server, the
 // print queue) and looks at the switch to stop: on the caller's thread when
 // empty; a window hands one that runs it off its own thread while it keeps
-// answering, with a way for the person to stop it.
-using StoppableRun = std::function<void(const std::function<void(const StopSwitch& stop)>& work)>;
+// answering, with a way for the person to stop it. Answers whether the work
+// ran: false when the window was still busy with other work and started none.
+using StoppableRun = std::function<bool(const std::function<void(const StopSwitch& stop)>& work)>;
 
-inline void runStoppable(const StoppableRun& run, const std::function<void(const StopSwitch& stop)>& work)
+[[nodiscard]] inline bool runStoppable(const StoppableRun& run,
+                                       const std::function<void(const StopSwitch& stop)>& work)
 {
-    if (run) {
-        run(work);
-        return;
-    }
+    if (run) return run(work);
     const StopSwitch never;
     work(never);
+    return true;
 }
 
 // Throws WorkStopped when the switch (if any) was set.

@@ -341,22 +341,24 @@ void FeeWindow::generate()
         GenerationResult result;
         std::optional<QString> refusal;
         bool stopped = false;
+        bool busyElsewhere = false;  // other work held the window: nothing started
         try {
             // A month of a large gym takes seconds: read, checked and written
             // off this thread, the window answering and the work stoppable.
-            runWhileAnswering(this, QStringLiteral("Lançando as mensalidades do mês..."),
-                              [&, lastShown = std::move(lastShown)](const Progress& progress, const StopSwitch& stop) mutable {
-                                  lastShown.clear();
-                                  result = FeeGeneration(folder).generate(month, year, progress, &stop);
-                                  // The window shows no codes: freed here too.
-                                  result.added = QStringList();
-                              });
+            busyElsewhere = !runWhileAnswering(
+                this, QStringLiteral("Lançando as mensalidades do mês..."),
+                [&, lastShown = std::move(lastShown)](const Progress& progress, const StopSwitch& stop) mutable {
+                    lastShown.clear();
+                    result = FeeGeneration(folder).generate(month, year, progress, &stop);
+                    // The window shows no codes: freed here too.
+                    result.added = QStringList();
+                });
         } catch (const GenerationRefused& refused) {
             refusal = refused.message();
         } catch (const WorkStopped&) {
             stopped = true;
         }
-        if (!self) return;
+        if (!self || busyElsewhere) return;
         if (refusal) {
             services_.prompt->message(*refusal, Prompt::defaultCaption(), PromptIcon::Warning);
             return;

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
 namespace kv {
 
@@ -109,15 +112,45 @@ bool mayHaveBeenDelivered(CURLcode code, const Upload& upload)
     case CURLE_OPERATION_TIMEDOUT:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-    case CURLE_ABORTED_BY_CALLBACK: return true;
+    case CURLE_GOT_NOTHING: return true;
     default: return false;
     }
 }
 
-int stopWhenAsked(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// How often a sending looks at the stop and at its time-outs: curl left to
+// itself sleeps up to a second between them.
+constexpr int kLookEveryMs = 50;
+
+// The sockets curl has open for one sending. A stopped sending shuts them
+// down first: curl would otherwise say goodbye to a silent server and wait
+// for its answer as long as for any other.
+struct Sockets {
+    std::mutex mutex;
+    std::vector<curl_socket_t> open;
+
+    void cutAll()
+    {
+        const std::lock_guard lock(mutex);
+        for (const curl_socket_t s : open) ::shutdown(s, SHUT_RDWR);
+    }
+};
+
+int keepSocket(void* sockets, curl_socket_t s, curlsocktype)
 {
-    return static_cast<const StopSwitch*>(stop)->stopped() ? 1 : 0;
+    auto* own = static_cast<Sockets*>(sockets);
+    const std::lock_guard lock(own->mutex);
+    own->open.push_back(s);
+    return CURL_SOCKOPT_OK;
+}
+
+int closeSocket(void* sockets, curl_socket_t s)
+{
+    auto* own = static_cast<Sockets*>(sockets);
+    {
+        const std::lock_guard lock(own->mutex);
+        own->open.erase(std::remove(own->open.begin(), own->open.end(), s), own->open.end());
+    }
+    return ::close(s);
 }
 
 }  // namespace
@@ -148,6 +181,8 @@ MailResult CurlMailTransport::deliver(const MailAccount& account, const MailServ
                                       const MailMessage& message, const QByteArray& wire, const StopSwitch* stop)
 {
     MailResult result;
+    // Outlives the handle, whose cleanup may still close a socket.
+    Sockets sockets;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
         result.reason = QStringLiteral("O envio de e-mail não pôde ser iniciado neste computador.\n"
@@ -193,27 +228,51 @@ MailResult CurlMailTransport::deliver(const MailAccount& account, const MailServ
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!authority.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, authority.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-    if (stop) {
-        // curl asks about once a second, and at every step of the exchange.
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, stopWhenAsked);
-        curl_easy_setopt(c, CURLOPT_XFERINFODATA, stop);
-    }
     if (!account.user.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     }
 
-    const CURLcode code = curl_easy_perform(c);
-    if (code == CURLE_OK) {
+    curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, keepSocket);
+    curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &sockets);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, closeSocket);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &sockets);
+
+    CURLcode code = CURLE_FAILED_INIT;
+    bool stopped = false;
+    {
+        std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), &curl_multi_cleanup);
+        if (multi && curl_multi_add_handle(multi.get(), c) == CURLM_OK) {
+            int running = 1;
+            while (curl_multi_perform(multi.get(), &running) == CURLM_OK && running) {
+                if (stop && stop->stopped()) {
+                    stopped = true;
+                    break;
+                }
+                curl_multi_poll(multi.get(), nullptr, 0, kLookEveryMs, nullptr);
+            }
+            int left = 0;
+            while (const CURLMsg* done = curl_multi_info_read(multi.get(), &left))
+                if (done->msg == CURLMSG_DONE) code = done->data.result;
+            if (stopped) sockets.cutAll();
+            curl_multi_remove_handle(multi.get(), c);
+        }
+    }
+    if (code == CURLE_OK && !stopped) {
         result.delivered = true;
         return result;
     }
     const QString serverName = QStringLiteral("%1:%2").arg(host).arg(server.port);
     const QString words = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));
-    if (mayHaveBeenDelivered(code, upload)) {
+    const bool wholeSent = upload.sent >= upload.data->size();
+    if (stopped && !wholeSent) {
+        result.reason = QStringLiteral("O envio foi interrompido antes de a mensagem chegar ao servidor: o e-mail não "
+                                       "foi entregue.");
+        return result;
+    }
+    if (stopped || mayHaveBeenDelivered(code, upload)) {
         result.failure = MailFailure::MaybeDelivered;
-        const QString what = code == CURLE_ABORTED_BY_CALLBACK
+        const QString what = stopped
             ? QStringLiteral("O envio foi interrompido depois que a mensagem inteira foi enviada ao servidor SMTP %1, "
                              "antes de ele confirmar o recebimento")
             : QStringLiteral("O servidor SMTP %1 recebeu a mensagem inteira mas não confirmou o recebimento");
@@ -222,12 +281,7 @@ MailResult CurlMailTransport::deliver(const MailAccount& account, const MailServ
                                    "Confira com o destinatário se ela chegou antes de enviar de novo, para que "
                                    "não chegue duas vezes."))
                 .arg(serverName),
-            words);
-        return result;
-    }
-    if (code == CURLE_ABORTED_BY_CALLBACK) {
-        result.reason = QStringLiteral("O envio foi interrompido antes de a mensagem chegar ao servidor: o e-mail não "
-                                       "foi entregue.");
+            stopped ? QString() : words);
         return result;
     }
     return failureOf(code, words, serverName);

@@ -75,7 +75,9 @@ bool printCoupon(CouponPrinter& printer, Prompt& prompt, const QList<CouponPart>
     QList<CouponPart> printed = parts;
     for (CouponPart& part : printed) part.lines = asPrinted(part.lines, changed);
     bool done = false;
-    runStoppable(run, [&](const StopSwitch& stop) { done = printer.printSized(printed, font, &error, &stop); });
+    // A window still busy with other work prints nothing, and has nothing to tell.
+    if (!runStoppable(run, [&](const StopSwitch& stop) { done = printer.printSized(printed, font, &error, &stop); }))
+        return false;
     return toldUnlessPrinted(done, prompt, error, changed);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QScopeGuard>
 
 namespace kv {
 
@@ -93,9 +94,13 @@ void WindowService::addAction(const QString& name, std::function<void()> action)
 bool WindowService::runAction(const QString& name)
 {
     history_.append({name, OpenMode::Modeless});
-    const auto it = actions_.find(name.toUpper());
-    if (it == actions_.end() || ended_) return false;
-    (*it)();
+    const QString key = name.toUpper();
+    const auto it = actions_.constFind(key);
+    if (it == actions_.cend() || ended_ || actionsRunning_.contains(key)) return false;
+    actionsRunning_.insert(key);
+    const auto done = qScopeGuard([this, key] { actionsRunning_.remove(key); });
+    const std::function<void()> action = *it;
+    action();
     return true;
 }
 

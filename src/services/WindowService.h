@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -48,7 +49,9 @@ public:
     void clearHistory() { history_.clear(); }
 
     // Named actions of other subsystems that a window runs without opening a
-    // window (the turnstile export); an action not registered does nothing.
+    // window (the turnstile export); an action not registered does nothing,
+    // and neither does one asked for again while it still runs (it waits on
+    // something outside with the window answering), answering false.
     void addAction(const QString& name, std::function<void()> action);
     bool runAction(const QString& name);
     // The same on one record of the subsystem that owns it, named by its key
@@ -78,6 +81,7 @@ private:
     QHash<QString, std::function<bool(const QString&)>> keyedActions_;
     QHash<QString, QPointer<QWidget>> open_;
     QList<Opening> history_;
+    QSet<QString> actionsRunning_;
     bool modalBlocking_ = true;
     bool ended_ = false;
 };

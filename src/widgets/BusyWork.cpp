@@ -3,17 +3,23 @@
 #include "data/Aside.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDialog>
 #include <QEventLoop>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <exception>
 #include <memory>
-#include <QCloseEvent>
-#include <QCursor>
-#include <QKeyEvent>
-#include <QProgressDialog>
 
 namespace kv {
 
@@ -36,18 +42,48 @@ protected:
 // Repainting more often than this only slows the work.
 constexpr qint64 kRepaintEveryMs = 50;
 
+// A dialog's or a bar's range and value for done of total steps.
+template <typename Bar>
+void showProgress(Bar* bar, qint64 done, qint64 total)
+{
+    if (total > 0) {
+        // Counts past what an int holds are shown in thousandths.
+        bar->setRange(0, 1000);
+        bar->setValue(int(qBound(qint64(0), done * 1000 / total, qint64(1000))));
+    } else {
+        bar->setRange(0, 0);  // a bar that only says the work goes on
+    }
+}
+
 // The dialog over work that may be stopped: "Cancelar", Esc and the close box
-// ask the work to stop; the dialog stays until the work has stopped (a write
-// rolls back first).
-class StoppableDialog final : public QProgressDialog {
+// ask the work to stop; the dialog says so and stays until the work has
+// stopped (a write rolls back first, a talk lets go of its server). A dialog
+// of its own: QProgressDialog hides itself on "Cancelar" whatever is
+// connected to it, and the person could start the work again beside the one
+// still stopping.
+class StoppableDialog final : public QDialog {
 public:
     StoppableDialog(const QString& caption, QWidget* window, std::function<void()> stop)
-        : QProgressDialog(caption, QStringLiteral("Cancelar"), 0, 0, window), stop_(std::move(stop))
+        : QDialog(window), stop_(std::move(stop))
     {
-        // The dialog's own answer to "Cancelar" would hide it at once.
-        disconnect(this, &QProgressDialog::canceled, this, &QProgressDialog::cancel);
-        connect(this, &QProgressDialog::canceled, this, [this] { askStop(); });
+        label_ = new QLabel(caption, this);
+        label_->setObjectName(QStringLiteral("kvBusyCaption"));
+        bar_ = new QProgressBar(this);
+        bar_->setRange(0, 0);
+        button_ = new QPushButton(QStringLiteral("Cancelar"), this);
+        button_->setObjectName(QStringLiteral("kvBusyStop"));
+        connect(button_, &QPushButton::clicked, this, [this] { askStop(); });
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(label_);
+        layout->addWidget(bar_);
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        row->addWidget(button_);
+        layout->addLayout(row);
+        setMinimumWidth(360);
     }
+
+    void showProgress(qint64 done, qint64 total) { kv::showProgress(bar_, done, total); }
     void reject() override { askStop(); }
 
 protected:
@@ -63,23 +99,15 @@ private:
         if (asked_) return;
         asked_ = true;
         stop_();
-        setLabelText(QStringLiteral("Interrompendo..."));
-        if (auto* b = findChild<QPushButton*>()) b->setEnabled(false);
+        label_->setText(QStringLiteral("Cancelando... aguarde."));
+        button_->setEnabled(false);
     }
     std::function<void()> stop_;
+    QLabel* label_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QPushButton* button_ = nullptr;
     bool asked_ = false;
 };
-
-void showProgress(QProgressDialog* d, qint64 done, qint64 total)
-{
-    if (total > 0) {
-        // Counts past what an int holds are shown in thousandths.
-        d->setRange(0, 1000);
-        d->setValue(int(qBound(qint64(0), done * 1000 / total, qint64(1000))));
-    } else {
-        d->setRange(0, 0);  // a bar that only says the work goes on
-    }
-}
 
 }  // namespace
 
@@ -127,15 +155,25 @@ void BusyWork::step(qint64 done, qint64 total)
         dialog_ = d;
         d->show();
     }
-    showProgress(dialog_, done, total);
+    showProgress(dialog_.data(), done, total);
     // Paints the dialog; the input it swallows as modal, so nothing is clicked
     // twice while the write runs.
     QCoreApplication::processEvents();
 }
 
-void runWhileAnswering(QWidget* window, const QString& caption,
+namespace {
+
+// Set while a work runs off the window's thread; only that thread reads it.
+bool workRunning = false;
+
+}  // namespace
+
+bool runWhileAnswering(QWidget* window, const QString& caption,
                        std::function<void(const Progress& progress, const StopSwitch& stop)> work)
 {
+    if (workRunning) return false;
+    workRunning = true;
+    const auto done = qScopeGuard([] { workRunning = false; });
     struct Shared {
         StopSwitch stop;
         std::atomic<qint64> done{0};
@@ -150,13 +188,9 @@ void runWhileAnswering(QWidget* window, const QString& caption,
     auto* dialog = new StoppableDialog(caption, window, [shared] { shared->stop.stop(); });
     dialog->setObjectName(QStringLiteral("kvBusyWork"));
     dialog->setWindowTitle(window ? window->windowTitle() : QString());
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    dialog->setMinimumDuration(0);
     dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->setMinimumWidth(360);
     dialog->show();
-    QPointer<QProgressDialog> shown(dialog);
+    QPointer<StoppableDialog> shown(dialog);
 
     QEventLoop loop;
     QThread* thread = QThread::create([shared, work = std::move(work)] {
@@ -177,7 +211,7 @@ void runWhileAnswering(QWidget* window, const QString& caption,
     QTimer moves;
     moves.setInterval(int(kRepaintEveryMs));
     QObject::connect(&moves, &QTimer::timeout, [shared, shown] {
-        if (shown) showProgress(shown, shared->done.load(), shared->total.load());
+        if (shown) shown->showProgress(shared->done.load(), shared->total.load());
     });
     moves.start();
     detail::keepAside(thread);
@@ -194,13 +228,14 @@ void runWhileAnswering(QWidget* window, const QString& caption,
     if (wasActive) QApplication::setActiveWindow(wasActive);
     if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     if (shared->failure) std::rethrow_exception(shared->failure);
+    return true;
 }
 
 StoppableRun whileAnswering(QWidget* window, const QString& caption)
 {
     QPointer<QWidget> shown(window);
     return [shown, caption](const std::function<void(const StopSwitch&)>& work) {
-        runWhileAnswering(shown, caption, [&work](const Progress&, const StopSwitch& stop) { work(stop); });
+        return runWhileAnswering(shown, caption, [&work](const Progress&, const StopSwitch& stop) { work(stop); });
     };
 }
 

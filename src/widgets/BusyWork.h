@@ -42,14 +42,18 @@ private:
     QPointer<QProgressDialog> dialog_;
 };
 
-// Runs the work (a long read and write of many rows) on a thread of its own
-// while the window's thread keeps answering: the busy pointer, and at once a
-// progress dialog over the window, moved on by the progress the work tells,
-// whose "Cancelar" (or Esc) sets the switch the work looks at. Returns when
-// the work is over; what the work threw is thrown again here. The work opens
-// its own connections: none crosses threads.
-void runWhileAnswering(QWidget* window, const QString& caption,
-                       std::function<void(const Progress& progress, const StopSwitch& stop)> work);
+// Runs the work (a long read and write of many rows, a talk with a server)
+// on a thread of its own while the window's thread keeps answering: the busy
+// pointer, and at once a progress dialog over the window, moved on by the
+// progress the work tells. Its "Cancelar" (or Esc, or the close box) sets the
+// switch the work looks at; the dialog then says it is stopping and stays,
+// holding every window, until the work is over. Returns when the work is
+// over; what the work threw is thrown again here. The work opens its own
+// connections: none crosses threads.
+// One at a time: called while another one runs (from something its loop
+// delivered), it starts nothing and answers false.
+[[nodiscard]] bool runWhileAnswering(QWidget* window, const QString& caption,
+                                     std::function<void(const Progress& progress, const StopSwitch& stop)> work);
 
 // The way a window waits for a talk with something outside the program (a
 // server, the print queue): the talk runs through runWhileAnswering over the

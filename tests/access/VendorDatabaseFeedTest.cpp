@@ -6,6 +6,7 @@
 
 #include "services/Mail.h"
 #include "services/WindowService.h"
+#include "shell/StartupWindows.h"
 #include "support/AnsweringWatch.h"
 #include "support/LoopbackPort.h"
 #include "support/SmtpSink.h"
@@ -19,6 +20,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <netinet/in.h>
@@ -440,9 +443,9 @@ TEST(VendorDatabaseFeed, ASilentSupportServerNeverHoldsTheDesk)
 
 // A server that takes the connection and never answers, and one that stops
 // answering midway through the export: the desk answers all the while, under
-// the busy dialog, the failure is told and mailed once the wait set in
-// enderecos.ini has passed (2 s here, 15 s as shipped), and the vendor list
-// is as it was.
+// the busy dialog, the failure is told and mailed as the wait set in
+// enderecos.ini ends (2 s here, 15 s as shipped), and the vendor list is as
+// it was.
 TEST(VendorDatabaseFeed, AServerThatNeverAnswersOrStopsMidwayIsToldByTheWaitAndChangesNothing)
 {
     for (const bool midway : {false, true}) {
@@ -460,8 +463,8 @@ TEST(VendorDatabaseFeed, AServerThatNeverAnswersOrStopsMidwayIsToldByTheWaitAndC
         const qint64 took = watch.elapsed();
         EXPECT_TRUE(watch.answeredThroughout());
         EXPECT_TRUE(watch.dialogSeen());
-        EXPECT_GE(took, 1500);
-        EXPECT_LT(took, 6000);
+        EXPECT_GE(took, 1900);
+        EXPECT_LT(took, 2000 + kv::test::kToldWithinMs);
         EXPECT_EQ(stalling.stalled(), midway);
         s.expectErrorPath(QStringLiteral("A lista da catraca não foi atualizada: o banco de dados da catraca em "
                                          "127.0.0.1:%1 não respondeu.\r\nVerifique se o programa da catraca")
@@ -471,21 +474,39 @@ TEST(VendorDatabaseFeed, AServerThatNeverAnswersOrStopsMidwayIsToldByTheWaitAndC
     }
 }
 
-// "Cancelar" over a server that stays silent: the update ends as stopped
-// by the wait at the latest, writes nothing and reports nothing to support.
-TEST(VendorDatabaseFeed, CancelStopsTheUpdateWithNothingWrittenOrMailed)
+// "Cancelar" over a server that stays silent: the stop ends the wait for it
+// at once (not at the wait set in enderecos.ini), the busy dialog stays until
+// the update has ended, nothing is written or reported to support, and the
+// main window's button pressed again meanwhile, by a person or by code,
+// starts no second update beside the first.
+TEST(VendorDatabaseFeed, CancelEndsTheUpdateBeforeTheDialogGoesAndASecondClickStartsNothing)
 {
     VendorFeed s;
     if (!s.ready()) GTEST_SKIP() << "no MariaDB test server (./test.sh starts one)";
+    shell::registerWindows(s.services);
+    ASSERT_TRUE(shell::start(s.services));
+    s.prompt.clear();
+    auto* button = s.windows.find(QStringLiteral("INI"))->findChild<QToolButton*>(QStringLiteral("Command3"));
+    ASSERT_TRUE(button);
+    const auto personClicks = [button] {
+        QWidget* window = button->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
+    };
     kv::test::LoopbackPort silent(true);
-    s.waitSeconds = 2;
+    s.waitSeconds = 5;
     s.configure(silent.port);
-    kv::test::AnsweringWatch watch(300);
-    s.exportNow();
+    constexpr int kStopAfterMs = 300;
+    kv::test::AnsweringWatch watch(kStopAfterMs);
+    watch.at(150, personClicks);
+    watch.at(200, [button] { button->click(); });
+    watch.at(kStopAfterMs + 50, personClicks);  // while it stops, if it still does
+    button->click();
     EXPECT_TRUE(watch.stopClicked());
     EXPECT_TRUE(watch.answeredThroughout());
-    EXPECT_LT(watch.elapsed(), 6000);
-    ASSERT_EQ(s.prompt.shown().size(), 1);
+    EXPECT_FALSE(watch.dialogLeftEarly());
+    EXPECT_LT(watch.elapsed(), kStopAfterMs + kv::test::kToldWithinMs);
+    EXPECT_EQ(silent.connections(), 1);
+    ASSERT_EQ(s.prompt.shown().size(), 1) << s.prompt.texts().join('\n').toStdString();
     EXPECT_EQ(s.prompt.shown()[0].text, QStringLiteral("A atualização da lista da catraca foi interrompida.\r\n"
                                                        "A lista de usuários da catraca ficou como estava."));
     EXPECT_EQ(s.vendor.rows(), s.before);

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QElapsedTimer>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -185,13 +184,13 @@ TEST(FeeWindow, TheGenerationEndsWithTheArrowWhateverItsOutcome)
 }
 
 // The dialog over a running generation, once it shows; null before and after.
-QProgressDialog* generationDialog()
+QWidget* generationDialog()
 {
-    auto* d = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-    return d && d->isVisible() ? d : nullptr;
+    QWidget* d = QApplication::activeModalWidget();
+    return d && d->objectName() == QLatin1String("kvBusyWork") && d->isVisible() ? d : nullptr;
 }
 
-QPushButton* stopButton(QProgressDialog* dialog)
+QPushButton* stopButton(QWidget* dialog)
 {
     for (auto* b : dialog->findChildren<QPushButton*>())
         if (b->text() == QStringLiteral("Cancelar")) return b;
@@ -232,7 +231,7 @@ TEST(FeeWindow, AGenerationOfThousandsLeavesTheWindowAnswering)
         const qint64 now = clock.elapsed();
         longestGap = std::max(longestGap, now - lastTick);
         lastTick = now;
-        if (QProgressDialog* d = generationDialog()) dialogShown = dialogShown || stopButton(d);
+        if (QWidget* d = generationDialog()) dialogShown = dialogShown || stopButton(d);
     });
     clock.start();
     ticks.start(10);
@@ -267,7 +266,7 @@ TEST(FeeWindow, CancelarStopsTheGenerationBeforeItWrites)
     waited.start();
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QProgressDialog* d = generationDialog(); d && !pressed) {
+        if (QWidget* d = generationDialog(); d && !pressed) {
             if (QPushButton* stop = stopButton(d)) {
                 QTest::mouseClick(stop, Qt::LeftButton);
                 pressed = true;

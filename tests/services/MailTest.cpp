@@ -331,8 +331,9 @@ TEST(CurlMail, AServerThatIsNotThereOrNeverAnswersIsAFailureWithItsReason)
     for (const MailResult* r : {&refused, &timedOut, &unknown}) EXPECT_TRUE(failsEveryMessage(r->failure));
 }
 
-// A server that takes the connection and then says nothing is given up after
-// one reply's time-out, about 10 s, not after a whole exchange's worth.
+// A server that takes the connection and then says nothing is given up as
+// its greeting's time-out of 10 s ends, not a second later, nor after a
+// whole exchange's worth.
 TEST(CurlMail, ASilentServerIsGivenUpAfterTheReplyTimeOut)
 {
     LoopbackPort silent(true);
@@ -342,8 +343,8 @@ TEST(CurlMail, ASilentServerIsGivenUpAfterTheReplyTimeOut)
     const MailResult r = mail.send({silent.server(), {}, {}},
                                    message(QStringLiteral("a@example.org"), QStringLiteral("s"), QStringLiteral("b")));
     EXPECT_EQ(r.failure, MailFailure::NoAnswer) << r.reason.toStdString();
-    EXPECT_GE(timer.elapsed(), 8000);
-    EXPECT_LT(timer.elapsed(), 15000);
+    EXPECT_GE(timer.elapsed(), 9900);
+    EXPECT_LT(timer.elapsed(), 10500);
 }
 
 TEST(MailInBackground, NeverHoldsTheCallerAndEndsByTheTimeOut)

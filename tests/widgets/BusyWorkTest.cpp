@@ -3,12 +3,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
 
 namespace {
 
@@ -74,6 +82,79 @@ TEST(BusyWork, PastTheDelayADialogShowsHowFarTheWorkHasGone)
     }
     EXPECT_TRUE(shown.isNull());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+QWidget* stoppableDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("kvBusyWork") && w->isVisible()) return w;
+    return nullptr;
+}
+
+// Work run off the window's thread and asked to stop by "Cancelar", Esc or
+// the close box, which takes a while to end (a write rolling back, a server
+// let go): the dialog says it is stopping and stays, holding every window,
+// until the work has ended; meanwhile no other such work starts.
+TEST(RunWhileAnswering, AStopKeepsTheDialogUntilTheWorkHasEndedAndStartsNothingMeanwhile)
+{
+    const struct {
+        const char* what;
+        std::function<void(QWidget* dialog)> askStop;
+    } ways[] = {
+        {"Cancelar", [](QWidget* d) { QTest::mouseClick(d->findChild<QPushButton*>(), Qt::LeftButton); }},
+        {"Esc", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+        {"close box", [](QWidget* d) { d->close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        QWidget window;
+        window.show();
+        std::atomic<bool> ended = false;
+        bool asked = false, goneEarly = false, otherStarted = false, otherRan = false;
+        int ticksWhileStopping = 0;
+        QString saidWhileStopping;
+        bool stopEnabledWhileStopping = true;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* dialog = stoppableDialog();
+            if (ended) return;
+            if (!dialog) {
+                goneEarly = true;
+                return;
+            }
+            if (!asked) {
+                EXPECT_EQ(dialog->findChild<QPushButton*>()->text(), QStringLiteral("Cancelar"));
+                asked = true;
+                way.askStop(dialog);
+                return;
+            }
+            ++ticksWhileStopping;
+            saidWhileStopping = dialog->findChild<QLabel*>()->text();
+            stopEnabledWhileStopping = dialog->findChild<QPushButton*>()->isEnabled();
+            otherStarted = otherStarted || kv::runWhileAnswering(&window, QStringLiteral("Outra..."),
+                                                                 [&](const kv::Progress&, const kv::StopSwitch&) { otherRan = true; });
+        });
+        watch.start(20);
+        const bool ran = kv::runWhileAnswering(&window, QStringLiteral("Gravando..."),
+                                               [&](const kv::Progress&, const kv::StopSwitch& stop) {
+                                                   QElapsedTimer waited;
+                                                   waited.start();
+                                                   while (!stop.stopped() && waited.elapsed() < 5000) QThread::msleep(5);
+                                                   QThread::msleep(300);
+                                                   ended = true;
+                                               });
+        watch.stop();
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(goneEarly);
+        EXPECT_GE(ticksWhileStopping, 5);
+        EXPECT_EQ(saidWhileStopping, QStringLiteral("Cancelando... aguarde."));
+        EXPECT_FALSE(stopEnabledWhileStopping);
+        EXPECT_FALSE(otherStarted);
+        EXPECT_FALSE(otherRan);
+        EXPECT_EQ(stoppableDialog(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 }  // namespace
