@@ -270,6 +270,11 @@ QString FolderReplacement::failureText() const
             .arg(shown(target_));
     case Outcome::NewNotPlaced: return QStringLiteral("A pasta %1 não pôde ser criada.").arg(shown(target_));
     case Outcome::LinkToNoFolder:
+        // A link to a drive not plugged in points at nothing: said so, not called a file.
+        if (!QFileInfo::exists(failedPath_))
+            return QStringLiteral("A pasta %1 é um atalho para \"%2\", que não está lá: o disco ou a pasta de destino "
+                                  "não está ligado ou foi removido. Nada foi gravado; ligue-o e tente de novo.")
+                .arg(shown(target_), shown(failedPath_));
         return QStringLiteral("A pasta %1 é um atalho para \"%2\", que não é uma pasta; nada foi gravado nela.")
             .arg(shown(target_), shown(failedPath_));
     case Outcome::NotWrittenThrough:

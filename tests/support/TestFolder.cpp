@@ -96,6 +96,9 @@ void expectLinkToNoFolderRefused(const QString& place, const std::function<QStri
         const QString message = attempt();
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(place) + QStringLiteral(" é um atalho para")))
             << message.toStdString();
+        // A link to a drive not plugged in is told as such, not as a file.
+        EXPECT_TRUE(message.contains(QFileInfo::exists(to) ? QStringLiteral("não é uma pasta") : QStringLiteral("não está lá")))
+            << message.toStdString();
         EXPECT_FALSE(message.contains(QStringLiteral("sucesso")));
         EXPECT_EQ(bytesOf(file), QByteArray("notas"));
         EXPECT_EQ(QFileInfo(place).symLinkTarget(), to);
