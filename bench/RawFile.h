@@ -243,6 +243,11 @@ inline void rawRebuildAccessList(sqlite3* db, const std::string& listSchema)
     sqlite3_finalize(read);
     sqlite3_exec(db, ("DELETE FROM " + listSchema + ".listaacesso").c_str(), nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
+    // The list's columns, as the program reads them before its inserts.
+    sqlite3_prepare_v2(db, ("PRAGMA " + listSchema + ".table_info(listaacesso)").c_str(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(st);
     sqlite3_prepare_v2(db,
                        ("INSERT INTO " + listSchema
                         + ".listaacesso (nome, matricula, codhorario, codempresa) VALUES (?, ?, '1', '0')")
@@ -285,7 +290,7 @@ inline std::vector<bool> rawBlockFirstOfEachName(sqlite3* db, const std::vector<
     const std::string json = rawJsonArray(distinct);
     std::vector<std::pair<sqlite3_int64, bool>> first(distinct.size(), {-1, false});
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT j.key, a.rowid, a.m13 FROM json_each(?) j CROSS JOIN main.alu a ON a.m2 = j.value", -1,
+    sqlite3_prepare_v2(db, "SELECT j.key AS kv_place, a.rowid AS kv_row, a.m13 FROM json_each(?) j CROSS JOIN main.alu a ON a.m2 = j.value", -1,
                        &st, nullptr);
     sqlite3_bind_text(st, 1, json.c_str(), -1, SQLITE_STATIC);
     while (sqlite3_step(st) == SQLITE_ROW) {
