@@ -270,11 +270,16 @@ QString CashBookWindow::balanceShown() const
 
 void CashBookWindow::clearView()
 {
+    leaveView();
+    grid_->clearRows();
+}
+
+void CashBookWindow::leaveView()
+{
     ++view_;
     setProperty("kvTotalsPending", false);
     for (QLabel* l : {debitsLabel_, creditsLabel_, balanceLabel_}) showTotal(l, Money());
     amountBox_->setValue(QStringLiteral("0,00"));
-    grid_->clearRows();
 }
 
 void CashBookWindow::showTotals(const CashTotals& totals)
@@ -339,13 +344,18 @@ void CashBookWindow::showAgain()
 
 void CashBookWindow::showAll()
 {
-    clearView();
+    // The rows shown stay until the book's take their place: emptying the
+    // list first would make the view lay out every row of the book twice.
+    leaveView();
     shownDay_.reset();
     shownRows_.clear();
     const int view = view_;
     auto pages = std::make_shared<CashPages>(services_.data);
     qint64 count = 0;
-    if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) {
+        grid_->clearRows();
+        return;
+    }
     grid_->setRowSource(showingDataErrors(*services_.prompt, int(count), [this, view, pages](int first, int rows) {
         QList<QStringList> cells;
         for (const ListedEntry& e : pages->at(first, rows)) {
