@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -219,8 +220,27 @@ inline double timeOnce(const Side& side)
     return ms;
 }
 
+// A side's statements as a list, the same statement run again told once
+// with how many times; the data layer's own doings left out.
+inline std::string statementList(const char* side, std::vector<StatementLog::Statement> v)
+{
+    v.erase(std::remove_if(v.begin(), v.end(), [](const auto& s) { return !isWork(s); }), v.end());
+    std::sort(v.begin(), v.end());
+    std::string out = std::string(side) + ":\n";
+    for (size_t i = 0; i < v.size();) {
+        size_t j = i;
+        while (j < v.size() && v[j] == v[i]) ++j;
+        const auto& s = v[i];
+        out += "  " + s.file + (s.part ? ", after the run" : "") + ", " + std::to_string(s.rows) + " rows"
+               + (j - i > 1 ? ", " + std::to_string(j - i) + " times" : "") + ": " + s.sql + "\n";
+        i = j;
+    }
+    return out;
+}
+
 // One traced run of each side; empty when they agree, both in the timed run
-// and in what each does after it, untimed.
+// and in what each does after it, untimed. With KORVANEL_BENCH_TRACE set,
+// both sides' statements are printed on the error output.
 inline std::string checkSameWork(const Side& program, const Side& floor)
 {
     if (program.before) program.before();
@@ -235,6 +255,9 @@ inline std::string checkSameWork(const Side& program, const Side& floor)
     StatementLog::afterTheRun();
     if (floor.after) floor.after();
     auto floorRan = StatementLog::stop();
+    if (std::getenv("KORVANEL_BENCH_TRACE"))
+        std::fprintf(stderr, "%s%s", statementList("the program's statements", programRan).c_str(),
+                     statementList("the floor's statements", floorRan).c_str());
     if (programRan.empty()) return "  the program ran no statement\n";
     return statementDifference(std::move(programRan), std::move(floorRan));
 }

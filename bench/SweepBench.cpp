@@ -12,7 +12,7 @@
 // --list: each window's commands as the sweep finds them, nothing pressed.
 // Each action is told as a line "SWEEP window command cold-stall cold-rows
 // warm-stall warm-rows peak met" (milliseconds, MB; -1: no rows shown) for
-// bench/sweep_table.py.
+// bench/growth_tables.py --sweep, which makes the table of bench/README.md.
 #include "bench/BenchGym.h"
 #include "bench/BenchProgram.h"
 #include "bench/SideBySide.h"
