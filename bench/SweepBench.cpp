@@ -83,6 +83,7 @@ const LeftAlone kLeftAlone[] = {
     {"copia de seg", "writes a copy onto a drive"},
     {"arquivo", "asks for a file"},
     {"importa", "reads the turnstile vendor's database or a file"},
+    {"repar", "rewrites every data file: upkeep, not a desk action, timed by itself"},
 };
 
 // Commands of particular windows left alone, by the window's name and the
