@@ -10,6 +10,10 @@
 //   korvanel-sweep-bench --gym DIR [--window NAME] [--list] [--no-cold]
 //
 // --list: each window's commands as the sweep finds them, nothing pressed.
+// Each window is swept by a process of its own on the one copy of the gym: a
+// command that keeps the window's thread from answering for 90 s (no
+// timer of that thread can end it) has its process killed, is told as
+// frozen, and the window is swept again without it.
 // Each action is told as a line "SWEEP window command cold-stall cold-rows
 // warm-stall warm-rows peak met" (milliseconds, MB; -1: no rows shown) for
 // bench/growth_tables.py --sweep, which makes the table of bench/README.md.
@@ -30,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -48,7 +53,12 @@ namespace {
 
 const QDate kToday(2026, 12, 12);
 constexpr double kStallGoalMs = 300, kColdRowsGoalMs = 500, kWarmRowsGoalMs = 100;
-constexpr qint64 kGiveUpMs = 120000;  // an action not idle by then is told as such
+constexpr qint64 kGiveUpMs = 60000;  // an action not idle by then is told as such
+// A window's process that has shown no sign of life for this long, its
+// thread frozen in a command, is killed (KORVANEL_SWEEP_FROZEN_MS sets another).
+const qint64 kFrozenMs = qEnvironmentVariableIsSet("KORVANEL_SWEEP_FROZEN_MS")
+                             ? qEnvironmentVariableIntValue("KORVANEL_SWEEP_FROZEN_MS")
+                             : 90000;
 
 // ---------------------------------------------------------------- what is not pressed
 
@@ -380,6 +390,7 @@ struct Sweep {
     bool cold = true;
     DeskPrompt prompt;
     std::vector<Line> lines;
+    QStringList frozen;  // commands that froze the window in an earlier process, not pressed again
 
     // One pass over a window: opened, then each command pressed.
     void pass(const QString& name, bool coldPass, std::vector<Line>& out, bool listOnly)
@@ -394,6 +405,10 @@ struct Sweep {
         QPointer<QWidget> window;
         if (coldPass) evict(folder);
         prompt.told.clear();
+        if (!listOnly) {
+            std::printf("PRESS\t%s\t(abrir)\t%s\n", qPrintable(name), coldPass ? "cold" : "warm");
+            std::fflush(stdout);
+        }
         const Watched opened = listOnly ? Watched{} : watch([&] { window = program.windows.open(name, kv::OpenMode::Modeless); });
         if (listOnly) window = program.windows.open(name, kv::OpenMode::Modeless);
         Line& first = lineFor(QStringLiteral("(abrir)"));
@@ -412,6 +427,10 @@ struct Sweep {
                 continue;
             }
             if (listOnly) continue;
+            if (frozen.contains(commands[i].label)) {
+                l.note = QStringLiteral("FROZEN");
+                continue;
+            }
             // The window as it opens for each command: a command that closed it, or opened others, leaves no trace.
             closeOthers(window);
             if (!window || !window->isVisible()) {
@@ -428,6 +447,9 @@ struct Sweep {
             if (coldPass) evict(folder);
             prompt.told.clear();
             const Command c = commands[i];
+            // For the process that watches this one: what it was doing if it stops answering.
+            std::printf("PRESS\t%s\t%s\t%s\n", qPrintable(name), qPrintable(c.label), coldPass ? "cold" : "warm");
+            std::fflush(stdout);
             const Watched w = watch([&] { press(c, window); });
             (coldPass ? l.cold : l.warm) = w;
             (coldPass ? l.coldRun : l.warmRun) = true;
@@ -439,6 +461,94 @@ struct Sweep {
 };
 
 QString ms(double v) { return v < 0 ? QStringLiteral("-") : QString::number(v, 'f', 0); }
+
+// A window's lines, as the process that swept it tells them.
+void tell(const std::vector<Line>& lines)
+{
+    for (const Line& l : lines) {
+        const bool pressed = l.coldRun || l.warmRun;
+        const double stall = std::max(l.cold.stallMs, l.warm.stallMs);
+        const bool met = !pressed
+            || (stall <= kStallGoalMs && (!l.coldRun || l.cold.rowsMs <= kColdRowsGoalMs) && l.warm.rowsMs <= kWarmRowsGoalMs
+                && !l.cold.gaveUp && !l.warm.gaveUp);
+        std::printf("SWEEP\t%s\t%s\t%s\t%s\t%s\t%s\t%.0f\t%s\t%s\n", qPrintable(l.window), qPrintable(l.command),
+                    qPrintable(l.coldRun ? ms(l.cold.stallMs) : QStringLiteral("-")),
+                    qPrintable(l.coldRun ? ms(l.cold.rowsMs) : QStringLiteral("-")),
+                    qPrintable(l.warmRun ? ms(l.warm.stallMs) : QStringLiteral("-")),
+                    qPrintable(l.warmRun ? ms(l.warm.rowsMs) : QStringLiteral("-")), std::max(l.cold.peakMb, l.warm.peakMb),
+                    !pressed ? "-" : met ? "met" : "MISSED", qPrintable(l.note));
+    }
+    std::fflush(stdout);
+}
+
+// One window swept by a process of its own, killed when it stops answering:
+// the command it froze in is told as such and the window swept again
+// without it. Answers the window's SWEEP lines.
+QStringList sweepInChild(const QString& folder, const QString& name, bool cold)
+{
+    QStringList frozen;      // labels
+    QStringList frozenLines; // their lines, in place of the child's
+    for (;;) {
+        QStringList childArgs{QStringLiteral("--gym"), folder, QStringLiteral("--window"), name, QStringLiteral("--child")};
+        if (!cold) childArgs << QStringLiteral("--no-cold");
+        for (const QString& f : frozen) childArgs << QStringLiteral("--frozen") << f;
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), childArgs);
+        child.waitForStarted(-1);
+        QStringList lines;
+        QString pending;
+        QStringList pressing;  // the last PRESS line's fields
+        QElapsedTimer quiet;
+        quiet.start();
+        bool killed = false;
+        const auto readLines = [&] {
+            pending += QString::fromUtf8(child.readAllStandardOutput());
+            qsizetype end;
+            while ((end = pending.indexOf(QLatin1Char('\n'))) >= 0) {
+                const QString line = pending.left(end);
+                pending.remove(0, end + 1);
+                quiet.restart();
+                if (line.startsWith(QLatin1String("PRESS\t"))) pressing = line.split(QLatin1Char('\t'));
+                else if (line.startsWith(QLatin1String("SWEEP\t"))) lines << line;
+            }
+        };
+        while (child.state() != QProcess::NotRunning) {
+            child.waitForReadyRead(1000);
+            readLines();
+            if (quiet.elapsed() > kFrozenMs) {
+                child.kill();
+                child.waitForFinished(-1);
+                killed = true;
+                break;
+            }
+        }
+        readLines();
+        if (!killed || pressing.size() < 4) {
+            // The lines of the frozen commands replace those the last process left unpressed.
+            for (QString& l : lines) {
+                const QStringList f = l.split(QLatin1Char('\t'));
+                const qsizetype at = frozen.indexOf(f.value(2));
+                if (at >= 0 && f.value(9) == QLatin1String("FROZEN")) l = frozenLines[at];
+            }
+            if (killed) lines << QStringLiteral("SWEEP\t%1\t(abrir)\t-\t-\t-\t-\t0\tMISSED\tkilled before it pressed anything").arg(name);
+            return lines;
+        }
+        const bool inCold = pressing[3] == QLatin1String("cold");
+        const QString label = pressing[2];
+        const QString stall = QString::number(kFrozenMs);
+        frozen << label;
+        frozenLines << QStringLiteral("SWEEP\t%1\t%2\t%3\t-\t%4\t-\t0\tMISSED\tFROZEN: the window's thread did not answer for %5 s "
+                                      "(%6), its process killed")
+                           .arg(name, label, inCold ? stall : QStringLiteral("-"), inCold ? QStringLiteral("-") : stall)
+                           .arg(kFrozenMs / 1000.0)
+                           .arg(inCold ? QStringLiteral("from the disk") : QStringLiteral("warm"));
+        std::fprintf(stderr, "%s: %s froze the window; its process killed, the window swept again without it\n",
+                     qPrintable(name), qPrintable(label));
+        // A window that froze as it opened cannot be swept at all.
+        if (label == QLatin1String("(abrir)")) return {frozenLines.last()};
+    }
+}
 
 }  // namespace
 
@@ -453,8 +563,23 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool listOnly = args.contains(QStringLiteral("--list"));
+    // A window swept in a process of its own, on the copy the parent made.
+    const bool child = args.contains(QStringLiteral("--child"));
     const qsizetype windowAt = args.indexOf(QStringLiteral("--window"));
     const QString only = windowAt > 0 && windowAt + 1 < args.size() ? args[windowAt + 1] : QString();
+
+    Sweep sweep;
+    sweep.cold = !args.contains(QStringLiteral("--no-cold")) && !listOnly;
+    for (qsizetype i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--frozen")) sweep.frozen << args[i + 1];
+    if (child) {
+        sweep.folder = QDir(args[gymAt + 1]).absolutePath();
+        std::vector<Line> lines;
+        if (sweep.cold) sweep.pass(only, true, lines, false);
+        sweep.pass(only, false, lines, false);
+        tell(lines);
+        return 0;
+    }
 
     // The commands write (a generation, a save): a copy, never the filled folder.
     std::unique_ptr<QTemporaryDir> copy;
@@ -464,9 +589,7 @@ int main(int argc, char** argv)
         copy = kv::bench::copyOfGym(QDir(args[gymAt + 1]).absolutePath());
         if (!copy) return 1;
     }
-    Sweep sweep;
     sweep.folder = copy ? copy->path() : QDir(args[gymAt + 1]).absolutePath();
-    sweep.cold = !args.contains(QStringLiteral("--no-cold")) && !listOnly;
     if (sweep.cold && ::geteuid() != 0) std::fprintf(stderr, "not root: the page cache may keep some pages\n");
 
     QStringList names;
@@ -486,24 +609,25 @@ int main(int argc, char** argv)
     QElapsedTimer total;
     total.start();
     for (const QString& name : names) {
-        std::vector<Line> lines;
-        if (sweep.cold) sweep.pass(name, true, lines, listOnly);
-        sweep.pass(name, false, lines, listOnly);
-        if (!lines.empty() && lines.front().note != QLatin1String("did not open")) ++swept;
-        for (const Line& l : lines) {
-            const bool pressed = l.coldRun || l.warmRun;
-            const double stall = std::max(l.cold.stallMs, l.warm.stallMs);
-            const bool met = !pressed
-                || (stall <= kStallGoalMs && (!l.coldRun || l.cold.rowsMs <= kColdRowsGoalMs)
-                    && l.warm.rowsMs <= kWarmRowsGoalMs && !l.cold.gaveUp && !l.warm.gaveUp);
-            if (!met) ++failed;
-            std::printf("SWEEP\t%s\t%s\t%s\t%s\t%s\t%s\t%.0f\t%s\t%s\n", qPrintable(l.window), qPrintable(l.command),
-                        qPrintable(l.coldRun ? ms(l.cold.stallMs) : QStringLiteral("-")),
-                        qPrintable(l.coldRun ? ms(l.cold.rowsMs) : QStringLiteral("-")),
-                        qPrintable(l.warmRun ? ms(l.warm.stallMs) : QStringLiteral("-")),
-                        qPrintable(l.warmRun ? ms(l.warm.rowsMs) : QStringLiteral("-")),
-                        std::max(l.cold.peakMb, l.warm.peakMb), !pressed ? "-" : met ? "met" : "MISSED", qPrintable(l.note));
+        if (listOnly) {
+            std::vector<Line> lines;
+            sweep.pass(name, false, lines, true);
+            tell(lines);
+            if (!lines.empty() && lines.front().note != QLatin1String("did not open")) ++swept;
+            continue;
         }
+        const QStringList lines = sweepInChild(sweep.folder, name, sweep.cold);
+        // A window counts as swept once it was opened, whatever its figures.
+        bool opened = false;
+        for (const QString& l : lines) {
+            const QStringList f = l.split(QLatin1Char('\t'));
+            if (f.value(2) == QLatin1String("(abrir)") && !f.value(9).startsWith(QLatin1String("did not open"))
+                && !f.value(9).startsWith(QLatin1String("killed")))
+                opened = true;
+            if (f.value(8) == QLatin1String("MISSED")) ++failed;
+            std::printf("%s\n", qPrintable(l));
+        }
+        if (opened) ++swept;
         std::fflush(stdout);
     }
     std::printf("SWEPT\t%d\t%d\t%d\t%.0f\n", swept, registered, failed, total.elapsed() / 1000.0);
