@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,9 @@ struct RawListing {
     std::string countSql = {};      // the count as the window makes it, when not the plain one
 };
 
-inline long rawPages(const QString& folder, const RawListing& l, int pages = 1, int page = 100)
+// afterFirstPage: what the window starts once its first page is read (a sum aside).
+inline long rawPages(const QString& folder, const RawListing& l, int pages = 1, int page = 100,
+                     const std::function<void()>& afterFirstPage = {})
 {
     const std::string from = " FROM " + l.table + (l.index.empty() ? "" : " INDEXED BY " + l.index);
     long total = 0;
@@ -194,6 +197,7 @@ inline long rawPages(const QString& folder, const RawListing& l, int pages = 1, 
             if (got == count) break;
         }
         read += got;
+        if (p == 0 && afterFirstPage) afterFirstPage();
         forget();
         last = std::move(next);
         if (got < count) break;

@@ -44,11 +44,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,11 +108,62 @@ bool settle(const std::function<bool()>& done)
     return true;
 }
 
-// The rows of the window's lists painted as the screen would show them.
+// The paints of every widget and the changes of the lists' rows, in one
+// order: a list painted since its rows last changed shows them already.
+class PaintLog : public QObject {
+public:
+    static PaintLog& get()
+    {
+        static PaintLog* log = [] {
+            auto* l = new PaintLog;
+            qApp->installEventFilter(l);
+            return l;
+        }();
+        return *log;
+    }
+    // Whether the view was painted after its rows last changed; a model not
+    // watched before is watched from now on, and its view counted unpainted.
+    bool shownAsItIs(QAbstractItemView* view)
+    {
+        QAbstractItemModel* m = view->model();
+        if (!m) return false;
+        if (watched_.insert(m).second) {
+            QObject::connect(m, &QAbstractItemModel::modelReset, this, [this, m] { changed_[m] = ++order_; });
+            QObject::connect(m, &QAbstractItemModel::layoutChanged, this, [this, m] { changed_[m] = ++order_; });
+            QObject::connect(m, &QAbstractItemModel::rowsInserted, this, [this, m] { changed_[m] = ++order_; });
+            QObject::connect(m, &QAbstractItemModel::rowsRemoved, this, [this, m] { changed_[m] = ++order_; });
+            QObject::connect(m, &QAbstractItemModel::dataChanged, this, [this, m] { changed_[m] = ++order_; });
+            QObject::connect(m, &QObject::destroyed, this, [this, m] {
+                watched_.erase(m);
+                changed_.erase(m);
+            });
+            return false;
+        }
+        const auto painted = painted_.find(view->viewport());
+        const auto changed = changed_.find(m);
+        return painted != painted_.end() && (changed == changed_.end() || painted->second > changed->second);
+    }
+
+private:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) painted_[o] = ++order_;
+        else if (e->type() == QEvent::Destroy) painted_.erase(o);
+        return false;
+    }
+    quint64 order_ = 0;
+    std::map<QObject*, quint64> painted_;
+    std::set<QAbstractItemModel*> watched_;
+    std::map<QAbstractItemModel*, quint64> changed_;
+};
+
+// The rows of the window's lists painted as the screen would show them: the
+// lists the events already painted since their rows changed are not painted
+// twice, as the desk's screen never is.
 void paintLists(QWidget* window)
 {
     for (auto* view : window->findChildren<QAbstractItemView*>())
-        if (view->isVisible()) view->viewport()->repaint();
+        if (view->isVisible() && !PaintLog::get().shownAsItIs(view)) view->viewport()->repaint();
 }
 
 int rowsShown(QWidget* window, const char* list)
@@ -230,28 +284,51 @@ long screen(const RawListing& l, int pages) { return rawPages(gFolder, l, pages)
 struct SumAside {
     std::function<void()> run, after;
 };
-SumAside sumAside(const std::string& file, std::string sql, std::vector<std::string> params, std::function<void()> rows,
-                  bool waited)
+// The sum may also start where the window starts it: handed to rows, which
+// calls it once the first page is read.
+SumAside sumAside(const std::string& file, std::string sql, std::vector<std::string> params,
+                  std::function<void(const std::function<void()>& startSum)> rows, bool waited)
 {
     auto running = std::make_shared<std::thread>();
+    auto stepping = std::make_shared<std::atomic<bool>>(false);
     const auto start = [=] {
-        *running = std::thread([=] { RawFile(gFolder, file.c_str(), RawFile::Reads::Unmapped).rows(sql.c_str(), params); });
+        stepping->store(false);
+        *running = std::thread([=] {
+            RawFile f(gFolder, file.c_str(), RawFile::Reads::Unmapped);
+            // Told once the statement runs.
+            sqlite3_progress_handler(
+                f.db, 100, [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->store(true), 0; }, stepping.get());
+            f.rows(sql.c_str(), params);
+            stepping->store(true);
+        });
     };
     const auto end = [running] {
         if (running->joinable()) running->join();
     };
     if (waited)
         return {[=] {
-                    start();
-                    rows();
+                    rows(start);
                     end();
                 },
                 {}};
+    // The window's sum is under way before its run ends, whichever ends first: so is the floor's.
     return {[=] {
-                start();
-                rows();
+                rows(start);
+                while (running->joinable() && !stepping->load()) std::this_thread::yield();
             },
             end};
+}
+
+// The sum started with the run, before the rows are read.
+SumAside sumAside(const std::string& file, std::string sql, std::vector<std::string> params, std::function<void()> rows,
+                  bool waited)
+{
+    return sumAside(file, std::move(sql), std::move(params),
+                    [rows = std::move(rows)](const std::function<void()>& startSum) {
+                        startSum();
+                        rows();
+                    },
+                    waited);
 }
 
 // The fee window's listing of paid entries: counted and summed aside in one
@@ -571,8 +648,9 @@ std::vector<Case> cases(const Sample& s)
                               2);
                    }});
 
-    const SumAside cashBook =
-        sumAside("Caixa.Mdb", kCashTotals, {"Débito", "Crédito"}, [] { screen(kCashListing, 2); }, false);
+    // The window counts and reads its first page, starts the sum, then reads the page its columns are fitted to.
+    const auto cashScreen = [](const std::function<void()>& startSum) { rawPages(gFolder, kCashListing, 2, 100, startSum); };
+    const SumAside cashBook = sumAside("Caixa.Mdb", kCashTotals, {"Débito", "Crédito"}, cashScreen, false);
     all.push_back({"cash-all", "cash book \"> VER TODOS\", first rows", 500,
                    [](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -604,7 +682,7 @@ std::vector<Case> cases(const Sample& s)
                                   }};
                    },
                    // The book is summed aside while its first rows are read.
-                   sumAside("Caixa.Mdb", kCashTotals, {"Débito", "Crédito"}, [] { screen(kCashListing, 2); }, true).run});
+                   sumAside("Caixa.Mdb", kCashTotals, {"Débito", "Crédito"}, cashScreen, true).run});
 
     all.push_back({"receipt-search", "receipt search 2000 to today, first rows", 500,
                    [](P& p, DeskPrompt&) {
