@@ -15,8 +15,7 @@
 #   SIZES   the gyms (default: "10k 50k 100k"), every bench run on each; MAIN:
 #           the one whose figures make the desk table (default: 50k).
 #   BENCHES the benches run (default: all of them: window receipt scale startup
-#           checkin generation lookup sweep); the look-up bench lays its own
-#           members file of the gym's size.
+#           checkin generation lookup sweep).
 #   BUILD   the Release build with -DKORVANEL_BENCH=ON (default: build-rel)
 #   RUNS    warm runs of each window case (default: 3)
 #   OUT     where each bench's output is kept (default: a new temporary folder)
@@ -79,7 +78,7 @@ for s in $sizes; do
         startup) run "$s" startup "$build/bench/korvanel-startup-bench" --gym "$gym" ;;
         checkin) run "$s" checkin "$build/bench/korvanel-bench-checkin" --gym "$gym" ;;
         generation) run "$s" generation "$build/bench/korvanel-generation-bench" --gym "$gym" ;;
-        lookup) run "$s" lookup "$build/bench/korvanel-bench" --members "$((${s%k} * 1000))" ;;
+        lookup) run "$s" lookup "$build/bench/korvanel-bench" --gym "$gym" ;;
         sweep) run "$s" sweep "$build/bench/korvanel-sweep-bench" --gym "$gym" ;;
         *) echo "unknown bench $b" >&2; exit 2 ;;
         esac
