@@ -21,16 +21,19 @@
 #include "bench/BenchProgram.h"
 #include "bench/SideBySide.h"
 #include "services/Prompt.h"
+#include "widgets/MaskEdBox.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -372,6 +375,38 @@ void closeOthers(QWidget* keep)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// What a person types before pressing a command that does nothing on an
+// empty window: by the window's name and the command's object name. The
+// warm pass generates the month after the cold pass's.
+struct TypedFirst {
+    const char* window;
+    const char* command;
+    std::function<void(QWidget* window, bool coldPass)> type;
+};
+const TypedFirst kTypedFirst[] = {
+    {"RECIBO", "Command3",
+     [](QWidget* w, bool) {
+         // The receipt search over every receipt: from 2000 to today.
+         if (auto* from = w->findChild<kv::MaskEdBox*>(QStringLiteral("D1"))) from->setValue(QStringLiteral("01/01/2000"));
+         if (auto* to = w->findChild<kv::MaskEdBox*>(QStringLiteral("D2"))) to->setValue(kToday.toString(QStringLiteral("dd/MM/yyyy")));
+     }},
+    {"CONTAS", "Command4",
+     [](QWidget* w, bool coldPass) {
+         // The monthly generation of a month the gym has not had yet.
+         if (auto* month = w->findChild<QComboBox*>(QStringLiteral("MES"))) month->setCurrentIndex(coldPass ? 0 : 1);
+         if (auto* year = w->findChild<QLineEdit*>(QStringLiteral("ANO"))) year->setText(QString::number(kToday.year() + 1));
+     }},
+};
+
+void typeFirst(const Command& c, QWidget* window, const QString& windowName, bool coldPass)
+{
+    if (!c.button) return;
+    for (const TypedFirst& t : kTypedFirst)
+        if (windowName.compare(QLatin1String(t.window), Qt::CaseInsensitive) == 0
+            && c.button->objectName() == QLatin1String(t.command))
+            t.type(window, coldPass);
+}
+
 void press(const Command& c, QWidget* window)
 {
     if (c.button) {
@@ -450,6 +485,8 @@ struct Sweep {
             // For the process that watches this one: what it was doing if it stops answering.
             std::printf("PRESS\t%s\t%s\t%s\n", qPrintable(name), qPrintable(c.label), coldPass ? "cold" : "warm");
             std::fflush(stdout);
+            typeFirst(c, window, name, coldPass);
+            QCoreApplication::processEvents();
             const Watched w = watch([&] { press(c, window); });
             (coldPass ? l.cold : l.warm) = w;
             (coldPass ? l.coldRun : l.warmRun) = true;
