@@ -16,7 +16,6 @@ namespace kv::members {
 // read and change members through MemberStore, never through SQL of their own.
 inline const QString kMembersFile = QStringLiteral("ALU.Mdb");
 inline const QString kEnrolmentsFile = QStringLiteral("MOALU.MDB");
-inline const QString kReceivablesFile = QStringLiteral("CAIXA1.Mdb");
 
 // How a member is looked up: each compares the whole text, letter case
 // disregarded, and takes the first stored row.

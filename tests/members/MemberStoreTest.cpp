@@ -1,3 +1,4 @@
+#include "common/ReceivablesLedger.h"
 #include "members/MemberStore.h"
 #include "members/MemberLists.h"
 #include "data/Database.h"
@@ -50,7 +51,7 @@ void addEnrolment(const TestFolder& f, const char* code, const char* status, con
 
 void addReceivable(const TestFolder& f, const char* name, const char* open = "A")
 {
-    f.exec(kReceivablesFile, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4, A5) VALUES ((SELECT printf('%07d', count(*) + 1) FROM CADA), ?, ?, 1000)"),
+    f.exec(ReceivablesLedger::fileName(), QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4, A5) VALUES ((SELECT printf('%07d', count(*) + 1) FROM CADA), ?, ?, 1000)"),
            {QString::fromUtf8(name), QString::fromUtf8(open)});
 }
 
@@ -440,7 +441,7 @@ TEST(MemberStore, DeleteRemovesMemberEnrolmentsAndTheReceivablesOfThatExactName)
     EXPECT_EQ(store.remove(loadedRow(store, "0001")), SaveOutcome::Saved);
     EXPECT_EQ(count(f, kMembersFile, "SELECT group_concat(m1) FROM alu"), QStringLiteral("0002"));
     EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT group_concat(NUMERO) FROM MOALU"), QStringLiteral("0002"));
-    EXPECT_EQ(count(f, kReceivablesFile, "SELECT group_concat(NOME, '|') FROM (SELECT NOME FROM CADA ORDER BY CONTROLE)"),
+    EXPECT_EQ(count(f, ReceivablesLedger::fileName(), "SELECT group_concat(NOME, '|') FROM (SELECT NOME FROM CADA ORDER BY CONTROLE)"),
               QStringLiteral("Maria Souza|PEDRO"));
 }
 
@@ -453,9 +454,9 @@ TEST(MemberStore, DeleteKeepsTheReceivablesOfANamesakeOrOfAnEmptyName)
     addReceivable(f, "");
     const MemberStore store(f.data());
     EXPECT_EQ(store.remove(loadedRow(store, "0001")), SaveOutcome::Saved);
-    EXPECT_EQ(count(f, kReceivablesFile, "SELECT count(*) FROM CADA"), QStringLiteral("2"));
+    EXPECT_EQ(count(f, ReceivablesLedger::fileName(), "SELECT count(*) FROM CADA"), QStringLiteral("2"));
     EXPECT_EQ(store.remove(MemberRows()), SaveOutcome::DeletedElsewhere);
-    EXPECT_EQ(count(f, kReceivablesFile, "SELECT count(*) FROM CADA"), QStringLiteral("2"));
+    EXPECT_EQ(count(f, ReceivablesLedger::fileName(), "SELECT count(*) FROM CADA"), QStringLiteral("2"));
     EXPECT_EQ(count(f, kMembersFile, "SELECT group_concat(m1) FROM alu"), QStringLiteral("0002"));
 }
 
@@ -464,7 +465,7 @@ TEST(MemberStore, AFailedDeleteChangesNoFile)
     TestFolder f;
     addMember(f, "0001", "ANA");
     addEnrolment(f, "0001", "ATIVO");
-    f.exec(kReceivablesFile, QStringLiteral("DROP TABLE CADA"));
+    f.exec(ReceivablesLedger::fileName(), QStringLiteral("DROP TABLE CADA"));
     const MemberStore store(f.data());
     EXPECT_THROW((void)store.remove(loadedRow(store, "0001")), DbError);
     EXPECT_EQ(count(f, kMembersFile, "SELECT count(*) FROM alu"), QStringLiteral("1"));
@@ -546,7 +547,7 @@ TEST(MemberStore, AFailingFileIsNamedWhicheverFileOfTheSaveItIs)
          [](const MemberStore& s) {
              (void)s.save(member("0001", "ANA"), MemberRows(), {enrolment("MUSCULAÇÃO", "0001", 12000)}, kToday);
          }},
-        {"delete", {{kMembersFile}, {kEnrolmentsFile}, {kReceivablesFile}},
+        {"delete", {{kMembersFile}, {kEnrolmentsFile}, {ReceivablesLedger::fileName()}},
          [](const MemberStore& s) { (void)s.remove(loadedRow(s, "0001")); }},
     };
     for (const Case& c : cases) {
