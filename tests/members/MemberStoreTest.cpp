@@ -1,6 +1,7 @@
 #include "common/ReceivablesLedger.h"
 #include "members/MemberStore.h"
 #include "members/MemberLists.h"
+#include "members/MemberReads.h"
 #include "data/Database.h"
 #include "support/FileFaults.h"
 #include "support/TestFolder.h"
@@ -268,21 +269,29 @@ TEST(MemberStore, ALoadedMemberIsWrittenOnlyOverTheRowItWasReadFrom)
 {
     struct Case {
         const char* name;
-        std::function<void(const MemberStore&)> meanwhile;
+        std::function<void(const MemberStore&, const DataFolder&)> meanwhile;
         const char* statusTyped;
         SaveOutcome outcome;
         const char* stored;  // m2|m13 after the save; "<none>" when gone
     };
     const Case cases[] = {
-        {"nothing, status kept", [](const MemberStore&) {}, "ATIVO", SaveOutcome::Saved, "ANA MARIA|ATIVO"},
-        {"nothing, status changed by the person", [](const MemberStore&) {}, "DESISTENTE", SaveOutcome::Saved, "ANA MARIA|DESISTENTE"},
+        {"nothing, status kept", [](const MemberStore&, const DataFolder&) {}, "ATIVO", SaveOutcome::Saved, "ANA MARIA|ATIVO"},
+        {"nothing, status changed by the person", [](const MemberStore&, const DataFolder&) {}, "DESISTENTE",
+         SaveOutcome::Saved, "ANA MARIA|DESISTENTE"},
         {"blocked meanwhile",
-         [](const MemberStore& s) { ASSERT_TRUE(s.setStatusByCode(QStringLiteral("0001"), MemberStatus::Blocked)); }, "ATIVO",
+         [](const MemberStore&, const DataFolder& d) {
+             const UnitOfWork work(d, QStringList{kMembersFile});
+             ASSERT_EQ(blockFirstOfEachName(work, {QStringLiteral("ANA")}), QList<bool>{true});
+             work.commit();
+         },
+         "ATIVO",
          SaveOutcome::ChangedElsewhere, "ANA|BLOQUEADO"},
         {"another desk's save",
-         [](const MemberStore& s) { ASSERT_TRUE(s.save(member("0001", "ANA B"), loadedRow(s, "0001"), {}, kToday).written()); },
+         [](const MemberStore& s, const DataFolder&) {
+             ASSERT_TRUE(s.save(member("0001", "ANA B"), loadedRow(s, "0001"), {}, kToday).written());
+         },
          "ATIVO", SaveOutcome::ChangedElsewhere, "ANA B|ATIVO"},
-        {"deleted", [](const MemberStore& s) { (void)s.remove(loadedRow(s, "0001")); }, "ATIVO",
+        {"deleted", [](const MemberStore& s, const DataFolder&) { (void)s.remove(loadedRow(s, "0001")); }, "ATIVO",
          SaveOutcome::DeletedElsewhere, "<none>"},
     };
     for (const Case& c : cases) {
@@ -292,7 +301,7 @@ TEST(MemberStore, ALoadedMemberIsWrittenOnlyOverTheRowItWasReadFrom)
         const MemberStore store(f.data());
         auto loaded = store.load(MemberKey::Name, QStringLiteral("ana"));
         ASSERT_TRUE(loaded);
-        c.meanwhile(store);
+        c.meanwhile(store, f.data());
         loaded->record.name = QStringLiteral("ANA MARIA");
         loaded->record.setStatusWord(QString::fromLatin1(c.statusTyped));
         EXPECT_EQ(store.save(loaded->record, loaded->row, {}, kToday).outcome, c.outcome);
@@ -399,14 +408,11 @@ TEST(MemberStore, AnEnrolmentValueThatIsNoAmountIsToldNeverReadAsZero)
         f.exec(kEnrolmentsFile, QStringLiteral("UPDATE MOALU SET m2 = ?, P1 = ?"),
                {QString::fromUtf8(c.name), QString::fromUtf8(c.modality)});
         const MemberStore store(f.data());
-        for (const auto& read : {std::function<void()>([&] { (void)store.enrolments(QStringLiteral("0001")); }),
-                                 std::function<void()>([&] { (void)store.allEnrolments(); })}) {
-            try {
-                read();
-                ADD_FAILURE() << "read without a word: " << c.value;
-            } catch (const DbError& e) {
-                EXPECT_EQ(e.message(), QString::fromUtf8(c.told) + how);
-            }
+        try {
+            (void)store.enrolments(QStringLiteral("0001"));
+            ADD_FAILURE() << "read without a word: " << c.value;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.told) + how);
         }
         // The window that corrects it reads it as unread; a save of it
         // unread is refused the same way and writes nothing.
@@ -521,11 +527,14 @@ TEST(MemberStore, TotalsNamesAndSingleFieldChanges)
     EXPECT_EQ(store.activeCount(), 2);
     EXPECT_EQ(memberNamesFrom(f.data(), QString(), kNamesListed), (QStringList{QStringLiteral("ANA"), QStringLiteral("ZÉ")}));
 
-    EXPECT_TRUE(store.setStatusByName(QStringLiteral("ana"), MemberStatus::Active));
+    {
+        // A receipt of a blocked member's fee sets the first of her name active again.
+        const UnitOfWork work(f.data(), QStringList{kMembersFile});
+        reactivateFirstNamed(work, QStringLiteral("ana"));
+        work.commit();
+    }
     EXPECT_EQ(store.findByCode(QStringLiteral("0002"))->statusWord(), QStringLiteral("ATIVO"));
     EXPECT_EQ(store.activeCount(), 3);
-    EXPECT_TRUE(store.setStatusByCode(QStringLiteral("0003"), MemberStatus::Quit));
-    EXPECT_FALSE(store.setStatusByCode(QStringLiteral("0009"), MemberStatus::Active));
     EXPECT_TRUE(store.setCardValidity(QStringLiteral("0001"), QStringLiteral("12/2026")));
     EXPECT_FALSE(store.setCardValidity(QStringLiteral("12"), QStringLiteral("12/2026")));
     EXPECT_EQ(store.findByCode(QStringLiteral("0001"))->cardValidity, QStringLiteral("12/2026"));
