@@ -280,7 +280,7 @@ TEST(MemberStore, ALoadedMemberIsWrittenOnlyOverTheRowItWasReadFrom)
          SaveOutcome::Saved, "ANA MARIA|DESISTENTE"},
         {"blocked meanwhile",
          [](const MemberStore&, const DataFolder& d) {
-             const UnitOfWork work(d, QStringList{kMembersFile});
+             UnitOfWork work(d, QStringList{kMembersFile});
              ASSERT_EQ(blockFirstOfEachName(work, {QStringLiteral("ANA")}), QList<bool>{true});
              work.commit();
          },
@@ -529,7 +529,7 @@ TEST(MemberStore, TotalsNamesAndSingleFieldChanges)
 
     {
         // A receipt of a blocked member's fee sets the first of her name active again.
-        const UnitOfWork work(f.data(), QStringList{kMembersFile});
+        UnitOfWork work(f.data(), QStringList{kMembersFile});
         reactivateFirstNamed(work, QStringLiteral("ana"));
         work.commit();
     }
