@@ -1,13 +1,11 @@
 #include "members/MemberWindow.h"
 
-#include "base/FileNames.h"
-
-#include "common/EnrolmentValue.h"
 #include "common/Presences.h"
 #include "members/MemberFields.h"
 #include "members/MemberLists.h"
 #include "members/MemberPhoto.h"
 #include "members/MemberPrintouts.h"
+#include "members/MemberSaveChecks.h"
 #include "registers/RegisterStore.h"
 
 #include "base/Dates.h"
@@ -35,7 +33,6 @@
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -114,7 +111,8 @@ private:
 }  // namespace
 
 MemberWindow::MemberWindow(Services& services, QWidget* parent)
-    : QWidget(parent), services_(services), store_(services.data), classes_(services.data)
+    : QWidget(parent), services_(services), store_(services.data), classes_(services.data), photoNames_(services.data),
+      saveChecks_(services.data, *services.clock)
 {
     setObjectName(QStringLiteral("ALUNO"));
     setWindowTitle(QStringLiteral("Cadastro - Alunos"));
@@ -854,24 +852,14 @@ void MemberWindow::saveImage()
     const QImage picture = shown_;
     cameraOff();
     if (picture.isNull()) return;
-    // The code of an old file or another program may hold "/" or "..".
-    QString refusal;
-    if (!code_->text().isEmpty() && !nameInFolder(code_->text(), QStringLiteral("O código do aluno"), &refusal)) {
-        services_.prompt->message(refusal, Prompt::defaultCaption(), PromptIcon::Warning);
+    PhotoNames::Choice chosen;
+    if (!runShowingDataErrors(*services_.prompt, [&] { chosen = photoNames_.forCamera(code_->text(), photoName_->text(), showsLoaded()); }))
+        return;
+    if (!chosen.refusal.isEmpty()) {
+        services_.prompt->message(chosen.refusal, Prompt::defaultCaption(), PromptIcon::Warning);
         return;
     }
-    QString name = code_->text() + QStringLiteral(".jpg");
-    // A new member's code is only proposed: another window may show it too
-    // and have kept its photo under it. Only the window's own photo, or a
-    // loaded member's, is replaced.
-    if (!showsLoaded()) {
-        const QString own = photoName_->text();
-        const auto taken = [&](const QString& n) {
-            return n.compare(own, Qt::CaseInsensitive) != 0 &&
-                   (store_.photoNameTaken(n, QString()) || memberPhotoPath(services_.data, n));
-        };
-        if (!runShowingDataErrors(*services_.prompt, [&] { name = freePhotoName(name, taken); })) return;
-    }
+    const QString name = chosen.name;
     const QString error = writePhoto(services_.data, picture, name);
     if (!error.isEmpty()) {
         services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Warning);
@@ -896,14 +884,8 @@ void MemberWindow::chooseFile()
     fileDialogUsed_ = true;
     const QImage picture = readPicture(*path);
     if (picture.isNull()) return;
-    // Never over another member's photo.
     QString name;
-    const QString code = code_->text();
-    if (!runShowingDataErrors(*services_.prompt, [&] {
-            name = freePhotoName(QFileInfo(*path).fileName().trimmed(),
-                                 [&](const QString& n) { return store_.photoNameTaken(n, code); });
-        }))
-        return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { name = photoNames_.forFile(*path, code_->text()); })) return;
     const QString error = writePhoto(services_.data, picture, name);
     if (!error.isEmpty()) {
         services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Warning);
@@ -1117,19 +1099,20 @@ Member MemberWindow::memberShown() const
     return m;
 }
 
-Enrolment MemberWindow::entryLine() const
+EntryLine MemberWindow::entryLine() const
 {
-    Enrolment e;
-    e.modality = modality_->currentText();
-    e.classCode = class_->currentText();
-    e.dueDay = dueDay_->text().toInt();
-    e.firstDue = dateShown(firstDue_);
-    e.value = Money::parseOrZero(value_->value());
-    e.teacher = teacher_->currentText();
-    e.teacherValue = Money::parseOrZero(teacherValue_->value());
-    e.plan = plan_->currentText();
-    for (int i = 0; i < 12; ++i) e.months[i] = months_[i]->isChecked();
-    return e;
+    EntryLine line;
+    line.modality = modality_->currentText();
+    line.classCode = class_->currentText();
+    line.dueDay = dueDay_->text();
+    line.firstDue = dateShown(firstDue_);
+    line.value = value_->value();
+    line.valueUnread = isMarkedMissing(value_);
+    line.teacher = teacher_->currentText();
+    line.teacherValue = teacherValue_->value();
+    line.plan = plan_->currentText();
+    for (int i = 0; i < 12; ++i) line.months[i] = months_[i]->isChecked();
+    return line;
 }
 
 // ---------------------------------------------------------------- clear, new, save, delete, F1
@@ -1179,36 +1162,25 @@ void MemberWindow::startNew()
 
 void MemberWindow::save()
 {
-    // An empty plan end is today's, unless it stands over a day the file
-    // holds but the program cannot read, which the save keeps.
-    bool unreadPlanEnd = false;
-    if (planEnd_->value().isEmpty() && showsLoaded())
-        runShowingDataErrors(*services_.prompt, [&] { unreadPlanEnd = store_.storesUnreadDay(loaded_, &Member::planEnd); });
-    if (planEnd_->value().isEmpty() && !unreadPlanEnd) showToday(planEnd_);
-    if (name_->currentText().isEmpty()) {
-        services_.prompt->message(QStringLiteral("O campo [Nome], não pode ficar em branco."));
-        name_->setFocus();
-        return;
-    }
-    for (const Enrolment& e : enrolments_) {
-        if (!e.unreadValue) continue;
-        services_.prompt->message(
-            enrolmentValueRefusal(code_->text(), name_->currentText(), e.modality, *e.unreadValue)
-                + QStringLiteral(" Nada foi gravado.\nNa aba \"03- Modalidades\", dê um duplo clique na linha marcada "
-                                 "dessa matrícula, digite o valor em VALOR, clique em \"< Lança\" e depois em \"Confirma\"."),
-            Prompt::defaultCaption(), PromptIcon::Warning);
-        tabs_->setCurrentIndex(2);
-        return;
-    }
-    if (enrolmentsUnread_ && showsLoaded()) {
-        services_.prompt->message(QStringLiteral("As matrículas deste aluno não puderam ser lidas: nada foi gravado, "
-                                                 "para não apagá-las. Corrija a matrícula e abra o aluno de novo."),
-                                  Prompt::defaultCaption(), PromptIcon::Warning);
-        return;
-    }
     // A code typed over a loaded member's makes a new member.
     const MemberRows created;
     const MemberRows& loaded = showsLoaded() ? loaded_ : created;
+    if (planEnd_->value().isEmpty()) {
+        // A failed read leaves today's day, as a new member's.
+        std::optional<QDate> day = services_.today();
+        runShowingDataErrors(*services_.prompt, [&] { day = saveChecks_.emptyPlanEnd(loaded); });
+        if (day) planEnd_->setValue(dates::show(*day));
+    }
+    if (const std::optional<SaveStop> stop = saveChecks_.stop(memberShown(), enrolments_, enrolmentsUnread_ && showsLoaded())) {
+        if (stop->mend == SaveStop::Mend::Name) {
+            services_.prompt->message(stop->message);
+            name_->setFocus();
+            return;
+        }
+        services_.prompt->message(stop->message, Prompt::defaultCaption(), PromptIcon::Warning);
+        if (stop->mend == SaveStop::Mend::EnrolmentValue) tabs_->setCurrentIndex(2);
+        return;
+    }
     SavedRecord saved;
     if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(memberShown(), loaded, enrolments_, services_.today()); })) return;
     if (!savedOrTold(*services_.prompt, saved.outcome)) {
@@ -1311,37 +1283,16 @@ void MemberWindow::dueDayLeft()
 
 void MemberWindow::launch()
 {
-    if (plan_->currentText().isEmpty()) {
-        services_.prompt->message(QStringLiteral("Selecione o plano antes."));
-        plan_->setFocus();
-        return;
-    }
-    // A value past the limit would be launched as no value at all.
-    for (MaskEdBox* box : {value_, teacherValue_}) {
-        if (Money::isTooLarge(box->value())) {
-            services_.prompt->message(Money::tooLargeMessage());
-            box->setFocus();
-            return;
-        }
-    }
-    Enrolment e;
-    e.dueDay = launchedDueDay(dueDay_->text());
-    dueDay_->setText(e.dueDayText());
-    // A value read as none and not typed yet stays unknown, never a zero.
-    if (isMarkedMissing(value_) && value_->value().trimmed().isEmpty())
-        e.unreadValue = QString();
-    else
-        e.value = launchedAmount(value_->value());
-    e.teacherValue = launchedAmount(teacherValue_->value());
-    if (modality_->currentText().isEmpty()) return;
-    e.modality = modality_->currentText();
-    e.classCode = class_->currentText();
-    e.firstDue = dateShown(firstDue_);
-    e.teacher = teacher_->currentText();
-    e.plan = plan_->currentText();
-    for (int i = 0; i < 12; ++i) e.months[i] = months_[i]->isChecked();
-    enrolments_ << e;
-    grid_->addItem(gridCells(e).join(QLatin1Char('\t')));
+    const EntryLine::Launch launched = entryLine().launch();
+    if (!launched.message.isEmpty()) services_.prompt->message(launched.message);
+    using Stop = EntryLine::Launch::Stop;
+    if (launched.stop == Stop::NoPlan) plan_->setFocus();
+    else if (launched.stop == Stop::ValueTooLarge) value_->setFocus();
+    else if (launched.stop == Stop::TeacherValueTooLarge) teacherValue_->setFocus();
+    if (launched.dueDay) dueDay_->setText(*launched.dueDay);
+    if (launched.stop != Stop::None) return;
+    enrolments_ << launched.enrolment;
+    grid_->addItem(gridCells(launched.enrolment).join(QLatin1Char('\t')));
 
     class_->setEditText(QString());
     dueDay_->clear();
@@ -1358,21 +1309,21 @@ void MemberWindow::takeBack(int row)
 {
     const int index = row - grid_->fixedRows();
     if (index < 0 || index >= enrolments_.size()) return;
-    const Enrolment e = enrolments_.takeAt(index);
-    modality_->setEditText(e.modality);
-    class_->setEditText(e.classCode);
-    dueDay_->setText(e.dueDayText());
-    firstDue_->setValue(dates::show(e.firstDue));
-    value_->setValue(e.unreadValue ? QString() : e.value.format());
-    teacher_->setEditText(e.teacher);
-    teacherValue_->setValue(e.teacherValue.format());
-    plan_->setEditText(e.plan);
-    showMonths(e.months);
+    const EntryLine line = EntryLine::of(enrolments_.takeAt(index));
+    modality_->setEditText(line.modality);
+    class_->setEditText(line.classCode);
+    dueDay_->setText(line.dueDay);
+    firstDue_->setValue(dates::show(line.firstDue));
+    value_->setValue(line.value);
+    teacher_->setEditText(line.teacher);
+    teacherValue_->setValue(line.teacherValue);
+    plan_->setEditText(line.plan);
+    showMonths(line.months);
     if (grid_->dataRows() == 1)
         grid_->clearRows();
     else
         grid_->removeItem(row);
-    if (e.unreadValue) {
+    if (line.valueUnread) {
         markMissing(value_, QStringLiteral("O valor desta matrícula está em branco: digite o valor da mensalidade."));
         value_->setFocus();
     }

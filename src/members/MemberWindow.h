@@ -1,6 +1,8 @@
 #pragma once
 #include "members/EnrolmentRules.h"
+#include "members/MemberSaveChecks.h"
 #include "members/MemberStore.h"
+#include "members/PhotoNames.h"
 #include "data/KeyedPages.h"
 #include "services/Services.h"
 
@@ -64,7 +66,7 @@ public:
     // The member as the boxes show it, the enrolment entry line as its boxes
     // show it, and the enrolments the grid shows.
     Member memberShown() const;
-    Enrolment entryLine() const;
+    EntryLine entryLine() const;
     const QList<Enrolment>& enrolmentsShown() const { return enrolments_; }
 
     // The photo buttons of "01- Dados".
@@ -133,6 +135,8 @@ private:
     Services& services_;
     MemberStore store_;
     ClassList classes_;
+    PhotoNames photoNames_;
+    MemberSaveChecks saveChecks_;
     // The stored member the window shows, as read; none while it shows a
     // member of its own making, whose code is only proposed.
     MemberRows loaded_;
