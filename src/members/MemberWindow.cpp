@@ -1,22 +1,19 @@
 #include "members/MemberWindow.h"
 
-#include "common/Presences.h"
 #include "members/MemberFields.h"
 #include "members/MemberLists.h"
 #include "members/MemberPhoto.h"
-#include "members/MemberPrintouts.h"
 #include "members/MemberSaveChecks.h"
+#include "members/MemberWindowPages.h"
 #include "registers/RegisterStore.h"
 
 #include "base/Dates.h"
 #include "base/Twips.h"
 #include "common/PickListFile.h"
-#include "data/Database.h"
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
 #include "services/QtPointer.h"
 #include "services/WindowService.h"
-#include "widgets/BoundGrid.h"
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
@@ -37,12 +34,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QStyle>
@@ -128,13 +122,16 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
     tabs_->addTab(buildPersonalPage(), QStringLiteral("01- Dados"));
     tabs_->addTab(buildContactPage(), QStringLiteral("02- Dados"));
     tabs_->addTab(buildEnrolmentPage(), QStringLiteral("03- Modalidades"));
-    tabs_->addTab(buildHistoryPage(), QStringLiteral("04- Histórico"));
-    tabs_->addTab(buildAttendancePage(), QStringLiteral("05- Presença"));
+    const auto nameShown = [this] { return name_->currentText(); };
+    history_ = new FeeHistoryPage(services_, nameShown);
+    attendance_ = new AttendancePage(services_, nameShown);
+    tabs_->addTab(history_, QStringLiteral("04- Histórico"));
+    tabs_->addTab(attendance_, QStringLiteral("05- Presença"));
     layout->addWidget(tabs_, 1);
     connect(tabs_, &QTabWidget::currentChanged, this, &MemberWindow::tabChosen);
 
     // Both name lists hold the first names; typing reads the names from the text typed on, never a copy of every name.
-    for (QComboBox* box : {name_, attendanceName_})
+    for (QComboBox* box : {name_, attendance_->nameBox()})
         completeAsTyped(box, [this](const QString& typed) {
             QStringList names;
             runShowingDataErrors(*services_.prompt, [&] { names = memberNamesFrom(services_.data, typed, kNamesListed); });
@@ -153,7 +150,6 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
     connect(f1, &QShortcut::activated, this, &MemberWindow::refreshStatusesAndClose);
 
     grid_->clearRows();
-    history_->clearRows();
     // The attendance page is read when it is shown, for the member then on screen.
     showToday(planEnd_);
     loading([this] {
@@ -469,118 +465,6 @@ QWidget* MemberWindow::buildEnrolmentPage()
     return page;
 }
 
-QWidget* MemberWindow::buildHistoryPage()
-{
-    auto* page = new QWidget;
-    auto* box = new QVBoxLayout(page);
-    auto* buttons = new QHBoxLayout;
-    auto* all = new QPushButton(QStringLiteral("> Ver  completo"), page);
-    all->setObjectName(QStringLiteral("Command7"));
-    auto* open = new QPushButton(QStringLiteral(" > Ver em aberto"), page);
-    open->setObjectName(QStringLiteral("Command8"));
-    buttons->addWidget(all);
-    buttons->addWidget(open);
-    buttons->addStretch(1);
-    box->addLayout(buttons);
-    history_ = new FlexGrid(page);
-    history_->setObjectName(QStringLiteral("Grid12"));
-    history_->setHeader({QStringLiteral("VENCIMENTO  "), QStringLiteral("       VALOR"),
-                         QStringLiteral("MODALIDADE                    "), QStringLiteral("MÊS         "),
-                         QStringLiteral("DT.PGTO     "), QStringLiteral("CONTROLE  ")});
-    setColumnShows(history_, 1, Widest::Amount);
-    const QFontMetrics metrics(history_->font());
-    for (int c = 0; c < history_->cols(); ++c)
-        history_->setColumnWidth(c, metrics.horizontalAdvance(history_->textMatrix(0, c)) + 16);
-    box->addWidget(history_, 1);
-    auto* hint = new QLabel(QStringLiteral("PARA APAGAR UM REGISTRO DE UM DUPLO CLIQUE SOBRE O MESMO."), page);
-    box->addWidget(hint);
-    connect(all, &QPushButton::clicked, this, [this] { showHistory(false); });
-    connect(open, &QPushButton::clicked, this, [this] { showHistory(true); });
-    // Also on a grid that holds only its header: the question comes, nothing is deleted.
-    history_->viewport()->installEventFilter(this);
-    return page;
-}
-
-QWidget* MemberWindow::buildAttendancePage()
-{
-    auto* page = new QWidget;
-    auto* box = new QVBoxLayout(page);
-    auto* line = new QHBoxLayout;
-    line->addWidget(new QLabel(QStringLiteral("Nome do aluno:"), page));
-    attendanceName_ = listBox(page, QStringLiteral("Text1"));
-    completeAsTyped(attendanceName_);
-    line->addWidget(attendanceName_, 1);
-    auto* search = shell::commandButton(page, QStringLiteral("Command14"), QStringLiteral("Busca"),
-                                        style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(450));
-    line->addWidget(search);
-    auto* update = new QPushButton(QStringLiteral("Atualizar"), page);
-    update->setObjectName(QStringLiteral("Command15"));
-    line->addWidget(update);
-    box->addLayout(line);
-
-    attendance_ = new BoundGrid(page, BoundGrid::Reading::InPages);
-    attendance_->setObjectName(QStringLiteral("DBGrid1"));
-    // The member's code, name, the day and the time, as the attendance file lists them.
-    const QStringList captions{QStringLiteral("Cód."), QStringLiteral("Nome"), QStringLiteral("Data"), QStringLiteral("Hora")};
-    QList<BoundGrid::Column> columns;
-    for (int i = 0; i < captions.size(); ++i) columns.append({captions[i], presences::listedColumns().at(i)});
-    attendance_->setColumns(columns);
-    setColumnShows(attendance_, 1, Widest::Name);
-    attendance_->setDeletable([this](const QList<ListedRow>& rows) { return presences::deleteRows(services_.data, rows); });
-    // The name takes the width that the code, the day and the time leave;
-    // every new reading lays the columns out anew.
-    auto fitColumns = [grid = attendance_] {
-        QHeaderView* header = grid->horizontalHeader();
-        const QFontMetrics metrics(grid->font());
-        const int pad = metrics.horizontalAdvance(QLatin1Char('0')) * 2;
-        header->setStretchLastSection(false);
-        const std::pair<int, const char*> fixed[] = {{0, "00000"}, {2, "00/00/0000"}, {3, "00:00"}};
-        for (const auto& [column, widest] : fixed) {
-            header->setSectionResizeMode(column, QHeaderView::Interactive);
-            header->resizeSection(column, qMax(metrics.horizontalAdvance(QString::fromLatin1(widest)),
-                                               metrics.horizontalAdvance(grid->model()->headerData(column, Qt::Horizontal).toString()))
-                                              + pad);
-        }
-        header->setSectionResizeMode(1, QHeaderView::Stretch);
-    };
-    fitColumns();
-    connect(attendance_->model(), &QAbstractItemModel::modelReset, this, fitColumns);
-    box->addWidget(attendance_, 1);
-
-    auto* bottom = new QGridLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("Número de alunos que frequentaram a korvanel na data de hoje:"), page), 0, 0);
-    presentToday_ = new QLabel(page);
-    presentToday_->setObjectName(QStringLiteral("NNA"));
-    presentToday_->setStyleSheet(QStringLiteral("QLabel { background: white; color: red; font-weight: bold; }"));
-    presentToday_->setMinimumWidth(tw(900));
-    presentToday_->setAlignment(Qt::AlignCenter);
-    bottom->addWidget(presentToday_, 0, 1);
-    const std::pair<const char*, const char*> commands[] = {{"Command11", "> Excluir todos os registros"},
-                                                             {"Command12", "> Excluir registros do aluno"},
-                                                             {"Command13", "> Imprimir relatório por aluno"}};
-    int col = 0;
-    auto* buttons = new QHBoxLayout;
-    QList<QPushButton*> made;
-    for (const auto& [name, caption] : commands) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), page);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
-        made << b;
-        ++col;
-    }
-    box->addLayout(bottom);
-    box->addLayout(buttons);
-
-    connect(search, &QToolButton::clicked, this, &MemberWindow::searchAttendance);
-    connect(update, &QPushButton::clicked, this, &MemberWindow::refreshAttendance);
-    connect(made[0], &QPushButton::clicked, this, &MemberWindow::deleteAllAttendance);
-    connect(made[1], &QPushButton::clicked, this, &MemberWindow::deleteMemberAttendance);
-    connect(made[2], &QPushButton::clicked, this, &MemberWindow::printAttendance);
-    connect(attendance_, &BoundGrid::dataError, this,
-            [this](const QString& message) { services_.prompt->message(message, Prompt::defaultCaption(), PromptIcon::Critical); });
-    return page;
-}
-
 void MemberWindow::setFocusOrder()
 {
     const auto boxOf = [this](QString Member::*field) -> QWidget* {
@@ -692,14 +576,10 @@ void MemberWindow::connectRecordFields()
     for (QCheckBox* m : months_) enterActsAsTab(m);
 }
 
-// ---------------------------------------------------------------- fee history and attendance
+// ---------------------------------------------------------------- the plan's keys
 
 bool MemberWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == history_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        historyDoubleClicked();
-        return true;
-    }
     if (watched == planEnd_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ControlModifier)) {
@@ -714,100 +594,6 @@ bool MemberWindow::eventFilter(QObject* watched, QEvent* event)
     else if ((watched == plan_ && event->type() == QEvent::FocusIn) || (watched == planList_ && event->type() == QEvent::Show))
         browsingPlans_ = false;
     return QWidget::eventFilter(watched, event);
-}
-
-void MemberWindow::showHistory(bool openOnly)
-{
-    history_->clearRows();
-    QList<Receivable> rows;
-    if (!runShowingDataErrors(*services_.prompt,
-                              [&] { rows = receivablesOf(services_.data, name_->currentText(), openOnly); }))
-        return;
-    for (const Receivable& r : rows) history_->addItem(historyCells(r).join(QLatin1Char('\t')));
-    stripeRows(history_);
-}
-
-void MemberWindow::historyDoubleClicked()
-{
-    const int row = history_->row();
-    const bool onLine = row >= history_->fixedRows() && row < history_->rows();
-    const QString code = onLine ? history_->textMatrix(row, 5) : QString();
-    QStringList listed;
-    for (int c = 0; onLine && c < historyCells({}).size(); ++c) listed << history_->textMatrix(row, c);
-    if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
-    SaveOutcome outcome = SaveOutcome::Saved;
-    if (!code.isEmpty()
-        && !runShowingDataErrors(*services_.prompt, [&] { outcome = deleteReceivable(services_.data, code, listed); }))
-        return;
-    // An entry deleted elsewhere meanwhile is gone all the same; one changed is told. The history below shows either.
-    if (outcome == SaveOutcome::ChangedElsewhere) removedOrTold(*services_.prompt, outcome);
-    showHistory(false);
-}
-
-void MemberWindow::showAttendance(const KeyedPages::Listing& listing)
-{
-    attendance_->setSource(services_.data, listing);
-}
-
-void MemberWindow::attendanceShown()
-{
-    if (attendanceChosen_) return;
-    const QString name = name_->currentText();
-    if (attendanceRead_ && attendanceFor_ == name) return;
-    attendanceRead_ = runShowingDataErrors(*services_.prompt, [&] { showAttendance(name.isEmpty() ? presences::listingOn(services_.today()) : presences::listingOf(name)); });
-    attendanceFor_ = name;
-}
-
-void MemberWindow::searchAttendance()
-{
-    const QString name = attendanceName_->currentText();
-    if (name.isEmpty()) return;
-    attendanceChosen_ = true;
-    runShowingDataErrors(*services_.prompt, [&] { showAttendance(presences::listingBeginningWith(name)); });
-}
-
-void MemberWindow::refreshAttendance()
-{
-    presentToday_->setText(QStringLiteral("0"));
-    attendanceChosen_ = true;
-    runShowingDataErrors(*services_.prompt, [this] {
-        presentToday_->setText(QString::number(presences::presentOn(services_.data, services_.today())));
-        showAttendance(presences::listingNewestFirst());
-    });
-}
-
-void MemberWindow::deleteAllAttendance()
-{
-    if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os dados registrados?"))) return;
-    if (runShowingDataErrors(*services_.prompt, [this] {
-            BusyWork busy(this, QStringLiteral("Excluindo as presenças..."));
-            // An empty record emptied is no failure.
-            (void)presences::deleteAll(services_.data);
-        }))
-        close();
-}
-
-void MemberWindow::deleteMemberAttendance()
-{
-    const QString name = attendanceName_->currentText();
-    if (name.isEmpty()) {
-        services_.prompt->message(QStringLiteral("Selecione o aluno e clique em busca antes de excluir."));
-        return;
-    }
-    if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os registros deste aluno?"))) return;
-    // None to delete is no failure: the search below shows the member has none.
-    if (runShowingDataErrors(*services_.prompt, [&] { (void)presences::deleteNamed(services_.data, name); }))
-        searchAttendance();
-}
-
-void MemberWindow::printAttendance()
-{
-    const QString name = attendanceName_->currentText();
-    if (name.isEmpty()) {
-        services_.prompt->message(QStringLiteral("Selecione o aluno e clique em busca antes da impressão."));
-        return;
-    }
-    runReport(services_, presences::printoutOf(name));
 }
 
 // ---------------------------------------------------------------- photo and webcam
@@ -1039,6 +825,16 @@ void MemberWindow::stripeEnrolments()
         if (enrolments_[i].unreadValue) grid_->setCellBackColor(grid_->fixedRows() + i, kValueCell, missingColour());
 }
 
+FlexGrid* MemberWindow::historyGrid() const
+{
+    return history_->grid();
+}
+
+BoundGrid* MemberWindow::attendanceGrid() const
+{
+    return attendance_->grid();
+}
+
 void MemberWindow::showStatus(const QString& word)
 {
     status_->setEditText(word);
@@ -1068,7 +864,7 @@ void MemberWindow::showTotals()
 void MemberWindow::refillNames()
 {
     const QStringList names = memberNamesFrom(services_.data, QString(), kNamesListed);
-    for (QComboBox* box : {name_, attendanceName_}) {
+    for (QComboBox* box : {name_, attendance_->nameBox()}) {
         const QString typed = box->currentText();
         box->clear();
         box->addItems(names);
@@ -1081,7 +877,7 @@ void MemberWindow::tabChosen(int index)
     if (index == 0) name_->setFocus();
     else if (index == 1) enrolled_->setFocus();
     else if (index == 2) modality_->setFocus();
-    else if (index == 4) attendanceShown();
+    else if (index == 4) attendance_->shown();
 }
 
 Member MemberWindow::memberShown() const
@@ -1126,10 +922,10 @@ void MemberWindow::clearForm()
     enrolments_.clear();
     showEnrolments();
     teacherValue_->setValue(QStringLiteral("0,00"));
-    history_->clearRows();
+    history_->clear();
     plan_->setEditText(QString());
     for (const auto& [text, box] : texts_) setTextOf(box, QString());
-    for (QComboBox* box : {name_, attendanceName_}) {
+    for (QComboBox* box : {name_, attendance_->nameBox()}) {
         box->clear();
         box->setEditText(QString());
     }

@@ -32,6 +32,9 @@ class MaskEdBox;
 
 namespace kv::members {
 
+class AttendancePage;
+class FeeHistoryPage;
+
 // The member window "ALUNO": the member's data on two pages, the enrolments
 // on the third, the fee history and attendance on the last two. What it
 // shows reaches the files only at the save.
@@ -59,8 +62,8 @@ public:
     void showStatus(const QString& word);
     void showCardValidity(const QString& validity);
     FlexGrid* enrolmentGrid() const { return grid_; }
-    FlexGrid* historyGrid() const { return history_; }
-    BoundGrid* attendanceGrid() const { return attendance_; }
+    FlexGrid* historyGrid() const;
+    BoundGrid* attendanceGrid() const;
     QTabWidget* tabs() const { return tabs_; }
 
     // The member as the boxes show it, the enrolment entry line as its boxes
@@ -84,18 +87,6 @@ private:
     QWidget* buildPersonalPage();
     QWidget* buildContactPage();
     QWidget* buildEnrolmentPage();
-    QWidget* buildHistoryPage();
-    QWidget* buildAttendancePage();
-    void showHistory(bool openOnly);
-    void historyDoubleClicked();
-    void searchAttendance();
-    // The page shown: the presences of the member on screen, or today's.
-    void attendanceShown();
-    void showAttendance(const KeyedPages::Listing& listing);
-    void refreshAttendance();
-    void deleteAllAttendance();
-    void deleteMemberAttendance();
-    void printAttendance();
     void setFocusOrder();
     void connectEntryLine();
 
@@ -193,16 +184,8 @@ private:
     QLabel* classCount_ = nullptr;     // naa
     QToolButton* launch_ = nullptr;    // Command4
     FlexGrid* grid_ = nullptr;         // Grid1
-    FlexGrid* history_ = nullptr;      // Grid12
-    QComboBox* attendanceName_ = nullptr;  // Text1
-    BoundGrid* attendance_ = nullptr;  // DBGrid1
-    QLabel* presentToday_ = nullptr;   // NNA
-    // What the attendance page lists: nothing until it is first shown, then
-    // the presences of the name on screen (or today's) until a search or
-    // "Atualizar" chooses the list.
-    bool attendanceRead_ = false;
-    bool attendanceChosen_ = false;
-    QString attendanceFor_;
+    FeeHistoryPage* history_ = nullptr;
+    AttendancePage* attendance_ = nullptr;
 };
 
 }  // namespace kv::members
