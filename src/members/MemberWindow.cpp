@@ -2,7 +2,6 @@
 
 #include "members/MemberFields.h"
 #include "members/MemberLists.h"
-#include "members/MemberPhoto.h"
 #include "members/MemberSaveChecks.h"
 #include "members/MemberWindowPages.h"
 #include "registers/RegisterStore.h"
@@ -29,7 +28,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -105,7 +103,7 @@ private:
 }  // namespace
 
 MemberWindow::MemberWindow(Services& services, QWidget* parent)
-    : QWidget(parent), services_(services), store_(services.data), classes_(services.data), photoNames_(services.data),
+    : QWidget(parent), services_(services), store_(services.data), classes_(services.data),
       saveChecks_(services.data, *services.clock)
 {
     setObjectName(QStringLiteral("ALUNO"));
@@ -252,46 +250,8 @@ QWidget* MemberWindow::buildPersonalPage()
     g.place(0, 4, QStringLiteral("IMAGEM:"), photoName_);
     g.next();
 
-    // The photo in its grey frame and the preview of a chosen file: both keep
-    // their size whatever the picture's.
-    auto* pictures = new QHBoxLayout;
-    photo_ = new shell::PhotoFrame(page);
-    photo_->setObjectName(QStringLiteral("img"));
-    photo_->setFixedSize(tw(2400), tw(2700));
-    photo_->setFrameShape(QFrame::Box);
-    photo_->setStyleSheet(QStringLiteral("QLabel { background: #c0c0c0; }"));
-    preview_ = new shell::PhotoFrame(page);
-    preview_->setObjectName(QStringLiteral("Image1"));
-    preview_->setFixedSize(tw(1600), tw(1800));
-    auto* photoButtons = new QVBoxLayout;
-    const std::pair<const char*, const char*> photoCommands[] = {
-        {"cmdStart", "Liga  Webcam"}, {"cmdStop", "Desliga Webcam"}, {"Command16", "Salva Imagem"}, {"Command18", "Busca Arquivo"}};
-    QList<QToolButton*> made;
-    for (const auto& [name, caption] : photoCommands) {
-        auto* b = new QToolButton(page);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(caption));
-        b->setMinimumWidth(tw(1500));
-        b->setFocusPolicy(Qt::StrongFocus);
-        photoButtons->addWidget(b);
-        made << b;
-    }
-    photoButtons->addStretch(1);
-    cameraOn_ = made[0];
-    cameraOff_ = made[1];
-    connect(made[0], &QToolButton::clicked, this, &MemberWindow::cameraOn);
-    connect(made[1], &QToolButton::clicked, this, &MemberWindow::cameraOff);
-    connect(made[2], &QToolButton::clicked, this, &MemberWindow::saveImage);
-    connect(made[3], &QToolButton::clicked, this, &MemberWindow::chooseFile);
-    if (services_.camera)
-        connect(services_.camera, &Camera::frame, this, [this](const QImage& picture) {
-            if (!cameraOn_->isEnabled()) setPhoto(picture);
-        });
-    pictures->addWidget(photo_, 0, Qt::AlignTop);
-    pictures->addLayout(photoButtons);
-    pictures->addWidget(preview_, 0, Qt::AlignTop);
-    pictures->addStretch(1);
-    g.grid()->addLayout(pictures, g.line() * 2, 0, 1, 12, Qt::AlignLeft | Qt::AlignTop);
+    photos_ = new PhotoPanel(services_, photoName_, [this] { return code_->text(); }, [this] { return showsLoaded(); }, page);
+    g.grid()->addWidget(photos_, g.line() * 2, 0, 1, 12, Qt::AlignLeft | Qt::AlignTop);
     g.grid()->setRowStretch(g.line() * 2, 1);
 
     texts_ += {{&Member::name, name_}, {&Member::sex, sex},          {&Member::civilStatus, civil}, {&Member::age, age_},
@@ -596,96 +556,9 @@ bool MemberWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// ---------------------------------------------------------------- photo and webcam
-
-void MemberWindow::setPhoto(const QImage& picture)
-{
-    shown_ = picture;
-    photo_->setPicture(picture);
-}
-
-void MemberWindow::clearPhoto()
-{
-    shown_ = QImage();
-    photo_->setPicture({});
-}
-
-void MemberWindow::stopCamera()
-{
-    if (services_.camera) services_.camera->stop();
-}
-
-void MemberWindow::cameraOn()
-{
-    cameraOn_->setEnabled(false);
-    cameraOff_->setEnabled(true);
-    // No camera, or one that fails to start: nothing more, no message.
-    if (services_.camera) services_.camera->start();
-}
-
-void MemberWindow::cameraOff()
-{
-    cameraOn_->setEnabled(true);
-    cameraOff_->setEnabled(false);
-    stopCamera();
-}
-
-void MemberWindow::saveImage()
-{
-    // A file chosen before takes the place of the camera's frame.
-    if (!chosen_.isNull()) setPhoto(chosen_);
-    chosen_ = QImage();
-    const QImage picture = shown_;
-    cameraOff();
-    if (picture.isNull()) return;
-    PhotoNames::Choice chosen;
-    if (!runShowingDataErrors(*services_.prompt, [&] { chosen = photoNames_.forCamera(code_->text(), photoName_->text(), showsLoaded()); }))
-        return;
-    if (!chosen.refusal.isEmpty()) {
-        services_.prompt->message(chosen.refusal, Prompt::defaultCaption(), PromptIcon::Warning);
-        return;
-    }
-    const QString name = chosen.name;
-    const QString error = writePhoto(services_.data, picture, name);
-    if (!error.isEmpty()) {
-        services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Warning);
-        return;
-    }
-    photoName_->setText(name);
-    lastPhotoName_ = name;
-}
-
-void MemberWindow::chooseFile()
-{
-    if (!services_.files) return;
-    if (!photoFolder(services_.data)) {
-        services_.prompt->message(QStringLiteral("Não foi possível criar a pasta de fotos."), Prompt::defaultCaption(),
-                                  PromptIcon::Warning);
-        return;
-    }
-    const QString start = fileDialogUsed_ ? QDir(services_.data.path()).filePath(lastPhotoName_) : QString();
-    const std::optional<QString> path =
-        services_.files->openFile(QStringLiteral("Arquivos de fotos | *.jpg *.jpeg *.png *.bmp"), start);
-    if (!path) return;
-    fileDialogUsed_ = true;
-    const QImage picture = readPicture(*path);
-    if (picture.isNull()) return;
-    QString name;
-    if (!runShowingDataErrors(*services_.prompt, [&] { name = photoNames_.forFile(*path, code_->text()); })) return;
-    const QString error = writePhoto(services_.data, picture, name);
-    if (!error.isEmpty()) {
-        services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Warning);
-        return;
-    }
-    lastPhotoName_ = name;
-    chosen_ = picture;
-    photoName_->setText(name);
-    preview_->setPicture(picture);
-}
-
 void MemberWindow::closeEvent(QCloseEvent* event)
 {
-    stopCamera();
+    photos_->stopCamera();
     QWidget::closeEvent(event);
 }
 
@@ -733,8 +606,8 @@ void MemberWindow::showMember(LookUp way, const QString& value)
         if (found.found() && !chosen) return;
         code = chosen.value_or(QString());
     }
-    chosen_ = QImage();
-    if (way == LookUp::Cpf || way == LookUp::Phone) clearPhoto();
+    photos_->forgetChosenFile();
+    if (way == LookUp::Cpf || way == LookUp::Phone) photos_->clearPhoto();
     const bool wholeLine = way == LookUp::Code || way == LookUp::Name;
     std::optional<LoadedMember> loaded;
     if (!runShowingDataErrors(*services_.prompt, [&] { loaded = store_.load(MemberKey::Code, code); })) return;
@@ -746,7 +619,7 @@ void MemberWindow::showMember(LookUp way, const QString& value)
         loaded_ = {};
     }
     showEnrolmentsOf(code_->text(), loaded.has_value());
-    showPhoto(way);
+    photos_->showNamed(way == LookUp::Name);
 }
 
 void MemberWindow::showEnrolmentsOf(const QString& code, bool memberFound)
@@ -765,16 +638,6 @@ void MemberWindow::showEnrolmentsOf(const QString& code, bool memberFound)
     enrolmentsUnread_ = unread;
     enrolments_ = QList<Enrolment>(enrolments.cbegin(), enrolments.cend());
     showEnrolments();
-}
-
-void MemberWindow::showPhoto(LookUp way)
-{
-    const QString name = photoName_->text();
-    if (name.isEmpty()) return;
-    if (way == LookUp::Name) preview_->setPicture({});
-    const QImage picture = memberPhoto(services_.data, name);
-    if (picture.isNull()) clearPhoto();
-    else setPhoto(picture);
 }
 
 void MemberWindow::findByPassword()
@@ -944,12 +807,7 @@ void MemberWindow::clearForm()
 
 void MemberWindow::startNew()
 {
-    clearPhoto();
-    preview_->setPicture({});
-    chosen_ = QImage();
-    stopCamera();
-    cameraOn_->setEnabled(true);
-    cameraOff_->setEnabled(true);
+    photos_->reset();
     clearForm();
     // The new member starts on the first page, where the name is typed.
     tabs_->setCurrentIndex(0);

@@ -2,11 +2,9 @@
 #include "members/EnrolmentRules.h"
 #include "members/MemberSaveChecks.h"
 #include "members/MemberStore.h"
-#include "members/PhotoNames.h"
 #include "data/KeyedPages.h"
 #include "services/Services.h"
 
-#include <QImage>
 #include <QList>
 #include <QWidget>
 #include <functional>
@@ -20,10 +18,6 @@ class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
 
-namespace kv::shell {
-class PhotoFrame;
-}
-
 namespace kv {
 class BoundGrid;
 class FlexGrid;
@@ -34,6 +28,7 @@ namespace kv::members {
 
 class AttendancePage;
 class FeeHistoryPage;
+class PhotoPanel;
 
 // The member window "ALUNO": the member's data on two pages, the enrolments
 // on the third, the fee history and attendance on the last two. What it
@@ -72,12 +67,6 @@ public:
     EntryLine entryLine() const;
     const QList<Enrolment>& enrolmentsShown() const { return enrolments_; }
 
-    // The photo buttons of "01- Dados".
-    void cameraOn();
-    void cameraOff();
-    void saveImage();
-    void chooseFile();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -112,21 +101,16 @@ private:
     // The four look-ups, each filling the window from the first member found.
     enum class LookUp { Code, Name, Cpf, Phone };
     void showMember(LookUp way, const QString& value);  // MostraAluno
-    void showPhoto(LookUp way);
     // The stored enrolments of the code in the grid, after a look-up.
     void showEnrolmentsOf(const QString& code, bool memberFound);
     void lookUpCode();
     void lookUpName();
     void findByPassword();
     void birthLeft();
-    void setPhoto(const QImage& picture);
-    void clearPhoto();
-    void stopCamera();
 
     Services& services_;
     MemberStore store_;
     ClassList classes_;
-    PhotoNames photoNames_;
     MemberSaveChecks saveChecks_;
     // The stored member the window shows, as read; none while it shows a
     // member of its own making, whose code is only proposed.
@@ -159,14 +143,7 @@ private:
     QLineEdit* phone_ = nullptr;       // M19
     QLineEdit* password_ = nullptr;    // M21
     QLineEdit* card_ = nullptr;        // M30
-    shell::PhotoFrame* photo_ = nullptr;    // img
-    shell::PhotoFrame* preview_ = nullptr;  // Image1
-    QToolButton* cameraOn_ = nullptr;  // cmdStart
-    QToolButton* cameraOff_ = nullptr; // cmdStop
-    QImage shown_;                     // what img shows
-    QImage chosen_;                    // the file chosen with "Busca Arquivo", until used
-    bool fileDialogUsed_ = false;
-    QString lastPhotoName_;
+    PhotoPanel* photos_ = nullptr;
 
     QComboBox* modality_ = nullptr;    // P1
     QComboBox* plan_ = nullptr;        // PL

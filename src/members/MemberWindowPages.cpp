@@ -2,6 +2,7 @@
 
 #include "base/Twips.h"
 #include "common/Presences.h"
+#include "members/MemberPhoto.h"
 #include "reports/ReportRunner.h"
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
@@ -9,21 +10,183 @@
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
+#include "widgets/Pictures.h"
 #include "widgets/TextFit.h"
 #include "widgets/WindowParts.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kv::members {
+
+// ---------------------------------------------------------------- photo
+
+PhotoPanel::PhotoPanel(Services& services, QLineEdit* photoName, std::function<QString()> code,
+                       std::function<bool()> storedMember, QWidget* parent)
+    : QWidget(parent), services_(services), photoName_(photoName), code_(std::move(code)),
+      storedMember_(std::move(storedMember)), names_(services.data)
+{
+    // The photo in its grey frame and the preview of a chosen file: both keep
+    // their size whatever the picture's.
+    auto* pictures = new QHBoxLayout(this);
+    pictures->setContentsMargins(0, 0, 0, 0);
+    photo_ = new shell::PhotoFrame(this);
+    photo_->setObjectName(QStringLiteral("img"));
+    photo_->setFixedSize(tw(2400), tw(2700));
+    photo_->setFrameShape(QFrame::Box);
+    photo_->setStyleSheet(QStringLiteral("QLabel { background: #c0c0c0; }"));
+    preview_ = new shell::PhotoFrame(this);
+    preview_->setObjectName(QStringLiteral("Image1"));
+    preview_->setFixedSize(tw(1600), tw(1800));
+    auto* buttons = new QVBoxLayout;
+    const std::pair<const char*, const char*> commands[] = {
+        {"cmdStart", "Liga  Webcam"}, {"cmdStop", "Desliga Webcam"}, {"Command16", "Salva Imagem"}, {"Command18", "Busca Arquivo"}};
+    QList<QToolButton*> made;
+    for (const auto& [name, caption] : commands) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(caption));
+        b->setMinimumWidth(tw(1500));
+        b->setFocusPolicy(Qt::StrongFocus);
+        buttons->addWidget(b);
+        made << b;
+    }
+    buttons->addStretch(1);
+    cameraOn_ = made[0];
+    cameraOff_ = made[1];
+    connect(made[0], &QToolButton::clicked, this, &PhotoPanel::cameraOn);
+    connect(made[1], &QToolButton::clicked, this, &PhotoPanel::cameraOff);
+    connect(made[2], &QToolButton::clicked, this, &PhotoPanel::saveImage);
+    connect(made[3], &QToolButton::clicked, this, &PhotoPanel::chooseFile);
+    if (services_.camera)
+        connect(services_.camera, &Camera::frame, this, [this](const QImage& picture) {
+            if (!cameraOn_->isEnabled()) setPhoto(picture);
+        });
+    pictures->addWidget(photo_, 0, Qt::AlignTop);
+    pictures->addLayout(buttons);
+    pictures->addWidget(preview_, 0, Qt::AlignTop);
+    pictures->addStretch(1);
+}
+
+void PhotoPanel::showNamed(bool clearPreview)
+{
+    const QString name = photoName_->text();
+    if (name.isEmpty()) return;
+    if (clearPreview) preview_->setPicture({});
+    const QImage picture = memberPhoto(services_.data, name);
+    if (picture.isNull()) clearPhoto();
+    else setPhoto(picture);
+}
+
+void PhotoPanel::forgetChosenFile()
+{
+    chosen_ = QImage();
+}
+
+void PhotoPanel::setPhoto(const QImage& picture)
+{
+    shown_ = picture;
+    photo_->setPicture(picture);
+}
+
+void PhotoPanel::clearPhoto()
+{
+    shown_ = QImage();
+    photo_->setPicture({});
+}
+
+void PhotoPanel::reset()
+{
+    clearPhoto();
+    preview_->setPicture({});
+    chosen_ = QImage();
+    stopCamera();
+    cameraOn_->setEnabled(true);
+    cameraOff_->setEnabled(true);
+}
+
+void PhotoPanel::stopCamera()
+{
+    if (services_.camera) services_.camera->stop();
+}
+
+void PhotoPanel::cameraOn()
+{
+    cameraOn_->setEnabled(false);
+    cameraOff_->setEnabled(true);
+    // No camera, or one that fails to start: nothing more, no message.
+    if (services_.camera) services_.camera->start();
+}
+
+void PhotoPanel::cameraOff()
+{
+    cameraOn_->setEnabled(true);
+    cameraOff_->setEnabled(false);
+    stopCamera();
+}
+
+void PhotoPanel::saveImage()
+{
+    // A file chosen before takes the place of the camera's frame.
+    if (!chosen_.isNull()) setPhoto(chosen_);
+    chosen_ = QImage();
+    const QImage picture = shown_;
+    cameraOff();
+    if (picture.isNull()) return;
+    PhotoNames::Choice chosen;
+    if (!runShowingDataErrors(*services_.prompt,
+                              [&] { chosen = names_.forCamera(code_(), photoName_->text(), storedMember_()); }))
+        return;
+    if (!chosen.refusal.isEmpty()) {
+        services_.prompt->message(chosen.refusal, Prompt::defaultCaption(), PromptIcon::Warning);
+        return;
+    }
+    const QString error = writePhoto(services_.data, picture, chosen.name);
+    if (!error.isEmpty()) {
+        services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Warning);
+        return;
+    }
+    photoName_->setText(chosen.name);
+    lastPhotoName_ = chosen.name;
+}
+
+void PhotoPanel::chooseFile()
+{
+    if (!services_.files) return;
+    if (!photoFolder(services_.data)) {
+        services_.prompt->message(QStringLiteral("Não foi possível criar a pasta de fotos."), Prompt::defaultCaption(),
+                                  PromptIcon::Warning);
+        return;
+    }
+    const QString start = fileDialogUsed_ ? QDir(services_.data.path()).filePath(lastPhotoName_) : QString();
+    const std::optional<QString> path =
+        services_.files->openFile(QStringLiteral("Arquivos de fotos | *.jpg *.jpeg *.png *.bmp"), start);
+    if (!path) return;
+    fileDialogUsed_ = true;
+    const QImage picture = readPicture(*path);
+    if (picture.isNull()) return;
+    QString name;
+    if (!runShowingDataErrors(*services_.prompt, [&] { name = names_.forFile(*path, code_()); })) return;
+    const QString error = writePhoto(services_.data, picture, name);
+    if (!error.isEmpty()) {
+        services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Warning);
+        return;
+    }
+    lastPhotoName_ = name;
+    chosen_ = picture;
+    photoName_->setText(name);
+    preview_->setPicture(picture);
+}
 
 // ---------------------------------------------------------------- fee history
 

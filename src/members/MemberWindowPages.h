@@ -1,21 +1,74 @@
 #pragma once
 #include "data/KeyedPages.h"
 #include "members/MemberLists.h"
+#include "members/PhotoNames.h"
 #include "services/Services.h"
 
+#include <QImage>
 #include <QList>
 #include <QWidget>
 #include <functional>
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QToolButton;
 
 namespace kv {
 class BoundGrid;
 class FlexGrid;
 }
 
+namespace kv::shell {
+class PhotoFrame;
+}
+
 namespace kv::members {
+
+// The photo of the member window's "01- Dados": the picture in its frame,
+// the camera's buttons, "Salva Imagem" and "Busca Arquivo" with the preview
+// of the file chosen. The name the photo is kept under goes into the
+// window's photo name box (M29), which the save writes.
+class PhotoPanel : public QWidget {
+    Q_OBJECT
+public:
+    // code: the member code shown; storedMember: whether the window shows a
+    // stored member (whose photo is replaced, never renamed).
+    PhotoPanel(Services& services, QLineEdit* photoName, std::function<QString()> code,
+               std::function<bool()> storedMember, QWidget* parent = nullptr);
+
+    // The photo the name box names, once a look-up showed a member (the
+    // preview of a chosen file emptied too when asked); nothing changes
+    // while the box is empty.
+    void showNamed(bool clearPreview);
+    // The file chosen before no longer takes the camera's place.
+    void forgetChosenFile();
+    void clearPhoto();
+    // A new member: no picture, no preview, the camera off and both its buttons on.
+    void reset();
+    void stopCamera();
+
+private:
+    void setPhoto(const QImage& picture);
+    void cameraOn();
+    void cameraOff();
+    void saveImage();
+    void chooseFile();
+
+    Services& services_;
+    QLineEdit* photoName_;
+    std::function<QString()> code_;
+    std::function<bool()> storedMember_;
+    PhotoNames names_;
+    shell::PhotoFrame* photo_ = nullptr;    // img
+    shell::PhotoFrame* preview_ = nullptr;  // Image1
+    QToolButton* cameraOn_ = nullptr;       // cmdStart
+    QToolButton* cameraOff_ = nullptr;      // cmdStop
+    QImage shown_;                          // what img shows
+    QImage chosen_;                         // the file chosen with "Busca Arquivo", until used
+    bool fileDialogUsed_ = false;
+    QString lastPhotoName_;
+};
 
 // The member window's "04- Histórico": the fees of the member whose name the
 // window shows, all or the open ones. A double click deletes the one on its
