@@ -2,7 +2,6 @@
 #include "members/EnrolmentRules.h"
 #include "members/MemberSaveChecks.h"
 #include "members/MemberStore.h"
-#include "data/KeyedPages.h"
 #include "services/Services.h"
 
 #include <QList>
