@@ -344,9 +344,9 @@ void CashBookWindow::showAll()
     shownRows_.clear();
     const int view = view_;
     auto pages = std::make_shared<CashPages>(services_.data);
-    qint64 count = 0;
-    if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) return;
-    grid_->setRowSource(showingDataErrors(*services_.prompt, int(count), [this, view, pages](int first, int rows) {
+    // The first page shows at once, the rest as the list is scrolled to; the
+    // book is counted with its sums, aside.
+    std::optional<RowSource> source = uncountedShowingDataErrors(*services_.prompt, [this, view, pages](int first, int rows) {
         QList<QStringList> cells;
         for (const ListedEntry& e : pages->at(first, rows)) {
             // A page read again replaces what its rows showed.
@@ -354,7 +354,10 @@ void CashBookWindow::showAll()
             cells << listCells(e.entry);
         }
         return cells;
-    }));
+    });
+    if (!source) return;
+    source->counted = [pages](int rows) { pages->counted(rows); };
+    grid_->setRowSource(std::move(*source));
     grid_->setColumnWidth(kAmountColumn, amountWidth_);
     stripeRows(grid_);
     grid_->scrollToTop();
@@ -368,6 +371,7 @@ void CashBookWindow::showAll()
         [this, view](const AsideOutcome<CashBook::BookTotals>& outcome) {
             if (view != view_) return;
             setProperty("kvTotalsPending", false);
+            grid_->setCount(outcome.value ? int(outcome.value->entries) : grid_->dataRows());
             if (!outcome.value) {
                 showTotals({});
                 runShowingDataErrors(*services_.prompt, [&] { throw *outcome.failure; });

@@ -47,7 +47,6 @@ private:
     void load();
     void list(int kind);
     void dateRule(MaskEdBox* box);
-    void addEnrolment(FlexGrid* grid, const QString& name, const EnrolmentLine& line, bool withPlan);
     // The lines as the grid's rows, each name led by the member's status when asked.
     void showEnrolments(FlexGrid* grid, QList<EnrolmentLine> lines, bool withStatus);
 
@@ -71,6 +70,10 @@ private:
     QList<std::shared_ptr<const QList<EnrolmentLine>>> shown_;
     // The listing on screen: a total summed for an earlier one is dropped.
     int listing_ = 0;
+    int activeListing_ = 0;
+    // Counts and sums still being worked out aside, for each list.
+    bool listPending_ = false;
+    bool activePending_ = false;
 };
 
 }  // namespace kv::fees

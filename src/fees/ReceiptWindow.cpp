@@ -1,5 +1,7 @@
 #include "fees/ReceiptWindow.h"
 
+#include "data/Aside.h"
+
 #include "base/Dates.h"
 #include "base/Twips.h"
 #include "common/GymRecord.h"
@@ -488,17 +490,34 @@ void ReceiptWindow::searchReceipts()
     dateRule(searchToBox_);
     auto pages = std::make_shared<ReceiptPages>(services_.data, searchFromBox_->dateOrToday(services_.today()),
                                                 searchToBox_->dateOrToday(services_.today()));
-    qint64 count = 0;
-    if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) {
-        receiptsGrid_->clearRows();
-        return;
-    }
-    receiptsGrid_->setRowSource(showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) {
+    // The first page shows at once, the rest as the list is scrolled to; the
+    // period's receipts are counted aside.
+    std::optional<RowSource> source = uncountedShowingDataErrors(*services_.prompt, [pages](int first, int rows) {
         QList<QStringList> cells;
         for (const Receipt& r : pages->at(first, rows)) cells << receiptListCells(r);
         return cells;
-    }));
+    });
+    const int search = ++search_;
+    if (!source) {
+        receiptsGrid_->clearRows();
+        setProperty("kvTotalsPending", false);
+        return;
+    }
+    source->counted = [pages](int rows) { pages->counted(rows); };
+    receiptsGrid_->setRowSource(std::move(*source));
     stripe(receiptsGrid_);
+    if (!receiptsGrid_->model()->canFetchMore({})) {
+        receiptsGrid_->setCount(receiptsGrid_->dataRows());
+        setProperty("kvTotalsPending", false);
+        return;
+    }
+    setProperty("kvTotalsPending", true);
+    runAside<qint64>(this, pages->counting(), [this, search](const AsideOutcome<qint64>& outcome) {
+        if (search != search_) return;
+        setProperty("kvTotalsPending", false);
+        receiptsGrid_->setCount(outcome.value ? int(*outcome.value) : receiptsGrid_->dataRows());
+        if (outcome.failure) runShowingDataErrors(*services_.prompt, [&] { throw *outcome.failure; });
+    });
 }
 
 void ReceiptWindow::deleteReceipt(int row)

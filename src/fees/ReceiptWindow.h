@@ -81,6 +81,8 @@ private:
     MaskEdBox* searchToBox_ = nullptr;
     FlexGrid* receiptsGrid_ = nullptr;
     bool saved_ = false;    // the tab shows the receipt its own save stored
+    // The search on screen: a count worked out for an earlier one is dropped.
+    int search_ = 0;
 };
 
 // impereci, "Impressão de recibo": the stored receipt on A4 through the

@@ -60,6 +60,11 @@ public:
     void setRowSource(RowSource source);
     // Whether the rows are those of a source.
     bool listsBySource() const;
+    // The count of a source listed before it was counted (RowSource::
+    // kNotCounted): the rows below the header grow (or shrink) to it.
+    void setCount(int dataRows);
+    // Whether the source's count is still awaited.
+    bool counting() const;
     // Runs a change of many cells with one repaint at the end instead of a
     // notice per cell; the rows and columns must stay as they are.
     void changeCellsQuietly(const std::function<void()>& change);

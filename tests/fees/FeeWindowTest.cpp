@@ -36,9 +36,10 @@ struct Contas : FeeWindows {
     // A search's total is summed aside: its label is read once the sum is in.
     QString total() const
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !w->property("kvTotalsPending").toBool(); }, 5000));
+        waitForTheSums();
         return label("T2");
     }
+    void waitForTheSums() const { EXPECT_TRUE(QTest::qWaitFor([this] { return !w->property("kvTotalsPending").toBool(); }, 5000)); }
     FlexGrid* grid(const char* name) const { return child<FlexGrid>(name); }
     QStringList column(const char* name, int col) const
     {
@@ -106,6 +107,7 @@ TEST(FeeWindow, GenerationFillsBothListsAndTheTotals)
 
     // The active list ignores the months and leaves the count alone.
     t.click("Command1");
+    t.waitForTheSums();
     EXPECT_EQ(t.column("Grid1", 0), (QStringList{"ANA SOUZA", "ANA SOUZA", "DIEGO ROCHA", "DIEGO ROCHA"}));
     EXPECT_EQ(t.column("Grid1", 5), (QStringList{"", "", "", ""}));
     EXPECT_EQ(t.label("T1"), QStringLiteral("1.530,00"));
