@@ -120,6 +120,41 @@ TEST(BoundGridPages, PageAfterPageShowsTheRowsOfTheWholeListingInItsOrder)
     }
 }
 
+// The count comes aside: meanwhile the first page shows and nothing past
+// it is claimed. A listing in an order no index serves shows "…" until its
+// rows are put in order aside, then every row in that order.
+TEST(BoundGridPages, TheFirstPageShowsBeforeTheCountAndAnUnindexedOrderAfterTheWait)
+{
+    Ledger l;
+    const kv::test::SmallPages pages(3);
+    using K = KeyedPages::Key;
+    const KeyedPages::Listing byName = presences({K{"a2"}, K{"data"}, K{"rowid"}});
+    const QStringList expected = l.whole(byName);
+    {
+        PagedGrid grid;
+        QSignalSpy counted(&grid, &BoundGrid::counted);
+        grid.setSource(l.folder.data(), byName);
+        EXPECT_TRUE(grid.counting());
+        EXPECT_EQ(grid.rowCount(), 3);
+        EXPECT_EQ(grid.text(0, 0), expected.first());
+        grid.waitForTheCount();
+        ASSERT_EQ(counted.size(), 1);
+        EXPECT_EQ(counted[0][0].toInt(), int(expected.size()));
+        EXPECT_EQ(grid.readFromTheEnd(), expected);
+    }
+    {
+        PagedGrid grid;
+        grid.setSortedSource(l.folder.data(), byName);
+        EXPECT_TRUE(grid.counting());
+        EXPECT_EQ(grid.rowCount(), 1);
+        EXPECT_EQ(grid.text(0, 0), QStringLiteral("…"));
+        grid.waitForTheCount();
+        EXPECT_EQ(grid.rowCount(), int(expected.size()));
+        EXPECT_EQ(grid.readFromTheEnd(), expected);
+        EXPECT_EQ(grid.readToTheEnd(), expected);
+    }
+}
+
 TEST(BoundGridPages, CellsAndCaptionsAreTheProgramsTextsAndDelDeletesTheRowShown)
 {
     Ledger l;
