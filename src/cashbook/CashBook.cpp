@@ -363,7 +363,7 @@ AmountRange amountRange(const DataFolder& folder, const KeyedPages::Listing& lis
 {
     QString sql = kAmountRange.arg(sqlName(listing.table));
     if (!listing.where.isEmpty()) sql += QStringLiteral(" WHERE ") + listing.where;
-    const Connection db = Connection::open(folder, listing.fileName);
+    const Connection db = Connection::open(folder, listing.fileName, {}, FileReads::FewRows);
     Rows r = db.query(sql, listing.params);
     AmountRange out;
     if (!r.next()) return out;
@@ -374,7 +374,9 @@ AmountRange amountRange(const DataFolder& folder, const KeyedPages::Listing& lis
 
 CashTotals periodSums(const DataFolder& folder, const QDate& from, const QDate& to, const QString& centre)
 {
-    const Connection db = Connection::open(folder, kCashFile);
+    // Read aside beside the list: a mapping of the whole book would hold as
+    // much memory as the book is large.
+    const Connection db = Connection::open(folder, kCashFile, {}, FileReads::FewRows);
     QString sql = kSums + kInPeriod;
     QVariantList params{from, to};
     if (!centre.isEmpty()) {

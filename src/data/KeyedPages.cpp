@@ -191,7 +191,7 @@ QList<qint64> orderedIds(const DataFolder& folder, const KeyedPages::Listing& li
     QString sql = QStringLiteral("SELECT rowid FROM %1").arg(sqlName(listing.table));
     if (!listing.where.isEmpty()) sql += QStringLiteral(" WHERE ") + listing.where;
     sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-    const Connection db = Connection::open(folder, listing.fileName);
+    const Connection db = Connection::open(folder, listing.fileName, {}, FileReads::FewRows);
     Rows rows = db.query(sql, listing.params);
     QList<qint64> ids;
     while (rows.next()) ids.append(rows.integer(0));
