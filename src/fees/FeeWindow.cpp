@@ -482,11 +482,15 @@ void FeeWindow::list(int kind)
         BusyWork busy(this);
         auto pages = std::make_shared<ReceivablePages>(services_.data, search);
         // The first page shows at once; the rest as the list is scrolled to.
-        std::optional<RowSource> source = uncountedShowingDataErrors(*services_.prompt, [pages](int first, int rows) {
-            QList<QStringList> cells;
-            for (const auto& e : pages->at(first, rows)) cells << receivableCells(e);
-            return cells;
-        });
+        shownEntries_.clear();
+        std::optional<RowSource> source =
+            uncountedShowingDataErrors(*services_.prompt, [this, listing, pages](int first, int rows) {
+                QList<ReceivablesLedger::Entry> entries = pages->at(first, rows);
+                QList<QStringList> cells;
+                for (const auto& e : entries) cells << receivableCells(e);
+                if (listing == listing_) shownEntries_.keep(first, std::move(entries));
+                return cells;
+            });
         if (!source) {
             listPending_ = false;
             setProperty("kvTotalsPending", activePending_);
@@ -520,15 +524,15 @@ void FeeWindow::list(int kind)
 
 void FeeWindow::deleteLine(int row)
 {
-    if (receivablesGrid_->textMatrix(row, 7) != QLatin1String("C")) return;
+    // Every listed entry may be deleted; the header and an empty list hold none. Grid rows count from 1.
+    const ReceivablesLedger::Entry* shown = row >= 1 && row < receivablesGrid_->rows() ? shownEntries_.at(row - 1) : nullptr;
+    if (!shown) return;
+    const ReceivablesLedger::Entry listed = *shown;
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
-    const QString code = receivablesGrid_->textMatrix(row, 6);
-    QStringList listed;
-    for (int c = 0; c < receivablesGrid_->cols(); ++c) listed << receivablesGrid_->textMatrix(row, c);
     SaveOutcome outcome = SaveOutcome::Saved;
     if (!runShowingDataErrors(*services_.prompt, [&] {
-            outcome = ReceivablesLedger(services_.data).deleteCode(code, [&](const ReceivablesLedger::Entry& stored) {
-                return receivableCells(stored) == listed;
+            outcome = ReceivablesLedger(services_.data).deleteCode(listed.code, [&](const ReceivablesLedger::Entry& stored) {
+                return receivableCells(stored) == receivableCells(listed);
             });
         }))
         return;

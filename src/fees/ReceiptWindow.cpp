@@ -294,6 +294,7 @@ void ReceiptWindow::load()
     amountDue_->setValue(QStringLiteral("0"));
     surcharge_->setValue(QStringLiteral("0"));
     openEntriesGrid_->clearRows();
+    openEntries_.clear();
     receiptsGrid_->clearRows();
     // The first file that cannot be read is told once and the window does not open.
     Prompt& prompt = *services_.prompt;
@@ -383,6 +384,7 @@ void ReceiptWindow::newReceipt()
         surcharge_->setValue(QStringLiteral("0"));
         pickedEntryLabel_->clear();
         openEntriesGrid_->clearRows();
+        openEntries_.clear();
         teacher_->clear();
         receivedByBox_->setEditText(QString());
         memberNumber_->clear();
@@ -422,28 +424,31 @@ void ReceiptWindow::searchOpenFees()
         modalityBox_->addItems(fees.modalities);
         modalityBox_->setEditText(QString());
         openEntriesGrid_->clearRows();
+        openEntries_.clear();
         QList<QStringList> rows;
         for (const auto& e : fees.open)
             rows.append({dates::show(e.due), e.amount ? e.amount->formatList() : QString(), e.purpose, e.reference,
                          QString::number(e.controlNumber)});
         openEntriesGrid_->addItems(std::move(rows));
+        openEntries_ = fees.open;
     });
     stripe(openEntriesGrid_);
 }
 
 void ReceiptWindow::pick(int row)
 {
-    if (openEntriesGrid_->dataRows() == 0) return;
-    if (const auto days = daysOverdue(dates::parse(openEntriesGrid_->textMatrix(row, 0)).value_or(QDate()), services_.today()))
+    // Grid rows count from 1, under the header.
+    if (row < 1 || row > openEntries_.size()) return;
+    const ReceivablesLedger::Entry& e = openEntries_.at(row - 1);
+    if (const auto days = daysOverdue(e.due, services_.today()))
         services_.prompt->message(QStringLiteral("Conta vencida a: %1  dia(s).").arg(*days));
     bankAndChequeBox_->clear();
-    const QString amount = openEntriesGrid_->textMatrix(row, 1);
-    const QString shown = Money::parse(amount) ? Money::parse(amount)->format() : amount;
+    const QString shown = e.amount ? e.amount->format() : QString();
     receivedAmountBox_->setValue(shown);
     amountDue_->setValue(shown);
-    modalityBox_->setEditText(openEntriesGrid_->textMatrix(row, 2));
-    referenceMonthBox_->setEditText(openEntriesGrid_->textMatrix(row, 3));
-    pickedEntryLabel_->setText(openEntriesGrid_->textMatrix(row, 4));
+    modalityBox_->setEditText(e.purpose);
+    referenceMonthBox_->setEditText(e.reference);
+    pickedEntryLabel_->setText(QString::number(e.controlNumber));
     lookUpEnrolment();
     refersToBox_->setFocus();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/ReceivablesLedger.h"
 #include "fees/Receipts.h"
 #include "services/Services.h"
 
@@ -71,6 +72,8 @@ private:
     MaskEdBox* surcharge_ = nullptr;
     MaskEdBox* receivedAmountBox_ = nullptr;
     FlexGrid* openEntriesGrid_ = nullptr;
+    // The payer's open entries, one for each row of openEntriesGrid_: a pick takes the entry, not its cells' text.
+    QList<ReceivablesLedger::Entry> openEntries_;
     QLabel* teacher_ = nullptr;
     QLineEdit* receiptNumber_ = nullptr;
     QLabel* pickedEntryLabel_ = nullptr;

@@ -2,7 +2,9 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <vector>
@@ -39,6 +41,39 @@ RowSource showingDataErrors(Prompt& prompt, int rows, std::function<QList<QStrin
 // once, and gives no source.
 std::optional<RowSource> uncountedShowingDataErrors(Prompt& prompt,
                                                     std::function<QList<QStringList>(int first, int count)> read);
+
+// The records behind the rows a paged list has read, page by page, so that a
+// window acts on the record a row shows, never on its cells' text. Twice as
+// many pages are kept as the list holds, those farthest from the last read
+// let go first: the rows on screen are always near it.
+template <typename R>
+class ShownRecords {
+public:
+    void clear() { pages_.clear(); }
+    void keep(int first, QList<R> records)
+    {
+        pages_[first] = std::move(records);
+        while (int(pages_.size()) > kPages) {
+            auto farthest = std::abs(pages_.begin()->first - first) > std::abs(std::prev(pages_.end())->first - first)
+                                ? pages_.begin()
+                                : std::prev(pages_.end());
+            pages_.erase(farthest);
+        }
+    }
+    // The record of the row (0: the first), or none when its page was not read or was let go.
+    const R* at(int row) const
+    {
+        auto page = pages_.upper_bound(row);
+        if (page == pages_.begin()) return nullptr;
+        --page;
+        const int offset = row - page->first;
+        return offset < page->second.size() ? &page->second[offset] : nullptr;
+    }
+
+private:
+    static constexpr int kPages = 48;
+    std::map<int, QList<R>> pages_;
+};
 
 // The rows of a listing of a whole ledger, read as they are shown: the count
 // stands for the whole list from the start (a scroll bar covers every row),

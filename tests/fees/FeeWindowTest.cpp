@@ -342,6 +342,32 @@ TEST(FeeWindow, ListingsAndDeletion)
     EXPECT_EQ(t.prompt.texts(), QStringList{"Confirma exclusão?"});
 }
 
+// Deleting a listed line deletes the entry the list was filled from,
+// whatever its cells came to read since (another entry's code, no "C").
+TEST(FeeWindow, ADeletionTakesTheListedEntryNotItsCellsText)
+{
+    Contas t;
+    t.addEntry("0000001", "ANA SOUZA", "2026-12-07", "A", 12000, QVariant());
+    t.addEntry("0000002", "ANA SOUZA", "2026-12-01", "F", 50, QStringLiteral("2026-12-09"));
+    QWidget* w = t.open();
+    t.child<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    t.child<MaskEdBox>("A2")->setValue(QStringLiteral("01/12/2026"));
+    t.child<QRadioButton>("Option2")->setChecked(true);
+    t.click("Command10");
+    FlexGrid* g = t.grid("Grid2");
+    ASSERT_EQ(t.column("Grid2", 6), QStringList{"0000001"});
+    g->setTextMatrix(1, 6, QStringLiteral("0000002"));
+    g->setTextMatrix(1, 7, QString());
+    g->setTextMatrix(1, 4, QStringLiteral("0,50"));
+    QApplication::setActiveWindow(w);
+    const QPoint row = g->cellRect(1, 0).center();
+    t.prompt.answerYes();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_EQ(t.prompt.lastText(), QStringLiteral("Registro excluido, faça a busca novamente."));
+    EXPECT_EQ(t.folder.value(kLedger, QStringLiteral("SELECT group_concat(CODIGO) FROM CADA")), QStringLiteral("0000002"));
+}
+
 TEST(FeeWindow, AnInvalidDateBecomesTodayWhenLeft)
 {
     Contas t;
