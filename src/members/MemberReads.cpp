@@ -71,7 +71,7 @@ const QString kByMemberCode = QStringLiteral("MOALU.NUMERO, MOALU.rowid");
 // disregard case; the first comparison lets the indexes serve).
 const QString kActiveJoin = QStringLiteral(
     "FROM MOALU INNER JOIN members.alu a ON MOALU.NUMERO = a.m1 AND MOALU.NUMERO COLLATE BINARY = a.m1 "
-    "WHERE a.m13 = 'ATIVO' AND a.m13 COLLATE BINARY = 'ATIVO'");
+    "WHERE a.m13 = ? AND a.m13 COLLATE BINARY = ?");
 const QString kActiveEnrolments =
     QStringLiteral("SELECT a.m1, a.m2, MOALU.P1, MOALU.P5 %1 ORDER BY a.m2, a.m1, a.rowid, MOALU.rowid").arg(kActiveJoin);
 const QString kActiveEnrolmentSum =
@@ -80,7 +80,7 @@ const QString kActiveEnrolmentSum =
 // whose status is "ATIVO" letter for letter, joined by the code as the
 // enrolment lines are, a page at a time in member-code order.
 const QString kActiveLinesFrom = QStringLiteral("MOALU INNER JOIN members.alu a ON MOALU.NUMERO = a.m1");
-const QString kActiveLinesWhere = QStringLiteral("a.m13 = 'ATIVO' AND a.m13 COLLATE BINARY = 'ATIVO'");
+const QString kActiveLinesWhere = QStringLiteral("a.m13 = ? AND a.m13 COLLATE BINARY = ?");
 const QList<KeyedPages::Key> kActiveLinesKeys{{QStringLiteral("MOALU.NUMERO")}, {QStringLiteral("MOALU.rowid")},
                                               {QStringLiteral("a.rowid")}};
 const QString kActiveValues = QStringLiteral("SELECT MOALU.%1 FROM %2 WHERE %3");
@@ -337,9 +337,10 @@ ActiveEnrolmentSum readActiveEnrolments(const DataFolder& folder, const std::fun
 {
     Connection db = Connection::open(folder, kEnrolmentsFile);
     db.attach(folder, kMembersFile, QStringLiteral("members"));
+    const QString active = memberStatusWord(MemberStatus::Active);
     db.beginReading();
     {
-        Rows rows = db.query(kActiveEnrolments);
+        Rows rows = db.query(kActiveEnrolments, {active, active});
         const int code = rows.columnIndex(memberColumn(&Member::code));
         const int member = rows.columnIndex(memberColumn(&Member::name));
         const int modality = rows.columnIndex(enrolmentModalityColumn());
@@ -355,7 +356,7 @@ ActiveEnrolmentSum readActiveEnrolments(const DataFolder& folder, const std::fun
     }
     ActiveEnrolmentSum sum;
     {
-        Rows rows = db.query(kActiveEnrolmentSum);
+        Rows rows = db.query(kActiveEnrolmentSum, {active, active});
         rows.next();
         sum.count = rows.integer(kCountColumn);
         sum.total = rows.money(kTotalColumn);
@@ -367,7 +368,7 @@ ActiveEnrolmentSum readActiveEnrolments(const DataFolder& folder, const std::fun
 ActiveEnrolmentPages::ActiveEnrolmentPages(const DataFolder& folder)
     : pages_(folder,
              {kEnrolmentsFile, QStringLiteral("MOALU"), kLineColumns.arg(enrolmentValueColumn(), kAllFlags), kActiveLinesWhere,
-              {}, kActiveLinesKeys, {}},
+              {memberStatusWord(MemberStatus::Active), memberStatusWord(MemberStatus::Active)}, kActiveLinesKeys, {}},
              KeyedPages::Join{kMembersFile, QStringLiteral("members"), kActiveLinesFrom})
 {
 }
@@ -385,7 +386,8 @@ ActiveEnrolmentSum activeEnrolmentsTally(const DataFolder& folder)
 {
     Connection db = Connection::open(folder, kEnrolmentsFile);
     db.attach(folder, kMembersFile, QStringLiteral("members"));
-    Rows rows = db.query(kActiveValues.arg(enrolmentValueColumn(), kActiveLinesFrom, kActiveLinesWhere));
+    const QString active = memberStatusWord(MemberStatus::Active);
+    Rows rows = db.query(kActiveValues.arg(enrolmentValueColumn(), kActiveLinesFrom, kActiveLinesWhere), {active, active});
     ActiveEnrolmentSum sum;
     // The values as the list shows them: read one by one, as an amount or not.
     while (rows.next()) {

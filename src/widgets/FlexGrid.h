@@ -65,9 +65,6 @@ public:
     void setCount(int dataRows);
     // Whether the source's count is still awaited.
     bool counting() const;
-    // Runs a change of many cells with one repaint at the end instead of a
-    // notice per cell; the rows and columns must stay as they are.
-    void changeCellsQuietly(const std::function<void()>& change);
     void removeItem(int row);
 
     QString textMatrix(int row, int col) const;
