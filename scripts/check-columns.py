@@ -485,8 +485,8 @@ WRITE_METHOD = r"\s*(?:\.|->)\s*(?:exec|insert|save|inserter|update|remove|remov
 # What a write statement writes: its table, qualified or quoted or not, or a
 # placeholder ("%1") or nothing (a table joined on after the literal).
 STATEMENT = re.compile(
-    r"\b(?:insert\s+(?:or\s+\w+\s+)?into|replace\s+into|delete\s+from)\b(?P<a>\s*[\w\"\[\]`.%]*)"
-    r"|\bupdate\s+(?:or\s+\w+\s+)?(?P<b>[\w\"\[\]`.%]+)\s+set\b|\bUPDATE(?P<c>\s*)$", re.I)
+    r"\b(?:insert\s+(?:or\s+\w+\s+)?into|replace\s+into|delete\s+from)\b(?P<a>\s*[\w\\\"\[\]`.%]*)"
+    r"|\bupdate\s+(?:or\s+\w+\s+)?(?P<b>[\w\\\"\[\]`.%]+)\s+set\b|\bUPDATE(?P<c>\s*)$", re.I)
 
 
 def statements_of(body):
@@ -496,7 +496,7 @@ def statements_of(body):
     out = []
     for m in STATEMENT.finditer(body):
         target = next(g for g in (m.group("a"), m.group("b"), m.group("c")) if g is not None).strip()
-        name = re.sub(r"[\"\[\]`]", "", target).split(".")[-1]
+        name = re.sub(r"[\\\"\[\]`]", "", target).split(".")[-1]
         out.append("" if not name or "%" in name else name)
     return out
 
@@ -508,7 +508,7 @@ def function_end(text, start):
     return end if end >= 0 else len(text)
 
 
-def first_of_list(text, expression):
+def first_of_list(text, expression, before=None):
     """The text of the first file of a unit of work's file list: a braced
     list, a QStringList built in place, or a variable holding one (its first
     element, or the first it is given)."""
@@ -520,11 +520,15 @@ def first_of_list(text, expression):
     if not m:
         return ""
     var = m.group(1)
-    given = re.search(r"\b" + var + r"\s*(?:=\s*(?:QStringList|QList\s*<[^;]*?>)?\s*)?[{(]\s*\{?\s*([^,;{}()]+(?:\(\s*\))?)", text)
-    if given and given.group(1).strip():
-        return given.group(1)
+    # The variable as last declared before the unit of work takes it.
+    text = text[:before] if before is not None else text
+    declared = list(re.finditer(r"\b" + var + r"\s*(?:=\s*(?:QStringList|QList\s*<[^;]*?>)?\s*)?(?:[{(]\s*\{?\s*([^,;{}()]*(?:\(\s*\))?)|;)", text))
+    if not declared:
+        return ""
+    if declared[-1].group(1) and declared[-1].group(1).strip():
+        return declared[-1].group(1)
     given = re.search(r"\b" + var + r"\s*(?:<<|\.append\s*\(|\.push_back\s*\(|\.prepend\s*\(|\.push_front\s*\(|\+=)"
-                      r"\s*(?:QStringList\s*)?\{?\s*\{?\s*([^,;{}]+)", text)
+                      r"\s*(?:QStringList\s*)?\{?\s*\{?\s*([^,;{}]+)", text[declared[-1].start():])
     return given.group(1) if given else ""
 
 
@@ -540,14 +544,15 @@ def write_handles(text, name, accessors):
     work = re.compile(r"\b(?:UnitOfWork\s+(\w+)\s*[({]|(\w+)\s*=\s*std::make_(?:unique|shared)\s*<\s*(?:\w+::)*UnitOfWork\s*>\s*\()"
                       r"\s*[^,;]+?,\s*([^;]*)")
     for m in work.finditer(text):
-        if re.search(name, first_of_list(text, m.group(3))):
+        if re.search(name, first_of_list(text, m.group(3), m.start())):
             var = m.group(1) or m.group(2)
             handles.append((r"(?<![\w.>])" + var + r"\s*(?:\.|->)\s*db\s*\(\s*\)", m.start(), function_end(text, m.start())))
     seen = set()
     for _ in range(4):
         grown = []
         for pattern, start, end in handles:
-            binding = re.compile(r"\b(\w+)\s*(?:=|\(|\{)\s*&?\s*(?:std::move\s*\(\s*)?(?:" + pattern + r")(?!\s*(?:\.|->))")
+            binding = re.compile(r"\b(\w+)\s*(?:=|\(|\{)\s*&?\s*(?:std::move\s*\(\s*)?(?:\w+\s*::\s*)*(?:" + pattern
+                                 + r")(?!\s*(?:\.|->))")
             for m in binding.finditer(text, start, end):
                 var = m.group(1)
                 if var in seen or var in ("return", "if", "while"):
@@ -579,11 +584,22 @@ def owner_offences(rel, text, declared=(), shared_constants=None, included=None,
         names = "|".join([literal] + [r"\b" + c + r"\b" for c in sorted(constants)]
                          + ([table + r"\s*\.\s*file\s*\(\s*\)"] if table else []))
         rules.append((file, folder == owner, names, table))
+    names_of = {what: names for what, _, names, _ in rules}
     for what, is_owner, names, accessors in rules:
         if is_owner:
             continue
         name = "(?:" + names + ")"
         named = bool(re.search(names, text))
+        # A statement that writes one of the file's tables by name (qualified
+        # or not), in a column block or not: the file is the one written when
+        # the text names it or names no other file with a table so called.
+        for line, table in written:
+            owned_by = (tables or {}).get(table.lower(), ())
+            if what not in owned_by:
+                continue
+            others = [names_of[w] for w in owned_by if w != what and w in names_of]
+            if named or not any(re.search(n, text) for n in others):
+                found.append((line, f"{what} written outside its owner", table))
         # Every write below names the file or reaches it through an accessor.
         if not named and not (accessors and re.search(accessors, text)):
             continue
@@ -595,16 +611,6 @@ def owner_offences(rel, text, declared=(), shared_constants=None, included=None,
                 if w.start() >= start and w.start() not in writes:
                     writes.add(w.start())
                     found.append((line_of(w.start()), f"{what} written outside its owner", w.group(0)))
-        # A statement that writes one of the file's tables by name (qualified
-        # or not), in a column block or not: the file is the one written when
-        # the text names it or names no other file with a table so called.
-        for line, table in written:
-            owned_by = (tables or {}).get(table.lower(), ())
-            if what not in {w for w, _ in owned_by}:
-                continue
-            others = [n for w, n in owned_by if w != what]
-            if named or not any(re.search(n, text) for n in others):
-                found.append((line, f"{what} written outside its owner", table))
     return found
 
 
@@ -627,32 +633,60 @@ def tables_of_definition(src_root):
 
 # The statements on a record's table are made by its record table alone
 # (data/RecordTable.h); a statement written by hand elsewhere is refused but
-# for these, each with why it stands: (file, the statement's first words, why).
-# TO BE REMOVED when the hand-written statements and the Fields write path go.
+# for these, each with why it stands: (file, the statement as written, why).
+# TO BE REMOVED, each as its record table takes the statement over and the
+# Fields write path goes; an entry no longer found is told.
 STATEMENT_EXCEPTIONS = [
-    ("agenda/AppointmentBook.cpp", "DELETE FROM %1", "the appointment book emptied whole; a record table's removeAll"),
-    ("cashbook/CashBook.cpp", "UPDATE %1 SET %2 = ? WHERE rowid = (SELECT", "one field of a listed entry changed in place"),
-    ("cashbook/CashBook.cpp", "DELETE FROM %1 WHERE rowid = ?", "entries deleted by their listed row id"),
-    ("common/DataSchema.cpp", "INSERT INTO %1 (%2) VALUES (%3)", "the upgrade copies a rebuilt table's rows back"),
-    ("common/DataSchema.cpp", "UPDATE %1 SET %2 = ?", "the upgrade fills an added column with its shipped value"),
-    ("common/GymRecord.cpp", "UPDATE NOME SET %1 WHERE rowid = ?", "the gym record's first row written by its row id"),
-    ("common/Presences.cpp", "DELETE FROM freque WHERE a2 = ? AND %1 = ?", "a member's presences of a day deleted"),
-    ("common/Presences.cpp", "DELETE FROM freque", "the attendance record emptied"),
-    ("common/ReceivablesLedger.cpp", "UPDATE %1 SET A4 = ?, DP = ?, A100 = ?", "a fee paid, checked against its state"),
-    ("common/ReceivablesLedger.cpp", "DELETE FROM %1 WHERE NOME = ?", "a member's fees deleted by the exact name"),
-    ("common/ReceivablesLedger.cpp", "UPDATE %1 SET A5 = ? WHERE CONTROLE = ?", "a fee's amount changed"),
-    ("common/ReceivablesLedger.cpp", "DELETE FROM %1 WHERE CONTROLE = ?", "a fee deleted by its control number"),
-    ("common/ReceivablesLedger.cpp", "DELETE FROM %1", "the ledger emptied"),
-    ("data/Database.cpp", "UPDATE %1 SET %2 WHERE rowid = ?", "Connection::save of the Fields write path"),
-    ("data/Database.cpp", "INSERT INTO %1 DEFAULT VALUES", "Connection::insert of the Fields write path"),
-    ("data/Database.cpp", "INSERT INTO %1 (%2) VALUES (%3)", "Connection::insert and the row inserter, table handed in"),
-    ("data/LoadedRow.cpp", "DELETE FROM %1 WHERE", "a loaded row's delete, rechecked, table handed in"),
-    ("members/MemberReads.cpp", "UPDATE %1 SET m13 = ?", "members' status set by the blocking"),
-    ("members/MemberReads.cpp", "UPDATE %1 SET %2 = ? WHERE rowid = ?", "an enrolment's monthly value by its row id"),
-    ("members/MemberStore.cpp", "DELETE FROM %1 WHERE rowid = ?", "a member's rows deleted by row id"),
-    ("members/MemberStore.cpp", "UPDATE %4 SET %6 = (SELECT", "enrolments' status copied from their members"),
-    ("members/MemberStore.cpp", "UPDATE %3 SET %1 = ? WHERE rowid = (SELECT", "one field of a member's first row"),
-    ("sales/ProductStore.cpp", "UPDATE %1 SET A9 = ? WHERE rowid = ?", "a product's stock level by its row id"),
+    ("agenda/AppointmentBook.cpp", "DELETE FROM %1",
+     "the appointment book emptied whole; a record table's removeAll"),
+    ("cashbook/CashBook.cpp", "UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE %3 = ? ORDER BY rowid LIMIT 1)",
+     "one field of a listed entry changed in place"),
+    ("cashbook/CashBook.cpp", "DELETE FROM %1 WHERE rowid = ?",
+     "entries deleted by their listed row id"),
+    ("common/DataSchema.cpp", "INSERT INTO %1 (%2) VALUES (%3)",
+     "the upgrade copies a rebuilt table's rows back"),
+    ("common/DataSchema.cpp", "UPDATE %1 SET %2 = ?",
+     "the upgrade fills an added column with its shipped value"),
+    ("common/GymRecord.cpp", "UPDATE NOME SET %1 WHERE rowid = ?",
+     "the gym record's first row written by its row id"),
+    ("common/Presences.cpp", "DELETE FROM freque WHERE a2 = ? AND %1 = ?",
+     "a member's presences of a day deleted"),
+    ("common/Presences.cpp", "DELETE FROM freque",
+     "the attendance record emptied"),
+    ("common/ReceivablesLedger.cpp", "UPDATE %1 SET A4 = ?, DP = ?, A100 = ? WHERE CONTROLE = ? AND A4 = ?",
+     "a fee paid, checked against its state"),
+    ("common/ReceivablesLedger.cpp", "DELETE FROM %1 WHERE NOME = ? AND NOME COLLATE BINARY = ?",
+     "a member's fees deleted by the exact name"),
+    ("common/ReceivablesLedger.cpp", "UPDATE %1 SET A5 = ? WHERE CONTROLE = ?",
+     "a fee's amount changed"),
+    ("common/ReceivablesLedger.cpp", "DELETE FROM %1 WHERE CONTROLE = ?",
+     "a fee deleted by its control number"),
+    ("common/ReceivablesLedger.cpp", "DELETE FROM %1",
+     "the ledger emptied"),
+    ("data/Database.cpp", "UPDATE %1 SET %2 WHERE rowid = ?",
+     "Connection::save of the Fields write path"),
+    ("data/Database.cpp", "INSERT INTO %1 DEFAULT VALUES",
+     "Connection::insert of the Fields write path"),
+    ("data/Database.cpp", "INSERT INTO %1 (%2) VALUES (%3)",
+     "Connection::insert and the row inserter, table handed in"),
+    ("data/LoadedRow.cpp", "DELETE FROM %1 WHERE %2 = ?",
+     "a loaded row's delete, rechecked, table handed in"),
+    ("data/LoadedRow.cpp", "DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1)",
+     "a loaded row's first row deleted, rechecked, table handed in"),
+    ("members/MemberReads.cpp", "UPDATE %1 SET m13 = ? WHERE rowid IN (SELECT value FROM json_each(?))",
+     "members' status set by the blocking"),
+    ("members/MemberReads.cpp", "UPDATE %1 SET m13 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE m2 = ? ORDER BY rowid LIMIT 1) AND %2 IS NOT ?",
+     "a member's status set by name, only when it differs"),
+    ("members/MemberReads.cpp", "UPDATE %1 SET %2 = ? WHERE rowid = ?",
+     "an enrolment's monthly value by its row id"),
+    ("members/MemberStore.cpp", "DELETE FROM %1 WHERE rowid = ?",
+     "a member's rows deleted by row id"),
+    ("members/MemberStore.cpp", "UPDATE %4 SET %6 = (SELECT coalesce(a.%3, '') FROM %1 a WHERE a.%2 = %4.%5 ORDER BY a.rowid LIMIT 1) WHERE EXISTS (SELECT 1 FROM %1 a WHERE a.%2 = %4.%5)",
+     "enrolments' status copied from their members"),
+    ("members/MemberStore.cpp", "UPDATE %3 SET %1 = ? WHERE rowid = (SELECT rowid FROM %3 WHERE %2 = ? ORDER BY rowid LIMIT 1)",
+     "one field of a member's first row"),
+    ("sales/ProductStore.cpp", "UPDATE %1 SET A9 = ? WHERE rowid = ?",
+     "a product's stock level by its row id"),
 ]
 STATEMENT_MAKER = "data/RecordTable.h"
 
@@ -670,7 +704,7 @@ def statement_offences(rel, text, record_tables):
             if table and table.lower() not in record_tables:
                 continue
             said = " ".join(body.split())
-            excused = [e for e in STATEMENT_EXCEPTIONS if e[0] == rel and said.startswith(e[1])]
+            excused = [e for e in STATEMENT_EXCEPTIONS if e[0] == rel and said == e[1]]
             if excused:
                 used.add(excused[0][:2])
                 continue
@@ -698,17 +732,12 @@ def scan(src_root):
     shared = {file: header_constants(code, literal) for file, _, literal, _ in declared}
     includes = included_by(sources)
     narrow = [(what, owners, names, exported_accessors(code, owners)) for what, owners, names in OWNED_FILES]
-    # Each table name with the files that hold a table so called, and how
-    # code names each file.
+    # Each table name with the files that hold a table so called.
     tables = {}
     for file, names in tables_of_definition(src_root).items():
         what = next((w for w, _, n in OWNED_FILES if re.search(n, '"' + file + '"')), file)
-        named = next((n for w, _, n in OWNED_FILES if w == what), None)
-        if named is None:
-            literal = '"(?i:' + re.escape(file) + ')"'
-            named = "|".join([literal] + [r"\b" + c + r"\b" for c in sorted(shared.get(file, {}))])
         for table in names:
-            tables.setdefault(table.lower(), []).append((what, named))
+            tables.setdefault(table.lower(), []).append(what)
     record_tables = {m.group(1).lower() for text in code.values() for m in RECORD_TABLE_NAME.finditer(text)}
     result, used = {}, set()
     for rel, text in sources.items():
