@@ -588,6 +588,11 @@ def owner_offences(rel, text, declared=(), shared_constants=None, included=None,
     for what, is_owner, names, accessors in rules:
         if is_owner:
             continue
+        # A variable given the file's name names it too.
+        given = {m.group(1) for m in re.finditer(r"\b(\w+)\s*(?:=|\{|\()\s*(?:\w+\s*::\s*)*(?:" + names + r")(?!\s*::)", text)}
+        given -= {"return", "open", "if", "table", "QStringLiteral", "QString", "QLatin1String"}
+        if given:
+            names = "|".join([names] + [r"\b" + g + r"\b(?!\s*\()" for g in sorted(given)])
         name = "(?:" + names + ")"
         named = bool(re.search(names, text))
         # A statement that writes one of the file's tables by name (qualified

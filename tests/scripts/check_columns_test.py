@@ -110,6 +110,10 @@ REFUSED = [
      '    kv::Connection other = ledger;\n    other.insert(kTable, {});\n}',
      "the receivables ledger written outside its owner"),
     ("members/MemberLists.cpp",
+     'static void f(const kv::DataFolder& d) {\n    const QString ledger = kv::ReceivablesLedger::fileName();\n'
+     '    kv::Connection::open(d, ledger).exec(kStatement);\n}',
+     "the receivables ledger written outside its owner"),
+    ("members/MemberLists.cpp",
      'static void f(const kv::DataFolder& d) {\n    kv::UnitOfWork w(d, {kv::ReceivablesLedger::fileName()});\n'
      '    const kv::Connection& db = w.db();\n    db.exec(kStatement);\n}',
      "the receivables ledger written outside its owner"),
