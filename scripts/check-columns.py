@@ -304,11 +304,11 @@ def block_offences(text):
     return found
 
 
-def offences(rel, text, columns, lower_columns):
+def offences(rel, text, columns, lower_columns, texts=None):
     folder = rel.split(os.sep)[0]
     window = folder == "widgets" or bool(WINDOW_NAME.search(os.path.basename(rel)))
     found = block_offences(text)
-    for line, body, before, mapped in literals(text):
+    for line, body, before, mapped in (texts if texts is not None else literals(text)):
         # A record's reads match a column's name in any letter case; a table
         # of a window's controls ("M13" beside "ALUNO") is told by its case.
         is_column = body in columns or (body.lower() in lower_columns and not (window and innermost_call(before)[1]))
@@ -589,7 +589,7 @@ def owner_offences(rel, text, declared=(), shared_constants=None, included=None,
         if is_owner:
             continue
         # A variable given the file's name names it too.
-        given = {m.group(1) for m in re.finditer(r"\b(\w+)\s*(?:=|\{|\()\s*(?:\w+\s*::\s*)*(?:" + names + r")(?!\s*::)", text)}
+        given = set() if not re.search(names, text) else {m.group(1) for m in re.finditer(r"\b(\w+)\s*(?:=|\{|\()\s*(?:\w+\s*::\s*)*(?:" + names + r")(?!\s*::)", text)}
         given -= {"return", "open", "if", "table", "QStringLiteral", "QString", "QLatin1String"}
         if given:
             names = "|".join([names] + [r"\b" + g + r"\b(?!\s*\()" for g in sorted(given)])
@@ -696,7 +696,7 @@ STATEMENT_EXCEPTIONS = [
 STATEMENT_MAKER = "data/RecordTable.h"
 
 
-def statement_offences(rel, text, record_tables):
+def statement_offences(rel, texts, record_tables):
     """Hand-written write statements on a record's table (or on a table the
     literal does not name, a placeholder or a name joined on), and the
     exceptions they used."""
@@ -704,7 +704,7 @@ def statement_offences(rel, text, record_tables):
     found, used = [], set()
     if rel == STATEMENT_MAKER:
         return found, used
-    for line, body, _, _ in literals(text):
+    for line, body, _, _ in texts:
         for table in statements_of(body):
             if table and table.lower() not in record_tables:
                 continue
@@ -746,12 +746,13 @@ def scan(src_root):
     record_tables = {m.group(1).lower() for text in code.values() for m in RECORD_TABLE_NAME.finditer(text)}
     result, used = {}, set()
     for rel, text in sources.items():
-        written = [(line, table) for line, body, _, _ in literals(text) for table in statements_of(body) if table]
-        statements, excused = statement_offences(rel, text, record_tables)
+        texts = literals(text)
+        written = [(line, table) for line, body, _, _ in texts for table in statements_of(body) if table]
+        statements, excused = statement_offences(rel, texts, record_tables)
         used |= excused
         found = statements
         if rel not in EXEMPT:
-            found = offences(rel, text, columns, lower_columns) + owner_offences(
+            found = offences(rel, text, columns, lower_columns, texts) + owner_offences(
                 rel, code[rel], declared, shared, includes.get(rel.replace(os.sep, "/")), narrow, tables, written) + found
         if found:
             result[rel.replace(os.sep, "/")] = found
