@@ -78,16 +78,26 @@ struct RawListing {
     std::string file, table, columns, where;
     std::vector<std::string> keys;  // each read back as kv_key0, kv_key1 …; "X DESC" turned round
     std::vector<std::string> params;
+    // The parts of the table the pages read from, each by its own index, as
+    // the program reads the ledger by name; the rows counted from them only
+    // under a filter, as the program counts.
+    std::string parts = {};
 };
+
+// The ledger's entries by name: the open ones and the others, each from its index.
+inline const std::string kLedgerByName = "(SELECT * FROM CADA INDEXED BY ix_cada_nome_open WHERE A4 = 'A' UNION ALL "
+                                         "SELECT * FROM CADA INDEXED BY ix_cada_nome_settled WHERE A4 IS NOT 'A')";
+inline const std::string kLedgerSettledByName = "(SELECT * FROM CADA INDEXED BY ix_cada_nome_settled WHERE A4 IS NOT 'A')";
 
 // index: the index read by, named where the program names it.
 inline long rawFirstScreen(const QString& folder, const RawListing& l, const std::string& index = {}, int page = 100)
 {
-    const std::string from = " FROM " + l.table + (index.empty() ? "" : " INDEXED BY " + index);
+    const std::string from = " FROM " + (l.parts.empty() ? l.table : l.parts) + (index.empty() ? "" : " INDEXED BY " + index);
     const std::string where = l.where.empty() ? "" : " WHERE " + l.where;
     {
         RawFile counted(folder, l.file.c_str(), RawFile::Reads::Unmapped);
-        if (counted.count(("SELECT count(*)" + from + where).c_str(), l.params) < 0) return -1;
+        const std::string countFrom = l.where.empty() ? " FROM " + l.table : from;
+        if (counted.count(("SELECT count(*)" + countFrom + where).c_str(), l.params) < 0) return -1;
     }
     std::string keys, order;
     for (size_t i = 0; i < l.keys.size(); ++i) {

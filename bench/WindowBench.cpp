@@ -440,7 +440,7 @@ std::vector<Case> cases(const Sample& s)
                        const std::string m = s.member.toStdString();
                        firstScreen({"CAIXA1.Mdb", "CADA", "*",
                                     "A4 <> ? AND A4 <> '' AND DP BETWEEN ? AND ? AND NOME = ? AND NOME COLLATE BINARY = ?",
-                                    {"DP", "CONTROLE"}, {"A", iso(kPeriodStart), iso(kToday), m, m}});
+                                    {"DP", "CONTROLE"}, {"A", iso(kPeriodStart), iso(kToday), m, m}, kLedgerSettledByName});
                    }});
 
     all.push_back({"fee-by-date", "fee window, \"Pago\" + \"VER POR DATA\", one day", 100,
@@ -473,7 +473,7 @@ std::vector<Case> cases(const Sample& s)
                                   },
                                   [&p] { feeSearchPage(p); }};
                    },
-                   [] { firstScreen({"CAIXA1.Mdb", "CADA", "*", "", {"NOME", "CONTROLE"}, {}}); }});
+                   [] { firstScreen({"CAIXA1.Mdb", "CADA", "*", "", {"NOME", "CONTROLE"}, {}, kLedgerByName}); }});
 
     all.push_back({"fee-total", "fee window, \"Pago\" + \"VER TODOS\", to the total shown", 500,
                    [](P& p, DeskPrompt&) {
@@ -492,7 +492,7 @@ std::vector<Case> cases(const Sample& s)
                        std::thread total([] {
                            RawFile(gFolder, "CAIXA1.Mdb", RawFile::Reads::Unmapped).rows("SELECT count(*), kv_money_sum(A5) FROM CADA");
                        });
-                       firstScreen({"CAIXA1.Mdb", "CADA", "*", "", {"NOME", "CONTROLE"}, {}});
+                       firstScreen({"CAIXA1.Mdb", "CADA", "*", "", {"NOME", "CONTROLE"}, {}, kLedgerByName});
                        total.join();
                    }});
 
@@ -539,8 +539,9 @@ std::vector<Case> cases(const Sample& s)
                    [] {
                        RawPages caixa("CAIXA1.Mdb");
                        caixa.rows("SELECT * FROM CADA LIMIT 0");
-                       caixa.rows("SELECT *, NOME AS kv_key0, CONTROLE AS kv_key1 FROM CADA WHERE (NOME >= ? AND NOME < ? AND "
-                                  "NOME LIKE ? ESCAPE '\\') ORDER BY NOME, CONTROLE LIMIT 100",
+                       caixa.rows(("SELECT *, NOME AS kv_key0, CONTROLE AS kv_key1 FROM " + kLedgerByName
+                                   + " WHERE (NOME >= ? AND NOME < ? AND NOME LIKE ? ESCAPE '\\') ORDER BY NOME, CONTROLE LIMIT 100")
+                                      .c_str(),
                                   {"m", "n", "m%"});
                    }});
 

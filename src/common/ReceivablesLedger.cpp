@@ -40,7 +40,6 @@ const QString kSettle = QStringLiteral("UPDATE %1 SET A4 = ?, DP = ?, A100 = ? W
 const struct {
     QString byControlNumber = QStringLiteral("CONTROLE = ?");
     QString byCode = QStringLiteral("CODIGO = ?");
-    QString ofMember = QStringLiteral("NOME = ?");
     QString openOfMember = QStringLiteral("NOME = ? AND A4 = ?");
     QString openDueBetween = QStringLiteral("A1 BETWEEN ? AND ? AND A4 = ?");
 } kWhere;
@@ -53,9 +52,16 @@ const struct {
 const QString kOpenForBlocking = QStringLiteral("SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE rowid IN "
                                                 "(SELECT rowid FROM CADA WHERE A4 = ? AND A1 BETWEEN ? AND ?) "
                                                 "ORDER BY NOME, A1, CONTROLE");
+// The reads by name take the open entries and the others each from an index
+// of its own; the engine reads such an index only for its condition written
+// as the data definition writes it.
+const KeyedPages::Listing::Part kOpenByName{QStringLiteral("ix_cada_nome_open"), QStringLiteral("A4 = 'A'")};
+const KeyedPages::Listing::Part kSettledByName{QStringLiteral("ix_cada_nome_settled"), QStringLiteral("A4 IS NOT 'A'")};
+const QString kRowsOfName = QStringLiteral("rowid IN (SELECT rowid FROM %1 INDEXED BY %2 WHERE %3 AND NOME = ? "
+                                           "UNION ALL SELECT rowid FROM %1 INDEXED BY %4 WHERE %5 AND NOME = ?)");
 const QString kFirstOfCode = QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? ORDER BY CONTROLE LIMIT 1");
 // The index narrows by the file's own comparison, the second test keeps letter case.
-const QString kDeleteOfMember = QStringLiteral("DELETE FROM %1 WHERE NOME = ? AND NOME COLLATE BINARY = ?");
+const QString kDeleteOfMember = QStringLiteral("DELETE FROM %1 WHERE %2 AND NOME COLLATE BINARY = ?");
 const QString kUnpaidAmounts =
     QStringLiteral("SELECT CONTROLE, A5 FROM %1 WHERE (A4 IS NULL OR A4 <> ?) AND A5 IS NOT NULL");
 const QString kSetAmount = QStringLiteral("UPDATE %1 SET A5 = ? WHERE CONTROLE = ?");
@@ -79,6 +85,12 @@ QString column(const FieldColumn<Entry>::Field& field)
 const QString kControl = column(&Entry::controlNumber);
 const QString kCode = column(&Entry::code);
 const QString kName = column(&Entry::memberName);
+
+// Every entry of the name, open or not, as a condition on the table.
+QString rowsOfName(const QString& table)
+{
+    return kRowsOfName.arg(table, kOpenByName.index, kOpenByName.where, kSettledByName.index, kSettledByName.where);
+}
 
 // An instalment's purpose names its sale.
 QString instalmentPurpose(const QString& saleNumber)
@@ -396,7 +408,7 @@ QList<ReceivablesLedger::Entry> ReceivablesLedger::rowsOf(const QString& name, b
     const QString& by = order == RowOrder::ByCode ? kOrder.code : kOrder.stored;
     if (openOnly)
         return list(kWhere.openOfMember, by, {name, wordOf(State::Open)});
-    return list(kWhere.ofMember, by, {name});
+    return list(rowsOfName(work_ ? work_->table(fileName(), kTable) : kTable), by, {name, name});
 }
 
 QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetween(const QDate& first, const QDate& last, Order order) const
@@ -449,7 +461,7 @@ SaveOutcome ReceivablesLedger::deleteCode(const QString& code, const std::functi
 int ReceivablesLedger::deleteMember(const QString& name) const
 {
     return run(true, [&](const Connection& db, const QString& table) {
-        return db.exec(kDeleteOfMember.arg(table), {name, name});
+        return db.exec(kDeleteOfMember.arg(table, rowsOfName(table)), {name, name, name});
     });
 }
 
@@ -490,8 +502,9 @@ KeyedPages::Listing sheetListing(const std::optional<QString>& prefix)
 {
     KeyedPages::Listing l{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), {}, {}, {{kControl}}, {}};
     if (!prefix) return l;
+    l.parts = {kOpenByName, kSettledByName};
     // The range only narrows what the LIKE then decides; a prefix whose end
-    // of range is uncertain is read through the whole name index.
+    // of range is uncertain is read through the whole of the indexes by name.
     l.keys = {{kName}, {kControl}};
     l.where = kNameLike;
     l.params = {likeLiteral(*prefix) + QLatin1Char('%')};
@@ -592,6 +605,7 @@ struct Selection {
     QString where;
     QVariantList params;
     QList<KeyedPages::Key> keys;
+    QList<KeyedPages::Listing::Part> parts;
 };
 
 Selection selectionOf(const ReceivableSearch& s)
@@ -601,6 +615,7 @@ Selection selectionOf(const ReceivableSearch& s)
     const bool byMember = s.kind == ListingKind::ByMember;
     if (s.paid && s.kind == ListingKind::All) {
         out.keys = {{kName}, {kControl}};
+        out.parts = {kOpenByName, kSettledByName};
         return out;
     }
     if (s.paid) {
@@ -616,8 +631,9 @@ Selection selectionOf(const ReceivableSearch& s)
         if (s.member.isEmpty()) {
             where << kWithoutName;
         } else {
-            where << kWhere.ofMember << caseExact(kName) + QStringLiteral(" = ?");
+            where << kName + QStringLiteral(" = ?") << caseExact(kName) + QStringLiteral(" = ?");
             out.params << s.member << s.member;
+            out.parts = {s.paid ? kSettledByName : kOpenByName};
         }
     }
     out.where = where.join(QStringLiteral(" AND "));
@@ -629,7 +645,7 @@ Selection selectionOf(const ReceivableSearch& s)
 ReceivablePages::ReceivablePages(const DataFolder& folder, const ReceivableSearch& search)
     : pages_(folder, [&] {
           const Selection s = selectionOf(search);
-          return KeyedPages::Listing{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), s.where, s.params, s.keys, {}};
+          return KeyedPages::Listing{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), s.where, s.params, s.keys, {}, s.parts};
       }())
 {
 }
@@ -638,7 +654,8 @@ ReceivableTotal receivablesTotal(const DataFolder& folder, const ReceivableSearc
 {
     const Selection s = selectionOf(search);
     const Connection db = Connection::open(folder, ReceivablesLedger::fileName(), {}, FileReads::FewRows);
-    QString sql = kCountAndSum.arg(kTable);
+    const KeyedPages::Listing l{ReceivablesLedger::fileName(), kTable, {}, s.where, {}, {}, {}, s.parts};
+    QString sql = kCountAndSum.arg(KeyedPages::source(l, !s.where.isEmpty()));
     if (!s.where.isEmpty()) sql += QStringLiteral(" WHERE ") + s.where;
     Rows rows = db.query(sql, s.params);
     ReceivableTotal out;

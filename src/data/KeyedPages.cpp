@@ -2,6 +2,19 @@
 
 namespace kv {
 
+QString KeyedPages::source(const Listing& l, bool filtered)
+{
+    if (l.parts.isEmpty() || !filtered) {
+        QString out = sqlName(l.table);
+        if (!l.index.isEmpty()) out += QStringLiteral(" INDEXED BY ") + sqlName(l.index);
+        return out;
+    }
+    QStringList parts;
+    for (const Listing::Part& p : l.parts)
+        parts << QStringLiteral("SELECT * FROM %1 INDEXED BY %2 WHERE %3").arg(sqlName(l.table), sqlName(p.index), p.where);
+    return QLatin1Char('(') + parts.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
+}
+
 KeyedPages::KeyedPages(DataFolder folder, Listing listing) : folder_(std::move(folder)), listing_(std::move(listing)) {}
 
 QList<KeyedPages::Statement> KeyedPages::statements(const std::optional<QVariantList>& after, int count, bool backwards,
@@ -21,8 +34,7 @@ QList<KeyedPages::Statement> KeyedPages::statements(const std::optional<QVariant
         QStringList where;
         if (!l.where.isEmpty()) where << QStringLiteral("(%1)").arg(l.where);
         where << seek;
-        QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(l.columns, keyColumns.join(QStringLiteral(", ")), sqlName(l.table));
-        if (!l.index.isEmpty()) sql += QStringLiteral(" INDEXED BY ") + sqlName(l.index);
+        QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(l.columns, keyColumns.join(QStringLiteral(", ")), source(l));
         if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         sql += QStringLiteral(" ORDER BY %1 LIMIT %2").arg(order.join(QStringLiteral(", "))).arg(count);
         if (skip > 0 && !after) sql += QStringLiteral(" OFFSET %1").arg(skip);
@@ -72,8 +84,7 @@ QVariantList KeyedPages::keyOf(const Rows& rows) const
 qint64 KeyedPages::count()
 {
     const Listing& l = listing_;
-    QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(sqlName(l.table));
-    if (!l.index.isEmpty()) sql += QStringLiteral(" INDEXED BY ") + sqlName(l.index);
+    QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(source(l, !l.where.isEmpty()));
     if (!l.where.isEmpty()) sql += QStringLiteral(" WHERE ") + l.where;
     const Connection db = Connection::open(folder_, l.fileName, {}, FileReads::FewRows);
     total_ = db.scalar(sql, l.params).toLongLong();
