@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/TextFold.h"
+#include "data/FileVersion.h"
 #include "data/RecordTable.h"
 #include "common/ReceivableListings.h"
 
@@ -59,6 +60,8 @@ const KeyedPages::Listing::Part kOpenByName{QStringLiteral("ix_cada_nome_open"),
 const KeyedPages::Listing::Part kSettledByName{QStringLiteral("ix_cada_nome_settled"), QStringLiteral("A4 IS NOT 'A'")};
 const QString kRowsOfName = QStringLiteral("rowid IN (SELECT rowid FROM %1 INDEXED BY %2 WHERE %3 AND NOME = ? "
                                            "UNION ALL SELECT rowid FROM %1 INDEXED BY %4 WHERE %5 AND NOME = ?)");
+const QString kOwingNames = QStringLiteral("SELECT NOME FROM CADA WHERE A4 = ? AND A1 BETWEEN ? AND ?");
+const QStringList kBlockingColumns{QStringLiteral("A1"), QStringLiteral("A4"), QStringLiteral("NOME"), QStringLiteral("A5")};
 const QString kFirstOfCode = QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? ORDER BY CONTROLE LIMIT 1");
 // The index narrows by the file's own comparison, the second test keeps letter case.
 const QString kDeleteOfMember = QStringLiteral("DELETE FROM %1 WHERE %2 AND NOME COLLATE BINARY = ?");
@@ -440,6 +443,27 @@ QList<ReceivablesLedger::OpenDue> ReceivablesLedger::openDueBetweenForBlocking(c
         if (!rows.isNull(amount)) e.amount = rows.money(amount);
     }
     return entries;
+}
+
+QStringList ReceivablesLedger::namesOwingBetween(const QDate& first, const QDate& last) const
+{
+    // Most names owe more than one entry: each is kept once, as it comes.
+    const Connection db = Connection::open(folder_, fileName(), {}, FileReads::FewRows);
+    Rows rows = db.query(kOwingNames, {wordOf(State::Open), first, last});
+    QSet<QString> seen;
+    QStringList names;
+    while (rows.next()) {
+        QString name = rows.text(0);
+        if (seen.contains(name)) continue;
+        seen.insert(name);
+        names << std::move(name);
+    }
+    return names;
+}
+
+bool ReceivablesLedger::lacksBlockingColumns(const DataFolder& folder)
+{
+    return lacksColumn(folder, fileName(), kTable, kBlockingColumns);
 }
 
 SaveOutcome ReceivablesLedger::deleteCode(const QString& code, const std::function<bool(const Entry&)>& asListed) const
