@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,23 @@ using namespace kv::bench::generation;
 const QDate kToday(2026, 12, 12);
 QString gFolder;
 std::unique_ptr<QTemporaryDir> gTemp;
+
+// The bytes the process handed to the files (the ledger and its journal) so
+// far: write_bytes would count what the disk got, later and from others too.
+long long bytesWritten()
+{
+    std::FILE* io = std::fopen("/proc/self/io", "r");
+    if (!io) return -1;
+    char key[64];
+    long long value = 0, out = -1;
+    while (std::fscanf(io, "%63s %lld", key, &value) == 2)
+        if (std::strcmp(key, "wchar:") == 0) out = value;
+    std::fclose(io);
+    return out;
+}
+
+// The last run's bytes per fee written, each side.
+double gLayerBytesPerFee = 0, gRawBytesPerFee = 0;
 
 size_t ledgerRows()
 {
@@ -57,8 +75,10 @@ void BM_Generation_Layer(benchmark::State& state)
         state.PauseTiming();
         removeGeneratedMonth(gFolder);
         state.ResumeTiming();
+        const long long before = bytesWritten();
         const kv::GenerationResult r = kv::FeeGeneration(kv::DataFolder(gFolder)).generate(kMonth, QByteArray(kYear).toInt());
         if (r.added.isEmpty()) state.SkipWithError("no fee added");
+        else gLayerBytesPerFee = double(bytesWritten() - before) / double(r.added.size());
         state.counters["fees"] = double(r.added.size());
     }
 }
@@ -75,8 +95,10 @@ void BM_Generation_Raw(benchmark::State& state)
         state.PauseTiming();
         removeGeneratedMonth(gFolder);
         state.ResumeTiming();
+        const long long before = bytesWritten();
         const size_t added = rawGeneration(gFolder);
         if (added == 0) state.SkipWithError("no fee added");
+        else gRawBytesPerFee = double(bytesWritten() - before) / double(added);
         state.counters["fees"] = double(added);
     }
 }
@@ -115,7 +137,8 @@ int main(int argc, char** argv)
         const std::string what = ("monthly generation, " + kv::bench::thousands(members) + " members").toStdString();
         std::printf("%-34s %8.0fms %8.0fms %8.0fms %8.0fms %7.2f %6.0fms %s\n", what.c_str(), layer,
                     reporter.cpu("BM_Generation_Layer"), raw, reporter.cpu("BM_Generation_Raw"), raw > 0 ? layer / raw : 0.0,
-                    5000.0, layer <= 5000.0 && (raw <= 0 || layer <= 1.3 * raw) ? "met" : "MISSED");
+                    3000.0, layer <= 3000.0 && (raw <= 0 || layer <= 1.3 * raw) ? "met" : "MISSED");
+        std::printf("bytes written per fee: program %.0f, raw %.0f\n", gLayerBytesPerFee, gRawBytesPerFee);
     }
     return 0;
 }
