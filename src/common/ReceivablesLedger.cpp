@@ -305,16 +305,24 @@ QStringList ReceivablesLedger::addFees(const QList<Fee>& fees, const Progress& p
         for (const auto& field : feeFields(feeEntry(fees.first(), QString()))) columns << field.first;
         RowInserter add = db.inserter(table, columns);
         db.exec(largeWriteCacheStatement(table));
-        QVariantList values;
-        const QString open = wordOf(State::Open);
+        // One row of values for every fee, in the order of feeFields, its
+        // cells set in place: no entry, list or state text made per fee.
+        QVariantList values(columns.size());
+        values[4] = wordOf(State::Open);
+        added.reserve(fees.size());
         qint64 done = 0;
         for (const Fee& fee : fees) {
             if (done++ % 1000 == 0) tell(progress, done - 1, fees.size());
             FeeKey key = feeKey(fee.dueKey, fee.memberName, fee.modality);
             if (standing.contains(key)) continue;
             const QString code = QString::number(next++).rightJustified(kCodeWidth, QLatin1Char('0'));
-            // In the order of feeFields, without building an entry for every fee.
-            values = {code, fee.due, fee.dueKey, fee.month, open, QVariant::fromValue(fee.amount), fee.modality, fee.memberName};
+            values[0] = code;
+            values[1] = fee.due;
+            values[2] = fee.dueKey;
+            values[3] = fee.month;
+            values[5] = QVariant::fromValue(fee.amount);
+            values[6] = fee.modality;
+            values[7] = fee.memberName;
             add.add(values);
             standing.insert(std::move(key));
             added << code;
