@@ -265,8 +265,7 @@ Sample sample()
 // The overdue lines of the blocking windows: the rows the index of open
 // entries by day gives, read in file order, then sorted by name.
 const char* const kOverdueLines =
-    "SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE rowid IN (SELECT rowid FROM CADA WHERE A4 = 'A' AND "
-    "A1 BETWEEN ? AND ?) ORDER BY NOME, A1, CONTROLE";
+    "SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE A4 = 'A' AND A1 BETWEEN ? AND ? ORDER BY NOME, A1, CONTROLE";
 
 // A writable copy of a gym: every file once, and the files a case writes
 // copied again before each run.

@@ -124,9 +124,10 @@ unique CODIGO
 index A1
 # The generation reads the fees standing under the month's due keys.
 index A2
-# The blocking reads the names owing open entries due in its period from
-# this index alone.
-index A4,A1,NOME
+# The blocking reads the open entries due in its period (its lines: number,
+# code, day, name and amount; at the start, the names) from this index
+# alone, a few thousand pages side by side, not a page of the table each.
+index A4,A1,NOME,A5,CODIGO
 # The fee searches read a page at a time in the order they list: open entries
 # by state and due day, paid ones by payment day (the row number closes each
 # of these indexes).
@@ -143,6 +144,7 @@ partial settled NOME: A4 IS NOT 'A'
 retired NOME,DP
 retired NOME
 retired A4,NOME,A1
+retired A4,A1,NOME
 
 file Caixa.Mdb
 table CADA: codigo A1:date A2 A3 A4 A5:money A6 NOME A10 A11 A13 A100 PLANO

@@ -50,9 +50,8 @@ const struct {
     QString due = QStringLiteral("A1, CONTROLE");
     QString name = QStringLiteral("NOME, A1, CONTROLE");
 } kOrder;
-const QString kOpenForBlocking = QStringLiteral("SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE rowid IN "
-                                                "(SELECT rowid FROM CADA WHERE A4 = ? AND A1 BETWEEN ? AND ?) "
-                                                "ORDER BY NOME, A1, CONTROLE");
+const QString kOpenForBlocking = QStringLiteral("SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE A4 = ? "
+                                                "AND A1 BETWEEN ? AND ? ORDER BY NOME, A1, CONTROLE");
 // The reads by name take the open entries and the others each from an index
 // of its own; the engine reads such an index only for its condition written
 // as the data definition writes it.
@@ -429,11 +428,10 @@ QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetween(const QDate& f
 
 QList<ReceivablesLedger::OpenDue> ReceivablesLedger::openDueBetweenForBlocking(const QDate& first, const QDate& last) const
 {
-    // The index of open entries by day gives their rows, which are then read
-    // in the order they lie in the file rather than one jump each in name
-    // order. The pages are read, not mapped: mapped, each one touched across
-    // the file would stay in the program's memory. The fields' places are
-    // found by name once.
+    // The index of open entries by day holds every field listed: the
+    // table's pages are not read. The pages are read, not mapped: mapped,
+    // each one touched would stay in the program's memory. The fields'
+    // places are found by name once.
     const Connection db = Connection::open(folder_, fileName(), {}, FileReads::FewRows);
     Rows rows = db.query(kOpenForBlocking, {wordOf(State::Open), first, last});
     const int control = rows.columnIndex(kControl);

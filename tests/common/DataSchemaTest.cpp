@@ -361,7 +361,10 @@ TEST(DataSchema, IndexesNoLongerReadAreDroppedFromAFolderLaidBefore)
         {"CAIXA1.Mdb", "CREATE INDEX ix_cada_nome_dp ON CADA (NOME, DP)", "ix_cada_nome_dp", "ix_cada_nome_settled"},
         // The entries by name are read from two indexes, the open ones and the others.
         {"CAIXA1.Mdb", "CREATE INDEX ix_cada_nome ON CADA (NOME)", "ix_cada_nome", "ix_cada_nome_open"},
-        {"CAIXA1.Mdb", "CREATE INDEX ix_cada_a4_nome_a1 ON CADA (A4, NOME, A1)", "ix_cada_a4_nome_a1", "ix_cada_a4_a1_nome"},
+        {"CAIXA1.Mdb", "CREATE INDEX ix_cada_a4_nome_a1 ON CADA (A4, NOME, A1)", "ix_cada_a4_nome_a1", "ix_cada_a4_a1"},
+        // The blocking's lines come from one index holding every field they show.
+        {"CAIXA1.Mdb", "CREATE INDEX ix_cada_a4_a1_nome ON CADA (A4, A1, NOME)", "ix_cada_a4_a1_nome",
+         "ix_cada_a4_a1_nome_a5_codigo"},
         {"MOALU.MDB", "CREATE INDEX ix_moalu_m2 ON MOALU (m2)", "ix_moalu_m2", "ix_moalu_m2_p1"},
     };
     for (const auto& c : cases) {
