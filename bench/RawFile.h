@@ -85,9 +85,9 @@ struct RawListing {
 };
 
 // The ledger's entries by name: the open ones and the others, each from its index.
-inline const std::string kLedgerByName = "(SELECT * FROM CADA INDEXED BY ix_cada_nome_open WHERE A4 = 'A' UNION ALL "
-                                         "SELECT * FROM CADA INDEXED BY ix_cada_nome_settled WHERE A4 IS NOT 'A')";
-inline const std::string kLedgerSettledByName = "(SELECT * FROM CADA INDEXED BY ix_cada_nome_settled WHERE A4 IS NOT 'A')";
+inline const std::string kLedgerByName = "(SELECT * FROM CADA INDEXED BY ix_cada_nome_a4_open WHERE A4 = 'A' UNION ALL "
+                                         "SELECT * FROM CADA INDEXED BY ix_cada_nome_a4_settled WHERE A4 IS NOT 'A')";
+inline const std::string kLedgerSettledByName = "(SELECT * FROM CADA INDEXED BY ix_cada_nome_a4_settled WHERE A4 IS NOT 'A')";
 
 // index: the index read by, named where the program names it.
 inline long rawFirstScreen(const QString& folder, const RawListing& l, const std::string& index = {}, int page = 100)

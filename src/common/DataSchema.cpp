@@ -136,9 +136,10 @@ index DP
 # The reads by name (a member's entries, every entry in name order, the
 # browser's names) take the open entries and the others from an index each:
 # a month's fees land at every name, and in one index by name they would
-# rewrite all of it, the entries paid over the years among them.
-partial open NOME: A4 = 'A'
-partial settled NOME: A4 IS NOT 'A'
+# rewrite all of it, the entries paid over the years among them. Each holds
+# the state too, so that a count of names is read from the index alone.
+partial open NOME,A4: A4 = 'A'
+partial settled NOME,A4: A4 IS NOT 'A'
 # Each month's fees land at every name of an index that leads with the name:
 # the generation rewrote such an index throughout.
 retired NOME,DP

@@ -55,8 +55,8 @@ const QString kOpenForBlocking = QStringLiteral("SELECT CONTROLE, CODIGO, A1, NO
 // The reads by name take the open entries and the others each from an index
 // of its own; the engine reads such an index only for its condition written
 // as the data definition writes it.
-const KeyedPages::Listing::Part kOpenByName{QStringLiteral("ix_cada_nome_open"), QStringLiteral("A4 = 'A'")};
-const KeyedPages::Listing::Part kSettledByName{QStringLiteral("ix_cada_nome_settled"), QStringLiteral("A4 IS NOT 'A'")};
+const KeyedPages::Listing::Part kOpenByName{QStringLiteral("ix_cada_nome_a4_open"), QStringLiteral("A4 = 'A'")};
+const KeyedPages::Listing::Part kSettledByName{QStringLiteral("ix_cada_nome_a4_settled"), QStringLiteral("A4 IS NOT 'A'")};
 const QString kRowsOfName = QStringLiteral("rowid IN (SELECT rowid FROM %1 INDEXED BY %2 WHERE %3 AND NOME = ? "
                                            "UNION ALL SELECT rowid FROM %1 INDEXED BY %4 WHERE %5 AND NOME = ?)");
 const QString kOwingNames = QStringLiteral("SELECT NOME FROM CADA WHERE A4 = ? AND A1 BETWEEN ? AND ?");

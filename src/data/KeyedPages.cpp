@@ -84,10 +84,23 @@ QVariantList KeyedPages::keyOf(const Rows& rows) const
 qint64 KeyedPages::count()
 {
     const Listing& l = listing_;
-    QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(source(l, !l.where.isEmpty()));
+    QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(source(l, false));
     if (!l.where.isEmpty()) sql += QStringLiteral(" WHERE ") + l.where;
+    QVariantList params = l.params;
+    if (!l.parts.isEmpty() && !l.where.isEmpty()) {
+        // Each part counted from its own index alone: a count over their
+        // union would read every row it counts.
+        QStringList counts;
+        params.clear();
+        for (const Listing::Part& p : l.parts) {
+            counts << QStringLiteral("(SELECT count(*) FROM %1 INDEXED BY %2 WHERE %3 AND (%4))")
+                          .arg(sqlName(l.table), sqlName(p.index), p.where, l.where);
+            params += l.params;
+        }
+        sql = QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + "));
+    }
     const Connection db = Connection::open(folder_, l.fileName, {}, FileReads::FewRows);
-    total_ = db.scalar(sql, l.params).toLongLong();
+    total_ = db.scalar(sql, params).toLongLong();
     keysAt_.clear();
     return *total_;
 }

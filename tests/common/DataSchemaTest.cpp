@@ -358,9 +358,9 @@ TEST(DataSchema, IndexesNoLongerReadAreDroppedFromAFolderLaidBefore)
         const char* dropped;
         const char* kept;
     } cases[] = {
-        {"CAIXA1.Mdb", "CREATE INDEX ix_cada_nome_dp ON CADA (NOME, DP)", "ix_cada_nome_dp", "ix_cada_nome_settled"},
+        {"CAIXA1.Mdb", "CREATE INDEX ix_cada_nome_dp ON CADA (NOME, DP)", "ix_cada_nome_dp", "ix_cada_nome_a4_settled"},
         // The entries by name are read from two indexes, the open ones and the others.
-        {"CAIXA1.Mdb", "CREATE INDEX ix_cada_nome ON CADA (NOME)", "ix_cada_nome", "ix_cada_nome_open"},
+        {"CAIXA1.Mdb", "CREATE INDEX ix_cada_nome ON CADA (NOME)", "ix_cada_nome", "ix_cada_nome_a4_open"},
         {"CAIXA1.Mdb", "CREATE INDEX ix_cada_a4_nome_a1 ON CADA (A4, NOME, A1)", "ix_cada_a4_nome_a1", "ix_cada_a4_a1"},
         // The blocking's lines come from one index holding every field they show.
         {"CAIXA1.Mdb", "CREATE INDEX ix_cada_a4_a1_nome ON CADA (A4, A1, NOME)", "ix_cada_a4_a1_nome",
