@@ -84,17 +84,28 @@ struct RawListing {
     std::vector<std::string> params;
     std::string index = {};         // the index read by, named where the program names it
     std::string countSql = {};      // the count as the window makes it, when not the plain one
+    // The parts of the table the pages read from, each by its own index, as
+    // the program reads the ledger by name; the rows counted from them only
+    // under a filter, as the program counts.
+    std::string parts = {};
 };
+
+// The ledger's entries by name: the open ones and the others, each from its index.
+inline const std::string kLedgerByName = "(SELECT * FROM CADA INDEXED BY ix_cada_nome_a4_open WHERE A4 = 'A' UNION ALL "
+                                         "SELECT * FROM CADA INDEXED BY ix_cada_nome_a4_settled WHERE A4 IS NOT 'A')";
+inline const std::string kLedgerSettledByName = "(SELECT * FROM CADA INDEXED BY ix_cada_nome_a4_settled WHERE A4 IS NOT 'A')";
 
 // afterFirstPage: what the window starts once its first page is read (a sum aside).
 inline long rawPages(const QString& folder, const RawListing& l, int pages = 1, int page = 100,
                      const std::function<void()>& afterFirstPage = {})
 {
-    const std::string from = " FROM " + l.table + (l.index.empty() ? "" : " INDEXED BY " + l.index);
+    const std::string from = " FROM " + (l.parts.empty() ? l.table : l.parts) + (l.index.empty() ? "" : " INDEXED BY " + l.index);
+    const std::string countFrom = l.where.empty() ? " FROM " + l.table : from;
     long total = 0;
     {
         RawFile counted(folder, l.file.c_str(), RawFile::Reads::Unmapped);
-        const std::string sql = !l.countSql.empty() ? l.countSql : "SELECT count(*)" + from + (l.where.empty() ? "" : " WHERE " + l.where);
+        const std::string sql =
+            !l.countSql.empty() ? l.countSql : "SELECT count(*)" + countFrom + (l.where.empty() ? "" : " WHERE " + l.where);
         total = counted.count(sql.c_str(), l.params);
         if (total < 0) return -1;
     }

@@ -334,9 +334,9 @@ SumAside sumAside(const std::string& file, std::string sql, std::vector<std::str
 // The fee window's listing of paid entries: counted and summed aside in one
 // statement, counted again for its pages, and its pages read.
 SumAside feeFloor(const std::string& where, const std::vector<std::string>& params, const std::vector<std::string>& keys,
-                  int pages, bool waited)
+                  int pages, bool waited, const std::string& parts = kLedgerByName)
 {
-    const RawListing l{"CAIXA1.Mdb", "CADA", "*", where, keys, params};
+    const RawListing l{"CAIXA1.Mdb", "CADA", "*", where, keys, params, {}, {}, parts};
     return sumAside("CAIXA1.Mdb",
                     "SELECT count(*) AS kv_count, kv_money_sum(A5) AS kv_total FROM CADA" + (where.empty() ? "" : " WHERE " + where),
                     params, [l, pages] { screen(l, pages); }, waited);
@@ -378,8 +378,7 @@ Sample sample()
 // The overdue lines of the blocking windows: the rows the index of open
 // entries by day gives, read in file order, then sorted by name.
 const char* const kOverdueLines =
-    "SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE rowid IN (SELECT rowid FROM CADA WHERE A4 = 'A' AND "
-    "A1 BETWEEN ? AND ?) ORDER BY NOME, A1, CONTROLE";
+    "SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE A4 = 'A' AND A1 BETWEEN ? AND ? ORDER BY NOME, A1, CONTROLE";
 
 // A writable copy of a gym: every file once, and the files a case writes
 // copied again before each run.
@@ -535,7 +534,8 @@ std::vector<Case> cases(const Sample& s)
 
     const SumAside byMember = feeFloor(
         "A4 <> ? AND A4 <> '' AND DP BETWEEN ? AND ? AND NOME = ? AND NOME COLLATE BINARY = ?",
-        {"A", iso(kPeriodStart), iso(kToday), s.member.toStdString(), s.member.toStdString()}, {"DP", "CONTROLE"}, 2, false);
+        {"A", iso(kPeriodStart), iso(kToday), s.member.toStdString(), s.member.toStdString()}, {"DP", "CONTROLE"}, 2, false,
+        kLedgerSettledByName);
     all.push_back({"fee-by-member", "fee window, \"Pago\" + \"VER POR ALUNO\", a member's payments", 100,
                    [s](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -644,7 +644,7 @@ std::vector<Case> cases(const Sample& s)
                    [] {
                        RawPages("CAIXA1.Mdb").rows("SELECT * FROM CADA LIMIT 0");
                        screen({"CAIXA1.Mdb", "CADA", "*", "NOME >= ? AND NOME < ? AND NOME LIKE ? ESCAPE '\\'", {"NOME", "CONTROLE"},
-                               {"m", "n", "m%"}},
+                               {"m", "n", "m%"}, {}, {}, kLedgerByName},
                               2);
                    }});
 
