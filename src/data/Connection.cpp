@@ -94,69 +94,11 @@ int Connection::exec(const QString& sql, const QVariantList& params) const
     return runWrite(*handle_, sql, params);
 }
 
-QVariant Connection::convertForColumn(const QString& table, const QString& column, const QVariant& value) const
+QVariant Connection::valueFor(const QString& table, const QString& column, const QVariant& value) const
 {
+    sqlName(table);
+    sqlName(column);
     return convertedFor(columnKindOf(declaredType(*handle_, table, column)), table, column, value);
-}
-
-bool Connection::save(const QString& table, const QString& keyColumn, const QVariant& key, const Fields& fields) const
-{
-    checkIdentifier(table);
-    checkIdentifier(keyColumn);
-    const bool ownTransaction = !inTransaction();
-    if (ownTransaction) begin();
-    try {
-        const QVariant keyValue = convertForColumn(table, keyColumn, key);
-        QStringList sets;
-        QVariantList values;
-        for (const auto& [column, value] : fields) {
-            checkIdentifier(column);
-            sets << column + QStringLiteral(" = ?");
-            values << convertForColumn(table, column, value);
-        }
-        const QVariant rowId = scalar(
-            QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1").arg(table, keyColumn), {keyValue});
-        bool added = false;
-        if (rowId.isValid()) {
-            if (!sets.isEmpty())
-                exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))),
-                     values + QVariantList{rowId});
-        } else {
-            Fields all = fields;
-            bool keyListed = false;
-            for (const auto& f : fields)
-                if (f.first.compare(keyColumn, Qt::CaseInsensitive) == 0) keyListed = true;
-            if (!keyListed) all.prepend({keyColumn, key});
-            insert(table, all);
-            added = true;
-        }
-        if (ownTransaction) commit();
-        return added;
-    } catch (...) {
-        if (ownTransaction) rollback();
-        throw;
-    }
-}
-
-qint64 Connection::insert(const QString& table, const Fields& fields) const
-{
-    checkIdentifier(table);
-    QStringList columns;
-    QStringList marks;
-    QVariantList values;
-    for (const auto& [column, value] : fields) {
-        checkIdentifier(column);
-        columns << column;
-        marks << QStringLiteral("?");
-        values << convertForColumn(table, column, value);
-    }
-    const QString sql = columns.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    qint64 id = 0;
-    runWrite(*handle_, sql, values, &id);
-    return id;
 }
 
 bool Connection::hasTable(const QString& table) const

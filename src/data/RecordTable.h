@@ -225,6 +225,56 @@ public:
         db.exec(sql, values);
         return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
     }
+    // Adds a row of the columns given (a row keeping() made, or the chosen
+    // fields), each value converted by its column's declared type (see
+    // Connection::valueFor); answers the row id the file gave it. A column
+    // the map lacks throws DbError.
+    qint64 insertRow(const Connection& db, const Fields& row, const QString& in = {}) const
+    {
+        QStringList written;
+        QVariantList values;
+        for (const auto& [column, value] : row) {
+            written << mappedColumn(column);
+            values << db.valueFor(name(in), column, value);
+        }
+        const QString sql = written.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(name(in))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(name(in), written.join(QStringLiteral(", ")),
+                       QStringList(written.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        db.exec(sql, values);
+        return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    }
+    // Sets the columns given of the first row of the key (a key of one
+    // column), converted as insertRow() converts them, or adds a row of them
+    // and the key when none holds it; answers true when it added.
+    bool saveRow(const Connection& db, const QVariant& key, const Fields& row, const QString& in = {}) const
+    {
+        Q_ASSERT(keyNames_.size() == 1);
+        const QString& keyColumn = keyNames_.value(0);
+        const QVariant keyValue = db.valueFor(name(in), keyColumn, key);
+        QStringList sets;
+        QVariantList values;
+        for (const auto& [column, value] : row) {
+            sets << mappedColumn(column) + QStringLiteral(" = ?");
+            values << db.valueFor(name(in), column, value);
+        }
+        const QVariant rowId = db.scalar(
+            QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1").arg(name(in), keyColumn), {keyValue});
+        if (rowId.isValid()) {
+            if (!sets.isEmpty())
+                db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(name(in), sets.join(QStringLiteral(", "))),
+                        values + QVariantList{rowId});
+            return false;
+        }
+        Fields all = row;
+        bool keyListed = false;
+        for (const auto& f : row)
+            if (f.first.compare(keyColumn, Qt::CaseInsensitive) == 0) keyListed = true;
+        if (!keyListed) all.prepend({keyColumn, key});
+        insertRow(db, all, in);
+        return true;
+    }
     // Adds rows one after another through one prepared statement: an export
     // of thousands of rows.
     class Inserter {
@@ -336,14 +386,6 @@ public:
         }
         return out;
     }
-    // keeping() over the key's first stored row: the write of a record a
-    // window loaded, through Connection::save. The fields as given when no
-    // row holds the key.
-    Fields keepingStored(const Connection& db, const QVariantList& key, const Fields& fields, const QString& in = {}) const
-    {
-        const std::optional<StoredRow> stored = storedRow(db, key, in);
-        return stored ? keeping(*stored, fields) : fields;
-    }
     // The rows that replace every stored row of the key (a record of several
     // lines, deleted and added again), each keeping() the stored row it
     // stands for: the one it equals field for field as read, else, while no
@@ -434,6 +476,13 @@ private:
         return out;
     }
     const QString& name(const QString& in) const { return sqlName(in.isEmpty() ? table_ : in); }
+    // The map's own name of a column a caller names; throws DbError for one the map lacks.
+    const QString& mappedColumn(const QString& column) const
+    {
+        const qsizetype at = indexOfColumn(column);
+        if (at < 0) throw DbError(QStringLiteral("%1: o campo %2 não existe em %3.").arg(file_, column, table_));
+        return names_[at];
+    }
     qsizetype indexOfColumn(const QString& column) const
     {
         for (qsizetype i = 0; i < names_.size(); ++i)

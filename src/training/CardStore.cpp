@@ -250,8 +250,8 @@ SaveOutcome CardStore::save(const Card& card, CardRows& loaded) const
     followUpLines = kFollowUps.keepingStoredRows(db, {card.code}, followUpLines, lines);
     (void)kCards.remove(db, {card.code}, cards);
     (void)kFollowUps.remove(db, {card.code}, lines);
-    for (const Fields& line : cardLines) (void)db.insert(cards, line);
-    for (const Fields& line : followUpLines) (void)db.insert(lines, line);
+    for (const Fields& line : cardLines) (void)kCards.insertRow(db, line, cards);
+    for (const Fields& line : followUpLines) (void)kFollowUps.insertRow(db, line, lines);
     CardRows written;
     (void)readCard(db, cards, card.code, &written.card);
     (void)readFollowUp(db, lines, card.code, &written.followUp);

@@ -1,6 +1,7 @@
 #include "data/Database.h"
 #include "registers/RegisterRecords.h"
 #include "registers/RegisterStore.h"
+#include "support/TestRows.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ QString t(const char* text) { return QString::fromUtf8(text); }
 
 // A row as the file holds it, column by column, as text.
 using Row = QMap<QString, QString>;
+using kv::test::insertRow;
 
 // The columns of the row as stored now, read straight from the file.
 template <class R>
@@ -60,7 +62,7 @@ RoundTrip roundTrip(const char* what, RegisterStore<R> (*storeOf)(const DataFold
                 Fields fields;
                 for (auto it = stored.begin(); it != stored.end(); ++it)
                     fields.append({it.key(), it.value().isNull() ? QVariant() : QVariant(it.value())});
-                f.open(place.file).insert(place.table, fields);
+                insertRow(f.open(place.file), place.table, fields);
                 const auto kept = [&](const R& r) { return keptAsStored ? keptAsStored(r) : QList<typename FieldColumn<R>::Field>(); };
 
                 const auto loaded = store.loadByCode(expected.code);

@@ -189,7 +189,7 @@ TEST(SqlNames, EveryPlaceThatPutsANameIntoSqlRefusesABadOne)
              UnitOfWork work(f.data(), QStringList{QStringLiteral("VISI.Mdb")});
              work.table(QStringLiteral("VISI.Mdb"), bad);
          }},
-        {"save column", [&] { Connection::open(f.data(), QStringLiteral("VISI.Mdb")).save(QStringLiteral("PRO"), bad, 1, {}); }},
+        {"value column", [&] { Connection::open(f.data(), QStringLiteral("VISI.Mdb")).valueFor(QStringLiteral("PRO"), bad, 1); }},
     };
     for (const auto& [place, call] : places) {
         try {
