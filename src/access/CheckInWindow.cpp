@@ -234,9 +234,4 @@ void CheckInWindow::rebuildAccessList()
         services_.prompt->message(QStringLiteral("Arquivo para catraca atualizado com sucesso.") + leftOutText(leftOut));
 }
 
-void CheckInWindow::biometricsDisabled()
-{
-    services_.prompt->message(QStringLiteral("Biometria desabilitada."));
-}
-
 }  // namespace kv::access

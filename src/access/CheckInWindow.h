@@ -37,8 +37,6 @@ public:
     // The rebuild of the generic turnstile list, which nothing in the window
     // triggers.
     void rebuildAccessList();
-    // The biometric reader's notice, which nothing in the window triggers.
-    void biometricsDisabled();
 
     QLineEdit* numberBox() const { return numberBox_; }
     FlexGrid* grid() const { return grid_; }

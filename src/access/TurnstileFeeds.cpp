@@ -350,13 +350,6 @@ std::optional<QString> widenCode(const QString& code, int width)
     return out;
 }
 
-QString padName(const QString& name, int width)
-{
-    QString out = name.left(width);
-    out.resize(width, QLatin1Char(' '));
-    return out;
-}
-
 void forEachFeedMember(const DataFolder& folder, const std::function<void(const FeedMember&)>& each)
 {
     members::forEachMemberPass(folder, each);

@@ -22,8 +22,6 @@ namespace kv::access {
 // cut code would open the turnstile for somebody else.
 std::optional<QString> widenCode(const QString& code, int width);
 
-// The text followed by blanks, cut to the width (in characters).
-QString padName(const QString& name, int width);
 
 // A member as the feeds read it; a field without a value reads as "".
 using FeedMember = members::MemberPass;

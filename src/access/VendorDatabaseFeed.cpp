@@ -84,7 +84,7 @@ QString findMySqlDriver()
     return pickMySqlDriver(installedOdbcDrivers());
 }
 
-QString doubleApostrophes(const QString& text)
+QString apostrophesToAcutes(const QString& text)
 {
     QString out = text;
     return out.replace(QLatin1Char('\''), QChar(0x00B4));
@@ -220,7 +220,7 @@ VendorUpdateResult updateVendorDatabase(const DataFolder& folder, const QString&
         qint64 done = 0;
         for (const FeedMember& m : members) {
             stopIfAsked(stop);
-            insert->run({doubleApostrophes(m.code), doubleApostrophes(m.name)});
+            insert->run({apostrophesToAcutes(m.code), apostrophesToAcutes(m.name)});
             tell(progress, ++done, members.size());
         }
         stopIfAsked(stop);

@@ -37,10 +37,10 @@ VendorFeedSettings readVendorFeedSettings(const DataFolder& folder);
 // The installed MySQL or MariaDB ODBC driver: of the names that hold "MySQL"
 // or "MariaDB" (letter case counting), the last; empty for none.
 QString pickMySqlDriver(const QStringList& drivers);
-QString findMySqlDriver();  // BuscaDriverMySQL
+QString findMySqlDriver();
 
 // Every apostrophe of the text becomes an acute accent.
-QString doubleApostrophes(const QString& text);  // TrocaApostrofo
+QString apostrophesToAcutes(const QString& text);
 
 // What stopped an update, as the operator is told it.
 enum class VendorFailure {
@@ -83,7 +83,7 @@ VendorUpdateResult updateVendorDatabase(const DataFolder& folder, const QString&
 QString errorMailBody(const QString& errorText, const QDateTime& now);
 // Mails the error report once to the error mailbox, in the background: the
 // call returns at once (sendInBackground), and any failure is ignored.
-void mailFeedFailure(MailTransport& mail, const VendorFeedSettings& settings, const QString& errorText,  // EnviaErroEmail
+void mailFeedFailure(MailTransport& mail, const VendorFeedSettings& settings, const QString& errorText,
                     const QDateTime& now, const QString& programName);
 
 }  // namespace kv::access

@@ -31,11 +31,11 @@ public:
     explicit AgendaWindow(Services& services, QWidget* parent = nullptr);
 
     // Clears the window for a new appointment (refreshing the previews).
-    void clearForm();  // limpa
+    void clearForm();
     // Today into the date field, and the three previews afresh (tigri).
     void fillPreviewsFromToday();
     // The day list: the appointments of the date in the date field.
-    void loadDay();  // carregaDia
+    void loadDay();
 
     void save();
     void remove();

@@ -21,7 +21,7 @@ public:
     void setSubjectAndMessage(const QString& subject, const QString& message);
 
     void save();    // "Grava": a new template
-    void startNew();    // "Novo" (novo)
+    void startNew();    // "Novo"
     void change();  // "Altera": the message of a stored subject
     void remove();  // "Exclui"
     // The message of the subject in the box, when there is a template.

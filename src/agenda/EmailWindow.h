@@ -30,7 +30,7 @@ public:
     ~EmailWindow() override;
 
     // Sends one message from the fields as they stand and says how it went.
-    void sendEmails();  // EnvioDeEmail
+    void sendEmails();
     // "Enviar individual": the subject and the message first.
     void sendOne();
     // "Grava": the settings fields into the stored row.

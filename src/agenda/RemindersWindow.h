@@ -24,7 +24,7 @@ public:
     explicit RemindersWindow(Services& services, QWidget* parent = nullptr);
 
     void save();         // "Grava"
-    void startNew();         // "Novo" (novo)
+    void startNew();         // "Novo"
     void remove();       // "Exclui"
     void search();       // "Busca": the reminders of the day in the date box
     void pick(int row);  // a double click on the list

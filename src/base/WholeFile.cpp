@@ -1,4 +1,5 @@
 #include "base/WholeFile.h"
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
@@ -281,6 +282,20 @@ WriteResult WholeFileWriter::commit()
 {
     place();
     return result_;
+}
+
+QString removeLeftTemporaries(const QString& path)
+{
+    const QFileInfo target(path);
+    const QString prefix = QStringLiteral(".") + target.fileName() + QLatin1Char('-');
+    QDir folder = target.absoluteDir();
+    for (const QString& name : folder.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString rest = name.mid(prefix.size());
+        const bool ours = rest.size() == 6
+            && std::all_of(rest.begin(), rest.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; });
+        if (ours && !folder.remove(name)) return folder.filePath(name);
+    }
+    return {};
 }
 
 WriteResult writeWholeFile(const QString& path, QByteArrayView bytes, QFileDevice::Permissions mode, AtLink atLink)

@@ -100,4 +100,10 @@ WriteResult writeWholeFile(const QString& path, QByteArrayView bytes, QFileDevic
                            AtLink atLink = AtLink::WriteThrough);
 WriteResult copyWholeFile(const QString& source, const QString& target, QFileDevice::Permissions mode = kOwnerOnlyFile);
 
+// The temporaries a writer of this file left when its process was killed
+// midway, removed. Only for a file no other process is writing meanwhile
+// (the set-up's own files): another writer's temporary would go with them.
+// Answers the first one that could not be removed, or an empty string.
+QString removeLeftTemporaries(const QString& path);
+
 }  // namespace kv

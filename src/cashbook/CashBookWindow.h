@@ -30,7 +30,7 @@ public:
     explicit CashBookWindow(Services& services, QWidget* parent = nullptr);
 
     // The day view: today's entries and totals (the till dialogs call it).
-    void loadEntries();  // carrega
+    void loadEntries();
 
     void save();
     void remove();

@@ -752,6 +752,13 @@ void writeTemplate(const DataFolder& folder, const ShippedReport& report)
         throw DbError(QStringLiteral("Não foi possível criar o modelo de relatório %1: %2.").arg(report.name, written.cause));
 }
 
+// A set-up killed while writing a text leaves its temporary beside it.
+void removeLeftWrites(const DataFolder& folder, const QString& name)
+{
+    if (const QString left = removeLeftTemporaries(folder.pathOf(name)); !left.isEmpty())
+        throw DbError(QStringLiteral("Não foi possível apagar %1, que sobrou de uma instalação interrompida.").arg(left));
+}
+
 void makeOwnerOnly(const QString& path)
 {
     if (!QFile::setPermissions(path, kOwnerOnlyFile))
@@ -838,6 +845,7 @@ LayResult layDataFolder(const QString& folderPath, const GymDetails& gym)
             }
         }
         for (const auto& [name, lines] : shippedTextFiles(gym)) {
+            removeLeftWrites(folder, name);
             if (folder.find(name)) continue;
             if (const WriteResult written = writeAnsiLines(folder.pathOf(name), lines); !written)
                 throw DbError(QStringLiteral("%1: %2").arg(name, written.cause));
@@ -845,6 +853,7 @@ LayResult layDataFolder(const QString& folderPath, const GymDetails& gym)
             result.created << name;
         }
         for (const ShippedReport& report : shippedReports()) {
+            removeLeftWrites(folder, report.name);
             if (const auto laid = folder.find(report.name)) {
                 // A template as an earlier set-up laid it takes the shipped text.
                 QFile file(*laid);

@@ -22,6 +22,14 @@ const RecordTable<PickListEntry> kProductGroups("grupo.mdb", "A1", kProductGroup
 const RecordTable<PickListEntry> kAgendaGroups("AGE2.mdb", "AGE", kAgendaColumns, {&PickListEntry::text});
 const RecordTable<PickListEntry> kAgendaPositions("AGE1.mdb", "AGE", kAgendaColumns, {&PickListEntry::text});
 const RecordTable<PickListEntry> kAgendaEvents("AGE3.mdb", "AGE", kAgendaColumns, {&PickListEntry::text});
+// The product groups' file holds beside each group the plan of accounts
+// its sales post to.
+struct GroupPlan {
+    QString plan;
+};
+const FieldColumn<GroupPlan> kGroupPlanColumns[] = {{"A2", &GroupPlan::plan}};
+const RecordTable<GroupPlan> kGroupPlans("grupo.mdb", "A1", kGroupPlanColumns, {});
+const QString kEachPlanOnce = QStringLiteral("WHERE %1 <> '' GROUP BY %1 ORDER BY %1");
 const QString kInOrder = QStringLiteral("ORDER BY %1");
 const QString kEachOnce = QStringLiteral("GROUP BY %1 ORDER BY %1");
 // end columns
@@ -115,6 +123,14 @@ QStringList readPickList(const DataFolder& folder, const PickList& list, bool di
 QStringList readPickListAsAdded(const DataFolder& folder, const PickList& list)
 {
     return textsOf(list.entries.all(Connection::open(folder, list.entries.file())));
+}
+
+QStringList productGroupPlans(const DataFolder& folder)
+{
+    QStringList out;
+    const Connection db = Connection::open(folder, kGroupPlans.file());
+    for (const GroupPlan& g : kGroupPlans.listed(db, kEachPlanOnce.arg(kGroupPlans.column(&GroupPlan::plan)))) out << g.plan;
+    return out;
 }
 
 int emptyPickList(const DataFolder& folder, const PickList& list)

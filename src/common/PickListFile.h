@@ -23,15 +23,15 @@ struct PickList {
     QString title;
     bool upperCase = false;  // new entries are stored upper-cased
 
-    static const PickList& howTheyHeard();     // "m9.mdb", member register (ComoConheceu)
-    static const PickList& receiptPurposes();       // "c1.mdb", receipts (Referentes)
-    static const PickList& paymentForms();  // "CC1.Mdb", cash book (FormasPagamento)
-    static const PickList& costCentres();     // "CC2.mdb", cash book and payables (CentrosCusto)
-    static const PickList& exerciseTypes();   // "P1.mdb", exercise cards (TiposExercicio)
-    static const PickList& productGroups();    // "grupo.mdb", products (GruposProduto)
-    static const PickList& agendaGroups();     // "AGE2.mdb", appointment book (AgendaGrupos)
-    static const PickList& agendaPositions();   // "AGE1.mdb", appointment book (AgendaPosicoes)
-    static const PickList& agendaEvents();    // "AGE3.mdb", appointment book (AgendaEventos)
+    static const PickList& howTheyHeard();     // "m9.mdb", member register
+    static const PickList& receiptPurposes();       // "c1.mdb", receipts
+    static const PickList& paymentForms();  // "CC1.Mdb", cash book
+    static const PickList& costCentres();     // "CC2.mdb", cash book and payables
+    static const PickList& exerciseTypes();   // "P1.mdb", exercise cards
+    static const PickList& productGroups();    // "grupo.mdb", products
+    static const PickList& agendaGroups();     // "AGE2.mdb", appointment book
+    static const PickList& agendaPositions();   // "AGE1.mdb", appointment book
+    static const PickList& agendaEvents();    // "AGE3.mdb", appointment book
 };
 
 // The entries in text order; distinct: each text once, letter case
@@ -39,6 +39,9 @@ struct PickList {
 QStringList readPickList(const DataFolder& folder, const PickList& list, bool distinct = false);
 // The entries as they were added.
 QStringList readPickListAsAdded(const DataFolder& folder, const PickList& list);
+// The plans of accounts the product groups name, each once (letter case
+// disregarded), in order; an empty one left out.
+QStringList productGroupPlans(const DataFolder& folder);
 // Deletes every entry; answers how many went.
 int emptyPickList(const DataFolder& folder, const PickList& list);
 
@@ -49,6 +52,6 @@ enum class ListEdit { Unchanged, Added, Deleted };
 // deleted after a confirmation, and a success message follows; any other
 // text is added, upper-cased for the lists that say so, without a message.
 // Throws DbError when the file cannot be read or written.
-ListEdit addOrRemoveEntry(const DataFolder& folder, Prompt& prompt, const PickList& list, const QString& proposed);  // IncluiOuExcluiItem
+ListEdit addOrRemoveEntry(const DataFolder& folder, Prompt& prompt, const PickList& list, const QString& proposed);
 
 }  // namespace kv

@@ -207,13 +207,6 @@ QString ReceivablesLedger::nextCode() const
     });
 }
 
-bool ReceivablesLedger::codeTaken(const QString& code) const
-{
-    return run(false, [&](const Connection& db, const QString& table) {
-        return db.scalar(kCodeTaken.arg(table), {code}).isValid();
-    });
-}
-
 bool ReceivablesLedger::hasFee(const QString& dueKey, const QString& name, const QString& modality) const
 {
     return run(false, [&](const Connection& db, const QString& table) {

@@ -104,7 +104,6 @@ public:
     // The highest code plus one, seven digits ("0000001" for an empty ledger);
     // past "9999999" the code simply grows.
     QString nextCode() const;
-    bool codeTaken(const QString& code) const;
 
     // Whether a fee with this due key, member and modality already stands in
     // the ledger (letter case disregarded, as the data files compare).
@@ -230,7 +229,7 @@ struct DueDate {
     QString key;
     QDate date;
 };
-std::optional<DueDate> dueDateFor(int dueDay, int month, int year);  // CalculaVencimento
+std::optional<DueDate> dueDateFor(int dueDay, int month, int year);
 
 // The refusal of a raise that would take an amount beyond the limit.
 QString raiseBeyondLimit();

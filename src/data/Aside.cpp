@@ -1,44 +1,52 @@
 #include "data/Aside.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHash>
 #include <QMutex>
-#include <QSet>
+#include <QThread>
 
-namespace kv::detail {
+namespace kv {
 
 namespace {
 
 QMutex runningLock;
-QSet<QThread*> running;
+// Each thread still running aside, with how long the end may wait for it (-1: until it is over).
+QHash<QThread*, int> running;
 
 // At the end of the program no work aside may still be reading a file.
 void waitForWorkAside()
 {
-    QSet<QThread*> left;
+    QHash<QThread*, int> left;
     {
         QMutexLocker lock(&runningLock);
         left = running;
     }
-    for (QThread* t : left) t->wait();
+    for (auto it = left.cbegin(); it != left.cend(); ++it)
+        it.key()->wait(it.value() < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(it.value()));
 }
 
 }  // namespace
 
-void keepAside(QThread* thread)
+void startAside(std::function<void()> work, QObject* receiver, std::function<void()> finished, int waitAtExitMs)
 {
     static const bool waitsAtExit = [] {
         qAddPostRoutine(waitForWorkAside);
         return true;
     }();
     Q_UNUSED(waitsAtExit);
+    QThread* thread = QThread::create(std::move(work));
+    if (receiver && finished) QObject::connect(thread, &QThread::finished, receiver, std::move(finished));
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     {
         QMutexLocker lock(&runningLock);
-        running.insert(thread);
+        running.insert(thread, waitAtExitMs);
     }
     QObject::connect(thread, &QObject::destroyed, [thread] {
         QMutexLocker lock(&runningLock);
         running.remove(thread);
     });
+    thread->start();
 }
 
-}  // namespace kv::detail
+}  // namespace kv

@@ -29,12 +29,15 @@ int busyWait()
 
 namespace {
 
-// When this thread's busy budget ends, on the steady clock; 0: no budget.
-thread_local qint64 budgetEndMs = 0;
+// When this thread's busy budget ends, in microseconds of the steady clock;
+// 0: no budget.
+thread_local qint64 budgetEndUs = 0;
 
-qint64 steadyMs()
+// Microseconds rather than milliseconds: a wait counted in whole
+// milliseconds at both ends may end up to one short of the busy wait.
+qint64 steadyUs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -47,27 +50,27 @@ namespace detail {
 int waitWhileBusy(void* busySince, int tries)
 {
     qint64& since = *static_cast<qint64*>(busySince);
-    const qint64 now = steadyMs();
+    const qint64 now = steadyUs();
     if (tries == 0) since = now;
-    qint64 end = since + busyWaitMs;
-    if (budgetEndMs != 0) end = std::min(end, budgetEndMs);
+    qint64 end = since + qint64(busyWaitMs) * 1000;
+    if (budgetEndUs != 0) end = std::min(end, budgetEndUs);
     if (now >= end) return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(std::min(tries + 1, 10), end - now)));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::min<qint64>(std::min(tries + 1, 10) * 1000, end - now)));
     return 1;
 }
 
 
 }  // namespace detail
 
-BusyBudget::BusyBudget(int milliseconds) : outer_(budgetEndMs)
+BusyBudget::BusyBudget(int milliseconds) : outer_(budgetEndUs)
 {
-    const qint64 end = steadyMs() + qMax(0, milliseconds);
-    budgetEndMs = outer_ != 0 ? std::min(outer_, end) : end;
+    const qint64 end = steadyUs() + qint64(qMax(0, milliseconds)) * 1000;
+    budgetEndUs = outer_ != 0 ? std::min(outer_, end) : end;
 }
 
 BusyBudget::~BusyBudget()
 {
-    budgetEndMs = outer_;
+    budgetEndUs = outer_;
 }
 
 namespace {

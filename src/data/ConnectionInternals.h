@@ -33,7 +33,7 @@ struct ConnectionHandle {
     // The schema of each file: "main", then the aliases in the order attached.
     QStringList schemas{QStringLiteral("main")};
     FileReads reads = FileReads::Wide;
-    // When the engine first found the lock it waits for refused.
+    // When the engine first found the lock it waits for refused (steady microseconds).
     qint64 busySince = 0;
     bool inTransaction = false;
     // The schemas written since the transaction began: a commit that fails

@@ -100,7 +100,7 @@ QStringList receiptListCells(const Receipt& receipt);
 
 // The receipt tab cleared for a new receipt: the number, today, "0,00" and
 // the current month; the hidden texts and the gym's data are kept.
-Receipt blankReceipt(const Receipt& current, const ReceiptBook& book, const QDate& today);  // NovoRecibo
+Receipt blankReceipt(const Receipt& current, const ReceiptBook& book, const QDate& today);
 
 // What became of a save.
 struct ReceiptSaveOutcome {
@@ -123,7 +123,7 @@ public:
     // On success the receipt holds its stored number, its amount as stored
     // and the teacher found, and is marked saved; the reload runs after the
     // commit, before "Operação realizada.".
-    ReceiptSaveOutcome saveReceipt(Receipt& receipt, const std::function<void()>& reload = {}) const;  // GravaRecibo
+    ReceiptSaveOutcome saveReceipt(Receipt& receipt, const std::function<void()>& reload = {}) const;
 
 private:
     ReceiptSaveOutcome refuse(const QString& message, const QString& focus) const;

@@ -16,7 +16,7 @@ QStringList planWords();
 // The months a plan charges: "MENSAL" all twelve, "BIMESTRAL" 1 3 5 7 9 11,
 // "TRIMESTRAL" 1 4 7 10, "QUADRIMESTRAL" 1 5 9, "SEMESTRAL" 1 7, "ANUAL" 1;
 // "DIÁRIO" and any other text none. The word is matched exactly.
-BillingMonths billingMonthsOf(const QString& plan);  // MesesDeCobranca
+BillingMonths billingMonthsOf(const QString& plan);
 
 // Choosing a plan moves the plan end 360 days forward from the date the box
 // holds; a null date (none, or no real day typed) starts from today.

@@ -71,7 +71,7 @@ const QString kByMemberCode = QStringLiteral("MOALU.NUMERO, MOALU.rowid");
 // disregard case; the first comparison lets the indexes serve).
 const QString kActiveJoin = QStringLiteral(
     "FROM MOALU INNER JOIN members.alu a ON MOALU.NUMERO = a.m1 AND MOALU.NUMERO COLLATE BINARY = a.m1 "
-    "WHERE a.m13 = 'ATIVO' AND a.m13 COLLATE BINARY = 'ATIVO'");
+    "WHERE a.m13 = ? AND a.m13 COLLATE BINARY = ?");
 const QString kActiveEnrolments =
     QStringLiteral("SELECT a.m1, a.m2, MOALU.P1, MOALU.P5 %1 ORDER BY a.m2, a.m1, a.rowid, MOALU.rowid").arg(kActiveJoin);
 const QString kActiveEnrolmentSum =
@@ -329,9 +329,10 @@ ActiveEnrolmentSum readActiveEnrolments(const DataFolder& folder, const std::fun
 {
     Connection db = Connection::open(folder, kEnrolmentsFile);
     db.attach(folder, kMembersFile, QStringLiteral("members"));
+    const QString active = memberStatusWord(MemberStatus::Active);
     db.beginReading();
     {
-        Rows rows = db.query(kActiveEnrolments);
+        Rows rows = db.query(kActiveEnrolments, {active, active});
         const int code = rows.columnIndex(memberColumn(&Member::code));
         const int member = rows.columnIndex(memberColumn(&Member::name));
         const int modality = rows.columnIndex(enrolmentModalityColumn());
@@ -347,7 +348,7 @@ ActiveEnrolmentSum readActiveEnrolments(const DataFolder& folder, const std::fun
     }
     ActiveEnrolmentSum sum;
     {
-        Rows rows = db.query(kActiveEnrolmentSum);
+        Rows rows = db.query(kActiveEnrolmentSum, {active, active});
         rows.next();
         sum.count = rows.integer(kCountColumn);
         sum.total = rows.money(kTotalColumn);

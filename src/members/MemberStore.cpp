@@ -142,15 +142,6 @@ QList<StoredEnrolment> MemberStore::enrolments(const QString& code, UnreadValue 
     return out;
 }
 
-QList<StoredEnrolment> MemberStore::allEnrolments() const
-{
-    QList<StoredEnrolment> out;
-    Rows rows = Connection::open(folder_, kEnrolmentsFile)
-                    .query(QStringLiteral("SELECT * FROM %1 ORDER BY %2, rowid").arg(kEnrolmentTable, enrolmentCodeColumn()));
-    while (rows.next()) out << enrolmentFromRow(rows);
-    return out;
-}
-
 int MemberStore::classEnrolmentCount(const QString& classCode) const
 {
     int n = 0;
@@ -275,16 +266,6 @@ bool setFirst(const DataFolder& folder, const QString& column, const QString& ke
 }
 
 }  // namespace
-
-bool MemberStore::setStatusByName(const QString& name, MemberStatus status) const
-{
-    return setFirst(folder_, memberColumn(&Member::status), memberColumn(&Member::name), name, memberStatusWord(status));
-}
-
-bool MemberStore::setStatusByCode(const QString& code, MemberStatus status) const
-{
-    return setFirst(folder_, memberColumn(&Member::status), codeColumn(), code, memberStatusWord(status));
-}
 
 bool MemberStore::setCardValidity(const QString& code, const QString& validity) const
 {

@@ -16,7 +16,6 @@ namespace kv::members {
 // read and change members through MemberStore, never through SQL of their own.
 inline const QString kMembersFile = QStringLiteral("ALU.Mdb");
 inline const QString kEnrolmentsFile = QStringLiteral("MOALU.MDB");
-inline const QString kReceivablesFile = QStringLiteral("CAIXA1.Mdb");
 
 // How a member is looked up: each compares the whole text, letter case
 // disregarded, and takes the first stored row.
@@ -71,8 +70,6 @@ public:
     // The enrolments whose NUMERO is exactly the code, in stored order; the
     // window that corrects them keeps a value that reads as no amount.
     QList<StoredEnrolment> enrolments(const QString& code, UnreadValue unread = UnreadValue::Refused) const;
-    // Every enrolment, by member code.
-    QList<StoredEnrolment> allEnrolments() const;
     // The saved enrolments in a class, whatever member or status.
     int classEnrolmentCount(const QString& classCode) const;
 
@@ -101,9 +98,6 @@ public:
     // Whether a member other than the code holds the photo name (letter case aside).
     bool photoNameTaken(const QString& photoName, const QString& code) const;
 
-    // The first member of that name gets the status; answers whether one was found.
-    [[nodiscard]] bool setStatusByName(const QString& name, MemberStatus status) const;
-    [[nodiscard]] bool setStatusByCode(const QString& code, MemberStatus status) const;
     // The card validity of the member with the code; answers whether found.
     [[nodiscard]] bool setCardValidity(const QString& code, const QString& validity) const;
 

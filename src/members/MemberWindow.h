@@ -41,8 +41,8 @@ public:
     // Clears the window for a new member (next code, status "ATIVO",
     // enrolment date today); the entry line of the enrolments keeps its
     // modality, class, teacher, due day and first due date.
-    void clearForm();  // limpa
-    void startNew();  // novo
+    void clearForm();
+    void startNew();
     void save();
     void remove();
     // The member of the code, picked on a list, with the focus in her name.
@@ -118,7 +118,7 @@ private:
 
     // The four look-ups, each filling the window from the first member found.
     enum class LookUp { Code, Name, Cpf, Phone };
-    void showMember(LookUp way, const QString& value);  // MostraAluno
+    void showMember(LookUp way, const QString& value);
     void showPhoto(LookUp way);
     // The stored enrolments of the code in the grid, after a look-up.
     void showEnrolmentsOf(const QString& code, bool memberFound);

@@ -71,10 +71,8 @@ const QString kHighestCode = QStringLiteral("SELECT %1 FROM CADA WHERE %1 <> '' 
                                             "ORDER BY CAST(%1 AS INTEGER) DESC LIMIT 1");
 const QString kKeyStored = QStringLiteral("SELECT rowid FROM CADA WHERE %1 = ? LIMIT 1");
 const QString kWithValue = QStringLiteral("SELECT 1 FROM CADA WHERE %1 = ? LIMIT 1");
-const QString kOrderBy = QStringLiteral("ORDER BY ");
 const QString kWhereOrderBy = QStringLiteral("WHERE %1 ORDER BY %2");
 const QString kCountBetween = QStringLiteral("SELECT count(*) FROM CADA WHERE %1 BETWEEN ? AND ?");
-const QString kPaidWithKey = QStringLiteral("SELECT 1 FROM CADA WHERE %1 = ? AND ");
 // end columns
 static_assert(std::size(kBillColumns) == std::size_t(BillField::Blank2) + 1, "one column a field");
 
@@ -142,15 +140,21 @@ const QString kCodeOrder = QStringLiteral("CAST(%1 AS INTEGER), %1, rowid").arg(
 // The state is the first letter of TP, as the data files compare it.
 const QString kStateIs = QStringLiteral("upper(substr(%1, 1, 1)) = ?").arg(kState);
 
-QString stateLetter(PayablesLedger::State state)
-{
-    return state == PayablesLedger::State::Open ? QStringLiteral("A") : QStringLiteral("B");
-}
-
 const EnumWords<BillState> kBillStateWords{
     {{BillState::Open, QStringLiteral("A")}, {BillState::Paid, QStringLiteral("B")}}, BillState::Other};
 
+// The letter the searches compare a stored state by.
+QString stateLetter(BillState state)
+{
+    return billStateWord(state).left(1).toUpper();
+}
+
 }  // namespace
+
+QString billStateWord(BillState state)
+{
+    return kBillStateWords.wordOf(state, QString());
+}
 
 QString Bill::stateWord() const
 {
@@ -164,7 +168,7 @@ void Bill::setStateWord(const QString& word)
 
 bool Bill::settled() const
 {
-    return state == BillState::Paid || otherState.left(1).toUpper() == QLatin1String("B");
+    return state == BillState::Paid || otherState.left(1).toUpper() == stateLetter(BillState::Paid);
 }
 
 QStringList PayablesLedger::columns()
@@ -276,11 +280,6 @@ bool PayablesLedger::documentUsed(const QString& number) const
     return db.scalar(kWithValue.arg(kDocument), {number}).isValid();
 }
 
-QList<Bill> PayablesLedger::inCodeOrder() const
-{
-    return kBills.listed(Connection::open(folder_, kFile), kOrderBy + kCodeOrder);
-}
-
 std::optional<QString> PayablesLedger::browse(Browse step, const QString& code) const
 {
     return store_.browse(step, code);
@@ -296,16 +295,17 @@ PayablesLedger::Found PayablesLedger::read(const QString& where, const QVariantL
     return found;
 }
 
-PayablesLedger::Found PayablesLedger::search(State state) const
+PayablesLedger::Found PayablesLedger::search(BillState state) const
 {
-    return read(kStateIs, {stateLetter(state)}, kDue + QStringLiteral(", ") + kCodeOrder, state == State::Open ? &Bill::amount : &Bill::paid);
+    return read(kStateIs, {stateLetter(state)}, kDue + QStringLiteral(", ") + kCodeOrder,
+                state == BillState::Open ? &Bill::amount : &Bill::paid);
 }
 
-PayablesLedger::Found PayablesLedger::search(State state, const QDate& from, const QDate& to) const
+PayablesLedger::Found PayablesLedger::search(BillState state, const QDate& from, const QDate& to) const
 {
-    const QString day = state == State::Open ? kDue : kPaidOn;
+    const QString day = state == BillState::Open ? kDue : kPaidOn;
     return read(kStateIs + QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(day), {stateLetter(state), from, to},
-                day + QStringLiteral(", ") + kCodeOrder, state == State::Open ? &Bill::amount : &Bill::paid);
+                day + QStringLiteral(", ") + kCodeOrder, state == BillState::Open ? &Bill::amount : &Bill::paid);
 }
 
 QList<Bill> PayablesLedger::newestFirst() const
@@ -317,12 +317,6 @@ int PayablesLedger::countDueBetween(const QDate& first, const QDate& last) const
 {
     const Connection db = Connection::open(folder_, kFile);
     return db.scalar(kCountBetween.arg(kDue), {first, last}).toInt();
-}
-
-bool PayablesLedger::isPaid(const QString& code) const
-{
-    const Connection db = Connection::open(folder_, kFile);
-    return db.scalar(kPaidWithKey.arg(kCode) + kStateIs, {code, QStringLiteral("B")}).isValid();
 }
 
 std::optional<Loaded<Bill>> PayablesLedger::loadToSettle(const QString& code) const

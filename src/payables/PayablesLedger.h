@@ -16,6 +16,9 @@ using registers::Browse;
 // is kept and written back as it was.
 enum class BillState { Open, Paid, Other };
 
+// The word the ledger stores for a state: "A" open, "B" paid; "" for Other.
+QString billStateWord(BillState state);
+
 // A bill of the payables ledger. An amount the row holds none of is none
 // here too (the lists show nothing for it).
 struct Bill {
@@ -105,21 +108,18 @@ public:
     [[nodiscard]] Removed remove(const LoadedRow& loaded) const;
     // Whether any bill has the document number (letter case aside).
     bool documentUsed(const QString& number) const;
-    // Every bill in code order.
-    QList<Bill> inCodeOrder() const;
     // The code a browsing button moves to, as the registers browse.
     std::optional<QString> browse(Browse step, const QString& code) const;
 
     // Searches: open bills by due date, paid bills by due date, or within a
     // period of payment days; both days included. The total is of the
     // amounts for open bills, of the amounts paid for paid ones.
-    enum class State { Open, Paid };
     struct Found {
         QList<Bill> bills;
         Money total;
     };
-    Found search(State state) const;
-    Found search(State state, const QDate& from, const QDate& to) const;
+    Found search(BillState state) const;
+    Found search(BillState state, const QDate& from, const QDate& to) const;
     // Every bill, the newest code first.
     QList<Bill> newestFirst() const;
     // How many bills, open or paid, fall due between the two days, both included.
@@ -137,9 +137,6 @@ public:
     enum class Settled { Done, Gone, Changed, PaidElsewhere, AlreadyPaid };
     [[nodiscard]] Settled settle(const Loaded<Bill>& shown, const QDate& paidOn, Money paid, bool cashDebit,
                                  const QDate& today) const;
-    // Whether the bill is stored and already paid.
-    bool isPaid(const QString& code) const;
-
     const DataFolder& folder() const { return folder_; }
 
 private:

@@ -189,9 +189,9 @@ void PayablesSearchWindow::run(std::function<void()> search)
     lastSearch_();
 }
 
-PayablesLedger::State PayablesSearchWindow::state() const
+BillState PayablesSearchWindow::state() const
 {
-    return stateBox_->currentIndex() == 1 ? PayablesLedger::State::Paid : PayablesLedger::State::Open;
+    return stateBox_->currentIndex() == 1 ? BillState::Paid : BillState::Open;
 }
 
 void PayablesSearchWindow::show(const QList<Bill>& bills)
@@ -222,7 +222,7 @@ void PayablesSearchWindow::showTotal(const Money& total)
 
 void PayablesSearchWindow::searchByState()
 {
-    const PayablesLedger::State chosen = state();
+    const BillState chosen = state();
     run([this, chosen] {
         total_->setText(QStringLiteral("0,00"));
         runShowingDataErrors(*services_.prompt, [this, chosen] {
@@ -242,7 +242,7 @@ void PayablesSearchWindow::searchByPeriod()
 {
     dateRule(fromBox_);
     dateRule(toBox_);
-    const PayablesLedger::State chosen = state();
+    const BillState chosen = state();
     const QDate from = fromBox_->dateOrToday(services_.today());
     const QDate to = toBox_->dateOrToday(services_.today());
     run([this, chosen, from, to] {
@@ -451,9 +451,9 @@ void PayablesReportsWindow::print()
     dateRule(toBox_);
     struct Report {
         const char* templateName;
-        const char* state;
+        BillState state;
     };
-    const Report reports[] = {{"PG.rpt", "A"}, {"PGd.rpt", "A"}, {"PG1.rpt", "B"}};
+    const Report reports[] = {{"PG.rpt", BillState::Open}, {"PGd.rpt", BillState::Open}, {"PG1.rpt", BillState::Paid}};
     const auto* group = findChild<QButtonGroup*>();
     const int chosen = group ? group->checkedId() : -1;
     if (chosen < 0) return;
@@ -465,7 +465,7 @@ void PayablesReportsWindow::print()
     ReportRequest request;
     request.templateName = QString::fromLatin1(reports[chosen].templateName);
     request.dataFile = QStringLiteral("PAGAR.MDB");
-    request.filters = {{PayablesLedger::stateColumn(), ReportFilter::Op::Equal, QString::fromLatin1(reports[chosen].state), {}},
+    request.filters = {{PayablesLedger::stateColumn(), ReportFilter::Op::Equal, billStateWord(reports[chosen].state), {}},
                        {PayablesLedger::dueColumn(), ReportFilter::Op::Between, from, to}};
     if (chosen == 0) request.formulas.insert(1, dates::show(from) + QStringLiteral(" ATE ") + dates::show(to));
     request.destination = answer == PromptAnswer::Yes ? ReportDestination::Preview : ReportDestination::Printer;

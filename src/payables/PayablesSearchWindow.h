@@ -38,7 +38,7 @@ private:
     void clearSettlement();
     // Shows the bill to settle in the box (none: the box's labels empty).
     void showToSettle(const std::optional<Loaded<Bill>>& bill);
-    PayablesLedger::State state() const;
+    BillState state() const;
     // Runs a search and keeps it, so that a settlement can show its effect.
     void run(std::function<void()> search);
 

@@ -32,7 +32,7 @@ public:
     // BUSCA shows one.
     void showPicked(const Loaded<Bill>& bill);
     // Clears the window for a new bill.
-    void clearForm();  // limpa
+    void clearForm();
 
     void save();
     // The bill with the highest code again, due thirty days later and

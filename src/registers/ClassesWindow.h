@@ -16,13 +16,13 @@ public:
 
     // The list of the classes of the modality in the modality box, in code order.
     void filterByModality();
-    void clearForm() override;  // limpa
+    void clearForm() override;
 
 protected:
     void afterSave() override;
     void refreshGrid() override;
     void refillLists() override;
-    QList<QWidget*> keptByClear() const override;  // keptByLimpa: the teacher
+    QList<QWidget*> keptByClear() const override;  // the teacher
     QWidget* requiredField() const override;
     QStringList gridCells(const GymClass& gymClass) const override;
     void gridDoubleClicked(int row) override;

@@ -49,7 +49,7 @@ public:
     RegisterWindow(Services& services, Texts texts, QWidget* parent = nullptr);
 
     // Public members of the register windows.
-    virtual void clearForm();  // limpa
+    virtual void clearForm();
     void save();
     void remove();
     void print();
@@ -65,7 +65,7 @@ protected:
     QWidget* addToolbar(QVBoxLayout* layout, std::initializer_list<const char*> menuNames,
                         std::initializer_list<const char*> menuCaptions, int size);
     QMenuBar* menuBar() const { return menuBar_; }
-    // A field of the record: emptied by limpa (but for those keptByClear).
+    // A field of the record: emptied by clearForm (but for those keptByClear).
     void bind(QWidget* field);
     // A masked date box "##/##/####": an impossible day becomes today when it is left.
     void bindDate(MaskEdBox* box);
@@ -96,8 +96,8 @@ protected:
     virtual void refreshGrid() { fillGrid(); }      // the list once a save has stored the record
     virtual void gridDoubleClicked(int row);        // the record of the row's code (its first cell)
     virtual QList<ReportFilter> reportFilters() const { return {}; }
-    virtual void refillLists();                     // the pick lists that limpa refills
-    virtual QList<QWidget*> keptByClear() const { return {}; }  // fields that limpa leaves (keptByLimpa)
+    virtual void refillLists();                     // the pick lists that clearForm refills
+    virtual QList<QWidget*> keptByClear() const { return {}; }  // fields that clearForm leaves
 
     void lookUpCode();
     void lookUpName();

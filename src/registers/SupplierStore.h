@@ -50,7 +50,7 @@ struct Supplier {
 // A phone of 9 or 10 characters with its area code in parentheses and a
 // hyphen: "111112222" → "(11)111-2222", "1111122222" → "(11)1112-2222".
 // Any other length is kept as it is.
-QString formatPhone(const QString& text);  // FormataTelefone
+QString formatPhone(const QString& text);
 
 // The digits typed into a "##/##" box as "dd/mm" ("0512" → "05/12");
 // nothing typed gives "".

@@ -36,7 +36,7 @@ public:
     void lookUpName();
 
     void save();
-    void startNew();  // novo
+    void startNew();
     void remove();
 
     // "Lançar": the contact line into the contact list.
@@ -70,7 +70,7 @@ private:
     // them first); found or not, the contacts of the code shown are reloaded.
     // A row read replaces the one the window's save rechecks (a name no
     // supplier has reads none, and leaves the record on screen as it was read).
-    void showSupplier(const Loaded<std::optional<Supplier>>& found, bool browsing);  // PreencheFornecedor
+    void showSupplier(const Loaded<std::optional<Supplier>>& found, bool browsing);
     void reloadContacts();
     void refillLists();
     void showToday();

@@ -1,6 +1,7 @@
 #include "sales/InstalmentDialogs.h"
 
 #include "base/Dates.h"
+#include "common/PickListFile.h"
 #include "base/Twips.h"
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
@@ -146,7 +147,7 @@ InstalmentDialog::InstalmentDialog(Services& services, Kind kind, QWidget* paren
         auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
         connect(f2, &QShortcut::activated, this, &QWidget::close);
         runShowingDataErrors(*services_.prompt, [this] {
-            plan_->addItems(accountPlans(services_.data));
+            plan_->addItems(productGroupPlans(services_.data));
         });
         plan_->setCurrentIndex(-1);
         plan_->setEditText(QString());

@@ -38,7 +38,7 @@ public:
     // "< LANÇA", a double click on a line, and the posting (closes when done).
     void addLine();
     void removeLine(int row);
-    void confirmInstalments();  // confirma
+    void confirmInstalments();
 
     QWidget* field(const QString& name) const;
     QString text(const QString& name) const;

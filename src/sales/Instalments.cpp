@@ -6,7 +6,6 @@
 #include "data/Database.h"
 #include "data/RecordTable.h"
 #include "common/ReceivablesLedger.h"
-#include "registers/RegisterStore.h"
 #include "sales/Sales.h"
 
 namespace kv::sales {
@@ -59,12 +58,9 @@ struct PostingDay {
     QDate day;
 };
 
-// columns: the posting day of a cash credit, and the plans of accounts.
+// columns: the posting day of a cash credit.
 const FieldColumn<PostingDay> kPostingDayColumns[] = {{"Dt", &PostingDay::day}};
 const RecordTable<PostingDay> kPostingDays("DT.MDB", "Dt", kPostingDayColumns, {});
-const QString kPlansFile = QStringLiteral("grupo.mdb");
-const QString kPlansTable = QStringLiteral("A1");
-const QString kPlanColumn = QStringLiteral("A2");
 // end columns
 
 QString digitsText(const QString& typed, const QString& pattern)
@@ -165,11 +161,6 @@ void postReceiptInstalments(const DataFolder& folder, const ReceiptInstalments& 
         }
     }
     work.commit();
-}
-
-QStringList accountPlans(const DataFolder& folder)
-{
-    return registers::distinctValues(folder, kPlansFile, kPlansTable, kPlanColumn);
 }
 
 }  // namespace kv::sales

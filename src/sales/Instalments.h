@@ -61,7 +61,5 @@ struct ReceiptInstalments {
 // One unit of work over the cash book, the posting dates and the accounts
 // ledger: all or nothing (DbError).
 void postReceiptInstalments(const DataFolder& folder, const ReceiptInstalments& posting, const QDate& today);
-// The plans of accounts a receipt may be posted under: each once, in text order.
-QStringList accountPlans(const DataFolder& folder);
 
 }  // namespace kv::sales

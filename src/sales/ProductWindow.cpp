@@ -9,6 +9,7 @@
 #include "reports/ReportRunner.h"
 #include "services/WindowService.h"
 #include "sales/SalesWindowParts.h"
+#include "widgets/WindowParts.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 #include "widgets/FlexGrid.h"
@@ -46,20 +47,20 @@ ProductRegister::ProductRegister(Services& services, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     using shell::ButtonPicture;
-    addCommandBar(this, layout,
+    shell::addMenuCommands(this, layout,
                   {{QStringLiteral("Command20"), QStringLiteral("as"), QStringLiteral("Grava  "), ButtonPicture::Save,
-                    QStringLiteral("Grava"), [this] { save(); }},
+                    [this] { save(); }, QStringLiteral("Grava")},
                    {QStringLiteral("Command19"), QStringLiteral("sd"), QStringLiteral("Novo   "), ButtonPicture::New,
-                    QStringLiteral("Novo"), [this] { clearForm(); }},
+                    [this] { clearForm(); }, QStringLiteral("Novo")},
                    {QStringLiteral("Command18"), QStringLiteral("fg"), QStringLiteral("Exclui  "), ButtonPicture::Delete,
-                    QStringLiteral("Exclui"), [this] { remove(); }},
+                    [this] { remove(); }, QStringLiteral("Exclui")},
                    {QStringLiteral("Command37"), QStringLiteral("sdfsdf"), QStringLiteral("Movimento"), ButtonPicture::Next,
-                    QStringLiteral("Movimento de estoque"), [this] { openMovements(); }},
+                    [this] { openMovements(); }, QStringLiteral("Movimento de estoque")},
                    {QStringLiteral("Command2"), QStringLiteral("drrt"), QStringLiteral("Relatório"), ButtonPicture::Print,
-                    QStringLiteral("Relatório"), [this] { printStock(); }},
+                    [this] { printStock(); }, QStringLiteral("Relatório")},
                    {QStringLiteral("Command16"), QStringLiteral("kl"), QStringLiteral("Volta"), ButtonPicture::Back,
-                    QStringLiteral("Volta"), [this] { close(); }}},
-                  660);
+                    [this] { close(); }, QStringLiteral("Volta")}},
+                  tw(660));
     auto* page = new QWidget(this);
     buildFields(page);
     layout->addWidget(page, 1);

@@ -30,7 +30,7 @@ public:
     explicit ProductRegister(Services& services, QWidget* parent = nullptr);
 
     // A new product under the next code; the list and totals rebuilt.
-    void clearForm();  // limpa
+    void clearForm();
     void save();
     void remove();
     void openMovements();

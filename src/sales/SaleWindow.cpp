@@ -11,6 +11,7 @@
 #include "sales/InstalmentDialogs.h"
 #include "sales/SaleCoupon.h"
 #include "sales/SalesWindowParts.h"
+#include "widgets/WindowParts.h"
 #include "widgets/BusyWork.h"
 #include "widgets/Calendar.h"
 #include "widgets/EntryFields.h"
@@ -66,17 +67,17 @@ SaleWindow::SaleWindow(Services& services, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     using shell::ButtonPicture;
-    const CommandBar bar = addCommandBar(
+    const shell::CommandBar bar = shell::addMenuCommands(
         this, layout,
         {{QStringLiteral("Command16"), QStringLiteral("sds"), QStringLiteral("F1-Grava"), ButtonPicture::Save,
-          QStringLiteral("Grava"), [this] { save(); }},
+          [this] { save(); }, QStringLiteral("Grava")},
          {QStringLiteral("Command4"), QStringLiteral("dfgdf"), QStringLiteral("F2-Novo"), ButtonPicture::New,
-          QStringLiteral("Novo"), [this] { startNew(); }},
+          [this] { startNew(); }, QStringLiteral("Novo")},
          {QStringLiteral("Command2"), QStringLiteral("dfdf"), QStringLiteral("Imprime"), ButtonPicture::Print,
-          QStringLiteral("Imprime"), [this] { print(); }},
+          [this] { print(); }, QStringLiteral("Imprime")},
          {QStringLiteral("Command5"), QStringLiteral("sdfsdfsd"), QStringLiteral("Volta"), ButtonPicture::Back,
-          QStringLiteral("Volta"), [this] { close(); }}},
-        600);
+          [this] { close(); }, QStringLiteral("Volta")}},
+        tw(600));
     saveButton_ = bar.buttons[0];
     saveEntry_ = bar.entries[0];
     // F1 and F2 act from any field of either page; F1 only while saving is

@@ -31,7 +31,7 @@ public:
 
     // F1-Grava (while saving is enabled), F2-Novo.
     void save();
-    void startNew();  // novo
+    void startNew();
     // Leaving the description: the line of the entry row.
     void addLine();
     // Leaving the barcode: the description of its product.

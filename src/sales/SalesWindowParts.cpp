@@ -5,44 +5,10 @@
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
 
-#include <QBoxLayout>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QMenuBar>
-#include <QToolButton>
 
 namespace kv::sales {
-
-CommandBar addCommandBar(QWidget* window, QBoxLayout* layout, const QList<Command>& commands, int buttonSizeTwips)
-{
-    CommandBar bar;
-    auto* menu = new QMenuBar(window);
-    layout->setMenuBar(menu);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    const int size = tw(buttonSizeTwips);
-    for (const Command& c : commands) {
-        auto* b = new QToolButton(window);
-        b->setObjectName(c.button);
-        b->setIcon(QIcon(shell::buttonPicture(c.picture, 48)));
-        b->setIconSize(QSize(size * 3 / 4, size * 3 / 4));
-        b->setFixedSize(size, size);
-        b->setToolTip(c.tip);
-        b->setFocusPolicy(Qt::StrongFocus);
-        QObject::connect(b, &QToolButton::clicked, window, c.run);
-        row->addWidget(b);
-        bar.buttons << b;
-        QAction* entry = menu->addAction(c.menuCaption);
-        entry->setObjectName(c.menuName);
-        QObject::connect(entry, &QAction::triggered, window, c.run);
-        bar.entries << entry;
-    }
-    row->addStretch(1);
-    layout->addLayout(row);
-    bar.row = row;
-    return bar;
-}
 
 QLabel* caption(QWidget* parent, const QString& text)
 {

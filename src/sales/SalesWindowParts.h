@@ -1,21 +1,15 @@
 #pragma once
 #include "widgets/FieldBoxes.h"
 #include "widgets/FieldText.h"
-#include "widgets/Pictures.h"
 
 #include <QList>
 #include <QString>
-#include <functional>
 
-class QAction;
-class QBoxLayout;
 class QGridLayout;
-class QHBoxLayout;
 class QLayout;
 class QComboBox;
 class QLineEdit;
 class QLabel;
-class QToolButton;
 class QWidget;
 
 namespace kv {
@@ -25,28 +19,6 @@ class Prompt;
 }
 
 namespace kv::sales {
-
-// A command of a window: a picture button of its tool bar and the menu
-// entry that repeats it.
-struct Command {
-    QString button;       // the button's object name
-    QString menuName;     // the menu entry's object name
-    QString menuCaption;
-    shell::ButtonPicture picture;
-    QString tip;
-    std::function<void()> run;
-};
-
-struct CommandBar {
-    QList<QToolButton*> buttons;
-    QList<QAction*> entries;
-    QHBoxLayout* row = nullptr;  // the buttons' row, ending in a stretch
-};
-
-// The menu bar of the window and, at the top of the layout, a row of the
-// commands' picture buttons (each takes the focus on a click, so the field
-// left does its leaving work before the command runs).
-CommandBar addCommandBar(QWidget* window, QBoxLayout* layout, const QList<Command>& commands, int buttonSizeTwips);
 
 // A caption above a field, in the small type of the product windows.
 QLabel* caption(QWidget* parent, const QString& text);

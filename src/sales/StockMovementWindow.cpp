@@ -42,17 +42,17 @@ StockMovementWindow::StockMovementWindow(Services& services, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     using shell::ButtonPicture;
-    const CommandBar bar = addCommandBar(
+    const shell::CommandBar bar = shell::addMenuCommands(
         this, layout,
         {{QStringLiteral("Command20"), QStringLiteral("dfgdf"), QStringLiteral("Grava  "), ButtonPicture::Save,
-          QStringLiteral("Grava"), [this] { save(); }},
+          [this] { save(); }, QStringLiteral("Grava")},
          {QStringLiteral("Command19"), QStringLiteral("sdfds"), QStringLiteral("Novo  "), ButtonPicture::New,
-          QStringLiteral("Novo"), [this] { startNew(); }},
+          [this] { startNew(); }, QStringLiteral("Novo")},
          {QStringLiteral("Command18"), QStringLiteral("sdfsdf"), QStringLiteral("Excluir  "), ButtonPicture::Delete,
-          QStringLiteral("Excluir"), [this] { remove(); }},
+          [this] { remove(); }, QStringLiteral("Excluir")},
          {QStringLiteral("Command16"), QStringLiteral("wqewq"), QStringLiteral("Volta"), ButtonPicture::Back,
-          QStringLiteral("Volta"), [this] { close(); }}},
-        600);
+          [this] { close(); }, QStringLiteral("Volta")}},
+        tw(600));
     auto* page = new QWidget(this);
     buildFields(page);
     layout->addWidget(page, 1);

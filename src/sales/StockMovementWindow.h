@@ -28,7 +28,7 @@ public:
     explicit StockMovementWindow(Services& services, QWidget* parent = nullptr);
 
     void save();
-    void startNew();  // novo
+    void startNew();
     void remove();
     // "< LANÇA": the entry row becomes a line.
     void addLine();

@@ -1,6 +1,7 @@
 #include "services/Mail.h"
 
-#include <QCoreApplication>
+#include "data/Aside.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
@@ -10,7 +11,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 namespace kv {
 
@@ -215,7 +215,6 @@ struct BackgroundMail {
     std::mutex mutex;
     std::condition_variable idle;
     int running = 0;
-    bool exitHooked = false;
 };
 
 // Never destroyed: a sending left behind at exit may still report its end.
@@ -225,27 +224,27 @@ BackgroundMail& backgroundMail()
     return *state;
 }
 
+// How long the end of the program waits for a sending still under way.
+constexpr int kWaitAtExitMs = 3000;
+
 }  // namespace
 
 void sendInBackground(MailTransport& transport, const MailAccount& account, const MailMessage& message)
 {
     BackgroundMail& state = backgroundMail();
-    bool hook = false;
     {
         const std::lock_guard lock(state.mutex);
         ++state.running;
-        hook = !state.exitHooked && QCoreApplication::instance();
-        state.exitHooked = state.exitHooked || hook;
     }
-    if (hook)
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { waitForBackgroundMail(3000); });
-    std::thread([own = transport.forWorker(), account, message] {
-        own->send(account, message);
-        BackgroundMail& s = backgroundMail();
-        const std::lock_guard lock(s.mutex);
-        --s.running;
-        s.idle.notify_all();
-    }).detach();
+    startAside(
+        [own = transport.forWorker(), account, message] {
+            own->send(account, message);
+            BackgroundMail& s = backgroundMail();
+            const std::lock_guard lock(s.mutex);
+            --s.running;
+            s.idle.notify_all();
+        },
+        nullptr, {}, kWaitAtExitMs);
 }
 
 bool waitForBackgroundMail(int ms)

@@ -5,9 +5,14 @@
 
 namespace kv {
 
-void setBusyPointer()
+BusyPointer::BusyPointer()
 {
-    if (!isBusyPointer()) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+BusyPointer::~BusyPointer()
+{
+    if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
 void setNormalPointer()

@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     for (const QString& f : result.created) std::printf("criado: %s\n", qPrintable(f));
     for (const QString& f : result.completed) std::printf("completado: %s\n", qPrintable(f));
     if (!result.error.isEmpty()) return fail(result.error);
-    if (!alreadyLaid) return 0;
+    if (!alreadyLaid && change.isEmpty()) return 0;
 
     if (change.isEmpty()) {
         std::printf("A pasta %s já estava preparada; o cadastro da academia ficou como estava.\n"
@@ -112,7 +112,9 @@ int main(int argc, char** argv)
     } catch (const kv::DbError& e) {
         return fail(e.message());
     }
+    // A folder laid now was laid with the details given: each is said as recorded.
     for (const auto& w : written)
-        std::printf("%s: %s = %s\n", w.changed ? "alterado" : "sem mudança", qPrintable(w.what), qPrintable(w.value));
+        std::printf("%s: %s = %s\n", !alreadyLaid ? "gravado" : w.changed ? "alterado" : "sem mudança", qPrintable(w.what),
+                    qPrintable(w.value));
     return 0;
 }

@@ -279,7 +279,7 @@ bool MaintenanceWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MaintenanceWindow::repaired(const QString& file)
 {
-    nextRepairBox_->setText(dates::show(services_.today().addDays(10)));
+    nextRepairBox_->setText(dates::show(DatabaseRepair(services_.data.path(), services_.today()).nextMaintenance()));
     repairedFiles_->addItem(file);
 }
 

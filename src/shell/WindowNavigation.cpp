@@ -2,11 +2,11 @@
 
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
+#include "services/QtPointer.h"
 #include "services/WindowService.h"
 #include "shell/MainWindow.h"
 #include "shell/PasswordWindows.h"
 #include "shell/ScreenPasswords.h"
-#include "widgets/BusyWork.h"
 
 #include <QSettings>
 
@@ -21,8 +21,8 @@ void go(Services& services, const Destination& d)
         return;
     }
     // A window already open is only brought to the front: no loading, no hourglass.
-    std::optional<BusyWork> loading;
-    if (d.busyPointer && !services.windows->find(d.window)) loading.emplace(nullptr);
+    std::optional<BusyPointer> loading;
+    if (d.busyPointer && !services.windows->find(d.window)) loading.emplace();
     services.windows->open(d.window, d.mode);
 }
 

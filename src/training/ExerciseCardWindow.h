@@ -33,7 +33,7 @@ public:
     explicit ExerciseCardWindow(Services& services, QWidget* parent = nullptr);
 
     // A new card: the catalogue rows, today's date, no member.
-    void clearForm();  // limpa
+    void clearForm();
     // F1: the entered type, series and weight as a new row at the end (gragra).
     void appendEnteredRow();
 

@@ -1,10 +1,10 @@
 #include "widgets/BusyWork.h"
 
 #include "data/Aside.h"
+#include "services/QtPointer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QDialog>
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -14,12 +14,13 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QThread>
+#include <QSemaphore>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace kv {
 
@@ -114,16 +115,12 @@ private:
 BusyWork::BusyWork(QWidget* window, QString caption, int dialogAfterMs)
     : window_(window), caption_(std::move(caption)), dialogAfterMs_(dialogAfterMs)
 {
-    // Pushed and popped as a pair, so a pointer set by the caller stays.
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     started_.start();
 }
 
 BusyWork::~BusyWork()
 {
     delete dialog_.data();
-    // A failure message may have put the ordinary pointer back already.
-    if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
 QProgressDialog* BusyWork::dialog() const
@@ -179,12 +176,13 @@ bool runWhileAnswering(QWidget* window, const QString& caption,
         std::atomic<qint64> done{0};
         std::atomic<qint64> total{0};
         std::atomic<bool> finished{false};
+        QSemaphore over;  // released as the work ends
         std::exception_ptr failure;
     };
     auto shared = std::make_shared<Shared>();
     // The dialog takes the activation; the window it covered gets it back.
     const QPointer<QWidget> wasActive = QApplication::activeWindow();
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    std::optional<BusyPointer> busy(std::in_place);
     auto* dialog = new StoppableDialog(caption, window, [shared] { shared->stop.stop(); });
     dialog->setObjectName(QStringLiteral("kvBusyWork"));
     dialog->setWindowTitle(window ? window->windowTitle() : QString());
@@ -193,40 +191,39 @@ bool runWhileAnswering(QWidget* window, const QString& caption,
     QPointer<StoppableDialog> shown(dialog);
 
     QEventLoop loop;
-    QThread* thread = QThread::create([shared, work = std::move(work)] {
-        try {
-            work(
-                [shared](qint64 done, qint64 total) {
-                    shared->done.store(done);
-                    shared->total.store(total);
-                },
-                shared->stop);
-        } catch (...) {
-            shared->failure = std::current_exception();
-        }
-        shared->finished.store(true);
-    });
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     QTimer moves;
     moves.setInterval(int(kRepaintEveryMs));
     QObject::connect(&moves, &QTimer::timeout, [shared, shown] {
         if (shown) shown->showProgress(shared->done.load(), shared->total.load());
     });
     moves.start();
-    detail::keepAside(thread);
-    thread->start();
+    startAside(
+        [shared, work = std::move(work)] {
+            try {
+                work(
+                    [shared](qint64 done, qint64 total) {
+                        shared->done.store(done);
+                        shared->total.store(total);
+                    },
+                    shared->stop);
+            } catch (...) {
+                shared->failure = std::current_exception();
+            }
+            shared->finished.store(true);
+            shared->over.release();
+        },
+        &loop, [&loop] { loop.quit(); });
     loop.exec();
     // Only the end of the program leaves the loop before the work is over:
     // the work still holds what the caller gave it.
     if (!shared->finished.load()) {
         shared->stop.stop();
-        thread->wait();
+        shared->over.acquire();
     }
     moves.stop();
     delete shown.data();
     if (wasActive) QApplication::setActiveWindow(wasActive);
-    if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    busy.reset();
     if (shared->failure) std::rethrow_exception(shared->failure);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Progress.h"
+#include "services/QtPointer.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -37,6 +38,7 @@ private:
     QPointer<QWidget> window_;
     QString caption_;
     int dialogAfterMs_;
+    BusyPointer pointer_;
     QElapsedTimer started_;
     qint64 lastShownMs_ = -1;
     QPointer<QProgressDialog> dialog_;

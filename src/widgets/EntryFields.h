@@ -34,19 +34,19 @@ QPointF centredPosition(const QSizeF& screen, const QSizeF& window);
 // Places the window in the middle of its whole screen (not its work area).
 // Before the window is first shown it is placed again when it shows, once
 // its layout has given it its size.
-void centreOnScreen(QWidget* window);  // CentralizaForm
+void centreOnScreen(QWidget* window);
 
 // Enter (or Shift+Enter) in the field moves the focus to the next control in
 // tab order once the key has been handled, and types nothing. Ctrl+Enter
 // passes. off: Enter reaches the field again (a notes box).
-void enterActsAsTab(QWidget* field, bool on = true);  // EnterComoTab
+void enterActsAsTab(QWidget* field, bool on = true);
 
 // Type-ahead of an editable list box: each typed character completes the
 // text left of the caret to the first entry that begins with it (letter
 // case disregarded); the entry becomes the box's choice (its `activated`
 // signal runs), shown whole in its own letter case, with the completed part
 // selected. A character that completes nothing is typed as usual.
-void completeAsTyped(QComboBox* box);  // CompletaCombo
+void completeAsTyped(QComboBox* box);
 // The same over a list too long to hold (every member's name): each typed
 // character asks for the entries that may begin with the text typed, in the
 // list's order, and the box then lists those.
@@ -56,10 +56,10 @@ void completeAsTyped(QComboBox* box, std::function<QStringList(const QString& ty
 // digits, Backspace and one decimal comma ("." is typed as ","). Editing
 // keys work as in any box (Ctrl+A/C/X/V/Z, Delete, Home, End, arrows); text
 // pasted or dropped is taken as the keys would type it, or refused whole.
-void decimalKeysOnly(QWidget* field);  // FiltraDecimal
+void decimalKeysOnly(QWidget* field);
 
 // Digit-only fields: digits and Backspace, editing keys and pastes as above.
-void digitKeysOnly(QWidget* field);  // SomenteDigitos
+void digitKeysOnly(QWidget* field);
 
 // Whether the field was given one of the two key filters above.
 bool hasKeyFilter(const QWidget* field);
@@ -123,7 +123,7 @@ void drawFocusMark(QWidget* target);
 // columns are left alone. Cell colours of the data cells are dropped; rows
 // added or removed later keep the stripes until the list is cleared. The
 // current cell ends on the last row and column.
-void stripeRows(FlexGrid* grid, const QColor& colour = kStripeColor);  // ListraGrade
+void stripeRows(FlexGrid* grid, const QColor& colour = kStripeColor);
 
 }  // namespace kv
 

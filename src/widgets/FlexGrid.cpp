@@ -401,20 +401,6 @@ void FlexGrid::addItems(QList<QStringList> rowsOfCells)
     m.endInsertRows();
 }
 
-void FlexGrid::changeCellsQuietly(const std::function<void()>& change)
-{
-    const bool wasBlocked = model_->blockSignals(true);
-    try {
-        change();
-    } catch (...) {
-        model_->blockSignals(wasBlocked);
-        viewport()->update();
-        throw;
-    }
-    model_->blockSignals(wasBlocked);
-    viewport()->update();
-}
-
 void FlexGrid::removeItem(int row)
 {
     FlexGridModel& m = *model_;

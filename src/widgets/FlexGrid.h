@@ -60,9 +60,6 @@ public:
     void setRowSource(RowSource source);
     // Whether the rows are those of a source.
     bool listsBySource() const;
-    // Runs a change of many cells with one repaint at the end instead of a
-    // notice per cell; the rows and columns must stay as they are.
-    void changeCellsQuietly(const std::function<void()>& change);
     void removeItem(int row);
 
     QString textMatrix(int row, int col) const;

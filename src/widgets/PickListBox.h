@@ -18,7 +18,7 @@ void fillFromList(QComboBox* box, const DataFolder& folder, const PickList& list
 // after a confirmation, and refills the box in text order with an empty
 // text. A cancelled or refused edit leaves the box as it was. A data error
 // is shown as a message.
-void addOrRemoveEntry(QComboBox* box, Services& services, const PickList& list, bool offerText = true);  // IncluiOuExcluiItem
+void addOrRemoveEntry(QComboBox* box, Services& services, const PickList& list, bool offerText = true);
 
 // Makes the picture button beside a list box that box's list-entry button:
 // a click runs addOrRemoveEntry on it.

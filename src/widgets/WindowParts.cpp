@@ -158,6 +158,7 @@ CommandBar addMenuCommands(QWidget* parent, QBoxLayout* layout, const QList<Menu
     bar.menu = new QMenuBar(parent);
     layout->setMenuBar(bar.menu);
     bar.buttons = addCommands(bar.menu, parent, commands, QSize(size, size));
+    bar.entries = bar.menu->actions();
     bar.row = new QHBoxLayout;
     bar.row->setContentsMargins(0, 0, 0, 0);
     for (QToolButton* b : bar.buttons) bar.row->addWidget(b);
@@ -172,6 +173,7 @@ CommandBar menuBarOnTop(QWidget* w, const QList<MenuCommand>& commands, QSize bu
     CommandBar bar;
     bar.menu = new QMenuBar(w);
     bar.buttons = addCommands(bar.menu, w, commands, buttonSize);
+    bar.entries = bar.menu->actions();
     const int top = bar.menu->sizeHint().height();
     // The title bar and borders are 400 twips of the size.
     w->setFixedSize(tw(widthTwips), tw(heightTwips - 400) + top);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QAction;
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
@@ -85,6 +86,7 @@ std::function<void()> opensWindow(WindowService* windows, const QString& name);
 struct CommandBar {
     QMenuBar* menu = nullptr;
     QList<QToolButton*> buttons;
+    QList<QAction*> entries;  // the menu entries, in the commands' order
     QHBoxLayout* row = nullptr;  // the toolbar row of addMenuCommands, which ends in a stretch
 };
 

@@ -33,7 +33,7 @@ TEST(MySqlDriverSearch, TakesTheLastNameThatHoldsMySqlOrMariaDb)
 
 TEST(VendorFeedTexts, ApostrophesErrorTextAndMailBody)
 {
-    EXPECT_EQ(doubleApostrophes(QStringLiteral("D'ÁVILA 'X' \\ \"")), QStringLiteral("D´ÁVILA ´X´ \\ \""));
+    EXPECT_EQ(apostrophesToAcutes(QStringLiteral("D'ÁVILA 'X' \\ \"")), QStringLiteral("D´ÁVILA ´X´ \\ \""));
     VendorFeedSettings settings;
     settings.server = QStringLiteral("127.0.0.1");
     EXPECT_EQ(vendorErrorText(VendorFailure::Unreachable, QStringLiteral("MariaDB Unicode"), settings,

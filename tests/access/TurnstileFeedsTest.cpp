@@ -115,9 +115,6 @@ TEST(TurnstileCodes, WidenedAsNumbersAndNeverCut)
             EXPECT_FALSE(got.has_value());
         }
     }
-    EXPECT_EQ(padName(QStringLiteral("ANA"), 5), QStringLiteral("ANA  "));
-    EXPECT_EQ(padName(QStringLiteral("JOÃO DA SILVA"), 6), QStringLiteral("JOÃO D"));
-    EXPECT_EQ(padName(QString(), 3), QStringLiteral("   "));
 }
 
 TEST(TurnstileModel, ReadsTheFirstRowExactlyAndNothingWithoutOne)

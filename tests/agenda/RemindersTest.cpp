@@ -443,7 +443,7 @@ TEST(NoticesWindow, ShowsTheSevenCountsOnceWithoutAHeader)
 {
     NoticesFixture n(QDate(2025, 12, 10));
     n.add("2025-12-10", "hoje");
-    setBusyPointer();
+    const BusyPointer leftOn;
     auto* w = n.AgendaServices::open<NoticesWindow>("veraviso", OpenMode::Modeless);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Avisos do dia"));

@@ -103,7 +103,7 @@ struct Caixa : TestServices {
 TEST(CashBookWindow, OpensOnAnEmptyDay)
 {
     Caixa f;
-    setBusyPointer();  // the password prompt leaves the hourglass on
+    const BusyPointer leftOn;  // the password prompt leaves the hourglass on
     CashBookWindow* w = f.open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Caixa"));
     EXPECT_TRUE(w->isModal());
@@ -682,7 +682,7 @@ TEST(CashBookWindow, ADataFileThatCannotBeReadKeepsTheWindowShut)
         SCOPED_TRACE(c.told);
         Caixa f;
         f.add("0000001", "2026-03-10", "Crédito", "10,00");
-        setBusyPointer();  // the password prompt leaves the hourglass on
+        const BusyPointer leftOn;  // the password prompt leaves the hourglass on
         const QByteArray before = test::bytesOf(f.folder.file(kCashFile));
         {
             test::FaultOnFile fault(f.folder, QString::fromLatin1(c.file), c.fault);

@@ -193,8 +193,7 @@ TEST(Maintenance, HeldFilesMakeAWriterWaitThenTellItBusy)
             ADD_FAILURE() << "written while held";
         } catch (const DbError& e) {
             EXPECT_EQ(e.kind(), DataFailure::Busy) << e.message().toStdString();
-            // The wait is slept in steps and the timer reads whole milliseconds.
-            EXPECT_GE(waited.elapsed(), 290);
+            EXPECT_GE(waited.elapsed(), 300);
         }
         EXPECT_EQ(f.value(QStringLiteral("MODA.Mdb"), QStringLiteral("SELECT group_concat(M1) FROM MODA")),
                   QStringLiteral("0001"));

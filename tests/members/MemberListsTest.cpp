@@ -1,3 +1,4 @@
+#include "common/ReceivablesLedger.h"
 #include "base/TextFold.h"
 #include "members/MemberLists.h"
 #include "members/MemberStore.h"
@@ -132,7 +133,7 @@ TEST(MemberListings, PickByNameFindsWhatTheWholeScanFinds)
 TEST(FeeHistoryAndAttendance, ReadAndDelete)
 {
     TestFolder f;
-    f.exec(kReceivablesFile, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4, A5, A1, DP) VALUES "
+    f.exec(ReceivablesLedger::fileName(), QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4, A5, A1, DP) VALUES "
                                             "('0000001', 'ANA', 'A', 123450, '2026-03-05', NULL), "
                                             "('0000002', 'ana', 'F', 50, '2026-02-05', '2026-02-04'), "
                                             "('0000003', 'ANA', 'A', 100, NULL, NULL), ('0000004', 'BIA', 'A', 1, NULL, NULL)"));
@@ -144,9 +145,9 @@ TEST(FeeHistoryAndAttendance, ReadAndDelete)
     EXPECT_EQ(receivablesOf(f.data(), QStringLiteral("ANA"), true).size(), 2);
     // The line deleted is the one listed: changed since, it stays.
     const QStringList third = historyCells(all[2]);
-    f.exec(kReceivablesFile, QStringLiteral("UPDATE CADA SET A5 = 200 WHERE CODIGO = '0000003'"));
+    f.exec(ReceivablesLedger::fileName(), QStringLiteral("UPDATE CADA SET A5 = 200 WHERE CODIGO = '0000003'"));
     EXPECT_EQ(deleteReceivable(f.data(), QStringLiteral("0000003"), third), SaveOutcome::ChangedElsewhere);
-    f.exec(kReceivablesFile, QStringLiteral("UPDATE CADA SET A5 = 100 WHERE CODIGO = '0000003'"));
+    f.exec(ReceivablesLedger::fileName(), QStringLiteral("UPDATE CADA SET A5 = 100 WHERE CODIGO = '0000003'"));
     EXPECT_EQ(deleteReceivable(f.data(), QStringLiteral("0000003"), third), SaveOutcome::Saved);
     EXPECT_EQ(deleteReceivable(f.data(), QStringLiteral("0000003"), third), SaveOutcome::DeletedElsewhere);
     EXPECT_EQ(receivablesOf(f.data(), QStringLiteral("ANA"), false).size(), 2);

@@ -1,3 +1,4 @@
+#include "common/ReceivablesLedger.h"
 #include "MemberWindowFixture.h"
 #include "members/MemberListWindow.h"
 #include "common/Presences.h"
@@ -50,7 +51,7 @@ void addPresences(Aluno& a)
 TEST(MemberPages, FeeHistoryFullOpenAndDelete)
 {
     Aluno a;
-    a.folder.exec(kReceivablesFile, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4, A5, A6, A3, A1, DP) VALUES "
+    a.folder.exec(ReceivablesLedger::fileName(), QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4, A5, A6, A3, A1, DP) VALUES "
                                                    "('0000001', 'ANA', 'A', 123450, 'NATAÇÃO', 'MARÇO', '2026-03-05', NULL), "
                                                    "('0000002', 'ANA', 'F', 50, 'NATAÇÃO', 'FEVEREIRO', '2026-02-05', '2026-02-04'), "
                                                    "('0000003', 'ANA', 'A', 100, 'NATAÇÃO', 'ABRIL', '2026-04-05', NULL)"));
@@ -76,7 +77,7 @@ TEST(MemberPages, FeeHistoryFullOpenAndDelete)
     a.prompt.answerYes();
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(a.prompt.lastText(), QStringLiteral("Confirma exclusão?"));
-    EXPECT_EQ(a.stored(kReceivablesFile, "SELECT count(*) FROM CADA"), QStringLiteral("2"));
+    EXPECT_EQ(a.stored(ReceivablesLedger::fileName(), "SELECT count(*) FROM CADA"), QStringLiteral("2"));
 }
 
 TEST(MemberPages, AttendanceSearchCountDeleteAndReport)

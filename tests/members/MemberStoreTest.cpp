@@ -1,5 +1,7 @@
+#include "common/ReceivablesLedger.h"
 #include "members/MemberStore.h"
 #include "members/MemberLists.h"
+#include "members/MemberReads.h"
 #include "data/Database.h"
 #include "support/FileFaults.h"
 #include "support/TestFolder.h"
@@ -50,7 +52,7 @@ void addEnrolment(const TestFolder& f, const char* code, const char* status, con
 
 void addReceivable(const TestFolder& f, const char* name, const char* open = "A")
 {
-    f.exec(kReceivablesFile, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4, A5) VALUES ((SELECT printf('%07d', count(*) + 1) FROM CADA), ?, ?, 1000)"),
+    f.exec(ReceivablesLedger::fileName(), QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4, A5) VALUES ((SELECT printf('%07d', count(*) + 1) FROM CADA), ?, ?, 1000)"),
            {QString::fromUtf8(name), QString::fromUtf8(open)});
 }
 
@@ -267,21 +269,29 @@ TEST(MemberStore, ALoadedMemberIsWrittenOnlyOverTheRowItWasReadFrom)
 {
     struct Case {
         const char* name;
-        std::function<void(const MemberStore&)> meanwhile;
+        std::function<void(const MemberStore&, const DataFolder&)> meanwhile;
         const char* statusTyped;
         SaveOutcome outcome;
         const char* stored;  // m2|m13 after the save; "<none>" when gone
     };
     const Case cases[] = {
-        {"nothing, status kept", [](const MemberStore&) {}, "ATIVO", SaveOutcome::Saved, "ANA MARIA|ATIVO"},
-        {"nothing, status changed by the person", [](const MemberStore&) {}, "DESISTENTE", SaveOutcome::Saved, "ANA MARIA|DESISTENTE"},
+        {"nothing, status kept", [](const MemberStore&, const DataFolder&) {}, "ATIVO", SaveOutcome::Saved, "ANA MARIA|ATIVO"},
+        {"nothing, status changed by the person", [](const MemberStore&, const DataFolder&) {}, "DESISTENTE",
+         SaveOutcome::Saved, "ANA MARIA|DESISTENTE"},
         {"blocked meanwhile",
-         [](const MemberStore& s) { ASSERT_TRUE(s.setStatusByCode(QStringLiteral("0001"), MemberStatus::Blocked)); }, "ATIVO",
+         [](const MemberStore&, const DataFolder& d) {
+             UnitOfWork work(d, QStringList{kMembersFile});
+             ASSERT_EQ(blockFirstOfEachName(work, {QStringLiteral("ANA")}), QList<bool>{true});
+             work.commit();
+         },
+         "ATIVO",
          SaveOutcome::ChangedElsewhere, "ANA|BLOQUEADO"},
         {"another desk's save",
-         [](const MemberStore& s) { ASSERT_TRUE(s.save(member("0001", "ANA B"), loadedRow(s, "0001"), {}, kToday).written()); },
+         [](const MemberStore& s, const DataFolder&) {
+             ASSERT_TRUE(s.save(member("0001", "ANA B"), loadedRow(s, "0001"), {}, kToday).written());
+         },
          "ATIVO", SaveOutcome::ChangedElsewhere, "ANA B|ATIVO"},
-        {"deleted", [](const MemberStore& s) { (void)s.remove(loadedRow(s, "0001")); }, "ATIVO",
+        {"deleted", [](const MemberStore& s, const DataFolder&) { (void)s.remove(loadedRow(s, "0001")); }, "ATIVO",
          SaveOutcome::DeletedElsewhere, "<none>"},
     };
     for (const Case& c : cases) {
@@ -291,7 +301,7 @@ TEST(MemberStore, ALoadedMemberIsWrittenOnlyOverTheRowItWasReadFrom)
         const MemberStore store(f.data());
         auto loaded = store.load(MemberKey::Name, QStringLiteral("ana"));
         ASSERT_TRUE(loaded);
-        c.meanwhile(store);
+        c.meanwhile(store, f.data());
         loaded->record.name = QStringLiteral("ANA MARIA");
         loaded->record.setStatusWord(QString::fromLatin1(c.statusTyped));
         EXPECT_EQ(store.save(loaded->record, loaded->row, {}, kToday).outcome, c.outcome);
@@ -398,14 +408,11 @@ TEST(MemberStore, AnEnrolmentValueThatIsNoAmountIsToldNeverReadAsZero)
         f.exec(kEnrolmentsFile, QStringLiteral("UPDATE MOALU SET m2 = ?, P1 = ?"),
                {QString::fromUtf8(c.name), QString::fromUtf8(c.modality)});
         const MemberStore store(f.data());
-        for (const auto& read : {std::function<void()>([&] { (void)store.enrolments(QStringLiteral("0001")); }),
-                                 std::function<void()>([&] { (void)store.allEnrolments(); })}) {
-            try {
-                read();
-                ADD_FAILURE() << "read without a word: " << c.value;
-            } catch (const DbError& e) {
-                EXPECT_EQ(e.message(), QString::fromUtf8(c.told) + how);
-            }
+        try {
+            (void)store.enrolments(QStringLiteral("0001"));
+            ADD_FAILURE() << "read without a word: " << c.value;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.told) + how);
         }
         // The window that corrects it reads it as unread; a save of it
         // unread is refused the same way and writes nothing.
@@ -440,7 +447,7 @@ TEST(MemberStore, DeleteRemovesMemberEnrolmentsAndTheReceivablesOfThatExactName)
     EXPECT_EQ(store.remove(loadedRow(store, "0001")), SaveOutcome::Saved);
     EXPECT_EQ(count(f, kMembersFile, "SELECT group_concat(m1) FROM alu"), QStringLiteral("0002"));
     EXPECT_EQ(count(f, kEnrolmentsFile, "SELECT group_concat(NUMERO) FROM MOALU"), QStringLiteral("0002"));
-    EXPECT_EQ(count(f, kReceivablesFile, "SELECT group_concat(NOME, '|') FROM (SELECT NOME FROM CADA ORDER BY CONTROLE)"),
+    EXPECT_EQ(count(f, ReceivablesLedger::fileName(), "SELECT group_concat(NOME, '|') FROM (SELECT NOME FROM CADA ORDER BY CONTROLE)"),
               QStringLiteral("Maria Souza|PEDRO"));
 }
 
@@ -453,9 +460,9 @@ TEST(MemberStore, DeleteKeepsTheReceivablesOfANamesakeOrOfAnEmptyName)
     addReceivable(f, "");
     const MemberStore store(f.data());
     EXPECT_EQ(store.remove(loadedRow(store, "0001")), SaveOutcome::Saved);
-    EXPECT_EQ(count(f, kReceivablesFile, "SELECT count(*) FROM CADA"), QStringLiteral("2"));
+    EXPECT_EQ(count(f, ReceivablesLedger::fileName(), "SELECT count(*) FROM CADA"), QStringLiteral("2"));
     EXPECT_EQ(store.remove(MemberRows()), SaveOutcome::DeletedElsewhere);
-    EXPECT_EQ(count(f, kReceivablesFile, "SELECT count(*) FROM CADA"), QStringLiteral("2"));
+    EXPECT_EQ(count(f, ReceivablesLedger::fileName(), "SELECT count(*) FROM CADA"), QStringLiteral("2"));
     EXPECT_EQ(count(f, kMembersFile, "SELECT group_concat(m1) FROM alu"), QStringLiteral("0002"));
 }
 
@@ -464,7 +471,7 @@ TEST(MemberStore, AFailedDeleteChangesNoFile)
     TestFolder f;
     addMember(f, "0001", "ANA");
     addEnrolment(f, "0001", "ATIVO");
-    f.exec(kReceivablesFile, QStringLiteral("DROP TABLE CADA"));
+    f.exec(ReceivablesLedger::fileName(), QStringLiteral("DROP TABLE CADA"));
     const MemberStore store(f.data());
     EXPECT_THROW((void)store.remove(loadedRow(store, "0001")), DbError);
     EXPECT_EQ(count(f, kMembersFile, "SELECT count(*) FROM alu"), QStringLiteral("1"));
@@ -520,11 +527,14 @@ TEST(MemberStore, TotalsNamesAndSingleFieldChanges)
     EXPECT_EQ(store.activeCount(), 2);
     EXPECT_EQ(memberNamesFrom(f.data(), QString(), kNamesListed), (QStringList{QStringLiteral("ANA"), QStringLiteral("ZÉ")}));
 
-    EXPECT_TRUE(store.setStatusByName(QStringLiteral("ana"), MemberStatus::Active));
+    {
+        // A receipt of a blocked member's fee sets the first of her name active again.
+        UnitOfWork work(f.data(), QStringList{kMembersFile});
+        reactivateFirstNamed(work, QStringLiteral("ana"));
+        work.commit();
+    }
     EXPECT_EQ(store.findByCode(QStringLiteral("0002"))->statusWord(), QStringLiteral("ATIVO"));
     EXPECT_EQ(store.activeCount(), 3);
-    EXPECT_TRUE(store.setStatusByCode(QStringLiteral("0003"), MemberStatus::Quit));
-    EXPECT_FALSE(store.setStatusByCode(QStringLiteral("0009"), MemberStatus::Active));
     EXPECT_TRUE(store.setCardValidity(QStringLiteral("0001"), QStringLiteral("12/2026")));
     EXPECT_FALSE(store.setCardValidity(QStringLiteral("12"), QStringLiteral("12/2026")));
     EXPECT_EQ(store.findByCode(QStringLiteral("0001"))->cardValidity, QStringLiteral("12/2026"));
@@ -546,7 +556,7 @@ TEST(MemberStore, AFailingFileIsNamedWhicheverFileOfTheSaveItIs)
          [](const MemberStore& s) {
              (void)s.save(member("0001", "ANA"), MemberRows(), {enrolment("MUSCULAÇÃO", "0001", 12000)}, kToday);
          }},
-        {"delete", {{kMembersFile}, {kEnrolmentsFile}, {kReceivablesFile}},
+        {"delete", {{kMembersFile}, {kEnrolmentsFile}, {ReceivablesLedger::fileName()}},
          [](const MemberStore& s) { (void)s.remove(loadedRow(s, "0001")); }},
     };
     for (const Case& c : cases) {

@@ -1,3 +1,4 @@
+#include "common/ReceivablesLedger.h"
 #include "MemberWindowFixture.h"
 #include "support/Clicks.h"
 #include "widgets/FieldBoxes.h"
@@ -505,7 +506,7 @@ TEST(MemberWindow, DeleteAsksThenRemovesMemberEnrolmentsAndReceivables)
     a.launchLine(w, "MUSCULAÇÃO", "MENSAL", "10");
     w->save();
     for (const char* name : {"MARIA SOUZA", "Maria Souza"})
-        a.folder.exec(kReceivablesFile, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4) VALUES ((SELECT printf('%07d', count(*) + 1) FROM CADA), ?, 'A')"),
+        a.folder.exec(ReceivablesLedger::fileName(), QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4) VALUES ((SELECT printf('%07d', count(*) + 1) FROM CADA), ?, 'A')"),
                       {QString::fromUtf8(name)});
     a.prompt.clear();
     a.prompt.answerNo();
@@ -519,7 +520,7 @@ TEST(MemberWindow, DeleteAsksThenRemovesMemberEnrolmentsAndReceivables)
     EXPECT_EQ(a.prompt.shown().size(), 1);
     EXPECT_EQ(a.stored(kMembersFile, "SELECT count(*) FROM alu"), QStringLiteral("0"));
     EXPECT_EQ(a.stored(kEnrolmentsFile, "SELECT count(*) FROM MOALU"), QStringLiteral("0"));
-    EXPECT_EQ(a.stored(kReceivablesFile, "SELECT group_concat(NOME) FROM CADA"), QStringLiteral("Maria Souza"));
+    EXPECT_EQ(a.stored(ReceivablesLedger::fileName(), "SELECT group_concat(NOME) FROM CADA"), QStringLiteral("Maria Souza"));
     EXPECT_EQ(a.text(w, "M1"), QStringLiteral("0001"));
     EXPECT_EQ(a.text(w, "M2"), QString());
 }
@@ -529,13 +530,13 @@ TEST(MemberWindow, DeleteFromTheMenuKeepsANamesakesReceivables)
     Aluno a;
     a.addMember("0001", "MARIA SOUZA");
     a.addMember("0002", "MARIA SOUZA");
-    a.folder.exec(kReceivablesFile, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4) VALUES ('0000001', 'MARIA SOUZA', 'A')"));
+    a.folder.exec(ReceivablesLedger::fileName(), QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A4) VALUES ('0000001', 'MARIA SOUZA', 'A')"));
     MemberWindow* w = a.open();
     a.typeAndLeave(w, "M1", QStringLiteral("0001"));
     a.prompt.answerYes();
     w->findChild<QAction*>(QStringLiteral("mnuExclui"))->trigger();
     EXPECT_EQ(a.stored(kMembersFile, "SELECT group_concat(m1) FROM alu"), QStringLiteral("0002"));
-    EXPECT_EQ(a.stored(kReceivablesFile, "SELECT count(*) FROM CADA"), QStringLiteral("1"));
+    EXPECT_EQ(a.stored(ReceivablesLedger::fileName(), "SELECT count(*) FROM CADA"), QStringLiteral("1"));
 }
 
 TEST(MemberWindow, F1RefreshesEveryEnrolmentsStatusAndClosesWithoutSaving)

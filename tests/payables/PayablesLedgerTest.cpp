@@ -351,7 +351,7 @@ TEST(PayablesLedger, BrowsingAndRowsInCodeOrder)
     for (const char* code : {"1000000", "000007", "000001", "000003"}) addBill(f, QString::fromLatin1(code));
     PayablesLedger ledger(f.data());
     QStringList codes;
-    for (const Bill& r : ledger.inCodeOrder()) codes << r.code;
+    for (const Bill& r : ledger.newestFirst()) codes.prepend(r.code);
     EXPECT_EQ(codes, (QStringList{"000001", "000003", "000007", "1000000"}));
     EXPECT_EQ(ledger.browse(Browse::Last, {}), QStringLiteral("1000000"));
     EXPECT_EQ(ledger.browse(Browse::Previous, QStringLiteral("1000000")), QStringLiteral("000007"));
@@ -396,21 +396,21 @@ TEST(PayablesSearch, ByStateAndPeriod)
     b.add("000006", "A", "2025-11-30", 50);
     PayablesLedger ledger(b.f.data());
 
-    auto open = ledger.search(PayablesLedger::State::Open);
+    auto open = ledger.search(BillState::Open);
     EXPECT_EQ(Bills::codes(open), (QStringList{"000006", "000003", "000002", "000001"}));
     EXPECT_EQ(open.total.format(), QStringLiteral("6,50"));
-    auto paid = ledger.search(PayablesLedger::State::Paid);
+    auto paid = ledger.search(BillState::Paid);
     EXPECT_EQ(Bills::codes(paid), (QStringList{"000004", "000005"}));
     EXPECT_EQ(paid.total.format(), QStringLiteral("1.244,56"));
 
     // Open bills by due date, paid ones by payment date; both days included.
-    open = ledger.search(PayablesLedger::State::Open, QDate(2025, 12, 1), QDate(2025, 12, 31));
+    open = ledger.search(BillState::Open, QDate(2025, 12, 1), QDate(2025, 12, 31));
     EXPECT_EQ(Bills::codes(open), (QStringList{"000003", "000002"}));
     EXPECT_EQ(open.total.format(), QStringLiteral("3,00"));
-    paid = ledger.search(PayablesLedger::State::Paid, QDate(2025, 12, 1), QDate(2025, 12, 31));
+    paid = ledger.search(BillState::Paid, QDate(2025, 12, 1), QDate(2025, 12, 31));
     EXPECT_EQ(Bills::codes(paid), QStringList{"000004"});
     EXPECT_EQ(paid.total.format(), QStringLiteral("1.234,56"));
-    EXPECT_TRUE(ledger.search(PayablesLedger::State::Open, QDate(2026, 2, 1), QDate(2026, 1, 1)).bills.isEmpty());
+    EXPECT_TRUE(ledger.search(BillState::Open, QDate(2026, 2, 1), QDate(2026, 1, 1)).bills.isEmpty());
 
     QStringList newest;
     for (const Bill& r : ledger.newestFirst()) newest << r.code;
@@ -435,7 +435,7 @@ TEST(PayablesSettlement, WithAndWithoutTheCashDebit)
                       QStringLiteral("0000041||Crédito|||1||;0000042|2026-03-10|Débito|NF-000012|000012|150050|FORN|"));
         else
             EXPECT_EQ(b.cash("count(*)"), QStringLiteral("1"));
-        EXPECT_TRUE(ledger.isPaid(QStringLiteral("000012")));
+        EXPECT_TRUE(ledger.find(QStringLiteral("000012")).value().settled());
     }
 }
 
@@ -457,7 +457,7 @@ TEST(PayablesSettlement, PaidMissingOrFailingChangesNothing)
     const auto open = ledger.loadToSettle(QStringLiteral("000002"));
     b.f.exec(QStringLiteral("Caixa.Mdb"), QStringLiteral("ALTER TABLE CADA RENAME TO CADA_OLD"));
     EXPECT_THROW((void)ledger.settle(*open, day, Money::fromCents(5), true, day), DbError);
-    EXPECT_FALSE(ledger.isPaid(QStringLiteral("000002")));
+    EXPECT_FALSE(ledger.find(QStringLiteral("000002")).value().settled());
 }
 
 // The settlement box shows bill 000002 (FORN, 0,70); between the

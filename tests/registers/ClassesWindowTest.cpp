@@ -84,7 +84,7 @@ TEST(ClassesRegister, OpensWithTheFirstCodeAndItsLists)
 TEST(ClassesRegister, OpensWithTheFocusInTheCodeBoxAndTheOrdinaryPointer)
 {
     Classes c;
-    setBusyPointer();
+    const BusyPointer leftOn;
     ClassesRegister* w = c.open();
     QApplication::processEvents();
     auto* code = w->findChild<QWidget*>(QStringLiteral("M1"));

@@ -88,7 +88,7 @@ TEST(RegisterWindows, EnteringTheCodeOrNameBoxPutsTheOrdinaryPointerBack)
         QWidget* window = r.open(w);
         QWidget* box = window->findChild<QWidget*>(QString::fromLatin1(w.pointerBox));
         window->findChild<QWidget*>(QString::fromLatin1(w.field))->setFocus();
-        setBusyPointer();
+        const BusyPointer leftOn;
         box->setFocus();
         EXPECT_FALSE(isBusyPointer());
         setNormalPointer();

@@ -88,6 +88,20 @@ TEST(SetupTool, AnExistingFolderTakesTheGivenDetailsAndSaysWhatChanged)
     EXPECT_FALSE(again.out.contains(QStringLiteral("site.txt")));
 }
 
+// A folder laid anew with details given says each as recorded.
+TEST(SetupTool, ANewFolderSaysTheDetailsItWasLaidWith)
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("app"));
+    const ToolRun run = setup(folder, {QStringLiteral("--nome"), QStringLiteral("ACADEMIA XYZ"), QStringLiteral("--fone"),
+                                       QStringLiteral("(11)1234-5678")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const char* line : {"gravado: nome = ACADEMIA XYZ", "gravado: telefone = (11)1234-5678"})
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(line))) << line << "\n" << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("alterado")));
+    EXPECT_FALSE(run.out.contains(QStringLiteral("sem mudança")));
+}
+
 TEST(SetupTool, AnExistingFolderWithoutDetailsIsLeftAndSaidToBeLaid)
 {
     LaidFolder f;
@@ -99,6 +113,28 @@ TEST(SetupTool, AnExistingFolderWithoutDetailsIsLeftAndSaidToBeLaid)
     EXPECT_TRUE(run.out.contains(QStringLiteral("--nome"))) << run.out.toStdString();
     EXPECT_EQ(bytesOf(f.file(QStringLiteral("NOME.Mdb"))), gym);
     EXPECT_EQ(bytesOf(f.file(QStringLiteral("site.txt"))), site);
+}
+
+// A run killed while writing a template or a text leaves its temporary; the
+// next run takes it away, and leaves whatever else the folder holds.
+TEST(SetupTool, TheNextRunRemovesTheTemporariesOfAKilledOne)
+{
+    LaidFolder f;
+    const struct {
+        const char* name;
+        bool stays;
+    } cases[] = {
+        {".R4.rpt-BgsJqI", false},
+        {".site.txt-a1B2c3", false},
+        {".enderecos.ini-zzzzzz", false},
+        {".R4.rpt-copia", true},         // not a writer's name
+        {".R4.rpt-BgsJqI7", true},       // nor this
+        {".ALU.Mdb-notes.txt", true},
+    };
+    for (const auto& c : cases) f.writeText(QString::fromUtf8(c.name), "meio");
+    const ToolRun run = setup(f.path(), {});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const auto& c : cases) EXPECT_EQ(QFileInfo::exists(f.file(QString::fromUtf8(c.name))), c.stays) << c.name;
 }
 
 TEST(SetupTool, DetailsThatCannotBeStoredAreRefusedAndNothingIsWritten)

@@ -240,7 +240,7 @@ TEST(Startup, HourglassUntilTheMainWindowHasTheFocus)
     // The entry password window shows the ordinary arrow.
     Shell t;
     t.setPassword(QStringLiteral("A20"), QStringLiteral("SEGREDO"));
-    setBusyPointer();
+    const BusyPointer leftOn;
     ASSERT_TRUE(start(t.services));
     EXPECT_FALSE(isBusyPointer());
 }
