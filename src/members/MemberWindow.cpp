@@ -58,11 +58,58 @@ namespace kv::members {
 
 namespace {
 
+const char* const kMonthNames[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                   "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+
 // The day a date box shows; null while it shows none.
 QDate dateShown(const MaskEdBox* box)
 {
     return dates::parse(formatTypedDate(box->value())).value_or(QDate());
 }
+
+QComboBox* listBox(QWidget* parent, const QString& name, const QStringList& entries = {})
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->addItems(entries);
+    c->setEditText(QString());
+    return c;
+}
+
+// A page laid as a grid of twelve columns, each field under its caption.
+class PageGrid {
+public:
+    explicit PageGrid(QWidget* page) : page_(page), grid_(new QGridLayout(page))
+    {
+        grid_->setVerticalSpacing(2);
+        for (int c = 0; c < 12; ++c) grid_->setColumnStretch(c, 1);
+    }
+    QLabel* place(int col, int span, const QString& caption, QWidget* w)
+    {
+        auto* l = new QLabel(caption, page_);
+        grid_->addWidget(l, line_ * 2, col, 1, span);
+        grid_->addWidget(w, line_ * 2 + 1, col, 1, span);
+        return l;
+    }
+    void placeRow(int col, int span, const QString& caption, QWidget* w, QWidget* beside)
+    {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(2);
+        row->addWidget(w, 1);
+        row->addWidget(beside);
+        grid_->addWidget(new QLabel(caption, page_), line_ * 2, col, 1, span);
+        grid_->addLayout(row, line_ * 2 + 1, col, 1, span);
+    }
+    void next() { ++line_; }
+    QGridLayout* grid() const { return grid_; }
+    int line() const { return line_; }
+
+private:
+    QWidget* page_;
+    QGridLayout* grid_;
+    int line_ = 0;
+};
 
 }  // namespace
 
@@ -133,6 +180,518 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
         refillNames();
     });
     name_->setFocus();
+}
+
+// ---------------------------------------------------------------- building
+
+void MemberWindow::buildToolbar(QVBoxLayout* layout)
+{
+    using shell::ButtonPicture;
+    WindowService* windows = services_.windows;
+    const QIcon search = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    const shell::CommandBar bar = shell::addMenuCommands(this, layout, {
+        {QStringLiteral("SSCommand1"), QStringLiteral("mnuConfirma"), QStringLiteral("&Confirma"), ButtonPicture::Save, [this] { save(); }, QStringLiteral("Confirma")},
+        {QStringLiteral("SSCommand2"), QStringLiteral("mnuNovo"), QStringLiteral("&Novo"), ButtonPicture::New, [this] { startNew(); }, QStringLiteral("Novo")},
+        {QStringLiteral("SSCommand5"), QStringLiteral("mnuExclui"), QStringLiteral("&Exclui  "), ButtonPicture::Delete, [this] { remove(); }, QStringLiteral("Exclui")},
+        {QStringLiteral("Command1"), QStringLiteral("mnuImpressoes"), QStringLiteral("&Impressões"), ButtonPicture::Print, shell::opensWindow(windows, QStringLiteral("ALUImpe")), QStringLiteral("Impressões")},
+        {QStringLiteral("Command2"), QStringLiteral("mnuBusca"), QStringLiteral("&Busca"), ButtonPicture::Search, shell::opensWindow(windows, QStringLiteral("ALUBUS")), QStringLiteral("Busca"), search},
+        {QStringLiteral("SSCommand8"), QStringLiteral("mnuVolta"), QStringLiteral("&Volta"), ButtonPicture::Back, [this] { close(); }, QStringLiteral("Volta")},
+    }, tw(660));
+    commands_ = bar.buttons;
+    QHBoxLayout* row = bar.row;
+
+    auto* totals = new QGridLayout;
+    total_ = new QLabel(QStringLiteral("0"), this);
+    total_->setObjectName(QStringLiteral("G1"));
+    totalActive_ = new QLabel(QStringLiteral("0"), this);
+    totalActive_->setObjectName(QStringLiteral("G2"));
+    for (QLabel* l : {total_, totalActive_}) {
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumWidth(tw(900));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    totals->addWidget(new QLabel(QStringLiteral("Total de cadastros:"), this), 0, 0, Qt::AlignRight);
+    totals->addWidget(total_, 0, 1);
+    totals->addWidget(new QLabel(QStringLiteral("Total de cadastros ativos:"), this), 1, 0, Qt::AlignRight);
+    totals->addWidget(totalActive_, 1, 1);
+    row->addLayout(totals);
+}
+
+QWidget* MemberWindow::buildPersonalPage()
+{
+    auto* page = new QWidget;
+    PageGrid g(page);
+
+    name_ = listBox(page, QStringLiteral("M2"));
+    completeAsTyped(name_);
+    g.place(0, 12, QStringLiteral("NOME DO ALUNO:"), name_);
+    g.next();
+
+    birth_ = dateBox(page, QStringLiteral("M3"));
+    age_ = textBox(page, QStringLiteral("M8"));
+    auto* sex = listBox(page, QStringLiteral("M6"), {QStringLiteral("MASCULINO"), QStringLiteral("FEMININO")});
+    completeAsTyped(sex);
+    status_ = listBox(page, QStringLiteral("M13"), memberStatusWordList());
+    g.place(0, 3, QStringLiteral("DT.NASCIMENTO"), birth_);
+    g.place(3, 2, QStringLiteral("IDADE:"), age_);
+    g.place(5, 3, QStringLiteral("SEXO:"), sex);
+    g.place(8, 4, QStringLiteral("POSIÇÃO"), status_);
+    g.next();
+
+    auto* civil = listBox(page, QStringLiteral("M7"),
+                          {QStringLiteral("SOLTEIRO"), QStringLiteral("CASADO"), QStringLiteral("SEPARADO"),
+                           QStringLiteral("DIVORCIADO")});
+    cpf_ = new MaskEdBox(QStringLiteral("###.###.###-##"), page);
+    cpf_->setObjectName(QStringLiteral("M11"));
+    cpf_->setPromptChar(QLatin1Char(' '));
+    auto* cpfButton = shell::commandButton(page, QStringLiteral("Command9"), QStringLiteral("Busca pelo CPF"),
+                                    style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(330));
+    rg_ = textBox(page, QStringLiteral("M12"), 64);
+    g.place(0, 4, QStringLiteral("ESTADO CIVIL:"), civil);
+    g.placeRow(4, 4, QStringLiteral("CPF: "), cpf_, cpfButton);
+    g.place(8, 4, QStringLiteral("RG:"), rg_);
+    g.next();
+
+    photoName_ = textBox(page, QStringLiteral("M29"));
+    photoName_->setEnabled(false);
+    g.place(0, 4, QStringLiteral("IMAGEM:"), photoName_);
+    g.next();
+
+    // The photo in its grey frame and the preview of a chosen file: both keep
+    // their size whatever the picture's.
+    auto* pictures = new QHBoxLayout;
+    photo_ = new shell::PhotoFrame(page);
+    photo_->setObjectName(QStringLiteral("img"));
+    photo_->setFixedSize(tw(2400), tw(2700));
+    photo_->setFrameShape(QFrame::Box);
+    photo_->setStyleSheet(QStringLiteral("QLabel { background: #c0c0c0; }"));
+    preview_ = new shell::PhotoFrame(page);
+    preview_->setObjectName(QStringLiteral("Image1"));
+    preview_->setFixedSize(tw(1600), tw(1800));
+    auto* photoButtons = new QVBoxLayout;
+    const std::pair<const char*, const char*> photoCommands[] = {
+        {"cmdStart", "Liga  Webcam"}, {"cmdStop", "Desliga Webcam"}, {"Command16", "Salva Imagem"}, {"Command18", "Busca Arquivo"}};
+    QList<QToolButton*> made;
+    for (const auto& [name, caption] : photoCommands) {
+        auto* b = new QToolButton(page);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(caption));
+        b->setMinimumWidth(tw(1500));
+        b->setFocusPolicy(Qt::StrongFocus);
+        photoButtons->addWidget(b);
+        made << b;
+    }
+    photoButtons->addStretch(1);
+    cameraOn_ = made[0];
+    cameraOff_ = made[1];
+    connect(made[0], &QToolButton::clicked, this, &MemberWindow::cameraOn);
+    connect(made[1], &QToolButton::clicked, this, &MemberWindow::cameraOff);
+    connect(made[2], &QToolButton::clicked, this, &MemberWindow::saveImage);
+    connect(made[3], &QToolButton::clicked, this, &MemberWindow::chooseFile);
+    if (services_.camera)
+        connect(services_.camera, &Camera::frame, this, [this](const QImage& picture) {
+            if (!cameraOn_->isEnabled()) setPhoto(picture);
+        });
+    pictures->addWidget(photo_, 0, Qt::AlignTop);
+    pictures->addLayout(photoButtons);
+    pictures->addWidget(preview_, 0, Qt::AlignTop);
+    pictures->addStretch(1);
+    g.grid()->addLayout(pictures, g.line() * 2, 0, 1, 12, Qt::AlignLeft | Qt::AlignTop);
+    g.grid()->setRowStretch(g.line() * 2, 1);
+
+    texts_ += {{&Member::name, name_}, {&Member::sex, sex},          {&Member::civilStatus, civil}, {&Member::age, age_},
+               {&Member::cpf, cpf_},   {&Member::rg, rg_},        {&Member::photo, photoName_}};
+    return page;
+}
+
+QWidget* MemberWindow::buildContactPage()
+{
+    auto* page = new QWidget;
+    PageGrid g(page);
+
+    code_ = textBox(page, QStringLiteral("M1"));
+    // Digits only, typed or pasted: a code that is not a number would upset the numbering.
+    code_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), code_));
+    digitKeysOnly(code_);
+    enrolled_ = dateBox(page, QStringLiteral("M4"));
+    cancelled_ = dateBox(page, QStringLiteral("M5"));
+    g.place(0, 3, QStringLiteral("CÓD.ALUNO:"), code_);
+    g.place(3, 3, QStringLiteral("DT.MATRICULA"), enrolled_);
+    g.place(6, 3, QStringLiteral("DT.CANCELAMENTO"), cancelled_);
+    g.next();
+
+    auto* street = textBox(page, QStringLiteral("M14"));
+    auto* district = textBox(page, QStringLiteral("M15"));
+    g.place(0, 8, QStringLiteral("ENDEREÇO:"), street);
+    g.place(8, 4, QStringLiteral("BAIRRO:"), district);
+    g.next();
+
+    auto* city = textBox(page, QStringLiteral("M16"));
+    auto* state = listBox(page, QStringLiteral("M17"));
+    auto* postal = textBox(page, QStringLiteral("M18"), 64);
+    g.place(0, 6, QStringLiteral("CIDADE:"), city);
+    g.place(6, 2, QStringLiteral("UF:"), state);
+    g.place(8, 4, QStringLiteral("CEP:"), postal);
+    g.next();
+
+    phone_ = textBox(page, QStringLiteral("M19"));
+    auto* phoneButton = shell::commandButton(page, QStringLiteral("Command10"), QStringLiteral("Busca pelo telefone"),
+                                      style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(330));
+    auto* phone2 = textBox(page, QStringLiteral("M20"));
+    auto* emergency = textBox(page, QStringLiteral("M22"));
+    g.placeRow(0, 3, QStringLiteral("1º TELEFONE:"), phone_, phoneButton);
+    g.place(3, 3, QStringLiteral("2º TELEFONE:"), phone2);
+    g.place(6, 6, QStringLiteral("CONTATO EMERGÊNCIA / FONE:"), emergency);
+    g.next();
+
+    heard_ = listBox(page, QStringLiteral("M9"));
+    auto* heardButton = shell::commandButton(page, QStringLiteral("Command3"), QStringLiteral("Inclui ou exclui"),
+                                      style()->standardIcon(QStyle::SP_FileDialogNewFolder), tw(330));
+    password_ = textBox(page, QStringLiteral("M21"));
+    auto* passwordButton = shell::commandButton(page, QStringLiteral("Command6"), QStringLiteral("Busca pela senha"),
+                                         style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(330));
+    g.placeRow(0, 6, QStringLiteral("COMO NOS CONHECEU:"), heard_, heardButton);
+    g.placeRow(6, 3, QStringLiteral("SENHA:"), password_, passwordButton);
+    g.next();
+
+    auto* father = textBox(page, QStringLiteral("M24"));
+    auto* mother = textBox(page, QStringLiteral("M25"));
+    g.place(0, 6, QStringLiteral("PAI:"), father);
+    g.place(6, 6, QStringLiteral("MÃE:"), mother);
+    g.next();
+
+    auto* guardian = textBox(page, QStringLiteral("M26"));
+    auto* email = textBox(page, QStringLiteral("M23"));
+    g.place(0, 6, QStringLiteral("RESPONSÁVEL:"), guardian);
+    g.place(6, 6, QStringLiteral("E-MAIL:"), email);
+    g.next();
+
+    auto* message = textBox(page, QStringLiteral("M28"), 64);
+    card_ = textBox(page, QStringLiteral("M30"));
+    g.place(0, 8, QStringLiteral("MENSAGEM PARA ACESSO:"), message);
+    g.place(8, 4, QStringLiteral("VALIDADE CARTEIRA:"), card_);
+    g.next();
+
+    // The height is kept, never shown: the look-up fills it and the save writes it back.
+    auto* height = textBox(page, QStringLiteral("M10"));
+    height->hide();
+    height->setFocusPolicy(Qt::NoFocus);
+    g.grid()->setRowStretch(g.line() * 2, 1);
+
+    texts_ += {{&Member::code, code_},
+               {&Member::heardFrom, heard_},
+               {&Member::height, height},
+               {&Member::street, street},
+               {&Member::district, district},
+               {&Member::city, city},
+               {&Member::state, state},
+               {&Member::postalCode, postal},
+               {&Member::phone, phone_},
+               {&Member::secondPhone, phone2},
+               {&Member::password, password_},
+               {&Member::emergencyContact, emergency},
+               {&Member::email, email},
+               {&Member::father, father},
+               {&Member::mother, mother},
+               {&Member::guardian, guardian},
+               {&Member::accessMessage, message},
+               {&Member::cardValidity, card_}};
+    return page;
+}
+
+QWidget* MemberWindow::buildEnrolmentPage()
+{
+    auto* page = new QWidget;
+    PageGrid g(page);
+
+    modality_ = listBox(page, QStringLiteral("P1"));
+    completeAsTyped(modality_);
+    plan_ = listBox(page, QStringLiteral("PL"), planWords());
+    completeAsTyped(plan_);
+    planEnd_ = dateBox(page, QStringLiteral("FPLANO"));
+    g.place(0, 5, QStringLiteral("MODALIDADE:"), modality_);
+    g.place(5, 4, QStringLiteral("PLANO:"), plan_);
+    g.place(9, 3, QStringLiteral("FINAL DO PLANO:"), planEnd_);
+    g.next();
+
+    auto* frame = new QGroupBox(QStringLiteral("Marque os meses de cobrança"), page);
+    auto* monthsGrid = new QGridLayout(frame);
+    for (int i = 0; i < 12; ++i) {
+        auto* box = new QCheckBox(QString::fromUtf8(kMonthNames[i]), frame);
+        box->setObjectName(QStringLiteral("MM%1").arg(i + 1));
+        monthsGrid->addWidget(box, i / 6, i % 6);
+        months_ << box;
+    }
+    g.grid()->addWidget(frame, g.line() * 2, 0, 2, 12);
+    g.next();
+
+    class_ = listBox(page, QStringLiteral("P2"));
+    completeAsTyped(class_);
+    classCount_ = new QLabel(QStringLiteral("0"), page);
+    classCount_->setObjectName(QStringLiteral("naa"));
+    classCount_->setMinimumWidth(tw(450));
+    classCount_->setAlignment(Qt::AlignCenter);
+    classCount_->setFrameShape(QFrame::Panel);
+    classCount_->setFrameShadow(QFrame::Sunken);
+    dueDay_ = textBox(page, QStringLiteral("P3"), 2);
+    digitKeysOnly(dueDay_);
+    firstDue_ = dateBox(page, QStringLiteral("P4"));
+    value_ = amountBox(page, QStringLiteral("P5"));
+    g.placeRow(0, 3, QStringLiteral("TURMA:"), class_, classCount_);
+    g.place(3, 2, QStringLiteral("DIA VENC."), dueDay_);
+    g.place(5, 3, QStringLiteral("VENC. 1º MENS.:"), firstDue_);
+    g.place(8, 4, QStringLiteral("VALOR"), value_);
+    g.next();
+
+    teacher_ = listBox(page, QStringLiteral("P6"));
+    completeAsTyped(teacher_);
+    teacherValue_ = amountBox(page, QStringLiteral("P7"));
+    launch_ = new QToolButton(page);
+    launch_->setObjectName(QStringLiteral("Command4"));
+    launch_->setText(QStringLiteral("< Lança"));
+    launch_->setFocusPolicy(Qt::StrongFocus);
+    launch_->setMinimumWidth(tw(1200));
+    g.place(0, 6, QStringLiteral("PROFESSOR:"), teacher_);
+    g.place(6, 3, QStringLiteral("VLR. PROFESSOR"), teacherValue_);
+    g.grid()->addWidget(launch_, g.line() * 2 + 1, 10, 1, 2);
+    g.next();
+
+    grid_ = new FlexGrid(page);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setHeader(gridCaptions());
+    grid_->setMinRowHeight(500);
+    const QFontMetrics metrics(grid_->font());
+    for (int c = 0; c < grid_->cols(); ++c)
+        grid_->setColumnWidth(c, qMax(grid_->columnWidth(c), metrics.horizontalAdvance(gridCaptions().at(c)) + 12));
+    setColumnShows(grid_, 4, Widest::Amount);
+    g.grid()->addWidget(grid_, g.line() * 2, 0, 1, 12);
+    g.grid()->setRowStretch(g.line() * 2, 1);
+
+    return page;
+}
+
+QWidget* MemberWindow::buildHistoryPage()
+{
+    auto* page = new QWidget;
+    auto* box = new QVBoxLayout(page);
+    auto* buttons = new QHBoxLayout;
+    auto* all = new QPushButton(QStringLiteral("> Ver  completo"), page);
+    all->setObjectName(QStringLiteral("Command7"));
+    auto* open = new QPushButton(QStringLiteral(" > Ver em aberto"), page);
+    open->setObjectName(QStringLiteral("Command8"));
+    buttons->addWidget(all);
+    buttons->addWidget(open);
+    buttons->addStretch(1);
+    box->addLayout(buttons);
+    history_ = new FlexGrid(page);
+    history_->setObjectName(QStringLiteral("Grid12"));
+    history_->setHeader({QStringLiteral("VENCIMENTO  "), QStringLiteral("       VALOR"),
+                         QStringLiteral("MODALIDADE                    "), QStringLiteral("MÊS         "),
+                         QStringLiteral("DT.PGTO     "), QStringLiteral("CONTROLE  ")});
+    setColumnShows(history_, 1, Widest::Amount);
+    const QFontMetrics metrics(history_->font());
+    for (int c = 0; c < history_->cols(); ++c)
+        history_->setColumnWidth(c, metrics.horizontalAdvance(history_->textMatrix(0, c)) + 16);
+    box->addWidget(history_, 1);
+    auto* hint = new QLabel(QStringLiteral("PARA APAGAR UM REGISTRO DE UM DUPLO CLIQUE SOBRE O MESMO."), page);
+    box->addWidget(hint);
+    connect(all, &QPushButton::clicked, this, [this] { showHistory(false); });
+    connect(open, &QPushButton::clicked, this, [this] { showHistory(true); });
+    // Also on a grid that holds only its header: the question comes, nothing is deleted.
+    history_->viewport()->installEventFilter(this);
+    return page;
+}
+
+QWidget* MemberWindow::buildAttendancePage()
+{
+    auto* page = new QWidget;
+    auto* box = new QVBoxLayout(page);
+    auto* line = new QHBoxLayout;
+    line->addWidget(new QLabel(QStringLiteral("Nome do aluno:"), page));
+    attendanceName_ = listBox(page, QStringLiteral("Text1"));
+    completeAsTyped(attendanceName_);
+    line->addWidget(attendanceName_, 1);
+    auto* search = shell::commandButton(page, QStringLiteral("Command14"), QStringLiteral("Busca"),
+                                        style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(450));
+    line->addWidget(search);
+    auto* update = new QPushButton(QStringLiteral("Atualizar"), page);
+    update->setObjectName(QStringLiteral("Command15"));
+    line->addWidget(update);
+    box->addLayout(line);
+
+    attendance_ = new BoundGrid(page, BoundGrid::Reading::InPages);
+    attendance_->setObjectName(QStringLiteral("DBGrid1"));
+    // The member's code, name, the day and the time, as the attendance file lists them.
+    const QStringList captions{QStringLiteral("Cód."), QStringLiteral("Nome"), QStringLiteral("Data"), QStringLiteral("Hora")};
+    QList<BoundGrid::Column> columns;
+    for (int i = 0; i < captions.size(); ++i) columns.append({captions[i], presences::listedColumns().at(i)});
+    attendance_->setColumns(columns);
+    setColumnShows(attendance_, 1, Widest::Name);
+    attendance_->setDeletable([this](const QList<ListedRow>& rows) { return presences::deleteRows(services_.data, rows); });
+    // The name takes the width that the code, the day and the time leave;
+    // every new reading lays the columns out anew.
+    auto fitColumns = [grid = attendance_] {
+        QHeaderView* header = grid->horizontalHeader();
+        const QFontMetrics metrics(grid->font());
+        const int pad = metrics.horizontalAdvance(QLatin1Char('0')) * 2;
+        header->setStretchLastSection(false);
+        const std::pair<int, const char*> fixed[] = {{0, "00000"}, {2, "00/00/0000"}, {3, "00:00"}};
+        for (const auto& [column, widest] : fixed) {
+            header->setSectionResizeMode(column, QHeaderView::Interactive);
+            header->resizeSection(column, qMax(metrics.horizontalAdvance(QString::fromLatin1(widest)),
+                                               metrics.horizontalAdvance(grid->model()->headerData(column, Qt::Horizontal).toString()))
+                                              + pad);
+        }
+        header->setSectionResizeMode(1, QHeaderView::Stretch);
+    };
+    fitColumns();
+    connect(attendance_->model(), &QAbstractItemModel::modelReset, this, fitColumns);
+    box->addWidget(attendance_, 1);
+
+    auto* bottom = new QGridLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("Número de alunos que frequentaram a korvanel na data de hoje:"), page), 0, 0);
+    presentToday_ = new QLabel(page);
+    presentToday_->setObjectName(QStringLiteral("NNA"));
+    presentToday_->setStyleSheet(QStringLiteral("QLabel { background: white; color: red; font-weight: bold; }"));
+    presentToday_->setMinimumWidth(tw(900));
+    presentToday_->setAlignment(Qt::AlignCenter);
+    bottom->addWidget(presentToday_, 0, 1);
+    const std::pair<const char*, const char*> commands[] = {{"Command11", "> Excluir todos os registros"},
+                                                             {"Command12", "> Excluir registros do aluno"},
+                                                             {"Command13", "> Imprimir relatório por aluno"}};
+    int col = 0;
+    auto* buttons = new QHBoxLayout;
+    QList<QPushButton*> made;
+    for (const auto& [name, caption] : commands) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), page);
+        b->setObjectName(QString::fromLatin1(name));
+        buttons->addWidget(b);
+        made << b;
+        ++col;
+    }
+    box->addLayout(bottom);
+    box->addLayout(buttons);
+
+    connect(search, &QToolButton::clicked, this, &MemberWindow::searchAttendance);
+    connect(update, &QPushButton::clicked, this, &MemberWindow::refreshAttendance);
+    connect(made[0], &QPushButton::clicked, this, &MemberWindow::deleteAllAttendance);
+    connect(made[1], &QPushButton::clicked, this, &MemberWindow::deleteMemberAttendance);
+    connect(made[2], &QPushButton::clicked, this, &MemberWindow::printAttendance);
+    connect(attendance_, &BoundGrid::dataError, this,
+            [this](const QString& message) { services_.prompt->message(message, Prompt::defaultCaption(), PromptIcon::Critical); });
+    return page;
+}
+
+void MemberWindow::setFocusOrder()
+{
+    const auto boxOf = [this](QString Member::*field) -> QWidget* {
+        for (const auto& [text, box] : texts_)
+            if (text == field) return box;
+        return nullptr;
+    };
+    // The boxes in the order the form is filled in, the first page and then the second.
+    QList<QWidget*> order{name_, birth_, age_, boxOf(&Member::sex), status_, boxOf(&Member::civilStatus), cpf_, rg_,
+                          code_, enrolled_, cancelled_, boxOf(&Member::street), boxOf(&Member::district),
+                          boxOf(&Member::city), boxOf(&Member::state), boxOf(&Member::postalCode), phone_,
+                          boxOf(&Member::secondPhone), boxOf(&Member::emergencyContact), heard_, password_,
+                          boxOf(&Member::father), boxOf(&Member::mother), boxOf(&Member::guardian),
+                          boxOf(&Member::email), boxOf(&Member::accessMessage), card_};
+    order << modality_ << plan_ << planEnd_;
+    for (QCheckBox* m : months_) order << m;
+    order << class_ << dueDay_ << firstDue_ << value_ << teacher_ << teacherValue_ << launch_ << grid_;
+    for (QToolButton* b : commands_) order << b;
+    order << tabs_->tabBar();
+    for (const char* b : {"cmdStart", "cmdStop", "Command16", "Command18"}) order << findChild<QWidget*>(QString::fromLatin1(b));
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    // The look-ups and the list editor beside the boxes are clicked: Enter
+    // and Tab go from box to box, and a list changes only when asked.
+    for (const char* b : {"Command9", "Command10", "Command3", "Command6"})
+        findChild<QWidget*>(QString::fromLatin1(b))->setFocusPolicy(Qt::ClickFocus);
+    // Enter on a month box moves on, never ticks it behind the plan's back.
+    for (QCheckBox* m : months_) m->setProperty("kvPlainField", true);
+}
+
+void MemberWindow::connectEntryLine()
+{
+    onFocusGained(code_, [] { setNormalPointer(); });
+    onFocusLost(planEnd_, [this] { planEnd_->setTodayIfNoDate(services_.today()); });
+    onFocusLost(firstDue_, [this] { firstDue_->setTodayIfNoDate(services_.today()); });
+    onFocusLost(modality_, [this] { modalityLeft(); });
+    onFocusLost(class_, [this] { classLeft(); });
+    // A plan is chosen once: picked from the list, or typed and the box
+    // left. The type-ahead and the arrow keys only show the months of the
+    // plan they reach.
+    onFocusLost(plan_, [this] {
+        showMonths(billingMonthsOf(plan_->currentText()));
+        if (planTyped_ && plan_->findText(plan_->currentText(), Qt::MatchFixedString) >= 0) planChosen();
+        planTyped_ = false;
+    });
+    connect(plan_, &QComboBox::activated, this, [this] {
+        if (!browsingPlans_) {
+            planTyped_ = false;
+            planChosen();
+            return;
+        }
+        planTyped_ = true;
+        showMonths(billingMonthsOf(plan_->currentText()));
+    });
+    connect(plan_->lineEdit(), &QLineEdit::textEdited, this, [this] { planTyped_ = true; });
+    planList_ = plan_->view();
+    plan_->installEventFilter(this);
+    planList_->installEventFilter(this);
+    onFocusLost(dueDay_, [this] { dueDayLeft(); });
+    onFocusLost(value_, [this] {
+        // A value read as none stays empty, marked, until one is typed.
+        if (value_->value().isEmpty() && !isMarkedMissing(value_)) value_->setValue(QStringLiteral("0,00"));
+    });
+    connect(value_, &QLineEdit::textChanged, this, [this] {
+        if (!value_->value().isEmpty()) unmarkMissing(value_);
+    });
+    connect(launch_, &QToolButton::clicked, this, &MemberWindow::launch);
+    connect(grid_, &FlexGrid::rowDoubleClicked, this, &MemberWindow::takeBack);
+    takeRowsByEnter(grid_);
+}
+
+void MemberWindow::connectRecordFields()
+{
+    onFocusLost(code_, [this] { code_->setText(registers::formatCode(code_->text(), 4)); });
+    lookUpOnLeaving(code_, [this] { lookUpCode(); });
+    lookUpOnLeaving(name_, [this] { lookUpName(); });
+    onFocusLost(birth_, [this] { birthLeft(); });
+    onFocusLost(enrolled_, [this] {
+        enrolled_->setValue(memberDateWhenLeft(MemberDate::Enrolment, enrolled_->value(), services_.today()));
+    });
+    onFocusLost(cancelled_, [this] {
+        cancelled_->setValue(memberDateWhenLeft(MemberDate::Cancellation, cancelled_->value(), services_.today()));
+    });
+    // The CPF box selects as many characters as digits were typed (it keeps
+    // out of the select-on-entry rule: widgets/BoxRules.h).
+    onFocusGained(cpf_, [this] {
+        QTimer::singleShot(0, cpf_, [box = cpf_] {
+            if (box->hasFocus()) box->setSelection(0, int(box->value().size()));
+        });
+    });
+    connect(findChild<QToolButton*>(QStringLiteral("Command9")), &QToolButton::clicked, this, [this] {
+        if (!cpf_->value().isEmpty()) showMember(LookUp::Cpf, cpf_->value());
+    });
+    connect(findChild<QToolButton*>(QStringLiteral("Command10")), &QToolButton::clicked, this, [this] {
+        const QString phone = phone_->text();
+        if (!phone.isEmpty()) showMember(LookUp::Phone, phone);
+    });
+    makeListEntryButton(findChild<QToolButton*>(QStringLiteral("Command3")), heard_, services_, PickList::howTheyHeard());
+    connect(findChild<QToolButton*>(QStringLiteral("Command6")), &QToolButton::clicked, this,
+            &MemberWindow::findByPassword);
+    // Enter on the last field of a page brings the next page forward.
+    const std::pair<QLineEdit*, int> lastFields[] = {{rg_, 1}, {card_, 2}};
+    for (const auto& [box, next] : lastFields) {
+        enterActsAsTab(box, false);
+        connect(box, &QLineEdit::returnPressed, this, [this, next = next] { tabs_->setCurrentIndex(next); });
+    }
+    // The plan's months are proposed: Enter goes from the plan end on to the
+    // class, and the months are ticked with the mouse or Tab and Space.
+    planEnd_->installEventFilter(this);
+    for (QCheckBox* m : months_) enterActsAsTab(m);
 }
 
 // ---------------------------------------------------------------- fee history and attendance
