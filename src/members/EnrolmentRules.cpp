@@ -55,6 +55,59 @@ Money launchedAmount(const QString& typed)
     return Money::parseOrZero(typed);
 }
 
+EntryLine::Launch EntryLine::launch() const
+{
+    Launch l;
+    if (plan.isEmpty()) {
+        l.stop = Launch::Stop::NoPlan;
+        l.message = QStringLiteral("Selecione o plano antes.");
+        return l;
+    }
+    const std::pair<const QString&, Launch::Stop> amounts[] = {{value, Launch::Stop::ValueTooLarge},
+                                                                {teacherValue, Launch::Stop::TeacherValueTooLarge}};
+    for (const auto& [typed, stop] : amounts) {
+        if (!Money::isTooLarge(typed)) continue;
+        l.stop = stop;
+        l.message = Money::tooLargeMessage();
+        return l;
+    }
+    Enrolment& e = l.enrolment;
+    e.dueDay = launchedDueDay(dueDay);
+    l.dueDay = e.dueDayText();
+    if (valueUnread && value.trimmed().isEmpty())
+        e.unreadValue = QString();
+    else
+        e.value = launchedAmount(value);
+    e.teacherValue = launchedAmount(teacherValue);
+    if (modality.isEmpty()) {
+        l.stop = Launch::Stop::NoModality;
+        return l;
+    }
+    e.modality = modality;
+    e.classCode = classCode;
+    e.firstDue = firstDue;
+    e.teacher = teacher;
+    e.plan = plan;
+    e.months = months;
+    return l;
+}
+
+EntryLine EntryLine::of(const Enrolment& e)
+{
+    EntryLine line;
+    line.modality = e.modality;
+    line.classCode = e.classCode;
+    line.dueDay = e.dueDayText();
+    line.firstDue = e.firstDue;
+    line.value = e.unreadValue ? QString() : e.value.format();
+    line.teacher = e.teacher;
+    line.teacherValue = e.teacherValue.format();
+    line.plan = e.plan;
+    line.months = e.months;
+    line.valueUnread = e.unreadValue.has_value();
+    return line;
+}
+
 QStringList gridCells(const Enrolment& e)
 {
     QStringList c{e.modality, e.classCode,          e.dueDayText(), dates::show(e.firstDue),

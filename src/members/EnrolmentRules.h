@@ -31,6 +31,42 @@ int launchedDueDay(const QString& typed);
 // empty text, or one that does not read as an amount (a lone ","), is zero.
 Money launchedAmount(const QString& typed);
 
+// The entry line of the enrolments as its boxes hold it, and what "< Lança"
+// makes of it.
+class EntryLine {
+public:
+    QString modality;
+    QString classCode;
+    QString dueDay;
+    QDate firstDue;
+    QString value;
+    QString teacher;
+    QString teacherValue;
+    QString plan;
+    BillingMonths months{};
+    // The value box stands for a stored value read as none (it is marked so).
+    bool valueUnread = false;
+
+    struct Launch {
+        // Where the line stops, in the order checked: no plan; a value or a
+        // teacher's value past the limit (launched, it would be no value at
+        // all); no modality, which stops it without a word.
+        enum class Stop { None, NoPlan, ValueTooLarge, TeacherValueTooLarge, NoModality };
+        Stop stop = Stop::None;
+        QString message;
+        // The due day box's text once the line got past the values.
+        std::optional<QString> dueDay;
+        // The line launched (Stop::None). A value read as none and not typed
+        // over stays unknown, never a zero.
+        Enrolment enrolment;
+    };
+    Launch launch() const;
+
+    // A row of the grid taken back into the line: its value empty when it
+    // was read as none.
+    static EntryLine of(const Enrolment& e);
+};
+
 // The twenty cells of an enrolment grid row: modality, class, due day,
 // first due date, value and teacher's value "###,##0.00" (an unread value
 // as it is stored), teacher, plan, then the twelve months as "1" or "0".

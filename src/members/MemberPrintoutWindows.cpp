@@ -85,7 +85,7 @@ PrintoutBoxes PrintoutsWindow::boxes() const
     PrintoutBoxes b;
     if (MemberWindow* m = memberWindow()) {
         const Member shown = m->memberShown();
-        const Enrolment line = m->entryLine();
+        const EntryLine line = m->entryLine();
         b.code = shown.code;
         b.name = shown.name;
         b.rg = shown.rg;

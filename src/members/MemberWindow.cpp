@@ -1,24 +1,18 @@
 #include "members/MemberWindow.h"
 
-#include "base/FileNames.h"
-
-#include "common/EnrolmentValue.h"
-#include "common/Presences.h"
 #include "members/MemberFields.h"
 #include "members/MemberLists.h"
-#include "members/MemberPhoto.h"
-#include "members/MemberPrintouts.h"
+#include "members/MemberSaveChecks.h"
+#include "members/MemberWindowPages.h"
 #include "registers/RegisterStore.h"
 
 #include "base/Dates.h"
 #include "base/Twips.h"
 #include "common/PickListFile.h"
-#include "data/Database.h"
 #include "services/Prompt.h"
 #include "services/QtDataErrors.h"
 #include "services/QtPointer.h"
 #include "services/WindowService.h"
-#include "widgets/BoundGrid.h"
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FieldBoxes.h"
@@ -34,18 +28,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QStyle>
@@ -114,7 +103,8 @@ private:
 }  // namespace
 
 MemberWindow::MemberWindow(Services& services, QWidget* parent)
-    : QWidget(parent), services_(services), store_(services.data), classes_(services.data)
+    : QWidget(parent), services_(services), store_(services.data), classes_(services.data),
+      saveChecks_(services.data, *services.clock)
 {
     setObjectName(QStringLiteral("ALUNO"));
     setWindowTitle(QStringLiteral("Cadastro - Alunos"));
@@ -130,13 +120,16 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
     tabs_->addTab(buildPersonalPage(), QStringLiteral("01- Dados"));
     tabs_->addTab(buildContactPage(), QStringLiteral("02- Dados"));
     tabs_->addTab(buildEnrolmentPage(), QStringLiteral("03- Modalidades"));
-    tabs_->addTab(buildHistoryPage(), QStringLiteral("04- Histórico"));
-    tabs_->addTab(buildAttendancePage(), QStringLiteral("05- Presença"));
+    const auto nameShown = [this] { return name_->currentText(); };
+    history_ = new FeeHistoryPage(services_, nameShown);
+    attendance_ = new AttendancePage(services_, nameShown);
+    tabs_->addTab(history_, QStringLiteral("04- Histórico"));
+    tabs_->addTab(attendance_, QStringLiteral("05- Presença"));
     layout->addWidget(tabs_, 1);
     connect(tabs_, &QTabWidget::currentChanged, this, &MemberWindow::tabChosen);
 
     // Both name lists hold the first names; typing reads the names from the text typed on, never a copy of every name.
-    for (QComboBox* box : {name_, attendanceName_})
+    for (QComboBox* box : {name_, attendance_->nameBox()})
         completeAsTyped(box, [this](const QString& typed) {
             QStringList names;
             runShowingDataErrors(*services_.prompt, [&] { names = memberNamesFrom(services_.data, typed, kNamesListed); });
@@ -155,7 +148,6 @@ MemberWindow::MemberWindow(Services& services, QWidget* parent)
     connect(f1, &QShortcut::activated, this, &MemberWindow::refreshStatusesAndClose);
 
     grid_->clearRows();
-    history_->clearRows();
     // The attendance page is read when it is shown, for the member then on screen.
     showToday(planEnd_);
     loading([this] {
@@ -258,46 +250,8 @@ QWidget* MemberWindow::buildPersonalPage()
     g.place(0, 4, QStringLiteral("IMAGEM:"), photoName_);
     g.next();
 
-    // The photo in its grey frame and the preview of a chosen file: both keep
-    // their size whatever the picture's.
-    auto* pictures = new QHBoxLayout;
-    photo_ = new shell::PhotoFrame(page);
-    photo_->setObjectName(QStringLiteral("img"));
-    photo_->setFixedSize(tw(2400), tw(2700));
-    photo_->setFrameShape(QFrame::Box);
-    photo_->setStyleSheet(QStringLiteral("QLabel { background: #c0c0c0; }"));
-    preview_ = new shell::PhotoFrame(page);
-    preview_->setObjectName(QStringLiteral("Image1"));
-    preview_->setFixedSize(tw(1600), tw(1800));
-    auto* photoButtons = new QVBoxLayout;
-    const std::pair<const char*, const char*> photoCommands[] = {
-        {"cmdStart", "Liga  Webcam"}, {"cmdStop", "Desliga Webcam"}, {"Command16", "Salva Imagem"}, {"Command18", "Busca Arquivo"}};
-    QList<QToolButton*> made;
-    for (const auto& [name, caption] : photoCommands) {
-        auto* b = new QToolButton(page);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(caption));
-        b->setMinimumWidth(tw(1500));
-        b->setFocusPolicy(Qt::StrongFocus);
-        photoButtons->addWidget(b);
-        made << b;
-    }
-    photoButtons->addStretch(1);
-    cameraOn_ = made[0];
-    cameraOff_ = made[1];
-    connect(made[0], &QToolButton::clicked, this, &MemberWindow::cameraOn);
-    connect(made[1], &QToolButton::clicked, this, &MemberWindow::cameraOff);
-    connect(made[2], &QToolButton::clicked, this, &MemberWindow::saveImage);
-    connect(made[3], &QToolButton::clicked, this, &MemberWindow::chooseFile);
-    if (services_.camera)
-        connect(services_.camera, &Camera::frame, this, [this](const QImage& picture) {
-            if (!cameraOn_->isEnabled()) setPhoto(picture);
-        });
-    pictures->addWidget(photo_, 0, Qt::AlignTop);
-    pictures->addLayout(photoButtons);
-    pictures->addWidget(preview_, 0, Qt::AlignTop);
-    pictures->addStretch(1);
-    g.grid()->addLayout(pictures, g.line() * 2, 0, 1, 12, Qt::AlignLeft | Qt::AlignTop);
+    photos_ = new PhotoPanel(services_, photoName_, [this] { return code_->text(); }, [this] { return showsLoaded(); }, page);
+    g.grid()->addWidget(photos_, g.line() * 2, 0, 1, 12, Qt::AlignLeft | Qt::AlignTop);
     g.grid()->setRowStretch(g.line() * 2, 1);
 
     texts_ += {{&Member::name, name_}, {&Member::sex, sex},          {&Member::civilStatus, civil}, {&Member::age, age_},
@@ -471,118 +425,6 @@ QWidget* MemberWindow::buildEnrolmentPage()
     return page;
 }
 
-QWidget* MemberWindow::buildHistoryPage()
-{
-    auto* page = new QWidget;
-    auto* box = new QVBoxLayout(page);
-    auto* buttons = new QHBoxLayout;
-    auto* all = new QPushButton(QStringLiteral("> Ver  completo"), page);
-    all->setObjectName(QStringLiteral("Command7"));
-    auto* open = new QPushButton(QStringLiteral(" > Ver em aberto"), page);
-    open->setObjectName(QStringLiteral("Command8"));
-    buttons->addWidget(all);
-    buttons->addWidget(open);
-    buttons->addStretch(1);
-    box->addLayout(buttons);
-    history_ = new FlexGrid(page);
-    history_->setObjectName(QStringLiteral("Grid12"));
-    history_->setHeader({QStringLiteral("VENCIMENTO  "), QStringLiteral("       VALOR"),
-                         QStringLiteral("MODALIDADE                    "), QStringLiteral("MÊS         "),
-                         QStringLiteral("DT.PGTO     "), QStringLiteral("CONTROLE  ")});
-    setColumnShows(history_, 1, Widest::Amount);
-    const QFontMetrics metrics(history_->font());
-    for (int c = 0; c < history_->cols(); ++c)
-        history_->setColumnWidth(c, metrics.horizontalAdvance(history_->textMatrix(0, c)) + 16);
-    box->addWidget(history_, 1);
-    auto* hint = new QLabel(QStringLiteral("PARA APAGAR UM REGISTRO DE UM DUPLO CLIQUE SOBRE O MESMO."), page);
-    box->addWidget(hint);
-    connect(all, &QPushButton::clicked, this, [this] { showHistory(false); });
-    connect(open, &QPushButton::clicked, this, [this] { showHistory(true); });
-    // Also on a grid that holds only its header: the question comes, nothing is deleted.
-    history_->viewport()->installEventFilter(this);
-    return page;
-}
-
-QWidget* MemberWindow::buildAttendancePage()
-{
-    auto* page = new QWidget;
-    auto* box = new QVBoxLayout(page);
-    auto* line = new QHBoxLayout;
-    line->addWidget(new QLabel(QStringLiteral("Nome do aluno:"), page));
-    attendanceName_ = listBox(page, QStringLiteral("Text1"));
-    completeAsTyped(attendanceName_);
-    line->addWidget(attendanceName_, 1);
-    auto* search = shell::commandButton(page, QStringLiteral("Command14"), QStringLiteral("Busca"),
-                                        style()->standardIcon(QStyle::SP_FileDialogContentsView), tw(450));
-    line->addWidget(search);
-    auto* update = new QPushButton(QStringLiteral("Atualizar"), page);
-    update->setObjectName(QStringLiteral("Command15"));
-    line->addWidget(update);
-    box->addLayout(line);
-
-    attendance_ = new BoundGrid(page, BoundGrid::Reading::InPages);
-    attendance_->setObjectName(QStringLiteral("DBGrid1"));
-    // The member's code, name, the day and the time, as the attendance file lists them.
-    const QStringList captions{QStringLiteral("Cód."), QStringLiteral("Nome"), QStringLiteral("Data"), QStringLiteral("Hora")};
-    QList<BoundGrid::Column> columns;
-    for (int i = 0; i < captions.size(); ++i) columns.append({captions[i], presences::listedColumns().at(i)});
-    attendance_->setColumns(columns);
-    setColumnShows(attendance_, 1, Widest::Name);
-    attendance_->setDeletable([this](const QList<ListedRow>& rows) { return presences::deleteRows(services_.data, rows); });
-    // The name takes the width that the code, the day and the time leave;
-    // every new reading lays the columns out anew.
-    auto fitColumns = [grid = attendance_] {
-        QHeaderView* header = grid->horizontalHeader();
-        const QFontMetrics metrics(grid->font());
-        const int pad = metrics.horizontalAdvance(QLatin1Char('0')) * 2;
-        header->setStretchLastSection(false);
-        const std::pair<int, const char*> fixed[] = {{0, "00000"}, {2, "00/00/0000"}, {3, "00:00"}};
-        for (const auto& [column, widest] : fixed) {
-            header->setSectionResizeMode(column, QHeaderView::Interactive);
-            header->resizeSection(column, qMax(metrics.horizontalAdvance(QString::fromLatin1(widest)),
-                                               metrics.horizontalAdvance(grid->model()->headerData(column, Qt::Horizontal).toString()))
-                                              + pad);
-        }
-        header->setSectionResizeMode(1, QHeaderView::Stretch);
-    };
-    fitColumns();
-    connect(attendance_->model(), &QAbstractItemModel::modelReset, this, fitColumns);
-    box->addWidget(attendance_, 1);
-
-    auto* bottom = new QGridLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("Número de alunos que frequentaram a korvanel na data de hoje:"), page), 0, 0);
-    presentToday_ = new QLabel(page);
-    presentToday_->setObjectName(QStringLiteral("NNA"));
-    presentToday_->setStyleSheet(QStringLiteral("QLabel { background: white; color: red; font-weight: bold; }"));
-    presentToday_->setMinimumWidth(tw(900));
-    presentToday_->setAlignment(Qt::AlignCenter);
-    bottom->addWidget(presentToday_, 0, 1);
-    const std::pair<const char*, const char*> commands[] = {{"Command11", "> Excluir todos os registros"},
-                                                             {"Command12", "> Excluir registros do aluno"},
-                                                             {"Command13", "> Imprimir relatório por aluno"}};
-    int col = 0;
-    auto* buttons = new QHBoxLayout;
-    QList<QPushButton*> made;
-    for (const auto& [name, caption] : commands) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), page);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
-        made << b;
-        ++col;
-    }
-    box->addLayout(bottom);
-    box->addLayout(buttons);
-
-    connect(search, &QToolButton::clicked, this, &MemberWindow::searchAttendance);
-    connect(update, &QPushButton::clicked, this, &MemberWindow::refreshAttendance);
-    connect(made[0], &QPushButton::clicked, this, &MemberWindow::deleteAllAttendance);
-    connect(made[1], &QPushButton::clicked, this, &MemberWindow::deleteMemberAttendance);
-    connect(made[2], &QPushButton::clicked, this, &MemberWindow::printAttendance);
-    connect(attendance_, &BoundGrid::dataError, this,
-            [this](const QString& message) { services_.prompt->message(message, Prompt::defaultCaption(), PromptIcon::Critical); });
-    return page;
-}
-
 void MemberWindow::setFocusOrder()
 {
     const auto boxOf = [this](QString Member::*field) -> QWidget* {
@@ -694,14 +536,10 @@ void MemberWindow::connectRecordFields()
     for (QCheckBox* m : months_) enterActsAsTab(m);
 }
 
-// ---------------------------------------------------------------- fee history and attendance
+// ---------------------------------------------------------------- the plan's keys
 
 bool MemberWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == history_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        historyDoubleClicked();
-        return true;
-    }
     if (watched == planEnd_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ControlModifier)) {
@@ -718,206 +556,9 @@ bool MemberWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void MemberWindow::showHistory(bool openOnly)
-{
-    history_->clearRows();
-    QList<Receivable> rows;
-    if (!runShowingDataErrors(*services_.prompt,
-                              [&] { rows = receivablesOf(services_.data, name_->currentText(), openOnly); }))
-        return;
-    for (const Receivable& r : rows) history_->addItem(historyCells(r).join(QLatin1Char('\t')));
-    stripeRows(history_);
-}
-
-void MemberWindow::historyDoubleClicked()
-{
-    const int row = history_->row();
-    const bool onLine = row >= history_->fixedRows() && row < history_->rows();
-    const QString code = onLine ? history_->textMatrix(row, 5) : QString();
-    QStringList listed;
-    for (int c = 0; onLine && c < historyCells({}).size(); ++c) listed << history_->textMatrix(row, c);
-    if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
-    SaveOutcome outcome = SaveOutcome::Saved;
-    if (!code.isEmpty()
-        && !runShowingDataErrors(*services_.prompt, [&] { outcome = deleteReceivable(services_.data, code, listed); }))
-        return;
-    // An entry deleted elsewhere meanwhile is gone all the same; one changed is told. The history below shows either.
-    if (outcome == SaveOutcome::ChangedElsewhere) removedOrTold(*services_.prompt, outcome);
-    showHistory(false);
-}
-
-void MemberWindow::showAttendance(const KeyedPages::Listing& listing)
-{
-    attendance_->setSource(services_.data, listing);
-}
-
-void MemberWindow::attendanceShown()
-{
-    if (attendanceChosen_) return;
-    const QString name = name_->currentText();
-    if (attendanceRead_ && attendanceFor_ == name) return;
-    attendanceRead_ = runShowingDataErrors(*services_.prompt, [&] { showAttendance(name.isEmpty() ? presences::listingOn(services_.today()) : presences::listingOf(name)); });
-    attendanceFor_ = name;
-}
-
-void MemberWindow::searchAttendance()
-{
-    const QString name = attendanceName_->currentText();
-    if (name.isEmpty()) return;
-    attendanceChosen_ = true;
-    runShowingDataErrors(*services_.prompt, [&] { showAttendance(presences::listingBeginningWith(name)); });
-}
-
-void MemberWindow::refreshAttendance()
-{
-    presentToday_->setText(QStringLiteral("0"));
-    attendanceChosen_ = true;
-    runShowingDataErrors(*services_.prompt, [this] {
-        presentToday_->setText(QString::number(presences::presentOn(services_.data, services_.today())));
-        showAttendance(presences::listingNewestFirst());
-    });
-}
-
-void MemberWindow::deleteAllAttendance()
-{
-    if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os dados registrados?"))) return;
-    if (runShowingDataErrors(*services_.prompt, [this] {
-            BusyWork busy(this, QStringLiteral("Excluindo as presenças..."));
-            // An empty record emptied is no failure.
-            (void)presences::deleteAll(services_.data);
-        }))
-        close();
-}
-
-void MemberWindow::deleteMemberAttendance()
-{
-    const QString name = attendanceName_->currentText();
-    if (name.isEmpty()) {
-        services_.prompt->message(QStringLiteral("Selecione o aluno e clique em busca antes de excluir."));
-        return;
-    }
-    if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão de todos os registros deste aluno?"))) return;
-    // None to delete is no failure: the search below shows the member has none.
-    if (runShowingDataErrors(*services_.prompt, [&] { (void)presences::deleteNamed(services_.data, name); }))
-        searchAttendance();
-}
-
-void MemberWindow::printAttendance()
-{
-    const QString name = attendanceName_->currentText();
-    if (name.isEmpty()) {
-        services_.prompt->message(QStringLiteral("Selecione o aluno e clique em busca antes da impressão."));
-        return;
-    }
-    runReport(services_, presences::printoutOf(name));
-}
-
-// ---------------------------------------------------------------- photo and webcam
-
-void MemberWindow::setPhoto(const QImage& picture)
-{
-    shown_ = picture;
-    photo_->setPicture(picture);
-}
-
-void MemberWindow::clearPhoto()
-{
-    shown_ = QImage();
-    photo_->setPicture({});
-}
-
-void MemberWindow::stopCamera()
-{
-    if (services_.camera) services_.camera->stop();
-}
-
-void MemberWindow::cameraOn()
-{
-    cameraOn_->setEnabled(false);
-    cameraOff_->setEnabled(true);
-    // No camera, or one that fails to start: nothing more, no message.
-    if (services_.camera) services_.camera->start();
-}
-
-void MemberWindow::cameraOff()
-{
-    cameraOn_->setEnabled(true);
-    cameraOff_->setEnabled(false);
-    stopCamera();
-}
-
-void MemberWindow::saveImage()
-{
-    // A file chosen before takes the place of the camera's frame.
-    if (!chosen_.isNull()) setPhoto(chosen_);
-    chosen_ = QImage();
-    const QImage picture = shown_;
-    cameraOff();
-    if (picture.isNull()) return;
-    // The code of an old file or another program may hold "/" or "..".
-    QString refusal;
-    if (!code_->text().isEmpty() && !nameInFolder(code_->text(), QStringLiteral("O código do aluno"), &refusal)) {
-        services_.prompt->message(refusal, Prompt::defaultCaption(), PromptIcon::Warning);
-        return;
-    }
-    QString name = code_->text() + QStringLiteral(".jpg");
-    // A new member's code is only proposed: another window may show it too
-    // and have kept its photo under it. Only the window's own photo, or a
-    // loaded member's, is replaced.
-    if (!showsLoaded()) {
-        const QString own = photoName_->text();
-        const auto taken = [&](const QString& n) {
-            return n.compare(own, Qt::CaseInsensitive) != 0 &&
-                   (store_.photoNameTaken(n, QString()) || memberPhotoPath(services_.data, n));
-        };
-        if (!runShowingDataErrors(*services_.prompt, [&] { name = freePhotoName(name, taken); })) return;
-    }
-    const QString error = writePhoto(services_.data, picture, name);
-    if (!error.isEmpty()) {
-        services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Warning);
-        return;
-    }
-    photoName_->setText(name);
-    lastPhotoName_ = name;
-}
-
-void MemberWindow::chooseFile()
-{
-    if (!services_.files) return;
-    if (!photoFolder(services_.data)) {
-        services_.prompt->message(QStringLiteral("Não foi possível criar a pasta de fotos."), Prompt::defaultCaption(),
-                                  PromptIcon::Warning);
-        return;
-    }
-    const QString start = fileDialogUsed_ ? QDir(services_.data.path()).filePath(lastPhotoName_) : QString();
-    const std::optional<QString> path =
-        services_.files->openFile(QStringLiteral("Arquivos de fotos | *.jpg *.jpeg *.png *.bmp"), start);
-    if (!path) return;
-    fileDialogUsed_ = true;
-    const QImage picture = readPicture(*path);
-    if (picture.isNull()) return;
-    // Never over another member's photo.
-    QString name;
-    const QString code = code_->text();
-    if (!runShowingDataErrors(*services_.prompt, [&] {
-            name = freePhotoName(QFileInfo(*path).fileName().trimmed(),
-                                 [&](const QString& n) { return store_.photoNameTaken(n, code); });
-        }))
-        return;
-    const QString error = writePhoto(services_.data, picture, name);
-    if (!error.isEmpty()) {
-        services_.prompt->message(error, Prompt::defaultCaption(), PromptIcon::Warning);
-        return;
-    }
-    lastPhotoName_ = name;
-    chosen_ = picture;
-    photoName_->setText(name);
-    preview_->setPicture(picture);
-}
-
 void MemberWindow::closeEvent(QCloseEvent* event)
 {
-    stopCamera();
+    photos_->stopCamera();
     QWidget::closeEvent(event);
 }
 
@@ -965,8 +606,8 @@ void MemberWindow::showMember(LookUp way, const QString& value)
         if (found.found() && !chosen) return;
         code = chosen.value_or(QString());
     }
-    chosen_ = QImage();
-    if (way == LookUp::Cpf || way == LookUp::Phone) clearPhoto();
+    photos_->forgetChosenFile();
+    if (way == LookUp::Cpf || way == LookUp::Phone) photos_->clearPhoto();
     const bool wholeLine = way == LookUp::Code || way == LookUp::Name;
     std::optional<LoadedMember> loaded;
     if (!runShowingDataErrors(*services_.prompt, [&] { loaded = store_.load(MemberKey::Code, code); })) return;
@@ -978,7 +619,7 @@ void MemberWindow::showMember(LookUp way, const QString& value)
         loaded_ = {};
     }
     showEnrolmentsOf(code_->text(), loaded.has_value());
-    showPhoto(way);
+    photos_->showNamed(way == LookUp::Name);
 }
 
 void MemberWindow::showEnrolmentsOf(const QString& code, bool memberFound)
@@ -997,16 +638,6 @@ void MemberWindow::showEnrolmentsOf(const QString& code, bool memberFound)
     enrolmentsUnread_ = unread;
     enrolments_ = QList<Enrolment>(enrolments.cbegin(), enrolments.cend());
     showEnrolments();
-}
-
-void MemberWindow::showPhoto(LookUp way)
-{
-    const QString name = photoName_->text();
-    if (name.isEmpty()) return;
-    if (way == LookUp::Name) preview_->setPicture({});
-    const QImage picture = memberPhoto(services_.data, name);
-    if (picture.isNull()) clearPhoto();
-    else setPhoto(picture);
 }
 
 void MemberWindow::findByPassword()
@@ -1057,6 +688,16 @@ void MemberWindow::stripeEnrolments()
         if (enrolments_[i].unreadValue) grid_->setCellBackColor(grid_->fixedRows() + i, kValueCell, missingColour());
 }
 
+FlexGrid* MemberWindow::historyGrid() const
+{
+    return history_->grid();
+}
+
+BoundGrid* MemberWindow::attendanceGrid() const
+{
+    return attendance_->grid();
+}
+
 void MemberWindow::showStatus(const QString& word)
 {
     status_->setEditText(word);
@@ -1086,7 +727,7 @@ void MemberWindow::showTotals()
 void MemberWindow::refillNames()
 {
     const QStringList names = memberNamesFrom(services_.data, QString(), kNamesListed);
-    for (QComboBox* box : {name_, attendanceName_}) {
+    for (QComboBox* box : {name_, attendance_->nameBox()}) {
         const QString typed = box->currentText();
         box->clear();
         box->addItems(names);
@@ -1099,7 +740,7 @@ void MemberWindow::tabChosen(int index)
     if (index == 0) name_->setFocus();
     else if (index == 1) enrolled_->setFocus();
     else if (index == 2) modality_->setFocus();
-    else if (index == 4) attendanceShown();
+    else if (index == 4) attendance_->shown();
 }
 
 Member MemberWindow::memberShown() const
@@ -1117,19 +758,20 @@ Member MemberWindow::memberShown() const
     return m;
 }
 
-Enrolment MemberWindow::entryLine() const
+EntryLine MemberWindow::entryLine() const
 {
-    Enrolment e;
-    e.modality = modality_->currentText();
-    e.classCode = class_->currentText();
-    e.dueDay = dueDay_->text().toInt();
-    e.firstDue = dateShown(firstDue_);
-    e.value = Money::parseOrZero(value_->value());
-    e.teacher = teacher_->currentText();
-    e.teacherValue = Money::parseOrZero(teacherValue_->value());
-    e.plan = plan_->currentText();
-    for (int i = 0; i < 12; ++i) e.months[i] = months_[i]->isChecked();
-    return e;
+    EntryLine line;
+    line.modality = modality_->currentText();
+    line.classCode = class_->currentText();
+    line.dueDay = dueDay_->text();
+    line.firstDue = dateShown(firstDue_);
+    line.value = value_->value();
+    line.valueUnread = isMarkedMissing(value_);
+    line.teacher = teacher_->currentText();
+    line.teacherValue = teacherValue_->value();
+    line.plan = plan_->currentText();
+    for (int i = 0; i < 12; ++i) line.months[i] = months_[i]->isChecked();
+    return line;
 }
 
 // ---------------------------------------------------------------- clear, new, save, delete, F1
@@ -1143,10 +785,10 @@ void MemberWindow::clearForm()
     enrolments_.clear();
     showEnrolments();
     teacherValue_->setValue(QStringLiteral("0,00"));
-    history_->clearRows();
+    history_->clear();
     plan_->setEditText(QString());
     for (const auto& [text, box] : texts_) setTextOf(box, QString());
-    for (QComboBox* box : {name_, attendanceName_}) {
+    for (QComboBox* box : {name_, attendance_->nameBox()}) {
         box->clear();
         box->setEditText(QString());
     }
@@ -1165,12 +807,7 @@ void MemberWindow::clearForm()
 
 void MemberWindow::startNew()
 {
-    clearPhoto();
-    preview_->setPicture({});
-    chosen_ = QImage();
-    stopCamera();
-    cameraOn_->setEnabled(true);
-    cameraOff_->setEnabled(true);
+    photos_->reset();
     clearForm();
     // The new member starts on the first page, where the name is typed.
     tabs_->setCurrentIndex(0);
@@ -1179,36 +816,25 @@ void MemberWindow::startNew()
 
 void MemberWindow::save()
 {
-    // An empty plan end is today's, unless it stands over a day the file
-    // holds but the program cannot read, which the save keeps.
-    bool unreadPlanEnd = false;
-    if (planEnd_->value().isEmpty() && showsLoaded())
-        runShowingDataErrors(*services_.prompt, [&] { unreadPlanEnd = store_.storesUnreadDay(loaded_, &Member::planEnd); });
-    if (planEnd_->value().isEmpty() && !unreadPlanEnd) showToday(planEnd_);
-    if (name_->currentText().isEmpty()) {
-        services_.prompt->message(QStringLiteral("O campo [Nome], não pode ficar em branco."));
-        name_->setFocus();
-        return;
-    }
-    for (const Enrolment& e : enrolments_) {
-        if (!e.unreadValue) continue;
-        services_.prompt->message(
-            enrolmentValueRefusal(code_->text(), name_->currentText(), e.modality, *e.unreadValue)
-                + QStringLiteral(" Nada foi gravado.\nNa aba \"03- Modalidades\", dê um duplo clique na linha marcada "
-                                 "dessa matrícula, digite o valor em VALOR, clique em \"< Lança\" e depois em \"Confirma\"."),
-            Prompt::defaultCaption(), PromptIcon::Warning);
-        tabs_->setCurrentIndex(2);
-        return;
-    }
-    if (enrolmentsUnread_ && showsLoaded()) {
-        services_.prompt->message(QStringLiteral("As matrículas deste aluno não puderam ser lidas: nada foi gravado, "
-                                                 "para não apagá-las. Corrija a matrícula e abra o aluno de novo."),
-                                  Prompt::defaultCaption(), PromptIcon::Warning);
-        return;
-    }
     // A code typed over a loaded member's makes a new member.
     const MemberRows created;
     const MemberRows& loaded = showsLoaded() ? loaded_ : created;
+    if (planEnd_->value().isEmpty()) {
+        // A failed read leaves today's day, as a new member's.
+        std::optional<QDate> day = services_.today();
+        runShowingDataErrors(*services_.prompt, [&] { day = saveChecks_.emptyPlanEnd(loaded); });
+        if (day) planEnd_->setValue(dates::show(*day));
+    }
+    if (const std::optional<SaveStop> stop = saveChecks_.stop(memberShown(), enrolments_, enrolmentsUnread_ && showsLoaded())) {
+        if (stop->mend == SaveStop::Mend::Name) {
+            services_.prompt->message(stop->message);
+            name_->setFocus();
+            return;
+        }
+        services_.prompt->message(stop->message, Prompt::defaultCaption(), PromptIcon::Warning);
+        if (stop->mend == SaveStop::Mend::EnrolmentValue) tabs_->setCurrentIndex(2);
+        return;
+    }
     SavedRecord saved;
     if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(memberShown(), loaded, enrolments_, services_.today()); })) return;
     if (!savedOrTold(*services_.prompt, saved.outcome)) {
@@ -1311,37 +937,16 @@ void MemberWindow::dueDayLeft()
 
 void MemberWindow::launch()
 {
-    if (plan_->currentText().isEmpty()) {
-        services_.prompt->message(QStringLiteral("Selecione o plano antes."));
-        plan_->setFocus();
-        return;
-    }
-    // A value past the limit would be launched as no value at all.
-    for (MaskEdBox* box : {value_, teacherValue_}) {
-        if (Money::isTooLarge(box->value())) {
-            services_.prompt->message(Money::tooLargeMessage());
-            box->setFocus();
-            return;
-        }
-    }
-    Enrolment e;
-    e.dueDay = launchedDueDay(dueDay_->text());
-    dueDay_->setText(e.dueDayText());
-    // A value read as none and not typed yet stays unknown, never a zero.
-    if (isMarkedMissing(value_) && value_->value().trimmed().isEmpty())
-        e.unreadValue = QString();
-    else
-        e.value = launchedAmount(value_->value());
-    e.teacherValue = launchedAmount(teacherValue_->value());
-    if (modality_->currentText().isEmpty()) return;
-    e.modality = modality_->currentText();
-    e.classCode = class_->currentText();
-    e.firstDue = dateShown(firstDue_);
-    e.teacher = teacher_->currentText();
-    e.plan = plan_->currentText();
-    for (int i = 0; i < 12; ++i) e.months[i] = months_[i]->isChecked();
-    enrolments_ << e;
-    grid_->addItem(gridCells(e).join(QLatin1Char('\t')));
+    const EntryLine::Launch launched = entryLine().launch();
+    if (!launched.message.isEmpty()) services_.prompt->message(launched.message);
+    using Stop = EntryLine::Launch::Stop;
+    if (launched.stop == Stop::NoPlan) plan_->setFocus();
+    else if (launched.stop == Stop::ValueTooLarge) value_->setFocus();
+    else if (launched.stop == Stop::TeacherValueTooLarge) teacherValue_->setFocus();
+    if (launched.dueDay) dueDay_->setText(*launched.dueDay);
+    if (launched.stop != Stop::None) return;
+    enrolments_ << launched.enrolment;
+    grid_->addItem(gridCells(launched.enrolment).join(QLatin1Char('\t')));
 
     class_->setEditText(QString());
     dueDay_->clear();
@@ -1358,21 +963,21 @@ void MemberWindow::takeBack(int row)
 {
     const int index = row - grid_->fixedRows();
     if (index < 0 || index >= enrolments_.size()) return;
-    const Enrolment e = enrolments_.takeAt(index);
-    modality_->setEditText(e.modality);
-    class_->setEditText(e.classCode);
-    dueDay_->setText(e.dueDayText());
-    firstDue_->setValue(dates::show(e.firstDue));
-    value_->setValue(e.unreadValue ? QString() : e.value.format());
-    teacher_->setEditText(e.teacher);
-    teacherValue_->setValue(e.teacherValue.format());
-    plan_->setEditText(e.plan);
-    showMonths(e.months);
+    const EntryLine line = EntryLine::of(enrolments_.takeAt(index));
+    modality_->setEditText(line.modality);
+    class_->setEditText(line.classCode);
+    dueDay_->setText(line.dueDay);
+    firstDue_->setValue(dates::show(line.firstDue));
+    value_->setValue(line.value);
+    teacher_->setEditText(line.teacher);
+    teacherValue_->setValue(line.teacherValue);
+    plan_->setEditText(line.plan);
+    showMonths(line.months);
     if (grid_->dataRows() == 1)
         grid_->clearRows();
     else
         grid_->removeItem(row);
-    if (e.unreadValue) {
+    if (line.valueUnread) {
         markMissing(value_, QStringLiteral("O valor desta matrícula está em branco: digite o valor da mensalidade."));
         value_->setFocus();
     }

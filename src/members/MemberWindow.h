@@ -1,10 +1,9 @@
 #pragma once
 #include "members/EnrolmentRules.h"
+#include "members/MemberSaveChecks.h"
 #include "members/MemberStore.h"
-#include "data/KeyedPages.h"
 #include "services/Services.h"
 
-#include <QImage>
 #include <QList>
 #include <QWidget>
 #include <functional>
@@ -18,10 +17,6 @@ class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
 
-namespace kv::shell {
-class PhotoFrame;
-}
-
 namespace kv {
 class BoundGrid;
 class FlexGrid;
@@ -29,6 +24,10 @@ class MaskEdBox;
 }
 
 namespace kv::members {
+
+class AttendancePage;
+class FeeHistoryPage;
+class PhotoPanel;
 
 // The member window "ALUNO": the member's data on two pages, the enrolments
 // on the third, the fee history and attendance on the last two. What it
@@ -57,21 +56,15 @@ public:
     void showStatus(const QString& word);
     void showCardValidity(const QString& validity);
     FlexGrid* enrolmentGrid() const { return grid_; }
-    FlexGrid* historyGrid() const { return history_; }
-    BoundGrid* attendanceGrid() const { return attendance_; }
+    FlexGrid* historyGrid() const;
+    BoundGrid* attendanceGrid() const;
     QTabWidget* tabs() const { return tabs_; }
 
     // The member as the boxes show it, the enrolment entry line as its boxes
     // show it, and the enrolments the grid shows.
     Member memberShown() const;
-    Enrolment entryLine() const;
+    EntryLine entryLine() const;
     const QList<Enrolment>& enrolmentsShown() const { return enrolments_; }
-
-    // The photo buttons of "01- Dados".
-    void cameraOn();
-    void cameraOff();
-    void saveImage();
-    void chooseFile();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,18 +75,6 @@ private:
     QWidget* buildPersonalPage();
     QWidget* buildContactPage();
     QWidget* buildEnrolmentPage();
-    QWidget* buildHistoryPage();
-    QWidget* buildAttendancePage();
-    void showHistory(bool openOnly);
-    void historyDoubleClicked();
-    void searchAttendance();
-    // The page shown: the presences of the member on screen, or today's.
-    void attendanceShown();
-    void showAttendance(const KeyedPages::Listing& listing);
-    void refreshAttendance();
-    void deleteAllAttendance();
-    void deleteMemberAttendance();
-    void printAttendance();
     void setFocusOrder();
     void connectEntryLine();
 
@@ -119,20 +100,17 @@ private:
     // The four look-ups, each filling the window from the first member found.
     enum class LookUp { Code, Name, Cpf, Phone };
     void showMember(LookUp way, const QString& value);
-    void showPhoto(LookUp way);
     // The stored enrolments of the code in the grid, after a look-up.
     void showEnrolmentsOf(const QString& code, bool memberFound);
     void lookUpCode();
     void lookUpName();
     void findByPassword();
     void birthLeft();
-    void setPhoto(const QImage& picture);
-    void clearPhoto();
-    void stopCamera();
 
     Services& services_;
     MemberStore store_;
     ClassList classes_;
+    MemberSaveChecks saveChecks_;
     // The stored member the window shows, as read; none while it shows a
     // member of its own making, whose code is only proposed.
     MemberRows loaded_;
@@ -164,14 +142,7 @@ private:
     QLineEdit* phone_ = nullptr;       // M19
     QLineEdit* password_ = nullptr;    // M21
     QLineEdit* card_ = nullptr;        // M30
-    shell::PhotoFrame* photo_ = nullptr;    // img
-    shell::PhotoFrame* preview_ = nullptr;  // Image1
-    QToolButton* cameraOn_ = nullptr;  // cmdStart
-    QToolButton* cameraOff_ = nullptr; // cmdStop
-    QImage shown_;                     // what img shows
-    QImage chosen_;                    // the file chosen with "Busca Arquivo", until used
-    bool fileDialogUsed_ = false;
-    QString lastPhotoName_;
+    PhotoPanel* photos_ = nullptr;
 
     QComboBox* modality_ = nullptr;    // P1
     QComboBox* plan_ = nullptr;        // PL
@@ -189,16 +160,8 @@ private:
     QLabel* classCount_ = nullptr;     // naa
     QToolButton* launch_ = nullptr;    // Command4
     FlexGrid* grid_ = nullptr;         // Grid1
-    FlexGrid* history_ = nullptr;      // Grid12
-    QComboBox* attendanceName_ = nullptr;  // Text1
-    BoundGrid* attendance_ = nullptr;  // DBGrid1
-    QLabel* presentToday_ = nullptr;   // NNA
-    // What the attendance page lists: nothing until it is first shown, then
-    // the presences of the name on screen (or today's) until a search or
-    // "Atualizar" chooses the list.
-    bool attendanceRead_ = false;
-    bool attendanceChosen_ = false;
-    QString attendanceFor_;
+    FeeHistoryPage* history_ = nullptr;
+    AttendancePage* attendance_ = nullptr;
 };
 
 }  // namespace kv::members

@@ -139,8 +139,7 @@ ExerciseCardWindow::ExerciseCardWindow(Services& services, QWidget* parent)
 
     setFocusOrder();
     prepareWindow(this);
-    // The window sees every key before its controls: F1 adds a row from any
-    // of them, and the exercise grid takes its keys here.
+    // The window sees every key before its controls: F1 adds a row from any of them.
     qApp->installEventFilter(this);
 
     // Opening.
@@ -263,6 +262,13 @@ void ExerciseCardWindow::buildExercisePage(QWidget* page, int height)
     makeListEntryButton(catalogueButton_, typeBox_, services_, PickList::exerciseTypes());
     connect(clearCatalogueButton_, &QPushButton::clicked, this, &ExerciseCardWindow::clearCatalogue);
     connect(exerciseGrid_, &FlexGrid::rowDoubleClicked, this, &ExerciseCardWindow::removeExerciseRow);
+    // Every cell is typed into; what is typed goes into the card's rows.
+    exerciseGrid_->setEditable([](int) { return true; });
+    connect(exerciseGrid_, &FlexGrid::cellEdited, this, [this](int row, int col, const QString& text) {
+        const int index = row - exerciseGrid_->fixedRows();
+        if (index < 0 || index >= rows_.size()) return;
+        if (QString* field = fieldOf(rows_[index], col)) *field = text;
+    });
 }
 
 void ExerciseCardWindow::buildAssessmentPage(QWidget* page, int height)
@@ -443,25 +449,6 @@ Card ExerciseCardWindow::shownCard() const
     return c;
 }
 
-QString ExerciseCardWindow::exerciseCell(int row, int col) const
-{
-    const int index = row - exerciseGrid_->fixedRows();
-    if (index < 0 || index >= rows_.size()) return {};
-    ExerciseRow r = rows_[index];
-    const QString* field = fieldOf(r, col);
-    return field ? *field : QString();
-}
-
-void ExerciseCardWindow::setExerciseCell(int row, int col, const QString& text)
-{
-    const int index = row - exerciseGrid_->fixedRows();
-    if (index < 0 || index >= rows_.size()) return;
-    QString* field = fieldOf(rows_[index], col);
-    if (!field) return;
-    *field = text;
-    exerciseGrid_->setTextMatrix(row, col, text);
-}
-
 // ---------------------------------------------------------------- the member and the card
 
 void ExerciseCardWindow::lookUpMember()
@@ -605,8 +592,10 @@ void ExerciseCardWindow::writeRow()
     if (type.isEmpty()) return;
     for (int r = 0; r < rows_.size(); ++r) {
         if (rows_[r].type != type) continue;
-        setExerciseCell(exerciseGrid_->fixedRows() + r, 1, seriesBox_->text());
-        setExerciseCell(exerciseGrid_->fixedRows() + r, 2, weightBox_->text());
+        rows_[r].series = seriesBox_->text();
+        rows_[r].weight = weightBox_->text();
+        exerciseGrid_->setTextMatrix(exerciseGrid_->fixedRows() + r, 1, rows_[r].series);
+        exerciseGrid_->setTextMatrix(exerciseGrid_->fixedRows() + r, 2, rows_[r].weight);
     }
     typeBox_->setCurrentIndex(-1);
     typeBox_->clearEditText();
@@ -634,46 +623,6 @@ void ExerciseCardWindow::removeExerciseRow(int row)
     exerciseGrid_->removeItem(row);
 }
 
-bool ExerciseCardWindow::gridKey(QKeyEvent* e)
-{
-    const int rows = exerciseGrid_->rows();
-    const int first = exerciseGrid_->fixedRows();
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab: {
-        if (rows <= first) return true;
-        int row = qBound(first, exerciseGrid_->row(), rows - 1);
-        int col = exerciseGrid_->col() + 1;
-        if (col >= exerciseGrid_->cols()) {
-            col = 0;
-            row = row + 1 < rows ? row + 1 : first;
-        }
-        exerciseGrid_->selectCell(row, col);
-        return true;
-    }
-    case Qt::Key_Backspace: {
-        if (rows <= first) return true;
-        const int row = exerciseGrid_->row();
-        const int col = exerciseGrid_->col();
-        QString text = exerciseCell(row, col);
-        text.chop(1);
-        setExerciseCell(row, col, text);
-        return true;
-    }
-    default: break;
-    }
-    const QString typed = e->text();
-    if (typed.isEmpty()) return false;  // arrows and the like move as usual
-    if (typed[0] < QLatin1Char(' ') || typed[0].unicode() == 127) return true;
-    if (rows > first) {
-        const int row = exerciseGrid_->row();
-        const int col = exerciseGrid_->col();
-        setExerciseCell(row, col, exerciseCell(row, col) + typed);
-    }
-    return true;
-}
-
 bool ExerciseCardWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
@@ -683,7 +632,6 @@ bool ExerciseCardWindow::eventFilter(QObject* watched, QEvent* event)
         appendEnteredRow();
         return true;
     }
-    if (watched == exerciseGrid_) return gridKey(key);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -84,10 +84,6 @@ private:
     void showToday(MaskEdBox* box);
     // The box's date; a box that holds none shows today, and gives it.
     QDate dateRule(MaskEdBox* box);
-    // A cell of the exercise grid, as its row holds it; setting it sets both.
-    QString exerciseCell(int row, int col) const;
-    void setExerciseCell(int row, int col, const QString& text);
-    bool gridKey(QKeyEvent* e);
     bool memberChosenForPrinting();
 
     Services& services_;

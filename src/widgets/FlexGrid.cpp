@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStyle>
 
 #include <memory>
@@ -94,7 +95,25 @@ public:
     {
         if (!index.isValid()) return Qt::NoItemFlags;
         if (isFixed(index.row() + 1, index.column())) return Qt::ItemIsEnabled;
+        if (editable && editable(index.column())) return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override
+    {
+        if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+        const int r = index.row() + 1;
+        const int c = index.column();
+        const QString before = text(r, c);
+        const QString typed = value.toString();
+        if (typed == before) return true;
+        QStringList* cells = cellsToChange(r);
+        if (!cells) return false;
+        if (cells->size() <= c) cells->resize(c + 1);
+        (*cells)[c] = typed;
+        cellsChanged(r, r, c, c);
+        if (edited) edited(r, c, typed);
+        return true;
     }
 
     void setSource(RowSource source)
@@ -201,6 +220,9 @@ public:
     QColor backColour;
     QColor fixedShade;
     QColor stripe;
+    // The columns whose cells take typed text, and who is told of each edit.
+    std::function<bool(int)> editable;
+    std::function<void(int row, int col, const QString& text)> edited;
     // A listing read by position, page by page, instead of rows.
     bool paging = false;
     mutable PagedRows paged;
@@ -242,6 +264,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid() && index.row() + 1 >= model_->fixedRows) emit rowDoubleClicked(index.row() + 1);
     });
+    model_->edited = [this](int row, int col, const QString& text) { emit cellEdited(row, col, text); };
 }
 
 FlexGrid::~FlexGrid() = default;
@@ -590,6 +613,69 @@ void FlexGrid::setCol(int col)
 void FlexGrid::selectCell(int row, int col)
 {
     if (row >= 1 && model_->inside(row, col)) setCurrentIndex(model_->index(row - 1, col));
+}
+
+void FlexGrid::setEditable(std::function<bool(int col)> editable)
+{
+    model_->editable = std::move(editable);
+    model_->allChanged();
+}
+
+bool FlexGrid::event(QEvent* event)
+{
+    // Tab is seen here before it would move the focus on: in an editable
+    // grid it walks the cells.
+    // (The model is made after the view: child events come before it.)
+    if (event->type() == QEvent::KeyPress && model_->editable) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && typeIntoCell(key)) return true;
+    }
+    return QTableView::event(event);
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (model_->editable && typeIntoCell(event)) return;
+    QTableView::keyPressEvent(event);
+}
+
+bool FlexGrid::typeIntoCell(const QKeyEvent* event)
+{
+    const int first = model_->fixedRows;
+    const int last = rows() - 1;
+    const int r = qBound(first, row(), qMax(first, last));
+    const int c = col();
+    const bool onCell = last >= first && model_->inside(r, c);
+    const bool editableCell = onCell && (model_->flags(model_->index(r - 1, c)) & Qt::ItemIsEditable);
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab: {
+        if (!onCell) return true;
+        int next = r;
+        int nextCol = c + 1;
+        if (nextCol >= cols()) {
+            nextCol = 0;
+            next = r < last ? r + 1 : first;
+        }
+        selectCell(next, nextCol);
+        return true;
+    }
+    case Qt::Key_Backspace:
+        if (editableCell) {
+            QString text = textMatrix(r, c);
+            text.chop(1);
+            model_->setData(model_->index(r - 1, c), text);
+        }
+        return true;
+    default: break;
+    }
+    const QString typed = event->text();
+    if (typed.isEmpty()) return false;
+    if (typed[0] < QLatin1Char(' ') || typed[0].unicode() == 127) return true;
+    if (!editableCell) return false;
+    model_->setData(model_->index(r - 1, c), textMatrix(r, c) + typed);
+    return true;
 }
 
 void FlexGrid::moveCurrent(int dataRow, int col)

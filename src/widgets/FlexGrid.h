@@ -12,7 +12,8 @@ namespace kv {
 
 class FlexGridModel;
 
-// The read-only list grid of the windows. Its own API counts rows as the
+// The list grid of the windows, read-only unless columns are made editable.
+// Its own API counts rows as the
 // windows do: row 0 is the fixed header row, data rows follow it, and rows()
 // includes the header. (The view's model counts the rows below the header
 // from 0.) Extra fixed rows and fixed columns are shaded and never striped
@@ -104,12 +105,30 @@ public:
     // Moves to the cell and selects it, as the user's own move would.
     void selectCell(int row, int col);
 
+    // Cells of the columns marked editable take what is typed on the grid,
+    // with no edit box over them: a character adds to the current cell,
+    // Backspace takes its last one off, Enter and Tab go on to the next cell
+    // (the next row's first after the last column, the first row after the
+    // last) and the grid keeps the focus; other control characters type
+    // nothing, and keys without text (arrows, F keys) move as in any list.
+    // Each change goes through the model, as an edit of LazyRows does, and
+    // is told by cellEdited with the cell's new text, so the window keeps its
+    // rows as typed. Changes from code (setTextMatrix) are not told.
+    void setEditable(std::function<bool(int col)> editable);
+
 signals:
     // A double click on a data row; never for a fixed row.
     void rowDoubleClicked(int row);
+    void cellEdited(int row, int col, const QString& text);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void moveCurrent(int dataRow, int col);
+    // A key typed into the editable cell under it; false for keys it leaves to the list.
+    bool typeIntoCell(const QKeyEvent* event);
 
     FlexGridModel* model_;
 };

@@ -2,9 +2,12 @@
 
 #include "widgets/EntryFields.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using kv::FlexGrid;
@@ -267,6 +270,108 @@ TEST(FlexGrid, TheHeaderRowIsTheViewsHeader)
     g.setTextMatrix(0, 0, QStringLiteral("ALUNO"));
     EXPECT_EQ(g.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ALUNO"));
     EXPECT_EQ(g.textMatrix(1, 0), QStringLiteral("ANA"));
+}
+
+TEST(FlexGrid, EditableCellsTakeWhatIsTypedOnTheGridAndTellEachChange)
+{
+    // The grid between two boxes: Tab must walk its cells, not leave it.
+    QWidget form;
+    auto* before = new QLineEdit(&form);
+    auto* g = new FlexGrid(&form);
+    auto* after = new QLineEdit(&form);
+    auto* layout = new QVBoxLayout(&form);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(g), static_cast<QWidget*>(after)}) layout->addWidget(w);
+    g->setHeader({QStringLiteral("TIPO"), QStringLiteral("SÉRIE"), QStringLiteral("FIXA")});
+    g->addItem(QStringLiteral("SUPINO	3x1	A"));
+    g->addItem(QStringLiteral("ROSCA		B"));
+    g->setEditable([](int col) { return col != 2; });
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QSignalSpy told(g, &FlexGrid::cellEdited);
+    g->setFocus();
+
+    struct Step {
+        int row, col;       // the cell chosen first; 0: stay where the last step left
+        QKeySequence keys;  // typed one by one
+        const char* typed;  // or text typed
+        const char* cells;  // every cell afterwards, row by row
+        int nowRow, nowCol;
+    };
+    const Step steps[] = {
+        // Characters add to the cell, Backspace takes one off.
+        {1, 1, {}, "2", "SUPINO|3x12|A;ROSCA||B", 1, 1},
+        {0, 0, QKeySequence(Qt::Key_Backspace), nullptr, "SUPINO|3x1|A;ROSCA||B", 1, 1},
+        // Enter and Tab go on to the next cell, after the last column the next row's first.
+        {0, 0, QKeySequence(Qt::Key_Return), nullptr, "SUPINO|3x1|A;ROSCA||B", 1, 2},
+        {0, 0, QKeySequence(Qt::Key_Tab), nullptr, "SUPINO|3x1|A;ROSCA||B", 2, 0},
+        // After the last row the first; a cell emptied by Backspace stays empty.
+        {2, 2, QKeySequence(Qt::Key_Enter), nullptr, "SUPINO|3x1|A;ROSCA||B", 1, 0},
+        {2, 1, QKeySequence(Qt::Key_Backspace), nullptr, "SUPINO|3x1|A;ROSCA||B", 2, 1},
+        // Control characters type nothing; a column not editable takes nothing.
+        {0, 0, QKeySequence(Qt::Key_Escape), nullptr, "SUPINO|3x1|A;ROSCA||B", 2, 1},
+        {2, 2, {}, "X", "SUPINO|3x1|A;ROSCA||B", 2, 2},
+        {2, 0, {}, " 2", "SUPINO|3x1|A;ROSCA 2||B", 2, 0},
+    };
+    const auto cells = [g] {
+        QStringList rows;
+        for (int r = 1; r < g->rows(); ++r) {
+            QStringList row;
+            for (int c = 0; c < g->cols(); ++c) row << g->textMatrix(r, c);
+            rows << row.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char(';'));
+    };
+    for (const Step& s : steps) {
+        const QString what = QStringLiteral("%1,%2 %3%4").arg(s.row).arg(s.col).arg(s.keys.toString(), QString::fromUtf8(s.typed ? s.typed : ""));
+        if (s.row) g->selectCell(s.row, s.col);
+        if (s.typed) QTest::keyClicks(g, QString::fromUtf8(s.typed));
+        else QTest::keyClick(g, Qt::Key(s.keys[0].key()));
+        EXPECT_EQ(cells(), QString::fromUtf8(s.cells)) << qPrintable(what);
+        EXPECT_EQ(g->row(), s.nowRow) << qPrintable(what);
+        EXPECT_EQ(g->col(), s.nowCol) << qPrintable(what);
+        EXPECT_TRUE(g->hasFocus()) << qPrintable(what);
+    }
+
+    // Each change is told with the cell's new text; an emptied cell told
+    // too, a change from code not.
+    QStringList changes;
+    for (const QList<QVariant>& c : told) changes << QStringLiteral("%1,%2=%3").arg(c[0].toInt()).arg(c[1].toInt()).arg(c[2].toString());
+    EXPECT_EQ(changes, (QStringList{QStringLiteral("1,1=3x12"), QStringLiteral("1,1=3x1"), QStringLiteral("2,0=ROSCA "),
+                                    QStringLiteral("2,0=ROSCA 2")}));
+    g->setTextMatrix(1, 0, QStringLiteral("REMADA"));
+    EXPECT_EQ(told.count(), 4);
+    EXPECT_TRUE(g->model()->index(0, 0).flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(g->model()->index(0, 2).flags() & Qt::ItemIsEditable);
+
+    // Without data rows the keys change nothing and the grid keeps the focus.
+    g->clearRows();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Backspace, Qt::Key_A}) QTest::keyClick(g, key);
+    EXPECT_EQ(g->rows(), 1);
+    EXPECT_TRUE(g->hasFocus());
+    EXPECT_EQ(told.count(), 4);
+}
+
+TEST(FlexGrid, AGridNotEditableLeavesTabAndTypingToTheList)
+{
+    QWidget form;
+    auto* g = new FlexGrid(&form);
+    auto* after = new QLineEdit(&form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(g);
+    layout->addWidget(after);
+    g->setHeader({QStringLiteral("NOME")});
+    g->addItem(QStringLiteral("ANA"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    g->setFocus();
+    g->selectCell(1, 0);
+    QTest::keyClicks(g, QStringLiteral("x"));
+    QTest::keyClick(g, Qt::Key_Backspace);
+    EXPECT_EQ(g->textMatrix(1, 0), QStringLiteral("ANA"));
+    EXPECT_FALSE(g->model()->index(0, 0).flags() & Qt::ItemIsEditable);
+    QTest::keyClick(g, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
 }
 
 }  // namespace
