@@ -65,6 +65,10 @@ const QStringList kOrderColumns{QStringLiteral("A2"), QStringLiteral("A3"), QStr
                                 QStringLiteral("A4"), QStringLiteral("NOME"), QStringLiteral("A6")};
 const QString kSums = QStringLiteral("SELECT A2, A5 FROM CADA");
 const QString kSumsOfCentre = QStringLiteral(" AND NOME = ?");
+const QString kPeriod = QStringLiteral("A1 BETWEEN ? AND ?");
+const QString kPeriodOfCentre = QStringLiteral("A1 BETWEEN ? AND ? AND NOME = ?");
+const QList<KeyedPages::Key> kCodeKeys{{QStringLiteral("length(codigo)")}, {QStringLiteral("codigo")}, {QStringLiteral("rowid")}};
+const QString kAmountRange = QStringLiteral("SELECT max(kv_cents(A5)) AS kv_highest, min(kv_cents(A5)) AS kv_lowest FROM %1");
 const QList<KeyedPages::Key> kPageKeys{{QStringLiteral("A1")}, {QStringLiteral("length(codigo)")},
                                        {QStringLiteral("codigo")}, {QStringLiteral("rowid")}};
 // end columns
@@ -333,9 +337,46 @@ CashQuery sortedQuery(const QDate& from, const QDate& to, CashOrder order)
     return {kSelect + kInPeriod + QStringLiteral(" ORDER BY %1, rowid").arg(kOrderColumns.at(int(order))), {from, to}};
 }
 
+CashListing allEntriesListing()
+{
+    return {{kCashFile, kCashTable, kListedPageColumns, {}, {}, kPageKeys, {}}, false};
+}
+
+CashListing periodListing(const QDate& from, const QDate& to)
+{
+    return {{kCashFile, kCashTable, kListedPageColumns, kPeriod, {from, to}, kPageKeys, {}}, false};
+}
+
+CashListing costCentreListing(const QDate& from, const QDate& to, const QString& centre)
+{
+    return {{kCashFile, kCashTable, kListedPageColumns, kPeriodOfCentre, {from, to, centre}, kCodeKeys, {}}, true};
+}
+
+CashListing sortedListing(const QDate& from, const QDate& to, CashOrder order)
+{
+    return {{kCashFile, kCashTable, kListedPageColumns, kPeriod, {from, to},
+             {{kOrderColumns.at(int(order))}, {kRowIdColumn}}, {}},
+            true};
+}
+
+AmountRange amountRange(const DataFolder& folder, const KeyedPages::Listing& listing)
+{
+    QString sql = kAmountRange.arg(sqlName(listing.table));
+    if (!listing.where.isEmpty()) sql += QStringLiteral(" WHERE ") + listing.where;
+    const Connection db = Connection::open(folder, listing.fileName, {}, FileReads::FewRows);
+    Rows r = db.query(sql, listing.params);
+    AmountRange out;
+    if (!r.next()) return out;
+    out.highest = Money::fromCents(r.integer(kTotalsColumns.highest));
+    out.lowest = Money::fromCents(r.integer(kTotalsColumns.lowest));
+    return out;
+}
+
 CashTotals periodSums(const DataFolder& folder, const QDate& from, const QDate& to, const QString& centre)
 {
-    const Connection db = Connection::open(folder, kCashFile);
+    // Read aside beside the list: a mapping of the whole book would hold as
+    // much memory as the book is large.
+    const Connection db = Connection::open(folder, kCashFile, {}, FileReads::FewRows);
     QString sql = kSums + kInPeriod;
     QVariantList params{from, to};
     if (!centre.isEmpty()) {

@@ -172,6 +172,9 @@ public:
     // it. Throw DbError.
     qint64 count() { return pages_.count(); }
     QList<ListedEntry> at(qint64 first, int count);
+    // The count worked out aside (allTotals' entries), told before the reads
+    // by position reach for the end.
+    void counted(qint64 rows) { pages_.setCount(rows); }
 
 private:
     KeyedPages pages_;
@@ -200,6 +203,24 @@ CashQuery costCentreQuery(const QDate& from, const QDate& to, const QString& cen
 // The entries of a period in the order of one column.
 enum class CashOrder { Operation, Document, Amount, Form, CostCentre, Description };
 CashQuery sortedQuery(const QDate& from, const QDate& to, CashOrder order);
+
+// The same lists as the search window reads them, a page at a time: those
+// by date from the index by date and code, the others (an order no index
+// serves) by the rows' ids put in that order first.
+struct CashListing {
+    KeyedPages::Listing listing;
+    bool sorted = false;
+};
+CashListing allEntriesListing();
+CashListing periodListing(const QDate& from, const QDate& to);
+CashListing costCentreListing(const QDate& from, const QDate& to, const QString& centre);
+CashListing sortedListing(const QDate& from, const QDate& to, CashOrder order);
+// The highest and the lowest amount a listing holds: the widest it shows.
+struct AmountRange {
+    Money highest;
+    Money lowest;
+};
+AmountRange amountRange(const DataFolder& folder, const KeyedPages::Listing& listing);
 
 // The debit and credit sums of a period, of one cost centre or of all.
 // Throws DbError.

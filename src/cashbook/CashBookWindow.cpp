@@ -293,8 +293,8 @@ void CashBookWindow::show(const QList<ListedEntry>& entries)
     CashTotals totals;
     QStringList amounts;
     QList<QStringList> rows;
+    shownRows_.keep(0, entries);
     for (const ListedEntry& e : entries) {
-        shownRows_.insert(int(rows.size()), e);
         rows.append(listCells(e.entry));
         amounts << rows.last()[kAmountColumn];
         totals.add(e.entry);
@@ -344,17 +344,19 @@ void CashBookWindow::showAll()
     shownRows_.clear();
     const int view = view_;
     auto pages = std::make_shared<CashPages>(services_.data);
-    qint64 count = 0;
-    if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) return;
-    grid_->setRowSource(showingDataErrors(*services_.prompt, int(count), [this, view, pages](int first, int rows) {
+    // The first page shows at once, the rest as the list is scrolled to; the
+    // book is counted with its sums, aside.
+    std::optional<RowSource> source = uncountedShowingDataErrors(*services_.prompt, [this, view, pages](int first, int rows) {
+        QList<ListedEntry> entries = pages->at(first, rows);
         QList<QStringList> cells;
-        for (const ListedEntry& e : pages->at(first, rows)) {
-            // A page read again replaces what its rows showed.
-            if (view == view_) shownRows_.insert(first + int(cells.size()), e);
-            cells << listCells(e.entry);
-        }
+        for (const ListedEntry& e : entries) cells << listCells(e.entry);
+        // A page read again replaces what its rows showed.
+        if (view == view_) shownRows_.keep(first, std::move(entries));
         return cells;
-    }));
+    });
+    if (!source) return;
+    source->counted = [pages](int rows) { pages->counted(rows); };
+    grid_->setRowSource(std::move(*source));
     grid_->setColumnWidth(kAmountColumn, amountWidth_);
     stripeRows(grid_);
     grid_->scrollToTop();
@@ -368,6 +370,7 @@ void CashBookWindow::showAll()
         [this, view](const AsideOutcome<CashBook::BookTotals>& outcome) {
             if (view != view_) return;
             setProperty("kvTotalsPending", false);
+            grid_->setCount(outcome.value ? int(outcome.value->entries) : grid_->dataRows());
             if (!outcome.value) {
                 showTotals({});
                 runShowingDataErrors(*services_.prompt, [&] { throw *outcome.failure; });
@@ -441,17 +444,20 @@ void CashBookWindow::save()
 void CashBookWindow::selectRow(int row)
 {
     if (row < grid_->fixedRows() || row >= grid_->rows()) return;
-    dayBox_->setValue(grid_->textMatrix(row, 0));
-    kindBox_->setCurrentIndex(kindBox_->findText(grid_->textMatrix(row, 1)));
-    documentBox_->setText(grid_->textMatrix(row, 2));
-    formBox_->setEditText(grid_->textMatrix(row, 3));
-    amountBox_->setValue(grid_->textMatrix(row, 4));
-    descriptionBox_->setEditText(grid_->textMatrix(row, 5));
-    entryCode_->setText(grid_->textMatrix(row, 6));
-    combo1_->setEditText(grid_->textMatrix(row, 7));
-    const auto shown = shownRows_.constFind(row - grid_->fixedRows());
+    // The entry the row was listed from, not its cells' text.
+    const ListedEntry* shown = shownRows_.at(row - grid_->fixedRows());
     chosen_.reset();
-    if (shown != shownRows_.cend()) chosen_ = *shown;
+    if (!shown) return;
+    chosen_ = *shown;
+    const CashEntry& e = chosen_->entry;
+    dayBox_->setValue(dates::show(e.date));
+    kindBox_->setCurrentIndex(kindBox_->findText(e.kindWord()));
+    documentBox_->setText(e.document);
+    formBox_->setEditText(e.form);
+    amountBox_->setValue(e.amount.formatList());
+    descriptionBox_->setEditText(e.description);
+    entryCode_->setText(e.code);
+    combo1_->setEditText(e.costCentre);
     services_.prompt->message(QStringLiteral("Conta selecionada."));
 }
 

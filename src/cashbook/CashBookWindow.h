@@ -1,6 +1,7 @@
 #pragma once
 #include "cashbook/CashDesk.h"
 #include "services/Services.h"
+#include "widgets/LazyRows.h"
 
 #include <QDate>
 #include <QHash>
@@ -68,7 +69,7 @@ private:
     // The entries as the list shows them, by their place below the header
     // (those of every entry as their pages are read), and the one a double
     // click chose (or a save stored), which the delete takes only as shown.
-    QHash<int, ListedEntry> shownRows_;
+    ShownRecords<ListedEntry> shownRows_;
     std::optional<ListedEntry> chosen_;
     QComboBox* kindBox_ = nullptr;
     QLineEdit* documentBox_ = nullptr;

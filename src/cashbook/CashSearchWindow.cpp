@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "base/Twips.h"
 #include "cashbook/CashBook.h"
+#include "data/Aside.h"
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
 #include "reports/ReportRunner.h"
@@ -60,7 +61,8 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
     auto* back = shell::pictureButton(this, QStringLiteral("SSCommand1"), shell::ButtonPicture::Back, QStringLiteral("Volta"),
                                       twipsRect(11760, 120, 600, 600));
 
-    grid_ = new BoundGrid(this);
+    // A whole book of entries is read a page at a time as it is scrolled to.
+    grid_ = new BoundGrid(this, BoundGrid::Reading::InPages);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setGeometry(twipsRect(120, 840, 12240, 5880));
     grid_->setColumns({{QStringLiteral("Data"), cashColumn(CashField::Date)},
@@ -86,9 +88,28 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
         setFixedWidth(width() + lacking);
         back->move(back->x() + lacking, back->y());
     }
-    // Whatever the list holds, and after a cell changed in place.
-    connect(grid_->model(), &QAbstractItemModel::modelReset, this, &CashSearchWindow::fitAmounts);
-    connect(grid_->model(), &QAbstractItemModel::dataChanged, this, &CashSearchWindow::fitAmounts);
+    // The amounts of the rows as they are read, and after a cell changed in
+    // place; those further down arrive with the list's widest amounts.
+    const auto amountsOf = [this](int first, int last) {
+        QStringList amounts;
+        for (int r = first; r <= last; ++r) amounts << grid_->text(r, kAmountColumn);
+        return amounts;
+    };
+    connect(grid_->model(), &QAbstractItemModel::modelReset, this, [this, amountsOf] {
+        grid_->setColumnWidth(kAmountColumn, kAmountWidth);
+        fitAmounts(amountsOf(0, qMin(grid_->rowCount(), grid_->pages()->heldRows()) - 1));
+    });
+    connect(grid_->model(), &QAbstractItemModel::rowsInserted, this,
+            [this, amountsOf](const QModelIndex&, int first, int last) {
+                // Rows counted but not yet read are not read for this.
+                if (last - first < grid_->pages()->heldRows()) fitAmounts(amountsOf(first, last));
+            });
+    connect(grid_->model(), &QAbstractItemModel::dataChanged, this,
+            [this, amountsOf](const QModelIndex& from, const QModelIndex& to) { fitAmounts(amountsOf(from.row(), to.row())); });
+    connect(grid_, &BoundGrid::counted, this, [this] {
+        listPending_ = false;
+        pendingChanged();
+    });
     QStringList editable;
     for (CashField f : {CashField::Date, CashField::Kind, CashField::Document, CashField::Form, CashField::Amount,
                         CashField::Description, CashField::CostCentre})
@@ -133,7 +154,7 @@ CashSearchWindow::CashSearchWindow(Services& services, QWidget* parent) : QWidge
 
     fromBox_->setValue(QStringLiteral("01/01/2000"));
     toBox_->setValue(dates::show(services_.today()));
-    showList(allEntriesQuery());
+    showList(allEntriesListing());
     showSums(QString());
     runShowingDataErrors(*services_.prompt, [this] { fillFromList(combo1_, services_.data, PickList::costCentres(), true); });
 }
@@ -148,36 +169,73 @@ void CashSearchWindow::dateRule(MaskEdBox* box)
     box->setTodayIfNoDate(services_.today());
 }
 
-void CashSearchWindow::showList(const CashQuery& query)
+void CashSearchWindow::pendingChanged()
 {
-    runShowingDataErrors(*services_.prompt, [&] { grid_->setSource(services_.data, kCashFile, query.sql, query.params); });
+    setProperty("kvTotalsPending", listPending_ || sumsPending_);
 }
 
-void CashSearchWindow::fitAmounts()
+void CashSearchWindow::showList(const CashListing& listing)
+{
+    const bool read = runShowingDataErrors(*services_.prompt, [&] {
+        if (listing.sorted)
+            grid_->setSortedSource(services_.data, listing.listing);
+        else
+            grid_->setSource(services_.data, listing.listing);
+    });
+    listPending_ = read && grid_->counting();
+    pendingChanged();
+    if (!read) return;
+    // The widest amounts of rows not read yet, summed up aside.
+    const int listed = ++listed_;
+    const DataFolder folder = services_.data;
+    runAside<AmountRange>(
+        this, [folder, l = listing.listing] { return amountRange(folder, l); },
+        [this, listed](const AsideOutcome<AmountRange>& outcome) {
+            if (listed == listed_ && outcome.value)
+                fitAmounts({outcome.value->highest.formatList(), outcome.value->lowest.formatList()});
+        });
+}
+
+void CashSearchWindow::fitAmounts(const QStringList& amounts)
 {
     // A right-aligned amount cut on the left reads as a smaller one.
     const QFontMetrics fm(grid_->font());
     const int margin = 2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + 8;
-    int width = kAmountWidth;
-    for (int r = 0; r < grid_->rowCount(); ++r) width = qMax(width, fm.horizontalAdvance(grid_->text(r, kAmountColumn)) + margin);
+    int width = grid_->columnWidth(kAmountColumn);
+    for (const QString& amount : amounts) width = qMax(width, fm.horizontalAdvance(amount) + margin);
     grid_->setColumnWidth(kAmountColumn, width);
 }
 
 void CashSearchWindow::showSums(const QString& centre)
 {
-    runShowingDataErrors(*services_.prompt, [&] {
-        const CashTotals t = periodSums(services_.data, day(fromBox_), day(toBox_), centre);
-        debitsBox_->setValue(t.debits.format());
-        creditsBox_->setValue(t.credits.format());
-        balanceBox_->setValue(t.balance().format());
-    });
+    // Every entry of the period is read for its sums: off this thread, the
+    // boxes showing "…" meanwhile.
+    const int summed = ++summed_;
+    for (MaskEdBox* b : {debitsBox_, creditsBox_, balanceBox_}) b->setValue(QStringLiteral("…"));
+    sumsPending_ = true;
+    pendingChanged();
+    const DataFolder folder = services_.data;
+    const QDate from = day(fromBox_);
+    const QDate to = day(toBox_);
+    runAside<CashTotals>(
+        this, [folder, from, to, centre] { return periodSums(folder, from, to, centre); },
+        [this, summed](const AsideOutcome<CashTotals>& outcome) {
+            if (summed != summed_) return;
+            sumsPending_ = false;
+            pendingChanged();
+            const CashTotals t = outcome.value.value_or(CashTotals{});
+            debitsBox_->setValue(t.debits.format());
+            creditsBox_->setValue(t.credits.format());
+            balanceBox_->setValue(t.balance().format());
+            if (outcome.failure) runShowingDataErrors(*services_.prompt, [&] { throw *outcome.failure; });
+        });
 }
 
 void CashSearchWindow::searchPeriod()
 {
     if (!services_.prompt->yesNo(QStringLiteral("Confirma consulta?"))) return;
     for (MaskEdBox* b : {debitsBox_, creditsBox_, balanceBox_}) b->setValue(QStringLiteral("0,00"));
-    showList(periodQuery(day(fromBox_), day(toBox_)));
+    showList(periodListing(day(fromBox_), day(toBox_)));
     showSums(QString());
 }
 
@@ -189,14 +247,14 @@ void CashSearchWindow::searchCostCentre()
     for (MaskEdBox* b : {debitsBox_, creditsBox_, balanceBox_}) b->setValue(QStringLiteral("0,00"));
     dateRule(fromBox_);
     dateRule(toBox_);
-    showList(costCentreQuery(day(fromBox_), day(toBox_), centre));
+    showList(costCentreListing(day(fromBox_), day(toBox_), centre));
     showSums(centre);
 }
 
 void CashSearchWindow::sortBy(int choice)
 {
     if (choice < 0 || choice > 5) return;
-    showList(sortedQuery(day(fromBox_), day(toBox_), CashOrder(choice)));
+    showList(sortedListing(day(fromBox_), day(toBox_), CashOrder(choice)));
 }
 
 PeriodReportWindow::PeriodReportWindow(Services& services, QWidget* parent) : QWidget(parent), services_(services)

@@ -28,8 +28,10 @@ public:
     BoundGrid* grid() const { return grid_; }
 
 private:
-    void showList(const CashQuery& query);
-    void fitAmounts();
+    void showList(const CashListing& listing);
+    // Widens the amounts' column to the amounts given (never narrows it).
+    void fitAmounts(const QStringList& amounts);
+    // The period's sums, worked out aside: "…" until they arrive.
     void showSums(const QString& centre);
     void dateRule(MaskEdBox* box);
     QDate day(MaskEdBox* box) const;
@@ -43,6 +45,12 @@ private:
     MaskEdBox* creditsBox_ = nullptr;
     MaskEdBox* balanceBox_ = nullptr;
     BoundGrid* grid_ = nullptr;
+    // The list and the sums on screen: what was worked out for earlier ones is dropped.
+    int listed_ = 0;
+    int summed_ = 0;
+    bool listPending_ = false;
+    bool sumsPending_ = false;
+    void pendingChanged();
 };
 
 // Impecx, "Impressão": the cash book of a period, all entries, the debits

@@ -36,6 +36,9 @@ public:
     // position first on, as a scroll bar reaches them. Throw DbError.
     qint64 count() { return pages_.count(); }
     QList<ReceivablesLedger::Entry> at(qint64 first, int count);
+    // The count worked out aside (receivablesTotal's), told before the
+    // reads by position reach for the end.
+    void counted(qint64 rows) { pages_.setCount(rows); }
 
 private:
     KeyedPages pages_;

@@ -190,6 +190,8 @@ public:
         QList<QStringList> at(qint64 first, int count);
         // The row at the position was deleted.
         void removed(qint64 position) { pages_.removed(position); }
+        // The count worked out aside (by pages of the same listing).
+        void counted(qint64 rows) { pages_.setCount(rows); }
 
     private:
         QStringList columns_;

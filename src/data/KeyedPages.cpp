@@ -1,8 +1,25 @@
 #include "data/KeyedPages.h"
 
+#include <QHash>
+
 namespace kv {
 
-KeyedPages::KeyedPages(DataFolder folder, Listing listing) : folder_(std::move(folder)), listing_(std::move(listing)) {}
+KeyedPages::KeyedPages(DataFolder folder, Listing listing, std::optional<Join> join)
+    : folder_(std::move(folder)), listing_(std::move(listing)), join_(std::move(join))
+{
+}
+
+Connection KeyedPages::open() const
+{
+    Connection db = Connection::open(folder_, listing_.fileName, {}, FileReads::FewRows);
+    if (join_) db.attach(folder_, join_->file, join_->alias);
+    return db;
+}
+
+QString KeyedPages::from() const
+{
+    return join_ ? join_->from : sqlName(listing_.table);
+}
 
 QList<KeyedPages::Statement> KeyedPages::statements(const std::optional<QVariantList>& after, int count, bool backwards,
                                                     qint64 skip) const
@@ -21,7 +38,7 @@ QList<KeyedPages::Statement> KeyedPages::statements(const std::optional<QVariant
         QStringList where;
         if (!l.where.isEmpty()) where << QStringLiteral("(%1)").arg(l.where);
         where << seek;
-        QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(l.columns, keyColumns.join(QStringLiteral(", ")), sqlName(l.table));
+        QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(l.columns, keyColumns.join(QStringLiteral(", ")), from());
         if (!l.index.isEmpty()) sql += QStringLiteral(" INDEXED BY ") + sqlName(l.index);
         if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         sql += QStringLiteral(" ORDER BY %1 LIMIT %2").arg(order.join(QStringLiteral(", "))).arg(count);
@@ -72,37 +89,52 @@ QVariantList KeyedPages::keyOf(const Rows& rows) const
 qint64 KeyedPages::count()
 {
     const Listing& l = listing_;
-    QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(sqlName(l.table));
+    QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(from());
     if (!l.index.isEmpty()) sql += QStringLiteral(" INDEXED BY ") + sqlName(l.index);
     if (!l.where.isEmpty()) sql += QStringLiteral(" WHERE ") + l.where;
-    const Connection db = Connection::open(folder_, l.fileName, {}, FileReads::FewRows);
+    const Connection db = open();
     total_ = db.scalar(sql, l.params).toLongLong();
     keysAt_.clear();
     return *total_;
 }
 
+std::function<qint64()> KeyedPages::counting() const
+{
+    return [folder = folder_, listing = listing_, join = join_] { return KeyedPages(folder, listing, join).count(); };
+}
+
+void KeyedPages::setCount(qint64 rows)
+{
+    total_ = qMax<qint64>(0, rows);
+    // Keys read while uncounted still stand where they were read.
+    for (auto it = keysAt_.begin(); it != keysAt_.end();) it = it->first >= *total_ ? keysAt_.erase(it) : std::next(it);
+}
+
 KeyedPages::Span KeyedPages::read(qint64 first, int count, const std::function<void(int at, const Rows&)>& row)
 {
-    const qint64 total = total_ ? *total_ : this->count();
-    if (first < 0 || count <= 0 || first >= total) return {};
-    count = int(qMin<qint64>(count, total - first));
+    // Not counted yet: nothing is known of the end, so every read goes on from the rows before it.
+    const bool uncounted = !total_;
+    if (first < 0 || count <= 0 || (!uncounted && first >= *total_)) return {};
+    if (!uncounted) count = int(qMin<qint64>(count, *total_ - first));
     const qint64 end = first + count;
     std::optional<QVariantList> after;
     bool backwards = false;
     qint64 skip = 0;
     if (const auto before = keysAt_.find(first - 1); first > 0 && before != keysAt_.end()) {
         after = before->second;
+    } else if (uncounted) {
+        skip = first;
     } else if (const auto next = keysAt_.find(end); next != keysAt_.end()) {
         after = next->second;
         backwards = true;
-    } else if (first <= total - end) {
+    } else if (first <= *total_ - end) {
         skip = first;
     } else {
         backwards = true;
-        skip = total - end;
+        skip = *total_ - end;
     }
 
-    const Connection db = Connection::open(folder_, listing_.fileName, {}, FileReads::FewRows);
+    const Connection db = open();
     int read = 0;
     QVariantList firstKey, lastKey;
     for (const Statement& s : statements(after, count, backwards, skip)) {
@@ -136,7 +168,7 @@ void KeyedPages::removed(qint64 position)
 int KeyedPages::next(int count, const std::function<void(const Rows&)>& row)
 {
     if (atEnd_ || count <= 0) return 0;
-    const Connection db = Connection::open(folder_, listing_.fileName, {}, FileReads::FewRows);
+    const Connection db = open();
     int read = 0;
     for (const Statement& s : statements(last_, count)) {
         // Each statement asks for the whole page; only what is missing is taken.
@@ -150,6 +182,40 @@ int KeyedPages::next(int count, const std::function<void(const Rows&)>& row)
     }
     atEnd_ = read < count;
     return read;
+}
+
+QList<qint64> orderedIds(const DataFolder& folder, const KeyedPages::Listing& listing)
+{
+    QStringList order;
+    for (const KeyedPages::Key& k : listing.keys) order << k.expression + (k.descending ? QStringLiteral(" DESC") : QString());
+    QString sql = QStringLiteral("SELECT rowid FROM %1").arg(sqlName(listing.table));
+    if (!listing.where.isEmpty()) sql += QStringLiteral(" WHERE ") + listing.where;
+    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    const Connection db = Connection::open(folder, listing.fileName, {}, FileReads::FewRows);
+    Rows rows = db.query(sql, listing.params);
+    QList<qint64> ids;
+    while (rows.next()) ids.append(rows.integer(0));
+    return ids;
+}
+
+void rowsOfIds(const DataFolder& folder, const KeyedPages::Listing& listing, const QList<qint64>& ids,
+               const std::function<void(int at, const Rows&)>& row)
+{
+    if (ids.isEmpty()) return;
+    QHash<qint64, int> at;
+    QStringList list;
+    for (int i = 0; i < ids.size(); ++i) {
+        at.insert(ids[i], i);
+        list << QString::number(ids[i]);
+    }
+    const QString sql = QStringLiteral("SELECT rowid AS kv_id, %1 FROM %2 WHERE rowid IN (SELECT value FROM json_each(?))")
+                            .arg(listing.columns, sqlName(listing.table));
+    const Connection db = Connection::open(folder, listing.fileName, {}, FileReads::FewRows);
+    Rows rows = db.query(sql, {QStringLiteral("[%1]").arg(list.join(QLatin1Char(',')))});
+    while (rows.next()) {
+        const auto place = at.constFind(rows.integer(0));
+        if (place != at.cend()) row(*place, rows);
+    }
 }
 
 }  // namespace kv

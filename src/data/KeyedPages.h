@@ -31,8 +31,16 @@ public:
         QString index;
     };
 
+    // A listing that joins another file's table: the file attached under
+    // the alias, and the join read in the table's place.
+    struct Join {
+        QString file;
+        QString alias;
+        QString from;
+    };
+
     // Pages are read without mapping the file: a page touches few of its pages.
-    KeyedPages(DataFolder folder, Listing listing);
+    KeyedPages(DataFolder folder, Listing listing, std::optional<Join> join = std::nullopt);
 
     // Reads up to count further rows, handing each to row (the listing's
     // columns first, then one per key); answers how many it read. Fewer than
@@ -43,6 +51,13 @@ public:
     // The rows of the listing, counted by one aggregate statement with its
     // filter; kept for reads by position. Throws DbError.
     qint64 count();
+    // The count, as work for another thread (it opens connections of its
+    // own): a whole ledger's count takes seconds from a cold disk.
+    std::function<qint64()> counting() const;
+    // The count worked out aside, kept as count() keeps its own. Until then
+    // the reads by position go forward from the first row only.
+    void setCount(qint64 rows);
+    bool counted() const { return total_.has_value(); }
     // Reads up to count rows from the position first on (0: the first row),
     // handing each to row with its place among them. A place next to rows
     // read before is sought by their keys, the end by the keys from the end
@@ -81,13 +96,24 @@ public:
 
 private:
     QVariantList keyOf(const Rows& rows) const;
+    Connection open() const;
+    QString from() const;
     DataFolder folder_;
     Listing listing_;
+    std::optional<Join> join_;
     std::optional<QVariantList> last_;
     bool atEnd_ = false;
     std::optional<qint64> total_;
     // The keys of the first and last rows of the reads by position, by position.
     std::map<qint64, QVariantList> keysAt_;
 };
+
+// A listing in an order no index serves, to be read by position: the ids
+// (rowid) of its rows in the order of its keys, read at once. Throws DbError.
+QList<qint64> orderedIds(const DataFolder& folder, const KeyedPages::Listing& listing);
+// The listing's columns of the rows with the ids, each handed to row with its
+// place among the ids; a row gone since is left out. Throws DbError.
+void rowsOfIds(const DataFolder& folder, const KeyedPages::Listing& listing, const QList<qint64>& ids,
+               const std::function<void(int at, const Rows&)>& row);
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include "common/ReceivableListings.h"
 #include "common/ReceivablesLedger.h"
 #include "members/MemberLists.h"
+#include "members/MemberReads.h"
 #include "data/Aside.h"
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
@@ -303,11 +304,6 @@ void FeeWindow::load()
     month_->setFocus();
 }
 
-void FeeWindow::addEnrolment(FlexGrid* grid, const QString& name, const EnrolmentLine& line, bool withPlan)
-{
-    grid->addItems({enrolmentCells(name, line, withPlan)});
-}
-
 void FeeWindow::generate()
 {
     if (!services_.prompt->yesNo(
@@ -327,6 +323,10 @@ void FeeWindow::generate()
     }
     enrolmentsGrid_->clearRows();
     inactiveGrid_->clearRows();
+    // A list of active enrolments still being summed is no longer shown.
+    ++activeListing_;
+    activePending_ = false;
+    setProperty("kvTotalsPending", listPending_);
     // The lines of the last generation are let go by the work, off this
     // thread: a hundred thousand of them take a while to free.
     auto lastShown = std::move(shown_);
@@ -393,23 +393,55 @@ void FeeWindow::showEnrolments(FlexGrid* grid, QList<EnrolmentLine> lines, bool 
                             }
                             return cells;
                         },
+                        {},
                         {}});
 }
 
 void FeeWindow::listActive()
 {
-    BusyWork busy(this);
     enrolmentsGrid_->clearRows();
     billedTotal_->setText(QStringLiteral("0"));
-    runShowingDataErrors(*services_.prompt, [this] {
-        Money total;
-        for (const EnrolmentLine& l : FeeGeneration(services_.data).activeEnrolments()) {
-            addEnrolment(enrolmentsGrid_, l.name, l, false);
-            if (l.value) total += *l.value;
-            billedTotal_->setText(total.format());
+    const int listing = ++activeListing_;
+    std::shared_ptr<members::ActiveEnrolmentPages> pages;
+    {
+        BusyWork busy(this);
+        pages = std::make_shared<members::ActiveEnrolmentPages>(services_.data);
+        // The first page shows at once; the rest as the list is scrolled to.
+        std::optional<RowSource> source = uncountedShowingDataErrors(*services_.prompt, [pages](int first, int rows) {
+            QList<QStringList> cells;
+            for (const EnrolmentLine& l : pages->at(first, rows)) cells << enrolmentCells(l.name, l, false);
+            return cells;
+        });
+        if (!source) {
+            activePending_ = false;
+            setProperty("kvTotalsPending", listPending_);
+            return;
         }
-    });
-    stripe(enrolmentsGrid_);
+        source->counted = [pages](int rows) { pages->counted(rows); };
+        enrolmentsGrid_->setRowSource(std::move(*source));
+        stripe(enrolmentsGrid_);
+    }
+    // Every active enrolment is counted and summed aside, the total shown once.
+    billedTotal_->setText(QStringLiteral("…"));
+    activePending_ = true;
+    setProperty("kvTotalsPending", true);
+    const DataFolder folder = services_.data;
+    runAside<members::ActiveEnrolmentSum>(
+        this, [folder] { return members::activeEnrolmentsTally(folder); },
+        [this, listing](const AsideOutcome<members::ActiveEnrolmentSum>& outcome) {
+            if (listing != activeListing_) return;
+            activePending_ = false;
+            setProperty("kvTotalsPending", listPending_);
+            if (!outcome.value) {
+                enrolmentsGrid_->setCount(enrolmentsGrid_->dataRows());
+                billedTotal_->setText(QStringLiteral("0"));
+                runShowingDataErrors(*services_.prompt, [&] { throw *outcome.failure; });
+                return;
+            }
+            enrolmentsGrid_->setCount(int(outcome.value->count));
+            // The total is a sum of amounts only once something is listed.
+            billedTotal_->setText(outcome.value->count == 0 ? QStringLiteral("0") : outcome.value->total.format());
+        });
 }
 
 void FeeWindow::dateRule(MaskEdBox* box)
@@ -449,28 +481,42 @@ void FeeWindow::list(int kind)
     {
         BusyWork busy(this);
         auto pages = std::make_shared<ReceivablePages>(services_.data, search);
-        qint64 count = 0;
-        if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) return;
-        receivablesGrid_->setRowSource(showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) {
-            QList<QStringList> cells;
-            for (const auto& e : pages->at(first, rows)) cells << receivableCells(e);
-            return cells;
-        }));
+        // The first page shows at once; the rest as the list is scrolled to.
+        shownEntries_.clear();
+        std::optional<RowSource> source =
+            uncountedShowingDataErrors(*services_.prompt, [this, listing, pages](int first, int rows) {
+                QList<ReceivablesLedger::Entry> entries = pages->at(first, rows);
+                QList<QStringList> cells;
+                for (const auto& e : entries) cells << receivableCells(e);
+                if (listing == listing_) shownEntries_.keep(first, std::move(entries));
+                return cells;
+            });
+        if (!source) {
+            listPending_ = false;
+            setProperty("kvTotalsPending", activePending_);
+            return;
+        }
+        source->counted = [pages](int rows) { pages->counted(rows); };
+        receivablesGrid_->setRowSource(std::move(*source));
         stripe(receivablesGrid_);
     }
-    // A whole ledger takes a while to sum: the rows show meanwhile.
+    // A whole ledger takes a while to count and sum: the rows show meanwhile.
     receivablesTotal_->setText(QStringLiteral("…"));
+    listPending_ = true;
     setProperty("kvTotalsPending", true);
     const DataFolder folder = services_.data;
     runAside<ReceivableTotal>(
         this, [folder, search] { return receivablesTotal(folder, search); },
         [this, listing](const AsideOutcome<ReceivableTotal>& outcome) {
             if (listing != listing_) return;
-            setProperty("kvTotalsPending", false);
+            listPending_ = false;
+            setProperty("kvTotalsPending", activePending_);
             if (outcome.value) {
+                receivablesGrid_->setCount(int(outcome.value->entries));
                 receivablesTotal_->setText(outcome.value->shown());
                 return;
             }
+            receivablesGrid_->setCount(receivablesGrid_->dataRows());
             receivablesTotal_->setText(QStringLiteral("0"));
             runShowingDataErrors(*services_.prompt, [&] { throw *outcome.failure; });
         });
@@ -478,15 +524,15 @@ void FeeWindow::list(int kind)
 
 void FeeWindow::deleteLine(int row)
 {
-    if (receivablesGrid_->textMatrix(row, 7) != QLatin1String("C")) return;
+    // Every listed entry may be deleted; the header and an empty list hold none. Grid rows count from 1.
+    const ReceivablesLedger::Entry* shown = row >= 1 && row < receivablesGrid_->rows() ? shownEntries_.at(row - 1) : nullptr;
+    if (!shown) return;
+    const ReceivablesLedger::Entry listed = *shown;
     if (!services_.prompt->yesNo(QStringLiteral("Confirma exclusão?"))) return;
-    const QString code = receivablesGrid_->textMatrix(row, 6);
-    QStringList listed;
-    for (int c = 0; c < receivablesGrid_->cols(); ++c) listed << receivablesGrid_->textMatrix(row, c);
     SaveOutcome outcome = SaveOutcome::Saved;
     if (!runShowingDataErrors(*services_.prompt, [&] {
-            outcome = ReceivablesLedger(services_.data).deleteCode(code, [&](const ReceivablesLedger::Entry& stored) {
-                return receivableCells(stored) == listed;
+            outcome = ReceivablesLedger(services_.data).deleteCode(listed.code, [&](const ReceivablesLedger::Entry& stored) {
+                return receivableCells(stored) == receivableCells(listed);
             });
         }))
         return;

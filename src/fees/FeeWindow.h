@@ -1,5 +1,7 @@
 #pragma once
+#include "common/ReceivablesLedger.h"
 #include "services/Services.h"
+#include "widgets/LazyRows.h"
 
 #include <QList>
 #include <QWidget>
@@ -47,7 +49,6 @@ private:
     void load();
     void list(int kind);
     void dateRule(MaskEdBox* box);
-    void addEnrolment(FlexGrid* grid, const QString& name, const EnrolmentLine& line, bool withPlan);
     // The lines as the grid's rows, each name led by the member's status when asked.
     void showEnrolments(FlexGrid* grid, QList<EnrolmentLine> lines, bool withStatus);
 
@@ -71,6 +72,12 @@ private:
     QList<std::shared_ptr<const QList<EnrolmentLine>>> shown_;
     // The listing on screen: a total summed for an earlier one is dropped.
     int listing_ = 0;
+    // The ledger entries behind the search's rows, as read for them.
+    ShownRecords<ReceivablesLedger::Entry> shownEntries_;
+    int activeListing_ = 0;
+    // Counts and sums still being worked out aside, for each list.
+    bool listPending_ = false;
+    bool activePending_ = false;
 };
 
 }  // namespace kv::fees

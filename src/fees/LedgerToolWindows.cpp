@@ -8,6 +8,7 @@
 #include "widgets/BusyWork.h"
 #include "widgets/EntryFields.h"
 #include "widgets/LazyRows.h"
+#include "data/Aside.h"
 #include "widgets/WindowParts.h"
 #include "widgets/TextFit.h"
 
@@ -226,15 +227,35 @@ void LedgerBrowserWindow::load(bool filtered)
     }
     columns_ = pages->columns();
     rows_->setHeader(columns_);
-    qint64 count = 0;
-    if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) {
+    // The first page shows at once, the rest as the list is scrolled to;
+    // the whole ledger is counted aside.
+    std::optional<RowSource> source =
+        uncountedShowingDataErrors(*services_.prompt, [pages](int first, int rows) { return pages->at(first, rows); });
+    const int listing = ++listing_;
+    if (!source) {
         rows_->clear();
+        setProperty("kvTotalsPending", false);
         loading_ = false;
         return;
     }
-    RowSource source = showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) { return pages->at(first, rows); });
-    source.removed = [pages](int row) { pages->removed(row); };
-    rows_->setSource(std::move(source));
+    source->removed = [pages](int row) { pages->removed(row); };
+    source->counted = [pages](int rows) { pages->counted(rows); };
+    rows_->setSource(std::move(*source));
+    if (rows_->canFetchMore({})) {
+        setProperty("kvTotalsPending", true);
+        const DataFolder folder = services_.data;
+        runAside<qint64>(
+            this, [folder, prefix] { return ReceivablesLedger::SheetPages(folder, prefix).count(); },
+            [this, listing](const AsideOutcome<qint64>& outcome) {
+                if (listing != listing_) return;
+                setProperty("kvTotalsPending", false);
+                rows_->setCount(outcome.value ? int(*outcome.value) : rows_->rowCount());
+                if (outcome.failure) runShowingDataErrors(*services_.prompt, [&] { throw *outcome.failure; });
+            });
+    } else {
+        rows_->setCount(rows_->rowCount());
+        setProperty("kvTotalsPending", false);
+    }
     grid_->resizeColumnsToContents();
     // Sized to the first page, a column would cut a longer name or a larger amount further down.
     using Entry = ReceivablesLedger::Entry;

@@ -74,6 +74,8 @@ private:
     QHash<int, QHash<int, QString>> edited_;  // row → column → text
     QHash<int, QHash<int, QString>> stored_;  // what the edited cells held when read
     bool loading_ = false;
+    // The listing on screen: a count worked out for an earlier one is dropped.
+    int listing_ = 0;
 };
 
 }  // namespace kv::fees

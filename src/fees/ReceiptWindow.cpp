@@ -1,5 +1,7 @@
 #include "fees/ReceiptWindow.h"
 
+#include "data/Aside.h"
+
 #include "base/Dates.h"
 #include "base/Twips.h"
 #include "common/GymRecord.h"
@@ -292,6 +294,7 @@ void ReceiptWindow::load()
     amountDue_->setValue(QStringLiteral("0"));
     surcharge_->setValue(QStringLiteral("0"));
     openEntriesGrid_->clearRows();
+    openEntries_.clear();
     receiptsGrid_->clearRows();
     // The first file that cannot be read is told once and the window does not open.
     Prompt& prompt = *services_.prompt;
@@ -381,6 +384,7 @@ void ReceiptWindow::newReceipt()
         surcharge_->setValue(QStringLiteral("0"));
         pickedEntryLabel_->clear();
         openEntriesGrid_->clearRows();
+        openEntries_.clear();
         teacher_->clear();
         receivedByBox_->setEditText(QString());
         memberNumber_->clear();
@@ -420,28 +424,31 @@ void ReceiptWindow::searchOpenFees()
         modalityBox_->addItems(fees.modalities);
         modalityBox_->setEditText(QString());
         openEntriesGrid_->clearRows();
+        openEntries_.clear();
         QList<QStringList> rows;
         for (const auto& e : fees.open)
             rows.append({dates::show(e.due), e.amount ? e.amount->formatList() : QString(), e.purpose, e.reference,
                          QString::number(e.controlNumber)});
         openEntriesGrid_->addItems(std::move(rows));
+        openEntries_ = fees.open;
     });
     stripe(openEntriesGrid_);
 }
 
 void ReceiptWindow::pick(int row)
 {
-    if (openEntriesGrid_->dataRows() == 0) return;
-    if (const auto days = daysOverdue(dates::parse(openEntriesGrid_->textMatrix(row, 0)).value_or(QDate()), services_.today()))
+    // Grid rows count from 1, under the header.
+    if (row < 1 || row > openEntries_.size()) return;
+    const ReceivablesLedger::Entry& e = openEntries_.at(row - 1);
+    if (const auto days = daysOverdue(e.due, services_.today()))
         services_.prompt->message(QStringLiteral("Conta vencida a: %1  dia(s).").arg(*days));
     bankAndChequeBox_->clear();
-    const QString amount = openEntriesGrid_->textMatrix(row, 1);
-    const QString shown = Money::parse(amount) ? Money::parse(amount)->format() : amount;
+    const QString shown = e.amount ? e.amount->format() : QString();
     receivedAmountBox_->setValue(shown);
     amountDue_->setValue(shown);
-    modalityBox_->setEditText(openEntriesGrid_->textMatrix(row, 2));
-    referenceMonthBox_->setEditText(openEntriesGrid_->textMatrix(row, 3));
-    pickedEntryLabel_->setText(openEntriesGrid_->textMatrix(row, 4));
+    modalityBox_->setEditText(e.purpose);
+    referenceMonthBox_->setEditText(e.reference);
+    pickedEntryLabel_->setText(QString::number(e.controlNumber));
     lookUpEnrolment();
     refersToBox_->setFocus();
 }
@@ -488,17 +495,34 @@ void ReceiptWindow::searchReceipts()
     dateRule(searchToBox_);
     auto pages = std::make_shared<ReceiptPages>(services_.data, searchFromBox_->dateOrToday(services_.today()),
                                                 searchToBox_->dateOrToday(services_.today()));
-    qint64 count = 0;
-    if (!runShowingDataErrors(*services_.prompt, [&] { count = pages->count(); })) {
-        receiptsGrid_->clearRows();
-        return;
-    }
-    receiptsGrid_->setRowSource(showingDataErrors(*services_.prompt, int(count), [pages](int first, int rows) {
+    // The first page shows at once, the rest as the list is scrolled to; the
+    // period's receipts are counted aside.
+    std::optional<RowSource> source = uncountedShowingDataErrors(*services_.prompt, [pages](int first, int rows) {
         QList<QStringList> cells;
         for (const Receipt& r : pages->at(first, rows)) cells << receiptListCells(r);
         return cells;
-    }));
+    });
+    const int search = ++search_;
+    if (!source) {
+        receiptsGrid_->clearRows();
+        setProperty("kvTotalsPending", false);
+        return;
+    }
+    source->counted = [pages](int rows) { pages->counted(rows); };
+    receiptsGrid_->setRowSource(std::move(*source));
     stripe(receiptsGrid_);
+    if (!receiptsGrid_->model()->canFetchMore({})) {
+        receiptsGrid_->setCount(receiptsGrid_->dataRows());
+        setProperty("kvTotalsPending", false);
+        return;
+    }
+    setProperty("kvTotalsPending", true);
+    runAside<qint64>(this, pages->counting(), [this, search](const AsideOutcome<qint64>& outcome) {
+        if (search != search_) return;
+        setProperty("kvTotalsPending", false);
+        receiptsGrid_->setCount(outcome.value ? int(*outcome.value) : receiptsGrid_->dataRows());
+        if (outcome.failure) runShowingDataErrors(*services_.prompt, [&] { throw *outcome.failure; });
+    });
 }
 
 void ReceiptWindow::deleteReceipt(int row)

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/ReceivablesLedger.h"
 #include "fees/Receipts.h"
 #include "services/Services.h"
 
@@ -71,6 +72,8 @@ private:
     MaskEdBox* surcharge_ = nullptr;
     MaskEdBox* receivedAmountBox_ = nullptr;
     FlexGrid* openEntriesGrid_ = nullptr;
+    // The payer's open entries, one for each row of openEntriesGrid_: a pick takes the entry, not its cells' text.
+    QList<ReceivablesLedger::Entry> openEntries_;
     QLabel* teacher_ = nullptr;
     QLineEdit* receiptNumber_ = nullptr;
     QLabel* pickedEntryLabel_ = nullptr;
@@ -81,6 +84,8 @@ private:
     MaskEdBox* searchToBox_ = nullptr;
     FlexGrid* receiptsGrid_ = nullptr;
     bool saved_ = false;    // the tab shows the receipt its own save stored
+    // The search on screen: a count worked out for an earlier one is dropped.
+    int search_ = 0;
 };
 
 // impereci, "Impressão de recibo": the stored receipt on A4 through the

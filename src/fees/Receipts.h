@@ -90,6 +90,9 @@ public:
     // position first on, as a scroll bar reaches them. Throw DbError.
     qint64 count() { return pages_.count(); }
     QList<Receipt> at(qint64 first, int count);
+    // The count as work for another thread, and the count it came to.
+    std::function<qint64()> counting() const { return pages_.counting(); }
+    void counted(qint64 rows) { pages_.setCount(rows); }
 
 private:
     KeyedPages pages_;

@@ -76,6 +76,14 @@ const QString kActiveEnrolments =
     QStringLiteral("SELECT a.m1, a.m2, MOALU.P1, MOALU.P5 %1 ORDER BY a.m2, a.m1, a.rowid, MOALU.rowid").arg(kActiveJoin);
 const QString kActiveEnrolmentSum =
     QStringLiteral("SELECT count(*) AS kv_count, kv_money_sum(trim(MOALU.P5)) AS kv_total %1").arg(kActiveJoin);
+// The fee window's list of active enrolments: every enrolment of a member
+// whose status is "ATIVO" letter for letter, joined by the code as the
+// enrolment lines are, a page at a time in member-code order.
+const QString kActiveLinesFrom = QStringLiteral("MOALU INNER JOIN members.alu a ON MOALU.NUMERO = a.m1");
+const QString kActiveLinesWhere = QStringLiteral("a.m13 = ? AND a.m13 COLLATE BINARY = ?");
+const QList<KeyedPages::Key> kActiveLinesKeys{{QStringLiteral("MOALU.NUMERO")}, {QStringLiteral("MOALU.rowid")},
+                                              {QStringLiteral("a.rowid")}};
+const QString kActiveValues = QStringLiteral("SELECT MOALU.%1 FROM %2 WHERE %3");
 const QString kCountColumn = QStringLiteral("kv_count");
 const QString kTotalColumn = QStringLiteral("kv_total");
 const QString kTeacher = QStringLiteral("SELECT p6 FROM %1 WHERE m2 = ? AND P1 = ? ORDER BY rowid LIMIT 1");
@@ -354,6 +362,38 @@ ActiveEnrolmentSum readActiveEnrolments(const DataFolder& folder, const std::fun
         sum.total = rows.money(kTotalColumn);
     }
     db.commit();
+    return sum;
+}
+
+ActiveEnrolmentPages::ActiveEnrolmentPages(const DataFolder& folder)
+    : pages_(folder,
+             {kEnrolmentsFile, QStringLiteral("MOALU"), kLineColumns.arg(enrolmentValueColumn(), kAllFlags), kActiveLinesWhere,
+              {memberStatusWord(MemberStatus::Active), memberStatusWord(MemberStatus::Active)}, kActiveLinesKeys, {}},
+             KeyedPages::Join{kMembersFile, QStringLiteral("members"), kActiveLinesFrom})
+{
+}
+
+QList<EnrolmentLine> ActiveEnrolmentPages::at(qint64 first, int count)
+{
+    std::optional<LineColumns> columns;
+    return pages_.rowsAt<EnrolmentLine>(first, count, [&](const Rows& r) {
+        if (!columns) columns.emplace(r);
+        return lineOf(r, *columns);
+    });
+}
+
+ActiveEnrolmentSum activeEnrolmentsTally(const DataFolder& folder)
+{
+    Connection db = Connection::open(folder, kEnrolmentsFile);
+    db.attach(folder, kMembersFile, QStringLiteral("members"));
+    const QString active = memberStatusWord(MemberStatus::Active);
+    Rows rows = db.query(kActiveValues.arg(enrolmentValueColumn(), kActiveLinesFrom, kActiveLinesWhere), {active, active});
+    ActiveEnrolmentSum sum;
+    // The values as the list shows them: read one by one, as an amount or not.
+    while (rows.next()) {
+        ++sum.count;
+        if (const std::optional<Money> value = enrolmentValue(rows.sharedText(0))) sum.total += *value;
+    }
     return sum;
 }
 

@@ -3,6 +3,7 @@
 #include "base/Progress.h"
 #include "common/MemberStatus.h"
 #include "data/DataFolder.h"
+#include "data/KeyedPages.h"
 
 #include <QDate>
 #include <QList>
@@ -113,6 +114,32 @@ enum class EnrolmentOrder { ByMemberName, ByMemberCode };
 // stop asked meanwhile throws StopAsked.
 QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder order, const StopSwitch* stop = nullptr);
 
+// How many such enrolments there are and the sum of their monthly values,
+// summed by the file (a value that is no amount adds nothing).
+struct ActiveEnrolmentSum {
+    qint64 count = 0;
+    Money total;
+};
+
+// The enrolments of the members whose status is exactly "ATIVO", in member
+// code order (a member's in stored order), a page at a time, as the fee
+// window lists them; how many there are is worked out apart (counting()),
+// and told (counted) before a read by position from the end.
+class ActiveEnrolmentPages {
+public:
+    explicit ActiveEnrolmentPages(const DataFolder& folder);
+    // Up to count enrolments from the position first on. Throws DbError.
+    QList<EnrolmentLine> at(qint64 first, int count);
+    std::function<qint64()> counting() const { return pages_.counting(); }
+    void counted(qint64 rows) { pages_.setCount(rows); }
+
+private:
+    KeyedPages pages_;
+};
+// How many such enrolments there are and the sum of the monthly values that
+// read as amounts (the others add nothing). Throws DbError.
+ActiveEnrolmentSum activeEnrolmentsTally(const DataFolder& folder);
+
 // An enrolment of a member whose status is exactly "ATIVO", as the
 // financial statement lists it.
 struct ActiveEnrolment {
@@ -120,12 +147,6 @@ struct ActiveEnrolment {
     QString member;     // the member's name
     QString modality;
     QString valueText;  // the monthly value as stored
-};
-// How many such enrolments there are and the sum of their monthly values,
-// summed by the file (a value that is no amount adds nothing).
-struct ActiveEnrolmentSum {
-    qint64 count = 0;
-    Money total;
 };
 // Hands every enrolment of an active member to each, in member-name order (a
 // member's enrolments in stored order), then sums them; the list and the sum

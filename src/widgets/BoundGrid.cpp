@@ -1,5 +1,6 @@
 #include "widgets/BoundGrid.h"
 
+#include "data/Aside.h"
 #include "data/Database.h"
 #include "services/Prompt.h"
 
@@ -123,41 +124,152 @@ void BoundGrid::setSource(const DataFolder& folder, const KeyedPages::Listing& l
     folder_ = folder;
     file_ = listing.fileName;
     listing_ = listing;
+    sorted_ = false;
     refresh();
+}
+
+void BoundGrid::setSortedSource(const DataFolder& folder, const KeyedPages::Listing& listing)
+{
+    Q_ASSERT(pages_);
+    folder_ = folder;
+    file_ = listing.fileName;
+    listing_ = listing;
+    sorted_ = true;
+    refresh();
+}
+
+namespace {
+
+// The rows of the ids in their order, each as cells of the given width; a
+// row gone since keeps its place, empty.
+QList<QStringList> cellsOfIds(const DataFolder& folder, const KeyedPages::Listing& listing, const QList<qint64>& ids,
+                              const std::function<QStringList(const Rows&)>& cells, int width)
+{
+    QList<QStringList> out(ids.size(), QStringList(width));
+    rowsOfIds(folder, listing, ids, [&](int at, const Rows& r) { out[at] = cells(r); });
+    return out;
+}
+
+}  // namespace
+
+QStringList BoundGrid::cellsOf(const Rows& r, bool withIds) const
+{
+    QStringList cells;
+    cells.reserve(columns_.size() + 1);
+    for (const Column& c : columns_) cells << r.text(c.field);
+    // Each row's id rides along as a cell past the shown ones.
+    cells << (withIds ? QString::number(r.integer(QStringLiteral("kv_rowid"))) : QString());
+    return cells;
 }
 
 void BoundGrid::readPages()
 {
     rowIds_.clear();
+    ++listed_;
+    counting_ = false;
+    const bool withIds = listing_.columns.contains(QLatin1String("kv_rowid"), Qt::CaseInsensitive);
+    const auto told = [this](const DbError& e) {
+        // Told once the view has painted; the list ends there.
+        QMetaObject::invokeMethod(this, [this, message = e.message()] { emit dataError(message); }, Qt::QueuedConnection);
+    };
+    if (sorted_) {
+        readSorted(withIds);
+        return;
+    }
     auto pages = std::make_shared<KeyedPages>(folder_, listing_);
-    int count = 0;
+    // The first page is read here, so that a file that cannot be read is told by the caller.
+    auto firstPage = std::make_shared<std::optional<QList<QStringList>>>();
     try {
-        count = int(pages->count());
+        *firstPage = pages->rowsAt<QStringList>(0, LazyRows::pageSize(), [&](const Rows& r) { return cellsOf(r, withIds); });
     } catch (...) {
         pages_->clear();
         throw;
     }
-    const bool withIds = listing_.columns.contains(QLatin1String("kv_rowid"), Qt::CaseInsensitive);
     RowSource source;
-    source.rows = count;
-    // Each row's id rides along as a cell past the shown ones.
-    source.read = [this, pages, withIds](int first, int rows) -> std::optional<QList<QStringList>> {
+    source.rows = RowSource::kNotCounted;
+    source.read = [this, pages, withIds, firstPage, told](int first, int rows) -> std::optional<QList<QStringList>> {
+        if (first == 0 && *firstPage && rows == LazyRows::pageSize()) {
+            auto page = std::move(*firstPage);
+            firstPage->reset();
+            return page;
+        }
         try {
-            return pages->rowsAt<QStringList>(first, rows, [&](const Rows& r) {
-                QStringList cells;
-                cells.reserve(columns_.size() + 1);
-                for (const Column& c : columns_) cells << r.text(c.field);
-                cells << (withIds ? QString::number(r.integer(QStringLiteral("kv_rowid"))) : QString());
-                return cells;
-            });
+            return pages->rowsAt<QStringList>(first, rows, [&](const Rows& r) { return cellsOf(r, withIds); });
         } catch (const DbError& e) {
-            // Told once the view has painted; the list ends there.
-            QMetaObject::invokeMethod(this, [this, message = e.message()] { emit dataError(message); }, Qt::QueuedConnection);
+            told(e);
             return std::nullopt;
         }
     };
     source.removed = [pages](int row) { pages->removed(row); };
+    source.counted = [pages](int rows) { pages->setCount(rows); };
     pages_->setSource(std::move(source));
+    // A listing that ended within its first page needs no count.
+    if (!pages_->canFetchMore({})) {
+        pages_->setCount(pages_->rowCount());
+        emit counted(pages_->rowCount());
+        return;
+    }
+    countAside(pages->counting());
+}
+
+void BoundGrid::countAside(std::function<qint64()> count)
+{
+    counting_ = true;
+    const int listed = listed_;
+    runAside<qint64>(this, std::move(count), [this, listed](const AsideOutcome<qint64>& outcome) {
+        if (listed != listed_) return;
+        counting_ = false;
+        // Not counted, the list ends where it has been read to.
+        pages_->setCount(outcome.value ? int(*outcome.value) : pages_->rowCount());
+        if (outcome.failure) emit dataError(outcome.failure->message());
+        emit counted(pages_->rowCount());
+    });
+}
+
+void BoundGrid::readSorted(bool withIds)
+{
+    // "…" stands in the list until its rows are in order.
+    RowSource waiting;
+    waiting.rows = 1;
+    waiting.read = [columns = int(columns_.size())](int, int) -> std::optional<QList<QStringList>> {
+        QStringList cells(columns + 1);
+        cells[0] = QStringLiteral("…");
+        return QList<QStringList>{cells};
+    };
+    pages_->setSource(std::move(waiting));
+    counting_ = true;
+    const int listed = listed_;
+    const DataFolder folder = folder_;
+    const KeyedPages::Listing listing = listing_;
+    runAside<QList<qint64>>(
+        this, [folder, listing] { return orderedIds(folder, listing); },
+        [this, listed, withIds](const AsideOutcome<QList<qint64>>& outcome) {
+            if (listed != listed_) return;
+            counting_ = false;
+            if (!outcome.value) {
+                pages_->clear();
+                emit dataError(outcome.failure->message());
+                emit counted(0);
+                return;
+            }
+            auto ids = std::make_shared<const QList<qint64>>(*outcome.value);
+            RowSource source;
+            source.rows = int(ids->size());
+            source.read = [this, ids, withIds, folder = folder_, listing = listing_](int first, int rows)
+                -> std::optional<QList<QStringList>> {
+                try {
+                    return cellsOfIds(folder, listing, ids->mid(first, rows), [&](const Rows& r) { return cellsOf(r, withIds); },
+                                      int(columns_.size()) + 1);
+                } catch (const DbError& e) {
+                    QMetaObject::invokeMethod(this, [this, message = e.message()] { emit dataError(message); },
+                                              Qt::QueuedConnection);
+                    return std::nullopt;
+                }
+            };
+            pages_->setSource(std::move(source));
+            if (pages_->rowCount() > 0) selectRow(0);
+            emit counted(pages_->rowCount());
+        });
 }
 
 void BoundGrid::refresh()
@@ -210,6 +322,14 @@ void BoundGrid::setEditable(const QStringList& fields, EditCheck check, WriteCel
     editableFields_ = fields;
     check_ = std::move(check);
     writeCell_ = std::move(write);
+    if (pages_) {
+        // Not the "…" of a list still being put in order.
+        pages_->setEditable([this](int column) {
+            return !(sorted_ && counting_) && column >= 0 && column < columns_.size()
+                && editableFields_.contains(columns_[column].field, Qt::CaseInsensitive);
+        });
+        connect(pages_, &LazyRows::cellEdited, this, &BoundGrid::pagedCellChanged, Qt::UniqueConnection);
+    }
     setEditTriggers(fields.isEmpty() ? QAbstractItemView::NoEditTriggers
                                      : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                            | QAbstractItemView::AnyKeyPressed);
@@ -237,6 +357,46 @@ void BoundGrid::cellChanged(int row, int column, const QString& typed)
     }
     // Shown as the file now holds it.
     QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+}
+
+void BoundGrid::pagedCellChanged(int row, int column, const QString& before)
+{
+    if (puttingBack_ || column < 0 || column >= columns_.size()) return;
+    const auto show = [&](int c, const QString& text) {
+        puttingBack_ = true;
+        pages_->setCell(row, c, text);
+        puttingBack_ = false;
+    };
+    const QString typed = pages_->cell(row, column);
+    const qint64 id = rowId(row);
+    const QString field = columns_[column].field;
+    const Edit edit = check_ ? check_(field, typed) : Edit{typed, {}};
+    if (id < 0 || !writeCell_ || !edit.error.isEmpty()) {
+        show(column, before);
+        if (!edit.error.isEmpty()) emit editRefused(edit.error);
+        return;
+    }
+    ListedRow listed = listedRow(row);
+    listed.shown.insert(field, before);  // as listed, before the typing
+    try {
+        const SaveOutcome outcome = writeCell_(listed, field, edit.value);
+        if (outcome != SaveOutcome::Saved) emit editRefused(notWrittenWords(outcome));
+        // Whether or not it changed, the row shows what the file holds.
+        if (const std::optional<QStringList> stored = storedRow(id)) {
+            for (int c = 0; c < columns_.size(); ++c) show(c, stored->value(c));
+            return;
+        }
+    } catch (const DbError& e) {
+        emit dataError(e.message());
+    }
+    show(column, before);
+}
+
+std::optional<QStringList> BoundGrid::storedRow(qint64 id) const
+{
+    std::optional<QStringList> out;
+    rowsOfIds(folder_, listing_, {id}, [&](int, const Rows& r) { out = cellsOf(r, true); });
+    return out;
 }
 
 int BoundGrid::rowCount() const

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace kv {
 
@@ -35,12 +36,19 @@ public:
     // The file and the query ("SELECT rowid AS kv_rowid, * FROM …" for
     // deletable rows); read at once. Throws DbError when it cannot be read.
     void setSource(const DataFolder& folder, const QString& file, const QString& sql, const QVariantList& params = {});
-    // A grid that reads in pages: the listing counted and its first page
-    // read at once, the others as they are shown ("rowid AS kv_rowid" among
-    // its columns for deletable rows). Throws DbError when the listing
-    // cannot be counted; a page that cannot be read is told through
-    // dataError and ends the list.
+    // A grid that reads in pages: the listing's first page read at once,
+    // the others as they are shown ("rowid AS kv_rowid" among its columns
+    // for deletable or edited rows), its count aside (counted tells it).
+    // Throws DbError when the first page cannot be read; a page or a count
+    // that cannot be read is told through dataError and ends the list.
     void setSource(const DataFolder& folder, const KeyedPages::Listing& listing);
+    // The same listing in an order no index serves (its keys, the last the
+    // row id): the rows' ids are put in order aside, the list showing "…"
+    // meanwhile, then read a page at a time by id ("rowid AS kv_rowid"
+    // among the columns).
+    void setSortedSource(const DataFolder& folder, const KeyedPages::Listing& listing);
+    // Whether the rows are still being counted or put in order.
+    bool counting() const { return counting_; }
     void refresh();
     // A row as the grid listed it: its id ("kv_rowid") and the text of each field shown.
     using ListedRow = kv::ListedRow;
@@ -79,6 +87,8 @@ signals:
     void dataError(const QString& message);
     // An edited cell that its check refused.
     void editRefused(const QString& message);
+    // The rows of a listing read in pages are counted (or put in order).
+    void counted(int rows);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -94,6 +104,13 @@ private:
     void readPages();
     // A cell edited in place: checked, stored, or shown as stored again.
     void cellChanged(int row, int column, const QString& typed);
+    // The same in a grid read in pages, whose cell already holds the text typed.
+    void pagedCellChanged(int row, int column, const QString& before);
+    // The listed columns of the row with the id, as the file holds it now.
+    std::optional<QStringList> storedRow(qint64 id) const;
+    QStringList cellsOf(const Rows& rows, bool withIds) const;
+    void countAside(std::function<qint64()> count);
+    void readSorted(bool withIds);
 
     Model* model_ = nullptr;
     LazyRows* pages_ = nullptr;
@@ -101,6 +118,11 @@ private:
     DataFolder folder_;
     QString file_;
     KeyedPages::Listing listing_;
+    bool sorted_ = false;
+    bool counting_ = false;
+    // The listing on screen: a count worked out for an earlier one is dropped.
+    int listed_ = 0;
+    bool puttingBack_ = false;
     QString sql_;
     QVariantList params_;
     DeleteRows deleteRows_;

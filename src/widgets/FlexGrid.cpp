@@ -122,8 +122,33 @@ public:
         rows.clear();
         paging = true;
         paged.start(std::move(source), LazyRows::pageSize(), this, [this](int end) { cut(end); });
+        // Not counted yet, its first page shows at once all the same.
+        if (paged.counting()) paged.grow({});
         endResetModel();
         (void)paged.row(0);
+    }
+    void setCount(int rows)
+    {
+        if (!paging || !paged.counting()) return;
+        const int before = paged.count();
+        rows = qMax(0, rows);
+        if (rows > before) {
+            beginInsertRows({}, before, rows - 1);
+            paged.setCount(rows);
+            endInsertRows();
+        } else if (rows < before) {
+            beginRemoveRows({}, rows, before - 1);
+            paged.setCount(rows);
+            endRemoveRows();
+        } else {
+            paged.setCount(rows);
+        }
+    }
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && paging && paged.canGrow(); }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (parent.isValid() || !paging) return;
+        if (paged.grow([this](int first, int last) { beginInsertRows({}, first, last); })) endInsertRows();
     }
     void cut(int end)
     {
@@ -369,6 +394,16 @@ bool FlexGrid::listsBySource() const
     return model_->paging;
 }
 
+void FlexGrid::setCount(int dataRows)
+{
+    model_->setCount(dataRows);
+}
+
+bool FlexGrid::counting() const
+{
+    return model_->paging && model_->paged.counting();
+}
+
 int FlexGrid::fixedRows() const
 {
     return model_->fixedRows;
@@ -416,7 +451,10 @@ void FlexGrid::addItems(QList<QStringList> rowsOfCells)
     if (m.paging) setRows(rows());
     const int first = int(m.rows.size());
     m.beginInsertRows({}, first, first + int(rowsOfCells.size()) - 1);
-    m.rows.reserve(m.rows.size() + size_t(rowsOfCells.size()));
+    // Grown by half again at least: a list built a row at a time would
+    // otherwise copy every row it holds at each append.
+    const size_t needed = m.rows.size() + size_t(rowsOfCells.size());
+    if (needed > m.rows.capacity()) m.rows.reserve(qMax(needed, m.rows.capacity() + m.rows.capacity() / 2));
     for (QStringList& cells : rowsOfCells) {
         if (cells.size() > m.cols) cells.resize(m.cols);
         m.rows.push_back(GridRow{std::move(cells), nullptr});

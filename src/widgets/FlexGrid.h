@@ -61,6 +61,11 @@ public:
     void setRowSource(RowSource source);
     // Whether the rows are those of a source.
     bool listsBySource() const;
+    // The count of a source listed before it was counted (RowSource::
+    // kNotCounted): the rows below the header grow (or shrink) to it.
+    void setCount(int dataRows);
+    // Whether the source's count is still awaited.
+    bool counting() const;
     void removeItem(int row);
 
     QString textMatrix(int row, int col) const;

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <limits>
+
 namespace kv {
 
 RowSource showingDataErrors(Prompt& prompt, int rows, std::function<QList<QStringList>(int first, int count)> read)
@@ -25,13 +27,32 @@ RowSource showingDataErrors(Prompt& prompt, int rows, std::function<QList<QStrin
     return source;
 }
 
+std::optional<RowSource> uncountedShowingDataErrors(Prompt& prompt,
+                                                    std::function<QList<QStringList>(int first, int count)> read)
+{
+    auto firstPage = std::make_shared<std::optional<QList<QStringList>>>();
+    if (!runShowingDataErrors(prompt, [&] { *firstPage = read(0, LazyRows::pageSize()); })) return std::nullopt;
+    RowSource source = showingDataErrors(prompt, RowSource::kNotCounted, std::move(read));
+    // The page read here is handed over once, when the list asks for it.
+    source.read = [firstPage, readOn = std::move(source.read)](int first, int count) {
+        if (first == 0 && count == LazyRows::pageSize() && *firstPage) {
+            std::optional<QList<QStringList>> page = std::move(*firstPage);
+            firstPage->reset();
+            return page;
+        }
+        return readOn(first, count);
+    };
+    return source;
+}
+
 // ---------------------------------------------------------------- PagedRows
 
 void PagedRows::reset(RowSource source, int pageRows)
 {
     source_ = std::move(source);
+    counting_ = source_.rows == RowSource::kNotCounted;
     count_ = qMax(0, source_.rows);
-    readable_ = count_;
+    readable_ = counting_ ? std::numeric_limits<int>::max() : count_;
     pageRows_ = qMax(1, pageRows);
     pages_.clear();
     ++listing_;
@@ -79,6 +100,12 @@ bool PagedRows::load(int i)
     Page page;
     page.rows.reserve(size_t(read->size()));
     for (QStringList& cells : *read) page.rows.push_back(std::move(cells));
+    keep(first, std::move(page));
+    return true;
+}
+
+void PagedRows::keep(int first, Page page)
+{
     page.used = ++uses_;
     pages_[first] = std::move(page);
 
@@ -94,7 +121,51 @@ bool PagedRows::load(int i)
         if (kept <= kHeldPages || oldest == pages_.end()) break;
         pages_.erase(oldest);
     }
-    return true;
+}
+
+bool PagedRows::canGrow() const
+{
+    return counting_ && source_.read && count_ < readable_;
+}
+
+int PagedRows::grow(const std::function<void(int first, int last)>& adding)
+{
+    if (!canGrow()) return 0;
+    const int first = count_;
+    std::optional<QList<QStringList>> read = source_.read(first, pageRows_);
+    if (!read) {
+        // It could not be read further: it ends here, whatever its count.
+        source_.read = nullptr;
+        readable_ = first;
+        counting_ = false;
+        return 0;
+    }
+    const int added = int(read->size());
+    // A short page is the listing's end.
+    if (added < pageRows_) readable_ = first + added;
+    if (added == 0) return 0;
+    Page page;
+    page.rows.reserve(size_t(added));
+    for (QStringList& cells : *read) page.rows.push_back(std::move(cells));
+    if (adding) adding(first, first + added - 1);
+    keep(first, std::move(page));
+    count_ += added;
+    return added;
+}
+
+void PagedRows::setCount(int rows)
+{
+    if (!counting_) return;
+    counting_ = false;
+    rows = qMax(0, rows);
+    if (source_.counted) source_.counted(rows);
+    if (rows <= count_) {
+        cut(rows);
+        readable_ = qMin(readable_, rows);
+        return;
+    }
+    count_ = rows;
+    readable_ = rows;
 }
 
 const QStringList* PagedRows::row(int i)
@@ -185,6 +256,8 @@ void LazyRows::setSource(RowSource source)
 {
     beginResetModel();
     rows_.start(std::move(source), pageSize(), this, [this](int end) { cutAt(end); });
+    // Not counted yet, its first page shows at once all the same.
+    if (rows_.counting()) rows_.grow({});
     endResetModel();
     (void)rows_.row(0);
 }
@@ -194,6 +267,35 @@ void LazyRows::clear()
     beginResetModel();
     rows_.clear();
     endResetModel();
+}
+
+void LazyRows::setCount(int rows)
+{
+    const int before = rows_.count();
+    if (!rows_.counting()) return;
+    rows = qMax(0, rows);
+    if (rows > before) {
+        beginInsertRows({}, before, rows - 1);
+        rows_.setCount(rows);
+        endInsertRows();
+    } else if (rows < before) {
+        beginRemoveRows({}, rows, before - 1);
+        rows_.setCount(rows);
+        endRemoveRows();
+    } else {
+        rows_.setCount(rows);
+    }
+}
+
+bool LazyRows::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && rows_.canGrow();
+}
+
+void LazyRows::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid()) return;
+    if (rows_.grow([this](int first, int last) { beginInsertRows({}, first, last); })) endInsertRows();
 }
 
 void LazyRows::cutAt(int end)

@@ -2,7 +2,9 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <vector>
@@ -15,16 +17,63 @@ class Prompt;
 // opened, and its rows from a position on, each as the cells it shows, in
 // order. It is called from the view's painting too, so it never throws:
 // nothing (an empty optional) says the listing could not be read.
+//
+// A listing whose count is still being worked out (aside: a whole ledger's
+// count takes seconds from a cold disk) has rows kNotCounted: its first page
+// shows at once and the next ones as the view is scrolled past them, until
+// the count arrives and the list grows to it.
 struct RowSource {
+    static constexpr int kNotCounted = -1;
     int rows = 0;
     std::function<std::optional<QList<QStringList>>(int first, int count)> read;
     // Told when a row is taken out (its entry was deleted); may be empty.
     std::function<void(int row)> removed;
+    // Told the count once it arrives, before the rows grow to it (the
+    // reader's own reads by position need it); may be empty.
+    std::function<void(int rows)> counted;
 };
 
 // A source over a read of the data files: a failure is shown to the user
 // once the view has painted, and ends the listing.
 RowSource showingDataErrors(Prompt& prompt, int rows, std::function<QList<QStringList>(int first, int count)> read);
+// The same over a listing still to be counted (kNotCounted), its first page
+// read here: a listing that cannot be read at all is shown to the user now,
+// once, and gives no source.
+std::optional<RowSource> uncountedShowingDataErrors(Prompt& prompt,
+                                                    std::function<QList<QStringList>(int first, int count)> read);
+
+// The records behind the rows a paged list has read, page by page, so that a
+// window acts on the record a row shows, never on its cells' text. Twice as
+// many pages are kept as the list holds, those farthest from the last read
+// let go first: the rows on screen are always near it.
+template <typename R>
+class ShownRecords {
+public:
+    void clear() { pages_.clear(); }
+    void keep(int first, QList<R> records)
+    {
+        pages_[first] = std::move(records);
+        while (int(pages_.size()) > kPages) {
+            auto farthest = std::abs(pages_.begin()->first - first) > std::abs(std::prev(pages_.end())->first - first)
+                                ? pages_.begin()
+                                : std::prev(pages_.end());
+            pages_.erase(farthest);
+        }
+    }
+    // The record of the row (0: the first), or none when its page was not read or was let go.
+    const R* at(int row) const
+    {
+        auto page = pages_.upper_bound(row);
+        if (page == pages_.begin()) return nullptr;
+        --page;
+        const int offset = row - page->first;
+        return offset < page->second.size() ? &page->second[offset] : nullptr;
+    }
+
+private:
+    static constexpr int kPages = 48;
+    std::map<int, QList<R>> pages_;
+};
 
 // The rows of a listing of a whole ledger, read as they are shown: the count
 // stands for the whole list from the start (a scroll bar covers every row),
@@ -56,6 +105,16 @@ public:
     void cut(int end);
     int heldRows() const;
 
+    // Not counted yet: whether another page may follow the rows read, and
+    // reads it, telling the rows it adds to adding (first, last) before they
+    // count; answers how many. A short page ends the listing: its count is
+    // then known.
+    bool counting() const { return counting_; }
+    bool canGrow() const;
+    int grow(const std::function<void(int first, int last)>& adding);
+    // The count arrived: the rows are as many (cut or grown).
+    void setCount(int rows);
+
     static constexpr int kHeldPages = 24;
 
 private:
@@ -66,9 +125,11 @@ private:
     };
     Page* held(int i, int* at);
     bool load(int i);
+    void keep(int first, Page page);
 
     RowSource source_;
     int count_ = 0;
+    bool counting_ = false;
     int pageRows_ = 1;
     // Rows from this one on are not read again: the listing ended there.
     int readable_ = 0;
@@ -100,6 +161,10 @@ public:
     void setSource(RowSource source);
     // Drops the rows and the source.
     void clear();
+    // The count of a source listed before it was counted; the rows grow (or
+    // shrink) to it.
+    void setCount(int rows);
+    bool counting() const { return rows_.counting(); }
 
     void setEditable(std::function<bool(int column)> editable) { editable_ = std::move(editable); }
 
@@ -117,6 +182,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // Until the count arrives, the view reads on as it is scrolled to the end.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 signals:
     void cellEdited(int row, int column, const QString& before);

@@ -179,6 +179,34 @@ TEST(CashBookWindow, ASelectedEntryOfAnotherDaySavesAsACopyOfThatDay)
     EXPECT_TRUE(f.gridCodes(w).isEmpty());
 }
 
+// A selected entry is the one the list was filled from, whatever its cells
+// came to read since: the boxes show it, and it is the one deleted.
+TEST(CashBookWindow, ASelectionTakesTheListedEntryNotItsCellsText)
+{
+    Caixa f;
+    f.add("0000001", "2026-03-09", "Débito", "12,50", "77", "LUZ");
+    f.add("0000002", "2026-03-09", "Crédito", "30,00", "78", "ÁGUA");
+    CashBookWindow* w = f.open();
+    f.child<MaskEdBox>(w, "A1")->setValue(QStringLiteral("09/03/2026"));
+    f.click(w, "Command3");
+    FlexGrid* g = w->grid();
+    ASSERT_EQ(f.gridCodes(w), (QStringList{QStringLiteral("0000001"), QStringLiteral("0000002")}));
+    const char* planted[] = {"10/03/2026", "Crédito", "99", "PIX", "999,99", "OUTRA", "0000002", "GERAL"};
+    for (int c = 0; c < 8; ++c) g->setTextMatrix(1, c, QString::fromUtf8(planted[c]));
+    const QPoint row = g->cellRect(1, 0).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_EQ(f.prompt.lastText(), QStringLiteral("Conta selecionada."));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "A1")->text(), QStringLiteral("09/03/2026"));
+    EXPECT_EQ(f.child<QComboBox>(w, "A2")->currentText(), QStringLiteral("Débito"));
+    EXPECT_EQ(f.child<MaskEdBox>(w, "A5")->value(), QStringLiteral("12,50"));
+    EXPECT_EQ(f.child<QComboBox>(w, "A6")->currentText(), QStringLiteral("LUZ"));
+    EXPECT_EQ(f.child<QLineEdit>(w, "NN")->text(), QStringLiteral("0000001"));
+    f.prompt.answerYes();
+    f.click(w, "Command11");
+    EXPECT_EQ(f.stored("SELECT group_concat(codigo) FROM CADA"), QStringLiteral("0000002"));
+}
+
 // An entry is selected by keys alone, as by a double click: the list is
 // reached by Tab after the buttons that choose what it shows (not after the
 // entry line, where a second Enter would put an entry over the one being

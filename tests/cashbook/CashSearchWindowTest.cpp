@@ -57,14 +57,18 @@ struct Busca : TestServices {
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return w;
     }
+    // The list once its rows are counted (or put in order), as a person waits for them.
     static QStringList codes(BoundGrid* g)
     {
+        EXPECT_TRUE(QTest::qWaitFor([g] { return !g->counting(); }, 5000));
         QStringList out;
         for (int r = 0; r < g->rowCount(); ++r) out << g->text(r, QStringLiteral("codigo"));
         return out;
     }
+    // The sums once they arrive (they are worked out aside).
     QString sums(QWidget* w) const
     {
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->property("kvTotalsPending").toBool(); }, 5000));
         return child<MaskEdBox>(w, "A7")->value() + QLatin1Char('|') + child<MaskEdBox>(w, "A8")->value() + QLatin1Char('|')
             + child<MaskEdBox>(w, "A9")->value();
     }

@@ -36,9 +36,10 @@ struct Contas : FeeWindows {
     // A search's total is summed aside: its label is read once the sum is in.
     QString total() const
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !w->property("kvTotalsPending").toBool(); }, 5000));
+        waitForTheSums();
         return label("T2");
     }
+    void waitForTheSums() const { EXPECT_TRUE(QTest::qWaitFor([this] { return !w->property("kvTotalsPending").toBool(); }, 5000)); }
     FlexGrid* grid(const char* name) const { return child<FlexGrid>(name); }
     QStringList column(const char* name, int col) const
     {
@@ -106,6 +107,7 @@ TEST(FeeWindow, GenerationFillsBothListsAndTheTotals)
 
     // The active list ignores the months and leaves the count alone.
     t.click("Command1");
+    t.waitForTheSums();
     EXPECT_EQ(t.column("Grid1", 0), (QStringList{"ANA SOUZA", "ANA SOUZA", "DIEGO ROCHA", "DIEGO ROCHA"}));
     EXPECT_EQ(t.column("Grid1", 5), (QStringList{"", "", "", ""}));
     EXPECT_EQ(t.label("T1"), QStringLiteral("1.530,00"));
@@ -338,6 +340,32 @@ TEST(FeeWindow, ListingsAndDeletion)
     t.prompt.answerYes();
     emit t.grid("Grid2")->rowDoubleClicked(1);
     EXPECT_EQ(t.prompt.texts(), QStringList{"Confirma exclusão?"});
+}
+
+// Deleting a listed line deletes the entry the list was filled from,
+// whatever its cells came to read since (another entry's code, no "C").
+TEST(FeeWindow, ADeletionTakesTheListedEntryNotItsCellsText)
+{
+    Contas t;
+    t.addEntry("0000001", "ANA SOUZA", "2026-12-07", "A", 12000, QVariant());
+    t.addEntry("0000002", "ANA SOUZA", "2026-12-01", "F", 50, QStringLiteral("2026-12-09"));
+    QWidget* w = t.open();
+    t.child<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    t.child<MaskEdBox>("A2")->setValue(QStringLiteral("01/12/2026"));
+    t.child<QRadioButton>("Option2")->setChecked(true);
+    t.click("Command10");
+    FlexGrid* g = t.grid("Grid2");
+    ASSERT_EQ(t.column("Grid2", 6), QStringList{"0000001"});
+    g->setTextMatrix(1, 6, QStringLiteral("0000002"));
+    g->setTextMatrix(1, 7, QString());
+    g->setTextMatrix(1, 4, QStringLiteral("0,50"));
+    QApplication::setActiveWindow(w);
+    const QPoint row = g->cellRect(1, 0).center();
+    t.prompt.answerYes();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_EQ(t.prompt.lastText(), QStringLiteral("Registro excluido, faça a busca novamente."));
+    EXPECT_EQ(t.folder.value(kLedger, QStringLiteral("SELECT group_concat(CODIGO) FROM CADA")), QStringLiteral("0000002"));
 }
 
 TEST(FeeWindow, AnInvalidDateBecomesTodayWhenLeft)

@@ -181,6 +181,28 @@ TEST(ReceiptWindow, ADataFileThatCannotBeReadKeepsTheWindowShut)
     }
 }
 
+// A pick takes the fee the list was filled from, whatever its cells came to
+// read since: the amount due, the month and the entry's number are the fee's.
+TEST(ReceiptWindow, APickTakesTheListedFeeNotItsCellsText)
+{
+    Recibo t;
+    t.open();
+    t.searchAna();
+    auto* fees = t.child<FlexGrid>("Grid1");
+    ASSERT_EQ(t.column("Grid1", 4), QStringList{"1"});
+    const char* planted[] = {"01/12/2026", "999,99", "OUTRA", "MARÇO", "77"};
+    for (int c = 0; c < 5; ++c) fees->setTextMatrix(1, c, QString::fromUtf8(planted[c]));
+    t.prompt.clear();
+    const QPoint row = fees->cellRect(1, 1).center();
+    QTest::mouseClick(fees->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(fees->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_EQ(t.prompt.texts(), QStringList{"Conta vencida a: 10  dia(s)."});
+    EXPECT_EQ(t.child<MaskEdBox>("RR7")->value(), QStringLiteral("110,00"));
+    EXPECT_EQ(t.text("R4"), QStringLiteral("MUSCULAÇÃO"));
+    EXPECT_EQ(t.text("R11"), QStringLiteral("NOVEMBRO"));
+    EXPECT_EQ(t.text("CONTROLE"), QStringLiteral("1"));
+}
+
 TEST(ReceiptWindow, SearchPickEnrolmentAndSurcharge)
 {
     Recibo t;

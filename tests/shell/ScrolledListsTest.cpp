@@ -1,13 +1,16 @@
-// The lists read a page at a time, as a person scrolls them: the scroll bar
-// stands for every row before any scrolling, and the last row is one drag of
-// the bar (or Ctrl+End) away.
+// The lists read a page at a time, as a person scrolls them: the first page
+// shows at once, the scroll bar stands for every row once they are counted
+// (aside, before any scrolling), and the last row is one drag of the bar (or
+// Ctrl+End) away.
 #include "access/Windows.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/Windows.h"
 #include "common/Presences.h"
+#include "data/Database.h"
 #include "fees/Windows.h"
 #include "members/Windows.h"
 #include "services/WindowService.h"
+#include "fees/FeeFixture.h"
 #include "widgets/MaskEdBox.h"
 #include "support/SmallPages.h"
 #include "support/TestServices.h"
@@ -15,6 +18,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -60,6 +64,12 @@ struct Lists : TestServices {
         QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton);
         QApplication::processEvents();
     }
+    // The count and the sums arrive aside; a person waits for them.
+    void waitForTheCount(QAbstractItemView* view) const
+    {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !view->model()->canFetchMore({}) && !w->property("kvTotalsPending").toBool(); }, 10000));
+    }
     QWidget* w = nullptr;
 };
 
@@ -94,6 +104,8 @@ TEST(ScrolledLists, TheReceiptSearchReachesTheOldestReceiptOfTenThousandAtOnce)
     f.click("Command3");
     auto* grid = f.child<QAbstractItemView>("Grid2");
     QScrollBar* bar = grid->verticalScrollBar();
+    EXPECT_GE(grid->model()->rowCount(), 50);  // the first page, counted or not
+    f.waitForTheCount(grid);
 
     // Before any scrolling, the bar covers every receipt.
     EXPECT_EQ(grid->model()->rowCount(), 10000);
@@ -117,7 +129,8 @@ TEST(ScrolledLists, TheReceiptSearchReachesTheOldestReceiptOfTenThousandAtOnce)
 }
 
 // Every list read in pages, on a small folder with pages of a few rows: its
-// rows counted before any scrolling, and its last row shown by one drag.
+// rows counted before any scrolling, as many as the file holds, and its last
+// row shown by one drag.
 TEST(ScrolledLists, EveryPagedListCountsItsRowsAndShowsItsLastAtOnce)
 {
     const SmallPages pages(3);
@@ -137,7 +150,21 @@ TEST(ScrolledLists, EveryPagedListCountsItsRowsAndShowsItsLastAtOnce)
                        QStringLiteral("ENTRADA %1").arg(i)});
         f.folder.exec(presences::kFile, QStringLiteral("INSERT INTO freque (a1, a2, data, a3) VALUES (?, ?, ?, '08:00')"),
                       {QString::number(i), QStringLiteral("ALUNO %1").arg(i, 2, 10, QLatin1Char('0')), QDate(2026, 12, 10 - i % 3)});
+        // Members in code order against their names; one in five not active; two enrolments each.
+        const QByteArray code = QByteArray::number(1000 + i);
+        const QByteArray name = "ALUNO " + QByteArray::number(100 - i);
+        addMember(f.folder, code.constData(), name.constData(), i % 5 ? "ATIVO" : "DESISTENTE");
+        addEnrolment(f.folder, code.constData(), "MUSCULAÇÃO", "0001", "10", "10,00");
+        addEnrolment(f.folder, code.constData(), i == 39 ? "NATAÇÃO" : "DANÇA", "0002", "15", "5,00");
     }
+    const auto inSql = [&](const QString& file, const char* count) {
+        return f.folder.value(file, QString::fromLatin1(count)).toInt();
+    };
+    const int cashRows = inSql(cashbook::kCashFile, "SELECT count(*) FROM CADA");
+    Connection enrolments = f.folder.open(QStringLiteral("MOALU.MDB"));
+    enrolments.attach(f.folder.data(), QStringLiteral("ALU.Mdb"), QStringLiteral("a"));
+    const int activeEnrolments =
+        enrolments.scalar(QStringLiteral("SELECT count(*) FROM MOALU WHERE NUMERO IN (SELECT m1 FROM a.alu WHERE m13 = 'ATIVO')")).toInt();
 
     const struct {
         const char* window;
@@ -171,6 +198,14 @@ TEST(ScrolledLists, EveryPagedListCountsItsRowsAndShowsItsLastAtOnce)
          "Grid2", 40, 6, "0000040"},
         {"TODO", [](Lists&) {}, "DBGrid1", 40, 1, "0000040"},
         {"CAIXA", [](Lists& f) { f.click("Command4"); }, "Grid1", 40, 6, "0000039"},
+        {"BUSCAIXA", [](Lists&) {}, "DBGrid1", cashRows, 6, "0000039"},
+        {"BUSCAIXA",
+         [](Lists& f) {
+             f.child<QComboBox>("Combo2")->setCurrentIndex(5);  // by description
+             emit f.child<QComboBox>("Combo2")->activated(5);
+         },
+         "DBGrid1", cashRows, 5, "ENTRADA 9"},
+        {"CONTAS", [](Lists& f) { f.click("Command1"); }, "Grid1", activeEnrolments, 1, "NATAÇÃO"},
         {"prese", [](Lists&) {}, "DBGrid1", 40, 0, "40"},
         {"ALUNO",
          [](Lists& f) {
@@ -187,6 +222,7 @@ TEST(ScrolledLists, EveryPagedListCountsItsRowsAndShowsItsLastAtOnce)
         const std::string what = std::string(c.window) + " " + c.view;
         auto* view = f.w->findChild<QAbstractItemView*>(QString::fromLatin1(c.view));
         ASSERT_TRUE(view) << what;
+        f.waitForTheCount(view);
         QScrollBar* bar = view->verticalScrollBar();
         EXPECT_EQ(view->model()->rowCount(), c.rows) << what;
         EXPECT_GE(bar->maximum() + bar->pageStep(), c.rows) << what;

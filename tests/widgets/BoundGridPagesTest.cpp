@@ -51,7 +51,16 @@ struct PagedGrid : BoundGrid {
     PagedGrid() : BoundGrid(nullptr, Reading::InPages)
     {
         setColumns({{QStringLiteral("Cód."), QStringLiteral("a1")}, {QStringLiteral("Nome"), QStringLiteral("a2")}});
+        // Room for a row or two: the view reads on only while its last row shows.
+        resize(300, 60);
     }
+    // The listing shown and counted, as a person sees it once the count is in.
+    void list(const DataFolder& folder, const KeyedPages::Listing& listing)
+    {
+        setSource(folder, listing);
+        waitForTheCount();
+    }
+    void waitForTheCount() const { EXPECT_TRUE(QTest::qWaitFor([this] { return !counting(); }, 5000)); }
     // Every row read in order; a listing that shrank since it was counted
     // is cut where it ends once the view is done asking.
     QStringList readToTheEnd()
@@ -98,16 +107,51 @@ TEST(BoundGridPages, PageAfterPageShowsTheRowsOfTheWholeListingInItsOrder)
         for (int size : {1, 2, 3, 5, 100}) {
             const kv::test::SmallPages pages(size);
             PagedGrid grid;
-            grid.setSource(l.folder.data(), listing);
+            grid.list(l.folder.data(), listing);
             EXPECT_EQ(grid.rowCount(), int(expected.size()));
             EXPECT_EQ(grid.readToTheEnd().join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString())
                 << listing.keys.first().expression.toStdString() << " page " << size;
             // From the end back: the keys turned round, ties and missing values included.
             PagedGrid fromTheEnd;
-            fromTheEnd.setSource(l.folder.data(), listing);
+            fromTheEnd.list(l.folder.data(), listing);
             EXPECT_EQ(fromTheEnd.readFromTheEnd().join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString())
                 << listing.keys.first().expression.toStdString() << " from the end, page " << size;
         }
+    }
+}
+
+// The count comes aside: meanwhile the first page shows and nothing past
+// it is claimed. A listing in an order no index serves shows "…" until its
+// rows are put in order aside, then every row in that order.
+TEST(BoundGridPages, TheFirstPageShowsBeforeTheCountAndAnUnindexedOrderAfterTheWait)
+{
+    Ledger l;
+    const kv::test::SmallPages pages(3);
+    using K = KeyedPages::Key;
+    const KeyedPages::Listing byName = presences({K{"a2"}, K{"data"}, K{"rowid"}});
+    const QStringList expected = l.whole(byName);
+    {
+        PagedGrid grid;
+        QSignalSpy counted(&grid, &BoundGrid::counted);
+        grid.setSource(l.folder.data(), byName);
+        EXPECT_TRUE(grid.counting());
+        EXPECT_EQ(grid.rowCount(), 3);
+        EXPECT_EQ(grid.text(0, 0), expected.first());
+        grid.waitForTheCount();
+        ASSERT_EQ(counted.size(), 1);
+        EXPECT_EQ(counted[0][0].toInt(), int(expected.size()));
+        EXPECT_EQ(grid.readFromTheEnd(), expected);
+    }
+    {
+        PagedGrid grid;
+        grid.setSortedSource(l.folder.data(), byName);
+        EXPECT_TRUE(grid.counting());
+        EXPECT_EQ(grid.rowCount(), 1);
+        EXPECT_EQ(grid.text(0, 0), QStringLiteral("…"));
+        grid.waitForTheCount();
+        EXPECT_EQ(grid.rowCount(), int(expected.size()));
+        EXPECT_EQ(grid.readFromTheEnd(), expected);
+        EXPECT_EQ(grid.readToTheEnd(), expected);
     }
 }
 
@@ -125,7 +169,7 @@ TEST(BoundGridPages, CellsAndCaptionsAreTheProgramsTextsAndDelDeletesTheRowShown
         }
         return int(rows.size());
     });
-    grid.setSource(l.folder.data(), presences({{QStringLiteral("rowid")}}));
+    grid.list(l.folder.data(), presences({{QStringLiteral("rowid")}}));
     QAbstractItemModel* m = grid.model();
     EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Data"));
     EXPECT_EQ(m->data(m->index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("10/03/2026"));
@@ -140,6 +184,7 @@ TEST(BoundGridPages, CellsAndCaptionsAreTheProgramsTextsAndDelDeletesTheRowShown
               QStringLiteral("1,2,3,4,6,7,8,9,10,11,12"));
     EXPECT_EQ(handed, QList<qint64>{5});
     // The list is read and counted again.
+    grid.waitForTheCount();
     EXPECT_EQ(grid.rowCount(), 11);
     EXPECT_EQ(grid.text(4, QStringLiteral("data")), QStringLiteral("10/03/2026"));  // the row after the deleted one
 }
@@ -149,13 +194,14 @@ TEST(BoundGridPages, AListLeftOpenHoldsNoWriterBack)
     Ledger l;
     const kv::test::SmallPages pages(2);
     PagedGrid grid;
-    grid.setSource(l.folder.data(), presences({{QStringLiteral("rowid")}}));
+    grid.list(l.folder.data(), presences({{QStringLiteral("rowid")}}));
     ASSERT_EQ(grid.rowCount(), 12);
     setBusyWait(0);
-    EXPECT_NO_THROW(l.folder.exec(kFile, QStringLiteral("DELETE FROM freque WHERE a1 = '3'")));
+    // A row of a page the view has not come to yet (it reads what it shows).
+    EXPECT_NO_THROW(l.folder.exec(kFile, QStringLiteral("DELETE FROM freque WHERE a1 = '7'")));
     setBusyWait(5000);
     // What the list reads next is what the file now holds.
-    EXPECT_EQ(grid.readToTheEnd().join(QLatin1Char(',')), QStringLiteral("1,2,4,5,6,7,8,9,10,11,12"));
+    EXPECT_EQ(grid.readToTheEnd().join(QLatin1Char(',')), QStringLiteral("1,2,3,4,5,6,8,9,10,11,12"));
 }
 
 TEST(BoundGridPages, APageThatCannotBeReadIsToldAndEndsTheList)
@@ -163,7 +209,7 @@ TEST(BoundGridPages, APageThatCannotBeReadIsToldAndEndsTheList)
     Ledger l;
     const kv::test::SmallPages pages(5);
     PagedGrid grid;
-    grid.setSource(l.folder.data(), presences({{QStringLiteral("rowid")}}));
+    grid.list(l.folder.data(), presences({{QStringLiteral("rowid")}}));
     QFile::remove(l.folder.file(kFile));
     l.folder.writeText(kFile, "this is no database");
     QSignalSpy told(&grid, &BoundGrid::dataError);

@@ -3,6 +3,7 @@
 #include "widgets/EntryFields.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -173,6 +174,28 @@ TEST(FlexGrid, RowsAddedInBulkReadAsRowsAddedOneByOne)
     EXPECT_EQ(g->textMatrix(3, 3), QString());
     EXPECT_EQ(g->textMatrix(0, 2), QString());
     EXPECT_EQ(g->textMatrix(3, 1), QStringLiteral("CAIO"));
+}
+
+// A list filled a row at a time (the enrolments of a generation, a search's
+// lines) costs the same for each row however many came before: a grid that
+// copied every row it holds at each append took minutes for a gym's members.
+TEST(FlexGrid, RowsAddedOneAtATimeCostTheSameForTheLastAsForTheFirst)
+{
+    std::unique_ptr<FlexGrid> g(grid3());
+    const int block = 25000;
+    QList<qint64> took;
+    for (int b = 0; b < 4; ++b) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < block; ++i)
+            g->addItems({{QString::number(b * block + i), QStringLiteral("ALUNO"), QStringLiteral("10,00")}});
+        took << clock.nsecsElapsed();
+    }
+    ASSERT_EQ(g->dataRows(), 4 * block);
+    EXPECT_EQ(g->textMatrix(4 * block, 0), QString::number(4 * block - 1));
+    // Copied at each append, the last block would take some seven times the first.
+    const qint64 first = qMin(took[0], took[1]);
+    EXPECT_LT(took[3], 3 * first) << took[0] << " " << took[1] << " " << took[2] << " " << took[3];
 }
 
 TEST(FlexGrid, StripesFollowTheRowsAsTheyComeAndGo)

@@ -200,4 +200,76 @@ TEST(LazyRows, TheListGridListsASourceAndClearingEndsIt)
     EXPECT_EQ(more.asked, asked);
 }
 
+// A listing whose count is still being worked out: its first page shows at
+// once, the view reads on as it is scrolled to the end, and the count, once
+// in, stands for every row (the last one a key press away). A listing that
+// ends within what was read needs no count.
+TEST(LazyRows, AListingNotCountedYetShowsItsFirstPageAndGrowsToItsCount)
+{
+    const kv::test::SmallPages pages(10);
+    const int total = 1000;
+    Numbers numbers(total);
+    RowSource source = numbers.source();
+    source.rows = RowSource::kNotCounted;
+    QList<int> toldCount;
+    source.counted = [&](int rows) { toldCount << rows; };
+    LazyRows rows;
+    rows.setHeader({QStringLiteral("N"), QStringLiteral("X")});
+    View v(&rows);
+    rows.setSource(std::move(source));
+    EXPECT_TRUE(rows.counting());
+    EXPECT_GE(rows.rowCount(), 10);
+    EXPECT_LT(rows.rowCount(), total);
+    EXPECT_TRUE(rows.canFetchMore({}));
+
+    // Scrolled to the end before the count: the rows read on, page by page.
+    QApplication::processEvents();
+    const int before = rows.rowCount();
+    QScrollBar* bar = v.view.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    EXPECT_GT(rows.rowCount(), before);
+    EXPECT_EQ(rows.cell(rows.rowCount() - 1, 0), QString::number(rows.rowCount() - 1));
+
+    rows.setCount(total);
+    EXPECT_FALSE(rows.counting());
+    EXPECT_FALSE(rows.canFetchMore({}));
+    EXPECT_EQ(toldCount, QList<int>{total});
+    EXPECT_EQ(rows.rowCount(), total);
+    QTest::mouseClick(v.view.viewport(), Qt::LeftButton, {}, v.view.visualRect(rows.index(0, 0)).center());
+    QTest::keyClick(&v.view, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(v.view.currentIndex().row(), total - 1);
+    EXPECT_EQ(v.lastShown(), QString::number(total - 1));
+    EXPECT_LE(numbers.asked, 40 * 10);
+
+    // Read to its end before its count: the short page ends it, and a count
+    // that comes late changes nothing.
+    for (const int held : {0, 4, 25}) {
+        Numbers few(held);
+        RowSource s = few.source();
+        s.rows = RowSource::kNotCounted;
+        rows.setSource(std::move(s));
+        for (int i = 0; i < 5 && rows.canFetchMore({}); ++i) rows.fetchMore({});
+        EXPECT_FALSE(rows.canFetchMore({})) << held;
+        EXPECT_EQ(rows.rowCount(), held);
+        rows.setCount(held);
+        EXPECT_EQ(rows.rowCount(), held);
+        if (held > 0) {
+            EXPECT_EQ(rows.cell(held - 1, 0), QString::number(held - 1));
+        }
+    }
+
+    // A count smaller than the rows read (rows deleted meanwhile) cuts the list there.
+    Numbers shrinking(total);
+    RowSource s = shrinking.source();
+    s.rows = RowSource::kNotCounted;
+    rows.setSource(std::move(s));
+    rows.fetchMore({});
+    ASSERT_GE(rows.rowCount(), 20);
+    rows.setCount(15);
+    EXPECT_EQ(rows.rowCount(), 15);
+    EXPECT_EQ(rows.cell(14, 0), QStringLiteral("14"));
+}
+
 }  // namespace
