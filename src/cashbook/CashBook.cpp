@@ -16,17 +16,13 @@ const Col kEntryColumns[] = {
     {"A1", &CashEntry::date},
     {"A2", StoredWords<CashEntry>{[](const CashEntry& e) { return e.kindWord(); },
                                   [](CashEntry& e, const QString& t) { e.setKindWord(t); }}},
-    {"A3", &CashEntry::document},
-    {"A4", &CashEntry::form},
+    {"A3", &CashEntry::document}, {"A4", &CashEntry::form},
     {"A5", &CashEntry::amount},
     {"A6", &CashEntry::description},
     {"NOME", &CashEntry::costCentre},
-    {"A11", &CashEntry::modality},
-    {"A13", &CashEntry::deskMark},
-    {"A100", &CashEntry::teacher},
-    {"PLANO", &CashEntry::plan},
-    // Kept by older desks; no entry of this one uses it.
-    unusedColumn<CashEntry>("A10"),
+    {"A11", &CashEntry::modality}, {"A13", &CashEntry::deskMark},
+    {"A100", &CashEntry::teacher}, {"PLANO", &CashEntry::plan},
+    unusedColumn<CashEntry>("A10"),  // kept by older desks; no entry of this one uses it
 };
 const QString kOnDay = QStringLiteral("WHERE A1 = ? ORDER BY length(codigo), codigo");
 const QString kBetween = QStringLiteral("WHERE A1 BETWEEN ? AND ? ORDER BY A1, length(codigo), codigo");
