@@ -37,8 +37,20 @@ A data file has one owner, and only the owner's files write it: outside
 them, no code addresses its tables in a unit of work (work.table(FILE, ...)),
 writes on a connection opened on it (exec, insert, save, inserter), writes
 straight on a unit of work that it leads (the first file, whose tables need no
-qualified name), or writes through its record table (insert, update, save,
-remove). Callers hand their unit of work to the owner instead. The owner of
+qualified name; the file list written in place or held in a variable),
+writes through its record table (insert, update, save, remove), or through
+anything its owner's files hand out (a function answering a connection, a
+unit of work or a record table); any variable given one of those is followed.
+No statement outside the owner writes one of its tables by name, qualified
+("f1.CADA") or not, in a column block or not, unless the code names another
+file with a table so called and not this one. Callers hand their unit of
+work to the owner instead.
+
+A statement on a record's table is made by its record table
+(data/RecordTable.h) only: an INSERT, UPDATE, DELETE or REPLACE written by
+hand, in any letter case, that names a table some record table declares, or
+leaves its table to a placeholder or to text joined on, is refused, but for
+those listed in STATEMENT_EXCEPTIONS below. The owner of
 a file is the folder whose code declares the file's record table
 (RecordTable<R> kName("FILE.Mdb", ...)); the ledger and the cash book are
 owned more narrowly, by the files listed in OWNED_FILES. Every file the data
@@ -64,6 +76,20 @@ DEFINITION_FILE = os.path.join("common", "DataSchema.cpp")
 EXEMPT = {os.path.join("common", "DataSchema.cpp"), os.path.join("common", "DataSchema.h")}
 SQL = re.compile(r"\bSELECT\b.*\bFROM\b|\bINSERT\s+INTO\b|\bUPDATE\b.*\bSET\b|\bDELETE\s+FROM\b"
                  r"|\bWHERE\b|\bORDER\s+BY\b|\bGROUP\s+BY\b", re.S)
+# SQLite reads its words in any letter case; in lower or mixed case a
+# statement is told from prose by its shape (a clause followed by what it
+# takes), since "where" and "from" are English words as well.
+NAME = r"[\w\"\[\]`.%]+"
+SQL_ANY_CASE = re.compile(r"\bselect\s+.+?\s+from\s+" + NAME + r"|\binsert\s+(?:or\s+\w+\s+)?into\s+" + NAME
+                          + r"|\breplace\s+into\s+" + NAME + r"|\bupdate\s+(?:or\s+\w+\s+)?" + NAME + r"\s+set\s+\w"
+                          + r"|\bdelete\s+from\s+" + NAME
+                          + r"|\bwhere\s+[\w\"\[\]`.()]+\s*(?:[=<>!]|\bis\b|\blike\b|\bin\b|\bbetween\b|\bnot\b|\bglob\b)"
+                          + r"|\b(?:order|group)\s+by\s+[\w\"\[`(]", re.S | re.I)
+
+
+def is_sql(body):
+    return bool(SQL.search(body) or SQL_ANY_CASE.search(body))
+
 # Calls that take a control's or a window's name: the object-name calls of Qt,
 # the kit's control builders and the window service's add and open.
 NAMING_CALLS = {"setObjectName", "objectName", "findChild", "findChildren", "textBox", "listBox", "dateBox",
@@ -278,25 +304,29 @@ def block_offences(text):
     return found
 
 
-def offences(rel, text, columns, lower_columns):
+def offences(rel, text, columns, lower_columns, texts=None):
     folder = rel.split(os.sep)[0]
     window = folder == "widgets" or bool(WINDOW_NAME.search(os.path.basename(rel)))
     found = block_offences(text)
-    for line, body, before, mapped in literals(text):
-        is_column = body in columns
-        is_sql = bool(SQL.search(body))
-        if mapped == "table" and is_sql:
+    for line, body, before, mapped in (texts if texts is not None else literals(text)):
+        # A record's reads match a column's name in any letter case; a table
+        # of a window's controls ("M13" beside "ALUNO") is told by its case.
+        is_column = body in columns or (body.lower() in lower_columns and not (window and innermost_call(before)[1]))
+        if is_column and body not in columns:
+            body = next(c for c in columns if c.lower() == body.lower())
+        statement = is_sql(body)
+        if mapped == "table" and statement:
             # A map's table names a column an entry; a statement there would hide from the rules below.
             found.append((line, "a statement in a table of columns", body))
         elif window:
-            if is_sql:
+            if statement:
                 found.append((line, "SQL in window code", body))
             elif is_column and column_read_in_window(body, before):
                 found.append((line, "a column by its code in window code", body))
         elif not mapped:
             if is_column and column_named_in_rule(body, before):
                 found.append((line, "a column outside its record's mapping", body))
-            elif is_sql and any(w.lower() in lower_columns for w in re.findall(r"[A-Za-z_][A-Za-z_0-9]*", body)):
+            elif statement and any(w.lower() in lower_columns for w in re.findall(r"[A-Za-z_][A-Za-z_0-9]*", body)):
                 found.append((line, "SQL naming columns outside its record's mapping", body))
     return found
 
@@ -310,14 +340,31 @@ OWNED_FILES = [
     ("the cash book", {"cashbook/CashBook.cpp", "cashbook/CashBook.h"},
      r'"Caixa\.[Mm][Dd][Bb]"|\bkCashFile\b'),
 ]
+# What an owner's header hands out that writes: a function answering a
+# connection, a unit of work or a record table.
+EXPORTED = re.compile(r"^[ \t]*(?:(?:static|inline|virtual|constexpr|\[\[nodiscard\]\])\s+)*(?:const\s+)?(?:\w+::)*"
+                      r"(?:RecordTable\s*<[^;{}()]*?>|Connection|UnitOfWork)\s*(?:const\s*)?[&*]*\s*(?:\w+::)*(\w+)\s*\(", re.M)
+
+
+def exported_accessors(sources, owners):
+    """The functions the owner's headers declare that answer its connection,
+    unit of work or record table, as one pattern (None when there are none)."""
+    names = set()
+    for rel, text in sources.items():
+        if rel.replace(os.sep, "/") in owners and rel.endswith(".h"):
+            names.update(m.group(1) for m in EXPORTED.finditer(text))
+    return r"(?:\b(?:" + "|".join(sorted(names)) + r")\s*\([^()]*\))" if names else None
+
+
 # Owned by the files above, whatever folder declares their record tables.
 NARROWLY_OWNED = {"caixa1.mdb", "caixa.mdb"}
 WRITE_CALL = r"\s*(?:\.|->)\s*(?:exec|insert|save|inserter)\s*\("
 
 
 RECORD_TABLE = re.compile(r'\bRecordTable<\w+>\s+(\w+)\s*\(\s*"([^"]+)"')
+RECORD_TABLE_NAME = re.compile(r'\bRecordTable<[\w:]+>\s+\w+\s*\(\s*"[^"]+"\s*,\s*"([^"]+)"')
 # An accessor that hands a record table to other files: "... RecordTable<R>& memberTable() { return kMembers; }".
-TABLE_ACCESSOR = re.compile(r"\bRecordTable<\w+>&\s*(\w+)\s*\(\s*\)\s*\{\s*return\s+(\w+)\s*;")
+TABLE_ACCESSOR = re.compile(r"\bRecordTable<[\w:]+>\s*&\s*(?:\w+::)*(\w+)\s*\(\s*\)\s*(?:const\s*)?\{\s*return\s+(\w+)\s*;")
 RECORD_WRITE = r"\s*\.\s*(?:insert|update|save|remove|removeAll|inserter)\s*\("
 
 
@@ -432,7 +479,96 @@ def constants_of(text, literal):
     return found
 
 
-def owner_offences(rel, text, declared=(), shared_constants=None, included=None):
+# A call that writes, on a connection (exec, insert, save, inserter) or on a
+# record table (insert, update, save, remove, removeAll, inserter).
+WRITE_METHOD = r"\s*(?:\.|->)\s*(?:exec|insert|save|inserter|update|remove|removeAll)\s*\("
+# What a write statement writes: its table, qualified or quoted or not, or a
+# placeholder ("%1") or nothing (a table joined on after the literal).
+STATEMENT = re.compile(
+    r"\b(?:insert\s+(?:or\s+\w+\s+)?into|replace\s+into|delete\s+from)\b(?P<a>\s*[\w\\\"\[\]`.%]*)"
+    r"|\bupdate\s+(?:or\s+\w+\s+)?(?P<b>[\w\\\"\[\]`.%]+)\s+set\b|\bUPDATE(?P<c>\s*)$", re.I)
+
+
+def statements_of(body):
+    """The table each write statement of a literal writes, as written (the
+    last part of a qualified name, its quotes taken off); "" for one the
+    literal does not name (a placeholder, or a name joined on after it)."""
+    out = []
+    for m in STATEMENT.finditer(body):
+        target = next(g for g in (m.group("a"), m.group("b"), m.group("c")) if g is not None).strip()
+        name = re.sub(r"[\\\"\[\]`]", "", target).split(".")[-1]
+        out.append("" if not name or "%" in name else name)
+    return out
+
+
+def function_end(text, start):
+    """Where the function holding the position ends (its closing brace at the
+    start of a line)."""
+    end = text.find("\n}", start)
+    return end if end >= 0 else len(text)
+
+
+def first_of_list(text, expression, before=None):
+    """The text of the first file of a unit of work's file list: a braced
+    list, a QStringList built in place, or a variable holding one (its first
+    element, or the first it is given)."""
+    expression = expression.strip()
+    m = re.match(r"(?:QStringList|QList\s*<[^;]*?>)?\s*(?:\(\s*\)\s*<<|\{\s*\}\s*<<|\{)\s*\{?\s*([^,;{}]+)", expression)
+    if m:
+        return m.group(1)
+    m = re.match(r"(\w+)\s*(?:[,)}]|$)", expression)
+    if not m:
+        return ""
+    var = m.group(1)
+    # The variable as last declared before the unit of work takes it.
+    text = text[:before] if before is not None else text
+    declared = list(re.finditer(r"\b" + var + r"\s*(?:=\s*(?:QStringList|QList\s*<[^;]*?>)?\s*)?(?:[{(]\s*\{?\s*([^,;{}()]*(?:\(\s*\))?)|;)", text))
+    if not declared:
+        return ""
+    if declared[-1].group(1) and declared[-1].group(1).strip():
+        return declared[-1].group(1)
+    given = re.search(r"\b" + var + r"\s*(?:<<|\.append\s*\(|\.push_back\s*\(|\.prepend\s*\(|\.push_front\s*\(|\+=)"
+                      r"\s*(?:QStringList\s*)?\{?\s*\{?\s*([^,;{}]+)", text[declared[-1].start():])
+    return given.group(1) if given else ""
+
+
+def write_handles(text, name, accessors):
+    """Where the text holds a connection, a unit of work's connection or a
+    record table of the file, as (pattern, start, end) of the text: opened on
+    it, a unit of work that leads with it, an accessor its owner exports, and
+    every variable given one of those, followed for a few steps."""
+    whole = (0, len(text))
+    handles = [(r"(?:\w+::)*Connection::open\s*\([^;]*?" + name + r"[^;]*?\)", *whole)]
+    if accessors:
+        handles.append((accessors, *whole))
+    work = re.compile(r"\b(?:UnitOfWork\s+(\w+)\s*[({]|(\w+)\s*=\s*std::make_(?:unique|shared)\s*<\s*(?:\w+::)*UnitOfWork\s*>\s*\()"
+                      r"\s*[^,;]+?,\s*([^;]*)")
+    for m in work.finditer(text):
+        if re.search(name, first_of_list(text, m.group(3), m.start())):
+            var = m.group(1) or m.group(2)
+            handles.append((r"(?<![\w.>])" + var + r"\s*(?:\.|->)\s*db\s*\(\s*\)", m.start(), function_end(text, m.start())))
+    seen = set()
+    for _ in range(4):
+        grown = []
+        for pattern, start, end in handles:
+            binding = re.compile(r"\b(\w+)\s*(?:=|\(|\{)\s*&?\s*(?:std::move\s*\(\s*)?(?:\w+\s*::\s*)*(?:" + pattern
+                                 + r")(?!\s*(?:\.|->))")
+            for m in binding.finditer(text, start, end):
+                var = m.group(1)
+                if var in seen or var in ("return", "if", "while"):
+                    continue
+                seen.add(var)
+                # A member (db_) holds it for the whole file; a local until its function ends.
+                scope = whole if var.endswith("_") else (m.start(), function_end(text, m.start()))
+                grown.append((r"(?<![\w.>])" + var + r"\b(?!\s*\()", *scope))
+        if not grown:
+            break
+        handles += grown
+    return handles
+
+
+def owner_offences(rel, text, declared=(), shared_constants=None, included=None, narrow=None, tables=None,
+                   written=()):
     """Writes to a data file made outside its owner."""
     rel = rel.replace(os.sep, "/")
     found = []
@@ -441,38 +577,146 @@ def owner_offences(rel, text, declared=(), shared_constants=None, included=None)
     def line_of(pos):
         return text.count("\n", 0, pos) + 1
 
-    rules = [(what, rel in owners, names, None) for what, owners, names in OWNED_FILES]
+    narrow = narrow if narrow is not None else [(what, owners, names, None) for what, owners, names in OWNED_FILES]
+    rules = [(what, rel in owners, names, exported) for what, owners, names, exported in narrow]
     for file, owner, literal, table in declared:
         constants = constants_of(text, literal) | visible_constants(included or set(), (shared_constants or {}).get(file, {}))
         names = "|".join([literal] + [r"\b" + c + r"\b" for c in sorted(constants)]
                          + ([table + r"\s*\.\s*file\s*\(\s*\)"] if table else []))
         rules.append((file, folder == owner, names, table))
-    for what, is_owner, names, table in rules:
+    names_of = {what: names for what, _, names, _ in rules}
+    for what, is_owner, names, accessors in rules:
         if is_owner:
             continue
-        # Every write below names the file or reaches its record table.
-        if not re.search(names, text) and not (table and re.search(table, text)):
-            continue
-        if table:
-            for m in re.finditer(table + RECORD_WRITE, text):
-                found.append((line_of(m.start()), f"{what} written outside its owner", m.group(0)))
+        # A variable given the file's name names it too.
+        given = set() if not re.search(names, text) else {m.group(1) for m in re.finditer(r"\b(\w+)\s*(?:=|\{|\()\s*(?:\w+\s*::\s*)*(?:" + names + r")(?!\s*::)", text)}
+        given -= {"return", "open", "if", "table", "QStringLiteral", "QString", "QLatin1String"}
+        if given:
+            names = "|".join([names] + [r"\b" + g + r"\b(?!\s*\()" for g in sorted(given)])
         name = "(?:" + names + ")"
+        named = bool(re.search(names, text))
+        # A statement that writes one of the file's tables by name (qualified
+        # or not), in a column block or not: the file is the one written when
+        # the text names it or names no other file with a table so called.
+        for line, table in written:
+            owned_by = (tables or {}).get(table.lower(), ())
+            if what not in owned_by:
+                continue
+            others = [names_of[w] for w in owned_by if w != what and w in names_of]
+            if named or not any(re.search(n, text) for n in others):
+                found.append((line, f"{what} written outside its owner", table))
+        # Every write below names the file or reaches it through an accessor.
+        if not named and not (accessors and re.search(accessors, text)):
+            continue
         for m in re.finditer(r"\.\s*table\s*\(\s*(?:\w+::)*" + name, text):
             found.append((line_of(m.start()), f"{what}'s table addressed outside its owner", m.group(0)))
-        for m in re.finditer(r"Connection::open\s*\([^;]*?" + name + r"[^;]*?\)" + WRITE_CALL, text):
-            found.append((line_of(m.start()), f"{what} written outside its owner", m.group(0)))
-        # A connection or unit of work lives until the end of its function.
-        def scope(start):
-            end = text.find("\n}", start)
-            return text[start:end if end >= 0 else len(text)]
-
-        for m in re.finditer(r"\bConnection\s+(\w+)\s*=\s*(?:\w+::)*Connection::open\s*\([^;]*?" + name, text):
-            for w in re.finditer(r"\b" + m.group(1) + WRITE_CALL, scope(m.end())):
-                found.append((line_of(m.end() + w.start()), f"{what} written outside its owner", w.group(0)))
-        for m in re.finditer(r"\bUnitOfWork\s+(\w+)\s*\(\s*[^,;]+,\s*(?:QStringList\s*)?\{\s*(?:\w+::)*" + name, text):
-            for w in re.finditer(r"\b" + m.group(1) + r"\s*\.\s*db\s*\(\s*\)" + WRITE_CALL, scope(m.end())):
-                found.append((line_of(m.end() + w.start()), f"{what} written outside its owner", w.group(0)))
+        writes = set()
+        for pattern, start, end in write_handles(text, name, accessors):
+            for w in re.finditer("(?:" + pattern + ")" + WRITE_METHOD, text[:end]):
+                if w.start() >= start and w.start() not in writes:
+                    writes.add(w.start())
+                    found.append((line_of(w.start()), f"{what} written outside its owner", w.group(0)))
     return found
+
+
+def tables_of_definition(src_root):
+    """Each data file the definition lays, with the names of its tables."""
+    with open(os.path.join(src_root, DEFINITION_FILE), encoding="utf-8") as f:
+        text = f.read()
+    m = re.search(r'R"\((.*?)\)"', text, re.S)
+    tables, file = {}, None
+    for line in (m.group(1) if m else "").splitlines():
+        f = re.match(r"\s*file\s+(\S+)", line)
+        t = re.match(r"\s*table\s+(\w+)\s*:", line)
+        if f:
+            file = f.group(1)
+            tables.setdefault(file, [])
+        elif t and file:
+            tables[file].append(t.group(1))
+    return tables
+
+
+# The statements on a record's table are made by its record table alone
+# (data/RecordTable.h); a statement written by hand elsewhere is refused but
+# for these, each with why it stands: (file, the statement as written, why).
+# TO BE REMOVED, each as its record table takes the statement over and the
+# Fields write path goes; an entry no longer found is told.
+STATEMENT_EXCEPTIONS = [
+    ("agenda/AppointmentBook.cpp", "DELETE FROM %1",
+     "the appointment book emptied whole; a record table's removeAll"),
+    ("cashbook/CashBook.cpp", "UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE %3 = ? ORDER BY rowid LIMIT 1)",
+     "one field of a listed entry changed in place"),
+    ("cashbook/CashBook.cpp", "DELETE FROM %1 WHERE rowid = ?",
+     "entries deleted by their listed row id"),
+    ("common/DataSchema.cpp", "INSERT INTO %1 (%2) VALUES (%3)",
+     "the upgrade copies a rebuilt table's rows back"),
+    ("common/DataSchema.cpp", "UPDATE %1 SET %2 = ?",
+     "the upgrade fills an added column with its shipped value"),
+    ("common/GymRecord.cpp", "UPDATE NOME SET %1 WHERE rowid = ?",
+     "the gym record's first row written by its row id"),
+    ("common/Presences.cpp", "DELETE FROM freque WHERE a2 = ? AND %1 = ?",
+     "a member's presences of a day deleted"),
+    ("common/Presences.cpp", "DELETE FROM freque",
+     "the attendance record emptied"),
+    ("common/ReceivablesLedger.cpp", "UPDATE %1 SET A4 = ?, DP = ?, A100 = ? WHERE CONTROLE = ? AND A4 = ?",
+     "a fee paid, checked against its state"),
+    ("common/ReceivablesLedger.cpp", "DELETE FROM %1 WHERE NOME = ? AND NOME COLLATE BINARY = ?",
+     "a member's fees deleted by the exact name"),
+    ("common/ReceivablesLedger.cpp", "UPDATE %1 SET A5 = ? WHERE CONTROLE = ?",
+     "a fee's amount changed"),
+    ("common/ReceivablesLedger.cpp", "DELETE FROM %1 WHERE CONTROLE = ?",
+     "a fee deleted by its control number"),
+    ("common/ReceivablesLedger.cpp", "DELETE FROM %1",
+     "the ledger emptied"),
+    ("data/Database.cpp", "UPDATE %1 SET %2 WHERE rowid = ?",
+     "Connection::save of the Fields write path"),
+    ("data/Database.cpp", "INSERT INTO %1 DEFAULT VALUES",
+     "Connection::insert of the Fields write path"),
+    ("data/Database.cpp", "INSERT INTO %1 (%2) VALUES (%3)",
+     "Connection::insert and the row inserter, table handed in"),
+    ("data/LoadedRow.cpp", "DELETE FROM %1 WHERE %2 = ?",
+     "a loaded row's delete, rechecked, table handed in"),
+    ("data/LoadedRow.cpp", "DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1)",
+     "a loaded row's first row deleted, rechecked, table handed in"),
+    ("members/MemberReads.cpp", "UPDATE %1 SET m13 = ? WHERE rowid IN (SELECT value FROM json_each(?))",
+     "members' status set by the blocking"),
+    ("members/MemberReads.cpp", "UPDATE %1 SET m13 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE m2 = ? ORDER BY rowid LIMIT 1) AND %2 IS NOT ?",
+     "a member's status set by name, only when it differs"),
+    ("members/MemberReads.cpp", "UPDATE %1 SET %2 = ? WHERE rowid = ?",
+     "an enrolment's monthly value by its row id"),
+    ("members/MemberStore.cpp", "DELETE FROM %1 WHERE rowid = ?",
+     "a member's rows deleted by row id"),
+    ("members/MemberStore.cpp", "UPDATE %4 SET %6 = (SELECT coalesce(a.%3, '') FROM %1 a WHERE a.%2 = %4.%5 ORDER BY a.rowid LIMIT 1) WHERE EXISTS (SELECT 1 FROM %1 a WHERE a.%2 = %4.%5)",
+     "enrolments' status copied from their members"),
+    ("members/MemberStore.cpp", "UPDATE %3 SET %1 = ? WHERE rowid = (SELECT rowid FROM %3 WHERE %2 = ? ORDER BY rowid LIMIT 1)",
+     "one field of a member's first row"),
+    ("sales/ProductStore.cpp", "UPDATE %1 SET A9 = ? WHERE rowid = ?",
+     "a product's stock level by its row id"),
+]
+STATEMENT_MAKER = "data/RecordTable.h"
+
+
+def statement_offences(rel, texts, record_tables):
+    """Hand-written write statements on a record's table (or on a table the
+    literal does not name, a placeholder or a name joined on), and the
+    exceptions they used."""
+    rel = rel.replace(os.sep, "/")
+    found, used = [], set()
+    if rel == STATEMENT_MAKER:
+        return found, used
+    for line, body, _, _ in texts:
+        for table in statements_of(body):
+            if table and table.lower() not in record_tables:
+                continue
+            said = " ".join(body.split())
+            excused = [e for e in STATEMENT_EXCEPTIONS if e[0] == rel and said == e[1]]
+            if excused:
+                used.add(excused[0][:2])
+                continue
+            found.append((line, "a statement on a record's table written by hand: let its record table make it"
+                          if table else "a write statement whose table it does not name: let the record table make it",
+                          said))
+    return found, used
 
 
 def scan(src_root):
@@ -485,8 +729,6 @@ def scan(src_root):
                 continue
             path = os.path.join(dirpath, name)
             rel = os.path.relpath(path, src_root)
-            if rel in EXEMPT:
-                continue
             with open(path, encoding="utf-8") as f:
                 sources[rel] = f.read()
     code = {rel: without_comments(text) for rel, text in sources.items()}
@@ -494,12 +736,27 @@ def scan(src_root):
     declared = declared_owners(code)
     shared = {file: header_constants(code, literal) for file, _, literal, _ in declared}
     includes = included_by(sources)
-    result = {}
+    narrow = [(what, owners, names, exported_accessors(code, owners)) for what, owners, names in OWNED_FILES]
+    # Each table name with the files that hold a table so called.
+    tables = {}
+    for file, names in tables_of_definition(src_root).items():
+        what = next((w for w, _, n in OWNED_FILES if re.search(n, '"' + file + '"')), file)
+        for table in names:
+            tables.setdefault(table.lower(), []).append(what)
+    record_tables = {m.group(1).lower() for text in code.values() for m in RECORD_TABLE_NAME.finditer(text)}
+    result, used = {}, set()
     for rel, text in sources.items():
-        found = offences(rel, text, columns, lower_columns) + owner_offences(
-            rel, code[rel], declared, shared, includes.get(rel.replace(os.sep, "/")))
+        texts = literals(text)
+        written = [(line, table) for line, body, _, _ in texts for table in statements_of(body) if table]
+        statements, excused = statement_offences(rel, texts, record_tables)
+        used |= excused
+        found = statements
+        if rel not in EXEMPT:
+            found = offences(rel, text, columns, lower_columns, texts) + owner_offences(
+                rel, code[rel], declared, shared, includes.get(rel.replace(os.sep, "/")), narrow, tables, written) + found
         if found:
             result[rel.replace(os.sep, "/")] = found
+    scan.stale = [e for e in STATEMENT_EXCEPTIONS if e[:2] not in used]
     return result
 
 
@@ -569,6 +826,12 @@ def main():
         print("Fewer than listed (shrink scripts/column-offenders.txt; --list prints the counts):")
         for s in shrunk:
             print("  " + s)
+    if scan.stale:
+        print("Statement exceptions no longer found (take them off STATEMENT_EXCEPTIONS):")
+        for rel, words, _ in scan.stale:
+            print(f"  {rel}: {words}")
+    print(f"Hand-written statements on records' tables: {len(STATEMENT_EXCEPTIONS) - len(scan.stale)} excused"
+          " until their record tables make them.")
     print(f"Columns named outside their mapping: {total} in all.")
     return 1 if problems else 0
 

@@ -6,7 +6,10 @@ Floors, bottom up:
   data       the data files: folder, database, units of work, pages, loaded rows
   services   prompts, clock, locale, mail, camera, printing, shell, window service
   reports    report templates, their model, runner and renderer
-  common     the shared rules: data-file definitions, list files, text rules
+  common     the records and rules the subsystems share: the data files'
+             definition and the report templates laid with them, the gym's
+             record, the pick-list files, the attendance record, the
+             receivables ledger and its listings, member status, text rules
   widgets    the widget kit every window is built from
   subsystems shell, registers, members, cashbook, fees, access, training,
              sales, payables, agenda; one may use another's rule headers,
@@ -15,6 +18,10 @@ Floors, bottom up:
 
 No two subsystems use each other, directly or through a chain of others: a
 circle means neither can be read, built or tested without the other.
+
+An include is read in every form the compiler takes: in quotes or angle
+brackets, with or without a space after "include", and with "." or ".."
+steps, which name no folder from src/ and are refused.
 
 Window code is a file whose name starts with "Qt" or holds "Window" or
 "Dialog", and everything in widgets/ (the CMake files split the libraries by
@@ -35,12 +42,11 @@ SUBSYSTEMS = {"shell", "registers", "members", "cashbook", "fees", "access",
               "training", "sales", "payables", "agenda"}
 TOP = {"app", "setup"}
 WINDOW_NAME = re.compile(r"^Qt|Window|Dialog")
-PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z_]+)/([^"]+)"')
-# Any include in quotes: one that does not name its folder from src/ ("../x",
-# "x.h") would pass the floors unseen. Qt's generated moc text is the one kind.
-QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+# Any include, in quotes or angle brackets: the compiler finds a header of
+# src/ either way, so both are read as the project's when they name one.
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+# Qt's generated moc text is the one quoted include that names no folder.
 GENERATED = re.compile(r"^[A-Za-z_0-9]+\.moc$")
-SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s+<([^>]+)>")
 WIDGET_MODULES = ("QtWidgets", "QtPrintSupport")
 
 
@@ -52,6 +58,38 @@ def floor_of(folder):
     if folder in TOP:
         return TOP_FLOOR
     return None
+
+
+def headers_of(src_root):
+    """Every header path under src/, and every header's own name."""
+    paths, names = set(), set()
+    for dirpath, _, files in os.walk(src_root):
+        for name in files:
+            rel = os.path.relpath(os.path.join(dirpath, name), src_root).replace(os.sep, "/")
+            paths.add(rel)
+            names.add(name)
+    return paths, names
+
+
+def read_include(line, headers):
+    """What an include line reaches: None for a line that is no include;
+    ("project", folder, header) for a header of src/ named from src/;
+    ("unnamed", None, None) for one reached another way (a "." or ".." step,
+    a path from its own folder); ("system", path, None) for any other."""
+    m = INCLUDE.match(line)
+    if not m:
+        return None
+    bracket, path = m.group(1), m.group(2).strip().replace("\\", "/")
+    parts = path.split("/")
+    steps = any(p in (".", "..", "") for p in parts)
+    if bracket == '"' and GENERATED.match(path):
+        return ("system", path, None)
+    if not steps and len(parts) > 1 and (floor_of(parts[0]) is not None or bracket == '"'):
+        return ("project", parts[0], parts[-1])
+    paths, names = headers
+    if bracket == '"' or path in paths or parts[-1] in names:
+        return ("unnamed", None, None)
+    return ("system", path, None)
 
 
 def is_window_code(folder, name):
@@ -145,6 +183,7 @@ def subsystem_cycles(uses):
 
 def check(src_root):
     widget_headers = qt_widget_headers()
+    headers = headers_of(src_root)
     problems = []
     uses = {}
     for folder in sorted(os.listdir(src_root)):
@@ -165,9 +204,13 @@ def check(src_root):
                 with open(file_path, encoding="utf-8") as f:
                     for number, line in enumerate(f, 1):
                         where = f"{rel}:{number}: {line.strip()}"
-                        m = PROJECT_INCLUDE.match(line)
-                        if m:
-                            target, header = m.group(1), os.path.basename(m.group(2))
+                        include = read_include(line, headers)
+                        if include is None:
+                            continue
+                        kind, target, header = include
+                        if kind == "unnamed":
+                            problems.append(f"{where}  -> names no folder from src/: write \"folder/Header.h\"")
+                        elif kind == "project":
                             there = floor_of(target)
                             if there is None:
                                 problems.append(f"{where}  -> includes a folder of no floor")
@@ -185,16 +228,9 @@ def check(src_root):
                                 uses.setdefault(folder, {}).setdefault(target, where)
                             if rule_code and there is not None and is_window_code(target, header):
                                 problems.append(f"{where}  -> rule code includes window code")
-                            continue
-                        m = QUOTED_INCLUDE.match(line)
-                        if m and not GENERATED.match(m.group(1)):
-                            problems.append(f"{where}  -> names no folder from src/: write \"folder/Header.h\"")
-                            continue
-                        m = SYSTEM_INCLUDE.match(line)
-                        if m and rule_code:
-                            header = m.group(1)
-                            module = header.split("/")[0]
-                            if module in WIDGET_MODULES or header in widget_headers:
+                        elif rule_code:
+                            module = target.split("/")[0]
+                            if module in WIDGET_MODULES or target in widget_headers:
                                 problems.append(f"{where}  -> rule code includes a widget header")
     for chain in subsystem_cycles(uses):
         steps = [uses[a][b] for a, b in zip(chain, chain[1:])]

@@ -4,7 +4,8 @@ refuses a column planted in window code or in rule code outside a mapping,
 a write to a data file outside its owner (the folder that declares its
 record table, or the files that own the ledger and the cash book), and a
 listed file's count that grows; control names, captions, mapping tables, a
-read of another folder's file and a unit of work handed to the owner pass."""
+read of another folder's file and a unit of work handed to the owner pass.
+Each way around a rule that a planted line finds is one more case below."""
 import os
 import re
 import shutil
@@ -86,6 +87,94 @@ REFUSED = [
     ("training/CardStore.cpp",
      'static QString w(const kv::UnitOfWork& work) { return work.table(kv::agenda::reminderTable().file(), kTable); }',
      "lembra.mdb's table addressed outside its owner"),
+    # A record reads a column's name in any letter case, and SQLite its
+    # words: neither hides in another case.
+    ("agenda/NoticesWindow.cpp", 'static QString f(const kv::Rows& rows) { return rows.text("M13"); }',
+     "a column by its code in window code"),
+    ("agenda/NoticesWindow.cpp", 'static QString f(const kv::Rows& rows) { return rows.text(QStringLiteral("Nome")); }',
+     "a column by its code in window code"),
+    ("base/Money.cpp", 'static QString f(const kv::Rows& rows) { return rows.text(QStringLiteral("M13")); }',
+     "a column outside its record's mapping"),
+    ("agenda/NoticesWindow.cpp", 'static const QString q = QStringLiteral("select m2 from alu where m1 = ?");',
+     "SQL in window code"),
+    ("agenda/NoticesWindow.cpp", 'static const QString q = QStringLiteral("Delete From agenda");', "SQL in window code"),
+    ("agenda/NoticesWindow.cpp", 'static const QString q = QStringLiteral("update alu set m13 = ?");', "SQL in window code"),
+    # A connection, a unit of work and its file list held in variables of any
+    # kind, followed from one to the next.
+    ("members/MemberLists.cpp",
+     'static void f(const kv::DataFolder& d) {\n    auto db = kv::Connection::open(d, kv::ReceivablesLedger::fileName());\n'
+     '    db.exec(kStatement);\n}',
+     "the receivables ledger written outside its owner"),
+    ("members/MemberLists.cpp",
+     'static void f(const kv::DataFolder& d) {\n    const auto ledger(kv::Connection::open(d, kv::ReceivablesLedger::fileName()));\n'
+     '    kv::Connection other = ledger;\n    other.insert(kTable, {});\n}',
+     "the receivables ledger written outside its owner"),
+    ("members/MemberLists.cpp",
+     'static void f(const kv::DataFolder& d) {\n    const QString ledger = kv::ReceivablesLedger::fileName();\n'
+     '    kv::Connection::open(d, ledger).exec(kStatement);\n}',
+     "the receivables ledger written outside its owner"),
+    ("members/MemberLists.cpp",
+     'static void f(const kv::DataFolder& d) {\n    kv::UnitOfWork w(d, {kv::ReceivablesLedger::fileName()});\n'
+     '    const kv::Connection& db = w.db();\n    db.exec(kStatement);\n}',
+     "the receivables ledger written outside its owner"),
+    ("members/MemberLists.cpp",
+     'static void f(const kv::DataFolder& d) {\n    const QStringList files{kv::ReceivablesLedger::fileName()};\n'
+     '    kv::UnitOfWork w(d, files);\n    w.db().exec(kStatement);\n}',
+     "the receivables ledger written outside its owner"),
+    ("members/MemberLists.cpp",
+     'static void f(const kv::DataFolder& d) {\n    QStringList files;\n    files << kv::ReceivablesLedger::fileName();\n'
+     '    auto w = std::make_unique<kv::UnitOfWork>(d, files);\n    w->db().exec(kStatement);\n}',
+     "the receivables ledger written outside its owner"),
+    ("sales/Sales.cpp",
+     'static void f(const kv::DataFolder& d) {\n    const QList<kv::UnitOfWork::File> files{{kv::cashbook::kCashFile, {}}};\n'
+     '    kv::UnitOfWork w(d, files);\n    w.db().inserter(kTable, {});\n}',
+     "the cash book written outside its owner"),
+    # What the owner hands out writes the file all the same: its record
+    # table, or a connection a function of its header answers.
+    ("fees/Receipts.cpp",
+     'static void f(const kv::UnitOfWork& w, const kv::cashbook::CashEntry& e) {\n'
+     '    kv::cashbook::cashEntries().insert(w.db(), e);\n}',
+     "the cash book written outside its owner"),
+    ("fees/Receipts.cpp",
+     'static void f(const kv::UnitOfWork& w) {\n    const auto& entries = kv::cashbook::cashEntries();\n'
+     '    entries.removeAll(w.db());\n}',
+     "the cash book written outside its owner"),
+    ("fees/Receipts.cpp", 'static void f(const kv::DataFolder& d) { kv::cashbook::bookConnection(d).exec(kStatement); }',
+     "the cash book written outside its owner",
+     [("cashbook/CashBook.h", 'namespace kv::cashbook {\n'
+       'inline Connection bookConnection(const DataFolder& d) { return Connection::open(d, kCashFile); }\n}')]),
+    # A statement that writes the ledger's table by its qualified name, in a
+    # column block (where columns may be named) of another subsystem.
+    ("fees/Receipts.cpp",
+     '// columns: the ledger\'s paid mark\nconst QString kPaid = QStringLiteral("UPDATE f1.CADA SET A4 = ? WHERE CONTROLE = ?");\n'
+     '// end columns\nstatic void f(const kv::DataFolder& d) {\n'
+     '    kv::UnitOfWork w(d, QStringList{kv::members::kMembersFile, kv::ReceivablesLedger::fileName()});\n'
+     '    w.db().exec(kPaid);\n}',
+     "the receivables ledger written outside its owner"),
+    ("members/MemberLists.cpp",
+     '// columns: the ledger\nconst QString kDrop = QStringLiteral("delete from [f2].[cada] where NOME = ?");\n// end columns',
+     "the receivables ledger written outside its owner"),
+    # A statement on a record's table is its record table's to make, in its
+    # owner too: by the table's name, through a placeholder, or with the
+    # name joined on; a listed exception covers its own statement only.
+    ("members/MemberStore.cpp",
+     '// columns: the member\nconst QString kDrop = QStringLiteral("delete from alu where m1 = ?");\n// end columns',
+     "a statement on a record's table written by hand"),
+    ("payables/PayablesLedger.cpp",
+     '// columns: the bill\nconst QString kPaid = QStringLiteral("INSERT OR REPLACE INTO \\"CADA\\" (A1) VALUES (?)");\n'
+     '// end columns',
+     "a statement on a record's table written by hand"),
+    ("sales/ProductStore.cpp",
+     '// columns: the product\nconst QString kDrop = QStringLiteral("UPDATE %1 SET A1 = ?");\n// end columns',
+     "a write statement whose table it does not name"),
+    ("sales/ProductStore.cpp",
+     '// columns: the product\nstatic QString drop(const QString& t) { return QStringLiteral("DELETE FROM ") + t; }\n'
+     '// end columns',
+     "a write statement whose table it does not name"),
+    ("cashbook/CashBook.cpp", '// columns: the book\nconst QString kWipe = QStringLiteral("DELETE FROM CADA");\n// end columns',
+     "a statement on a record's table written by hand"),
+    ("members/MemberReads.cpp", '// columns: rows\nconst QString kGone = QStringLiteral("DELETE FROM %1 WHERE rowid = ?");\n'
+     '// end columns', "a write statement whose table it does not name"),
 ]
 
 # A file already listed may not hold one more: listed with one, given two.
@@ -113,6 +202,15 @@ ALLOWED = [
     ("members/MemberStore.cpp",
      'static void ok(const kv::DataFolder& d) {\n    kv::UnitOfWork w(d, {kReceivablesFile});\n'
      '    (void)kv::ReceivablesLedger(w).deleteMember(QString());\n}'),
+    # A unit of work led by another file reads the ledger, and a variable
+    # named as one holding the ledger's connection elsewhere is another.
+    ("members/MemberStore.cpp",
+     'static void ok(const kv::DataFolder& d) {\n    const QStringList files{kMembersFile, kReceivablesFile};\n'
+     '    kv::UnitOfWork w(d, files);\n    w.db().exec(kStatement);\n}\n'
+     'static void ok2(const kv::DataFolder& d) {\n    auto db = kv::Connection::open(d, kMembersFile);\n    db.exec(kStatement);\n}'),
+    # Statements on a table no record declares; prose that says "where".
+    ("access/CheckIn.cpp", 'static const QString kMark = QStringLiteral("INSERT OR REPLACE INTO kv_meta (k, v) VALUES (?, ?)");'),
+    ("agenda/NoticesWindow.cpp", 'static const QString kHint = QStringLiteral("a click places the caret where a word is added");'),
 ]
 
 
@@ -172,8 +270,11 @@ def main():
         clean = run(src, allowlist)
         if clean.returncode != 0 or "in all" not in clean.stdout:
             failures.append("the tree as it is fails:\n" + clean.stdout)
-        for rel, text, said in REFUSED:
-            result = with_added(os.path.join(src, rel), text, lambda: run(src, allowlist))
+        for rel, text, said, *elsewhere in REFUSED:
+            action = lambda: run(src, allowlist)
+            for other, added in (elsewhere[0] if elsewhere else []):
+                action = lambda inner=action, other=other, added=added: with_added(os.path.join(src, other), added, inner)
+            result = with_added(os.path.join(src, rel), text, action)
             if result.returncode == 0 or said not in result.stdout or rel not in result.stdout:
                 failures.append(f"{rel} with {text}: expected a refusal saying '{said}', got:\n{result.stdout}")
         rel, count, text = LISTED
@@ -210,6 +311,17 @@ def main():
         if result.returncode == 0 or "base/Money.cpp" not in result.stdout:
             failures.append("a column added to the data definition is not known:\n" + result.stdout)
         with open(definition, "w", encoding="utf-8") as f:
+            f.write(original)
+        # An exception whose statement is gone is told, so the list shrinks.
+        presences = os.path.join(src, "common", "Presences.cpp")
+        with open(presences, encoding="utf-8") as f:
+            original = f.read()
+        with open(presences, "w", encoding="utf-8") as f:
+            f.write(original.replace('QStringLiteral("DELETE FROM freque")', "QString()", 1))
+        result = run(src, allowlist)
+        if result.returncode != 0 or "common/Presences.cpp: DELETE FROM freque" not in result.stdout:
+            failures.append("an exception no longer used was not told:\n" + result.stdout)
+        with open(presences, "w", encoding="utf-8") as f:
             f.write(original)
         failures += ownership_failures(src, allowlist)
     for f in failures:

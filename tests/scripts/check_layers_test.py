@@ -33,6 +33,20 @@ BREAKS = [
     ("fees/OverdueBlocking.cpp", '#include "../members/MemberWindow.h"', "names no folder from src/"),
     ("fees/OverdueBlocking.cpp", '#include "./../shell/MainWindow.h"', "names no folder from src/"),
     ("members/MemberStore.cpp", '#include "MemberWindow.h"', "names no folder from src/"),
+    ("fees/OverdueBlocking.cpp", '#include "members/../shell/MainWindow.h"', "names no folder from src/"),
+    # The compiler finds a header of src/ in angle brackets too, and with no
+    # space after "include": each form is read as the quoted one.
+    ("data/Database.cpp", "#include <common/DataSchema.h>", "points up a floor"),
+    ("base/Money.cpp", "#  include<data/Database.h>", "points up a floor"),
+    ("data/LoadedRow.cpp", '#include"services/Prompt.h"', "points up a floor"),
+    ("registers/RegisterStore.cpp", "#include <shell/Pictures.h>", "never includes the shell"),
+    ("fees/OverdueBlocking.cpp", "#include <registers/SupplierWindow.h>", "open it by name"),
+    ("data/Database.h", "#include <services/QtPrompt.h>", "rule code includes window code"),
+    ("members/MemberStore.cpp", "#include <MemberWindow.h>", "names no folder from src/"),
+    ("fees/OverdueBlocking.cpp", "#include <../members/MemberWindow.h>", "names no folder from src/"),
+    ("cashbook/CashBook.cpp", "#include <sales/Sales.h>", "a circle between subsystems: cashbook -> sales -> cashbook"),
+    ("registers/ClassesWindow.cpp", "#include<fees/OverdueBlocking.h>",
+     "a circle between subsystems: fees -> registers -> fees"),
 ]
 
 
