@@ -4,7 +4,7 @@
 // raw SQLite C API doing the same statements on the same files. Prints both
 // and their ratios, wall and CPU.
 //
-//   korvanel-bench-checkin [--gym DIR]   (DIR: a folder korvanel-fill laid; else
+//   korvanel-bench-checkin [--gym DIR] [--runs N](DIR: a folder korvanel-fill laid; else
 //                                         50,000 members and 1,000,000 presences are laid)
 // On a filled gym the check-ins go to its "ATIVO" members, on the days after
 // its last presence, so that each run writes rows of its own, in a copy of
@@ -19,9 +19,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include "BenchMembers.h"
-#include "RatioReporter.h"
-
-#include <benchmark/benchmark.h>
+#include "bench/SideBySide.h"
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -130,28 +128,24 @@ const QString& memberCode(qint64 k)
     return gCodes[size_t((k * 7919) % qint64(gCodes.size()))];
 }
 
-void BM_CheckIn(benchmark::State& state)
+// A check-in through the program's own rules: the member looked up by code,
+// the presence written and the member's presences listed.
+void checkIn(const QString& folder, qint64 n)
 {
-    kv::FixedClock clock(minute(0));
-    const kv::access::CheckIn checkIn(kv::DataFolder(gFolder), clock);
-    qint64 n = 0;
-    for (auto _ : state) {
-        clock.set(minute(++n));
-        const auto found = checkIn.checkAccess(memberCode(n));
-        if (found.kind != kv::access::CheckInLookup::Kind::Admitted) state.SkipWithError("member not admitted");
-        const auto presence = checkIn.recordPresence(found.code, found.name);
-        if (!presence.written || presence.presences.isEmpty()) state.SkipWithError("no presence written");
-    }
+    kv::FixedClock clock(minute(n));
+    const kv::access::CheckIn desk(kv::DataFolder(folder), clock);
+    const auto found = desk.checkAccess(memberCode(n));
+    if (found.kind != kv::access::CheckInLookup::Kind::Admitted) qFatal("member not admitted");
+    const auto presence = desk.recordPresence(found.code, found.name);
+    if (!presence.written || presence.presences.isEmpty()) qFatal("no presence written");
 }
 
-void BM_RawCheckIn(benchmark::State& state)
+void rawCheckIn(const QString& folder, qint64 k)
 {
-    const QByteArray members = (gFolder + QStringLiteral("/ALU.Mdb")).toUtf8();
-    const QByteArray attendance = (gFolder + QStringLiteral("/freque.Mdb")).toUtf8();
-    // The same members as the rules' run, at minutes of their own.
-    qint64 k = 0;
-    for (auto _ : state) {
-        const QDateTime at = minute(1000000 + ++k);
+    const QByteArray members = (folder + QStringLiteral("/ALU.Mdb")).toUtf8();
+    const QByteArray attendance = (folder + QStringLiteral("/freque.Mdb")).toUtf8();
+    {
+        const QDateTime at = minute(k);
         const QByteArray c = memberCode(k).toUtf8();
         const QByteArray day = at.date().toString(Qt::ISODate).toUtf8();
         const QByteArray hhmm = at.time().toString(QStringLiteral("HH:mm")).toUtf8();
@@ -162,7 +156,7 @@ void BM_RawCheckIn(benchmark::State& state)
         sqlite3_prepare_v2(db, "SELECT m2, m13, m28, m29, m30 FROM alu WHERE m1 = ? ORDER BY rowid LIMIT 1", -1, &st,
                            nullptr);
         sqlite3_bind_text(st, 1, c.constData(), c.size(), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) != SQLITE_ROW) state.SkipWithError("not found");
+        if (sqlite3_step(st) != SQLITE_ROW) qFatal("not found");
         const QByteArray name(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
         sqlite3_close(db);
@@ -170,7 +164,7 @@ void BM_RawCheckIn(benchmark::State& state)
         sqlite3_open_v2(attendance.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         kv::registerFoldedCollation(db);
         exec(db, "PRAGMA synchronous=FULL");
-        sqlite3_prepare_v2(db, "SELECT 1 FROM freque WHERE a2 = ? AND data = ? AND a3 = ? LIMIT 1", -1, &st, nullptr);
+        sqlite3_prepare_v2(db, "SELECT a1, a2, data, a3 FROM freque WHERE a2 = ? AND data = ? AND a3 = ? LIMIT 1", -1, &st, nullptr);
         sqlite3_bind_text(st, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, day.constData(), day.size(), SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 3, hhmm.constData(), hhmm.size(), SQLITE_TRANSIENT);
@@ -184,23 +178,20 @@ void BM_RawCheckIn(benchmark::State& state)
             sqlite3_bind_text(st, 4, hhmm.constData(), hhmm.size(), SQLITE_TRANSIENT);
             sqlite3_step(st);
             sqlite3_finalize(st);
+            sqlite3_prepare_v2(db, "SELECT last_insert_rowid()", -1, &st, nullptr);
+            sqlite3_step(st);
+            sqlite3_finalize(st);
         }
-        sqlite3_prepare_v2(db, "SELECT a3, data, a2 FROM freque WHERE a2 = ? ORDER BY data DESC, rowid", -1, &st,
+        sqlite3_prepare_v2(db, "SELECT a1, a2, data, a3 FROM freque WHERE a2 = ? ORDER BY data DESC, rowid", -1, &st,
                            nullptr);
         sqlite3_bind_text(st, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
         int listed = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-            ++listed;
-        }
+        while (sqlite3_step(st) == SQLITE_ROW) ++listed;
         sqlite3_finalize(st);
         sqlite3_close(db);
-        if (listed == 0) state.SkipWithError("nothing listed");
+        if (listed == 0) qFatal("nothing listed");
     }
 }
-
-BENCHMARK(BM_CheckIn)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_RawCheckIn)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 
@@ -209,14 +200,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const qsizetype gymAt = args.indexOf(QStringLiteral("--gym"));
-    // Google Benchmark must not see the program's own option.
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::string(argv[i]) == "--gym") { ++i; continue; }
-        rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
     if (gymAt > 0 && gymAt + 1 < args.size()) {
         useGym(args[gymAt + 1]);
         std::printf("check-ins on a copy of %s: %zu admitted members, from %s\n", qPrintable(args[gymAt + 1]), gCodes.size(),
@@ -224,16 +207,31 @@ int main(int argc, char** argv)
     } else {
         buildFiles();
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::string layerName = "BM_CheckIn/iterations:300", rawName = "BM_RawCheckIn/iterations:300";
-    const double layer = reporter.times[layerName], raw = reporter.times[rawName];
-    const double layerCpu = reporter.cpuTimes[layerName], rawCpu = reporter.cpuTimes[rawName];
-    if (raw > 0 && rawCpu > 0)
-        std::printf("check-in (look-up plus presence), goal 2 ms or less:\n"
-                    "  wall: rules %.2f ms, raw sqlite3 %.2f ms, ratio %.2f -> %s\n"
-                    "  CPU:  rules %.2f ms, raw sqlite3 %.2f ms, ratio %.2f\n",
-                    layer, raw, layer / raw, layer <= 2.0 ? "met" : "MISSED", layerCpu, rawCpu, layerCpu / rawCpu);
+    const int rounds = kv::bench::runsOption(argc, argv, 300);
+    kv::bench::CaseResult r;
+    r.key = "check-in";
+    r.what = "check-in, look-up and presence (on a copy)";
+    r.goalMs = 2;
+    {
+        // The same member at the same minute on copies alike, each side's statements logged.
+        const QStringList files{QStringLiteral("ALU.Mdb"), QStringLiteral("freque.Mdb")};
+        auto mine = kv::bench::copyOfGym(gFolder, files), floors = kv::bench::copyOfGym(gFolder, files);
+        if (!mine || !floors) return 1;
+        r.difference = kv::bench::checkSameWork({[&] { checkIn(mine->path(), 1); }}, {[&] { rawCheckIn(floors->path(), 1); }});
+        r.checked = true;
+    }
+    // Each check-in a minute after the one before, so that every one writes; the floor's at minutes of its own.
+    qint64 n = 0, k = 1000000;
+    r.first = kv::bench::timeOnce({[&] { checkIn(gFolder, ++n); }});
+    const kv::bench::TurnTimes turns =
+        kv::bench::takeTurns(rounds, {[&] { checkIn(gFolder, ++n); }}, {[&] { rawCheckIn(gFolder, ++k); }});
+    r.warm = turns.programMedian();
+    r.floor = turns.floorMedian();
+    r.peak = kv::bench::peakMegabytes();
+    std::printf("\n");
+    kv::bench::printHeader();
+    kv::bench::printCase(r);
+    std::printf("\n(warm and floor: the medians of %d check-ins a side, taking turns)\n", rounds);
     gDir.reset();
-    return 0;
+    return r.met() ? 0 : 1;
 }

@@ -3,7 +3,7 @@
 // beside the raw SQLite C API doing the same work on the same files in the
 // same run.
 //
-//   korvanel-generation-bench [--gym DIR]   (DIR: a folder korvanel-fill laid
+//   korvanel-generation-bench [--gym DIR] [--runs N](DIR: a folder korvanel-fill laid
 //   with --today 12/12/2026; else one of 50,000 members is filled)
 //
 // The fill's twenty months end in December 2026, so each run generates January
@@ -12,13 +12,12 @@
 // runs write a copy of the gym's three files, never the filled folder.
 #include "bench/BenchGym.h"
 #include "bench/GenerationFloor.h"
-#include "bench/RatioReporter.h"
+#include "bench/SideBySide.h"
 #include "fees/FeeGeneration.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
@@ -42,48 +41,17 @@ size_t ledgerRows()
     return n;
 }
 
-// Each side runs once untimed first, as at a desk already at work: the
-// first run of a process also pays for its memory's first growth and the
-// first reads of the copied files, and whichever side ran first paid it.
-void BM_Generation_Layer(benchmark::State& state)
+size_t generate()
 {
-    static bool warmed = false;
-    if (!warmed) {
-        removeGeneratedMonth(gFolder);
-        kv::FeeGeneration(kv::DataFolder(gFolder)).generate(kMonth, QByteArray(kYear).toInt());
-        warmed = true;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        removeGeneratedMonth(gFolder);
-        state.ResumeTiming();
-        const kv::GenerationResult r = kv::FeeGeneration(kv::DataFolder(gFolder)).generate(kMonth, QByteArray(kYear).toInt());
-        if (r.added.isEmpty()) state.SkipWithError("no fee added");
-        state.counters["fees"] = double(r.added.size());
-    }
+    const kv::GenerationResult r = kv::FeeGeneration(kv::DataFolder(gFolder)).generate(kMonth, QByteArray(kYear).toInt());
+    if (r.added.isEmpty()) qFatal("no fee added");
+    return size_t(r.added.size());
 }
 
-void BM_Generation_Raw(benchmark::State& state)
+void generateRaw()
 {
-    static bool warmed = false;
-    if (!warmed) {
-        removeGeneratedMonth(gFolder);
-        rawGeneration(gFolder);
-        warmed = true;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        removeGeneratedMonth(gFolder);
-        state.ResumeTiming();
-        const size_t added = rawGeneration(gFolder);
-        if (added == 0) state.SkipWithError("no fee added");
-        state.counters["fees"] = double(added);
-    }
+    if (rawGeneration(gFolder) == 0) qFatal("the floor added no fee");
 }
-
-// Five runs a side, taking turns; each side stands by its median.
-BENCHMARK(BM_Generation_Layer)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Generation_Raw)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -100,22 +68,33 @@ int main(int argc, char** argv)
         if (!gTemp) return 1;
         gFolder = gTemp->path();
     }
-    kv::bench::initializeWithoutGymOption(argc, argv, kv::bench::Turns::Interleaved);
     const int members = kv::bench::membersOf(gFolder);
     std::printf("gym %s: %s members, %zu ledger rows before the month\n", qPrintable(gym.folder),
                 qPrintable(kv::bench::thousands(members)), ledgerRows());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const int rounds = kv::bench::runsOption(argc, argv, 5);
+    // The month taken out again before each run, untimed.
+    const auto fresh = [] { removeGeneratedMonth(gFolder); };
+    const kv::bench::Side program{[] { generate(); }, fresh}, floor{generateRaw, fresh};
+    kv::bench::CaseResult r;
+    r.key = "generation-rule";
+    r.what = ("monthly generation, " + kv::bench::thousands(members) + " members, the rule alone").toStdString();
+    r.goalMs = 5000;
+    r.floorRatio = members >= 50000 ? 1.3 : 0;
+    // Each side once untimed, as at a desk already at work: the first run of
+    // a process also pays for its memory's first growth and the first reads
+    // of the copied files, and whichever side ran first paid it.
+    r.first = kv::bench::timeOnce(program);
+    kv::bench::timeOnce(floor);
+    r.difference = kv::bench::checkSameWork(program, floor);
+    r.checked = true;
+    const kv::bench::TurnTimes turns = kv::bench::takeTurns(rounds, program, floor);
     removeGeneratedMonth(gFolder);
-
-    const double layer = reporter.wall("BM_Generation_Layer"), raw = reporter.wall("BM_Generation_Raw");
-    if (layer > 0) {
-        std::printf("\n%-34s %10s %10s %10s %10s %7s %8s\n", "operation", "program", "(cpu)", "raw", "(cpu)", "ratio",
-                    "goal");
-        const std::string what = ("monthly generation, " + kv::bench::thousands(members) + " members").toStdString();
-        std::printf("%-34s %8.0fms %8.0fms %8.0fms %8.0fms %7.2f %6.0fms %s\n", what.c_str(), layer,
-                    reporter.cpu("BM_Generation_Layer"), raw, reporter.cpu("BM_Generation_Raw"), raw > 0 ? layer / raw : 0.0,
-                    5000.0, layer <= 5000.0 && (raw <= 0 || layer <= 1.3 * raw) ? "met" : "MISSED");
-    }
-    return 0;
+    r.warm = turns.programMedian();
+    r.floor = turns.floorMedian();
+    r.peak = kv::bench::peakMegabytes();
+    std::printf("\n");
+    kv::bench::printHeader();
+    kv::bench::printCase(r);
+    std::printf("\n(warm and floor: the medians of %d runs a side, taking turns)\n", rounds);
+    return r.met() ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,36 +72,146 @@ private:
     }
 };
 
-// The first screen of a list read a page at a time, as the program reads it:
-// the rows counted, then the first page in the keys' order, each on a
-// connection of its own without the mapping. Answers the rows of the page.
+// A list read a page at a time, as the program's keyed pages read it: its
+// rows counted, then pages in the keys' order, each page after the first
+// sought from the last row read (the rows equal to it on the keys above a
+// level and after it on that level, deepest level first), each statement
+// stepped only as far as the page needs; every count and page on a
+// connection of its own without the mapping.
 struct RawListing {
     std::string file, table, columns, where;
     std::vector<std::string> keys;  // each read back as kv_key0, kv_key1 …; "X DESC" turned round
     std::vector<std::string> params;
+    std::string index = {};         // the index read by, named where the program names it
+    std::string countSql = {};      // the count as the window makes it, when not the plain one
 };
 
-// index: the index read by, named where the program names it.
-inline long rawFirstScreen(const QString& folder, const RawListing& l, const std::string& index = {}, int page = 100)
+// afterFirstPage: what the window starts once its first page is read (a sum aside).
+inline long rawPages(const QString& folder, const RawListing& l, int pages = 1, int page = 100,
+                     const std::function<void()>& afterFirstPage = {})
 {
-    const std::string from = " FROM " + l.table + (index.empty() ? "" : " INDEXED BY " + index);
-    const std::string where = l.where.empty() ? "" : " WHERE " + l.where;
+    const std::string from = " FROM " + l.table + (l.index.empty() ? "" : " INDEXED BY " + l.index);
+    long total = 0;
     {
         RawFile counted(folder, l.file.c_str(), RawFile::Reads::Unmapped);
-        if (counted.count(("SELECT count(*)" + from + where).c_str(), l.params) < 0) return -1;
+        const std::string sql = !l.countSql.empty() ? l.countSql : "SELECT count(*)" + from + (l.where.empty() ? "" : " WHERE " + l.where);
+        total = counted.count(sql.c_str(), l.params);
+        if (total < 0) return -1;
     }
-    std::string keys, order;
+    struct Key {
+        std::string expression;
+        bool descending;
+    };
+    std::vector<Key> keys;
+    std::string keyColumns, order;
     for (size_t i = 0; i < l.keys.size(); ++i) {
         const std::string& k = l.keys[i];
         const bool descending = k.size() > 5 && k.compare(k.size() - 5, 5, " DESC") == 0;
-        keys += ", " + (descending ? k.substr(0, k.size() - 5) : k) + " AS kv_key" + std::to_string(i);
+        keys.push_back({descending ? k.substr(0, k.size() - 5) : k, descending});
+        keyColumns += ", " + keys.back().expression + " AS kv_key" + std::to_string(i);
         if (i) order += ", ";
-        order += l.keys[i];
+        order += k;
     }
-    const std::string sql = "SELECT " + l.columns + keys + from + (l.where.empty() ? "" : " WHERE (" + l.where + ")")
-                            + " ORDER BY " + order + " LIMIT " + std::to_string(page);
-    RawFile read(folder, l.file.c_str(), RawFile::Reads::Unmapped);
-    return read.rows(sql.c_str(), l.params);
+    long read = 0;
+    std::vector<sqlite3_value*> last;  // the last row's keys
+    const auto forget = [&last] {
+        for (sqlite3_value* v : last) sqlite3_value_free(v);
+        last.clear();
+    };
+    for (int p = 0; p < pages && read < total; ++p) {
+        const int count = int(std::min<long>(page, total - read));
+        RawFile db(folder, l.file.c_str(), RawFile::Reads::Unmapped);
+        // The seeks of this page: the first page has none.
+        struct Seek {
+            std::string where;
+            std::vector<sqlite3_value*> values;
+        };
+        std::vector<Seek> seeks;
+        if (last.empty()) {
+            seeks.push_back({});
+        } else {
+            for (size_t level = keys.size(); level-- > 0;) {
+                Seek s;
+                for (size_t i = 0; i < level; ++i) {
+                    if (sqlite3_value_type(last[i]) == SQLITE_NULL) {
+                        s.where += " AND " + keys[i].expression + " IS NULL";
+                    } else {
+                        s.where += " AND " + keys[i].expression + " = ?";
+                        s.values.push_back(last[i]);
+                    }
+                }
+                const bool null = sqlite3_value_type(last[level]) == SQLITE_NULL;
+                const std::string& e = keys[level].expression;
+                if (!keys[level].descending) {
+                    Seek t = s;
+                    if (null) t.where += " AND " + e + " IS NOT NULL";
+                    else {
+                        t.where += " AND " + e + " > ?";
+                        t.values.push_back(last[level]);
+                    }
+                    seeks.push_back(t);
+                } else if (!null) {
+                    Seek t = s;
+                    t.where += " AND " + e + " < ?";
+                    t.values.push_back(last[level]);
+                    seeks.push_back(t);
+                    Seek u = s;
+                    u.where += " AND " + e + " IS NULL";
+                    seeks.push_back(u);
+                }
+            }
+        }
+        int got = 0;
+        std::vector<sqlite3_value*> next;
+        for (const Seek& seek : seeks) {
+            std::string where = l.where.empty() ? "" : "(" + l.where + ")";
+            std::string more = seek.where;
+            if (where.empty() && !more.empty()) more = more.substr(5);
+            where += more;
+            const std::string sql = "SELECT " + l.columns + keyColumns + from + (where.empty() ? "" : " WHERE " + where)
+                                    + " ORDER BY " + order + " LIMIT " + std::to_string(count);
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+                forget();
+                return -1;
+            }
+            int at = 1;
+            for (const std::string& param : l.params) sqlite3_bind_text(st, at++, param.c_str(), -1, SQLITE_TRANSIENT);
+            for (sqlite3_value* v : seek.values) sqlite3_bind_value(st, at++, v);
+            const int n = sqlite3_column_count(st);
+            // Each row's texts kept, as a list keeps them.
+            std::vector<std::vector<std::string>> rows;
+            while (got < count && sqlite3_step(st) == SQLITE_ROW) {
+                std::vector<std::string> row;
+                for (int c = 0; c < n; ++c) {
+                    const auto* t = sqlite3_column_text(st, c);
+                    row.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+                }
+                rows.push_back(std::move(row));
+                for (sqlite3_value* v : next) sqlite3_value_free(v);
+                next.clear();
+                for (size_t k = 0; k < keys.size(); ++k) next.push_back(sqlite3_value_dup(sqlite3_column_value(st, n - int(keys.size()) + int(k))));
+                ++got;
+            }
+            sqlite3_finalize(st);
+            if (got == count) break;
+        }
+        read += got;
+        if (p == 0 && afterFirstPage) afterFirstPage();
+        forget();
+        last = std::move(next);
+        if (got < count) break;
+    }
+    forget();
+    return read;
+}
+
+// The first screen of a list: its rows counted, then its first page.
+inline long rawFirstScreen(const QString& folder, const RawListing& l, const std::string& index = {}, int page = 100)
+{
+    RawListing by = l;
+    if (!index.empty()) by.index = index;
+    return rawPages(folder, by, 1, page);
 }
 
 // A member's code as the turnstile list keeps it: widened with zeros, empty
@@ -136,6 +247,11 @@ inline void rawRebuildAccessList(sqlite3* db, const std::string& listSchema)
     sqlite3_finalize(read);
     sqlite3_exec(db, ("DELETE FROM " + listSchema + ".listaacesso").c_str(), nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
+    // The list's columns, as the program reads them before its inserts.
+    sqlite3_prepare_v2(db, ("PRAGMA " + listSchema + ".table_info(listaacesso)").c_str(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(st);
     sqlite3_prepare_v2(db,
                        ("INSERT INTO " + listSchema
                         + ".listaacesso (nome, matricula, codhorario, codempresa) VALUES (?, ?, '1', '0')")
@@ -178,7 +294,7 @@ inline std::vector<bool> rawBlockFirstOfEachName(sqlite3* db, const std::vector<
     const std::string json = rawJsonArray(distinct);
     std::vector<std::pair<sqlite3_int64, bool>> first(distinct.size(), {-1, false});
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT j.key, a.rowid, a.m13 FROM json_each(?) j CROSS JOIN main.alu a ON a.m2 = j.value", -1,
+    sqlite3_prepare_v2(db, "SELECT j.key AS kv_place, a.rowid AS kv_row, a.m13 FROM json_each(?) j CROSS JOIN main.alu a ON a.m2 = j.value", -1,
                        &st, nullptr);
     sqlite3_bind_text(st, 1, json.c_str(), -1, SQLITE_STATIC);
     while (sqlite3_step(st) == SQLITE_ROW) {

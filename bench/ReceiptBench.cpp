@@ -2,7 +2,7 @@
 // over the five files) and through the raw SQLite C API doing the same
 // statements. Prints both, their ratio and the goal.
 //
-//   korvanel-receipt-bench [--gym DIR]   (DIR: a folder korvanel-fill laid,
+//   korvanel-receipt-bench [--gym DIR] [--runs N]   (DIR: a folder korvanel-fill laid,
 //   whose copy the saves write; else 50,000 members and a ledger of 1,000,000
 //   rows laid here, with empty receipt and cash files)
 #include "bench/BenchGym.h"
@@ -15,9 +15,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include "RatioReporter.h"
-
-#include <benchmark/benchmark.h>
+#include "bench/SideBySide.h"
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -52,9 +50,9 @@ public:
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
 };
 
-sqlite3* openRaw(const QString& file)
+sqlite3* openRaw(const QString& folder, const QString& file)
 {
-    const QByteArray path = (gDir->path() + QLatin1Char('/') + file).toUtf8();
+    const QByteArray path = (folder + QLatin1Char('/') + file).toUtf8();
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     kv::registerFoldedCollation(db);
@@ -74,7 +72,7 @@ void build()
     gDir = std::make_unique<QTemporaryDir>();
     const auto laid = kv::schema::layDataFolder(gDir->path());
     if (!laid.error.isEmpty()) qFatal("%s", qPrintable(laid.error));
-    sqlite3* alu = openRaw(QStringLiteral("ALU.Mdb"));
+    sqlite3* alu = openRaw(gDir->path(), QStringLiteral("ALU.Mdb"));
     exec(alu, "BEGIN");
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(alu, "INSERT INTO alu (m1, m2, m13) VALUES (?, ?, 'BLOQUEADO')", -1, &st, nullptr);
@@ -90,7 +88,7 @@ void build()
     exec(alu, "COMMIT");
     sqlite3_close(alu);
 
-    sqlite3* moalu = openRaw(QStringLiteral("MOALU.MDB"));
+    sqlite3* moalu = openRaw(gDir->path(), QStringLiteral("MOALU.MDB"));
     exec(moalu, "BEGIN");
     sqlite3_prepare_v2(moalu, "INSERT INTO MOALU (NUMERO, m2, P1, P5, P6) VALUES (?, ?, 'MUSCULAÇÃO', '120,00', 'CARLOS')", -1,
                        &st, nullptr);
@@ -106,7 +104,7 @@ void build()
     exec(moalu, "COMMIT");
     sqlite3_close(moalu);
 
-    sqlite3* ledger = openRaw(QStringLiteral("CAIXA1.Mdb"));
+    sqlite3* ledger = openRaw(gDir->path(), QStringLiteral("CAIXA1.Mdb"));
     exec(ledger, "BEGIN");
     sqlite3_prepare_v2(ledger,
                        "INSERT INTO CADA (CODIGO, A1, A2, A3, A4, A5, A6, NOME) "
@@ -167,33 +165,29 @@ kv::Receipt receiptFor(int i, bool picked)
     return r;
 }
 
-void layerSave(benchmark::State& state, bool picked)
+// One save through the program's own rules, in a folder.
+void layerSave(const QString& folder, int i, bool picked)
 {
-    const kv::DataFolder folder(gDir->path());
+    const kv::DataFolder data(folder);
     kv::FixedClock clock(QDate(2026, 12, 10));
     SilentPrompt prompt;
-    const kv::ReceiptSave save(folder, clock, prompt);
-    int i = 1;
-    for (auto _ : state) {
-        kv::Receipt r = receiptFor(i, picked);
-        r.number = QString();
-        if (save.saveReceipt(r).kind != kv::ReceiptSaveOutcome::Kind::Stored) state.SkipWithError("not stored");
-        i += 7;
-    }
+    const kv::ReceiptSave save(data, clock, prompt);
+    kv::Receipt r = receiptFor(i, picked);
+    r.number = QString();
+    if (save.saveReceipt(r).kind != kv::ReceiptSaveOutcome::Kind::Stored) qFatal("the receipt was not stored");
 }
 
 // The same statements on the raw API, in one transaction over the attached files.
-void rawSave(benchmark::State& state, bool picked)
+void rawSave(const QString& folder, int i, bool picked)
 {
-    int i = 2;
-    for (auto _ : state) {
+    {
         const kv::Receipt r = receiptFor(i, picked);
         const QByteArray payer = r.payer.toUtf8();
         const QByteArray modality = r.modality.toUtf8();
-        sqlite3* db = openRaw(QStringLiteral("ALU.Mdb"));
+        sqlite3* db = openRaw(folder, QStringLiteral("ALU.Mdb"));
         for (const auto& [file, alias] : {std::pair{"RECI.Mdb", "f1"}, std::pair{"CAIXA1.Mdb", "f2"},
                                           std::pair{"MOALU.MDB", "f3"}, std::pair{"Caixa.Mdb", "f4"}}) {
-            const QByteArray sql = "ATTACH '" + (gDir->path() + QLatin1Char('/') + QLatin1String(file)).toUtf8() + "' AS " + alias;
+            const QByteArray sql = "ATTACH '" + (folder + QLatin1Char('/') + QLatin1String(file)).toUtf8() + "' AS " + alias;
             exec(db, sql.constData());
         }
         exec(db, "BEGIN");
@@ -208,41 +202,56 @@ void rawSave(benchmark::State& state, bool picked)
             sqlite3_finalize(st);
             return out;
         };
-        one("SELECT 1 FROM f1.RECI WHERE CODIGO = ? LIMIT 1", {QByteArray("")});
-        const QByteArray nn = QByteArray::number(
-            one("SELECT max(CAST(CODIGO AS INTEGER) COLLATE BINARY) FROM f1.RECI WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*' AND length(CODIGO) <= 18", {}).toLongLong() + 1);
-        one("INSERT INTO f1.RECI (CODIGO, R1, R3, R4, R6, R7) VALUES (?, ?, 'MENSALIDADE', ?, '2026-12-10', '120,00')",
+        // Every row of a statement read, as the program reads a file's columns.
+        const auto every = [&](const char* sql) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+            }
+            sqlite3_finalize(st);
+        };
+        // Codes as the program writes them: receipts six digits wide, ledger and cash entries seven.
+        const auto widened = [](qint64 n, int width) { return QByteArray::number(n).rightJustified(width, '0'); };
+        const QByteArray nn = widened(
+            one("SELECT max(CAST(CODIGO AS INTEGER) COLLATE BINARY) FROM f1.RECI WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*' AND length(CODIGO) <= 18", {}).toLongLong() + 1, 6);
+        one("INSERT INTO f1.RECI (CODIGO, S2, R1, R2, R3, R4, R5, R6, R7, R8, R10, R11, R12, N1, N2, N3, N4, N5) "
+            "VALUES (?, '', ?, '', 'MENSALIDADE', ?, '', '2026-12-10', '120,00', '', '', '', '', '', '', '', '', '')",
             {nn, payer, modality});
         one("UPDATE main.alu SET m13 = ? WHERE rowid = (SELECT rowid FROM main.alu WHERE m2 = ? ORDER BY rowid LIMIT 1) "
             "AND m13 COLLATE BINARY IS NOT ?", {QByteArray("ATIVO"), payer, QByteArray("ATIVO")});
         if (picked) {
             const QByteArray teacher = one("SELECT p6 FROM f3.MOALU WHERE m2 = ? AND P1 = ? ORDER BY rowid LIMIT 1", {payer, modality});
-            one("UPDATE f2.CADA SET A4 = 'F', DP = '2026-12-10', A100 = ? WHERE CONTROLE = ?", {teacher, r.pickedEntry.toUtf8()});
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "UPDATE f2.CADA SET A4 = 'F', DP = '2026-12-10', A100 = ? WHERE CONTROLE = ? AND A4 = 'A'", -1, &st,
+                               nullptr);
+            sqlite3_bind_text(st, 1, teacher.constData(), teacher.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st, 2, r.pickedEntry.toLongLong());
+            sqlite3_step(st);
+            sqlite3_finalize(st);
         } else {
-            const QByteArray code = QByteArray::number(
-                one("SELECT max(CAST(CODIGO AS INTEGER) COLLATE BINARY) FROM f2.CADA WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*' AND length(CODIGO) <= 18", {}).toLongLong() + 1);
-            one("INSERT INTO f2.CADA (CODIGO, A1, A2, A3, A4, A5, A6, NOME, A13) VALUES (?, '2026-12-10', 'Crédito', ?, 'F', 12000, ?, ?, 'KORVANEL')",
-                {code, code, modality, payer});
+            const QByteArray code = widened(
+                one("SELECT max(CAST(CODIGO AS INTEGER) COLLATE BINARY) FROM f2.CADA WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*' AND length(CODIGO) <= 18", {}).toLongLong() + 1, 7);
+            one("SELECT 1 FROM f2.CADA WHERE CODIGO = ? LIMIT 1", {code});
+            every("PRAGMA f2.table_info(CADA)");
+            one("INSERT INTO f2.CADA (CODIGO, A1, A2, A3, A4, A5, A6, NOME, A100, A10, A11, A13) "
+                "VALUES (?, '2026-12-10', 'Crédito', ?, 'F', 12000, ?, ?, '', '', ?, 'KORVANEL')",
+                {code, code, payer, payer, modality});
         }
-        const QByteArray cash = QByteArray::number(
-            one("SELECT max(CAST(codigo AS INTEGER) COLLATE BINARY) FROM f4.CADA WHERE codigo <> '' AND codigo NOT GLOB '*[^0-9]*' AND length(codigo) <= 18", {}).toLongLong() + 1);
-        one("INSERT INTO f4.CADA (codigo, A1, A2, A3, A4, A5, A6, NOME, A11, A13) "
-            "VALUES (?, '2026-12-10', 'Crédito', ?, 'DINHEIRO', 12000, ?, 'MENSALIDADE', ?, 'KORVANEL')",
+        const QByteArray cash = widened(
+            one("SELECT max(CAST(codigo AS INTEGER) COLLATE BINARY) FROM f4.CADA WHERE codigo <> '' AND codigo NOT GLOB '*[^0-9]*' AND length(codigo) <= 18", {}).toLongLong() + 1, 7);
+        every("PRAGMA f4.table_info(CADA)");
+        one("INSERT INTO f4.CADA (codigo, A1, A2, A3, A4, A5, A6, NOME, A11, A13, A100) "
+            "VALUES (?, '2026-12-10', 'Crédito', ?, 'DINHEIRO', 12000, ?, 'MENSALIDADE', ?, 'KORVANEL', '')",
             {cash, nn, payer, modality});
+        one("SELECT last_insert_rowid()", {});
         exec(db, "COMMIT");
         sqlite3_close(db);
-        i += 7;
     }
 }
 
-void BM_LayerSavePicked(benchmark::State& s) { layerSave(s, true); }
-void BM_RawSavePicked(benchmark::State& s) { rawSave(s, true); }
-void BM_LayerSaveUnpicked(benchmark::State& s) { layerSave(s, false); }
-void BM_RawSaveUnpicked(benchmark::State& s) { rawSave(s, false); }
-BENCHMARK(BM_LayerSavePicked)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_RawSavePicked)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_LayerSaveUnpicked)->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_RawSaveUnpicked)->Unit(benchmark::kMillisecond)->Iterations(50);
+// The files a save touches, copied so that a check's two saves start alike.
+const QStringList kSaveFiles{QStringLiteral("ALU.Mdb"), QStringLiteral("RECI.Mdb"), QStringLiteral("CAIXA1.Mdb"),
+                             QStringLiteral("MOALU.MDB"), QStringLiteral("Caixa.Mdb")};
 
 }  // namespace
 
@@ -260,19 +269,36 @@ int main(int argc, char** argv)
     } else {
         build();
     }
-    kv::bench::initializeWithoutGymOption(argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const int rounds = kv::bench::runsOption(argc, argv, 100);
     constexpr double kGoalMs = 10;
-    std::printf("\n%-40s %10s %10s %7s %10s\n", "operation", "program", "raw", "ratio", "goal");
-    for (const char* what : {"Picked", "Unpicked"}) {
-        const double layer = reporter.wall(std::string("BM_LayerSave") + what);
-        const double raw = reporter.wall(std::string("BM_RawSave") + what);
-        if (layer <= 0) continue;
-        std::printf("%-40s %8.2fms %8.2fms %7.2f %8.0fms %s\n",
-                    what[0] == 'P' ? "receipt save, an open fee picked" : "receipt save, no fee picked", layer, raw,
-                    raw > 0 ? layer / raw : 0.0, kGoalMs, layer <= kGoalMs ? "met" : "MISSED");
+    bool allMet = true;
+    std::printf("\n");
+    kv::bench::printHeader();
+    for (const bool picked : {true, false}) {
+        kv::bench::CaseResult r;
+        r.key = picked ? "receipt-save-picked" : "receipt-save-unpicked";
+        r.what = picked ? "receipt save, an open fee picked" : "receipt save, no fee picked";
+        r.goalMs = kGoalMs;
+        // The same receipt saved by each side on copies alike, their statements compared.
+        {
+            auto mine = kv::bench::copyOfGym(gDir->path(), kSaveFiles), floors = kv::bench::copyOfGym(gDir->path(), kSaveFiles);
+            if (!mine || !floors) return 1;
+            r.difference = kv::bench::checkSameWork({[&] { layerSave(mine->path(), 1, picked); }},
+                                                    {[&] { rawSave(floors->path(), 1, picked); }});
+            r.checked = true;
+        }
+        int i = 1, k = 2;
+        r.first = kv::bench::timeOnce({[&] { layerSave(gDir->path(), i, picked); }});
+        const kv::bench::TurnTimes turns = kv::bench::takeTurns(rounds, {[&] { layerSave(gDir->path(), i += 7, picked); }},
+                                                            {[&] { rawSave(gDir->path(), k += 7, picked); }});
+        r.warm = turns.programMedian();
+        r.floor = turns.floorMedian();
+        r.peak = kv::bench::peakMegabytes();
+        allMet = allMet && r.met();
+        kv::bench::printCase(r);
     }
+    std::printf("\n(first: the first save of the process; warm and floor: the medians of %d saves a side, taking turns)\n",
+                rounds);
     gDir.reset();
-    return 0;
+    return allMet ? 0 : 1;
 }

@@ -3,13 +3,13 @@
 // raw SQLite C API doing the same work on the same files, with the ratio and
 // the goal it must meet.
 //
-//   korvanel-scale-bench [--gym DIR]   (DIR: a folder korvanel-fill laid; else one is filled)
+//   korvanel-scale-bench [--gym DIR] [--runs N] [--case KEY]   (DIR: a folder korvanel-fill laid; else one is filled)
 #include "access/AccessList.h"
 #include "access/TurnstileFeeds.h"
 #include "access/TurnstileModel.h"
 #include "base/TextFold.h"
 #include "bench/BenchGym.h"
-#include "bench/RatioReporter.h"
+#include "bench/SideBySide.h"
 #include "bench/RawFile.h"
 #include "fees/OverdueBlocking.h"
 #include "members/Windows.h"
@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -83,23 +82,18 @@ Desk* gDesk = nullptr;
 // due), a day's worth, or none (every later start).
 enum class Unblocked { All, ADay, None };
 
-void unblock(benchmark::State& state, Unblocked which)
+void unblock(Unblocked which)
 {
     if (which == Unblocked::None) return;
-    state.PauseTiming();
     Raw alu("ALU.Mdb");
     alu.exec(which == Unblocked::All
                  ? "UPDATE alu SET m13 = 'ATIVO' WHERE m13 = 'BLOQUEADO'"
                  : "UPDATE alu SET m13 = 'ATIVO' WHERE rowid IN (SELECT rowid FROM alu WHERE m13 = 'BLOQUEADO' LIMIT 200)");
-    state.ResumeTiming();
 }
 
-void blockingLayer(benchmark::State& state, Unblocked which)
+void blockingLayer()
 {
-    for (auto _ : state) {
-        unblock(state, which);
-        kv::runStartupBlocking(kv::DataFolder(gFolder), kToday, QStringLiteral("5"));
-    }
+    kv::runStartupBlocking(kv::DataFolder(gFolder), kToday, QStringLiteral("5"));
 }
 
 // The same statements on the same files through the C API: the member file
@@ -107,12 +101,11 @@ void blockingLayer(benchmark::State& state, Unblocked which)
 // names read on a connection of their own to the ledger, unmapped too, put in
 // order once each; each name's members looked up; the first members to block
 // written in one update; one commit.
-void blockingRaw(benchmark::State& state, Unblocked which)
+void blockingRaw()
 {
     const std::string first = kv::blockingPeriodStart().toString(Qt::ISODate).toStdString();
     const std::string cutoff = kToday.addDays(-5).toString(Qt::ISODate).toStdString();
-    for (auto _ : state) {
-        unblock(state, which);
+    {
         Raw alu("ALU.Mdb", Raw::Reads::Unmapped);
         alu.exec("BEGIN IMMEDIATE");
         std::vector<std::string> names;
@@ -133,128 +126,89 @@ void blockingRaw(benchmark::State& state, Unblocked which)
 
 // The floor under the first case: only the rows written, their row numbers
 // known beforehand. No blocking can do less when these members all change.
-void BM_BlockingFresh_WriteOnly(benchmark::State& state)
+std::string gBlockedRows;
+void blockedRowsOnly()
 {
-    std::string ids;
-    for (auto _ : state) {
-        unblock(state, Unblocked::All);
-        if (ids.empty()) {
-            state.PauseTiming();
-            kv::runStartupBlocking(kv::DataFolder(gFolder), kToday, QStringLiteral("5"));
-            Raw alu("ALU.Mdb");
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(alu.db, "SELECT group_concat(rowid) FROM alu WHERE m13 = 'BLOQUEADO'", -1, &st, nullptr);
-            if (sqlite3_step(st) == SQLITE_ROW) ids = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            sqlite3_finalize(st);
-            alu.exec("UPDATE alu SET m13 = 'ATIVO' WHERE m13 = 'BLOQUEADO'");
-            state.ResumeTiming();
-        }
-        Raw alu("ALU.Mdb", Raw::Reads::Unmapped);
-        alu.exec(("UPDATE alu SET m13 = 'BLOQUEADO' WHERE rowid IN (" + ids + ")").c_str());
+    if (gBlockedRows.empty()) {
+        kv::runStartupBlocking(kv::DataFolder(gFolder), kToday, QStringLiteral("5"));
+        Raw alu("ALU.Mdb");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(alu.db, "SELECT group_concat(rowid) FROM alu WHERE m13 = 'BLOQUEADO'", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) gBlockedRows = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        alu.exec("UPDATE alu SET m13 = 'ATIVO' WHERE m13 = 'BLOQUEADO'");
     }
 }
-
-void BM_BlockingFresh_Layer(benchmark::State& s) { blockingLayer(s, Unblocked::All); }
-void BM_BlockingFresh_Raw(benchmark::State& s) { blockingRaw(s, Unblocked::All); }
-void BM_BlockingADay_Layer(benchmark::State& s) { blockingLayer(s, Unblocked::ADay); }
-void BM_BlockingADay_Raw(benchmark::State& s) { blockingRaw(s, Unblocked::ADay); }
-void BM_BlockingNextDay_Layer(benchmark::State& s) { blockingLayer(s, Unblocked::None); }
-void BM_BlockingNextDay_Raw(benchmark::State& s) { blockingRaw(s, Unblocked::None); }
+void writeOnly()
+{
+    Raw alu("ALU.Mdb", Raw::Reads::Unmapped);
+    alu.exec(("UPDATE alu SET m13 = 'BLOQUEADO' WHERE rowid IN (" + gBlockedRows + ")").c_str());
+}
 
 // The way the blocking ran before: the open entries read, then a look-up and an
 // update per entry. Shown for the record, once.
-void BM_StartupBlocking_EntryByEntry(benchmark::State& state)
+void entryByEntry()
 {
-    for (auto _ : state) {
-        QStringList names;
-        for (const auto& e : kv::selectOverdueMembers(kv::DataFolder(gFolder), kv::blockingPeriodStart(), kToday.addDays(-5)))
-            names << e.memberName;
-        kv::blockOverdueMembers(kv::DataFolder(gFolder), names);
-    }
+    QStringList names;
+    for (const auto& e : kv::selectOverdueMembers(kv::DataFolder(gFolder), kv::blockingPeriodStart(), kToday.addDays(-5)))
+        names << e.memberName;
+    kv::blockOverdueMembers(kv::DataFolder(gFolder), names);
 }
 
 // ---------------------------------------------------------------- member list and pick by name
 
-// A desk operation as it runs in a program already at work: once untimed, so
-// that neither side pays the first growth of its memory in the timing.
-// The untimed run is the first of the process and is reported beside the
-// warm mean: a desk opens a list once after the start as often as again.
-template <typename Once>
-void timedAfterOneRun(benchmark::State& state, Once once)
+QWidget* gMemberList = nullptr;
+QWidget* gPick = nullptr;
+
+void memberListLayer()
 {
-    QElapsedTimer first;
-    first.start();
-    once();
-    state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
-    for (auto _ : state) once();
+    if (!gMemberList) gMemberList = gDesk->windows.open(QStringLiteral("ALUBUS"), kv::OpenMode::Modeless);
+    auto* all = gMemberList->findChild<QToolButton*>(QStringLiteral("Command1"));
+    auto* grid = gMemberList->findChild<kv::FlexGrid*>(QStringLiteral("Grid1"));
+    all->click();
+    grid->repaint();
+    if (grid->dataRows() < gMembers) qFatal("not every member listed");
 }
 
-void BM_MemberList_Layer(benchmark::State& state)
+void memberListRaw()
 {
-    QWidget* w = gDesk->windows.open(QStringLiteral("ALUBUS"), kv::OpenMode::Modeless);
-    auto* all = w->findChild<QToolButton*>(QStringLiteral("Command1"));
-    auto* grid = w->findChild<kv::FlexGrid*>(QStringLiteral("Grid1"));
-    timedAfterOneRun(state, [&] {
-        all->click();
-        grid->repaint();
-        if (grid->dataRows() < gMembers) state.SkipWithError("not every member listed");
-    });
-    w->close();
-    QCoreApplication::processEvents();
-}
-
-void BM_MemberList_Raw(benchmark::State& state)
-{
-    timedAfterOneRun(state, [&] {
-        Raw alu("ALU.Mdb");
-        benchmark::DoNotOptimize(alu.rows("SELECT m1, m2, m4, m19, m20, m23 FROM alu ORDER BY m2, rowid"));
-    });
+    Raw alu("ALU.Mdb");
+    alu.count("SELECT count(*) FROM alu");
+    alu.rows("SELECT m1, m2, m4, m19, m20, m23 FROM alu ORDER BY m2, rowid");
 }
 
 const char* const kLetters[] = {"M", "J", "A", "P", "L", "C"};
+size_t gLetterLayer = 0, gLetterRaw = 0;
 
-void BM_PickByName_Layer(benchmark::State& state)
+void pickLayer()
 {
-    QWidget* w = gDesk->windows.open(QStringLiteral("busnome"), kv::OpenMode::Modeless);
-    auto* text = w->findChild<QLineEdit*>(QStringLiteral("Text1"));
-    auto* grid = w->findChild<kv::BoundGrid*>(QStringLiteral("DBGrid1"));
-    size_t i = 0;
-    timedAfterOneRun(state, [&] {
-        text->setText(QString::fromLatin1(kLetters[i++ % std::size(kLetters)]));
-        grid->repaint();
-        if (grid->rowCount() == 0) state.SkipWithError("nobody found");
-    });
-    w->close();
-    QCoreApplication::processEvents();
+    if (!gPick) gPick = gDesk->windows.open(QStringLiteral("busnome"), kv::OpenMode::Modeless);
+    auto* text = gPick->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    auto* grid = gPick->findChild<kv::BoundGrid*>(QStringLiteral("DBGrid1"));
+    text->setText(QString::fromLatin1(kLetters[gLetterLayer++ % std::size(kLetters)]));
+    grid->repaint();
+    if (grid->rowCount() == 0) qFatal("nobody found");
 }
 
 // The same statements: the letter's range of the index of name and code
 // counted, each name checked by the LIKE, and the first page of it read.
-void BM_PickByName_Raw(benchmark::State& state)
+void pickRaw()
 {
-    size_t i = 0;
-    timedAfterOneRun(state, [&] {
-        const std::string letter = kLetters[i++ % std::size(kLetters)];
-        const std::string end = kv::prefixRangeEnd(QString::fromStdString(letter)).value_or(QString()).toStdString();
-        const long shown = rawFirstScreen(gFolder, {"ALU.Mdb", "alu", "m1, m2", "m2 >= ? AND m2 < ? AND m2 LIKE ? ESCAPE '\\'",
-                                                    {"m2", "rowid"}, {letter, end, letter + "%"}}, "ix_alu_m2_m1");
-        if (shown <= 0) state.SkipWithError("nobody found");
-    });
+    const std::string letter = kLetters[gLetterRaw++ % std::size(kLetters)];
+    const std::string end = kv::prefixRangeEnd(QString::fromStdString(letter)).value_or(QString()).toStdString();
+    const long shown = rawFirstScreen(gFolder, {"ALU.Mdb", "alu", "m1, m2", "m2 >= ? AND m2 < ? AND m2 LIKE ? ESCAPE '\\'",
+                                                {"m2", "rowid"}, {letter, end, letter + "%"}}, "ix_alu_m2_m1");
+    if (shown <= 0) qFatal("nobody found");
 }
 
 // ---------------------------------------------------------------- turnstile feeds
 
-void turnstile(benchmark::State& state, kv::access::FeedOutcome (kv::access::TurnstileExport::*feed)() const)
+void turnstile(kv::access::FeedOutcome (kv::access::TurnstileExport::*feed)() const)
 {
     const kv::access::TurnstileExport feeds(kv::DataFolder(gFolder), kToday);
-    timedAfterOneRun(state, [&] {
-        const auto outcome = (feeds.*feed)();
-        if (outcome.kind != kv::access::FeedOutcome::Kind::Written) state.SkipWithError(qPrintable(outcome.message));
-    });
+    const auto outcome = (feeds.*feed)();
+    if (outcome.kind != kv::access::FeedOutcome::Kind::Written) qFatal("%s", qPrintable(outcome.message));
 }
-void BM_TurnstileMadis_Layer(benchmark::State& s) { turnstile(s, &kv::access::TurnstileExport::madis); }
-void BM_TurnstileTopData_Layer(benchmark::State& s) { turnstile(s, &kv::access::TurnstileExport::topData); }
-void BM_TurnstileAccessControls_Layer(benchmark::State& s) { turnstile(s, &kv::access::TurnstileExport::accessControls); }
 
 // ---- the raw floors of the feeds: the same statements, lines and files
 // through the C APIs of sqlite3, stdio and shapelib.
@@ -323,21 +277,21 @@ void eachFeedMember(sqlite3* db, const char* table, Each each)
     sqlite3_finalize(st);
 }
 
-void BM_TurnstileMadis_Raw(benchmark::State& state)
+void madisRaw()
 {
-    timedAfterOneRun(state, [&] {
+    {
         Raw alu("ALU.Mdb");
         RawFeedFile out("Cartoes.txt");
         eachFeedMember(alu.db, "alu", [&](sqlite3_stmt* st, bool active) {
             out.line(widenRaw(sqlite3_column_text(st, 0), 20) + ';' + padRaw(ansiRaw(sqlite3_column_text(st, 1)), 30) + ';'
                      + (active ? "0" : "1") + ";000;1;00;" + ansiRaw(sqlite3_column_text(st, 3)));
         });
-    });
+    }
 }
 
-void BM_TurnstileTopData_Raw(benchmark::State& state)
+void topDataRaw()
 {
-    timedAfterOneRun(state, [&] {
+    {
         Raw alu("ALU.Mdb");
         RawFeedFile out("Catraca.txt");
         eachFeedMember(alu.db, "alu", [&](sqlite3_stmt* st, bool active) {
@@ -347,51 +301,34 @@ void BM_TurnstileTopData_Raw(benchmark::State& state)
         });
         sqlite3_stmt* st = nullptr;
         Raw pro("PRO.Mdb");
-        sqlite3_prepare_v2(pro.db, "SELECT p1, p2 FROM PRO ORDER BY p2", -1, &st, nullptr);
+        sqlite3_prepare_v2(pro.db, "SELECT p1, p2, p3, p4, p5, p6, p9, p10, p11, p7, p8, p12, p13, p14, p15, p16, p17 FROM PRO ORDER BY p2, rowid", -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW)
             out.line('1' + widenRaw(sqlite3_column_text(st, 0), 15) + padRaw(ansiRaw(sqlite3_column_text(st, 1)), 40)
                      + "00100");
         sqlite3_finalize(st);
-    });
+    }
 }
 
 // The generic turnstile list of the blocking windows, rebuilt from every member.
-void BM_TurnstileGenericList_Layer(benchmark::State& state)
+void genericListRaw()
 {
-    timedAfterOneRun(state, [] { kv::access::rebuildAccessList(kv::DataFolder(gFolder)); });
+    Raw alu("ALU.Mdb");
+    alu.attach("catraca.MDB", "f1");
+    alu.exec("PRAGMA f1.mmap_size=268435456");
+    alu.exec("BEGIN IMMEDIATE");
+    rawRebuildAccessList(alu.db, "f1");
+    alu.exec("COMMIT");
+    alu.exec("DETACH f1");
 }
 
-void BM_TurnstileGenericList_Raw(benchmark::State& state)
-{
-    timedAfterOneRun(state, [&] {
-        Raw alu("ALU.Mdb");
-        alu.attach("catraca.MDB", "c");
-        alu.exec("BEGIN IMMEDIATE");
-        rawRebuildAccessList(alu.db, "c");
-        alu.exec("COMMIT");
-        alu.exec("DETACH c");
-    });
-}
-
-BENCHMARK(BM_BlockingFresh_Layer)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_BlockingFresh_Raw)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_BlockingFresh_WriteOnly)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_BlockingADay_Layer)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_BlockingADay_Raw)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_BlockingNextDay_Layer)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_BlockingNextDay_Raw)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_StartupBlocking_EntryByEntry)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_MemberList_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_MemberList_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PickByName_Layer)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_PickByName_Raw)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_TurnstileMadis_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TurnstileTopData_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TurnstileAccessControls_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TurnstileMadis_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TurnstileTopData_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TurnstileGenericList_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TurnstileGenericList_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+struct ScaleCase {
+    const char* key;
+    const char* what;
+    double goalMs, floorRatio;
+    kv::bench::Side program, floor;
+    int rounds;
+    bool sameWork = true;  // the floor does the program's work (else it is a bound below it)
+};
 
 }  // namespace
 
@@ -411,28 +348,72 @@ int main(int argc, char** argv)
     }
     gMembers = kv::bench::membersOf(gFolder);
     std::printf("gym %s: %s members\n", qPrintable(gym.folder), qPrintable(kv::bench::thousands(gMembers)));
-    kv::bench::initializeWithoutGymOption(argc, argv);
     if (!kv::access::saveTurnstileModel(kv::DataFolder(gFolder), QStringLiteral("MADIS"))) {
         std::fprintf(stderr, "the gym has no turnstile record\n");
         return 1;
     }
     Desk desk;
     gDesk = &desk;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    printGoals(reporter, {
-        {"start-up blocking, the next day", "BM_BlockingNextDay_Layer", "BM_BlockingNextDay_Raw", 50},
-        {"start-up blocking, 200 newly overdue", "BM_BlockingADay_Layer", "BM_BlockingADay_Raw", 50},
-        {"start-up blocking, 5,000 blocked at once", "BM_BlockingFresh_Layer", "BM_BlockingFresh_Raw", 0},
-        {"  the same beside its rows' writes alone", "BM_BlockingFresh_Layer", "BM_BlockingFresh_WriteOnly", 0},
-        {"member list, every member in the grid", "BM_MemberList_Layer", "BM_MemberList_Raw", 1000},
-        {"pick by name after a typed letter", "BM_PickByName_Layer", "BM_PickByName_Raw", 50},
-        {"turnstile file Cartoes.txt", "BM_TurnstileMadis_Layer", "BM_TurnstileMadis_Raw", 2000},
-        {"turnstile file Catraca.txt", "BM_TurnstileTopData_Layer", "BM_TurnstileTopData_Raw", 2000},
+    const int runs = kv::bench::runsOption(argc, argv, 10);
+    using kv::bench::Side;
+    const auto before = [](Unblocked which) { return [which] { unblock(which); }; };
+    const std::vector<ScaleCase> all = {
+        {"startup-blocking-next-day", "start-up blocking, the next day", 50, 0, Side{blockingLayer}, Side{blockingRaw}, 2 * runs},
+        {"startup-blocking-a-day", "start-up blocking, 200 newly overdue", 50, 0, Side{blockingLayer, before(Unblocked::ADay)},
+         Side{blockingRaw, before(Unblocked::ADay)}, 2 * runs},
+        {"startup-blocking-all", "start-up blocking, 5,000 blocked at once", 0, 2, Side{blockingLayer, before(Unblocked::All)},
+         Side{blockingRaw, before(Unblocked::All)}, runs},
+        {"startup-blocking-all-writes", "  the same beside its rows' writes alone", 0, 2,
+         Side{blockingLayer, before(Unblocked::All)},
+         Side{writeOnly, [] {
+                  blockedRowsOnly();
+                  unblock(Unblocked::All);
+              }},
+         runs, false},
+        {"member-list", "member list, every member in the grid", 1000, 0, Side{memberListLayer}, Side{memberListRaw}, runs},
+        {"pick-by-name", "pick by name after a typed letter", 50, 0, Side{pickLayer}, Side{pickRaw}, 3 * runs},
+        {"turnstile-cartoes", "turnstile file Cartoes.txt", 2000, 0,
+         Side{[] { turnstile(&kv::access::TurnstileExport::madis); }}, Side{madisRaw}, runs},
+        {"turnstile-catraca", "turnstile file Catraca.txt", 2000, 0,
+         Side{[] { turnstile(&kv::access::TurnstileExport::topData); }}, Side{topDataRaw}, runs},
         // Its floor would need a dBase writer as quick as the program's own: the goal alone is kept.
-        {"turnstile list and lista.dbf (no floor)", "BM_TurnstileAccessControls_Layer", nullptr, 2000},
-        {"generic turnstile list rebuilt", "BM_TurnstileGenericList_Layer", "BM_TurnstileGenericList_Raw", 2000},
-    });
-    return 0;
+        {"turnstile-lista-dbf", "turnstile list and lista.dbf (no floor)", 2000, 0,
+         Side{[] { turnstile(&kv::access::TurnstileExport::accessControls); }}, Side{}, runs},
+        {"turnstile-generic-list", "generic turnstile list rebuilt", 2000, 0,
+         Side{[] { kv::access::rebuildAccessList(kv::DataFolder(gFolder)); }}, Side{genericListRaw}, runs},
+    };
+    const auto only = args.indexOf(QStringLiteral("--case"));
+    std::printf("\n");
+    kv::bench::printHeader();
+    bool allMet = true;
+    for (const ScaleCase& c : all) {
+        if (only > 0 && only + 1 < args.size() && args[only + 1] != QLatin1String(c.key)) continue;
+        kv::bench::CaseResult r;
+        r.key = c.key;
+        r.what = c.what;
+        r.goalMs = c.goalMs;
+        r.floorRatio = c.floorRatio;
+        // As in a program already at work: the first run of each side
+        // untimed by the medians (it pays for the memory's first growth);
+        // the program's is told as the first.
+        r.first = kv::bench::timeOnce(c.program);
+        if (c.floor.run) kv::bench::timeOnce(c.floor);
+        if (c.floor.run && c.sameWork) {
+            r.difference = kv::bench::checkSameWork(c.program, c.floor);
+            r.checked = true;
+        }
+        const kv::bench::TurnTimes turns = kv::bench::takeTurns(c.rounds, c.program, c.floor);
+        r.warm = turns.programMedian();
+        r.floor = turns.floorMedian();
+        r.peak = kv::bench::peakMegabytes();
+        allMet = allMet && r.met();
+        kv::bench::printCase(r);
+    }
+    if (only < 0) {
+        const double was = kv::bench::timeOnce({entryByEntry, [] { unblock(Unblocked::All); }});
+        std::printf("(for the record: the start-up blocking as it once ran, an update per entry, %.0f ms)\n", was);
+    }
+    std::printf("\n(first: the first run of the process; warm and floor: the medians of the later runs, each side's "
+                "taking turns with the other's; peak: the whole bench process)\n");
+    return allMet ? 0 : 1;
 }

@@ -3,7 +3,7 @@
 // day, and both together, each beside the raw SQLite C API reading the same
 // files with the same statements in the same run, with the ratio and the goal.
 //
-//   korvanel-startup-bench [--gym DIR]   (DIR: a folder korvanel-fill laid; else one is filled)
+//   korvanel-startup-bench [--gym DIR] [--runs N]   (DIR: a folder korvanel-fill laid; else one is filled)
 //
 // Two kinds of case: in the running process (the program's services made,
 // every window registered, the start rule run and its window shown offscreen),
@@ -17,7 +17,7 @@
 #include "bench/BenchGym.h"
 #include "bench/BenchProgram.h"
 #include "bench/RawFile.h"
-#include "bench/RatioReporter.h"
+#include "bench/SideBySide.h"
 #include "common/DataSchema.h"
 #include "shell/StartupWindows.h"
 
@@ -25,7 +25,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -34,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -86,30 +86,44 @@ struct Raw : RawFile {
 std::string iso(const QDate& d) { return d.toString(Qt::ISODate).toStdString(); }
 
 // What the start reads and writes: the layout, the password record, the gym
-// record and the columns it needs, and the blocking.
+// record, the columns it needs of the member file and the ledger, and the
+// blocking of the members overdue by the gym's days of tolerance.
 bool rawStart()
 {
-    bool ok = Raw("lay.Mdb").rows("SELECT * FROM lay") == 1;
-    ok = Raw("CDSE.Mdb").rows("SELECT * FROM CDSEN WHERE CODIGO = '1'") == 1 && ok;
-    {
-        Raw nome("NOME.Mdb");
-        nome.rows("PRAGMA table_info(NOME)");
-        ok = nome.rows("SELECT * FROM NOME ORDER BY N1") == 1 && ok;
-    }
-    Raw("CAIXA1.Mdb").rows("PRAGMA table_info(CADA)");
-    // The blocking at the start reads few rows of these files: the program
-    // opens them unmapped.
-    Raw alu("ALU.Mdb", Raw::Reads::Unmapped);
-    alu.rows("PRAGMA table_info(alu)");
-    const std::string caixa = (gFolder + QStringLiteral("/CAIXA1.Mdb")).toStdString();
-    alu.rows("ATTACH ? AS f1", {caixa});
-    ok = alu.rows("UPDATE main.alu SET m13 = 'BLOQUEADO' WHERE rowid IN (SELECT a.rowid FROM (SELECT DISTINCT NOME AS "
-                  "nome FROM f1.CADA WHERE A4 = 'A' AND +A1 BETWEEN ? AND ?) o JOIN main.alu a ON a.m2 = o.nome WHERE "
-                  "a.m13 IS NOT NULL AND a.m13 COLLATE BINARY NOT IN ('DESISTENTE', 'BLOQUEADO') AND NOT EXISTS (SELECT "
-                  "1 FROM main.alu b WHERE b.m2 = a.m2 AND b.rowid < a.rowid))",
-                  {"2000-01-01", iso(kToday.addDays(-5))})
-            == 0
+    bool ok = Raw("lay.Mdb").rows("SELECT lay FROM lay WHERE 1 ORDER BY rowid LIMIT 1") == 1;
+    ok = Raw("CDSE.Mdb").rows("SELECT CODIGO, A1, A2, A3, A4, A5, A6, A7, A8, A9, A10, A11, A19, A20, A21 FROM CDSEN "
+                              "WHERE CODIGO = '1' ORDER BY rowid LIMIT 1")
+             == 1
         && ok;
+    for (const auto& [file, table] : {std::pair{"NOME.Mdb", "NOME"}, std::pair{"CAIXA1.Mdb", "CADA"}, std::pair{"ALU.Mdb", "alu"}}) {
+        Raw f(file);
+        f.rows((std::string("PRAGMA table_info(") + table + ")").c_str());
+        ok = f.count((std::string("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND lower(name) = lower('") + table
+                      + "')")
+                         .c_str())
+                == 1
+            && ok;
+    }
+    ok = Raw("NOME.Mdb").rows("SELECT rowid AS kv_row, N1, N2, N3, N4, N5, x10 FROM NOME ORDER BY N1, rowid LIMIT 1") == 1 && ok;
+    // The blocking at the start reads few rows of these files: the program
+    // opens them unmapped. The owing names once each, their members looked
+    // up, the first ones to block written in one update.
+    Raw alu("ALU.Mdb", Raw::Reads::Unmapped);
+    alu.exec("BEGIN IMMEDIATE");
+    std::vector<std::string> names;
+    {
+        Raw ledger("CAIXA1.Mdb", Raw::Reads::Unmapped);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(ledger.db, "SELECT NOME FROM CADA WHERE A4 = 'A' AND A1 BETWEEN ? AND ?", -1, &st, nullptr);
+        const std::string first = "2000-01-01", cutoff = iso(kToday.addDays(-5));
+        sqlite3_bind_text(st, 1, first.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, cutoff.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+        sqlite3_finalize(st);
+    }
+    rawBlockFirstOfEachName(alu.db, names);
+    alu.exec("COMMIT");
     return ok;
 }
 
@@ -121,120 +135,29 @@ bool rawNotices()
     int n = Raw("ALU.Mdb").count("SELECT count(*) FROM alu WHERE substr(m3, 1, 2) || '/' || substr(m3, 4, 2) = ? "
                                  "AND unicode(substr(m3, 3, 1)) < 65536",
                                  {dayMonth});
-    n += Raw("AGENDA.Mdb").count("SELECT count(*) FROM AGENDA WHERE A1 BETWEEN ? AND ?", {today, today});
+    n += Raw("AGENDA.Mdb").count("SELECT count(*) FROM AGENDA WHERE A1 = ?", {today});
     n += Raw("Pagar.mdb").count("SELECT count(*) FROM CADA WHERE C2 BETWEEN ? AND ?", {today, today});
     n += Raw("CAIXA1.Mdb").count("SELECT count(*) FROM CADA WHERE A1 BETWEEN ? AND ?", {today, today});
-    n += Raw("PRODU.MDB").rows("SELECT A6, A9 FROM Cliente");
-    n += Raw("lembra.mdb").count("SELECT count(*) FROM lembra WHERE A4 BETWEEN ? AND ?", {today, today});
+    n += Raw("PRODU.MDB").rows("SELECT A6, A9 FROM Cliente ORDER BY A1");
+    n += Raw("lembra.mdb").count("SELECT count(*) FROM lembra WHERE A4 = ?", {today});
     n += Raw("VISI.Mdb").count("SELECT count(*) FROM PRO WHERE data BETWEEN ? AND ?", {iso(kToday.addDays(-2)), today});
     return n >= 0;
 }
 
-// ---------------------------------------------------------------- in the running process
-
-void BM_Start_Layer(benchmark::State& state)
-{
-    for (auto _ : state) {
-        auto program = std::make_unique<Program>();
-        if (!program->start()) state.SkipWithError("the main window did not show");
-        state.PauseTiming();
-        program.reset();
-        state.ResumeTiming();
-    }
-}
-
-void BM_Start_Raw(benchmark::State& state)
-{
-    for (auto _ : state)
-        if (!rawStart()) state.SkipWithError("the start's files did not read");
-}
-
-void BM_Notices_Layer(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto program = std::make_unique<Program>();
-        program->start();
-        state.ResumeTiming();
-        if (!program->openNotices()) state.SkipWithError("the notices did not show");
-        state.PauseTiming();
-        program.reset();
-        state.ResumeTiming();
-    }
-}
-
-void BM_Notices_Raw(benchmark::State& state)
-{
-    for (auto _ : state)
-        if (!rawNotices()) state.SkipWithError("the notices' files did not read");
-}
-
-void BM_StartWithNotices_Layer(benchmark::State& state)
-{
-    for (auto _ : state) {
-        auto program = std::make_unique<Program>();
-        if (!program->start() || !program->openNotices()) state.SkipWithError("a window did not show");
-        state.PauseTiming();
-        program.reset();
-        state.ResumeTiming();
-    }
-}
-
-void BM_StartWithNotices_Raw(benchmark::State& state)
-{
-    for (auto _ : state)
-        if (!rawStart() || !rawNotices()) state.SkipWithError("the files did not read");
-}
-
 // ---------------------------------------------------------------- a new process per run
 
-// Runs this program again in the given mode on the gym folder and waits for
-// it; the child's CPU time is added to the case's own.
-void runChild(benchmark::State& state, const char* mode, const QString& dataFolder = gFolder)
+// Runs this program again in the given mode on the gym folder and waits for it.
+void runChild(const char* mode, const QString& dataFolder = gFolder)
 {
     const std::string folder = dataFolder.toStdString();
     std::vector<char*> argv{const_cast<char*>(gSelf.c_str()), const_cast<char*>(mode), const_cast<char*>(folder.c_str()),
                             nullptr};
-    double childCpu = 0;
-    for (auto _ : state) {
-        rusage before{}, after{};
-        getrusage(RUSAGE_CHILDREN, &before);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, gSelf.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("the program could not start");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        getrusage(RUSAGE_CHILDREN, &after);
-        auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-        childCpu += ms(after.ru_utime) - ms(before.ru_utime) + ms(after.ru_stime) - ms(before.ru_stime);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the program failed");
-    }
-    state.counters["child_cpu_ms"] = benchmark::Counter(childCpu, benchmark::Counter::kAvgIterations);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, gSelf.c_str(), nullptr, nullptr, argv.data(), environ) != 0) qFatal("the program could not start");
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) qFatal("the program failed in %s", mode);
 }
-
-void BM_StartProcess_Layer(benchmark::State& s) { runChild(s, "--start-once"); }
-void BM_StartProcess_Raw(benchmark::State& s) { runChild(s, "--start-once-raw"); }
-void BM_StartProcessEmptyFolder_Layer(benchmark::State& s) { runChild(s, "--start-once", gEmpty->path()); }
-void BM_StartProcessWithNotices_Layer(benchmark::State& s) { runChild(s, "--start-notices-once"); }
-void BM_StartProcessWithNotices_Raw(benchmark::State& s) { runChild(s, "--start-notices-once-raw"); }
-void BM_StartProcessLibraries(benchmark::State& s) { runChild(s, "--start-libraries-once"); }
-void BM_StartProcessApplication(benchmark::State& s) { runChild(s, "--start-application-once"); }
-
-BENCHMARK(BM_Start_Layer)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_Start_Raw)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_Notices_Layer)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_Notices_Raw)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_StartWithNotices_Layer)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_StartWithNotices_Raw)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_StartProcess_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StartProcess_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StartProcessEmptyFolder_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StartProcessWithNotices_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StartProcessWithNotices_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StartProcessLibraries)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StartProcessApplication)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The child modes: the whole start in a new process, then out at once.
 int once(int argc, char** argv, const std::string& mode)
@@ -280,31 +203,83 @@ int main(int argc, char** argv)
     std::printf("gym %s: %s members\n", qPrintable(gym.folder), qPrintable(kv::bench::thousands(kv::bench::membersOf(gFolder))));
     gEmpty = std::make_unique<QTemporaryDir>();
     kv::schema::layDataFolder(gEmpty->path());
-    kv::bench::initializeWithoutGymOption(argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    printGoals(reporter, {
-        {"start to the main window (in process)", "BM_Start_Layer", "BM_Start_Raw", 300},
-        {"start to the main window (new process)", "BM_StartProcess_Layer", "BM_StartProcess_Raw", 300},
-        {"the same on an empty folder", "BM_StartProcessEmptyFolder_Layer", "BM_StartProcess_Raw", 300},
-        {"notices of the day", "BM_Notices_Layer", "BM_Notices_Raw", 200},
-        {"start and notices (in process)", "BM_StartWithNotices_Layer", "BM_StartWithNotices_Raw", 300},
-        {"start and notices (new process)", "BM_StartProcessWithNotices_Layer", "BM_StartProcessWithNotices_Raw", 300},
-        {"a process that loads the libraries only", "BM_StartProcessLibraries", nullptr, 300},
-        {"  and makes the application object", "BM_StartProcessApplication", nullptr, 300},
-    });
+    const int runs = kv::bench::runsOption(argc, argv, 10);
+    using kv::bench::Side;
+    // The program made, and torn down, outside the timed part where the case does not time them.
+    std::unique_ptr<Program> program;
+    const auto make = [&program] { program = std::make_unique<Program>(); };
+    const auto makeAndStart = [&program] {
+        program = std::make_unique<Program>();
+        program->start();
+    };
+    const auto tearDown = [&program] { program.reset(); };
+    const auto must = [](bool ok, const char* what) {
+        if (!ok) qFatal("%s", what);
+    };
+    struct StartCase {
+        const char* key;
+        const char* what;
+        double goalMs;
+        Side program, floor;
+        int rounds;
+        bool checked;  // a new process runs the code the in-process cases check
+    };
+    const std::vector<StartCase> all = {
+        {"start", "start to the main window (in process)", 300,
+         Side{[&] { must(program->start(), "the main window did not show"); }, make, tearDown},
+         Side{[&] { must(rawStart(), "the start's files did not read"); }}, runs, true},
+        {"start-process", "start to the main window (new process)", 300, Side{[] { runChild("--start-once"); }},
+         Side{[] { runChild("--start-once-raw"); }}, runs / 2 + 1, false},
+        {"start-process-empty", "the same on an empty folder", 300,
+         Side{[] { runChild("--start-once", gEmpty->path()); }}, Side{[] { runChild("--start-once-raw"); }}, runs / 2 + 1, false},
+        {"notices", "notices of the day", 200, Side{[&] { must(program->openNotices(), "the notices did not show"); }, makeAndStart, tearDown},
+         Side{[&] { must(rawNotices(), "the notices' files did not read"); }}, runs, true},
+        {"start-notices", "start and notices (in process)", 300,
+         Side{[&] { must(program->start() && program->openNotices(), "a window did not show"); }, make, tearDown},
+         Side{[&] { must(rawStart() && rawNotices(), "the files did not read"); }}, runs, true},
+        {"start-notices-process", "start and notices (new process)", 300, Side{[] { runChild("--start-notices-once"); }},
+         Side{[] { runChild("--start-notices-once-raw"); }}, runs / 2 + 1, false},
+        {"process-libraries", "a process that loads the libraries only", 300, Side{[] { runChild("--start-libraries-once"); }},
+         Side{}, runs / 2 + 1, false},
+        {"process-application", "  and makes the application object", 300, Side{[] { runChild("--start-application-once"); }},
+         Side{}, runs / 2 + 1, false},
+    };
+    std::printf("\n");
+    kv::bench::printHeader();
+    bool allMet = true;
+    std::map<std::string, std::pair<double, double>> medians;
+    for (const StartCase& c : all) {
+        kv::bench::CaseResult r;
+        r.key = c.key;
+        r.what = c.what;
+        r.goalMs = c.goalMs;
+        r.first = kv::bench::timeOnce(c.program);
+        if (c.floor.run) kv::bench::timeOnce(c.floor);
+        if (c.checked) {
+            r.difference = kv::bench::checkSameWork(c.program, c.floor);
+            r.checked = true;
+        }
+        const kv::bench::TurnTimes turns = kv::bench::takeTurns(c.rounds, c.program, c.floor);
+        r.warm = turns.programMedian();
+        r.floor = turns.floorMedian();
+        r.peak = kv::bench::peakMegabytes();
+        medians[c.key] = {r.warm, r.floor};
+        allMet = allMet && r.met();
+        kv::bench::printCase(r);
+    }
     // Each side less its process's own start: the program's less loading the
     // libraries and making the application object, the floor's less loading them.
-    const double libraries = reporter.wall("BM_StartProcessLibraries"), application = reporter.wall("BM_StartProcessApplication");
+    const double libraries = medians["process-libraries"].first, application = medians["process-application"].first;
     std::printf("\nless the process's own start (libraries %.1fms, and the application object %.1fms):\n", libraries,
                 application);
-    for (const auto& [what, layer, raw] : {std::tuple{"start to the main window (new process)", "BM_StartProcess_Layer",
-                                                      "BM_StartProcess_Raw"},
-                                           std::tuple{"start and notices (new process)", "BM_StartProcessWithNotices_Layer",
-                                                      "BM_StartProcessWithNotices_Raw"}}) {
-        const double program = reporter.wall(layer) - application, floor = reporter.wall(raw) - libraries;
-        std::printf("%-40s %8.1fms %8.1fms %7.2f\n", what, program, floor, floor > 0 ? program / floor : 0.0);
+    for (const auto& [what, key] : {std::pair{"start to the main window (new process)", "start-process"},
+                                    std::pair{"start and notices (new process)", "start-notices-process"}}) {
+        const double programLess = medians[key].first - application, floorLess = medians[key].second - libraries;
+        std::printf("%-40s %8.1fms %8.1fms %7.2f\n", what, programLess, floorLess, floorLess > 0 ? programLess / floorLess : 0.0);
+        std::printf("ROW\t%s-less\t%s, less the process's own start\t0\t%.2f\t%.2f\t0\t\t-\t-\n", key, what, programLess,
+                    floorLess);
     }
-    return 0;
+    std::printf("\n(first: the first run of the process; warm and floor: the medians of the later runs, each side's "
+                "taking turns with the other's; the new processes run the statements the in-process cases compare)\n");
+    return allMet ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 #include "bench/GenerationFloor.h"
 #include "bench/RatioReporter.h"
 #include "bench/RawFile.h"
+#include "bench/SideBySide.h"
 #include "services/Prompt.h"
 
 #include <QAbstractButton>
@@ -43,11 +44,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,25 +91,8 @@ public:
     QString last;
 };
 
-// The peak resident memory of this process so far, in MB.
-// The process's high-water mark set back to what it holds now, the memory
-// the floor's runs freed given back first: the program's runs, which take
-// turns with the floor's, are not charged with it.
-void restartPeak()
-{
-    malloc_trim(0);
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
-}
-
-double peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+using kv::bench::peakMegabytes;
+using kv::bench::restartPeak;
 
 // Runs the events until the condition holds (a list filled after a pause in
 // typing, a model that fetched its first rows); false after 60 s.
@@ -121,11 +108,62 @@ bool settle(const std::function<bool()>& done)
     return true;
 }
 
-// The rows of the window's lists painted as the screen would show them.
+// The paints of every widget and the changes of the lists' rows, in one
+// order: a list painted since its rows last changed shows them already.
+class PaintLog : public QObject {
+public:
+    static PaintLog& get()
+    {
+        static PaintLog* log = [] {
+            auto* l = new PaintLog;
+            qApp->installEventFilter(l);
+            return l;
+        }();
+        return *log;
+    }
+    // Whether the view was painted after its rows last changed; a model not
+    // watched before is watched from now on, and its view counted unpainted.
+    bool shownAsItIs(QAbstractItemView* view)
+    {
+        QAbstractItemModel* m = view->model();
+        if (!m) return false;
+        if (watched_.insert(m).second) {
+            QObject::connect(m, &QAbstractItemModel::modelReset, this, [this, m] { changed_[m] = ++order_; });
+            QObject::connect(m, &QAbstractItemModel::layoutChanged, this, [this, m] { changed_[m] = ++order_; });
+            QObject::connect(m, &QAbstractItemModel::rowsInserted, this, [this, m] { changed_[m] = ++order_; });
+            QObject::connect(m, &QAbstractItemModel::rowsRemoved, this, [this, m] { changed_[m] = ++order_; });
+            QObject::connect(m, &QAbstractItemModel::dataChanged, this, [this, m] { changed_[m] = ++order_; });
+            QObject::connect(m, &QObject::destroyed, this, [this, m] {
+                watched_.erase(m);
+                changed_.erase(m);
+            });
+            return false;
+        }
+        const auto painted = painted_.find(view->viewport());
+        const auto changed = changed_.find(m);
+        return painted != painted_.end() && (changed == changed_.end() || painted->second > changed->second);
+    }
+
+private:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) painted_[o] = ++order_;
+        else if (e->type() == QEvent::Destroy) painted_.erase(o);
+        return false;
+    }
+    quint64 order_ = 0;
+    std::map<QObject*, quint64> painted_;
+    std::set<QAbstractItemModel*> watched_;
+    std::map<QAbstractItemModel*, quint64> changed_;
+};
+
+// The rows of the window's lists painted as the screen would show them: the
+// lists the events already painted since their rows changed are not painted
+// twice, as the desk's screen never is.
 void paintLists(QWidget* window)
 {
     for (auto* view : window->findChildren<QAbstractItemView*>())
-        if (view->isVisible()) view->viewport()->repaint();
+        if (view->isVisible() && !PaintLog::get().shownAsItIs(view)) view->viewport()->repaint();
 }
 
 int rowsShown(QWidget* window, const char* list)
@@ -234,6 +272,81 @@ struct RawPages : RawFile {
 std::string iso(const QDate& d) { return d.toString(Qt::ISODate).toStdString(); }
 
 long firstScreen(const RawListing& l, const std::string& index = {}) { return rawFirstScreen(gFolder, l, index); }
+
+// A list's first screen as the windows fill it: counted, then as many pages
+// as the view asks for as it first paints (two where the list is long).
+long screen(const RawListing& l, int pages) { return rawPages(gFolder, l, pages); }
+
+// A floor whose window sums aside while its first rows show: the sum started
+// on a thread of its own with the floor's run, and ended within the run when
+// the window's case waits for it, else after the run, untimed, as the
+// window's sum ends after its case's timed part.
+struct SumAside {
+    std::function<void()> run, after;
+};
+// The sum may also start where the window starts it: handed to rows, which
+// calls it once the first page is read.
+SumAside sumAside(const std::string& file, std::string sql, std::vector<std::string> params,
+                  std::function<void(const std::function<void()>& startSum)> rows, bool waited)
+{
+    auto running = std::make_shared<std::thread>();
+    auto stepping = std::make_shared<std::atomic<bool>>(false);
+    const auto start = [=] {
+        stepping->store(false);
+        *running = std::thread([=] {
+            RawFile f(gFolder, file.c_str(), RawFile::Reads::Unmapped);
+            // Told once the statement runs.
+            sqlite3_progress_handler(
+                f.db, 100, [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->store(true), 0; }, stepping.get());
+            f.rows(sql.c_str(), params);
+            stepping->store(true);
+        });
+    };
+    const auto end = [running] {
+        if (running->joinable()) running->join();
+    };
+    if (waited)
+        return {[=] {
+                    rows(start);
+                    end();
+                },
+                {}};
+    // The window's sum is under way before its run ends, whichever ends first: so is the floor's.
+    return {[=] {
+                rows(start);
+                while (running->joinable() && !stepping->load()) std::this_thread::yield();
+            },
+            end};
+}
+
+// The sum started with the run, before the rows are read.
+SumAside sumAside(const std::string& file, std::string sql, std::vector<std::string> params, std::function<void()> rows,
+                  bool waited)
+{
+    return sumAside(file, std::move(sql), std::move(params),
+                    [rows = std::move(rows)](const std::function<void()>& startSum) {
+                        startSum();
+                        rows();
+                    },
+                    waited);
+}
+
+// The fee window's listing of paid entries: counted and summed aside in one
+// statement, counted again for its pages, and its pages read.
+SumAside feeFloor(const std::string& where, const std::vector<std::string>& params, const std::vector<std::string>& keys,
+                  int pages, bool waited)
+{
+    const RawListing l{"CAIXA1.Mdb", "CADA", "*", where, keys, params};
+    return sumAside("CAIXA1.Mdb",
+                    "SELECT count(*) AS kv_count, kv_money_sum(A5) AS kv_total FROM CADA" + (where.empty() ? "" : " WHERE " + where),
+                    params, [l, pages] { screen(l, pages); }, waited);
+}
+
+// The cash book's totals, summed aside while its first rows show.
+const char* const kCashTotals =
+    "SELECT count(*) AS kv_entries, kv_money_sum(CASE WHEN A2 COLLATE BINARY = ? THEN A5 END) AS kv_debits, "
+    "kv_money_sum(CASE WHEN A2 COLLATE BINARY = ? THEN A5 END) AS kv_credits, max(kv_cents(A5)) AS kv_highest, "
+    "min(kv_cents(A5)) AS kv_lowest FROM CADA";
 
 // A name of the fill with a full history of paid fees, and a day on which fees were paid.
 struct Sample {
@@ -361,6 +474,7 @@ struct Case {
     std::function<Run(kv::bench::BenchProgram&, DeskPrompt&)> program;
     std::function<void()> raw;  // the same statements through the C API; empty where no floor applies
     std::function<void()> rawBefore = {};  // untimed, before each run of the floor
+    std::function<void()> rawAfter = {};   // untimed, after each run of the floor: what the window, too, does after its timed part
 };
 
 // The cases held to their floor: their warm time within the ratio of the
@@ -400,8 +514,8 @@ void setDate(QWidget* window, const char* box, const QDate& d)
     if (auto* b = control<kv::MaskEdBox>(window, box)) b->setValue(d.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
-// The cash book's whole list, by day and code.
-const RawListing kCashListing{"Caixa.Mdb", "CADA", "*", "", {"A1", "length(codigo)", "codigo", "rowid"}, {}};
+// The cash book's whole list, by day and code, each row with its id.
+const RawListing kCashListing{"Caixa.Mdb", "CADA", "rowid AS kv_rowid, *", "", {"A1", "length(codigo)", "codigo", "rowid"}, {}};
 
 std::vector<Case> cases(const Sample& s)
 {
@@ -419,6 +533,9 @@ std::vector<Case> cases(const Sample& s)
                    },
                    {}});
 
+    const SumAside byMember = feeFloor(
+        "A4 <> ? AND A4 <> '' AND DP BETWEEN ? AND ? AND NOME = ? AND NOME COLLATE BINARY = ?",
+        {"A", iso(kPeriodStart), iso(kToday), s.member.toStdString(), s.member.toStdString()}, {"DP", "CONTROLE"}, 2, false);
     all.push_back({"fee-by-member", "fee window, \"Pago\" + \"VER POR ALUNO\", a member's payments", 100,
                    [s](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -435,14 +552,10 @@ std::vector<Case> cases(const Sample& s)
                                       setDate(w, "A3", kToday);
                                   }};
                    },
-                   [s] {
-                       // The total is summed aside, after the rows show.
-                       const std::string m = s.member.toStdString();
-                       firstScreen({"CAIXA1.Mdb", "CADA", "*",
-                                    "A4 <> ? AND A4 <> '' AND DP BETWEEN ? AND ? AND NOME = ? AND NOME COLLATE BINARY = ?",
-                                    {"DP", "CONTROLE"}, {"A", iso(kPeriodStart), iso(kToday), m, m}});
-                   }});
+                   byMember.run, {}, byMember.after});
 
+    const SumAside byDate = feeFloor("A4 <> ? AND A4 <> '' AND DP BETWEEN ? AND ?", {"A", iso(s.paidDay), iso(s.paidDay)},
+                                     {"DP", "CONTROLE"}, 2, false);
     all.push_back({"fee-by-date", "fee window, \"Pago\" + \"VER POR DATA\", one day", 100,
                    [s](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -457,11 +570,9 @@ std::vector<Case> cases(const Sample& s)
                                       setDate(w, "A3", s.paidDay);
                                   }};
                    },
-                   [s] {
-                       firstScreen({"CAIXA1.Mdb", "CADA", "*", "A4 <> ? AND A4 <> '' AND DP BETWEEN ? AND ?", {"DP", "CONTROLE"},
-                                    {"A", iso(s.paidDay), iso(s.paidDay)}});
-                   }});
+                   byDate.run, {}, byDate.after});
 
+    const SumAside everyFee = feeFloor({}, {}, {"NOME", "CONTROLE"}, 2, false);
     all.push_back({"fee-all", "fee window, \"Pago\" + \"VER TODOS\", first rows", 500,
                    [](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -473,7 +584,7 @@ std::vector<Case> cases(const Sample& s)
                                   },
                                   [&p] { feeSearchPage(p); }};
                    },
-                   [] { firstScreen({"CAIXA1.Mdb", "CADA", "*", "", {"NOME", "CONTROLE"}, {}}); }});
+                   everyFee.run, {}, everyFee.after});
 
     all.push_back({"fee-total", "fee window, \"Pago\" + \"VER TODOS\", to the total shown", 500,
                    [](P& p, DeskPrompt&) {
@@ -488,13 +599,7 @@ std::vector<Case> cases(const Sample& s)
                                   [&p] { feeSearchPage(p); }};
                    },
                    // The window sums the ledger aside while its first rows are read.
-                   [] {
-                       std::thread total([] {
-                           RawFile(gFolder, "CAIXA1.Mdb", RawFile::Reads::Unmapped).rows("SELECT count(*), kv_money_sum(A5) FROM CADA");
-                       });
-                       firstScreen({"CAIXA1.Mdb", "CADA", "*", "", {"NOME", "CONTROLE"}, {}});
-                       total.join();
-                   }});
+                   feeFloor({}, {}, {"NOME", "CONTROLE"}, 2, true).run});
 
     all.push_back({"todo-open", "browser of every ledger entry, first rows", 500,
                    [](P& p, DeskPrompt&) {
@@ -506,10 +611,10 @@ std::vector<Case> cases(const Sample& s)
                                   },
                                   [&p] { closeWindow(p.windows.find(QStringLiteral("TODO"))); }};
                    },
+                   // The columns named, then the entries counted and read by their code.
                    [] {
-                       RawPages caixa("CAIXA1.Mdb");
-                       caixa.rows("SELECT * FROM CADA LIMIT 0");
-                       caixa.rows("SELECT *, CONTROLE AS kv_key0 FROM CADA ORDER BY CONTROLE LIMIT 100");
+                       RawPages("CAIXA1.Mdb").rows("SELECT * FROM CADA LIMIT 0");
+                       screen({"CAIXA1.Mdb", "CADA", "*", "", {"CONTROLE"}, {}}, 2);
                    }});
 
     all.push_back({"todo-letter", "browser of every ledger entry, a letter typed", 200,
@@ -537,13 +642,15 @@ std::vector<Case> cases(const Sample& s)
                                   }};
                    },
                    [] {
-                       RawPages caixa("CAIXA1.Mdb");
-                       caixa.rows("SELECT * FROM CADA LIMIT 0");
-                       caixa.rows("SELECT *, NOME AS kv_key0, CONTROLE AS kv_key1 FROM CADA WHERE (NOME >= ? AND NOME < ? AND "
-                                  "NOME LIKE ? ESCAPE '\\') ORDER BY NOME, CONTROLE LIMIT 100",
-                                  {"m", "n", "m%"});
+                       RawPages("CAIXA1.Mdb").rows("SELECT * FROM CADA LIMIT 0");
+                       screen({"CAIXA1.Mdb", "CADA", "*", "NOME >= ? AND NOME < ? AND NOME LIKE ? ESCAPE '\\'", {"NOME", "CONTROLE"},
+                               {"m", "n", "m%"}},
+                              2);
                    }});
 
+    // The window counts and reads its first page, starts the sum, then reads the page its columns are fitted to.
+    const auto cashScreen = [](const std::function<void()>& startSum) { rawPages(gFolder, kCashListing, 2, 100, startSum); };
+    const SumAside cashBook = sumAside("Caixa.Mdb", kCashTotals, {"Débito", "Crédito"}, cashScreen, false);
     all.push_back({"cash-all", "cash book \"> VER TODOS\", first rows", 500,
                    [](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -557,7 +664,7 @@ std::vector<Case> cases(const Sample& s)
                                       if (!p.windows.find(QStringLiteral("CAIXA"))) openWindow(p, "CAIXA");
                                   }};
                    },
-                   [] { firstScreen(kCashListing); }});
+                   cashBook.run, {}, cashBook.after});
 
     all.push_back({"cash-total", "cash book \"> VER TODOS\", to the totals shown", 500,
                    [](P& p, DeskPrompt&) {
@@ -575,17 +682,7 @@ std::vector<Case> cases(const Sample& s)
                                   }};
                    },
                    // The book is summed aside while its first rows are read.
-                   [] {
-                       std::thread total([] {
-                           RawFile(gFolder, "Caixa.Mdb", RawFile::Reads::Unmapped)
-                               .rows("SELECT count(*), kv_money_sum(CASE WHEN A2 COLLATE BINARY = ? THEN A5 END), "
-                                     "kv_money_sum(CASE WHEN A2 COLLATE BINARY = ? THEN A5 END), max(kv_cents(A5)), "
-                                     "min(kv_cents(A5)) FROM CADA",
-                                     {"Débito", "Crédito"});
-                       });
-                       firstScreen(kCashListing);
-                       total.join();
-                   }});
+                   sumAside("Caixa.Mdb", kCashTotals, {"Débito", "Crédito"}, cashScreen, true).run});
 
     all.push_back({"receipt-search", "receipt search 2000 to today, first rows", 500,
                    [](P& p, DeskPrompt&) {
@@ -607,8 +704,9 @@ std::vector<Case> cases(const Sample& s)
                                   }};
                    },
                    [] {
-                       firstScreen({"RECI.Mdb", "RECI", "*", "R6 BETWEEN ? AND ?", {"R6 DESC", "CODIGO DESC", "rowid DESC"},
-                                    {iso(QDate(2000, 1, 1)), iso(kToday)}});
+                       screen({"RECI.Mdb", "RECI", "*", "R6 BETWEEN ? AND ?", {"R6 DESC", "CODIGO DESC", "rowid DESC"},
+                               {iso(QDate(2000, 1, 1)), iso(kToday)}},
+                              2);
                    }});
 
     all.push_back({"receipt-open", "receipt window, open", 100,
@@ -621,15 +719,15 @@ std::vector<Case> cases(const Sample& s)
                                   [&p] { closeWindow(p.windows.find(QStringLiteral("RECIBO"))); }};
                    },
                    // What the window reads as it opens: its lists, the gym's
-                   // record, the next receipt's number and the names.
+                   // record, the next receipt's number and the first page of names.
                    [] {
                        Raw("PRO.Mdb").rows("SELECT p2 FROM PRO ORDER BY p2, rowid");
                        Raw("CC1.Mdb").rows("SELECT A1 FROM A1 ORDER BY A1");
-                       Raw("NOME.Mdb").rows("SELECT * FROM NOME ORDER BY N1, rowid LIMIT 1");
-                       Raw("MODA.Mdb").rows("SELECT m2 FROM moda GROUP BY m2 ORDER BY m2");
+                       Raw("NOME.Mdb").rows("SELECT rowid AS kv_row, N1, N2, N3, N4, N5, x10 FROM NOME ORDER BY N1, rowid LIMIT 1");
+                       Raw("MODA.Mdb").rows("SELECT m2 FROM moda WHERE m2 <> '' GROUP BY m2 ORDER BY m2");
                        Raw("RECI.Mdb").rows("SELECT max(CAST(CODIGO AS INTEGER) COLLATE BINARY) FROM RECI WHERE CODIGO <> '' "
                                             "AND CODIGO NOT GLOB '*[^0-9]*' AND length(CODIGO) <= 18");
-                       Raw("ALU.Mdb").rows("SELECT m2 FROM alu GROUP BY m2 ORDER BY m2");
+                       RawPages("ALU.Mdb").rows("SELECT m2, min(rowid) FROM alu WHERE m2 <> '' GROUP BY m2 ORDER BY m2 LIMIT 100");
                        Raw("c1.mdb").rows("SELECT A1 FROM A1 GROUP BY A1 ORDER BY A1");
                    }});
 
@@ -670,7 +768,7 @@ std::vector<Case> cases(const Sample& s)
                    // Its first screen: every name counted and the first page read, by the index of name and code.
                    [] {
                        Raw("ALU.Mdb").rows("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'ix_alu_m2_m1'");
-                       firstScreen({"ALU.Mdb", "alu", "m1, m2", "m2 LIKE ? ESCAPE '\\'", {"m2", "rowid"}, {"%"}}, "ix_alu_m2_m1");
+                       screen({"ALU.Mdb", "alu", "m1, m2", "m2 LIKE ? ESCAPE '\\'", {"m2", "rowid"}, {"%"}, "ix_alu_m2_m1"}, 2);
                    }});
 
     {
@@ -802,38 +900,29 @@ std::vector<Case> cases(const Sample& s)
                        moalu.exec("BEGIN DEFERRED");
                        moalu.rows(("SELECT a.m1, a.m2, MOALU.P1, MOALU.P5 " + join
                                    + " ORDER BY a.m2, a.m1, a.rowid, MOALU.rowid").c_str());
-                       moalu.rows(("SELECT count(*), kv_money_sum(trim(MOALU.P5)) " + join).c_str());
+                       moalu.rows(("SELECT count(*) AS kv_count, kv_money_sum(trim(MOALU.P5)) AS kv_total " + join).c_str());
                        moalu.exec("COMMIT");
                    }});
     // The block-by-name window lists the fees overdue by two days beside its
     // name box; the card window has the name box and small lists.
     // Timed to the window shown with its name box; the overdue lines come in
     // later, their time told apart.
-    all.push_back({"block-by-name-open", "block-by-name window, open", 100,
+    // Timed to its overdue lines shown, as the desk needs them: the name box
+    // shows first, the lines come in read aside.
+    all.push_back({"block-by-name-open", "block-by-name window, open to its overdue lines", 100,
                    [stalls](P& p, DeskPrompt&) {
                        return Run{[&p, stalls] {
-                                      QElapsedTimer t;
-                                      t.start();
                                       stalls->start();
                                       QWidget* w = openWindow(p, "bloque1");
-                                      paintLists(w);
-                                      QTimer::singleShot(0, [t, w] {
-                                          listRead(w);
-                                          std::fprintf(stderr, "block-by-name-open: the overdue lines in after %lld ms\n",
-                                                       static_cast<long long>(t.elapsed()));
-                                      });
+                                      listRead(w);
+                                      stalls->stop();
                                       return w;
                                   },
-                                  [&p, stalls] {
-                                      if (QWidget* w = p.windows.find(QStringLiteral("bloque1"))) {
-                                          listRead(w);
-                                          stalls->stop();
-                                          closeWindow(w);
-                                      }
-                                  }};
+                                  [&p] { closeWindow(p.windows.find(QStringLiteral("bloque1"))); }};
                    },
                    [] {
                        RawPages("ALU.Mdb").rows("SELECT m2, min(rowid) FROM alu WHERE m2 <> '' GROUP BY m2 ORDER BY m2 LIMIT 100");
+                       RawPages("CAIXA1.Mdb").rows(kOverdueLines, {iso(QDate(2000, 1, 1)), iso(kToday.addDays(-2))});
                    }});
     all.push_back({"card-open", "exercise card window, open", 100,
                    [](P& p, DeskPrompt&) {
@@ -844,8 +933,12 @@ std::vector<Case> cases(const Sample& s)
                                   },
                                   [&p] { closeWindow(p.windows.find(QStringLiteral("FICHA"))); }};
                    },
+                   // The names' first page, the card's lists and its layout record.
                    [] {
                        RawPages("ALU.Mdb").rows("SELECT m2, min(rowid) FROM alu WHERE m2 <> '' GROUP BY m2 ORDER BY m2 LIMIT 100");
+                       Raw("P1.mdb").rows("SELECT A1 FROM A1 ORDER BY A1");
+                       Raw("P1.mdb").rows("SELECT A1 FROM A1 ORDER BY rowid");
+                       Raw("X1.mdb").rows("SELECT X1, X2, X3, X4, X5, X6, X7, X8, X9, X10 FROM X1 WHERE 1 ORDER BY rowid LIMIT 1");
                    }});
 
     if (!gBlockingFolder.isEmpty()) {
@@ -886,7 +979,7 @@ std::vector<Case> cases(const Sample& s)
 
 // ---------------------------------------------------------------- one case, in its own process
 
-int runCase(const QString& key, int argc, char** argv)
+int runCase(const QString& key)
 {
     DeskPrompt prompt;
     const Sample s = sample();
@@ -909,66 +1002,48 @@ int runCase(const QString& key, int argc, char** argv)
     run.act();
     const double first = t.nsecsElapsed() / 1e6;
     awaitAside();
-
-    RatioReporter reporter;
-    // The program's runs and the floor's take turns in one process.
-    kv::bench::initializeWithoutGymOption(argc, argv, kv::bench::Turns::Interleaved);
-    double peak = peakMegabytes();
-    benchmark::RegisterBenchmark((std::string(c.key) + "_Layer").c_str(),
-                                 [&](benchmark::State& state) {
-                                     // The peak of the program's runs only: the floor's memory is not counted.
-                                     restartPeak();
-                                     for (auto _ : state) {
-                                         state.PauseTiming();
-                                         awaitAside();
-                                         run.before();
-                                         awaitAside();
-                                         state.ResumeTiming();
-                                         run.act();
-                                     }
-                                     // Past the timed loop: the last sums aside end before the floor runs.
-                                     awaitAside();
-                                     peak = std::max(peak, peakMegabytes());
-                                 })
-        ->Iterations(1)
-        ->Repetitions(gRuns)
-        ->ReportAggregatesOnly(true)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
     double rawFirst = 0;
     if (c.raw) {
-        benchmark::RegisterBenchmark((std::string(c.key) + "_Raw").c_str(),
-                                     [&](benchmark::State& state) {
-                                         if (rawFirst == 0) {
-                                             if (c.rawBefore) c.rawBefore();
-                                             if (gCold) evictFromCache(gFolder);
-                                             QElapsedTimer r;
-                                             r.start();
-                                             c.raw();
-                                             rawFirst = r.nsecsElapsed() / 1e6;
-                                         }
-                                         for (auto _ : state) {
-                                             if (c.rawBefore) {
-                                                 state.PauseTiming();
-                                                 c.rawBefore();
-                                                 state.ResumeTiming();
-                                             }
-                                             c.raw();
-                                         }
-                                     })
-            ->Iterations(1)
-            ->Repetitions(gRuns)
-            ->ReportAggregatesOnly(true)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
+        if (c.rawBefore) c.rawBefore();
+        if (gCold) evictFromCache(gFolder);
+        QElapsedTimer r;
+        r.start();
+        c.raw();
+        rawFirst = r.nsecsElapsed() / 1e6;
+        if (c.rawAfter) c.rawAfter();
     }
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("RESULT\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\t%s\n", c.key, first,
-                reporter.wall(std::string(c.key) + "_Layer"), rawFirst, reporter.wall(std::string(c.key) + "_Raw"), peak,
-                gNote.c_str());
+
+    double peak = peakMegabytes();
+    // Each program run is charged with its own memory only: the floor's freed first.
+    const kv::bench::Side programSide{[&] { run.act(); },
+                                      [&] {
+                                          awaitAside();
+                                          run.before();
+                                          awaitAside();
+                                          restartPeak();
+                                      },
+                                      [&] {
+                                          // Work the action left aside (sums, a list's rows) ends within the run's turn.
+                                          awaitAside();
+                                          QCoreApplication::processEvents();
+                                          peak = std::max(peak, peakMegabytes());
+                                      }};
+    kv::bench::Side floorSide;
+    if (c.raw) floorSide = {c.raw, c.rawBefore, c.rawAfter};
+
+    // Both sides once more, their statements logged and compared.
+    std::string difference;
+    if (c.raw) difference = kv::bench::checkSameWork(programSide, floorSide);
+    if (!difference.empty())
+        std::fprintf(stderr, "%s: THE FLOOR RAN OTHER STATEMENTS THAN THE WINDOW:\n%s", c.key, difference.c_str());
+
+    const kv::bench::TurnTimes turns = kv::bench::takeTurns(gRuns, programSide, floorSide);
+    std::string same = c.raw ? (difference.empty() ? "same" : "DIFFERS") : "-";
+    std::printf("RESULT\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\t%s\t%s\n", c.key, first, turns.programMedian(), rawFirst,
+                turns.floorMedian(), peak, same.c_str(), gNote.c_str());
     if (gLongestStallMs >= 0) std::printf("STALL\t%s\t%.1f\n", c.key, gLongestStallMs);
     std::fflush(stdout);
-    return 0;
+    return difference.empty() ? 0 : 3;
 }
 
 // ---------------------------------------------------------------- every case, a process each
@@ -979,8 +1054,8 @@ int runAll(const QStringList& args)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::printf("gym %s: member %s, paid day %s\n", qPrintable(gFolder), qPrintable(s.member),
                 qPrintable(s.paidDay.toString(QStringLiteral("dd/MM/yyyy"))));
-    std::printf("\n%-52s %9s %9s %9s %7s %8s %7s %s\n", "window / action", "first", "warm", "raw", "ratio", "peak", "goal",
-                "");
+    std::printf("\n");
+    kv::bench::printHeader();
     bool allMet = true;
     const int members = kv::bench::membersOf(gFolder);
     const auto key = [](const char* k) { return std::string(k); };
@@ -997,47 +1072,45 @@ int runAll(const QStringList& args)
             if (const qsizetype at = l.indexOf(QLatin1String("STALL\t")); at >= 0) stall = l.mid(at).section(QLatin1Char('\t'), 2).toDouble();
         }
         const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.size() < 7) {
-            std::printf("%-52s failed (exit %d)\n", c.what, child.exitCode());
+        if (f.size() < 8) {
+            std::printf("%-58s failed (exit %d)\n", c.what, child.exitCode());
             std::fflush(stdout);
             allMet = false;
             continue;
         }
-        const double first = f[2].toDouble(), warm = f[3].toDouble(), raw = f[5].toDouble(), peak = f[6].toDouble();
-        const std::string what = f.size() > 7 && !f[7].isEmpty() ? std::string(c.what) + " (" + f[7].toStdString() + ")" : c.what;
+        kv::bench::CaseResult r;
+        r.key = c.key;
+        r.first = f[2].toDouble();
+        r.warm = f[3].toDouble();
+        r.floor = f[5].toDouble();
+        r.peak = f[6].toDouble();
+        r.checked = f[7] != QLatin1String("-");
+        // The child told the statements that differed; here only that they did.
+        if (f[7] == QLatin1String("DIFFERS")) r.difference = "see above";
+        r.what = f.size() > 8 && !f[8].isEmpty() ? std::string(c.what) + " (" + f[8].toStdString() + ")" : c.what;
+        r.goalMs = c.goalMs;
+        r.firstHeldToGoal = true;
+        r.peakLimitMb = 400;
         const auto held = std::find_if(std::begin(kRatioGoals), std::end(kRatioGoals), [&](const RatioGoal& g) {
             return key(g.key) == key(c.key) && members >= g.fromMembers;
         });
-        const bool byRatio = held != std::end(kRatioGoals);
-        const bool met = (c.goalMs <= 0 || std::max(first, warm) <= c.goalMs) && (!byRatio || (raw > 0 && warm <= held->ratio * raw))
-            && peak < 400;
-        allMet = allMet && met;
-        QStringList goals;
-        if (c.goalMs > 0) goals << QStringLiteral("%1 ms").arg(c.goalMs);
-        if (byRatio) goals << QStringLiteral("%1× the floor").arg(held->ratio, 0, 'f', 1);
-        const std::string goal = goals.join(QStringLiteral(", ")).toStdString();
-        const std::string ratio = raw > 0 ? QString::number(warm / raw, 'f', 2).toStdString() : std::string("-");
-        const std::string rawText = raw > 0 ? QString::number(raw, 'f', 1).toStdString() + "ms" : std::string("-");
-        std::printf("%-52s %7.1fms %7.1fms %9s %7s %6.0fMB %s %s\n", what.c_str(), first, warm, rawText.c_str(),
-                    ratio.c_str(), peak, goal.c_str(), met ? "met" : "MISSED");
-        if (gRows)
-            std::printf("ROW\t%s\t%s\t%.2f\t%.2f\t%.2f\t%.1f\t%s\t%s\n", c.key, what.c_str(), first, warm, raw, peak, goal.c_str(),
-                        met ? "met" : "MISSED");
+        if (held != std::end(kRatioGoals)) r.floorRatio = held->ratio;
+        allMet = allMet && r.met();
+        kv::bench::printCase(r);
         if (stall >= 0) {
             // Nothing need stop the window meanwhile: its floor is no stall at all.
-            constexpr double kStallGoalMs = 300;
-            const bool answered = stall <= kStallGoalMs;
-            allMet = allMet && answered;
-            std::printf("%-52s %9s %7.1fms %9s %7s %8s %5.0fms %s\n", "  longest stall of the window's thread, any run", "",
-                        stall, "0ms", "-", "", kStallGoalMs, answered ? "met" : "MISSED");
-            if (gRows)
-                std::printf("ROW\t%s-stall\t%s, the longest stall of the window's thread\t0\t%.2f\t0\t0\t%.0f ms\t%s\n", c.key,
-                            c.what, stall, kStallGoalMs, answered ? "met" : "MISSED");
+            kv::bench::CaseResult st;
+            st.key = std::string(c.key) + "-stall";
+            st.what = std::string(c.what) + ", the longest stall of the window's thread";
+            st.warm = stall;
+            st.goalMs = 300;
+            allMet = allMet && st.met();
+            kv::bench::printCase(st);
         }
-        std::fflush(stdout);
     }
     std::printf("\n(first: the first run of a new process%s; warm: the median of the later runs, taking turns with "
-                "the floor's; peak: the process's high-water mark in the program's runs, goal under 400 MB)\n",
+                "the floor's; peak: the process's high-water mark in the program's runs, goal under 400 MB; a case whose "
+                "floor ran other statements than the window is missed)\n",
                 gCold ? ", the gym's files out of the page cache" : "");
     return allMet ? 0 : 1;
 }
@@ -1068,9 +1141,7 @@ int main(int argc, char** argv)
     const QString key = option(args, "--case");
     if (!key.isEmpty()) {
         // Google Benchmark sees none of the bench's own options.
-        std::vector<char*> rest{argv[0]};
-        int restCount = 1;
-        return runCase(key, restCount, rest.data());
+        return runCase(key);
     }
     QStringList childArgs{QStringLiteral("--gym"), gFolder, QStringLiteral("--runs"), QString::number(gRuns)};
     if (!gBlockingFolder.isEmpty()) childArgs << QStringLiteral("--blocking-gym") << gBlockingFolder;

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Lays the filled gyms once and runs every benchmark on them in one go, then
-# prints the tables of bench/README.md as markdown: the desk beside its raw
-# floors on the middle gym, and how each cost grows from the smallest gym to
-# the largest (first run and warm, with peak memory).
+# Lays the filled gyms once and runs every benchmark on each of them in one
+# go, then prints the tables of bench/README.md as markdown: the desk beside
+# its raw floors on the middle gym, how each cost grows from the smallest gym
+# to the largest (first run and warm, with peak memory), and the sweep of
+# every window on each gym.
 #
-#   bench/growth.sh            (about 10-15 minutes once the gyms are laid)
+#   bench/growth.sh            (about an hour once the gyms are laid; the sweeps most of it)
 #
 # Environment:
 #   FILLS   where the filled gyms are kept (default: /work/fills); each size in
 #           a folder of its own (10k, 50k, 100k), laid by korvanel-fill with
 #           --today 12/12/2026 the first time, under a lock, and never
 #           written afterwards: the benches that write work on copies.
-#   SIZES   the gyms (default: "10k 50k 100k"); MAIN: the one every bench runs
-#           on (default: 50k), the others run the window and receipt benches.
+#   SIZES   the gyms (default: "10k 50k 100k"), every bench run on each; MAIN:
+#           the one whose figures make the desk table (default: 50k).
+#   BENCHES the benches run (default: all of them: window receipt scale startup
+#           checkin generation lookup sweep).
 #   BUILD   the Release build with -DKORVANEL_BENCH=ON (default: build-rel)
 #   RUNS    warm runs of each window case (default: 3)
 #   OUT     where each bench's output is kept (default: a new temporary folder)
@@ -32,8 +35,9 @@ runs=${RUNS:-3}
 out=${OUT:-$(mktemp -d -t bench-growth.XXXXXX)}
 mkdir -p "$out" "$fills"
 
+benches=${BENCHES:-window receipt scale startup checkin generation lookup sweep}
 for exe in korvanel-fill korvanel-window-bench korvanel-scale-bench korvanel-startup-bench korvanel-bench-checkin \
-    korvanel-generation-bench korvanel-receipt-bench; do
+    korvanel-generation-bench korvanel-receipt-bench korvanel-bench korvanel-sweep-bench; do
     [ -x "$build/bench/$exe" ] || { echo "missing $build/bench/$exe (configure with -DKORVANEL_BENCH=ON)" >&2; exit 2; }
 done
 
@@ -66,14 +70,19 @@ run() {
 started=$(date +%s)
 for s in $sizes; do
     gym=$fills/$s
-    run "$s" window "$build/bench/korvanel-window-bench" --gym "$gym" --runs "$runs" --cold --rows
-    run "$s" receipt "$build/bench/korvanel-receipt-bench" --gym "$gym"
-    if [ "$s" = "$main" ]; then
-        run "$s" scale "$build/bench/korvanel-scale-bench" --gym "$gym"
-        run "$s" startup "$build/bench/korvanel-startup-bench" --gym "$gym"
-        run "$s" checkin "$build/bench/korvanel-bench-checkin" --gym "$gym"
-        run "$s" generation "$build/bench/korvanel-generation-bench" --gym "$gym"
-    fi
+    for b in $benches; do
+        case $b in
+        window) run "$s" window "$build/bench/korvanel-window-bench" --gym "$gym" --runs "$runs" --cold --rows ;;
+        receipt) run "$s" receipt "$build/bench/korvanel-receipt-bench" --gym "$gym" ;;
+        scale) run "$s" scale "$build/bench/korvanel-scale-bench" --gym "$gym" ;;
+        startup) run "$s" startup "$build/bench/korvanel-startup-bench" --gym "$gym" ;;
+        checkin) run "$s" checkin "$build/bench/korvanel-bench-checkin" --gym "$gym" ;;
+        generation) run "$s" generation "$build/bench/korvanel-generation-bench" --gym "$gym" ;;
+        lookup) run "$s" lookup "$build/bench/korvanel-bench" --gym "$gym" ;;
+        sweep) run "$s" sweep "$build/bench/korvanel-sweep-bench" --gym "$gym" ;;
+        *) echo "unknown bench $b" >&2; exit 2 ;;
+        esac
+    done
 done
 echo "outputs kept in $out; $(( $(date +%s) - started )) s" >&2
 

@@ -2,9 +2,12 @@
 """The tables of bench/README.md, as markdown, from the outputs bench/growth.sh kept.
 
     growth_tables.py [--readme FILE] OUT MAIN SIZE...
+    growth_tables.py [--readme FILE] --sweep OUTPUT...
 
 Printed; with --readme, also written into FILE between its markers
-"<!-- desk table -->" / "<!-- growth table -->" and the "<!-- end -->" after each.
+"<!-- desk table -->" / "<!-- growth table -->" / "<!-- sweep table -->" and
+the "<!-- end -->" after each. With --sweep, the sweep's table alone from the
+outputs of korvanel-sweep-bench (one or more, their lines in turn).
 """
 import contextlib
 import io
@@ -16,7 +19,11 @@ args = sys.argv[1:]
 readme = None
 if args[:1] == ["--readme"]:
     readme, args = args[1], args[2:]
-out, main, sizes = args[0], args[1], args[2:]
+sweep_only = args[:1] == ["--sweep"]
+if sweep_only:
+    sweep_files, out, main, sizes = args[1:], "", "", []
+else:
+    out, main, sizes = args[0], args[1], args[2:]
 sections = {}
 
 
@@ -47,9 +54,9 @@ def number(token):
     return float(m.group(1)) if m else None
 
 
-def window_rows(size):
+def window_rows(size, bench="window"):
     rows = []
-    for line in text(size, "window").splitlines():
+    for line in text(size, bench).splitlines():
         if line.startswith("ROW\t"):
             f = line.split("\t")
             rows.append(dict(key=f[1], what=f[2], first=float(f[3]), warm=float(f[4]), floor=float(f[5]),
@@ -118,6 +125,7 @@ def desk_table():
     rows += [dict(r, what=r["what"] + ", the rule alone") for r in goal_lines(main, "generation", 7, None, 0, 2)]
     rows += goal_lines(main, "receipt", 5, None, 0, 1)
     rows += checkin_rows(main)
+    rows += window_rows(main, "lookup")
     table(rows)
     print("\n(first: the first run of a new process, the gym's files out of the page cache for the windows; warm: the "
           "median of the later runs for the windows and the generation, whose runs take turns with their floor's, the "
@@ -140,12 +148,20 @@ def growth_table():
             rows_note = re.search(r"\(([0-9]+ rows)\)", r["what"])
             cells[r["key"]][s] = f"{ms(r['warm'])} ({ms(r['first'])}), {mb(r['peak'])}" + (
                 f", {rows_note.group(1)}" if rows_note else "")
-        for r in goal_lines(s, "receipt", 5, None, 0, 1):
-            key = "receipt:" + r["what"]
+        others = [("receipt", r) for r in goal_lines(s, "receipt", 5, None, 0, 1)]
+        others += [("startup", r) for r in goal_lines(s, "startup", 6, 0, 1, 2)]
+        others += [("scale", r) for r in goal_lines(s, "scale", 6, 0, 1, 2)]
+        others += [("generation", r) for r in goal_lines(s, "generation", 7, None, 0, 2)]
+        others += [("checkin", r) for r in checkin_rows(s)]
+        others += [("lookup", r) for r in window_rows(s, "lookup")]
+        for bench, r in others:
+            what = re.sub(r"[0-9][0-9,]* members", "the gym's members", r["what"])
+            key = bench + ":" + what
             if key not in cells:
-                order.append((key, r["what"]))
+                order.append((key, what))
                 cells[key] = {}
-            cells[key][s] = ms(r["warm"])
+            floor = f", floor {ms(r['floor'])}" if r.get("floor") else ""
+            cells[key][s] = ms(r["warm"]) + floor
     for key, what in order:
         print(f"| {what} | " + " | ".join(cells[key].get(s, "-") for s in sizes) + " |")
     largest = []
@@ -157,7 +173,61 @@ def growth_table():
           "of the page cache, and the peak memory of the case's program runs)")
 
 
-for marker, make in (("desk table", desk_table), ("growth table", growth_table)):
+# The sweep's limits: the longest stall, the first rows from the disk and warm.
+STALL, COLD_ROWS, WARM_ROWS = 300, 500, 100
+
+
+def sweep_lines(texts):
+    lines, swept = [], None
+    for t in texts:
+        for line in t.splitlines():
+            f = line.split("\t")
+            if f[0] == "SWEEP" and len(f) >= 9:
+                lines.append(f[1:])
+            elif f[0] == "SWEPT":
+                swept = f[1:]
+    return lines, swept
+
+
+def sweep_table_of(texts):
+    lines, swept = sweep_lines(texts)
+    if swept:
+        print(f"{swept[0]} windows swept of the {swept[1]} the registry holds; {swept[2]} actions over a limit "
+              f"({swept[3]} s).\n")
+    print("| window | command | longest stall, cold | first rows, cold | longest stall, warm | first rows, warm | peak | |")
+    print("|---|---|---|---|---|---|---|---|")
+
+    def cell(value, limit):
+        if value in ("-", ""):
+            return "-"
+        v = float(value)
+        if v < 0:
+            return "-"
+        return f"**{v:.0f} ms: OVER {limit}**" if v > limit else f"{v:.0f} ms"
+
+    for window, command, cs, cr, ws, wr, peak, met, *note in lines:
+        note = note[0] if note else ""
+        if met == "-":
+            print(f"| {window} | {command} | | | | | | {note} |")
+            continue
+        print(f"| {window} | {command} | {cell(cs, STALL)} | {cell(cr, COLD_ROWS)} | {cell(ws, STALL)} | "
+              f"{cell(wr, WARM_ROWS)} | {peak} MB | {'' if met == 'met' else '**MISSED**'} {note} |")
+    print(f"\n(longest stall: the longest the window's thread went without running a 5 ms timer's tick, from the press "
+          f"until the desk was idle again, limit {STALL} ms; first rows: from the press to the first new rows a list "
+          f"showed, limit {COLD_ROWS} ms cold (the gym's files out of the page cache) and {WARM_ROWS} ms warm; peak: "
+          f"the process's peak memory during the action)")
+
+
+def sweep_table():
+    print(f"### Every window at {members.get(sizes[-1], sizes[-1])} members\n")
+    sweep_table_of([text(sizes[-1], "sweep")])
+
+
+makers = (("desk table", desk_table), ("growth table", growth_table), ("sweep table", sweep_table))
+if sweep_only:
+    makers = (("sweep table", lambda: sweep_table_of([open(f, encoding="utf-8", errors="replace").read()
+                                                      for f in sweep_files])),)
+for marker, make in makers:
     text_out = io.StringIO()
     with contextlib.redirect_stdout(text_out):
         make()
@@ -168,6 +238,8 @@ if readme:
     page = open(readme, encoding="utf-8").read()
     for marker, body in sections.items():
         begin, end = f"<!-- {marker} -->", "<!-- end -->"
+        if begin not in page:
+            continue
         at = page.index(begin) + len(begin)
         stop = page.index(end, at)
         page = page[:at] + "\n" + body + page[stop:]

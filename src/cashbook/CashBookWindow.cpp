@@ -270,11 +270,16 @@ QString CashBookWindow::balanceShown() const
 
 void CashBookWindow::clearView()
 {
+    leaveView();
+    grid_->clearRows();
+}
+
+void CashBookWindow::leaveView()
+{
     ++view_;
     setProperty("kvTotalsPending", false);
     for (QLabel* l : {debitsLabel_, creditsLabel_, balanceLabel_}) showTotal(l, Money());
     amountBox_->setValue(QStringLiteral("0,00"));
-    grid_->clearRows();
 }
 
 void CashBookWindow::showTotals(const CashTotals& totals)
@@ -339,7 +344,9 @@ void CashBookWindow::showAgain()
 
 void CashBookWindow::showAll()
 {
-    clearView();
+    // The rows shown stay until the book's take their place: emptying the
+    // list first would make the view lay out every row of the book twice.
+    leaveView();
     shownDay_.reset();
     shownRows_.clear();
     const int view = view_;
@@ -354,7 +361,10 @@ void CashBookWindow::showAll()
         if (view == view_) shownRows_.keep(first, std::move(entries));
         return cells;
     });
-    if (!source) return;
+    if (!source) {
+        grid_->clearRows();
+        return;
+    }
     source->counted = [pages](int rows) { pages->counted(rows); };
     grid_->setRowSource(std::move(*source));
     grid_->setColumnWidth(kAmountColumn, amountWidth_);

@@ -51,6 +51,8 @@ private:
     void fillLists();
     void show(const QList<ListedEntry>& entries);
     void clearView();
+    // The same, the list's rows left in place for the next to replace.
+    void leaveView();
     void showTotals(const CashTotals& totals);
     void openingState();
     // The view on screen read again (a day's or every entry), after a write

@@ -385,7 +385,11 @@ void FlexGrid::setRows(int n)
 
 void FlexGrid::setRowSource(RowSource source)
 {
-    clearRows();
+    // A list filled anew is striped only when asked again.
+    model_->stripe = QColor();
+    // One reset from the rows shown straight to the listing's: the view's
+    // row header then lays out the difference alone, not every row of a
+    // ledger out and back in (a ledger listed again keeps its count).
     model_->setSource(std::move(source));
 }
 

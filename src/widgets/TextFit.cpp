@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
@@ -229,8 +230,14 @@ int neededWidth(const QAbstractItemView* view, const QHeaderView* header, int co
     QString longest;
     int longestWidth = 0;
     const QFontMetrics fm(view->font());
+    // Laying out a text costs far more than looking it up, and a column's
+    // first rows repeat a few words (a kind, a form, a day) again and again.
+    QSet<QString> measured;
+    measured.reserve(rows);
     for (int r = 0; r < rows; ++r) {
         const QString text = model->data(model->index(r, column), Qt::DisplayRole).toString();
+        if (text.isEmpty() || measured.contains(text)) continue;
+        measured.insert(text);
         if (const int w = fm.horizontalAdvance(text); w > longestWidth) {
             longestWidth = w;
             longest = text;

@@ -3,6 +3,7 @@
 #include "widgets/LazyRows.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 using namespace kv;
 
@@ -198,6 +200,50 @@ TEST(LazyRows, TheListGridListsASourceAndClearingEndsIt)
     EXPECT_EQ(grid.rows(), 1);
     EXPECT_EQ(grid.textMatrix(500, 0), QString());
     EXPECT_EQ(more.asked, asked);
+}
+
+// A listing put in place of what the grid showed (its own rows, striped and
+// coloured, or another listing, longer or shorter) replaces it whole: no row,
+// stripe or colour of before shows, and the view's rows follow the count.
+TEST(LazyRows, AListingReplacesWhatTheGridShowedWhole)
+{
+    struct Before {
+        const char* what;
+        std::function<void(FlexGrid&)> fill;
+    };
+    Numbers longer(5000), shorter(3), same(260);
+    const Before befores[] = {
+        {"own rows, striped and coloured",
+         [](FlexGrid& g) {
+             for (int i = 0; i < 30; ++i) g.addItem(QStringLiteral("own%1\town").arg(i));
+             g.setCellBackColor(1, 1, Qt::red);
+             g.setStripeColor(Qt::yellow);
+         }},
+        {"a longer listing", [&](FlexGrid& g) { g.setRowSource(longer.source()); }},
+        {"a shorter listing", [&](FlexGrid& g) { g.setRowSource(shorter.source()); }},
+        {"the same count", [&](FlexGrid& g) { g.setRowSource(same.source()); }},
+    };
+    for (const Before& before : befores) {
+        SCOPED_TRACE(before.what);
+        FlexGrid grid;
+        grid.setHeader({QStringLiteral("N"), QStringLiteral("X")});
+        grid.show();
+        before.fill(grid);
+        QCoreApplication::processEvents();
+
+        Numbers numbers(260);
+        grid.setRowSource(numbers.source());
+        EXPECT_TRUE(grid.listsBySource());
+        EXPECT_EQ(grid.rows(), 261);
+        EXPECT_EQ(grid.model()->rowCount(), 260);
+        EXPECT_EQ(grid.verticalHeader()->count(), 260);
+        EXPECT_EQ(grid.textMatrix(1, 0), QStringLiteral("0"));
+        EXPECT_EQ(grid.textMatrix(260, 0), QStringLiteral("259"));
+        EXPECT_NE(grid.cellBackColor(1, 1), QColor(Qt::red));
+        EXPECT_NE(grid.cellBackColor(2, 1), QColor(Qt::yellow));
+        EXPECT_NE(grid.cellBackColor(3, 1), QColor(Qt::yellow));
+        QCoreApplication::processEvents();
+    }
 }
 
 // A listing whose count is still being worked out: its first page shows at
