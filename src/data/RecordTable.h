@@ -217,13 +217,7 @@ public:
                 written << QString::fromLatin1(c.name);
                 values << valueOfField(r, c.field, c.kept);
             }
-        const QString sql = written.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(name(in))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(name(in), written.join(QStringLiteral(", ")),
-                       QStringList(written.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        db.exec(sql, values);
-        return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        return insertColumns(db, in, written, values);
     }
     // Adds a row of the columns given (a row keeping() made, or the chosen
     // fields), each value converted by its column's declared type (see
@@ -237,13 +231,7 @@ public:
             written << mappedColumn(column);
             values << db.valueFor(name(in), column, value);
         }
-        const QString sql = written.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(name(in))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(name(in), written.join(QStringLiteral(", ")),
-                       QStringList(written.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        db.exec(sql, values);
-        return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        return insertColumns(db, in, written, values);
     }
     // Sets the columns given of the first row of the key (a key of one
     // column), converted as insertRow() converts them, or adds a row of them
@@ -427,6 +415,18 @@ public:
     }
 
 private:
+    // One row of the columns written (none: the file's defaults); answers its row id.
+    qint64 insertColumns(const Connection& db, const QString& in, const QStringList& written, const QVariantList& values) const
+    {
+        const QString sql = written.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(name(in))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(name(in), written.join(QStringLiteral(", ")),
+                       QStringList(written.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        db.exec(sql, values);
+        return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    }
+
     QList<Field> allBut(const QList<Field>& leftOut) const
     {
         QList<Field> chosen;
