@@ -226,6 +226,7 @@ QStringList layMenuPictures(const QString& folder)
         for (bool highlighted : {false, true}) {
             const auto which = MenuPicture(i);
             const QString path = QDir(folder).filePath(menuPictureFile(which, highlighted));
+            removeLeftTemporaries(path);  // a killed set-up's; one it cannot remove only stays beside
             // A link to nothing counts: writing would create its target outside the folder.
             if (entryExists(path)) continue;
             // Written aside and renamed: a killed set-up leaves no cut picture behind.

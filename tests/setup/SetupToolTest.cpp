@@ -127,6 +127,7 @@ TEST(SetupTool, TheNextRunRemovesTheTemporariesOfAKilledOne)
         {".R4.rpt-BgsJqI", false},
         {".site.txt-a1B2c3", false},
         {".enderecos.ini-zzzzzz", false},
+        {".cada2.jpg-NDxVbt", false},
         {".R4.rpt-copia", true},         // not a writer's name
         {".R4.rpt-BgsJqI7", true},       // nor this
         {".ALU.Mdb-notes.txt", true},
