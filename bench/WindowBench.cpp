@@ -331,6 +331,59 @@ SumAside sumAside(const std::string& file, std::string sql, std::vector<std::str
                     waited);
 }
 
+// A long list as the windows show it: its first page read at once, before
+// any count; its count (with its sums) worked out aside from then on; the
+// pages the view asks for meanwhile; and those it reads once the count has
+// come, within the run where the case waits for the count, else after it.
+struct UncountedList {
+    RawListing listing;
+    std::vector<std::string> aside;  // on the thread, in turn: the count last
+    std::vector<std::string> asideParams;
+    int pagesMeanwhile = 0;
+    int pagesOnceCounted = 0;
+    bool waited = false;
+};
+SumAside uncountedList(const UncountedList& f)
+{
+    struct State {
+        std::unique_ptr<RawPager> pager;
+        std::thread aside;
+        std::atomic<bool> stepping = false;
+    };
+    auto state = std::make_shared<State>();
+    const auto onceCounted = [f, state] {
+        if (state->aside.joinable()) state->aside.join();
+        for (int p = 0; p < f.pagesOnceCounted; ++p) state->pager->next();
+        state->pager.reset();
+    };
+    const auto run = [f, state, onceCounted] {
+        state->pager = std::make_unique<RawPager>(gFolder, f.listing, false);
+        state->pager->next();
+        state->stepping.store(false);
+        state->aside = std::thread([f, state] {
+            for (size_t i = 0; i < f.aside.size(); ++i) {
+                RawFile db(gFolder, f.listing.file.c_str(), RawFile::Reads::Unmapped);
+                // Told once the count runs.
+                if (i + 1 == f.aside.size())
+                    sqlite3_progress_handler(
+                        db.db, 100, [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->store(true), 0; },
+                        &state->stepping);
+                db.rows(f.aside[i].c_str(), f.asideParams);
+            }
+            state->stepping.store(true);
+        });
+        for (int p = 0; p < f.pagesMeanwhile; ++p) state->pager->next();
+        if (f.waited) {
+            onceCounted();
+            return;
+        }
+        // The window's count is under way before its run ends, whichever ends first: so is the floor's.
+        while (!state->stepping.load()) std::this_thread::yield();
+    };
+    if (f.waited) return {run, {}};
+    return {run, onceCounted};
+}
+
 // The fee window's listing of paid entries: counted and summed aside in one
 // statement, counted again for its pages, and its pages read.
 SumAside feeFloor(const std::string& where, const std::vector<std::string>& params, const std::vector<std::string>& keys,
@@ -572,7 +625,16 @@ std::vector<Case> cases(const Sample& s)
                    },
                    byDate.run, {}, byDate.after});
 
-    const SumAside everyFee = feeFloor({}, {}, {"NOME", "CONTROLE"}, 2, false);
+    // Its first page, then the ledger counted and summed aside; the next page once the count is in.
+    const auto everyFeeFloor = [](bool waited) {
+        return uncountedList({{"CAIXA1.Mdb", "CADA", "*", "", {"NOME", "CONTROLE"}, {}},
+                              {"SELECT count(*) AS kv_count, kv_money_sum(A5) AS kv_total FROM CADA"},
+                              {},
+                              0,
+                              1,
+                              waited});
+    };
+    const SumAside everyFee = everyFeeFloor(false);
     all.push_back({"fee-all", "fee window, \"Pago\" + \"VER TODOS\", first rows", 500,
                    [](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -598,9 +660,17 @@ std::vector<Case> cases(const Sample& s)
                                   },
                                   [&p] { feeSearchPage(p); }};
                    },
-                   // The window sums the ledger aside while its first rows are read.
-                   feeFloor({}, {}, {"NOME", "CONTROLE"}, 2, true).run});
+                   // The window sums the ledger aside after its first rows are read.
+                   everyFeeFloor(true).run});
 
+    // The columns named and the first page read; the ledger counted aside
+    // (its columns named again there) while the second page is read.
+    const SumAside everyEntry = uncountedList({{"CAIXA1.Mdb", "CADA", "*", "", {"CONTROLE"}, {}},
+                                               {"SELECT * FROM CADA LIMIT 0", "SELECT count(*) FROM CADA"},
+                                               {},
+                                               1,
+                                               0,
+                                               false});
     all.push_back({"todo-open", "browser of every ledger entry, first rows", 500,
                    [](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -611,11 +681,11 @@ std::vector<Case> cases(const Sample& s)
                                   },
                                   [&p] { closeWindow(p.windows.find(QStringLiteral("TODO"))); }};
                    },
-                   // The columns named, then the entries counted and read by their code.
-                   [] {
+                   [run = everyEntry.run] {
                        RawPages("CAIXA1.Mdb").rows("SELECT * FROM CADA LIMIT 0");
-                       screen({"CAIXA1.Mdb", "CADA", "*", "", {"CONTROLE"}, {}}, 2);
-                   }});
+                       run();
+                   },
+                   {}, everyEntry.after});
 
     all.push_back({"todo-letter", "browser of every ledger entry, a letter typed", 200,
                    [](P& p, DeskPrompt&) {
@@ -648,9 +718,12 @@ std::vector<Case> cases(const Sample& s)
                               2);
                    }});
 
-    // The window counts and reads its first page, starts the sum, then reads the page its columns are fitted to.
-    const auto cashScreen = [](const std::function<void()>& startSum) { rawPages(gFolder, kCashListing, 2, 100, startSum); };
-    const SumAside cashBook = sumAside("Caixa.Mdb", kCashTotals, {"Débito", "Crédito"}, cashScreen, false);
+    // The window reads its first page and counts the book with its sums
+    // aside; its next page comes once the count is in.
+    const auto cashBookFloor = [](bool waited) {
+        return uncountedList({kCashListing, {kCashTotals}, {"Débito", "Crédito"}, 0, 1, waited});
+    };
+    const SumAside cashBook = cashBookFloor(false);
     all.push_back({"cash-all", "cash book \"> VER TODOS\", first rows", 500,
                    [](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -682,8 +755,16 @@ std::vector<Case> cases(const Sample& s)
                                   }};
                    },
                    // The book is summed aside while its first rows are read.
-                   sumAside("Caixa.Mdb", kCashTotals, {"Débito", "Crédito"}, cashScreen, true).run});
+                   cashBookFloor(true).run});
 
+    // The period's first page, then its receipts counted aside; the next page once the count is in.
+    const std::vector<std::string> period{iso(QDate(2000, 1, 1)), iso(kToday)};
+    const SumAside receipts = uncountedList({{"RECI.Mdb", "RECI", "*", "R6 BETWEEN ? AND ?", {"R6 DESC", "CODIGO DESC", "rowid DESC"}, period},
+                                             {"SELECT count(*) FROM RECI WHERE R6 BETWEEN ? AND ?"},
+                                             period,
+                                             0,
+                                             1,
+                                             false});
     all.push_back({"receipt-search", "receipt search 2000 to today, first rows", 500,
                    [](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -703,11 +784,7 @@ std::vector<Case> cases(const Sample& s)
                                       setDate(w, "D2", kToday);
                                   }};
                    },
-                   [] {
-                       screen({"RECI.Mdb", "RECI", "*", "R6 BETWEEN ? AND ?", {"R6 DESC", "CODIGO DESC", "rowid DESC"},
-                               {iso(QDate(2000, 1, 1)), iso(kToday)}},
-                              2);
-                   }});
+                   receipts.run, {}, receipts.after});
 
     all.push_back({"receipt-open", "receipt window, open", 100,
                    [](P& p, DeskPrompt&) {
