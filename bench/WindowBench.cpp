@@ -73,6 +73,10 @@ std::string gNote;        // what a case tells beside its time (the rows it show
 // The longest the window's thread went without running a timer's tick during
 // the timed runs of a case that watches it (the generation); -1 elsewhere.
 double gLongestStallMs = -1;
+// Whether the last run of a list shown before its count had the count in
+// before it ended: the floor's next run then reads the page that follows it
+// within its run too.
+bool gCountedInRun = false;
 
 // ---------------------------------------------------------------- the person at the desk
 
@@ -250,6 +254,15 @@ private:
     qint64 worst_ = 0;
 };
 
+// A list shown before it was counted whose count came in within the run:
+// the list's answer to it (its rows grown, the page they show next) is part
+// of the run, as the screen shows it at its end.
+void countInRun(QWidget* w)
+{
+    gCountedInRun = totalsShown(w);
+    if (gCountedInRun) QCoreApplication::processEvents();
+}
+
 // Runs the events until the window's list is read and shown.
 void listRead(QWidget* w)
 {
@@ -271,65 +284,16 @@ struct RawPages : RawFile {
 
 std::string iso(const QDate& d) { return d.toString(Qt::ISODate).toStdString(); }
 
-long firstScreen(const RawListing& l, const std::string& index = {}) { return rawFirstScreen(gFolder, l, index); }
-
 // A list's first screen as the windows fill it: counted, then as many pages
 // as the view asks for as it first paints (two where the list is long).
 long screen(const RawListing& l, int pages) { return rawPages(gFolder, l, pages); }
 
-// A floor whose window sums aside while its first rows show: the sum started
-// on a thread of its own with the floor's run, and ended within the run when
-// the window's case waits for it, else after the run, untimed, as the
-// window's sum ends after its case's timed part.
+// A floor whose window counts or sums aside: what its run does, and what it
+// does after the run, untimed, as the window's work aside ends after its
+// case's timed part.
 struct SumAside {
     std::function<void()> run, after;
 };
-// The sum may also start where the window starts it: handed to rows, which
-// calls it once the first page is read.
-SumAside sumAside(const std::string& file, std::string sql, std::vector<std::string> params,
-                  std::function<void(const std::function<void()>& startSum)> rows, bool waited)
-{
-    auto running = std::make_shared<std::thread>();
-    auto stepping = std::make_shared<std::atomic<bool>>(false);
-    const auto start = [=] {
-        stepping->store(false);
-        *running = std::thread([=] {
-            RawFile f(gFolder, file.c_str(), RawFile::Reads::Unmapped);
-            // Told once the statement runs.
-            sqlite3_progress_handler(
-                f.db, 100, [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->store(true), 0; }, stepping.get());
-            f.rows(sql.c_str(), params);
-            stepping->store(true);
-        });
-    };
-    const auto end = [running] {
-        if (running->joinable()) running->join();
-    };
-    if (waited)
-        return {[=] {
-                    rows(start);
-                    end();
-                },
-                {}};
-    // The window's sum is under way before its run ends, whichever ends first: so is the floor's.
-    return {[=] {
-                rows(start);
-                while (running->joinable() && !stepping->load()) std::this_thread::yield();
-            },
-            end};
-}
-
-// The sum started with the run, before the rows are read.
-SumAside sumAside(const std::string& file, std::string sql, std::vector<std::string> params, std::function<void()> rows,
-                  bool waited)
-{
-    return sumAside(file, std::move(sql), std::move(params),
-                    [rows = std::move(rows)](const std::function<void()>& startSum) {
-                        startSum();
-                        rows();
-                    },
-                    waited);
-}
 
 // A long list as the windows show it: its first page read at once, before
 // any count; its count (with its sums) worked out aside from then on; the
@@ -353,6 +317,7 @@ SumAside uncountedList(const UncountedList& f)
     auto state = std::make_shared<State>();
     const auto onceCounted = [f, state] {
         if (state->aside.joinable()) state->aside.join();
+        if (!state->pager) return;
         for (int p = 0; p < f.pagesOnceCounted; ++p) state->pager->next();
         state->pager.reset();
     };
@@ -373,7 +338,7 @@ SumAside uncountedList(const UncountedList& f)
             state->stepping.store(true);
         });
         for (int p = 0; p < f.pagesMeanwhile; ++p) state->pager->next();
-        if (f.waited) {
+        if (f.waited || gCountedInRun) {
             onceCounted();
             return;
         }
@@ -384,15 +349,16 @@ SumAside uncountedList(const UncountedList& f)
     return {run, onceCounted};
 }
 
-// The fee window's listing of paid entries: counted and summed aside in one
-// statement, counted again for its pages, and its pages read.
-SumAside feeFloor(const std::string& where, const std::vector<std::string>& params, const std::vector<std::string>& keys,
-                  int pages, bool waited)
+// The fee window's listing of paid entries: its first page, then counted
+// and summed aside in one statement; the next page once the count is in.
+SumAside feeFloor(const std::string& where, const std::vector<std::string>& params, const std::vector<std::string>& keys)
 {
-    const RawListing l{"CAIXA1.Mdb", "CADA", "*", where, keys, params};
-    return sumAside("CAIXA1.Mdb",
-                    "SELECT count(*) AS kv_count, kv_money_sum(A5) AS kv_total FROM CADA" + (where.empty() ? "" : " WHERE " + where),
-                    params, [l, pages] { screen(l, pages); }, waited);
+    return uncountedList({{"CAIXA1.Mdb", "CADA", "*", where, keys, params},
+                          {"SELECT count(*) AS kv_count, kv_money_sum(A5) AS kv_total FROM CADA" + (where.empty() ? "" : " WHERE " + where)},
+                          params,
+                          0,
+                          1,
+                          false});
 }
 
 // The cash book's totals, summed aside while its first rows show.
@@ -588,7 +554,7 @@ std::vector<Case> cases(const Sample& s)
 
     const SumAside byMember = feeFloor(
         "A4 <> ? AND A4 <> '' AND DP BETWEEN ? AND ? AND NOME = ? AND NOME COLLATE BINARY = ?",
-        {"A", iso(kPeriodStart), iso(kToday), s.member.toStdString(), s.member.toStdString()}, {"DP", "CONTROLE"}, 2, false);
+        {"A", iso(kPeriodStart), iso(kToday), s.member.toStdString(), s.member.toStdString()}, {"DP", "CONTROLE"});
     all.push_back({"fee-by-member", "fee window, \"Pago\" + \"VER POR ALUNO\", a member's payments", 100,
                    [s](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -608,7 +574,7 @@ std::vector<Case> cases(const Sample& s)
                    byMember.run, {}, byMember.after});
 
     const SumAside byDate = feeFloor("A4 <> ? AND A4 <> '' AND DP BETWEEN ? AND ?", {"A", iso(s.paidDay), iso(s.paidDay)},
-                                     {"DP", "CONTROLE"}, 2, false);
+                                     {"DP", "CONTROLE"});
     all.push_back({"fee-by-date", "fee window, \"Pago\" + \"VER POR DATA\", one day", 100,
                    [s](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -641,6 +607,7 @@ std::vector<Case> cases(const Sample& s)
                                       QWidget* w = p.windows.find(QStringLiteral("CONTAS"));
                                       click(w, "Command9");
                                       settle([w] { return rowsShown(w, "Grid2") > 0; });
+                                      countInRun(w);
                                       paintLists(w);
                                       return w;
                                   },
@@ -654,6 +621,7 @@ std::vector<Case> cases(const Sample& s)
                                       QWidget* w = p.windows.find(QStringLiteral("CONTAS"));
                                       click(w, "Command9");
                                       settle([w] { return rowsShown(w, "Grid2") > 0 && totalsShown(w); });
+                                      countInRun(w);
                                       paintLists(w);
                                       if (auto* total = control<QLabel>(w, "T2")) total->repaint();
                                       return w;
@@ -664,18 +632,19 @@ std::vector<Case> cases(const Sample& s)
                    everyFeeFloor(true).run});
 
     // The columns named and the first page read; the ledger counted aside
-    // (its columns named again there) while the second page is read.
+    // (its columns named again there); the next page once the count is in.
     const SumAside everyEntry = uncountedList({{"CAIXA1.Mdb", "CADA", "*", "", {"CONTROLE"}, {}},
                                                {"SELECT * FROM CADA LIMIT 0", "SELECT count(*) FROM CADA"},
                                                {},
-                                               1,
                                                0,
+                                               1,
                                                false});
     all.push_back({"todo-open", "browser of every ledger entry, first rows", 500,
                    [](P& p, DeskPrompt&) {
                        return Run{[&p] {
                                       QWidget* w = openWindow(p, "TODO");
                                       settle([w] { return rowsShown(w, "DBGrid1") > 0; });
+                                      countInRun(w);
                                       paintLists(w);
                                       return w;
                                   },
@@ -730,6 +699,7 @@ std::vector<Case> cases(const Sample& s)
                                       QWidget* w = p.windows.find(QStringLiteral("CAIXA"));
                                       click(w, "Command4");
                                       settle([w] { return rowsShown(w, "Grid1") > 0; });
+                                      countInRun(w);
                                       paintLists(w);
                                       return w;
                                   },
@@ -745,6 +715,7 @@ std::vector<Case> cases(const Sample& s)
                                       QWidget* w = p.windows.find(QStringLiteral("CAIXA"));
                                       click(w, "Command4");
                                       settle([w] { return rowsShown(w, "Grid1") > 0 && totalsShown(w); });
+                                      countInRun(w);
                                       paintLists(w);
                                       for (const char* total : {"A7", "A8", "A9"})
                                           if (auto* l = control<QLabel>(w, total)) l->repaint();
@@ -771,6 +742,7 @@ std::vector<Case> cases(const Sample& s)
                                       QWidget* w = p.windows.find(QStringLiteral("RECIBO"));
                                       click(w, "Command3");
                                       settle([w] { return rowsShown(w, "Grid2") > 0; });
+                                      countInRun(w);
                                       paintLists(w);
                                       return w;
                                   },
@@ -829,8 +801,12 @@ std::vector<Case> cases(const Sample& s)
                                   }};
                    },
                    [s] {
-                       firstScreen({"freque.Mdb", "freque", "rowid AS kv_rowid, a1, a2, data, a3", "a2 = ?", {"data", "rowid"},
-                                    {s.member.toStdString()}});
+                       // The first page, read before any count: a member's presences fit in it.
+                       RawPager(gFolder,
+                                RawListing{"freque.Mdb", "freque", "rowid AS kv_rowid, a1, a2, data, a3", "a2 = ?", {"data", "rowid"},
+                                           {s.member.toStdString()}},
+                                false)
+                           .next();
                    }});
 
     all.push_back({"pick-open", "pick by name, open", 100,
