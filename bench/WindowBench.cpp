@@ -656,6 +656,14 @@ std::vector<Case> cases(const Sample& s)
                    },
                    {}, everyEntry.after});
 
+    // The same for the names under the letter.
+    const std::string underM = "NOME >= ? AND NOME < ? AND NOME LIKE ? ESCAPE '\\'";
+    const SumAside byLetter = uncountedList({{"CAIXA1.Mdb", "CADA", "*", underM, {"NOME", "CONTROLE"}, {"m", "n", "m%"}},
+                                             {"SELECT * FROM CADA LIMIT 0", "SELECT count(*) FROM CADA WHERE " + underM},
+                                             {"m", "n", "m%"},
+                                             0,
+                                             1,
+                                             false});
     all.push_back({"todo-letter", "browser of every ledger entry, a letter typed", 200,
                    [](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -667,6 +675,7 @@ std::vector<Case> cases(const Sample& s)
                                           return view && view->model() && view->model()->rowCount() > 0
                                                  && w->property("kvFilterPending").toBool() == false;
                                       });
+                                      countInRun(w);
                                       paintLists(w);
                                       return w;
                                   },
@@ -680,12 +689,11 @@ std::vector<Case> cases(const Sample& s)
                                       QCoreApplication::processEvents();
                                   }};
                    },
-                   [] {
+                   [run = byLetter.run] {
                        RawPages("CAIXA1.Mdb").rows("SELECT * FROM CADA LIMIT 0");
-                       screen({"CAIXA1.Mdb", "CADA", "*", "NOME >= ? AND NOME < ? AND NOME LIKE ? ESCAPE '\\'", {"NOME", "CONTROLE"},
-                               {"m", "n", "m%"}},
-                              2);
-                   }});
+                       run();
+                   },
+                   {}, byLetter.after});
 
     // The window reads its first page and counts the book with its sums
     // aside; its next page comes once the count is in.
