@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,23 @@ using namespace kv::bench::generation;
 const QDate kToday(2026, 12, 12);
 QString gFolder;
 std::unique_ptr<QTemporaryDir> gTemp;
+
+// The bytes the process handed to the files (the ledger and its journal) so
+// far: write_bytes would count what the disk got, later and from others too.
+long long bytesWritten()
+{
+    std::FILE* io = std::fopen("/proc/self/io", "r");
+    if (!io) return -1;
+    char key[64];
+    long long value = 0, out = -1;
+    while (std::fscanf(io, "%63s %lld", key, &value) == 2)
+        if (std::strcmp(key, "wchar:") == 0) out = value;
+    std::fclose(io);
+    return out;
+}
+
+// The last run's bytes per fee written, each side.
+double gLayerBytesPerFee = 0, gRawBytesPerFee = 0;
 
 size_t ledgerRows()
 {
@@ -43,14 +61,19 @@ size_t ledgerRows()
 
 size_t generate()
 {
+    const long long before = bytesWritten();
     const kv::GenerationResult r = kv::FeeGeneration(kv::DataFolder(gFolder)).generate(kMonth, QByteArray(kYear).toInt());
     if (r.added.isEmpty()) qFatal("no fee added");
+    gLayerBytesPerFee = double(bytesWritten() - before) / double(r.added.size());
     return size_t(r.added.size());
 }
 
 void generateRaw()
 {
-    if (rawGeneration(gFolder) == 0) qFatal("the floor added no fee");
+    const long long before = bytesWritten();
+    const size_t added = rawGeneration(gFolder);
+    if (added == 0) qFatal("the floor added no fee");
+    gRawBytesPerFee = double(bytesWritten() - before) / double(added);
 }
 
 }  // namespace
@@ -78,7 +101,7 @@ int main(int argc, char** argv)
     kv::bench::CaseResult r;
     r.key = "generation-rule";
     r.what = ("monthly generation, " + kv::bench::thousands(members) + " members, the rule alone").toStdString();
-    r.goalMs = 5000;
+    r.goalMs = 3000;
     r.floorRatio = members >= 50000 ? 1.3 : 0;
     // Each side once untimed, as at a desk already at work: the first run of
     // a process also pays for its memory's first growth and the first reads
@@ -96,5 +119,7 @@ int main(int argc, char** argv)
     kv::bench::printHeader();
     kv::bench::printCase(r);
     std::printf("\n(warm and floor: the medians of %d runs a side, taking turns)\n", rounds);
+    std::printf("bytes written per fee (ledger and journal), the last run: program %.0f, floor %.0f\n", gLayerBytesPerFee,
+                gRawBytesPerFee);
     return r.met() ? 0 : 1;
 }

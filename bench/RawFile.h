@@ -84,7 +84,16 @@ struct RawListing {
     std::vector<std::string> params;
     std::string index = {};         // the index read by, named where the program names it
     std::string countSql = {};      // the count as the window makes it, when not the plain one
+    // The parts of the table the pages read from, each by its own index, as
+    // the program reads the ledger by name; the rows counted from them only
+    // under a filter, as the program counts.
+    std::string parts = {};
 };
+
+// The ledger's entries by name: the open ones and the others, each from its index.
+inline const std::string kLedgerByName = "(SELECT * FROM CADA INDEXED BY ix_cada_nome_a4_open WHERE A4 = 'A' UNION ALL "
+                                         "SELECT * FROM CADA INDEXED BY ix_cada_nome_a4_settled WHERE A4 IS NOT 'A')";
+inline const std::string kLedgerSettledByName = "(SELECT * FROM CADA INDEXED BY ix_cada_nome_a4_settled WHERE A4 IS NOT 'A')";
 
 // A listing's pages read one at a time, each sought from the last row of the
 // one before, as the program's keyed pages read them. Counted first, or not
@@ -106,8 +115,10 @@ public:
         if (ended_) return 0;
         if (counted_ && total_ < 0) {
             RawFile counted(folder_, l_.file.c_str(), RawFile::Reads::Unmapped);
+            // A filter is counted from the parts, the whole table from itself.
+            const std::string countFrom = l_.where.empty() ? " FROM " + l_.table : this->from();
             const std::string sql =
-                !l_.countSql.empty() ? l_.countSql : "SELECT count(*)" + this->from() + (l_.where.empty() ? "" : " WHERE " + l_.where);
+                !l_.countSql.empty() ? l_.countSql : "SELECT count(*)" + countFrom + (l_.where.empty() ? "" : " WHERE " + l_.where);
             total_ = counted.count(sql.c_str(), l_.params);
             if (total_ < 0) return end(-1);
         }
@@ -204,7 +215,10 @@ private:
         std::string expression;
         bool descending;
     };
-    std::string from() const { return " FROM " + l_.table + (l_.index.empty() ? "" : " INDEXED BY " + l_.index); }
+    std::string from() const
+    {
+        return " FROM " + (l_.parts.empty() ? l_.table : l_.parts) + (l_.index.empty() ? "" : " INDEXED BY " + l_.index);
+    }
     void keys()
     {
         if (!keys_.empty() || l_.keys.empty()) return;

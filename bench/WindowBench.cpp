@@ -351,9 +351,10 @@ SumAside uncountedList(const UncountedList& f)
 
 // The fee window's listing of paid entries: its first page, then counted
 // and summed aside in one statement; the next page once the count is in.
-SumAside feeFloor(const std::string& where, const std::vector<std::string>& params, const std::vector<std::string>& keys)
+SumAside feeFloor(const std::string& where, const std::vector<std::string>& params, const std::vector<std::string>& keys,
+                  const std::string& parts = kLedgerByName)
 {
-    return uncountedList({{"CAIXA1.Mdb", "CADA", "*", where, keys, params},
+    return uncountedList({{"CAIXA1.Mdb", "CADA", "*", where, keys, params, {}, {}, parts},
                           {"SELECT count(*) AS kv_count, kv_money_sum(A5) AS kv_total FROM CADA" + (where.empty() ? "" : " WHERE " + where)},
                           params,
                           0,
@@ -397,8 +398,7 @@ Sample sample()
 // The overdue lines of the blocking windows: the rows the index of open
 // entries by day gives, read in file order, then sorted by name.
 const char* const kOverdueLines =
-    "SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE rowid IN (SELECT rowid FROM CADA WHERE A4 = 'A' AND "
-    "A1 BETWEEN ? AND ?) ORDER BY NOME, A1, CONTROLE";
+    "SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE A4 = 'A' AND A1 BETWEEN ? AND ? ORDER BY NOME, A1, CONTROLE";
 
 // A writable copy of a gym: every file once, and the files a case writes
 // copied again before each run.
@@ -554,7 +554,8 @@ std::vector<Case> cases(const Sample& s)
 
     const SumAside byMember = feeFloor(
         "A4 <> ? AND A4 <> '' AND DP BETWEEN ? AND ? AND NOME = ? AND NOME COLLATE BINARY = ?",
-        {"A", iso(kPeriodStart), iso(kToday), s.member.toStdString(), s.member.toStdString()}, {"DP", "CONTROLE"});
+        {"A", iso(kPeriodStart), iso(kToday), s.member.toStdString(), s.member.toStdString()}, {"DP", "CONTROLE"},
+        kLedgerSettledByName);
     all.push_back({"fee-by-member", "fee window, \"Pago\" + \"VER POR ALUNO\", a member's payments", 100,
                    [s](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -593,7 +594,7 @@ std::vector<Case> cases(const Sample& s)
 
     // Its first page, then the ledger counted and summed aside; the next page once the count is in.
     const auto everyFeeFloor = [](bool waited) {
-        return uncountedList({{"CAIXA1.Mdb", "CADA", "*", "", {"NOME", "CONTROLE"}, {}},
+        return uncountedList({{"CAIXA1.Mdb", "CADA", "*", "", {"NOME", "CONTROLE"}, {}, {}, {}, kLedgerByName},
                               {"SELECT count(*) AS kv_count, kv_money_sum(A5) AS kv_total FROM CADA"},
                               {},
                               0,
@@ -658,7 +659,7 @@ std::vector<Case> cases(const Sample& s)
 
     // The same for the names under the letter.
     const std::string underM = "NOME >= ? AND NOME < ? AND NOME LIKE ? ESCAPE '\\'";
-    const SumAside byLetter = uncountedList({{"CAIXA1.Mdb", "CADA", "*", underM, {"NOME", "CONTROLE"}, {"m", "n", "m%"}},
+    const SumAside byLetter = uncountedList({{"CAIXA1.Mdb", "CADA", "*", underM, {"NOME", "CONTROLE"}, {"m", "n", "m%"}, {}, {}, kLedgerByName},
                                              {"SELECT * FROM CADA LIMIT 0", "SELECT count(*) FROM CADA WHERE " + underM},
                                              {"m", "n", "m%"},
                                              0,

@@ -660,7 +660,7 @@ STATEMENT_EXCEPTIONS = [
      "the attendance record emptied"),
     ("common/ReceivablesLedger.cpp", "UPDATE %1 SET A4 = ?, DP = ?, A100 = ? WHERE CONTROLE = ? AND A4 = ?",
      "a fee paid, checked against its state"),
-    ("common/ReceivablesLedger.cpp", "DELETE FROM %1 WHERE NOME = ? AND NOME COLLATE BINARY = ?",
+    ("common/ReceivablesLedger.cpp", "DELETE FROM %1 WHERE %2 AND NOME COLLATE BINARY = ?",
      "a member's fees deleted by the exact name"),
     ("common/ReceivablesLedger.cpp", "UPDATE %1 SET A5 = ? WHERE CONTROLE = ?",
      "a fee's amount changed"),

@@ -23,6 +23,7 @@ namespace {
 //   table NAME: COL COL:kind  its table and columns (kinds: date money int auto; text by default)
 //   index COL[,COL]           an index of the table above
 //   unique COL[,COL]          an index that no two rows may share
+//   partial NAME COL[,COL]: CONDITION   an index of the rows that meet the condition
 //   retired COL[,COL]         an index laid before and no longer read: dropped
 //   numbered COL              codes given as the highest plus one: indexed for that
 //   row COL=VALUE|COL=VALUE   a row that ships with the file ({…} from the set-up options), laid
@@ -115,25 +116,36 @@ row A1=04|A2=FRETE DO FORNECEDOR
 
 file CAIXA1.Mdb
 # A2 is the due key ddmmyyyy (or "Crédito"), compared only for equality.
-# The start-up blocking reads each name that owes an open entry once, in name
-# order, from the index by state, name and day alone.
 table CADA: CONTROLE:auto CODIGO A1:date A2 A3 A4 A5:money A6 NOME DP:date A100 A10 A11 A13
+# A code is found by its text; the next one from the highest number.
 numbered CODIGO
 unique CODIGO
+# The start-up notices count the entries due on a day.
 index A1
+# The generation reads the fees standing under the month's due keys.
 index A2
-index A4,A1,NOME
-index A4,NOME,A1
-index NOME
+# The blocking reads the open entries due in its period (its lines: number,
+# code, day, name and amount; at the start, the names) from this index
+# alone, a few thousand pages side by side, not a page of the table each.
+index A4,A1,NOME,A5,CODIGO
 # The fee searches read a page at a time in the order they list: open entries
 # by state and due day, paid ones by payment day (the row number closes each
-# of these indexes); a member's few entries come by name.
+# of these indexes).
 index A4,A1
 index DP
-# Each month's fees land at every name of an index that leads with the name,
-# among all the entries ever paid: the generation rewrote such an index
-# throughout, for reads the index by name serves.
+# The reads by name (a member's entries, every entry in name order, the
+# browser's names) take the open entries and the others from an index each:
+# a month's fees land at every name, and in one index by name they would
+# rewrite all of it, the entries paid over the years among them. Each holds
+# the state too, so that a count of names is read from the index alone.
+partial open NOME,A4: A4 = 'A'
+partial settled NOME,A4: A4 IS NOT 'A'
+# Each month's fees land at every name of an index that leads with the name:
+# the generation rewrote such an index throughout.
 retired NOME,DP
+retired NOME
+retired A4,NOME,A1
+retired A4,A1,NOME
 
 file Caixa.Mdb
 table CADA: codigo A1:date A2 A3 A4 A5:money A6 NOME A10 A11 A13 A100 PLANO
@@ -397,6 +409,12 @@ QList<DataFile> parseDefinition()
             files.last().tables.last().numberedColumns.append(rest);
         } else if (word == QLatin1String("retired")) {
             files.last().tables.last().retiredIndexes.append(rest.split(QLatin1Char(',')));
+        } else if (word == QLatin1String("partial")) {
+            // "partial NAME COL[,COL]: CONDITION"
+            const QString head = rest.section(QLatin1Char(':'), 0, 0).trimmed();
+            files.last().tables.last().partialIndexes.append({head.section(QLatin1Char(' '), 0, 0),
+                                                              head.section(QLatin1Char(' '), 1).trimmed().split(QLatin1Char(',')),
+                                                              rest.section(QLatin1Char(':'), 1).trimmed()});
         } else if (word == QLatin1String("unique")) {
             files.last().tables.last().uniqueIndexes.append(rest.split(QLatin1Char(',')));
         } else if (word == QLatin1String("record")) {
@@ -625,6 +643,13 @@ Completion completeTables(const Connection& db, const DataFile& file, const GymD
             done.changed = true;
         }
         for (const QStringList& idx : t.uniqueIndexes) done.changed = addUniqueIndex(db, t, idx) || done.changed;
+        for (const PartialIndex& idx : t.partialIndexes) {
+            const QString name = indexName(t, idx.columns + QStringList{idx.name});
+            if (hasIndex(db, name)) continue;
+            db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3) WHERE %4")
+                        .arg(name, t.name, idx.columns.join(QStringLiteral(", ")), idx.condition));
+            done.changed = true;
+        }
         for (const QStringList& idx : t.retiredIndexes) {
             const QString name = indexName(t, idx);
             if (!hasIndex(db, name)) continue;

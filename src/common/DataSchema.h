@@ -14,11 +14,19 @@ struct Column {
     bool autoNumber = false;  // the row's number, given by the file on insert
 };
 
+// An index of the rows that meet a condition, named by its columns and its name.
+struct PartialIndex {
+    QString name;
+    QStringList columns;
+    QString condition;
+};
+
 struct Table {
     QString name;
     QList<Column> columns;
     QList<QStringList> indexes;
     QList<QStringList> uniqueIndexes;  // no two rows share the value
+    QList<PartialIndex> partialIndexes;
     QList<QStringList> retiredIndexes; // laid by earlier set-ups, dropped from existing files
     QStringList numberedColumns;       // codes handed out as the highest plus one
     QList<QMap<QString, QString>> shippedRows;  // values may hold {placeholders}

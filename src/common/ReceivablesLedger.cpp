@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/TextFold.h"
+#include "data/FileVersion.h"
 #include "data/RecordTable.h"
 #include "common/ReceivableListings.h"
 
@@ -40,7 +41,6 @@ const QString kSettle = QStringLiteral("UPDATE %1 SET A4 = ?, DP = ?, A100 = ? W
 const struct {
     QString byControlNumber = QStringLiteral("CONTROLE = ?");
     QString byCode = QStringLiteral("CODIGO = ?");
-    QString ofMember = QStringLiteral("NOME = ?");
     QString openOfMember = QStringLiteral("NOME = ? AND A4 = ?");
     QString openDueBetween = QStringLiteral("A1 BETWEEN ? AND ? AND A4 = ?");
 } kWhere;
@@ -50,12 +50,20 @@ const struct {
     QString due = QStringLiteral("A1, CONTROLE");
     QString name = QStringLiteral("NOME, A1, CONTROLE");
 } kOrder;
-const QString kOpenForBlocking = QStringLiteral("SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE rowid IN "
-                                                "(SELECT rowid FROM CADA WHERE A4 = ? AND A1 BETWEEN ? AND ?) "
-                                                "ORDER BY NOME, A1, CONTROLE");
+const QString kOpenForBlocking = QStringLiteral("SELECT CONTROLE, CODIGO, A1, NOME, A5 FROM CADA WHERE A4 = ? "
+                                                "AND A1 BETWEEN ? AND ? ORDER BY NOME, A1, CONTROLE");
+// The reads by name take the open entries and the others each from an index
+// of its own; the engine reads such an index only for its condition written
+// as the data definition writes it.
+const KeyedPages::Listing::Part kOpenByName{QStringLiteral("ix_cada_nome_a4_open"), QStringLiteral("A4 = 'A'")};
+const KeyedPages::Listing::Part kSettledByName{QStringLiteral("ix_cada_nome_a4_settled"), QStringLiteral("A4 IS NOT 'A'")};
+const QString kRowsOfName = QStringLiteral("rowid IN (SELECT rowid FROM %1 INDEXED BY %2 WHERE %3 AND NOME = ? "
+                                           "UNION ALL SELECT rowid FROM %1 INDEXED BY %4 WHERE %5 AND NOME = ?)");
+const QString kOwingNames = QStringLiteral("SELECT NOME FROM CADA WHERE A4 = ? AND A1 BETWEEN ? AND ?");
+const QStringList kBlockingColumns{QStringLiteral("A1"), QStringLiteral("A4"), QStringLiteral("NOME"), QStringLiteral("A5")};
 const QString kFirstOfCode = QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? ORDER BY CONTROLE LIMIT 1");
 // The index narrows by the file's own comparison, the second test keeps letter case.
-const QString kDeleteOfMember = QStringLiteral("DELETE FROM %1 WHERE NOME = ? AND NOME COLLATE BINARY = ?");
+const QString kDeleteOfMember = QStringLiteral("DELETE FROM %1 WHERE %2 AND NOME COLLATE BINARY = ?");
 const QString kUnpaidAmounts =
     QStringLiteral("SELECT CONTROLE, A5 FROM %1 WHERE (A4 IS NULL OR A4 <> ?) AND A5 IS NOT NULL");
 const QString kSetAmount = QStringLiteral("UPDATE %1 SET A5 = ? WHERE CONTROLE = ?");
@@ -79,6 +87,12 @@ QString column(const FieldColumn<Entry>::Field& field)
 const QString kControl = column(&Entry::controlNumber);
 const QString kCode = column(&Entry::code);
 const QString kName = column(&Entry::memberName);
+
+// Every entry of the name, open or not, as a condition on the table.
+QString rowsOfName(const QString& table)
+{
+    return kRowsOfName.arg(table, kOpenByName.index, kOpenByName.where, kSettledByName.index, kSettledByName.where);
+}
 
 // An instalment's purpose names its sale.
 QString instalmentPurpose(const QString& saleNumber)
@@ -283,16 +297,24 @@ QStringList ReceivablesLedger::addFees(const QList<Fee>& fees, const Progress& p
         for (const auto& field : feeFields(feeEntry(fees.first(), QString()))) columns << field.first;
         RowInserter add = db.inserter(table, columns);
         db.exec(largeWriteCacheStatement(table));
-        QVariantList values;
-        const QString open = wordOf(State::Open);
+        // One row of values for every fee, in the order of feeFields, its
+        // cells set in place: no entry, list or state text made per fee.
+        QVariantList values(columns.size());
+        values[4] = wordOf(State::Open);
+        added.reserve(fees.size());
         qint64 done = 0;
         for (const Fee& fee : fees) {
             if (done++ % 1000 == 0) tell(progress, done - 1, fees.size());
             FeeKey key = feeKey(fee.dueKey, fee.memberName, fee.modality);
             if (standing.contains(key)) continue;
             const QString code = QString::number(next++).rightJustified(kCodeWidth, QLatin1Char('0'));
-            // In the order of feeFields, without building an entry for every fee.
-            values = {code, fee.due, fee.dueKey, fee.month, open, QVariant::fromValue(fee.amount), fee.modality, fee.memberName};
+            values[0] = code;
+            values[1] = fee.due;
+            values[2] = fee.dueKey;
+            values[3] = fee.month;
+            values[5] = QVariant::fromValue(fee.amount);
+            values[6] = fee.modality;
+            values[7] = fee.memberName;
             add.add(values);
             standing.insert(std::move(key));
             added << code;
@@ -389,7 +411,7 @@ QList<ReceivablesLedger::Entry> ReceivablesLedger::rowsOf(const QString& name, b
     const QString& by = order == RowOrder::ByCode ? kOrder.code : kOrder.stored;
     if (openOnly)
         return list(kWhere.openOfMember, by, {name, wordOf(State::Open)});
-    return list(kWhere.ofMember, by, {name});
+    return list(rowsOfName(work_ ? work_->table(fileName(), kTable) : kTable), by, {name, name});
 }
 
 QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetween(const QDate& first, const QDate& last, Order order) const
@@ -399,11 +421,10 @@ QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetween(const QDate& f
 
 QList<ReceivablesLedger::OpenDue> ReceivablesLedger::openDueBetweenForBlocking(const QDate& first, const QDate& last) const
 {
-    // The index of open entries by day gives their rows, which are then read
-    // in the order they lie in the file rather than one jump each in name
-    // order. The pages are read, not mapped: mapped, each one touched across
-    // the file would stay in the program's memory. The fields' places are
-    // found by name once.
+    // The index of open entries by day holds every field listed: the
+    // table's pages are not read. The pages are read, not mapped: mapped,
+    // each one touched would stay in the program's memory. The fields'
+    // places are found by name once.
     const Connection db = Connection::open(folder_, fileName(), {}, FileReads::FewRows);
     Rows rows = db.query(kOpenForBlocking, {wordOf(State::Open), first, last});
     const int control = rows.columnIndex(kControl);
@@ -421,6 +442,27 @@ QList<ReceivablesLedger::OpenDue> ReceivablesLedger::openDueBetweenForBlocking(c
         if (!rows.isNull(amount)) e.amount = rows.money(amount);
     }
     return entries;
+}
+
+QStringList ReceivablesLedger::namesOwingBetween(const QDate& first, const QDate& last) const
+{
+    // Most names owe more than one entry: each is kept once, as it comes.
+    const Connection db = Connection::open(folder_, fileName(), {}, FileReads::FewRows);
+    Rows rows = db.query(kOwingNames, {wordOf(State::Open), first, last});
+    QSet<QString> seen;
+    QStringList names;
+    while (rows.next()) {
+        QString name = rows.text(0);
+        if (seen.contains(name)) continue;
+        seen.insert(name);
+        names << std::move(name);
+    }
+    return names;
+}
+
+bool ReceivablesLedger::lacksBlockingColumns(const DataFolder& folder)
+{
+    return lacksColumn(folder, fileName(), kTable, kBlockingColumns);
 }
 
 SaveOutcome ReceivablesLedger::deleteCode(const QString& code, const std::function<bool(const Entry&)>& asListed) const
@@ -442,7 +484,7 @@ SaveOutcome ReceivablesLedger::deleteCode(const QString& code, const std::functi
 int ReceivablesLedger::deleteMember(const QString& name) const
 {
     return run(true, [&](const Connection& db, const QString& table) {
-        return db.exec(kDeleteOfMember.arg(table), {name, name});
+        return db.exec(kDeleteOfMember.arg(table, rowsOfName(table)), {name, name, name});
     });
 }
 
@@ -483,8 +525,9 @@ KeyedPages::Listing sheetListing(const std::optional<QString>& prefix)
 {
     KeyedPages::Listing l{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), {}, {}, {{kControl}}, {}};
     if (!prefix) return l;
+    l.parts = {kOpenByName, kSettledByName};
     // The range only narrows what the LIKE then decides; a prefix whose end
-    // of range is uncertain is read through the whole name index.
+    // of range is uncertain is read through the whole of the indexes by name.
     l.keys = {{kName}, {kControl}};
     l.where = kNameLike;
     l.params = {likeLiteral(*prefix) + QLatin1Char('%')};
@@ -585,6 +628,7 @@ struct Selection {
     QString where;
     QVariantList params;
     QList<KeyedPages::Key> keys;
+    QList<KeyedPages::Listing::Part> parts;
 };
 
 Selection selectionOf(const ReceivableSearch& s)
@@ -594,6 +638,7 @@ Selection selectionOf(const ReceivableSearch& s)
     const bool byMember = s.kind == ListingKind::ByMember;
     if (s.paid && s.kind == ListingKind::All) {
         out.keys = {{kName}, {kControl}};
+        out.parts = {kOpenByName, kSettledByName};
         return out;
     }
     if (s.paid) {
@@ -609,8 +654,9 @@ Selection selectionOf(const ReceivableSearch& s)
         if (s.member.isEmpty()) {
             where << kWithoutName;
         } else {
-            where << kWhere.ofMember << caseExact(kName) + QStringLiteral(" = ?");
+            where << kName + QStringLiteral(" = ?") << caseExact(kName) + QStringLiteral(" = ?");
             out.params << s.member << s.member;
+            out.parts = {s.paid ? kSettledByName : kOpenByName};
         }
     }
     out.where = where.join(QStringLiteral(" AND "));
@@ -622,7 +668,7 @@ Selection selectionOf(const ReceivableSearch& s)
 ReceivablePages::ReceivablePages(const DataFolder& folder, const ReceivableSearch& search)
     : pages_(folder, [&] {
           const Selection s = selectionOf(search);
-          return KeyedPages::Listing{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), s.where, s.params, s.keys, {}};
+          return KeyedPages::Listing{ReceivablesLedger::fileName(), kTable, QStringLiteral("*"), s.where, s.params, s.keys, {}, s.parts};
       }())
 {
 }
@@ -631,7 +677,8 @@ ReceivableTotal receivablesTotal(const DataFolder& folder, const ReceivableSearc
 {
     const Selection s = selectionOf(search);
     const Connection db = Connection::open(folder, ReceivablesLedger::fileName(), {}, FileReads::FewRows);
-    QString sql = kCountAndSum.arg(kTable);
+    const KeyedPages::Listing l{ReceivablesLedger::fileName(), kTable, {}, s.where, {}, {}, {}, s.parts};
+    QString sql = kCountAndSum.arg(KeyedPages::source(l, !s.where.isEmpty()));
     if (!s.where.isEmpty()) sql += QStringLiteral(" WHERE ") + s.where;
     Rows rows = db.query(sql, s.params);
     ReceivableTotal out;

@@ -152,6 +152,13 @@ public:
         std::optional<Money> amount;  // nothing when the row holds none
     };
     QList<OpenDue> openDueBetweenForBlocking(const QDate& first, const QDate& last) const;
+    // The names owing open entries due between the two days, each once, as
+    // the start-up blocking reads them: from an index alone, the file not
+    // mapped, for a read of a few hundred pages of a large ledger.
+    QStringList namesOwingBetween(const QDate& first, const QDate& last) const;
+    // Whether the ledger, opened, lacks a column the blocking reads: a file
+    // of another version of the program.
+    static bool lacksBlockingColumns(const DataFolder& folder);
     // An entry as a row of the table reads.
     static Entry entryOf(const Rows& rows);
 

@@ -4,6 +4,19 @@
 
 namespace kv {
 
+QString KeyedPages::source(const Listing& l, bool filtered)
+{
+    if (l.parts.isEmpty() || !filtered) {
+        QString out = sqlName(l.table);
+        if (!l.index.isEmpty()) out += QStringLiteral(" INDEXED BY ") + sqlName(l.index);
+        return out;
+    }
+    QStringList parts;
+    for (const Listing::Part& p : l.parts)
+        parts << QStringLiteral("SELECT * FROM %1 INDEXED BY %2 WHERE %3").arg(sqlName(l.table), sqlName(p.index), p.where);
+    return QLatin1Char('(') + parts.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
+}
+
 KeyedPages::KeyedPages(DataFolder folder, Listing listing, std::optional<Join> join)
     : folder_(std::move(folder)), listing_(std::move(listing)), join_(std::move(join))
 {
@@ -16,9 +29,12 @@ Connection KeyedPages::open() const
     return db;
 }
 
-QString KeyedPages::from() const
+QString KeyedPages::from(bool filtered) const
 {
-    return join_ ? join_->from : sqlName(listing_.table);
+    if (!join_) return source(listing_, filtered);
+    QString out = join_->from;
+    if (!listing_.index.isEmpty()) out += QStringLiteral(" INDEXED BY ") + sqlName(listing_.index);
+    return out;
 }
 
 QList<KeyedPages::Statement> KeyedPages::statements(const std::optional<QVariantList>& after, int count, bool backwards,
@@ -39,7 +55,6 @@ QList<KeyedPages::Statement> KeyedPages::statements(const std::optional<QVariant
         if (!l.where.isEmpty()) where << QStringLiteral("(%1)").arg(l.where);
         where << seek;
         QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(l.columns, keyColumns.join(QStringLiteral(", ")), from());
-        if (!l.index.isEmpty()) sql += QStringLiteral(" INDEXED BY ") + sqlName(l.index);
         if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         sql += QStringLiteral(" ORDER BY %1 LIMIT %2").arg(order.join(QStringLiteral(", "))).arg(count);
         if (skip > 0 && !after) sql += QStringLiteral(" OFFSET %1").arg(skip);
@@ -89,11 +104,23 @@ QVariantList KeyedPages::keyOf(const Rows& rows) const
 qint64 KeyedPages::count()
 {
     const Listing& l = listing_;
-    QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(from());
-    if (!l.index.isEmpty()) sql += QStringLiteral(" INDEXED BY ") + sqlName(l.index);
+    QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(from(false));
     if (!l.where.isEmpty()) sql += QStringLiteral(" WHERE ") + l.where;
+    QVariantList params = l.params;
+    if (!join_ && !l.parts.isEmpty() && !l.where.isEmpty()) {
+        // Each part counted from its own index alone: a count over their
+        // union would read every row it counts.
+        QStringList counts;
+        params.clear();
+        for (const Listing::Part& p : l.parts) {
+            counts << QStringLiteral("(SELECT count(*) FROM %1 INDEXED BY %2 WHERE %3 AND (%4))")
+                          .arg(sqlName(l.table), sqlName(p.index), p.where, l.where);
+            params += l.params;
+        }
+        sql = QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + "));
+    }
     const Connection db = open();
-    total_ = db.scalar(sql, l.params).toLongLong();
+    total_ = db.scalar(sql, params).toLongLong();
     keysAt_.clear();
     return *total_;
 }

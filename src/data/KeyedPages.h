@@ -29,6 +29,14 @@ public:
         // would rather read each row for ties than take the index that
         // holds every column listed; empty: the engine's choice.
         QString index;
+        // The rows come from parts of the table, each read by an index of
+        // its own (one of part of the rows), and are merged in the keys'
+        // order; none: from the table as a whole.
+        struct Part {
+            QString index;
+            QString where;  // the index's own condition, written as it is
+        };
+        QList<Part> parts = {};
     };
 
     // A listing that joins another file's table: the file attached under
@@ -41,6 +49,11 @@ public:
 
     // Pages are read without mapping the file: a page touches few of its pages.
     KeyedPages(DataFolder folder, Listing listing, std::optional<Join> join = std::nullopt);
+
+    // What a statement over the listing's rows reads from: the table, or
+    // the union of its parts. Filtered (a count, a sum), the rows of the
+    // parts; otherwise the table, whose smallest index holds every row.
+    static QString source(const Listing& listing, bool filtered = true);
 
     // Reads up to count further rows, handing each to row (the listing's
     // columns first, then one per key); answers how many it read. Fewer than
@@ -97,7 +110,8 @@ public:
 private:
     QVariantList keyOf(const Rows& rows) const;
     Connection open() const;
-    QString from() const;
+    // What the statements read from: the join, or the table or its parts.
+    QString from(bool filtered = true) const;
     DataFolder folder_;
     Listing listing_;
     std::optional<Join> join_;

@@ -3,25 +3,12 @@
 #include "access/AccessList.h"
 #include "common/ReceivablesLedger.h"
 #include "data/Database.h"
-#include "data/FileVersion.h"
 #include "members/MemberReads.h"
 #include "members/MemberStore.h"
 
 #include <algorithm>
 
 namespace kv {
-
-namespace {
-
-// columns: what the start-up blocking reads of the receivables. The names
-// owing come from the ledger's index of open entries by day and name, which
-// holds the overdue entries side by side, a few hundred pages of it.
-const QString kLedgerTable = QStringLiteral("CADA");
-const QStringList kBlockingColumns{QStringLiteral("A1"), QStringLiteral("A4"), QStringLiteral("NOME"), QStringLiteral("A5")};
-const QString kOwingNames = QStringLiteral("SELECT NOME FROM CADA WHERE A4 = ? AND A1 BETWEEN ? AND ?");
-// end columns
-
-}  // namespace
 
 QDate blockingPeriodStart()
 {
@@ -73,8 +60,7 @@ QList<bool> confirmBlocking(const DataFolder& folder, const QStringList& names, 
 
 bool blockingFilesOfAnotherVersion(const DataFolder& folder)
 {
-    return lacksColumn(folder, ReceivablesLedger::fileName(), kLedgerTable, kBlockingColumns)
-           || members::memberFileLacksNameOrStatus(folder);
+    return ReceivablesLedger::lacksBlockingColumns(folder) || members::memberFileLacksNameOrStatus(folder);
 }
 
 int leadingNumber(const QString& text)
@@ -100,15 +86,7 @@ void runStartupBlocking(const DataFolder& folder, const QDate& today, const QStr
     // connection of their own, so that the commit is the member file's alone.
     try {
         UnitOfWork work(folder, QStringList{members::kMembersFile}, FileReads::FewRows);
-        QStringList owing;
-        {
-            const Connection ledger = Connection::open(folder, ReceivablesLedger::fileName(), {}, FileReads::FewRows);
-            Rows rows = ledger.query(kOwingNames, {ReceivablesLedger::wordOf(ReceivablesLedger::State::Open),
-                                                   blockingPeriodStart(), cutoff});
-            const int name = rows.columnIndex(ReceivablesLedger::columnOf(&ReceivablesLedger::Entry::memberName));
-            while (rows.next()) owing << rows.text(name);
-        }
-        blockOverdueMembers(work, owing);
+        blockOverdueMembers(work, ReceivablesLedger(folder).namesOwingBetween(blockingPeriodStart(), cutoff));
         work.commit();
     } catch (const DbError& e) {
         // Without the file there is nobody to block, or nothing owed.

@@ -1,4 +1,5 @@
 #include "common/DataSchema.h"
+#include "common/ReceivablesLedger.h"
 #include "common/ReportTemplates.h"
 #include "base/TextFiles.h"
 #include "data/Database.h"
@@ -357,7 +358,13 @@ TEST(DataSchema, IndexesNoLongerReadAreDroppedFromAFolderLaidBefore)
         const char* dropped;
         const char* kept;
     } cases[] = {
-        {"CAIXA1.Mdb", "CREATE INDEX ix_cada_nome_dp ON CADA (NOME, DP)", "ix_cada_nome_dp", "ix_cada_nome"},
+        {"CAIXA1.Mdb", "CREATE INDEX ix_cada_nome_dp ON CADA (NOME, DP)", "ix_cada_nome_dp", "ix_cada_nome_a4_settled"},
+        // The entries by name are read from two indexes, the open ones and the others.
+        {"CAIXA1.Mdb", "CREATE INDEX ix_cada_nome ON CADA (NOME)", "ix_cada_nome", "ix_cada_nome_a4_open"},
+        {"CAIXA1.Mdb", "CREATE INDEX ix_cada_a4_nome_a1 ON CADA (A4, NOME, A1)", "ix_cada_a4_nome_a1", "ix_cada_a4_a1"},
+        // The blocking's lines come from one index holding every field they show.
+        {"CAIXA1.Mdb", "CREATE INDEX ix_cada_a4_a1_nome ON CADA (A4, A1, NOME)", "ix_cada_a4_a1_nome",
+         "ix_cada_a4_a1_nome_a5_codigo"},
         {"MOALU.MDB", "CREATE INDEX ix_moalu_m2 ON MOALU (m2)", "ix_moalu_m2", "ix_moalu_m2_p1"},
     };
     for (const auto& c : cases) {
@@ -365,6 +372,7 @@ TEST(DataSchema, IndexesNoLongerReadAreDroppedFromAFolderLaidBefore)
         db.exec(QString::fromLatin1(c.create));
     }
     f.open(QStringLiteral("CAIXA1.Mdb")).exec(QStringLiteral("INSERT INTO CADA (CODIGO, NOME) VALUES ('0000001', 'ANA')"));
+    f.open(QStringLiteral("CAIXA1.Mdb")).exec(QStringLiteral("INSERT INTO CADA (CODIGO, A4, NOME) VALUES ('0000002', 'A', 'ANA')"));
     const auto result = schema::layDataFolder(f.path());
     ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
     for (const auto& c : cases) {
@@ -378,6 +386,10 @@ TEST(DataSchema, IndexesNoLongerReadAreDroppedFromAFolderLaidBefore)
     }
     EXPECT_EQ(f.value(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("SELECT NOME FROM CADA WHERE CODIGO = '0000001'")),
               QStringLiteral("ANA"));
+    // The member's entries, open and not, are found through the new indexes.
+    const ReceivablesLedger ledger{DataFolder(f.path())};
+    EXPECT_EQ(ledger.rowsOf(QStringLiteral("ANA"), false).size(), 2);
+    EXPECT_EQ(ledger.rowsOf(QStringLiteral("ANA"), true).size(), 1);
     EXPECT_TRUE(schema::layDataFolder(f.path()).completed.isEmpty());
 }
 

@@ -476,3 +476,49 @@ TEST(ReceivablesLedger, EachColumnReadsBackIntoItsOwnField)
                    {*code}),
               QStringLiteral("2026-12-12|Crédito|%1|F|4550|DIEGO ROCHA|DIEGO ROCHA|CARLOS|PILATES|KORVANEL").arg(*code));
 }
+
+namespace {
+
+// The entries by name are read from two indexes, the open ones and the
+// others: every read by name must see both, in one order, whatever the state
+// (none, empty, another word) and however the pages fall.
+TEST(ReceivablesLedgerByName, OpenAndOtherEntriesComeTogetherInNameOrder)
+{
+    TestFolder f;
+    const Row rows[] = {
+        {"0000001", "CARLA", "10/01/2026", "F", "10,00", "09/01/2026"},
+        {"0000002", "ANA", "10/02/2026", "A", "10,00"},
+        {"0000003", "bruno", "10/03/2026", "X", "10,00"},
+        {"0000004", "ANA", "10/01/2026", "F", "10,00", "11/01/2026"},
+        {"0000005", "BRUNO", "10/04/2026", "A", "10,00"},
+        {"0000006", "CARLA", "10/05/2026", "", "10,00"},
+        {"0000007", "ana", "10/06/2026", "A", "10,00"},
+    };
+    for (const Row& r : rows) add(f, r);
+    f.open(kLedger).exec(QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A1) VALUES ('0000008', 'BRUNO', '2026-07-10')"));
+    const QStringList byName{"0000002", "0000004", "0000007", "0000003", "0000005", "0000008", "0000001", "0000006"};
+
+    for (const int page : {1, 2, 3, 100}) {
+        ReceivablePages all(f.data(), {ListingKind::All, true, {}, {}, {}});
+        QStringList listed;
+        for (QList<ReceivablesLedger::Entry> next; !(next = all.next(page)).isEmpty();) listed << codes(next);
+        EXPECT_EQ(listed, byName) << "pages of " << page;
+        EXPECT_EQ(all.count(), byName.size());
+        EXPECT_EQ(codes(all.at(3, 3)), byName.mid(3, 3)) << "pages of " << page;
+    }
+    EXPECT_EQ(receivablesTotal(f.data(), {ListingKind::All, true, {}, {}, {}}).entries, byName.size());
+    EXPECT_EQ(sheetCodes(f, QStringLiteral("b")), (QStringList{"0000003", "0000005", "0000008"}));
+
+    const ReceivablesLedger ledger(f.data());
+    EXPECT_EQ(codes(ledger.rowsOf(QStringLiteral("Bruno"), false)), (QStringList{"0000003", "0000005", "0000008"}));
+    EXPECT_EQ(codes(ledger.rowsOf(QStringLiteral("Bruno"), true)), QStringList{"0000005"});
+    // Settled, an entry moves from one index to the other and is still read once.
+    ASSERT_TRUE(ledger.settle(ledger.byCode(QStringLiteral("0000005"))->controlNumber, QDate(2026, 4, 9), QString()));
+    EXPECT_EQ(codes(ledger.rowsOf(QStringLiteral("BRUNO"), false)), (QStringList{"0000003", "0000005", "0000008"}));
+    EXPECT_TRUE(ledger.rowsOf(QStringLiteral("BRUNO"), true).isEmpty());
+    // A member deleted takes the entries of every state written exactly so.
+    EXPECT_EQ(ledger.deleteMember(QStringLiteral("BRUNO")), 2);
+    EXPECT_EQ(codes(ledger.rowsOf(QStringLiteral("BRUNO"), false)), QStringList{"0000003"});
+}
+
+}  // namespace
