@@ -355,7 +355,9 @@ SumAside feeFloor(const std::string& where, const std::vector<std::string>& para
                   const std::string& parts = kLedgerByName)
 {
     return uncountedList({{"CAIXA1.Mdb", "CADA", "*", where, keys, params, {}, {}, parts},
-                          {"SELECT count(*) AS kv_count, kv_money_sum(A5) AS kv_total FROM CADA" + (where.empty() ? "" : " WHERE " + where)},
+                          // A filter is summed from the parts the pages read, the whole ledger from itself.
+                          {"SELECT count(*) AS kv_count, kv_money_sum(A5) AS kv_total FROM "
+                           + (where.empty() || parts.empty() ? std::string("CADA") : parts) + (where.empty() ? "" : " WHERE " + where)},
                           params,
                           0,
                           1,
@@ -575,7 +577,7 @@ std::vector<Case> cases(const Sample& s)
                    byMember.run, {}, byMember.after});
 
     const SumAside byDate = feeFloor("A4 <> ? AND A4 <> '' AND DP BETWEEN ? AND ?", {"A", iso(s.paidDay), iso(s.paidDay)},
-                                     {"DP", "CONTROLE"});
+                                     {"DP", "CONTROLE"}, {});
     all.push_back({"fee-by-date", "fee window, \"Pago\" + \"VER POR DATA\", one day", 100,
                    [s](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -660,8 +662,12 @@ std::vector<Case> cases(const Sample& s)
     // The same for the names under the letter.
     const std::string underM = "NOME >= ? AND NOME < ? AND NOME LIKE ? ESCAPE '\\'";
     const SumAside byLetter = uncountedList({{"CAIXA1.Mdb", "CADA", "*", underM, {"NOME", "CONTROLE"}, {"m", "n", "m%"}, {}, {}, kLedgerByName},
-                                             {"SELECT * FROM CADA LIMIT 0", "SELECT count(*) FROM CADA WHERE " + underM},
-                                             {"m", "n", "m%"},
+                                             // Each part counted from its own index.
+                                             {"SELECT * FROM CADA LIMIT 0",
+                                              "SELECT (SELECT count(*) FROM CADA INDEXED BY ix_cada_nome_a4_open WHERE A4 = 'A' AND ("
+                                                  + underM + ")) + (SELECT count(*) FROM CADA INDEXED BY ix_cada_nome_a4_settled "
+                                                  "WHERE A4 IS NOT 'A' AND (" + underM + "))"},
+                                             {"m", "n", "m%", "m", "n", "m%"},
                                              0,
                                              1,
                                              false});
