@@ -3,6 +3,7 @@
 // set-up code with members 0001, 0002 … all "ATIVO".
 #include "common/DataSchema.h"
 #include "data/Database.h"
+#include "members/MemberRecord.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -24,8 +25,8 @@ inline std::unique_ptr<QTemporaryDir> layBenchMembers(int count)
     if (!laid.error.isEmpty()) qFatal("%s", qPrintable(laid.error));
     kv::UnitOfWork work(kv::DataFolder(dir->path()), QStringList{QStringLiteral("ALU.Mdb")});
     for (int i = 1; i <= count; ++i)
-        work.db().insert(QStringLiteral("alu"), {{QStringLiteral("m1"), benchCode(i)}, {QStringLiteral("m2"), benchName(i)},
-                                                 {QStringLiteral("m13"), QStringLiteral("ATIVO")}});
+        kv::members::memberTable().insertRow(work.db(), {{QStringLiteral("m1"), benchCode(i)}, {QStringLiteral("m2"), benchName(i)},
+                                                         {QStringLiteral("m13"), QStringLiteral("ATIVO")}});
     work.commit();
     return dir;
 }

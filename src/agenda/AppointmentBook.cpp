@@ -128,8 +128,7 @@ QStringList AppointmentBook::codes() const
 std::optional<QString> AppointmentBook::step(Step step, const QString& code) const
 {
     // The registers' browsing rule, over the appointments.
-    const registers::RegisterSpec spec{kAppointments.file(), kAppointments.table(), codeColumn(), kCodeWidth, {}, {}};
-    return registers::RegisterStore(folder_, spec).browse(step, code);
+    return registers::RegisterStore<Appointment>(folder_, kAppointments, registers::RegisterShape<Appointment>(kCodeWidth)).browse(step, code);
 }
 
 int AppointmentBook::count() const

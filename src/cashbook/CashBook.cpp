@@ -16,15 +16,13 @@ const Col kEntryColumns[] = {
     {"A1", &CashEntry::date},
     {"A2", StoredWords<CashEntry>{[](const CashEntry& e) { return e.kindWord(); },
                                   [](CashEntry& e, const QString& t) { e.setKindWord(t); }}},
-    {"A3", &CashEntry::document},
-    {"A4", &CashEntry::form},
+    {"A3", &CashEntry::document}, {"A4", &CashEntry::form},
     {"A5", &CashEntry::amount},
     {"A6", &CashEntry::description},
     {"NOME", &CashEntry::costCentre},
-    {"A11", &CashEntry::modality},
-    {"A13", &CashEntry::deskMark},
-    {"A100", &CashEntry::teacher},
-    {"PLANO", &CashEntry::plan},
+    {"A11", &CashEntry::modality}, {"A13", &CashEntry::deskMark},
+    {"A100", &CashEntry::teacher}, {"PLANO", &CashEntry::plan},
+    unusedColumn<CashEntry>("A10"),  // kept by older desks; no entry of this one uses it
 };
 const QString kOnDay = QStringLiteral("WHERE A1 = ? ORDER BY length(codigo), codigo");
 const QString kBetween = QStringLiteral("WHERE A1 BETWEEN ? AND ? ORDER BY A1, length(codigo), codigo");
@@ -71,7 +69,7 @@ const QList<KeyedPages::Key> kPageKeys{{QStringLiteral("A1")}, {QStringLiteral("
                                        {QStringLiteral("codigo")}, {QStringLiteral("rowid")}};
 // end columns
 
-static_assert(std::size(kEntryColumns) == std::size_t(CashField::Plan) + 1, "one column a field");
+static_assert(std::size(kEntryColumns) == std::size_t(CashField::Plan) + 2, "one column a field, then A10");
 
 const RecordTable<CashEntry> kEntries("Caixa.Mdb", "CADA", kEntryColumns, {&CashEntry::code});
 
@@ -85,7 +83,7 @@ const EnumWords<CashKind> kCashKindWords{{{CashKind::Credit, kCredit}, {CashKind
 ListedEntry listedEntryOf(const Rows& rows)
 {
     ListedEntry out{kEntries.read(rows), {rows.integer(kRowId), {}}};
-    for (const QString& c : kEntries.columnNames()) out.row.shown.insert(c, rows.text(c));
+    for (const QString& c : kEntries.usedColumnNames()) out.row.shown.insert(c, rows.text(c));
     return out;
 }
 
@@ -169,12 +167,10 @@ QString CashBook::add(const UnitOfWork& work, const CashEntry& entry)
     stored.code = work.db().nextCode(table, cashColumn(CashField::Code), 7);
     // Only the writers that fill the fee receipt's fields and the plan store
     // them: the others' entries keep those columns (and A10) without a value.
-    Fields fields = kEntries.fields(stored, {&CashEntry::code, &CashEntry::date, kEntryColumns[int(CashField::Kind)].field,
-                                             &CashEntry::document, &CashEntry::form, &CashEntry::amount,
-                                             &CashEntry::description, &CashEntry::costCentre});
-    if (!entry.deskMark.isEmpty()) fields += kEntries.fields(stored, {&CashEntry::modality, &CashEntry::deskMark, &CashEntry::teacher});
-    if (!entry.plan.isEmpty()) fields += kEntries.fields(stored, {&CashEntry::plan});
-    work.db().insert(table, fields);
+    QList<Col::Field> leftOut;
+    if (entry.deskMark.isEmpty()) leftOut << &CashEntry::modality << &CashEntry::deskMark << &CashEntry::teacher;
+    if (entry.plan.isEmpty()) leftOut << &CashEntry::plan;
+    kEntries.insert(work.db(), stored, leftOut, table);
     return stored.code;
 }
 

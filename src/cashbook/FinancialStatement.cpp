@@ -43,9 +43,9 @@ void FixedExpenses::add(const QString& description, const QString& value) const
 {
     const QString stored = Money::parse(value) ? value : QStringLiteral("0,00");
     // The value goes as typed, not as the amount would be written.
-    Connection::open(folder_, kExpenses.file())
-        .insert(kExpenses.table(), {{kExpenses.column(&FixedExpense::description), description},
-                                    {kExpenses.column(&FixedExpense::value), stored}});
+    kExpenses.insertRow(Connection::open(folder_, kExpenses.file()),
+                        {{kExpenses.column(&FixedExpense::description), description},
+                         {kExpenses.column(&FixedExpense::value), stored}});
 }
 
 SaveOutcome FixedExpenses::remove(const FixedExpense& listed) const

@@ -693,10 +693,11 @@ bool layShippedRows(const Connection& db, const DataFile& file, const QStringLis
         if (!newTables.contains(t.name)
             && (!t.isRecord || db.scalar(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(sqlName(t.name))).isValid()))
             continue;
+        // The set-up lays a table's rows as its definition writes them, before any record reads them.
         for (const auto& row : t.shippedRows) {
-            Fields fields;
-            for (auto it = row.begin(); it != row.end(); ++it) fields.append({it.key(), substitute(it.value(), gym)});
-            db.insert(t.name, fields);
+            QVariantList values;
+            for (auto it = row.begin(); it != row.end(); ++it) values << substitute(it.value(), gym);
+            db.inserter(t.name, row.keys()).add(values);
         }
         laid = true;
     }

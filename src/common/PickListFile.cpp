@@ -16,7 +16,9 @@ const RecordTable<PickListEntry> kReceiptPurposes("c1.mdb", "A1", kEntryColumns,
 const RecordTable<PickListEntry> kPaymentForms("CC1.Mdb", "A1", kEntryColumns, {&PickListEntry::text});
 const RecordTable<PickListEntry> kCostCentres("CC2.mdb", "A1", kEntryColumns, {&PickListEntry::text});
 const RecordTable<PickListEntry> kExerciseTypes("P1.mdb", "A1", kEntryColumns, {&PickListEntry::text});
-const RecordTable<PickListEntry> kProductGroups("grupo.mdb", "A1", kEntryColumns, {&PickListEntry::text});
+// The product groups' file keeps a second column no group uses.
+const FieldColumn<PickListEntry> kProductGroupColumns[] = {{"A1", &PickListEntry::text}, unusedColumn<PickListEntry>("A2")};
+const RecordTable<PickListEntry> kProductGroups("grupo.mdb", "A1", kProductGroupColumns, {&PickListEntry::text});
 const RecordTable<PickListEntry> kAgendaGroups("AGE2.mdb", "AGE", kAgendaColumns, {&PickListEntry::text});
 const RecordTable<PickListEntry> kAgendaPositions("AGE1.mdb", "AGE", kAgendaColumns, {&PickListEntry::text});
 const RecordTable<PickListEntry> kAgendaEvents("AGE3.mdb", "AGE", kAgendaColumns, {&PickListEntry::text});

@@ -250,7 +250,7 @@ std::optional<QString> ReceivablesLedger::addUnderNextCode(const std::function<F
         const QString code = db.nextCode(table, kCode, kCodeWidth);
         if (db.scalar(kCodeTaken.arg(table), {code}).isValid())
             return std::nullopt;
-        db.insert(table, fields(code));
+        kEntries.insertRow(db, fields(code), table);
         return code;
     });
 }
@@ -360,9 +360,10 @@ QString ReceivablesLedger::addInstalment(const Instalment& instalment) const
         e.purpose = instalmentPurpose(instalment.saleNumber);
         e.memberName = instalment.memberName;
         // The due key is written too, though an instalment has none.
-        db.insert(table, kEntries.fields(e,
+        kEntries.insertRow(db, kEntries.fields(e,
                                                {&Entry::code, &Entry::due, &Entry::dueKey, &Entry::reference,
-                                                kStateWord, &Entry::amount, &Entry::purpose, &Entry::memberName}));
+                                                kStateWord, &Entry::amount, &Entry::purpose, &Entry::memberName}),
+                           table);
         return code;
     });
 }
@@ -596,7 +597,7 @@ SaveOutcome ReceivablesLedger::setCells(const LoadedRow& listed, const Fields& c
         if (const auto problem = cellProblem(column, value.toString())) throw DbError(*problem);
     return run(true, [&](const Connection& db, const QString& table) {
         if (const SaveOutcome o = listed.recheck(db, table); o != SaveOutcome::Saved) return o;
-        db.save(table, kControl, listed.key(), cells);
+        kEntries.saveRow(db, listed.key(), cells, table);
         return SaveOutcome::Saved;
     });
 }

@@ -223,7 +223,7 @@ private:
 };
 
 // Adds rows to one table through a statement prepared once; each value is
-// converted by its column's declared kind as Connection::insert converts it.
+// converted by its column's declared kind (see Connection::valueFor).
 // It belongs to the connection (and its transaction) that made it.
 class RowInserter {
 public:
@@ -277,13 +277,11 @@ public:
     // Runs a statement that returns no rows; answers the number of rows changed.
     int exec(const QString& sql, const QVariantList& params = {}) const;
 
-    // Changes the first row whose key column equals the key, or adds a row when
-    // there is none. Values are converted by the column's declared type: a
-    // "dd/mm/yyyy" text into a date column, an amount text into a money column.
-    // Answers true when a row was added.
-    bool save(const QString& table, const QString& keyColumn, const QVariant& key, const Fields& fields) const;
-    // Adds a row; answers the row id that the file gave it.
-    qint64 insert(const QString& table, const Fields& fields) const;
+    // The value as the column stores it, converted by the column's declared
+    // type: a "dd/mm/yyyy" text into a date column, an amount text into a
+    // money column, NULL for an empty one; a value the column cannot hold
+    // throws DbError naming the column.
+    QVariant valueFor(const QString& table, const QString& column, const QVariant& value) const;
 
     // One statement, prepared once, that adds rows with values for these
     // columns, for an operation that adds thousands of rows.
@@ -320,7 +318,6 @@ public:
 
 private:
     explicit Connection(std::shared_ptr<detail::ConnectionHandle> handle);
-    QVariant convertForColumn(const QString& table, const QString& column, const QVariant& value) const;
 
     std::shared_ptr<detail::ConnectionHandle> handle_;
 };

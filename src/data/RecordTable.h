@@ -23,7 +23,15 @@ struct RecordTableEntry {
     QString table;
     QStringList columns;
     QStringList unreadable;
+    // The kind each column must be declared to hold its field as the map
+    // keeps it (a day in a date column, a day as shown in a text one); none
+    // where any kind holds it.
+    QList<std::optional<ColumnKind>> kinds;
     std::function<void(const Connection&)> saveFirstRowAsRead;
+    // Empties the table, adds a record whose every mapped field holds a
+    // value of its own (walking the map), reads it back and answers the
+    // columns whose field did not come back as written.
+    std::function<QStringList(const Connection&)> roundTrip;
 };
 // Every record table declared in the program (those of the object files
 // linked in), in the order they were made.
@@ -72,10 +80,12 @@ public:
         entry_.table = table_;
         entry_.columns = names_;
         for (const Column& c : columns_) entry_.unreadable << unreadableFor(c);
+        for (const Column& c : columns_) entry_.kinds << kindFor(c);
         entry_.saveFirstRowAsRead = [this](const Connection& db) {
             Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1").arg(selected(), name({})));
             if (rows.next()) (void)update(db, read(rows));
         };
+        entry_.roundTrip = [this](const Connection& db) { return roundTrip(db); };
         registerRecordTable(&entry_);
     }
     RecordTable(const RecordTable&) = delete;
@@ -85,6 +95,14 @@ public:
     const QString& table() const { return table_; }
     std::span<const Column> columns() const { return columns_; }
     const QStringList& columnNames() const { return names_; }
+    // The columns the record reads and writes: all but those it does not use.
+    QStringList usedColumnNames() const
+    {
+        QStringList out;
+        for (const Column& c : columns_)
+            if (c.kept != Kept::Unused) out << QString::fromLatin1(c.name);
+        return out;
+    }
     const QStringList& keyColumns() const { return keyNames_; }
     QString column(const Field& field) const { return columnOf<R>(columns_, field); }
 
@@ -115,7 +133,8 @@ public:
     QString updateByKey(const QString& in = {}) const
     {
         QStringList sets;
-        for (const QString& n : names_) sets << n + QStringLiteral(" = ?");
+        for (const Column& c : columns_)
+            if (c.kept != Kept::Unused) sets << QString::fromLatin1(c.name) + QStringLiteral(" = ?");
         const QString& t = name(in);
         return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT rowid FROM %1 WHERE %3 ORDER BY rowid LIMIT 1)")
             .arg(t, sets.join(QStringLiteral(", ")), keyCondition());
@@ -146,7 +165,8 @@ public:
     Fields fields(const R& r) const
     {
         Fields out;
-        for (const Column& c : columns_) out.append({QString::fromLatin1(c.name), valueOfField(r, c.field, c.kept)});
+        for (const Column& c : columns_)
+            if (c.kept != Kept::Unused) out.append({QString::fromLatin1(c.name), valueOfField(r, c.field, c.kept)});
         return out;
     }
     R read(const Rows& row) const { return recordOfRow<R>(columns_, row); }
@@ -177,7 +197,7 @@ public:
     LoadedRow loadedRow(const QVariantList& key) const
     {
         Q_ASSERT(keyNames_.size() == 1);
-        return LoadedRow(table_, keyNames_.value(0), key.value(0), names_);
+        return LoadedRow(table_, keyNames_.value(0), key.value(0), usedColumnNames());
     }
 
     // Answers the row id the file gave the row (a column numbered by the file holds it).
@@ -185,6 +205,63 @@ public:
     {
         db.exec(insertStatement(in), writtenValues(r));
         return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    }
+    // The same with the columns of the fields left out holding what the file
+    // gives a new row (NULL, or the row's number).
+    qint64 insert(const Connection& db, const R& r, const QList<Field>& leftOut, const QString& in = {}) const
+    {
+        QStringList written;
+        QVariantList values;
+        for (const Column& c : columns_)
+            if (c.kept != Kept::ByFile && c.kept != Kept::Unused && !leftOut.contains(c.field)) {
+                written << QString::fromLatin1(c.name);
+                values << valueOfField(r, c.field, c.kept);
+            }
+        return insertColumns(db, in, written, values);
+    }
+    // Adds a row of the columns given (a row keeping() made, or the chosen
+    // fields), each value converted by its column's declared type (see
+    // Connection::valueFor); answers the row id the file gave it. A column
+    // the map lacks throws DbError.
+    qint64 insertRow(const Connection& db, const Fields& row, const QString& in = {}) const
+    {
+        QStringList written;
+        QVariantList values;
+        for (const auto& [column, value] : row) {
+            written << mappedColumn(column);
+            values << db.valueFor(name(in), column, value);
+        }
+        return insertColumns(db, in, written, values);
+    }
+    // Sets the columns given of the first row of the key (a key of one
+    // column), converted as insertRow() converts them, or adds a row of them
+    // and the key when none holds it; answers true when it added.
+    bool saveRow(const Connection& db, const QVariant& key, const Fields& row, const QString& in = {}) const
+    {
+        Q_ASSERT(keyNames_.size() == 1);
+        const QString& keyColumn = keyNames_.value(0);
+        const QVariant keyValue = db.valueFor(name(in), keyColumn, key);
+        QStringList sets;
+        QVariantList values;
+        for (const auto& [column, value] : row) {
+            sets << mappedColumn(column) + QStringLiteral(" = ?");
+            values << db.valueFor(name(in), column, value);
+        }
+        const QVariant rowId = db.scalar(
+            QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1").arg(name(in), keyColumn), {keyValue});
+        if (rowId.isValid()) {
+            if (!sets.isEmpty())
+                db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(name(in), sets.join(QStringLiteral(", "))),
+                        values + QVariantList{rowId});
+            return false;
+        }
+        Fields all = row;
+        bool keyListed = false;
+        for (const auto& f : row)
+            if (f.first.compare(keyColumn, Qt::CaseInsensitive) == 0) keyListed = true;
+        if (!keyListed) all.prepend({keyColumn, key});
+        insertRow(db, all, in);
+        return true;
     }
     // Adds rows one after another through one prepared statement: an export
     // of thousands of rows.
@@ -211,10 +288,39 @@ public:
         for (const auto& [column, value] : keeping(*stored, fields(r))) written << value;
         return db.exec(updateByKey(in), written + keyOf(r)) > 0;
     }
+    // Writes only the chosen fields' columns over the key's first row, each
+    // kept as stored while the record reads it so (see keeping()); answers
+    // whether a row of the key was there to change.
+    bool update(const Connection& db, const R& r, const QList<Field>& chosen, const QString& in = {}) const
+    {
+        return writeChosen(db, r, chosen, true, in);
+    }
+    bool update(const Connection& db, const R& r, std::initializer_list<Field> chosen, const QString& in = {}) const
+    {
+        return update(db, r, QList<Field>(chosen), in);
+    }
+    // Every field but those left out, as update() above.
+    bool updateAllBut(const Connection& db, const R& r, const QList<Field>& leftOut, const QString& in = {}) const
+    {
+        return writeChosen(db, r, allBut(leftOut), true, in);
+    }
+    // The same writing each field as the record holds it, what the stored
+    // row held that the record could not read included.
+    bool overwriteAllBut(const Connection& db, const R& r, const QList<Field>& leftOut, const QString& in = {}) const
+    {
+        return writeChosen(db, r, allBut(leftOut), false, in);
+    }
     // Changes the key's row, or adds one; answers true when it added.
     bool save(const Connection& db, const R& r, const QString& in = {}) const
     {
         if (update(db, r, in)) return false;
+        insert(db, r, in);
+        return true;
+    }
+    // The same writing only the chosen fields over a stored row; a row added takes every field.
+    bool save(const Connection& db, const R& r, std::initializer_list<Field> chosen, const QString& in = {}) const
+    {
+        if (update(db, r, chosen, in)) return false;
         insert(db, r, in);
         return true;
     }
@@ -268,14 +374,6 @@ public:
         }
         return out;
     }
-    // keeping() over the key's first stored row: the write of a record a
-    // window loaded, through Connection::save. The fields as given when no
-    // row holds the key.
-    Fields keepingStored(const Connection& db, const QVariantList& key, const Fields& fields, const QString& in = {}) const
-    {
-        const std::optional<StoredRow> stored = storedRow(db, key, in);
-        return stored ? keeping(*stored, fields) : fields;
-    }
     // The rows that replace every stored row of the key (a record of several
     // lines, deleted and added again), each keeping() the stored row it
     // stands for: the one it equals field for field as read, else, while no
@@ -317,22 +415,74 @@ public:
     }
 
 private:
-    // The columns an insert fills, and their values: all but one the file numbers.
+    // One row of the columns written (none: the file's defaults); answers its row id.
+    qint64 insertColumns(const Connection& db, const QString& in, const QStringList& written, const QVariantList& values) const
+    {
+        const QString sql = written.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(name(in))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(name(in), written.join(QStringLiteral(", ")),
+                       QStringList(written.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        db.exec(sql, values);
+        return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    }
+
+    QList<Field> allBut(const QList<Field>& leftOut) const
+    {
+        QList<Field> chosen;
+        for (const Column& c : columns_)
+            if (!leftOut.contains(c.field)) chosen << c.field;
+        return chosen;
+    }
+    // Sets the chosen fields' columns of the key's first row.
+    bool writeChosen(const Connection& db, const R& r, const QList<Field>& chosen, bool keepUnread, const QString& in) const
+    {
+        Fields written;
+        for (const Column& c : columns_)
+            if (c.kept != Kept::Unused && chosen.contains(c.field)) written.append({QString::fromLatin1(c.name), valueOfField(r, c.field, c.kept)});
+        if (keepUnread) {
+            const std::optional<StoredRow> stored = storedRow(db, keyOf(r), in);
+            if (!stored) return false;
+            written = keeping(*stored, written);
+        }
+        QStringList sets;
+        QVariantList values;
+        for (const auto& [column, value] : written) {
+            sets << column + QStringLiteral(" = ?");
+            values << value;
+        }
+        const QString& t = name(in);
+        if (sets.isEmpty())
+            return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(t, keyCondition()), keyOf(r)).isValid();
+        return db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT rowid FROM %1 WHERE %3 ORDER BY rowid LIMIT 1)")
+                           .arg(t, sets.join(QStringLiteral(", ")), keyCondition()),
+                       values + keyOf(r))
+            > 0;
+    }
+    // The columns an insert fills, and their values: all but one the file
+    // numbers and those the record does not use.
     QStringList writtenNames() const
     {
         QStringList out;
         for (const Column& c : columns_)
-            if (c.kept != Kept::ByFile) out << QString::fromLatin1(c.name);
+            if (c.kept != Kept::ByFile && c.kept != Kept::Unused) out << QString::fromLatin1(c.name);
         return out;
     }
     QVariantList writtenValues(const R& r) const
     {
         QVariantList out;
         for (const Column& c : columns_)
-            if (c.kept != Kept::ByFile) out << valueOfField(r, c.field, c.kept);
+            if (c.kept != Kept::ByFile && c.kept != Kept::Unused) out << valueOfField(r, c.field, c.kept);
         return out;
     }
     const QString& name(const QString& in) const { return sqlName(in.isEmpty() ? table_ : in); }
+    // The map's own name of a column a caller names; throws DbError for one the map lacks.
+    const QString& mappedColumn(const QString& column) const
+    {
+        const qsizetype at = indexOfColumn(column);
+        if (at < 0) throw DbError(QStringLiteral("%1: o campo %2 não existe em %3.").arg(file_, column, table_));
+        return names_[at];
+    }
     qsizetype indexOfColumn(const QString& column) const
     {
         for (qsizetype i = 0; i < names_.size(); ++i)
@@ -370,10 +520,47 @@ private:
         return out;
     }
 
+    QStringList roundTrip(const Connection& db) const
+    {
+        R written{};
+        for (size_t i = 0; i < columns_.size(); ++i) fillWithOwnValue(written, columns_[i].field, int(i));
+        removeAll(db);
+        insert(db, written);
+        Rows rows = db.query(selectAll());
+        QStringList lost;
+        if (!rows.next()) return names_;
+        const R back = read(rows);
+        for (const Column& c : columns_) {
+            if (c.kept == Kept::ByFile || c.kept == Kept::Unused) continue;
+            if (!sameField(valueOfField(written, c.field, c.kept), valueOfField(back, c.field, c.kept)))
+                lost << QString::fromLatin1(c.name);
+        }
+        return lost;
+    }
+    // The kind of column the field needs, as the map keeps it.
+    static std::optional<ColumnKind> kindFor(const Column& c)
+    {
+        if (c.kept == Kept::AsShown) return ColumnKind::Text;
+        if (c.kept == Kept::ByFile || c.kept == Kept::Unused) return std::nullopt;
+        return std::visit(
+            [](auto member) -> std::optional<ColumnKind> {
+                if constexpr (std::is_same_v<decltype(member), StoredWords<R>>) {
+                    return std::nullopt;
+                } else {
+                    using V = std::decay_t<decltype(std::declval<R&>().*member)>;
+                    if constexpr (std::is_same_v<V, QDate>) return ColumnKind::Date;
+                    else if constexpr (std::is_same_v<V, Money> || std::is_same_v<V, std::optional<Money>>)
+                        return ColumnKind::Money;
+                    else return std::nullopt;
+                }
+            },
+            c.field);
+    }
+
     // A stored text the column's field cannot read.
     static QString unreadableFor(const Column& c)
     {
-        if (c.kept == Kept::ByFile) return {};
+        if (c.kept == Kept::ByFile || c.kept == Kept::Unused) return {};
         return std::visit(
             [&c](auto member) -> QString {
                 if constexpr (std::is_same_v<decltype(member), StoredWords<R>>) {

@@ -38,6 +38,7 @@ enum class Kept {
     AsTyped,  // a day in a date column, an amount in a money column
     ByFile,   // numbered by the file itself (an AUTOINCREMENT key): an insert leaves it out
     AsShown,  // a day or an amount in a text column, as the program shows it ("31/03/2026", "1.234,50")
+    Unused,   // a column of the file the record has no use for: no write names it (a new row leaves it NULL)
 };
 
 template <class R>
@@ -66,6 +67,13 @@ constexpr FieldColumn<typename detail::FieldOwner<decltype(Member)>::Record> wor
     using R = typename detail::FieldOwner<decltype(Member)>::Record;
     return {name, StoredWords<R>{[](const R& r) -> QString { return toWords(r.*Member); },
                                  [](R& r, const QString& t) { r.*Member = fromWords(t); }}};
+}
+
+// A column of the record's file that the record does not use (see Kept::Unused).
+template <class R>
+constexpr FieldColumn<R> unusedColumn(const char* name)
+{
+    return {name, StoredWords<R>{[](const R&) { return QString(); }, [](R&, const QString&) {}}, Kept::Unused};
 }
 
 // The column of the field; empty (and a failed assertion) for a field the map lacks.
@@ -209,6 +217,30 @@ R recordOfRow(std::span<const FieldColumn<R>> map, const Rows& row)
     }
     return r;
 }
+// Gives the field a value of its kind that only the column at place holds:
+// a record that walks its map so fills every field with a value of its own.
+template <class R>
+void fillWithOwnValue(R& r, const typename FieldColumn<R>::Field& field, int place)
+{
+    const QString text = QStringLiteral("V%1").arg(place + 1);
+    std::visit(
+        [&](auto member) {
+            if constexpr (std::is_same_v<decltype(member), StoredWords<R>>) {
+                member.read(r, text);
+            } else {
+                auto& v = r.*member;
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, QString> || std::is_same_v<V, std::optional<QString>>) v = text;
+                else if constexpr (std::is_same_v<V, QDate>) v = QDate(2020, 1, 1).addDays(place + 1);
+                else if constexpr (std::is_same_v<V, Money> || std::is_same_v<V, std::optional<Money>>)
+                    v = Money::fromCents(100 * (place + 1) + 7);
+                else if constexpr (std::is_same_v<V, bool>) v = true;
+                else v = V(place + 2);
+            }
+        },
+        field);
+}
+
 #pragma GCC diagnostic pop
 
 }  // namespace kv

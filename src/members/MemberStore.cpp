@@ -196,14 +196,14 @@ SavedRecord MemberStore::save(const Member& member, const MemberRows& loaded, co
                                && !stored->stored.at(planEndAt).value.toString().trimmed().isEmpty();
     if (written.planEnd.isNull() && !planEndUnread) written.planEnd = today;
     const Fields row = memberRow(written, !adding);
-    db.save(alu, codeColumn(), code, stored ? memberTable().keeping(*stored, row) : row);
+    memberTable().saveRow(db, code, stored ? memberTable().keeping(*stored, row) : row, alu);
 
     QList<Fields> lines;
     for (const Enrolment& e : enrolments)
         lines << enrolmentRow(StoredEnrolment{e, code, member.name, member.statusWord(), today});
     lines = enrolmentTable().keepingStoredRows(db, {code}, lines, moalu);
     deleteRows(db, moalu, exactRowIds(db, moalu, enrolmentCodeColumn(), code));
-    for (const Fields& line : lines) db.insert(moalu, line);
+    for (const Fields& line : lines) enrolmentTable().insertRow(db, line, moalu);
     work.commit();
     return saved;
 }

@@ -124,25 +124,21 @@ const QString kDue = columnOf(BillField::Due);
 const QString kDocument = columnOf(BillField::Document);
 const QString kPaidOn = columnOf(BillField::PaidOn);
 
-// The fields the writers write, as a write's values.
-Fields fieldsOf(const Bill& bill, std::initializer_list<Writer> writers)
+// The fields the writers write, in the map's order.
+QList<Col::Field> fieldsOf(std::initializer_list<Writer> writers)
 {
-    Fields out;
+    QList<Col::Field> out;
     for (const BillColumn& c : kBillColumns)
-        if (writes(writers, c.writer))
-            out.append({QString::fromLatin1(c.column.name), valueOfField(bill, c.column.field, c.column.kept)});
+        if (writes(writers, c.writer)) out << c.column.field;
     return out;
 }
+const QList<Col::Field> kRegisterFields = fieldsOf({Writer::Register});
+const QList<Col::Field> kSettlementFields = fieldsOf({Writer::Settlement});
 
 const QString kCodeOrder = QStringLiteral("CAST(%1 AS INTEGER), %1, rowid").arg(kCode);
 
 // The state is the first letter of TP, as the data files compare it.
 const QString kStateIs = QStringLiteral("upper(substr(%1, 1, 1)) = ?").arg(kState);
-
-registers::RegisterSpec spec()
-{
-    return {PayablesLedger::kFile, PayablesLedger::kTable, kCode, 6, QString(), PayablesLedger::columns()};
-}
 
 const EnumWords<BillState> kBillStateWords{
     {{BillState::Open, QStringLiteral("A")}, {BillState::Paid, QStringLiteral("B")}}, BillState::Other};
@@ -200,7 +196,7 @@ bool PayablesLedger::storedDay(const LoadedRow& loaded, QDate Bill::*day) const
     return loaded.found() && kBills.storesUnreadDay(Connection::open(folder_, kFile), {loaded.key()}, day);
 }
 
-PayablesLedger::PayablesLedger(DataFolder folder) : folder_(folder), store_(std::move(folder), spec()) {}
+PayablesLedger::PayablesLedger(DataFolder folder) : folder_(folder), store_(std::move(folder), kBills, registers::RegisterShape<Bill>(6)) {}
 
 QString PayablesLedger::highestCode() const
 {
@@ -254,10 +250,11 @@ SavedRecord PayablesLedger::save(Bill bill, const LoadedRow& loaded) const
     saved.added = !db.scalar(kKeyStored.arg(kCode), {saved.code}).isValid();
     // A bill added is paid when it comes with its payment day.
     if (saved.added) bill.state = bill.paidOn.isValid() ? BillState::Paid : BillState::Open;
-    const Fields fields = saved.added
-                              ? fieldsOf(bill, {Writer::Register, Writer::Settlement, Writer::Added, Writer::Blank})
-                              : fieldsOf(bill, {Writer::Register});
-    db.save(kTable, kCode, saved.code, kBills.keepingStored(db, {saved.code}, fields));
+    // A bill added takes every field; over a stored one only the register's.
+    if (saved.added)
+        kBills.insert(db, bill);
+    else
+        kBills.update(db, bill, kRegisterFields);
     work.commit();
     return saved;
 }
@@ -356,12 +353,13 @@ PayablesLedger::Settled PayablesLedger::settle(const Loaded<Bill>& shown, const 
         cashbook::cashEntry(cashbook::CashKind::Debit, today, shown.record.document, paid, shown.record.supplier);
     debit.form = code;
     Bill payment;
+    payment.code = code;
     payment.state = BillState::Paid;
     payment.paidOn = paidOn;
     payment.discount = Money();
     payment.surcharge = Money();
     payment.paid = paid;
-    db.save(bills, kCode, code, fieldsOf(payment, {Writer::Settlement}));
+    kBills.update(db, payment, kSettlementFields, bills);
     if (cashDebit) cashbook::CashBook::add(work, debit);
     work.commit();
     return Settled::Done;

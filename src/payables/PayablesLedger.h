@@ -145,7 +145,7 @@ private:
                std::optional<Money> Bill::*amount) const;
 
     DataFolder folder_;
-    registers::RegisterStore store_;
+    registers::RegisterStore<Bill> store_;
 };
 
 }  // namespace kv::payables

@@ -21,7 +21,7 @@
 namespace kv::registers {
 
 ClassesRegister::ClassesRegister(Services& services, QWidget* parent)
-    : TypedRegister(services, classesSpec(),
+    : TypedRegister(services, classesStore(services.data),
                      {.caption = QStringLiteral("Modalidades"),
                       .requiredMessage = QStringLiteral("O campo [Modalidade], não pode ficar em branco."),
                       .storedAs = QStringLiteral("a turma foi gravada"),
@@ -102,9 +102,8 @@ void ClassesRegister::refillLists()
     relist(modality_, modalities(services_.data));
 }
 
-QStringList ClassesRegister::gridCells(const Record& record) const
+QStringList ClassesRegister::gridCells(const GymClass& gymClass) const
 {
-    const GymClass gymClass = fromRow<GymClass>(record);
     QStringList cells;
     for (const auto& [box, field] : boxes_) cells << field.show(gymClass);
     return cells;
@@ -158,9 +157,9 @@ void ClassesRegister::showModality(const QString& modality)
     grid_->clearRows();
     runShowingDataErrors(*services_.prompt, [this, &modality] {
         // The window's own comparison: letter case included.
-        for (const Record& r : store_.all(store_.spec().codeColumn)) {
-            if (fromRow<GymClass>(r).modality != modality) continue;
-            grid_->addItem(gridCells(r).join(QLatin1Char('\t')));
+        for (const GymClass& c : store_.inOrderOf(&GymClass::code)) {
+            if (c.modality != modality) continue;
+            grid_->addItem(gridCells(c).join(QLatin1Char('\t')));
         }
     });
 }

@@ -24,7 +24,7 @@ protected:
     void refillLists() override;
     QList<QWidget*> keptByClear() const override;  // the teacher
     QWidget* requiredField() const override;
-    QStringList gridCells(const Record& record) const override;
+    QStringList gridCells(const GymClass& gymClass) const override;
     void gridDoubleClicked(int row) override;
 
 private:

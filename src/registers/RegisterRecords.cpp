@@ -1,5 +1,7 @@
 #include "registers/RegisterRecords.h"
 
+#include "registers/StaffNames.h"
+
 #include "base/Dates.h"
 #include "base/EnumWords.h"
 #include "data/Database.h"
@@ -68,6 +70,8 @@ const auto kVisitorColumns = personColumns<Visitor>({
     kFollowUpColumn,
     {"p17", &Visitor::email},
     {"MEMO", &Visitor::notes},
+    unusedColumn<Visitor>("p7"),
+    unusedColumn<Visitor>("p8"),
     {"p12", kUnused<Visitor>},
     {"p13", kUnused<Visitor>},
     {"p14", kUnused<Visitor>},
@@ -104,27 +108,6 @@ const FieldColumn<GymClass> kClassColumns[] = {
 const RecordTable<GymClass> kClasses("MODA.Mdb", "moda", kClassColumns, {&GymClass::code});
 // end columns
 
-// The register of a record table keyed by its code.
-template <class R>
-RegisterSpec registerOf(const RecordTable<R>& table, const QString& nameColumn, const QString& listOrder)
-{
-    return {.file = table.file(),
-            .table = table.table(),
-            .codeColumn = table.keyColumns().value(0),
-            .codeWidth = 4,
-            .nameColumn = nameColumn,
-            .columns = table.columnNames(),
-            .listOrder = listOrder};
-}
-
-// A register of the shape visitors and staff share.
-template <class R>
-RegisterSpec personRegister(const RecordTable<R>& table)
-{
-    const QString name = table.column(&PersonDetails::name);
-    return registerOf(table, name, name);
-}
-
 }  // namespace
 
 QString textOf(const QString& text) { return text; }
@@ -140,21 +123,27 @@ QStringList visitorStates() { return kFollowUpWords.words(); }
 QStringList staffShifts() { return kShiftWords.words().first(4); }
 QStringList classShifts() { return kShiftWords.words(); }
 
-RegisterSpec visitorsSpec()
+RegisterStore<Visitor> visitorsStore(const DataFolder& folder)
 {
-    RegisterSpec spec = personRegister(kVisitors);
-    spec.othersOwn = {kVisitors.column(&Visitor::registered)};
-    return spec;
+    return {folder, kVisitors, RegisterShape<Visitor>().namedBy(&PersonDetails::name).listedBy(&PersonDetails::name).keptByOthers({&Visitor::registered})};
 }
 
-RegisterSpec staffSpec()
+RegisterStore<StaffMember> staffStore(const DataFolder& folder)
 {
-    return personRegister(kStaff);
+    return {folder, kStaff, RegisterShape<StaffMember>().namedBy(&PersonDetails::name).listedBy(&PersonDetails::name)};
 }
 
-RegisterSpec classesSpec()
+RegisterStore<GymClass> classesStore(const DataFolder& folder)
 {
-    return registerOf(kClasses, QString(), kClasses.column(&GymClass::modality));
+    return {folder, kClasses, RegisterShape<GymClass>().listedBy(&GymClass::modality)};
+}
+
+QList<FieldColumn<StaffMember>::Field> staffDaysKeptAsStored(const StaffMember& person)
+{
+    QList<FieldColumn<StaffMember>::Field> kept;
+    if (!person.birthDate.isValid()) kept << &StaffMember::birthDate;
+    if (!person.admittedOn.isValid()) kept << &StaffMember::admittedOn;
+    return kept;
 }
 
 const RecordTable<GymClass>& classTable()
@@ -162,35 +151,11 @@ const RecordTable<GymClass>& classTable()
     return kClasses;
 }
 
-template <>
-Visitor fromRow<Visitor>(const Record& row)
+QStringList staffNames(const DataFolder& folder, StaffNameList which)
 {
-    return recordOfShown(kVisitors, row);
-}
-
-Record rowOf(const Visitor& visitor) { return shownRecord(kVisitors, visitor); }
-
-template <>
-StaffMember fromRow<StaffMember>(const Record& row)
-{
-    return recordOfShown(kStaff, row);
-}
-
-template <>
-GymClass fromRow<GymClass>(const Record& row)
-{
-    return recordOfShown(kClasses, row);
-}
-
-Record rowOf(const GymClass& gymClass) { return shownRecord(kClasses, gymClass); }
-
-Record rowOf(const StaffMember& person)
-{
-    Record row = shownRecord(kStaff, person);
-    // An empty date box leaves the stored date as it was.
-    if (!person.birthDate.isValid()) row.remove(kStaff.column(&StaffMember::birthDate));
-    if (!person.admittedOn.isValid()) row.remove(kStaff.column(&StaffMember::admittedOn));
-    return row;
+    const QString name = kStaff.column(&PersonDetails::name);
+    if (which == StaffNameList::EachOnce) return distinctValues(folder, kStaff.file(), kStaff.table(), name);
+    return valuesOfEveryRow(folder, kStaff.file(), kStaff.table(), name);
 }
 
 QList<ReportFilter> visitorsInState(const QString& state)

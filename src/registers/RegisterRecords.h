@@ -110,26 +110,18 @@ struct GymClass {
     bool operator==(const GymClass&) const = default;
 };
 
-// Each register's file, its code and name columns and the columns of its record.
-RegisterSpec visitorsSpec();
-RegisterSpec staffSpec();
-RegisterSpec classesSpec();
+// Each register over its record table: visitors and staff looked up by
+// name and listed by it, classes listed by modality.
+RegisterStore<Visitor> visitorsStore(const DataFolder& folder);
+RegisterStore<StaffMember> staffStore(const DataFolder& folder);
+RegisterStore<GymClass> classesStore(const DataFolder& folder);
+
+// The days a save of the staff member leaves as stored: an empty date box
+// keeps the stored day as it was.
+QList<FieldColumn<StaffMember>::Field> staffDaysKeptAsStored(const StaffMember& person);
 
 // Where a class is stored, for the reads of the classes apart from the register's.
 const RecordTable<GymClass>& classTable();
-
-// A record from the row a register store read, and the row a save writes.
-template <class R>
-R fromRow(const Record& row);
-template <>
-Visitor fromRow<Visitor>(const Record& row);
-template <>
-StaffMember fromRow<StaffMember>(const Record& row);
-template <>
-GymClass fromRow<GymClass>(const Record& row);
-Record rowOf(const Visitor& visitor);
-Record rowOf(const StaffMember& person);
-Record rowOf(const GymClass& gymClass);
 
 // The printed visitor list cut down to a follow-up state (none: every visitor).
 QList<ReportFilter> visitorsInState(const QString& state);

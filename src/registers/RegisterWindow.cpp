@@ -84,8 +84,8 @@ QList<LabelledField> PersonBoxes::firstRow() const
     return {{"NÚMERO:", code, 1}, {"NOME:", name, 5}, {"1º TELEFONE:", phone, 2}, {"2º TELEFONE:", secondPhone, 2}};
 }
 
-RegisterWindow::RegisterWindow(Services& services, RegisterSpec spec, Texts texts, QWidget* parent)
-    : QWidget(parent), services_(services), store_(services.data, std::move(spec)), texts_(std::move(texts))
+RegisterWindow::RegisterWindow(Services& services, Texts texts, QWidget* parent)
+    : QWidget(parent), services_(services), texts_(std::move(texts))
 {
     setWindowTitle(texts_.caption);
 }
@@ -138,10 +138,10 @@ void RegisterWindow::bindAny(QWidget* field)
 void RegisterWindow::bindCode(QWidget* box, bool digitsOnly)
 {
     codeBox_ = box;
-    if (auto* line = qobject_cast<QLineEdit*>(box)) line->setMaxLength(store_.spec().codeWidth);
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->setMaxLength(registerFile().codeWidth());
     if (digitsOnly) digitKeysOnly(box);
     onFocusGained(box, [] { setNormalPointer(); });
-    onFocusLost(box, [this] { setTextOf(codeBox_, formatCode(kv::textOf(codeBox_), store_.spec().codeWidth)); });
+    onFocusLost(box, [this] { setTextOf(codeBox_, formatCode(kv::textOf(codeBox_), registerFile().codeWidth())); });
     lookUpOnLeaving(box, [this] { lookUpCode(); });
 }
 
@@ -174,7 +174,7 @@ void RegisterWindow::finish()
 void RegisterWindow::showNextCode()
 {
     loaded_ = {};
-    showCodeWhole(store_.nextCode());
+    showCodeWhole(registerFile().nextCode());
 }
 
 void RegisterWindow::showCodeWhole(const QString& code)
@@ -190,18 +190,18 @@ void RegisterWindow::fillGrid()
 {
     if (!grid_) return;
     grid_->clearRows();
-    for (const Record& r : store_.all(store_.spec().listOrder)) grid_->addItem(gridCells(r).join(QLatin1Char('\t')));
+    for (const QStringList& cells : listedRows()) grid_->addItem(cells.join(QLatin1Char('\t')));
     stripeRows(grid_);
 }
 
 void RegisterWindow::refillLists()
 {
-    if (nameBox_ && !store_.spec().nameColumn.isEmpty()) relist(nameBox_, store_.distinct(store_.spec().nameColumn));
+    if (nameBox_ && registerFile().hasNames()) relist(nameBox_, registerFile().names());
 }
 
 void RegisterWindow::lookUpCode()
 {
-    const QString code = formatCode(kv::textOf(codeBox_), store_.spec().codeWidth);
+    const QString code = formatCode(kv::textOf(codeBox_), registerFile().codeWidth());
     setTextOf(codeBox_, code);
     showCode(code);
 }
@@ -209,10 +209,8 @@ void RegisterWindow::lookUpCode()
 void RegisterWindow::showCode(const QString& code)
 {
     runShowingDataErrors(*services_.prompt, [this, code] {
-        const auto found = store_.loadByCode(code);
-        if (found) showRecord(found->record);
         // A code that no record holds is a new record's code.
-        loaded_ = found ? found->row : LoadedRow();
+        loaded_ = showStored(code).value_or(LoadedRow());
     });
 }
 
@@ -227,7 +225,7 @@ void RegisterWindow::lookUpName()
     if (name.isEmpty()) return;
     const QString shown = shownCode();
     Namesakes found;
-    if (!runShowingDataErrors(*services_.prompt, [&] { found = store_.namesakes(name, shown); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { found = registerFile().namesakes(name, shown); })) return;
     // The record on screen keeps what was typed into it.
     if (const auto code = namesakeToShow(*services_.prompt, found, shown, withTheName(name))) showCode(*code);
 }
@@ -258,7 +256,7 @@ void RegisterWindow::save()
     const LoadedRow created;
     const LoadedRow& loaded = loaded_.isLoaded() && loaded_.key().toString() == shown ? loaded_ : created;
     SavedRecord saved;
-    if (!runShowingDataErrors(*services_.prompt, [&] { saved = store_.save(recordToSave(), loaded); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { saved = saveShown(loaded); })) return;
     if (!savedOrTold(*services_.prompt, saved.outcome)) {
         if (saved.outcome == SaveOutcome::ChangedElsewhere) showCode(shown);
         return;
@@ -297,7 +295,7 @@ void RegisterWindow::remove()
     const LoadedRow none;
     const LoadedRow& loaded = loaded_.isLoaded() && loaded_.key().toString() == shown ? loaded_ : none;
     SaveOutcome outcome = SaveOutcome::Saved;
-    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = store_.remove(loaded); })) return;
+    if (!runShowingDataErrors(*services_.prompt, [&] { outcome = registerFile().remove(loaded); })) return;
     if (!removedOrTold(*services_.prompt, outcome) && outcome == SaveOutcome::ChangedElsewhere) {
         showCode(shown);
         return;

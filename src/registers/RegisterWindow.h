@@ -46,7 +46,7 @@ public:
         QString reportTemplate;   // "MODA.rpt"; empty: no printed list
         QString reportFile;       // the data file it runs on
     };
-    RegisterWindow(Services& services, RegisterSpec spec, Texts texts, QWidget* parent = nullptr);
+    RegisterWindow(Services& services, Texts texts, QWidget* parent = nullptr);
 
     // Public members of the register windows.
     virtual void clearForm();
@@ -54,7 +54,6 @@ public:
     void remove();
     void print();
 
-    const RegisterStore& store() const { return store_; }
     FlexGrid* grid() const { return grid_; }
     QToolButton* button(int index) const { return buttons_.value(index); }
 
@@ -85,9 +84,14 @@ protected:
 
     // Hooks of the registers; each has the common behaviour by default.
     virtual QWidget* requiredField() const;             // a save refuses it empty (the name box)
-    virtual Record recordToSave() const = 0;            // the fields as the row the save writes
-    virtual void showRecord(const Record& record) = 0;  // a record found fills the fields
-    virtual QStringList gridCells(const Record&) const { return {}; }  // a record's row of the list
+    virtual const RegisterFile& registerFile() const = 0;
+    // The record stored under the code fills the fields; answers the row it
+    // was read from, none when no record holds the code.
+    virtual std::optional<LoadedRow> showStored(const QString& code) = 0;
+    // Saves the record the fields hold (see RegisterStore::save).
+    virtual SavedRecord saveShown(const LoadedRow& loaded) = 0;
+    // The list's rows, each a record's cells, in the register's list order.
+    virtual QList<QStringList> listedRows() const = 0;
     virtual void afterSave() {}
     virtual void refreshGrid() { fillGrid(); }      // the list once a save has stored the record
     virtual void gridDoubleClicked(int row);        // the record of the row's code (its first cell)
@@ -106,7 +110,6 @@ protected:
     void showCodeWhole(const QString& code);
 
     Services& services_;
-    RegisterStore store_;
     Texts texts_;
     QList<QWidget*> fields_;
     QWidget* codeBox_ = nullptr;
@@ -175,7 +178,10 @@ struct PersonBoxes {
 template <class R>
 class TypedRegister : public RegisterWindow {
 public:
-    using RegisterWindow::RegisterWindow;
+    TypedRegister(Services& services, RegisterStore<R> store, Texts texts, QWidget* parent = nullptr)
+        : RegisterWindow(services, std::move(texts), parent), store_(std::move(store))
+    {
+    }
 
 protected:
     // The boxes of the record's fields, bound as fields of the window.
@@ -184,17 +190,35 @@ protected:
         boxes_ = std::move(boxes);
         for (const auto& [box, field] : boxes_) bindAny(box);
     }
-    void showRecord(const Record& row) override { showFields(boxes_, fromRow<R>(row)); }
-    Record recordToSave() const override
+    const RegisterFile& registerFile() const override { return store_; }
+    std::optional<LoadedRow> showStored(const QString& code) override
+    {
+        const std::optional<Loaded<R>> found = store_.loadByCode(code);
+        if (!found) return std::nullopt;
+        showFields(boxes_, found->record);
+        return found->row;
+    }
+    SavedRecord saveShown(const LoadedRow& loaded) override
     {
         R record{};
         readFields(boxes_, record);
         completeForSave(record);
-        return rowOf(record);
+        return store_.save(record, loaded, keptAsStored(record));
     }
+    QList<QStringList> listedRows() const override
+    {
+        QList<QStringList> out;
+        for (const R& r : store_.all()) out << gridCells(r);
+        return out;
+    }
+    // A record's row of the list.
+    virtual QStringList gridCells(const R&) const { return {}; }
     // What a save writes besides the boxes' fields.
     virtual void completeForSave(R&) const {}
+    // The fields a save of the record leaves as the file holds them.
+    virtual QList<typename RegisterStore<R>::Field> keptAsStored(const R&) const { return {}; }
 
+    RegisterStore<R> store_;
     FieldBoxes<R> boxes_;
 };
 

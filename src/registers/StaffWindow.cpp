@@ -21,7 +21,7 @@
 namespace kv::registers {
 
 StaffRegister::StaffRegister(Services& services, QWidget* parent)
-    : TypedRegister(services, staffSpec(),
+    : TypedRegister(services, staffStore(services.data),
                      {.caption = QStringLiteral("Professores e Funcionários"),
                       .storedAs = QStringLiteral("o cadastro foi gravado"),
                       .reportTemplate = QStringLiteral("pro.rpt"),
@@ -104,10 +104,14 @@ StaffRegister::StaffRegister(Services& services, QWidget* parent)
     person.code->setFocus();
 }
 
-QStringList StaffRegister::gridCells(const Record& record) const
+QStringList StaffRegister::gridCells(const StaffMember& person) const
 {
-    const StaffMember person = fromRow<StaffMember>(record);
     return {person.code, person.name, person.phone, person.days};
+}
+
+QList<RegisterStore<StaffMember>::Field> StaffRegister::keptAsStored(const StaffMember& person) const
+{
+    return staffDaysKeptAsStored(person);
 }
 
 }  // namespace kv::registers

@@ -14,7 +14,8 @@ public:
     explicit StaffRegister(Services& services, QWidget* parent = nullptr);
 
 protected:
-    QStringList gridCells(const Record& record) const override;
+    QStringList gridCells(const StaffMember& person) const override;
+    QList<RegisterStore<StaffMember>::Field> keptAsStored(const StaffMember& person) const override;
 
 private:
     QComboBox* shift_ = nullptr;

@@ -18,7 +18,7 @@
 namespace kv::registers {
 
 VisitorsRegister::VisitorsRegister(Services& services, QWidget* parent)
-    : TypedRegister(services, visitorsSpec(),
+    : TypedRegister(services, visitorsStore(services.data),
                      {.caption = QStringLiteral("Cadastro de Visitantes"),
                       .storedAs = QStringLiteral("o visitante foi gravado"),
                       .reportTemplate = QStringLiteral("visi.rpt"),

@@ -107,15 +107,6 @@ void Product::setStatusWord(const QString& word)
     kProductStatusWords.read(word, status, otherStatus);
 }
 
-namespace {
-
-registers::RegisterSpec productSpec()
-{
-    return {Products::kFile, Products::kTable, kCode, Products::kCodeWidth, kDescription, Products::columns(), {kStockColumn}};
-}
-
-}  // namespace
-
 QString storedAmount(const QString& typed)
 {
     return TypedAmount(typed).text();
@@ -126,7 +117,11 @@ QString storedCount(const QString& typed)
     return Quantity::parse(typed) ? typed : QStringLiteral("0");
 }
 
-ProductStore::ProductStore(DataFolder folder) : register_(folder, productSpec()), folder_(std::move(folder)) {}
+ProductStore::ProductStore(DataFolder folder)
+    : register_(folder, kProducts, registers::RegisterShape<Product>(Products::kCodeWidth).namedBy(&Product::description).keptByOthers({kStock}).keepingUnread()),
+      folder_(std::move(folder))
+{
+}
 
 QString ProductStore::nextCode() const
 {
@@ -215,15 +210,8 @@ ProductStore::Saved ProductStore::save(Product product, const LoadedRow& loaded)
     if (product.barcode.isEmpty()) product.barcode = code;
     product.maxDiscount = storedAmount(product.maxDiscount);
     const Connection& db = work.db();
-    how.added = !kProducts.find(db, {code});
-    if (how.added) {
-        (void)kProducts.insert(db, product);
-    } else {
-        // The stock is the movements' and sales': only an added product takes the box's.
-        Fields own = kProducts.fields(product);
-        own.removeIf([](const auto& field) { return field.first == kStockColumn; });
-        (void)db.save(kProducts.table(), kCode, code, kProducts.keepingStored(db, {code}, own));
-    }
+    // The stock is the movements' and sales': only an added product takes the box's.
+    how.added = register_.write(db, product);
     Saved saved{product, how, {}};
     if (auto stored = loadFirst(db, kCode, code)) {
         saved.product = stored->record;

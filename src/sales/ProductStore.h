@@ -157,7 +157,7 @@ public:
     }
 
 private:
-    registers::RegisterStore register_;
+    registers::RegisterStore<Product> register_;
     DataFolder folder_;
 };
 

@@ -170,7 +170,7 @@ QString SaleStore::save(const Sale& sale, const QDate& today, LoadedRow* written
     for (const SaleLine& line : sale.lines) {
         row.line = line;
         // Through the data layer, which stores the day's text as a day.
-        work.db().insert(kTable, kSales.fields(row));
+        kSales.insertRow(work.db(), kSales.fields(row));
         // A line whose description is no registered product has no stock to take from.
         (void)ProductStore::addToStock(work.db(), products, ProductStore::StockKey::Description, line.description,
                                        -line.quantity);

@@ -214,7 +214,7 @@ SavedRecord MovementStore::save(const StockMovement& movement, const LoadedRow& 
     for (const StockMovementLine& line : movement.lines) {
         row.line = line;
         // Through the data layer, which stores the day's text as a day.
-        work.db().insert(kTable, kMovements.fields(row));
+        kMovements.insertRow(work.db(), kMovements.fields(row));
         const Quantity effect = effectOf(movement.kind, line.quantity);
         // A code that is no registered product has no stock to move.
         if (!effect.isZero()) (void)ProductStore::addToStockOfCode(work.db(), products, line.code, effect);

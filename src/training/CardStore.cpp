@@ -69,30 +69,6 @@ const auto kNameColumns = listColumns<MeasureNames, &MeasureNames::names>(kMeasu
 const RecordTable<MeasureNames> kMeasureNames("X1.mdb", "X1", kNameColumns, {});
 // end columns
 
-// The record of a row's texts, each column as the file keeps it (every
-// column of the card files is text).
-template <class R>
-R recordOfTexts(const RecordTable<R>& table, const QMap<QString, QString>& texts)
-{
-    R r{};
-    for (const FieldColumn<R>& c : table.columns()) {
-        const QString t = texts.value(QString::fromLatin1(c.name));
-        if (const auto* text = std::get_if<QString R::*>(&c.field)) r.**text = t;
-        else if (const auto* day = std::get_if<QDate R::*>(&c.field)) r.**day = dates::parse(t).value_or(QDate());
-        else if (const auto* words = std::get_if<StoredWords<R>>(&c.field)) words->read(r, t);
-    }
-    return r;
-}
-
-template <class R>
-QMap<QString, QString> textsOfRecord(const RecordTable<R>& table, const R& r)
-{
-    QMap<QString, QString> out;
-    const QVariantList values = table.values(r);
-    for (qsizetype i = 0; i < values.size(); ++i) out.insert(table.columnNames().at(i), values.at(i).toString());
-    return out;
-}
-
 CardFileRow cardRowOf(const Card& card, const ExerciseRow& e)
 {
     return {card.code, card.name, card.notes, card.date, card.measures, e.type, e.series, e.weight, e.order};
@@ -165,24 +141,6 @@ QList<FollowUpFileRow> followUpRowsOf(const Card& card)
 
 }  // namespace
 
-CardTexts textsOfCard(const Card& card)
-{
-    CardTexts out;
-    for (const CardFileRow& row : cardRowsOf(card)) out.cardRows << textsOfRecord(kCards, row);
-    for (const FollowUpFileRow& row : followUpRowsOf(card)) out.followUpRows << textsOfRecord(kFollowUps, row);
-    return out;
-}
-
-std::optional<Card> cardFromTexts(const CardTexts& texts)
-{
-    QList<CardFileRow> rows;
-    for (const QMap<QString, QString>& t : texts.cardRows) rows << recordOfTexts(kCards, t);
-    std::optional<Card> out = cardOfRows(rows);
-    if (!out) return out;
-    for (const QMap<QString, QString>& t : texts.followUpRows) out->followUp << lineOf(recordOfTexts(kFollowUps, t));
-    return out;
-}
-
 CardStore::CardStore(DataFolder folder) : folder_(std::move(folder)) {}
 
 Namesakes CardStore::members(const QString& name, const QString& shownCode) const
@@ -250,8 +208,8 @@ SaveOutcome CardStore::save(const Card& card, CardRows& loaded) const
     followUpLines = kFollowUps.keepingStoredRows(db, {card.code}, followUpLines, lines);
     (void)kCards.remove(db, {card.code}, cards);
     (void)kFollowUps.remove(db, {card.code}, lines);
-    for (const Fields& line : cardLines) (void)db.insert(cards, line);
-    for (const Fields& line : followUpLines) (void)db.insert(lines, line);
+    for (const Fields& line : cardLines) (void)kCards.insertRow(db, line, cards);
+    for (const Fields& line : followUpLines) (void)kFollowUps.insertRow(db, line, lines);
     CardRows written;
     (void)readCard(db, cards, card.code, &written.card);
     (void)readFollowUp(db, lines, card.code, &written.followUp);

@@ -47,19 +47,6 @@ struct Card {
     bool operator==(const Card&) const = default;
 };
 
-// The card as the texts of its files' rows, column by column: one row of the
-// card file per exercise row (the card's header repeated on each; a card
-// without exercise rows keeps one empty row, so that its header is not lost)
-// and one row of the follow-up file per line.
-struct CardTexts {
-    QList<QMap<QString, QString>> cardRows;
-    QList<QMap<QString, QString>> followUpRows;
-};
-CardTexts textsOfCard(const Card& card);
-// The card back from those texts: its header from the first card row, its
-// exercise rows in the order given; nothing without a card row.
-std::optional<Card> cardFromTexts(const CardTexts& texts);
-
 // The stored rows a member's card was shown from: its exercise rows and its
 // follow-up lines, as read (none read for a member without a card).
 struct CardRows {

@@ -4,6 +4,7 @@
 
 #include "members/Windows.h"
 #include "services/WindowService.h"
+#include "support/TestRows.h"
 #include "support/SmallPages.h"
 #include "support/FileFaults.h"
 #include "support/TestServices.h"
@@ -25,6 +26,7 @@
 using namespace kv;
 using namespace kv::access;
 using kv::test::TestServices;
+using kv::test::insertRow;
 
 namespace {
 
@@ -37,16 +39,16 @@ struct Desk : TestServices {
         access::registerWindows(services);
         members::registerWindows(services);
         const Connection alu = folder.open(QStringLiteral("ALU.Mdb"));
-        alu.insert(QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("0001")},
+        insertRow(alu, QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("0001")},
                                            {QStringLiteral("m2"), QStringLiteral("ANA SOUZA")},
                                            {QStringLiteral("m13"), QStringLiteral("ATIVO")},
                                            {QStringLiteral("m30"), QStringLiteral("31/12/2026")},
                                            {QStringLiteral("m28"), QStringLiteral("BEM-VINDA")},
                                            {QStringLiteral("m29"), QStringLiteral("0001.jpg")}});
-        alu.insert(QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("0002")},
+        insertRow(alu, QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("0002")},
                                            {QStringLiteral("m2"), QStringLiteral("BRUNO LIMA")},
                                            {QStringLiteral("m13"), QStringLiteral("BLOQUEADO")}});
-        alu.insert(QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("0005")},
+        insertRow(alu, QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("0005")},
                                            {QStringLiteral("m2"), QString::fromUtf8("ÉRICA MOTA")},
                                            {QStringLiteral("m13"), QVariant()}});
         QDir(folder.path()).mkpath(QStringLiteral("fotos"));
@@ -217,8 +219,7 @@ TEST(CheckIn, OnlyTheActiveWordAdmits)
     for (const auto& [word, kind] : cases) {
         SCOPED_TRACE(word ? *word : "(none)");
         TestServices s;
-        s.folder.open(QStringLiteral("ALU.Mdb"))
-            .insert(QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("0009")},
+        insertRow(s.folder.open(QStringLiteral("ALU.Mdb")), QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("0009")},
                                             {QStringLiteral("m2"), QStringLiteral("CAIO")},
                                             {QStringLiteral("m13"), word ? QVariant(QString::fromLatin1(*word)) : QVariant()}});
         const CheckInLookup found = CheckIn(s.folder.data(), s.clock).checkAccess(QStringLiteral("9"));

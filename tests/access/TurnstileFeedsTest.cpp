@@ -6,6 +6,7 @@
 #include "base/TextFiles.h"
 #include "common/DataSchema.h"
 #include "data/Database.h"
+#include "support/TestRows.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestFolder.h"
 
@@ -21,6 +22,7 @@ using namespace kv;
 using namespace kv::access;
 using kv::test::ScriptedPrompt;
 using kv::test::TestFolder;
+using kv::test::insertRow;
 
 namespace {
 
@@ -41,8 +43,7 @@ struct Feeds {
     }
     void addMember(const Member& m) const
     {
-        folder.open(QStringLiteral("ALU.Mdb"))
-            .insert(QStringLiteral("alu"), {{QStringLiteral("m1"), m.code},
+        insertRow(folder.open(QStringLiteral("ALU.Mdb")), QStringLiteral("alu"), {{QStringLiteral("m1"), m.code},
                                             {QStringLiteral("m2"), m.name},
                                             {QStringLiteral("m13"), m.status},
                                             {QStringLiteral("m21"), m.password},
@@ -50,8 +51,7 @@ struct Feeds {
     }
     void addStaff(const QString& code, const QString& name) const
     {
-        folder.open(QStringLiteral("PRO.Mdb"))
-            .insert(QStringLiteral("PRO"), {{QStringLiteral("p1"), code}, {QStringLiteral("p2"), name}});
+        insertRow(folder.open(QStringLiteral("PRO.Mdb")), QStringLiteral("PRO"), {{QStringLiteral("p1"), code}, {QStringLiteral("p2"), name}});
     }
     void clearMembers() const { folder.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("DELETE FROM alu")); }
     TurnstileExport exporter() const { return TurnstileExport(folder.data(), today); }
@@ -175,7 +175,7 @@ TEST(TurnstileFeeds, TopDataWritesActiveMembersThenStaffByName)
 TEST(TurnstileFeeds, AccessControlsRefillsTheListAndCopiesItToDbase)
 {
     Feeds s;
-    s.folder.open(QStringLiteral("lista.MDB")).insert(QStringLiteral("lista"), {{QStringLiteral("LINOME"), QStringLiteral("VELHO")}});
+    insertRow(s.folder.open(QStringLiteral("lista.MDB")), QStringLiteral("lista"), {{QStringLiteral("LINOME"), QStringLiteral("VELHO")}});
     const FeedOutcome out = s.exporter().accessControls();
     ASSERT_EQ(out.kind, FeedOutcome::Kind::Written) << out.message.toStdString();
     const QStringList rows{QStringLiteral("00000000000001|ANA SOUZA|1|00:00|24:00|BEM-VINDA|N"),
@@ -374,7 +374,7 @@ TEST(TurnstileFeeds, AFailureWritesNothingAndKeepsTheEarlierFeed)
         SCOPED_TRACE(c.what);
         Feeds s;
         s.earlierFeed();
-        s.folder.open(QStringLiteral("lista.MDB")).insert(QStringLiteral("lista"), {{QStringLiteral("LINOME"), QStringLiteral("VELHO")}});
+        insertRow(s.folder.open(QStringLiteral("lista.MDB")), QStringLiteral("lista"), {{QStringLiteral("LINOME"), QStringLiteral("VELHO")}});
         const QStringList listaBefore = s.listaRows();
         c.spoil(s);
         const FeedOutcome out = c.feed(s.exporter());
@@ -503,8 +503,8 @@ TEST(LocalTurnstileList, ReplacesUsersAndSchedulesAfterTheQuestion)
     Feeds s;
     s.addMember({"0003", "CARLA", "ativo", "", ""});  // the list compares the status as the data files do
     const Connection inner = s.folder.open(QStringLiteral("inner5.Mdb"));
-    inner.insert(QStringLiteral("usuarios"), {{QStringLiteral("cartao"), QStringLiteral("999")}, {QStringLiteral("nome"), QStringLiteral("VELHO")}});
-    inner.insert(QStringLiteral("lista01"), {{QStringLiteral("cartao"), QStringLiteral("999")}, {QStringLiteral("horario1"), QStringLiteral("Lib")}});
+    insertRow(inner, QStringLiteral("usuarios"), {{QStringLiteral("cartao"), QStringLiteral("999")}, {QStringLiteral("nome"), QStringLiteral("VELHO")}});
+    insertRow(inner, QStringLiteral("lista01"), {{QStringLiteral("cartao"), QStringLiteral("999")}, {QStringLiteral("horario1"), QStringLiteral("Lib")}});
     const auto contents = [&s] {
         QStringList out;
         Rows u = s.folder.open(QStringLiteral("inner5.Mdb")).query(QStringLiteral("SELECT cartao, nome FROM usuarios ORDER BY rowid"));

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "services/WindowService.h"
 #include "shell/StartupWindows.h"
+#include "support/TestRows.h"
 #include "support/AnsweringWatch.h"
 #include "support/FileFaults.h"
 #include "support/TestServices.h"
@@ -20,6 +21,7 @@
 
 using namespace kv;
 using kv::test::TestServices;
+using kv::test::insertRow;
 
 namespace {
 
@@ -27,8 +29,7 @@ struct Access : TestServices {
     Access()
     {
         access::registerWindows(services);
-        folder.open(QStringLiteral("ALU.Mdb"))
-            .insert(QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("0001")},
+        insertRow(folder.open(QStringLiteral("ALU.Mdb")), QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("0001")},
                                             {QStringLiteral("m2"), QStringLiteral("ANA SOUZA")},
                                             {QStringLiteral("m13"), QStringLiteral("ATIVO")}});
     }

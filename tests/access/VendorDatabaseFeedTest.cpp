@@ -7,6 +7,7 @@
 #include "services/Mail.h"
 #include "services/WindowService.h"
 #include "shell/StartupWindows.h"
+#include "support/TestRows.h"
 #include "support/AnsweringWatch.h"
 #include "support/LoopbackPort.h"
 #include "support/SmtpSink.h"
@@ -34,6 +35,7 @@ using namespace kv;
 using namespace kv::access;
 using kv::test::SmtpSink;
 using kv::test::TestServices;
+using kv::test::insertRow;
 
 namespace {
 
@@ -215,7 +217,7 @@ struct VendorFeed : TestServices {
                        {"0007", "LUIZA", "ativo"}};
         const Connection alu = folder.open(QStringLiteral("ALU.Mdb"));
         for (const auto& m : members)
-            alu.insert(QStringLiteral("alu"), {{QStringLiteral("m1"), QString::fromUtf8(m.code)},
+            insertRow(alu, QStringLiteral("alu"), {{QStringLiteral("m1"), QString::fromUtf8(m.code)},
                                                {QStringLiteral("m2"), QString::fromUtf8(m.name)},
                                                {QStringLiteral("m13"), QString::fromUtf8(m.status)}});
         configure();

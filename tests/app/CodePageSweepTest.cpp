@@ -13,6 +13,7 @@
 #include "sales/SaleCoupon.h"
 #include "services/Printing.h"
 #include "services/QtCouponPrinter.h"
+#include "support/TestRows.h"
 #include "support/FakeLp.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestServices.h"
@@ -27,6 +28,7 @@
 using namespace kv;
 using kv::test::FakeLp;
 using kv::test::TestServices;
+using kv::test::insertRow;
 
 namespace {
 
@@ -47,14 +49,13 @@ struct Outsiders : TestServices {
         };
         const Connection alu = folder.open(QStringLiteral("ALU.Mdb"));
         for (const auto& m : members)
-            alu.insert(QStringLiteral("alu"), {{QStringLiteral("m1"), QString::fromUtf8(m.code)},
+            insertRow(alu, QStringLiteral("alu"), {{QStringLiteral("m1"), QString::fromUtf8(m.code)},
                                                {QStringLiteral("m2"), QString::fromUtf8(m.name)},
                                                {QStringLiteral("m13"), QString::fromUtf8(m.status)},
                                                {QStringLiteral("m21"), QString::fromUtf8(m.password)},
                                                {QStringLiteral("m28"), QString::fromUtf8(m.message)},
                                                {QStringLiteral("m23"), QString::fromUtf8(m.email)}});
-        folder.open(QStringLiteral("PRO.Mdb"))
-            .insert(QStringLiteral("PRO"), {{QStringLiteral("p1"), QStringLiteral("0007")}, {QStringLiteral("p2"), QStringLiteral("ŚWIĘTY")}});
+        insertRow(folder.open(QStringLiteral("PRO.Mdb")), QStringLiteral("PRO"), {{QStringLiteral("p1"), QStringLiteral("0007")}, {QStringLiteral("p2"), QStringLiteral("ŚWIĘTY")}});
     }
     QByteArray read(const QString& name) const
     {
@@ -470,7 +471,7 @@ void store(const Connection& db, const Storage<Person>& storage, const Stored<Pe
     for (const auto& [text, column] : storage.columns) fields.append({QString::fromLatin1(column), s.person.*text});
     if (storage.status)
         fields.append({QString::fromLatin1(storage.status), s.active ? QStringLiteral("ATIVO") : QStringLiteral("BLOQUEADO")});
-    db.insert(QString::fromLatin1(storage.table), fields);
+    insertRow(db, QString::fromLatin1(storage.table), fields);
 }
 
 template <typename Person>

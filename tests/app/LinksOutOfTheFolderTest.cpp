@@ -6,6 +6,7 @@
 #include "shell/DataBackup.h"
 #include "shell/DatabaseRepair.h"
 #include "shell/GymRecordChanges.h"
+#include "support/TestRows.h"
 #include "support/TestFolder.h"
 #include "widgets/Pictures.h"
 
@@ -20,6 +21,7 @@
 using namespace kv;
 using kv::test::bytesOf;
 using kv::test::TestFolder;
+using kv::test::insertRow;
 
 namespace {
 
@@ -130,8 +132,7 @@ TEST(LinksOutOfTheFolder, NoRemovalMoveOrOverwriteReachesTheOtherFilesBehindALin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestFolder f;
-        f.open(QStringLiteral("ALU.Mdb"))
-            .insert(QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("0001")},
+        insertRow(f.open(QStringLiteral("ALU.Mdb")), QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("0001")},
                                             {QStringLiteral("m2"), QStringLiteral("ANA SOUZA")},
                                             {QStringLiteral("m13"), QStringLiteral("ATIVO")}});
         Outside o;

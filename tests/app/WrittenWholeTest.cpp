@@ -7,6 +7,7 @@
 #include "services/QtCouponPrinter.h"
 #include "shell/DataBackup.h"
 #include "shell/GymRecordChanges.h"
+#include "support/TestRows.h"
 #include "support/FakeLp.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SmallDrive.h"
@@ -32,6 +33,7 @@ using kv::test::everyFile;
 using kv::test::ScriptedPrompt;
 using kv::test::SmallDrive;
 using kv::test::TestFolder;
+using kv::test::insertRow;
 
 namespace {
 
@@ -91,7 +93,7 @@ struct Scene {
         const Connection db = folder.open(QStringLiteral("ALU.Mdb"));
         db.begin();
         for (int n = members + 1; n <= upTo; ++n)
-            db.insert(QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'))},
+            insertRow(db, QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'))},
                                               {QStringLiteral("m2"), QStringLiteral("ALUNO %1 DA ACADEMIA DO BAIRRO").arg(n)},
                                               {QStringLiteral("m13"), QStringLiteral("ATIVO")}});
         db.commit();

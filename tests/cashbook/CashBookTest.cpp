@@ -1,6 +1,7 @@
 #include "cashbook/CashBook.h"
 #include "cashbook/CashDesk.h"
 #include "base/Dates.h"
+#include "support/TestRows.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,14 @@
 using namespace kv;
 using namespace kv::cashbook;
 using kv::test::TestFolder;
+using kv::test::insertRow;
 
 namespace {
 
 void addRow(const TestFolder& f, const QString& code, const QString& date, const QString& kind, const QString& amount,
             const QString& document = {})
 {
-    f.open(kCashFile).insert(kCashTable, {{QStringLiteral("codigo"), code}, {QStringLiteral("A1"), date},
+    insertRow(f.open(kCashFile), kCashTable, {{QStringLiteral("codigo"), code}, {QStringLiteral("A1"), date},
                                           {QStringLiteral("A2"), kind}, {QStringLiteral("A3"), document},
                                           {QStringLiteral("A5"), amount}});
 }
@@ -140,7 +142,7 @@ TEST(CashBookWriters, EntryBelongsToTheCallersUnitOfWork)
     const QStringList files{QStringLiteral("C20.Mdb"), kCashFile};
     {
         UnitOfWork work(f.data(), files);
-        work.db().insert(work.table(QStringLiteral("C20.Mdb"), QStringLiteral("C20")),
+        insertRow(work.db(), work.table(QStringLiteral("C20.Mdb"), QStringLiteral("C20")),
                          {{QStringLiteral("CODIGO"), QStringLiteral("000045")}});
         EXPECT_EQ(CashBook::add(work, entry(QDate(2026, 3, 10), kCredit, Money::fromCents(1000))),
                   QStringLiteral("0000042"));
@@ -150,7 +152,7 @@ TEST(CashBookWriters, EntryBelongsToTheCallersUnitOfWork)
     EXPECT_EQ(f.value(QStringLiteral("C20.Mdb"), QStringLiteral("SELECT count(*) FROM C20")), QStringLiteral("0"));
     {
         UnitOfWork work(f.data(), files);
-        work.db().insert(work.table(QStringLiteral("C20.Mdb"), QStringLiteral("C20")),
+        insertRow(work.db(), work.table(QStringLiteral("C20.Mdb"), QStringLiteral("C20")),
                          {{QStringLiteral("CODIGO"), QStringLiteral("000045")}});
         CashBook::add(work, entry(QDate(2026, 3, 10), kCredit, Money::fromCents(1000)));
         CashBook::add(work, entry(QDate(2026, 3, 10), kCredit, Money::fromCents(500)));

@@ -4,6 +4,7 @@
 #include "base/TextFiles.h"
 #include "data/Database.h"
 #include "reports/ReportModel.h"
+#include "support/TestRows.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 
 using namespace kv;
 using kv::test::TestFolder;
+using kv::test::insertRow;
 
 namespace {
 
@@ -257,7 +259,7 @@ TEST(DataSchema, EveryColumnComparedAsADateComparesAsADate)
         const QString where = QStringLiteral("%1 %2.%3").arg(QLatin1String(file), QLatin1String(table), QLatin1String(column));
         const Connection db = f.open(QLatin1String(file));
         for (const char* day : {"15/02/2026", "31/12/2025", "01/01/2026"})
-            db.insert(QLatin1String(table), {{QLatin1String(column), QLatin1String(day)}});
+            insertRow(db, QLatin1String(table), {{QLatin1String(column), QLatin1String(day)}});
         const QString after = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 > ?").arg(QLatin1String(table), QLatin1String(column));
         EXPECT_EQ(db.scalar(after, {QDate(2025, 12, 31)}).toInt(), 2) << where.toStdString();
         QStringList order;

@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "support/TestRows.h"
 #include "support/FileFaults.h"
 #include "support/TestFolder.h"
 
@@ -13,6 +14,7 @@ using kv::test::bytesOf;
 using kv::test::randomBytes;
 using kv::test::FaultOnFile;
 using kv::test::FileFault;
+using kv::test::insertRow;
 
 namespace {
 
@@ -51,7 +53,7 @@ TEST(DataFailures, EachKindIsToldInPortugueseWithTheFileAndTheNextStep)
              const QVariant pages = db.scalar(QStringLiteral("PRAGMA page_count"));
              db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages.toInt()));
              for (int i = 0; i < 200; ++i)
-                 db.insert(QStringLiteral("PRO"), {{QStringLiteral("MEMO"), QString(2000, QLatin1Char('x'))}});
+                 insertRow(db, QStringLiteral("PRO"), {{QStringLiteral("MEMO"), QString(2000, QLatin1Char('x'))}});
          }},
         {"wrong password", DataFailure::WrongPassword, QStringLiteral("CDSE.Mdb"), "restaure um backup",
          [&] { Connection::open(f.data(), QStringLiteral("CDSE.Mdb"), QStringLiteral("000000")); }},
@@ -145,7 +147,7 @@ TEST(DataFailures, AStatementNamesItsFilesAndACommitTheFilesWritten)
              reader->exec(QStringLiteral("BEGIN"));
              reader->scalar(QStringLiteral("SELECT count(*) FROM CADA"));
              w.db().query(QStringLiteral("SELECT count(*) FROM %1").arg(w.table(files[0], "CADA"))).next();
-             w.db().insert(w.table(files[1], "CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000001")}});
+             insertRow(w.db(), w.table(files[1], "CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000001")}});
              w.commit();
          }},
     };

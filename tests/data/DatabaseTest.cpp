@@ -1,5 +1,7 @@
 #include "base/Dates.h"
 #include "data/Database.h"
+#include "data/RecordTable.h"
+#include "support/TestRows.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -11,6 +13,29 @@
 
 using namespace kv;
 using kv::test::TestFolder;
+using kv::test::insertRow;
+
+namespace {
+
+// Three columns of the classes file, as a record table maps them.
+struct ClassNames {
+    QString code;
+    QString modality;
+    QString shift;
+};
+const FieldColumn<ClassNames> kClassNameColumns[] = {
+    {"m1", &ClassNames::code}, {"m2", &ClassNames::modality}, {"m3", &ClassNames::shift}};
+const RecordTable<ClassNames> kClassNames("MODA.Mdb", "moda", kClassNameColumns, {&ClassNames::code});
+
+// A person's code and name in the staff file.
+struct PersonNames {
+    QString code;
+    QString name;
+};
+const FieldColumn<PersonNames> kPersonNameColumns[] = {{"p1", &PersonNames::code}, {"p2", &PersonNames::name}};
+const RecordTable<PersonNames> kPersonNames("PRO.Mdb", "PRO", kPersonNameColumns, {&PersonNames::code});
+
+}  // namespace
 
 namespace {
 
@@ -35,7 +60,7 @@ TEST(Database, OpensInAnyLetterCaseAndReadsColumnsInAnyCase)
     TestFolder f;
     {
         const Connection db = Connection::open(f.data(), QStringLiteral("moda.MDB"));
-        db.insert(QStringLiteral("MODA"), {{QStringLiteral("M1"), QStringLiteral("0001")}});
+        insertRow(db, QStringLiteral("MODA"), {{QStringLiteral("M1"), QStringLiteral("0001")}});
     }
     const Connection db = Connection::open(f.data(), QStringLiteral("MODA.mdb"));
     Rows rows = db.query(QStringLiteral("SELECT moda.m1 FROM moda WHERE m1 = ?"), {QStringLiteral("0001")});
@@ -62,11 +87,11 @@ TEST(Database, ReportsFailuresOfStatementsColumnsAndReadsPastTheEnd)
     Rows rows = db.query(QStringLiteral("SELECT * FROM moda"));
     EXPECT_FALSE(rows.next());
     EXPECT_THROW(rows.text(QStringLiteral("m1")), DbError);
-    db.insert(QStringLiteral("moda"), {{QStringLiteral("m1"), QStringLiteral("0001")}});
+    insertRow(db, QStringLiteral("moda"), {{QStringLiteral("m1"), QStringLiteral("0001")}});
     Rows again = db.query(QStringLiteral("SELECT * FROM moda"));
     ASSERT_TRUE(again.next());
     EXPECT_THROW(again.text(QStringLiteral("m99")), DbError);
-    EXPECT_THROW(db.insert(QStringLiteral("moda"), {{QStringLiteral("m99"), QStringLiteral("x")}}), DbError);
+    EXPECT_THROW(insertRow(db, QStringLiteral("moda"), {{QStringLiteral("m99"), QStringLiteral("x")}}), DbError);
 }
 
 // A list whose reading fails half way is a failure, never a shorter list.
@@ -75,7 +100,7 @@ TEST(Database, AReadThatFailsHalfWayIsAnErrorNotTheEndOfTheRows)
     TestFolder f;
     const Connection db = f.open(QStringLiteral("MODA.Mdb"));
     for (const char* code : {"0001", "0002", "0003"})
-        db.insert(QStringLiteral("moda"), {{QStringLiteral("m1"), QString::fromLatin1(code)}});
+        insertRow(db, QStringLiteral("moda"), {{QStringLiteral("m1"), QString::fromLatin1(code)}});
     // abs() of the lowest integer overflows at the second row, while it is read.
     Rows rows = db.query(QStringLiteral("SELECT CASE WHEN m1 = '0001' THEN m1 ELSE abs(-9223372036854775807 - 1) END "
                                         "FROM moda ORDER BY m1"));
@@ -141,7 +166,7 @@ TEST(Database, NextCodeIsTheNumericMaximumPlusOne)
         }
         for (const auto& c : cases) {
             db.exec(QStringLiteral("DELETE FROM moda"));
-            for (const QString& code : c.stored) db.insert(QStringLiteral("moda"), {{QStringLiteral("m1"), code}});
+            for (const QString& code : c.stored) insertRow(db, QStringLiteral("moda"), {{QStringLiteral("m1"), code}});
             if (c.stored.isEmpty()) {
                 EXPECT_FALSE(db.scalar(QStringLiteral("Select max(M1) from MODA")).isValid());
             }
@@ -175,7 +200,7 @@ TEST(Database, ACreatedRecordTakesTheCodeShownOrTheNextFree)
     const Connection db = f.open(QStringLiteral("MODA.Mdb"));
     for (const Case& c : cases) {
         db.exec(QStringLiteral("DELETE FROM moda"));
-        for (const QString& code : c.stored) db.insert(QStringLiteral("moda"), {{QStringLiteral("m1"), code}});
+        for (const QString& code : c.stored) insertRow(db, QStringLiteral("moda"), {{QStringLiteral("m1"), code}});
         db.begin();
         const SavedRecord got = db.takeCode(QStringLiteral("moda"), QStringLiteral("m1"), QString::fromLatin1(c.proposed), 4);
         db.rollback();
@@ -217,7 +242,7 @@ TEST(Database, TextComparisonsIgnoreCaseButNotAccents)
     TestFolder f;
     const Connection db = f.open(QStringLiteral("grupo.mdb"));
     for (const char* s : {"AÇÃO", "AZUL", "ÁGUA", "abc", "Natação", "NATAÇÃO"})
-        db.insert(QStringLiteral("A1"), {{QStringLiteral("A1"), QString::fromUtf8(s)}});
+        insertRow(db, QStringLiteral("A1"), {{QStringLiteral("A1"), QString::fromUtf8(s)}});
     EXPECT_EQ(column(db, QStringLiteral("SELECT A1 FROM A1 WHERE A1 = ?"), {QStringLiteral("ação")}),
               QStringList{QStringLiteral("AÇÃO")});
     EXPECT_TRUE(column(db, QStringLiteral("SELECT A1 FROM A1 WHERE A1 = ?"), {QStringLiteral("acao")}).isEmpty());
@@ -260,7 +285,7 @@ TEST(Database, LikeDisregardsLetterCaseInEveryAlphabet)
 
     // A search by name over a column.
     for (const char* name : {"JOÃO DA SILVA", "MARIA JOÃOZINHA", "PEDRO"})
-        db.insert(QStringLiteral("PRO"), {{QStringLiteral("p2"), QString::fromUtf8(name)}});
+        insertRow(db, QStringLiteral("PRO"), {{QStringLiteral("p2"), QString::fromUtf8(name)}});
     EXPECT_EQ(column(db, QStringLiteral("SELECT p2 FROM PRO WHERE p2 LIKE ? ORDER BY p2"), {QStringLiteral("%joão%")}),
               (QStringList{QStringLiteral("JOÃO DA SILVA"), QStringLiteral("MARIA JOÃOZINHA")}));
 }
@@ -287,7 +312,7 @@ TEST(Database, DatesAreStoredAsDaysAndComparedAsDates)
 {
     TestFolder f;
     const Connection db = f.open(QStringLiteral("CAIXA1.Mdb"));
-    db.insert(QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000001")},
+    insertRow(db, QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000001")},
                                        {QStringLiteral("A1"), QStringLiteral("05/12/2026")}});
     Rows rows = db.query(QStringLiteral("SELECT * FROM CADA"));
     ASSERT_TRUE(rows.next());
@@ -296,12 +321,12 @@ TEST(Database, DatesAreStoredAsDaysAndComparedAsDates)
     EXPECT_EQ(db.scalar(between, {QDate(2000, 1, 1), QDate(2026, 12, 5)}).toInt(), 1);
     EXPECT_EQ(db.scalar(between, {QDate(2000, 1, 1), QDate(2026, 12, 4)}).toInt(), 0);
     // An impossible day is refused and nothing is stored.
-    EXPECT_THROW(db.insert(QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000002")},
+    EXPECT_THROW(insertRow(db, QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000002")},
                                                     {QStringLiteral("A1"), QStringLiteral("31/02/2026")}}),
                  DbError);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM CADA")).toInt(), 1);
     // Eight digits read day first; an empty date is no date.
-    db.insert(QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000003")},
+    insertRow(db, QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000003")},
                                        {QStringLiteral("A1"), QStringLiteral("01022026")},
                                        {QStringLiteral("DP"), QStringLiteral("")}});
     // Stored as the day that sorts and compares as a date; read as the program shows it.
@@ -317,8 +342,7 @@ TEST(Database, EmptyTextAndNullStayDistinct)
 {
     TestFolder f;
     const Connection db = f.open(QStringLiteral("MODA.Mdb"));
-    db.save(QStringLiteral("moda"), QStringLiteral("m1"), QStringLiteral("0001"),
-            {{QStringLiteral("m2"), QString()}, {QStringLiteral("m3"), QStringLiteral("")}});
+    kClassNames.saveRow(db, QStringLiteral("0001"), {{QStringLiteral("m2"), QString()}, {QStringLiteral("m3"), QStringLiteral("")}});
     Rows rows = db.query(QStringLiteral("SELECT * FROM moda"));
     ASSERT_TRUE(rows.next());
     EXPECT_FALSE(rows.isNull(QStringLiteral("m2")));  // set from an empty control: ""
@@ -402,10 +426,11 @@ TEST(Database, SaveAddsOnceThenChangesTheSameRow)
 {
     TestFolder f;
     const Connection db = f.open(QStringLiteral("MODA.Mdb"));
-    EXPECT_TRUE(db.save(QStringLiteral("moda"), QStringLiteral("m1"), QStringLiteral("0001"),
-                        {{QStringLiteral("m2"), QStringLiteral("NATAÇÃO")}}));
-    EXPECT_FALSE(db.save(QStringLiteral("moda"), QStringLiteral("m1"), QStringLiteral("0001"),
-                         {{QStringLiteral("m2"), QStringLiteral("JUDÔ")}}));
+    EXPECT_TRUE(kClassNames.saveRow(db, QStringLiteral("0001"), {{QStringLiteral("m2"), QStringLiteral("NATAÇÃO")}}));
+    EXPECT_FALSE(kClassNames.saveRow(db, QStringLiteral("0001"), {{QStringLiteral("m2"), QStringLiteral("JUDÔ")}}));
+    // A column the record table does not map is refused, nothing written.
+    EXPECT_THROW(kClassNames.saveRow(db, QStringLiteral("0001"), {{QStringLiteral("m5"), QStringLiteral("07:00")}}), DbError);
+    EXPECT_THROW(kClassNames.insertRow(db, {{QStringLiteral("m5"), QStringLiteral("07:00")}}), DbError);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM moda")).toInt(), 1);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT m2 FROM moda")).toString(), QStringLiteral("JUDÔ"));
 }
@@ -416,8 +441,7 @@ TEST(Database, QuotesInNamesAreStoredFoundAndDeleted)
     const Connection db = f.open(QStringLiteral("PRO.Mdb"));
     const QStringList names{QStringLiteral("D'ÁVILA"), QStringLiteral("ACME \"NOVA\"")};
     for (int i = 0; i < names.size(); ++i)
-        db.save(QStringLiteral("PRO"), QStringLiteral("p1"), QStringLiteral("000%1").arg(i + 1),
-                {{QStringLiteral("p2"), names[i]}});
+        kPersonNames.saveRow(db, QStringLiteral("000%1").arg(i + 1), {{QStringLiteral("p2"), names[i]}});
     for (const QString& name : names) {
         EXPECT_EQ(column(db, QStringLiteral("SELECT p2 FROM PRO WHERE p2 = ?"), {name.toLower()}), QStringList{name});
         EXPECT_EQ(db.exec(QStringLiteral("DELETE FROM PRO WHERE p2 = ?"), {name}), 1);
@@ -429,16 +453,16 @@ TEST(Database, AmountsAreStoredInCents)
 {
     TestFolder f;
     const Connection db = f.open(QStringLiteral("Caixa.Mdb"));
-    db.insert(QStringLiteral("CADA"), {{QStringLiteral("codigo"), QStringLiteral("0000001")},
+    insertRow(db, QStringLiteral("CADA"), {{QStringLiteral("codigo"), QStringLiteral("0000001")},
                                        {QStringLiteral("A5"), QStringLiteral("1.234,56")}});
-    db.insert(QStringLiteral("CADA"), {{QStringLiteral("codigo"), QStringLiteral("0000002")},
+    insertRow(db, QStringLiteral("CADA"), {{QStringLiteral("codigo"), QStringLiteral("0000002")},
                                        {QStringLiteral("A5"), QVariant::fromValue(Money::fromCents(44))}});
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT sum(A5) FROM CADA")).toLongLong(), 123500);
     Rows shown = db.query(QStringLiteral("SELECT A5 FROM CADA ORDER BY codigo"));
     ASSERT_TRUE(shown.next());
     EXPECT_EQ(shown.text(QStringLiteral("A5")), QStringLiteral("1.234,56"));
     EXPECT_EQ(shown.money(QStringLiteral("A5")).cents(), 123456);
-    EXPECT_THROW(db.insert(QStringLiteral("CADA"), {{QStringLiteral("A5"), QStringLiteral("12,3,4")}}), DbError);
+    EXPECT_THROW(insertRow(db, QStringLiteral("CADA"), {{QStringLiteral("A5"), QStringLiteral("12,3,4")}}), DbError);
 }
 
 // A typed amount past the limit is refused, never with its column's code in
@@ -463,7 +487,7 @@ TEST(Database, AmountsBeyondTheLimitAreRefusedAndOverflowsNeverStored)
     for (const Case& c : cases) {
         db.exec(QStringLiteral("DELETE FROM CADA"));
         try {
-            db.insert(QStringLiteral("CADA"), {{QStringLiteral("A5"), c.amount}});
+            insertRow(db, QStringLiteral("CADA"), {{QStringLiteral("A5"), c.amount}});
             EXPECT_EQ(db.scalar(QStringLiteral("SELECT A5 FROM CADA")).toString(), c.outcome);
         } catch (const DbError& e) {
             EXPECT_EQ(e.message(), c.outcome);
@@ -494,7 +518,7 @@ TEST(Database, ARefusedValueIsToldByTheCaptionOfItsBox)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         try {
-            db.insert(QStringLiteral("CADA"), {{QString::fromLatin1(c.column), QString::fromUtf8(c.typed)}});
+            insertRow(db, QStringLiteral("CADA"), {{QString::fromLatin1(c.column), QString::fromUtf8(c.typed)}});
             ADD_FAILURE() << "stored";
         } catch (const DbError& e) {
             EXPECT_EQ(e.refusedColumn(), QString::fromLatin1(c.column));
@@ -525,7 +549,7 @@ TEST(Database, PreparedInsertsStoreWhatInsertStores)
     for (int i = 0; i < cases.size(); ++i) {
         Fields fields{{QStringLiteral("codigo"), QStringLiteral("by-insert-%1").arg(i)}};
         for (int c = 0; c < columns.size(); ++c) fields.append({columns[c], cases[i][c]});
-        db.insert(QStringLiteral("CADA"), fields);
+        insertRow(db, QStringLiteral("CADA"), fields);
         add.add(QVariantList{QStringLiteral("by-inserter-%1").arg(i)} + cases[i]);
     }
     const QString stored = QStringLiteral(
@@ -551,9 +575,9 @@ TEST(UnitOfWork, WritesSeveralFilesAllOrNothing)
     TestFolder f;
     {
         UnitOfWork work(f.data(), QStringList{QStringLiteral("CAIXA1.Mdb"), QStringLiteral("Caixa.Mdb")});
-        work.db().insert(work.table(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("CADA")),
+        insertRow(work.db(), work.table(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("CADA")),
                          {{QStringLiteral("CODIGO"), QStringLiteral("0000001")}});
-        EXPECT_THROW(work.db().insert(work.table(QStringLiteral("Caixa.Mdb"), QStringLiteral("CADA")),
+        EXPECT_THROW(insertRow(work.db(), work.table(QStringLiteral("Caixa.Mdb"), QStringLiteral("CADA")),
                                       {{QStringLiteral("nothere"), QStringLiteral("x")}}),
                      DbError);
     }  // not committed: rolled back
@@ -561,9 +585,9 @@ TEST(UnitOfWork, WritesSeveralFilesAllOrNothing)
     EXPECT_EQ(f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("0"));
     {
         UnitOfWork work(f.data(), QStringList{QStringLiteral("CAIXA1.Mdb"), QStringLiteral("Caixa.Mdb")});
-        work.db().insert(work.table(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("CADA")),
+        insertRow(work.db(), work.table(QStringLiteral("CAIXA1.Mdb"), QStringLiteral("CADA")),
                          {{QStringLiteral("CODIGO"), QStringLiteral("0000001")}});
-        work.db().insert(work.table(QStringLiteral("Caixa.Mdb"), QStringLiteral("CADA")),
+        insertRow(work.db(), work.table(QStringLiteral("Caixa.Mdb"), QStringLiteral("CADA")),
                          {{QStringLiteral("codigo"), QStringLiteral("0000001")}});
         work.commit();
     }
@@ -587,7 +611,7 @@ TEST(Database, EveryWayOfReadingKeepsCommitsSafeFromAPowerCut)
             EXPECT_EQ(setting("journal_mode"), QStringLiteral("delete")) << schema.toStdString() << int(reads);
         }
         db.begin();
-        db.insert(QStringLiteral("f1.CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000001")}});
+        insertRow(db, QStringLiteral("f1.CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000001")}});
         db.commit();
     }
     EXPECT_EQ(f.value(QStringLiteral("Caixa.Mdb"), QStringLiteral("SELECT count(*) FROM CADA")), QStringLiteral("2"));
@@ -631,7 +655,7 @@ TEST(Database, ADayOrAnAmountIsRefusedByATextColumn)
     for (const Case& c : cases) {
         const QString what = QStringLiteral("%1.%2").arg(QLatin1String(c.table), QLatin1String(c.column));
         try {
-            c.db.insert(QLatin1String(c.table), {{QLatin1String(c.column), c.value}});
+            insertRow(c.db, QLatin1String(c.table), {{QLatin1String(c.column), c.value}});
             EXPECT_FALSE(c.refused) << what.toStdString() << " took it";
         } catch (const DbError& e) {
             EXPECT_TRUE(c.refused) << what.toStdString() << ": " << e.message().toStdString();

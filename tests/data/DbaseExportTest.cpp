@@ -2,6 +2,7 @@
 
 #include "base/TextFiles.h"
 #include "data/Database.h"
+#include "support/TestRows.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 
 using namespace kv;
 using kv::test::TestFolder;
+using kv::test::insertRow;
 
 namespace {
 
@@ -35,7 +37,7 @@ TEST(DbaseExport, WritesEveryRowWithTextInTheWindowsCodePage)
     const Connection db = f.open(QStringLiteral("lista.MDB"));
     const QStringList names{QStringLiteral("JOÃO"), QStringLiteral("MARIA DA CONCEIÇÃO"), QString()};
     for (int i = 0; i < names.size(); ++i)
-        db.insert(QStringLiteral("lista"), {{QStringLiteral("LICODIGO"), QStringLiteral("%1").arg(i + 1, 14, 10, QLatin1Char('0'))},
+        insertRow(db, QStringLiteral("lista"), {{QStringLiteral("LICODIGO"), QStringLiteral("%1").arg(i + 1, 14, 10, QLatin1Char('0'))},
                                             {QStringLiteral("LINOME"), names[i]},
                                             {QStringLiteral("LIBLOQUEIO"), i == 1 ? QStringLiteral("S") : QStringLiteral("N")}});
     QDir(f.path()).mkdir(QStringLiteral("Catraca"));
@@ -70,10 +72,10 @@ TEST(DbaseExport, DatesAmountsAndNumbersKeepTheirKind)
 {
     TestFolder f;
     const Connection db = f.open(QStringLiteral("CAIXA1.Mdb"));
-    db.insert(QStringLiteral("CADA"), {{QStringLiteral("NOME"), QStringLiteral("MENSALIDADE")},
+    insertRow(db, QStringLiteral("CADA"), {{QStringLiteral("NOME"), QStringLiteral("MENSALIDADE")},
                                        {QStringLiteral("A1"), QStringLiteral("10/12/2026")},
                                        {QStringLiteral("A5"), QStringLiteral("1.234,56")}});
-    db.insert(QStringLiteral("CADA"), {{QStringLiteral("NOME"), QStringLiteral("ESTORNO")},
+    insertRow(db, QStringLiteral("CADA"), {{QStringLiteral("NOME"), QStringLiteral("ESTORNO")},
                                        {QStringLiteral("A5"), QStringLiteral("-5,07")}});
 
     EXPECT_EQ(exportToDbase3(db, QStringLiteral("cada"), f.path(), QStringLiteral("caixa"), today), 2);
@@ -100,7 +102,7 @@ TEST(DbaseExport, BuildsTheBytesShapelibWritesToDisk)
     const Connection db = f.open(QStringLiteral("CAIXA1.Mdb"));
     const char* const names[] = {"MENSALIDADE", "ESTORNO DE ÇÃO", "", "A"};
     for (int i = 0; i < 300; ++i)
-        db.insert(QStringLiteral("CADA"), {{QStringLiteral("NOME"), QString::fromUtf8(names[i % 4])},
+        insertRow(db, QStringLiteral("CADA"), {{QStringLiteral("NOME"), QString::fromUtf8(names[i % 4])},
                                            {QStringLiteral("A1"), i % 3 ? QVariant(QDate(2026, 1, 1).addDays(i)) : QVariant()},
                                            {QStringLiteral("A5"), QVariant::fromValue(Money::fromCents(i * 137 - 900))}});
     ASSERT_EQ(exportToDbase3(db, QStringLiteral("CADA"), f.path(), QStringLiteral("caixa.dbf"), today), 300);
@@ -146,7 +148,7 @@ TEST(DbaseExport, ReplacesAnOldFileOnlyWithACompleteOne)
     EXPECT_EQ(old.readAll(), QByteArray("old"));
     old.close();
 
-    db.insert(QStringLiteral("lista"), {{QStringLiteral("LINOME"), QStringLiteral("ANA")}});
+    insertRow(db, QStringLiteral("lista"), {{QStringLiteral("LINOME"), QStringLiteral("ANA")}});
     EXPECT_EQ(exportToDbase3(db, QStringLiteral("lista"), f.path(), QStringLiteral("lista.dbf"), today), 1);
     DbfReader dbf(f.file(QStringLiteral("lista.dbf")));
     ASSERT_NE(dbf.h, nullptr);

@@ -1,6 +1,7 @@
 #include "data/DatabaseMaintenance.h"
 
 #include "data/Database.h"
+#include "support/TestRows.h"
 #include "support/TestFolder.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@ using namespace kv;
 using kv::test::TestFolder;
 using kv::test::bytesOf;
 using kv::test::randomBytes;
+using kv::test::insertRow;
 
 namespace {
 
@@ -29,7 +31,7 @@ void fillAndThin(const TestFolder& f)
     const Connection db = f.open(QStringLiteral("ALU.Mdb"));
     db.begin();
     for (int i = 1; i <= 400; ++i)
-        db.insert(QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'))},
+        insertRow(db, QStringLiteral("alu"), {{QStringLiteral("m1"), QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'))},
                                           {QStringLiteral("m2"), QStringLiteral("ALUNO %1 ").arg(i).repeated(8)},
                                           {QStringLiteral("m13"), QStringLiteral("ATIVO")}});
     db.commit();
@@ -158,9 +160,9 @@ TEST(Maintenance, CopyHoldsWhatWasCommittedWhileAnotherConnectionWrites)
     TestFolder f;
     const QString target = f.file(QStringLiteral("copia.Mdb"));
     const Connection writer = f.open(QStringLiteral("MODA.Mdb"));
-    writer.insert(QStringLiteral("MODA"), {{QStringLiteral("M1"), QStringLiteral("0001")}});
+    insertRow(writer, QStringLiteral("MODA"), {{QStringLiteral("M1"), QStringLiteral("0001")}});
     writer.begin();
-    writer.insert(QStringLiteral("MODA"), {{QStringLiteral("M1"), QStringLiteral("0002")}});
+    insertRow(writer, QStringLiteral("MODA"), {{QStringLiteral("M1"), QStringLiteral("0002")}});
 
     copyDatabase(f.file(QStringLiteral("MODA.Mdb")), target);
     writer.commit();

@@ -1,5 +1,6 @@
 #include "fees/BlockingWindows.h"
 #include "fees/Windows.h"
+#include "support/TestRows.h"
 #include "support/TestServices.h"
 #include "widgets/FlexGrid.h"
 
@@ -16,6 +17,7 @@
 
 using namespace kv;
 using namespace kv::fees;
+using kv::test::insertRow;
 
 namespace {
 
@@ -43,8 +45,7 @@ struct BlockingFixture : test::TestServices {
 
     void member(const char* code, const char* name, const char* status, const char* photo = "")
     {
-        folder.open(QStringLiteral("ALU.Mdb"))
-            .insert(QStringLiteral("alu"), {{QStringLiteral("m1"), QString::fromLatin1(code)},
+        insertRow(folder.open(QStringLiteral("ALU.Mdb")), QStringLiteral("alu"), {{QStringLiteral("m1"), QString::fromLatin1(code)},
                                             {QStringLiteral("m2"), QString::fromUtf8(name)},
                                             {QStringLiteral("m13"), status ? QVariant(QString::fromLatin1(status)) : QVariant()},
                                             {QStringLiteral("m29"), QString::fromLatin1(photo)}});
@@ -52,7 +53,7 @@ struct BlockingFixture : test::TestServices {
     void entry(const char* name, const char* due, const char* amount, const char* state = "A")
     {
         const Connection db = folder.open(QStringLiteral("CAIXA1.Mdb"));
-        db.insert(QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), db.nextCode(QStringLiteral("CADA"), QStringLiteral("CODIGO"), 7)},
+        insertRow(db, QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), db.nextCode(QStringLiteral("CADA"), QStringLiteral("CODIGO"), 7)},
                                            {QStringLiteral("NOME"), QString::fromUtf8(name)},
                                            {QStringLiteral("A1"), QString::fromLatin1(due)},
                                            {QStringLiteral("A4"), QString::fromLatin1(state)},

@@ -5,6 +5,7 @@
 #include "fees/Windows.h"
 #include "common/GymRecord.h"
 #include "reports/QtReportService.h"
+#include "support/TestRows.h"
 #include "support/Clicks.h"
 #include "support/PdfText.h"
 #include "support/TestServices.h"
@@ -22,6 +23,7 @@
 
 using namespace kv;
 using namespace kv::fees;
+using kv::test::insertRow;
 
 namespace {
 
@@ -32,11 +34,10 @@ struct ToolsFixture : test::TestServices {
     {
         registerWindows(services);
         for (const char* name : {"CARLOS", "", "JOSE"})
-            folder.open(QStringLiteral("PRO.Mdb")).insert(QStringLiteral("PRO"), {{QStringLiteral("p2"), QString::fromLatin1(name)}});
+            insertRow(folder.open(QStringLiteral("PRO.Mdb")), QStringLiteral("PRO"), {{QStringLiteral("p2"), QString::fromLatin1(name)}});
         const std::pair<const char*, const char*> classes[] = {{"0001", "MUSCULAÇÃO"}, {"0002", "NATAÇÃO"}, {"0003", "MUSCULAÇÃO"}};
         for (const auto& [code, name] : classes)
-            folder.open(QStringLiteral("MODA.Mdb"))
-                .insert(QStringLiteral("moda"), {{QStringLiteral("m1"), QString::fromLatin1(code)},
+            insertRow(folder.open(QStringLiteral("MODA.Mdb")), QStringLiteral("moda"), {{QStringLiteral("m1"), QString::fromLatin1(code)},
                                                  {QStringLiteral("m2"), QString::fromUtf8(name)}});
     }
     template <class W>
@@ -65,8 +66,7 @@ struct ToolsFixture : test::TestServices {
     }
     void enrol(const char* code, const char* modality, const char* value)
     {
-        folder.open(QStringLiteral("MOALU.MDB"))
-            .insert(QStringLiteral("MOALU"), {{QStringLiteral("NUMERO"), QString::fromLatin1(code)},
+        insertRow(folder.open(QStringLiteral("MOALU.MDB")), QStringLiteral("MOALU"), {{QStringLiteral("NUMERO"), QString::fromLatin1(code)},
                                               {QStringLiteral("P1"), QString::fromUtf8(modality)},
                                               {QStringLiteral("P5"), QString::fromUtf8(value)}});
     }
@@ -80,8 +80,7 @@ struct ToolsFixture : test::TestServices {
     void entry(const char* code, const char* name, const char* state, const char* amount, const char* due = "01/12/2026",
                const char* paidOn = "", const char* key = "")
     {
-        folder.open(QStringLiteral("CAIXA1.Mdb"))
-            .insert(QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QString::fromLatin1(code)},
+        insertRow(folder.open(QStringLiteral("CAIXA1.Mdb")), QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QString::fromLatin1(code)},
                                              {QStringLiteral("NOME"), QString::fromUtf8(name)},
                                              {QStringLiteral("A1"), QString::fromLatin1(due)},
                                              {QStringLiteral("A2"), QString::fromUtf8(key)},

@@ -2,19 +2,20 @@
 #include "registers/StaffNames.h"
 #include "fees/PriceReadjustment.h"
 #include "common/ReceivablesLedger.h"
+#include "support/TestRows.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace kv;
 using kv::test::TestFolder;
+using kv::test::insertRow;
 
 namespace {
 
 void addEnrolment(const TestFolder& f, const char* code, const char* modality, const char* value)
 {
-    f.open(QStringLiteral("MOALU.MDB"))
-        .insert(QStringLiteral("MOALU"), {{QStringLiteral("NUMERO"), QString::fromLatin1(code)},
+    insertRow(f.open(QStringLiteral("MOALU.MDB")), QStringLiteral("MOALU"), {{QStringLiteral("NUMERO"), QString::fromLatin1(code)},
                                           {QStringLiteral("P1"), QString::fromUtf8(modality)},
                                           {QStringLiteral("P5"), QString::fromUtf8(value)}});
 }
@@ -30,8 +31,7 @@ QStringList monthlyValues(const TestFolder& f)
 void addEntry(const TestFolder& f, const char* code, const char* name, const char* state, const char* amount,
               const char* due = "01/12/2026", const char* paidOn = "")
 {
-    f.open(QStringLiteral("CAIXA1.Mdb"))
-        .insert(QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QString::fromLatin1(code)},
+    insertRow(f.open(QStringLiteral("CAIXA1.Mdb")), QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QString::fromLatin1(code)},
                                          {QStringLiteral("NOME"), QString::fromUtf8(name)},
                                          {QStringLiteral("A1"), QString::fromLatin1(due)},
                                          {QStringLiteral("A4"), QString::fromLatin1(state)},
@@ -92,8 +92,8 @@ TEST(FeeReports, StaffNamesInNameOrderWithEmptiesAndRepeats)
 {
     TestFolder f;
     for (const char* name : {"JOSE", "CARLOS", "", "CARLOS"})
-        f.open(QStringLiteral("PRO.Mdb")).insert(QStringLiteral("PRO"), {{QStringLiteral("p2"), QString::fromLatin1(name)}});
-    f.open(QStringLiteral("PRO.Mdb")).insert(QStringLiteral("PRO"), {{QStringLiteral("p1"), QStringLiteral("0009")}});
+        insertRow(f.open(QStringLiteral("PRO.Mdb")), QStringLiteral("PRO"), {{QStringLiteral("p2"), QString::fromLatin1(name)}});
+    insertRow(f.open(QStringLiteral("PRO.Mdb")), QStringLiteral("PRO"), {{QStringLiteral("p1"), QStringLiteral("0009")}});
     EXPECT_EQ(registers::staffNames(f.data(), registers::StaffNameList::EveryRow), (QStringList{QString(), QString(), QStringLiteral("CARLOS"), QStringLiteral("CARLOS"),
                                                  QStringLiteral("JOSE")}));
 }
@@ -103,7 +103,7 @@ TEST(PriceReadjustment, ModalitiesOncePerClass)
     TestFolder f;
     const std::pair<const char*, const char*> classes[] = {{"0002", "NATAÇÃO"}, {"0001", "MUSCULAÇÃO"}, {"0003", "MUSCULAÇÃO"}};
     for (const auto& [code, name] : classes)
-        f.open(QStringLiteral("MODA.Mdb")).insert(QStringLiteral("moda"), {{QStringLiteral("m1"), QString::fromLatin1(code)},
+        insertRow(f.open(QStringLiteral("MODA.Mdb")), QStringLiteral("moda"), {{QStringLiteral("m1"), QString::fromLatin1(code)},
                                                                           {QStringLiteral("m2"), QString::fromUtf8(name)}});
     EXPECT_EQ(modalitiesPerClass(f.data()),
               (QStringList{QStringLiteral("MUSCULAÇÃO"), QStringLiteral("MUSCULAÇÃO"), QStringLiteral("NATAÇÃO")}));
@@ -186,7 +186,7 @@ TEST(LedgerSheet, EveryColumnEveryRowAndTheNameFilter)
     addEntry(f, "0000002", "ANA MARIA", "A", "20,00");
     addEntry(f, "0000003", "MARIA", "F", "30,00");
     addEntry(f, "0000004", "100%", "A", "40,00");
-    f.open(QStringLiteral("CAIXA1.Mdb")).insert(QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000005")}});
+    insertRow(f.open(QStringLiteral("CAIXA1.Mdb")), QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QStringLiteral("0000005")}});
     ReceivablesLedger::SheetPages all(f.data(), std::nullopt);
     const QStringList columns = all.columns();
     EXPECT_EQ(columns.first(), QStringLiteral("CONTROLE"));

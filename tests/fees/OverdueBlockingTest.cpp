@@ -1,5 +1,6 @@
 #include "access/AccessList.h"
 #include "fees/OverdueBlocking.h"
+#include "support/TestRows.h"
 #include "support/FileFaults.h"
 #include "support/TestFolder.h"
 #include "support/TurnstileRows.h"
@@ -10,13 +11,13 @@ using namespace kv;
 using kv::test::TestFolder;
 using kv::test::accessList;
 using kv::test::addMember;
+using kv::test::insertRow;
 
 namespace {
 
 void addEntry(const TestFolder& f, const QString& name, const QString& due, const QString& state = QStringLiteral("A"))
 {
-    f.open(QStringLiteral("CAIXA1.Mdb"))
-        .insert(QStringLiteral("CADA"), {{QStringLiteral("NOME"), name}, {QStringLiteral("A1"), due},
+    insertRow(f.open(QStringLiteral("CAIXA1.Mdb")), QStringLiteral("CADA"), {{QStringLiteral("NOME"), name}, {QStringLiteral("A1"), due},
                                          {QStringLiteral("A4"), state}, {QStringLiteral("A5"), QStringLiteral("80,00")}});
 }
 
@@ -99,7 +100,7 @@ TEST(selectOverdueMembers, OpenEntriesWithinThePeriodInNameOrder)
     addEntry(f, QStringLiteral("ÁUREA"), QStringLiteral("05/12/2026"));
     addEntry(f, QStringLiteral("BETO"), QStringLiteral("06/12/2026"));
     addEntry(f, QStringLiteral("CAIO"), QStringLiteral("01/06/2026"), QStringLiteral("F"));
-    f.open(QStringLiteral("CAIXA1.Mdb")).insert(QStringLiteral("CADA"), {{QStringLiteral("NOME"), QStringLiteral("SEM DATA")},
+    insertRow(f.open(QStringLiteral("CAIXA1.Mdb")), QStringLiteral("CADA"), {{QStringLiteral("NOME"), QStringLiteral("SEM DATA")},
                                                                       {QStringLiteral("A4"), QStringLiteral("A")}});
     const auto entries = selectOverdueMembers(f.data(), blockingPeriodStart(), QDate(2026, 12, 5));
     QStringList names;

@@ -1,12 +1,14 @@
 #include "base/Dates.h"
 #include "common/ReceivableListings.h"
 #include "common/ReceivablesLedger.h"
+#include "support/TestRows.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace kv;
 using kv::test::TestFolder;
+using kv::test::insertRow;
 
 namespace {
 
@@ -26,7 +28,7 @@ struct Row {
 void add(const TestFolder& f, const Row& r)
 {
     auto opt = [](const char* s) { return *s ? QVariant(QString::fromUtf8(s)) : QVariant(); };
-    f.open(kLedger).insert(QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QString::fromUtf8(r.code)},
+    insertRow(f.open(kLedger), QStringLiteral("CADA"), {{QStringLiteral("CODIGO"), QString::fromUtf8(r.code)},
                                                     {QStringLiteral("NOME"), QString::fromUtf8(r.nome)},
                                                     {QStringLiteral("A1"), opt(r.due)},
                                                     {QStringLiteral("A2"), QString::fromUtf8(r.key)},
@@ -438,7 +440,7 @@ TEST(ReceivablesLedger, EachColumnReadsBackIntoItsOwnField)
     const auto text = [](const char* s) { return QString::fromUtf8(s); };
     const auto day = [](const char* s) { return *s ? QVariant(QString::fromLatin1(s)) : QVariant(); };
     for (const Case& c : cases)
-        f.open(kLedger).insert(QStringLiteral("CADA"),
+        insertRow(f.open(kLedger), QStringLiteral("CADA"),
                                {{QStringLiteral("CONTROLE"), c.controle}, {QStringLiteral("CODIGO"), text(c.code)},
                                 {QStringLiteral("A1"), day(c.due)}, {QStringLiteral("A2"), text(c.dueKey)},
                                 {QStringLiteral("A3"), text(c.reference)}, {QStringLiteral("A4"), text(c.state)},

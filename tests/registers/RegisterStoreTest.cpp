@@ -1,6 +1,7 @@
 #include "common/PickListFile.h"
 #include "data/RecordTable.h"
 #include "data/Database.h"
+#include "registers/RegisterRecords.h"
 #include "registers/RegisterStore.h"
 #include "support/TestFolder.h"
 
@@ -14,10 +15,12 @@ using kv::test::TestFolder;
 
 namespace {
 
-RegisterSpec visitors()
+Visitor visitor(const char* code, const char* name)
 {
-    return {QStringLiteral("VISI.Mdb"), QStringLiteral("PRO"), QStringLiteral("p1"), 4, QStringLiteral("p2"),
-            {QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p16"), QStringLiteral("data")}};
+    Visitor v;
+    v.code = QString::fromUtf8(code);
+    v.name = QString::fromUtf8(name);
+    return v;
 }
 
 TEST(RegisterCodes, TypedCodesAreWrittenInTheRegistersWidth)
@@ -31,27 +34,27 @@ TEST(RegisterCodes, TypedCodesAreWrittenInTheRegistersWidth)
 TEST(RegisterStore, SaveFindAndDelete)
 {
     TestFolder f;
-    const RegisterStore store(f.data(), visitors());
+    const RegisterStore<Visitor> store = visitorsStore(f.data());
     EXPECT_EQ(store.nextCode(), QStringLiteral("0001"));
-    EXPECT_TRUE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("D'ÁVILA")},
-                            {QStringLiteral("data"), QStringLiteral("10/12/2026")}},
-                           LoadedRow())
-                    .added);
-    EXPECT_FALSE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p16"), QStringLiteral("LIGAR")}},
-                            store.loadByCode(QStringLiteral("0001"))->row)
-                     .added);
+    Visitor ana = visitor("0001", "D'ÁVILA");
+    ana.registered = QDate(2026, 12, 10);
+    EXPECT_TRUE(store.save(ana, LoadedRow()).added);
+    auto loaded = store.loadByCode(QStringLiteral("0001"));
+    ASSERT_TRUE(loaded);
+    takeText(loaded->record.followUp, QStringLiteral("LIGAR"));
+    EXPECT_FALSE(store.save(loaded->record, loaded->row).added);
     EXPECT_EQ(store.nextCode(), QStringLiteral("0002"));
 
-    const auto byName = store.findByName(QStringLiteral("d'ávila"));
+    const auto byName = store.loadByName(QStringLiteral("d'ávila"));
     ASSERT_TRUE(byName);
-    EXPECT_EQ(byName->value(QStringLiteral("p1")), QStringLiteral("0001"));
-    EXPECT_EQ(byName->value(QStringLiteral("p16")), QStringLiteral("LIGAR"));
-    EXPECT_EQ(byName->value(QStringLiteral("data")), QStringLiteral("10/12/2026"));
-    EXPECT_FALSE(store.findByName(QString()));
+    EXPECT_EQ(byName->record.code, QStringLiteral("0001"));
+    EXPECT_EQ(textOf(byName->record.followUp), QStringLiteral("LIGAR"));
+    EXPECT_EQ(byName->record.registered, QDate(2026, 12, 10));
+    EXPECT_FALSE(store.loadByName(QString()));
     EXPECT_FALSE(store.findByCode(QStringLiteral("0002")));
 
     EXPECT_EQ(store.remove(LoadedRow()), SaveOutcome::DeletedElsewhere);
-    const auto loaded = store.loadByCode(QStringLiteral("0001"));
+    loaded = store.loadByCode(QStringLiteral("0001"));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(store.remove(loaded->row), SaveOutcome::Saved);
     EXPECT_EQ(store.remove(loaded->row), SaveOutcome::DeletedElsewhere);
@@ -61,18 +64,21 @@ TEST(RegisterStore, SaveFindAndDelete)
 TEST(RegisterStore, DistinctValuesInTextOrder)
 {
     TestFolder f;
-    const RegisterStore store(f.data(), {QStringLiteral("MODA.Mdb"), QStringLiteral("moda"), QStringLiteral("m1"), 4, {},
-                                         {QStringLiteral("m1"), QStringLiteral("m2")}});
+    const RegisterStore<GymClass> store = classesStore(f.data());
     int code = 0;
-    for (const char* m : {"NATAÇÃO", "JUDÔ", "natação", "", "ÁGUA"})
-        (void)store.save({{QStringLiteral("m1"), formatCode(QString::number(++code), 4)}, {QStringLiteral("m2"), QString::fromUtf8(m)}},
-                         LoadedRow());
-    const QStringList list = store.distinct(QStringLiteral("m2"));
+    for (const char* m : {"NATAÇÃO", "JUDÔ", "natação", "", "ÁGUA"}) {
+        GymClass c;
+        c.code = formatCode(QString::number(++code), 4);
+        c.modality = QString::fromUtf8(m);
+        (void)store.save(c, LoadedRow());
+    }
+    const QStringList list = distinctValues(f.data(), QStringLiteral("MODA.Mdb"), QStringLiteral("moda"), QStringLiteral("m2"));
     ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(list[0], QStringLiteral("ÁGUA"));
     EXPECT_EQ(list[1], QStringLiteral("JUDÔ"));
     EXPECT_EQ(list[2].toUpper(), QStringLiteral("NATAÇÃO"));
-    EXPECT_EQ(store.all(QStringLiteral("m1")).size(), 5);
+    EXPECT_EQ(store.all().size(), 5);
+    EXPECT_EQ(store.inOrderOf(&GymClass::code).size(), 5);
 }
 
 }  // namespace
@@ -82,54 +88,55 @@ namespace {
 TEST(RegisterStore, ColumnsOfANewRecordOnlyAreWrittenOnceWhenItIsAdded)
 {
     TestFolder f;
-    const RegisterStore store(f.data(), visitors());
-    const Record firstDay{{QStringLiteral("data"), QStringLiteral("10/12/2026")}};
-    EXPECT_TRUE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA")}},
-                           LoadedRow(), firstDay)
-                    .added);
-    EXPECT_FALSE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA B")}},
-                            store.loadByCode(QStringLiteral("0001"))->row, {{QStringLiteral("data"), QStringLiteral("11/12/2026")}})
-                     .added);
+    const RegisterStore<Visitor> store = visitorsStore(f.data());
+    Visitor ana = visitor("0001", "ANA");
+    ana.registered = QDate(2026, 12, 10);
+    EXPECT_TRUE(store.save(ana, LoadedRow()).added);
+    auto loaded = store.loadByCode(QStringLiteral("0001"));
+    ASSERT_TRUE(loaded);
+    loaded->record.name = QStringLiteral("ANA B");
+    loaded->record.registered = QDate(2026, 12, 11);
+    EXPECT_FALSE(store.save(loaded->record, loaded->row).added);
     const auto r = store.findByCode(QStringLiteral("0001"));
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->value(QStringLiteral("p2")), QStringLiteral("ANA B"));
-    EXPECT_EQ(r->value(QStringLiteral("data")), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(r->name, QStringLiteral("ANA B"));
+    EXPECT_EQ(r->registered, QDate(2026, 12, 10));
     EXPECT_EQ(f.value(QStringLiteral("VISI.Mdb"), QStringLiteral("SELECT count(*) FROM PRO")), QStringLiteral("1"));
 }
 
 // Another window or desk between the loading of a record and its save; a
-// column another rule owns is shown but never written over a stored record.
+// column another rule owns (the visitor's day of registering) is shown but
+// never written over a stored record.
 TEST(RegisterStore, ALoadedRecordIsWrittenOnlyOverTheRowItWasReadFrom)
 {
     struct Case {
         const char* name;
         const char* meanwhile;  // on VISI.Mdb; empty for nothing
         SaveOutcome outcome;
-        const char* stored;  // p2|p16 after the save; "<none>" when gone
+        const char* stored;  // p2|p16|data after the save; "<none>" when gone
     };
     const Case cases[] = {
-        {"nothing", "", SaveOutcome::Saved, "ANA B|LIGAR"},
-        {"the column another rule owns", "UPDATE PRO SET p16 = 'LIGADO'", SaveOutcome::Saved, "ANA B|LIGADO"},
-        {"changed", "UPDATE PRO SET p2 = 'ANA C'", SaveOutcome::ChangedElsewhere, "ANA C|LIGAR"},
+        {"nothing", "", SaveOutcome::Saved, "ANA B|VOLTAR|2026-12-10"},
+        {"the column another rule owns", "UPDATE PRO SET data = '2026-12-01'", SaveOutcome::Saved, "ANA B|VOLTAR|2026-12-01"},
+        {"changed", "UPDATE PRO SET p2 = 'ANA C'", SaveOutcome::ChangedElsewhere, "ANA C|LIGAR|2026-12-10"},
         {"deleted", "DELETE FROM PRO", SaveOutcome::DeletedElsewhere, "<none>"},
     };
-    RegisterSpec spec = visitors();
-    spec.othersOwn = {QStringLiteral("p16")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestFolder f;
-        const RegisterStore store(f.data(), spec);
-        ASSERT_TRUE(store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA")},
-                                {QStringLiteral("p16"), QStringLiteral("LIGAR")}},
-                               LoadedRow())
-                        .written());
+        const RegisterStore<Visitor> store = visitorsStore(f.data());
+        Visitor ana = visitor("0001", "ANA");
+        takeText(ana.followUp, QStringLiteral("LIGAR"));
+        ana.registered = QDate(2026, 12, 10);
+        ASSERT_TRUE(store.save(ana, LoadedRow()).written());
         auto loaded = store.loadByName(QStringLiteral("ana"));
         ASSERT_TRUE(loaded);
         if (*c.meanwhile) f.exec(QStringLiteral("VISI.Mdb"), QString::fromLatin1(c.meanwhile));
-        loaded->record.insert(QStringLiteral("p2"), QStringLiteral("ANA B"));
-        loaded->record.insert(QStringLiteral("p16"), QStringLiteral("VOLTAR"));
+        loaded->record.name = QStringLiteral("ANA B");
+        takeText(loaded->record.followUp, QStringLiteral("VOLTAR"));
+        loaded->record.registered = QDate(2026, 12, 11);
         EXPECT_EQ(store.save(loaded->record, loaded->row).outcome, c.outcome);
-        EXPECT_EQ(f.value(QStringLiteral("VISI.Mdb"), QStringLiteral("SELECT p2 || '|' || p16 FROM PRO")),
+        EXPECT_EQ(f.value(QStringLiteral("VISI.Mdb"), QStringLiteral("SELECT p2 || '|' || p16 || '|' || data FROM PRO")),
                   QString::fromLatin1(c.stored));
     }
 }
@@ -137,13 +144,11 @@ TEST(RegisterStore, ALoadedRecordIsWrittenOnlyOverTheRowItWasReadFrom)
 TEST(RegisterStore, BrowsingStepsFromTheCodeOnScreen)
 {
     TestFolder f;
-    const RegisterStore store(f.data(), visitors());
+    const RegisterStore<Visitor> store = visitorsStore(f.data());
     for (const Browse step : {Browse::First, Browse::Previous, Browse::Next, Browse::Last})
         EXPECT_FALSE(store.browse(step, QStringLiteral("0001"))) << int(step);
     // Added out of order: browsing follows the codes.
-    for (const char* code : {"0003", "0001", "0002"})
-        (void)store.save({{QStringLiteral("p1"), QString::fromLatin1(code)}, {QStringLiteral("p2"), QStringLiteral("X")}},
-                         LoadedRow());
+    for (const char* code : {"0003", "0001", "0002"}) (void)store.save(visitor(code, "X"), LoadedRow());
 
     const std::tuple<Browse, const char*, const char*> cases[] = {
         {Browse::First, "", "0001"},     {Browse::Last, "", "0003"},        {Browse::First, "0003", "0001"},
@@ -169,23 +174,22 @@ namespace {
 TEST(SqlNames, EveryPlaceThatPutsANameIntoSqlRefusesABadOne)
 {
     TestFolder f;
-    const RegisterStore store(f.data(), visitors());
-    (void)store.save({{QStringLiteral("p1"), QStringLiteral("0001")}, {QStringLiteral("p2"), QStringLiteral("ANA")}},
-                     LoadedRow());
+    const RegisterStore<Visitor> store = visitorsStore(f.data());
+    (void)store.save(visitor("0001", "ANA"), LoadedRow());
     const QString bad = QStringLiteral("p2; DELETE FROM PRO");
     // A list's table and column are named where its record table is declared.
     const FieldColumn<PickListEntry> badColumns[] = {{"A1 --", &PickListEntry::text}};
 
     const std::pair<const char*, std::function<void()>> places[] = {
-        {"all(orderBy)", [&] { store.all(bad); }},
-        {"distinct", [&] { store.distinct(bad); }},
+        {"look-up column", [&] { store.loadBy(Connection::open(f.data(), QStringLiteral("VISI.Mdb")), bad, QStringLiteral("ANA")); }},
+        {"distinctValues column", [&] { distinctValues(f.data(), QStringLiteral("VISI.Mdb"), QStringLiteral("PRO"), bad); }},
         {"distinctValues table", [&] { distinctValues(f.data(), QStringLiteral("VISI.Mdb"), bad, QStringLiteral("p2")); }},
         {"list file", [&] { RecordTable<PickListEntry>("m9.mdb", "A1", badColumns, {&PickListEntry::text}); }},
         {"unit of work", [&] {
              UnitOfWork work(f.data(), QStringList{QStringLiteral("VISI.Mdb")});
              work.table(QStringLiteral("VISI.Mdb"), bad);
          }},
-        {"save column", [&] { Connection::open(f.data(), QStringLiteral("VISI.Mdb")).save(QStringLiteral("PRO"), bad, 1, {}); }},
+        {"value column", [&] { Connection::open(f.data(), QStringLiteral("VISI.Mdb")).valueFor(QStringLiteral("PRO"), bad, 1); }},
     };
     for (const auto& [place, call] : places) {
         try {

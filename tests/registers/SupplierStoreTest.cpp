@@ -1,5 +1,6 @@
 #include "base/Dates.h"
 #include "registers/SupplierStore.h"
+#include "support/TestRows.h"
 #include "support/TestFolder.h"
 
 #include <QStringList>
@@ -10,6 +11,7 @@
 using namespace kv;
 using namespace kv::registers;
 using kv::test::TestFolder;
+using kv::test::insertRow;
 
 namespace {
 
@@ -137,7 +139,7 @@ TEST(SupplierStore, EveryFieldReadsFromAndSavesToItsOwnColumn)
     Suppliers s;
     Fields row{{QStringLiteral("A1"), QStringLiteral("000001")}, {QStringLiteral("A4"), QStringLiteral("10/12/2026")}};
     for (const QString& c : textColumns) row.append({c, holding(c)});
-    s.folder.open(kSuppliers).insert(QStringLiteral("CLI"), row);
+    insertRow(s.folder.open(kSuppliers), QStringLiteral("CLI"), row);
     s.folder.exec(kContacts, QStringLiteral("INSERT INTO CLI (CD, A1, A2, A3) VALUES ('000001', 'JOÃO', 'joao@acme.com', '05/12')"));
 
     Supplier expected;

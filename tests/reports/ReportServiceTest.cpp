@@ -4,6 +4,7 @@
 #include "reports/ReportTemplate.h"
 #include "common/GymRecord.h"
 #include "reports/QtReportService.h"
+#include "support/TestRows.h"
 #include "support/FileFaults.h"
 #include "support/PdfText.h"
 #include "support/TestFolder.h"
@@ -23,6 +24,7 @@ using namespace kv;
 using kv::test::TestFolder;
 
 using kv::test::pdfText;
+using kv::test::insertRow;
 
 namespace {
 
@@ -353,7 +355,7 @@ TEST_F(ReportServiceTest, EveryShippedTemplateRunsOnItsDataFile)
             const Connection db = folder.open(parsed->dataFile);
             // Several templates run on one file: its rows are laid once (codes are unique).
             if (db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table.name)).toInt() > 0) continue;
-            db.insert(table.name, row);
+            insertRow(db, table.name, row);
             db.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table.name));
         }
         const QString text = run(request(report.name, QString()));

@@ -15,7 +15,7 @@ CHECK = os.path.join(ROOT, "scripts", "check-layers.py")
 BREAKS = [
     ("registers/RegisterStore.cpp", '#include "shell/Pictures.h"', "never includes the shell"),
     ("registers/ClassesWindow.cpp", '#include "shell/MainWindow.h"', "never includes the shell"),
-    ("data/Database.cpp", '#include "common/DataSchema.h"', "points up a floor"),
+    ("data/Connection.cpp", '#include "common/DataSchema.h"', "points up a floor"),
     ("data/LoadedRow.cpp", '#include "services/Prompt.h"', "points up a floor"),
     ("services/Services.h", '#include "reports/ReportRunner.h"', "points up a floor"),
     ("base/Money.cpp", '#include "data/Database.h"', "points up a floor"),
@@ -36,7 +36,7 @@ BREAKS = [
     ("fees/OverdueBlocking.cpp", '#include "members/../shell/MainWindow.h"', "names no folder from src/"),
     # The compiler finds a header of src/ in angle brackets too, and with no
     # space after "include": each form is read as the quoted one.
-    ("data/Database.cpp", "#include <common/DataSchema.h>", "points up a floor"),
+    ("data/Connection.cpp", "#include <common/DataSchema.h>", "points up a floor"),
     ("base/Money.cpp", "#  include<data/Database.h>", "points up a floor"),
     ("data/LoadedRow.cpp", '#include"services/Prompt.h"', "points up a floor"),
     ("registers/RegisterStore.cpp", "#include <shell/Pictures.h>", "never includes the shell"),

@@ -4,6 +4,7 @@
 #include "shell/DataBackup.h"
 #include "shell/DatabaseRepair.h"
 #include "shell/GymRecordChanges.h"
+#include "support/TestRows.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@ using namespace kv;
 using namespace kv::shell;
 using kv::test::TestFolder;
 using kv::test::bytesOf;
+using kv::test::insertRow;
 
 namespace {
 
@@ -272,7 +274,7 @@ TEST(DataBackup, DatabaseBeingWrittenIsCopiedAsLastCommittedWithoutItsJournal)
     BackupFolder b;
     const Connection writer = b.f.open(QStringLiteral("MODA.Mdb"));
     writer.begin();
-    writer.insert(QStringLiteral("MODA"), {{QStringLiteral("M1"), QStringLiteral("0002")}});
+    insertRow(writer, QStringLiteral("MODA"), {{QStringLiteral("M1"), QStringLiteral("0002")}});
     ASSERT_TRUE(QFile::exists(b.f.file(QStringLiteral("MODA.Mdb-journal"))));
 
     const auto r = b.backup().run();

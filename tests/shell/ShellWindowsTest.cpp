@@ -5,6 +5,7 @@
 #include "shell/PasswordWindows.h"
 #include "shell/StartupWindows.h"
 #include "widgets/EntryFields.h"
+#include "support/TestRows.h"
 #include "support/FileFaults.h"
 #include "support/TestServices.h"
 
@@ -34,6 +35,7 @@
 using namespace kv;
 using namespace kv::shell;
 using kv::test::TestServices;
+using kv::test::insertRow;
 
 namespace {
 
@@ -85,8 +87,7 @@ TEST(MainWindowLoading, StartUpBlocksOverdueMembersOnce)
     Shell s;
     s.folder.exec(QStringLiteral("NOME.Mdb"), QStringLiteral("UPDATE NOME SET x10 = '5'"));
     s.folder.exec(QStringLiteral("ALU.Mdb"), QStringLiteral("INSERT INTO alu (m1, m2, m13) VALUES ('0001', 'MARIA', 'ATIVO')"));
-    s.folder.open(QStringLiteral("CAIXA1.Mdb"))
-        .insert(QStringLiteral("CADA"), {{QStringLiteral("NOME"), QStringLiteral("MARIA")},
+    insertRow(s.folder.open(QStringLiteral("CAIXA1.Mdb")), QStringLiteral("CADA"), {{QStringLiteral("NOME"), QStringLiteral("MARIA")},
                                          {QStringLiteral("A1"), QStringLiteral("05/12/2026")},
                                          {QStringLiteral("A4"), QStringLiteral("A")}});
     ASSERT_TRUE(start(s.services));

@@ -2,6 +2,7 @@
 // Members laid straight into a test folder, and the generic turnstile list
 // read back, as the blocking and the list's rebuild are checked against them.
 #include "data/Database.h"
+#include "support/TestRows.h"
 #include "support/TestFolder.h"
 
 #include <QStringList>
@@ -11,8 +12,7 @@ namespace kv::test {
 
 inline void addMember(const TestFolder& f, const QString& code, const QString& name, const QVariant& status)
 {
-    f.open(QStringLiteral("ALU.Mdb"))
-        .insert(QStringLiteral("alu"),
+    insertRow(f.open(QStringLiteral("ALU.Mdb")), QStringLiteral("alu"),
                 {{QStringLiteral("m1"), code}, {QStringLiteral("m2"), name}, {QStringLiteral("m13"), status}});
 }
 

@@ -166,9 +166,6 @@ TEST(CardStore, ACardComesBackFromItsColumnsAsItWent)
     };
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.name);
-        const CardTexts texts = textsOfCard(c.card);
-        EXPECT_EQ(cardFromTexts(texts), std::optional<Card>(c.back));
-
         // Through the files: the same card, whatever was stored before.
         Store s;
         Card before = whole;
@@ -179,19 +176,28 @@ TEST(CardStore, ACardComesBackFromItsColumnsAsItWent)
     }
 
     // Days are kept as the desk reads them, on every row; a line keeps the card's day too.
-    const CardTexts texts = textsOfCard(whole);
-    ASSERT_EQ(texts.cardRows.size(), 2);
-    ASSERT_EQ(texts.followUpRows.size(), 2);
-    for (const auto& row : texts.cardRows) EXPECT_EQ(row.value(QStringLiteral("dt")), QStringLiteral("29/02/2024"));
-    EXPECT_EQ(texts.followUpRows[1].value(QStringLiteral("DD1")), QStringLiteral("31/12/2024"));
-    EXPECT_EQ(texts.followUpRows[1].value(QStringLiteral("DATA")), QStringLiteral("29/02/2024"));
-    EXPECT_EQ(texts.cardRows[0].value(QStringLiteral("e40")), QStringLiteral("31,5"));
-    EXPECT_EQ(textsOfCard(undated).cardRows[0].value(QStringLiteral("dt")), QString());
+    Store s;
+    ASSERT_EQ(s.store.save(whole), SaveOutcome::Saved);
+    const auto column = [&s](const QString& file, const char* sql) {
+        QStringList out;
+        Rows rows = s.folder.open(file).query(QString::fromUtf8(sql));
+        while (rows.next()) out << rows.text(0);
+        return out;
+    };
+    EXPECT_EQ(column(kCards, "SELECT dt FROM ficha WHERE codigo = '0001' ORDER BY rowid"),
+              QStringList({QStringLiteral("29/02/2024"), QStringLiteral("29/02/2024")}));
+    EXPECT_EQ(column(kFollowUp, "SELECT DD1 || '|' || DATA FROM aco2 WHERE M1 = '0001' ORDER BY rowid"),
+              QStringList({QStringLiteral("05/03/2025|29/02/2024"), QStringLiteral("31/12/2024|29/02/2024")}));
+    EXPECT_EQ(column(kCards, "SELECT e40 FROM ficha WHERE codigo = '0001' ORDER BY rowid LIMIT 1"), QStringList{QStringLiteral("31,5")});
+    ASSERT_EQ(s.store.save(undated), SaveOutcome::Saved);
+    EXPECT_EQ(column(kCards, "SELECT dt FROM ficha WHERE codigo = '0001' ORDER BY rowid LIMIT 1"), QStringList{QString()});
     // A stored text that is no day reads as none.
-    CardTexts odd = texts;
-    odd.cardRows[0][QStringLiteral("dt")] = QStringLiteral("31/02/2024");
-    EXPECT_EQ(cardFromTexts(odd)->date, QDate());
-    EXPECT_FALSE(cardFromTexts({{}, texts.followUpRows}));
+    s.folder.exec(kCards, QStringLiteral("UPDATE ficha SET dt = '31/02/2024' WHERE codigo = '0001'"));
+    EXPECT_EQ(s.store.card(whole.code)->date, QDate());
+    // Lines without a card row give no card.
+    s.folder.exec(kCards, QStringLiteral("DELETE FROM ficha WHERE codigo = '0001'"));
+    EXPECT_EQ(s.count(kFollowUp, "SELECT count(*) FROM aco2 WHERE M1 = '0001'"), 1);
+    EXPECT_FALSE(s.store.card(whole.code));
 }
 
 // Every column of the card files, each holding a text of its own, reaches
