@@ -95,76 +95,70 @@ inline const std::string kLedgerByName = "(SELECT * FROM CADA INDEXED BY ix_cada
                                          "SELECT * FROM CADA INDEXED BY ix_cada_nome_a4_settled WHERE A4 IS NOT 'A')";
 inline const std::string kLedgerSettledByName = "(SELECT * FROM CADA INDEXED BY ix_cada_nome_a4_settled WHERE A4 IS NOT 'A')";
 
-// afterFirstPage: what the window starts once its first page is read (a sum aside).
-inline long rawPages(const QString& folder, const RawListing& l, int pages = 1, int page = 100,
-                     const std::function<void()>& afterFirstPage = {})
-{
-    const std::string from = " FROM " + (l.parts.empty() ? l.table : l.parts) + (l.index.empty() ? "" : " INDEXED BY " + l.index);
-    const std::string countFrom = l.where.empty() ? " FROM " + l.table : from;
-    long total = 0;
+// A listing's pages read one at a time, each sought from the last row of the
+// one before, as the program's keyed pages read them. Counted first, or not
+// at all where the window shows its first page before its count arrives
+// (then a short page is the end).
+class RawPager {
+public:
+    RawPager(const QString& folder, RawListing l, bool counted = true, int page = 100)
+        : folder_(folder), l_(std::move(l)), page_(page), counted_(counted)
     {
-        RawFile counted(folder, l.file.c_str(), RawFile::Reads::Unmapped);
-        const std::string sql =
-            !l.countSql.empty() ? l.countSql : "SELECT count(*)" + countFrom + (l.where.empty() ? "" : " WHERE " + l.where);
-        total = counted.count(sql.c_str(), l.params);
-        if (total < 0) return -1;
     }
-    struct Key {
-        std::string expression;
-        bool descending;
-    };
-    std::vector<Key> keys;
-    std::string keyColumns, order;
-    for (size_t i = 0; i < l.keys.size(); ++i) {
-        const std::string& k = l.keys[i];
-        const bool descending = k.size() > 5 && k.compare(k.size() - 5, 5, " DESC") == 0;
-        keys.push_back({descending ? k.substr(0, k.size() - 5) : k, descending});
-        keyColumns += ", " + keys.back().expression + " AS kv_key" + std::to_string(i);
-        if (i) order += ", ";
-        order += k;
-    }
-    long read = 0;
-    std::vector<sqlite3_value*> last;  // the last row's keys
-    const auto forget = [&last] {
-        for (sqlite3_value* v : last) sqlite3_value_free(v);
-        last.clear();
-    };
-    for (int p = 0; p < pages && read < total; ++p) {
-        const int count = int(std::min<long>(page, total - read));
-        RawFile db(folder, l.file.c_str(), RawFile::Reads::Unmapped);
+    ~RawPager() { forget(); }
+    RawPager(const RawPager&) = delete;
+    RawPager& operator=(const RawPager&) = delete;
+
+    // The next page's rows; 0 at the end, -1 when a statement is refused.
+    long next()
+    {
+        if (ended_) return 0;
+        if (counted_ && total_ < 0) {
+            RawFile counted(folder_, l_.file.c_str(), RawFile::Reads::Unmapped);
+            // A filter is counted from the parts, the whole table from itself.
+            const std::string countFrom = l_.where.empty() ? " FROM " + l_.table : this->from();
+            const std::string sql =
+                !l_.countSql.empty() ? l_.countSql : "SELECT count(*)" + countFrom + (l_.where.empty() ? "" : " WHERE " + l_.where);
+            total_ = counted.count(sql.c_str(), l_.params);
+            if (total_ < 0) return end(-1);
+        }
+        if (counted_ && read_ >= total_) return end(0);
+        const int count = counted_ ? int(std::min<long>(page_, total_ - read_)) : page_;
+        keys();
+        RawFile db(folder_, l_.file.c_str(), RawFile::Reads::Unmapped);
         // The seeks of this page: the first page has none.
         struct Seek {
             std::string where;
             std::vector<sqlite3_value*> values;
         };
         std::vector<Seek> seeks;
-        if (last.empty()) {
+        if (last_.empty()) {
             seeks.push_back({});
         } else {
-            for (size_t level = keys.size(); level-- > 0;) {
+            for (size_t level = keys_.size(); level-- > 0;) {
                 Seek s;
                 for (size_t i = 0; i < level; ++i) {
-                    if (sqlite3_value_type(last[i]) == SQLITE_NULL) {
-                        s.where += " AND " + keys[i].expression + " IS NULL";
+                    if (sqlite3_value_type(last_[i]) == SQLITE_NULL) {
+                        s.where += " AND " + keys_[i].expression + " IS NULL";
                     } else {
-                        s.where += " AND " + keys[i].expression + " = ?";
-                        s.values.push_back(last[i]);
+                        s.where += " AND " + keys_[i].expression + " = ?";
+                        s.values.push_back(last_[i]);
                     }
                 }
-                const bool null = sqlite3_value_type(last[level]) == SQLITE_NULL;
-                const std::string& e = keys[level].expression;
-                if (!keys[level].descending) {
+                const bool null = sqlite3_value_type(last_[level]) == SQLITE_NULL;
+                const std::string& e = keys_[level].expression;
+                if (!keys_[level].descending) {
                     Seek t = s;
                     if (null) t.where += " AND " + e + " IS NOT NULL";
                     else {
                         t.where += " AND " + e + " > ?";
-                        t.values.push_back(last[level]);
+                        t.values.push_back(last_[level]);
                     }
                     seeks.push_back(t);
                 } else if (!null) {
                     Seek t = s;
                     t.where += " AND " + e + " < ?";
-                    t.values.push_back(last[level]);
+                    t.values.push_back(last_[level]);
                     seeks.push_back(t);
                     Seek u = s;
                     u.where += " AND " + e + " IS NULL";
@@ -175,19 +169,19 @@ inline long rawPages(const QString& folder, const RawListing& l, int pages = 1, 
         int got = 0;
         std::vector<sqlite3_value*> next;
         for (const Seek& seek : seeks) {
-            std::string where = l.where.empty() ? "" : "(" + l.where + ")";
+            std::string where = l_.where.empty() ? "" : "(" + l_.where + ")";
             std::string more = seek.where;
             if (where.empty() && !more.empty()) more = more.substr(5);
             where += more;
-            const std::string sql = "SELECT " + l.columns + keyColumns + from + (where.empty() ? "" : " WHERE " + where)
-                                    + " ORDER BY " + order + " LIMIT " + std::to_string(count);
+            const std::string sql = "SELECT " + l_.columns + keyColumns_ + this->from() + (where.empty() ? "" : " WHERE " + where)
+                                    + " ORDER BY " + order_ + " LIMIT " + std::to_string(count);
             sqlite3_stmt* st = nullptr;
             if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-                forget();
-                return -1;
+                for (sqlite3_value* v : next) sqlite3_value_free(v);
+                return end(-1);
             }
             int at = 1;
-            for (const std::string& param : l.params) sqlite3_bind_text(st, at++, param.c_str(), -1, SQLITE_TRANSIENT);
+            for (const std::string& param : l_.params) sqlite3_bind_text(st, at++, param.c_str(), -1, SQLITE_TRANSIENT);
             for (sqlite3_value* v : seek.values) sqlite3_bind_value(st, at++, v);
             const int n = sqlite3_column_count(st);
             // Each row's texts kept, as a list keeps them.
@@ -201,20 +195,79 @@ inline long rawPages(const QString& folder, const RawListing& l, int pages = 1, 
                 rows.push_back(std::move(row));
                 for (sqlite3_value* v : next) sqlite3_value_free(v);
                 next.clear();
-                for (size_t k = 0; k < keys.size(); ++k) next.push_back(sqlite3_value_dup(sqlite3_column_value(st, n - int(keys.size()) + int(k))));
+                for (size_t k = 0; k < keys_.size(); ++k)
+                    next.push_back(sqlite3_value_dup(sqlite3_column_value(st, n - int(keys_.size()) + int(k))));
                 ++got;
             }
             sqlite3_finalize(st);
             if (got == count) break;
         }
-        read += got;
-        if (p == 0 && afterFirstPage) afterFirstPage();
+        read_ += got;
         forget();
-        last = std::move(next);
-        if (got < count) break;
+        last_ = std::move(next);
+        if (got < count) ended_ = true;
+        return got;
     }
-    forget();
-    return read;
+    long read() const { return read_; }
+
+private:
+    struct Key {
+        std::string expression;
+        bool descending;
+    };
+    std::string from() const
+    {
+        return " FROM " + (l_.parts.empty() ? l_.table : l_.parts) + (l_.index.empty() ? "" : " INDEXED BY " + l_.index);
+    }
+    void keys()
+    {
+        if (!keys_.empty() || l_.keys.empty()) return;
+        for (size_t i = 0; i < l_.keys.size(); ++i) {
+            const std::string& k = l_.keys[i];
+            const bool descending = k.size() > 5 && k.compare(k.size() - 5, 5, " DESC") == 0;
+            keys_.push_back({descending ? k.substr(0, k.size() - 5) : k, descending});
+            keyColumns_ += ", " + keys_.back().expression + " AS kv_key" + std::to_string(i);
+            if (i) order_ += ", ";
+            order_ += k;
+        }
+    }
+    long end(long answer)
+    {
+        ended_ = true;
+        forget();
+        return answer;
+    }
+    void forget()
+    {
+        for (sqlite3_value* v : last_) sqlite3_value_free(v);
+        last_.clear();
+    }
+    QString folder_;
+    RawListing l_;
+    int page_;
+    bool counted_;
+    long total_ = -1;
+    long read_ = 0;
+    bool ended_ = false;
+    std::vector<Key> keys_;
+    std::string keyColumns_, order_;
+    std::vector<sqlite3_value*> last_;  // the last row's keys
+};
+
+// A list's pages read as the program reads them: its rows counted, then as
+// many pages as asked. afterFirstPage: what the window starts once its first
+// page is read (a sum aside).
+inline long rawPages(const QString& folder, const RawListing& l, int pages = 1, int page = 100,
+                     const std::function<void()>& afterFirstPage = {})
+{
+    RawPager pager(folder, l, true, page);
+    for (int p = 0; p < pages; ++p) {
+        const long got = pager.next();
+        if (got < 0) return -1;
+        if (p == 0 && afterFirstPage) afterFirstPage();
+        if (got < page) break;
+    }
+    return pager.read();
 }
 
 // The first screen of a list: its rows counted, then its first page.

@@ -73,6 +73,10 @@ std::string gNote;        // what a case tells beside its time (the rows it show
 // The longest the window's thread went without running a timer's tick during
 // the timed runs of a case that watches it (the generation); -1 elsewhere.
 double gLongestStallMs = -1;
+// Whether the last run of a list shown before its count had the count in
+// before it ended: the floor's next run then reads the page that follows it
+// within its run too.
+bool gCountedInRun = false;
 
 // ---------------------------------------------------------------- the person at the desk
 
@@ -250,6 +254,15 @@ private:
     qint64 worst_ = 0;
 };
 
+// A list shown before it was counted whose count came in within the run:
+// the list's answer to it (its rows grown, the page they show next) is part
+// of the run, as the screen shows it at its end.
+void countInRun(QWidget* w)
+{
+    gCountedInRun = totalsShown(w);
+    if (gCountedInRun) QCoreApplication::processEvents();
+}
+
 // Runs the events until the window's list is read and shown.
 void listRead(QWidget* w)
 {
@@ -271,75 +284,84 @@ struct RawPages : RawFile {
 
 std::string iso(const QDate& d) { return d.toString(Qt::ISODate).toStdString(); }
 
-long firstScreen(const RawListing& l, const std::string& index = {}) { return rawFirstScreen(gFolder, l, index); }
-
 // A list's first screen as the windows fill it: counted, then as many pages
 // as the view asks for as it first paints (two where the list is long).
 long screen(const RawListing& l, int pages) { return rawPages(gFolder, l, pages); }
 
-// A floor whose window sums aside while its first rows show: the sum started
-// on a thread of its own with the floor's run, and ended within the run when
-// the window's case waits for it, else after the run, untimed, as the
-// window's sum ends after its case's timed part.
+// A floor whose window counts or sums aside: what its run does, and what it
+// does after the run, untimed, as the window's work aside ends after its
+// case's timed part.
 struct SumAside {
     std::function<void()> run, after;
 };
-// The sum may also start where the window starts it: handed to rows, which
-// calls it once the first page is read.
-SumAside sumAside(const std::string& file, std::string sql, std::vector<std::string> params,
-                  std::function<void(const std::function<void()>& startSum)> rows, bool waited)
+
+// A long list as the windows show it: its first page read at once, before
+// any count; its count (with its sums) worked out aside from then on; the
+// pages the view asks for meanwhile; and those it reads once the count has
+// come, within the run where the case waits for the count, else after it.
+struct UncountedList {
+    RawListing listing;
+    std::vector<std::string> aside;  // on the thread, in turn: the count last
+    std::vector<std::string> asideParams;
+    int pagesMeanwhile = 0;
+    int pagesOnceCounted = 0;
+    bool waited = false;
+};
+SumAside uncountedList(const UncountedList& f)
 {
-    auto running = std::make_shared<std::thread>();
-    auto stepping = std::make_shared<std::atomic<bool>>(false);
-    const auto start = [=] {
-        stepping->store(false);
-        *running = std::thread([=] {
-            RawFile f(gFolder, file.c_str(), RawFile::Reads::Unmapped);
-            // Told once the statement runs.
-            sqlite3_progress_handler(
-                f.db, 100, [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->store(true), 0; }, stepping.get());
-            f.rows(sql.c_str(), params);
-            stepping->store(true);
+    struct State {
+        std::unique_ptr<RawPager> pager;
+        std::thread aside;
+        std::atomic<bool> stepping = false;
+    };
+    auto state = std::make_shared<State>();
+    const auto onceCounted = [f, state] {
+        if (state->aside.joinable()) state->aside.join();
+        if (!state->pager) return;
+        for (int p = 0; p < f.pagesOnceCounted; ++p) state->pager->next();
+        state->pager.reset();
+    };
+    const auto run = [f, state, onceCounted] {
+        state->pager = std::make_unique<RawPager>(gFolder, f.listing, false);
+        state->pager->next();
+        state->stepping.store(false);
+        state->aside = std::thread([f, state] {
+            for (size_t i = 0; i < f.aside.size(); ++i) {
+                RawFile db(gFolder, f.listing.file.c_str(), RawFile::Reads::Unmapped);
+                // Told once the count runs.
+                if (i + 1 == f.aside.size())
+                    sqlite3_progress_handler(
+                        db.db, 100, [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->store(true), 0; },
+                        &state->stepping);
+                db.rows(f.aside[i].c_str(), f.asideParams);
+            }
+            state->stepping.store(true);
         });
+        for (int p = 0; p < f.pagesMeanwhile; ++p) state->pager->next();
+        if (f.waited || gCountedInRun) {
+            onceCounted();
+            return;
+        }
+        // The window's count is under way before its run ends, whichever ends first: so is the floor's.
+        while (!state->stepping.load()) std::this_thread::yield();
     };
-    const auto end = [running] {
-        if (running->joinable()) running->join();
-    };
-    if (waited)
-        return {[=] {
-                    rows(start);
-                    end();
-                },
-                {}};
-    // The window's sum is under way before its run ends, whichever ends first: so is the floor's.
-    return {[=] {
-                rows(start);
-                while (running->joinable() && !stepping->load()) std::this_thread::yield();
-            },
-            end};
+    if (f.waited) return {run, {}};
+    return {run, onceCounted};
 }
 
-// The sum started with the run, before the rows are read.
-SumAside sumAside(const std::string& file, std::string sql, std::vector<std::string> params, std::function<void()> rows,
-                  bool waited)
-{
-    return sumAside(file, std::move(sql), std::move(params),
-                    [rows = std::move(rows)](const std::function<void()>& startSum) {
-                        startSum();
-                        rows();
-                    },
-                    waited);
-}
-
-// The fee window's listing of paid entries: counted and summed aside in one
-// statement, counted again for its pages, and its pages read.
+// The fee window's listing of paid entries: its first page, then counted
+// and summed aside in one statement; the next page once the count is in.
 SumAside feeFloor(const std::string& where, const std::vector<std::string>& params, const std::vector<std::string>& keys,
-                  int pages, bool waited, const std::string& parts = kLedgerByName)
+                  const std::string& parts = kLedgerByName)
 {
-    const RawListing l{"CAIXA1.Mdb", "CADA", "*", where, keys, params, {}, {}, parts};
-    return sumAside("CAIXA1.Mdb",
-                    "SELECT count(*) AS kv_count, kv_money_sum(A5) AS kv_total FROM CADA" + (where.empty() ? "" : " WHERE " + where),
-                    params, [l, pages] { screen(l, pages); }, waited);
+    return uncountedList({{"CAIXA1.Mdb", "CADA", "*", where, keys, params, {}, {}, parts},
+                          // A filter is summed from the parts the pages read, the whole ledger from itself.
+                          {"SELECT count(*) AS kv_count, kv_money_sum(A5) AS kv_total FROM "
+                           + (where.empty() || parts.empty() ? std::string("CADA") : parts) + (where.empty() ? "" : " WHERE " + where)},
+                          params,
+                          0,
+                          1,
+                          false});
 }
 
 // The cash book's totals, summed aside while its first rows show.
@@ -534,7 +556,7 @@ std::vector<Case> cases(const Sample& s)
 
     const SumAside byMember = feeFloor(
         "A4 <> ? AND A4 <> '' AND DP BETWEEN ? AND ? AND NOME = ? AND NOME COLLATE BINARY = ?",
-        {"A", iso(kPeriodStart), iso(kToday), s.member.toStdString(), s.member.toStdString()}, {"DP", "CONTROLE"}, 2, false,
+        {"A", iso(kPeriodStart), iso(kToday), s.member.toStdString(), s.member.toStdString()}, {"DP", "CONTROLE"},
         kLedgerSettledByName);
     all.push_back({"fee-by-member", "fee window, \"Pago\" + \"VER POR ALUNO\", a member's payments", 100,
                    [s](P& p, DeskPrompt&) {
@@ -555,7 +577,7 @@ std::vector<Case> cases(const Sample& s)
                    byMember.run, {}, byMember.after});
 
     const SumAside byDate = feeFloor("A4 <> ? AND A4 <> '' AND DP BETWEEN ? AND ?", {"A", iso(s.paidDay), iso(s.paidDay)},
-                                     {"DP", "CONTROLE"}, 2, false);
+                                     {"DP", "CONTROLE"}, {});
     all.push_back({"fee-by-date", "fee window, \"Pago\" + \"VER POR DATA\", one day", 100,
                    [s](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -572,13 +594,23 @@ std::vector<Case> cases(const Sample& s)
                    },
                    byDate.run, {}, byDate.after});
 
-    const SumAside everyFee = feeFloor({}, {}, {"NOME", "CONTROLE"}, 2, false);
+    // Its first page, then the ledger counted and summed aside; the next page once the count is in.
+    const auto everyFeeFloor = [](bool waited) {
+        return uncountedList({{"CAIXA1.Mdb", "CADA", "*", "", {"NOME", "CONTROLE"}, {}, {}, {}, kLedgerByName},
+                              {"SELECT count(*) AS kv_count, kv_money_sum(A5) AS kv_total FROM CADA"},
+                              {},
+                              0,
+                              1,
+                              waited});
+    };
+    const SumAside everyFee = everyFeeFloor(false);
     all.push_back({"fee-all", "fee window, \"Pago\" + \"VER TODOS\", first rows", 500,
                    [](P& p, DeskPrompt&) {
                        return Run{[&p] {
                                       QWidget* w = p.windows.find(QStringLiteral("CONTAS"));
                                       click(w, "Command9");
                                       settle([w] { return rowsShown(w, "Grid2") > 0; });
+                                      countInRun(w);
                                       paintLists(w);
                                       return w;
                                   },
@@ -592,31 +624,53 @@ std::vector<Case> cases(const Sample& s)
                                       QWidget* w = p.windows.find(QStringLiteral("CONTAS"));
                                       click(w, "Command9");
                                       settle([w] { return rowsShown(w, "Grid2") > 0 && totalsShown(w); });
+                                      countInRun(w);
                                       paintLists(w);
                                       if (auto* total = control<QLabel>(w, "T2")) total->repaint();
                                       return w;
                                   },
                                   [&p] { feeSearchPage(p); }};
                    },
-                   // The window sums the ledger aside while its first rows are read.
-                   feeFloor({}, {}, {"NOME", "CONTROLE"}, 2, true).run});
+                   // The window sums the ledger aside after its first rows are read.
+                   everyFeeFloor(true).run});
 
+    // The columns named and the first page read; the ledger counted aside
+    // (its columns named again there); the next page once the count is in.
+    const SumAside everyEntry = uncountedList({{"CAIXA1.Mdb", "CADA", "*", "", {"CONTROLE"}, {}},
+                                               {"SELECT * FROM CADA LIMIT 0", "SELECT count(*) FROM CADA"},
+                                               {},
+                                               0,
+                                               1,
+                                               false});
     all.push_back({"todo-open", "browser of every ledger entry, first rows", 500,
                    [](P& p, DeskPrompt&) {
                        return Run{[&p] {
                                       QWidget* w = openWindow(p, "TODO");
                                       settle([w] { return rowsShown(w, "DBGrid1") > 0; });
+                                      countInRun(w);
                                       paintLists(w);
                                       return w;
                                   },
                                   [&p] { closeWindow(p.windows.find(QStringLiteral("TODO"))); }};
                    },
-                   // The columns named, then the entries counted and read by their code.
-                   [] {
+                   [run = everyEntry.run] {
                        RawPages("CAIXA1.Mdb").rows("SELECT * FROM CADA LIMIT 0");
-                       screen({"CAIXA1.Mdb", "CADA", "*", "", {"CONTROLE"}, {}}, 2);
-                   }});
+                       run();
+                   },
+                   {}, everyEntry.after});
 
+    // The same for the names under the letter.
+    const std::string underM = "NOME >= ? AND NOME < ? AND NOME LIKE ? ESCAPE '\\'";
+    const SumAside byLetter = uncountedList({{"CAIXA1.Mdb", "CADA", "*", underM, {"NOME", "CONTROLE"}, {"m", "n", "m%"}, {}, {}, kLedgerByName},
+                                             // Each part counted from its own index.
+                                             {"SELECT * FROM CADA LIMIT 0",
+                                              "SELECT (SELECT count(*) FROM CADA INDEXED BY ix_cada_nome_a4_open WHERE A4 = 'A' AND ("
+                                                  + underM + ")) + (SELECT count(*) FROM CADA INDEXED BY ix_cada_nome_a4_settled "
+                                                  "WHERE A4 IS NOT 'A' AND (" + underM + "))"},
+                                             {"m", "n", "m%", "m", "n", "m%"},
+                                             0,
+                                             1,
+                                             false});
     all.push_back({"todo-letter", "browser of every ledger entry, a letter typed", 200,
                    [](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -628,6 +682,7 @@ std::vector<Case> cases(const Sample& s)
                                           return view && view->model() && view->model()->rowCount() > 0
                                                  && w->property("kvFilterPending").toBool() == false;
                                       });
+                                      countInRun(w);
                                       paintLists(w);
                                       return w;
                                   },
@@ -641,22 +696,25 @@ std::vector<Case> cases(const Sample& s)
                                       QCoreApplication::processEvents();
                                   }};
                    },
-                   [] {
+                   [run = byLetter.run] {
                        RawPages("CAIXA1.Mdb").rows("SELECT * FROM CADA LIMIT 0");
-                       screen({"CAIXA1.Mdb", "CADA", "*", "NOME >= ? AND NOME < ? AND NOME LIKE ? ESCAPE '\\'", {"NOME", "CONTROLE"},
-                               {"m", "n", "m%"}, {}, {}, kLedgerByName},
-                              2);
-                   }});
+                       run();
+                   },
+                   {}, byLetter.after});
 
-    // The window counts and reads its first page, starts the sum, then reads the page its columns are fitted to.
-    const auto cashScreen = [](const std::function<void()>& startSum) { rawPages(gFolder, kCashListing, 2, 100, startSum); };
-    const SumAside cashBook = sumAside("Caixa.Mdb", kCashTotals, {"Débito", "Crédito"}, cashScreen, false);
+    // The window reads its first page and counts the book with its sums
+    // aside; its next page comes once the count is in.
+    const auto cashBookFloor = [](bool waited) {
+        return uncountedList({kCashListing, {kCashTotals}, {"Débito", "Crédito"}, 0, 1, waited});
+    };
+    const SumAside cashBook = cashBookFloor(false);
     all.push_back({"cash-all", "cash book \"> VER TODOS\", first rows", 500,
                    [](P& p, DeskPrompt&) {
                        return Run{[&p] {
                                       QWidget* w = p.windows.find(QStringLiteral("CAIXA"));
                                       click(w, "Command4");
                                       settle([w] { return rowsShown(w, "Grid1") > 0; });
+                                      countInRun(w);
                                       paintLists(w);
                                       return w;
                                   },
@@ -672,6 +730,7 @@ std::vector<Case> cases(const Sample& s)
                                       QWidget* w = p.windows.find(QStringLiteral("CAIXA"));
                                       click(w, "Command4");
                                       settle([w] { return rowsShown(w, "Grid1") > 0 && totalsShown(w); });
+                                      countInRun(w);
                                       paintLists(w);
                                       for (const char* total : {"A7", "A8", "A9"})
                                           if (auto* l = control<QLabel>(w, total)) l->repaint();
@@ -682,14 +741,23 @@ std::vector<Case> cases(const Sample& s)
                                   }};
                    },
                    // The book is summed aside while its first rows are read.
-                   sumAside("Caixa.Mdb", kCashTotals, {"Débito", "Crédito"}, cashScreen, true).run});
+                   cashBookFloor(true).run});
 
+    // The period's first page, then its receipts counted aside; the next page once the count is in.
+    const std::vector<std::string> period{iso(QDate(2000, 1, 1)), iso(kToday)};
+    const SumAside receipts = uncountedList({{"RECI.Mdb", "RECI", "*", "R6 BETWEEN ? AND ?", {"R6 DESC", "CODIGO DESC", "rowid DESC"}, period},
+                                             {"SELECT count(*) FROM RECI WHERE R6 BETWEEN ? AND ?"},
+                                             period,
+                                             0,
+                                             1,
+                                             false});
     all.push_back({"receipt-search", "receipt search 2000 to today, first rows", 500,
                    [](P& p, DeskPrompt&) {
                        return Run{[&p] {
                                       QWidget* w = p.windows.find(QStringLiteral("RECIBO"));
                                       click(w, "Command3");
                                       settle([w] { return rowsShown(w, "Grid2") > 0; });
+                                      countInRun(w);
                                       paintLists(w);
                                       return w;
                                   },
@@ -703,11 +771,7 @@ std::vector<Case> cases(const Sample& s)
                                       setDate(w, "D2", kToday);
                                   }};
                    },
-                   [] {
-                       screen({"RECI.Mdb", "RECI", "*", "R6 BETWEEN ? AND ?", {"R6 DESC", "CODIGO DESC", "rowid DESC"},
-                               {iso(QDate(2000, 1, 1)), iso(kToday)}},
-                              2);
-                   }});
+                   receipts.run, {}, receipts.after});
 
     all.push_back({"receipt-open", "receipt window, open", 100,
                    [](P& p, DeskPrompt&) {
@@ -752,8 +816,12 @@ std::vector<Case> cases(const Sample& s)
                                   }};
                    },
                    [s] {
-                       firstScreen({"freque.Mdb", "freque", "rowid AS kv_rowid, a1, a2, data, a3", "a2 = ?", {"data", "rowid"},
-                                    {s.member.toStdString()}});
+                       // The first page, read before any count: a member's presences fit in it.
+                       RawPager(gFolder,
+                                RawListing{"freque.Mdb", "freque", "rowid AS kv_rowid, a1, a2, data, a3", "a2 = ?", {"data", "rowid"},
+                                           {s.member.toStdString()}},
+                                false)
+                           .next();
                    }});
 
     all.push_back({"pick-open", "pick by name, open", 100,
