@@ -225,9 +225,7 @@ int main(int argc, char** argv)
     r.first = kv::bench::timeOnce({[&] { checkIn(gFolder, ++n); }});
     const kv::bench::TurnTimes turns =
         kv::bench::takeTurns(rounds, {[&] { checkIn(gFolder, ++n); }}, {[&] { rawCheckIn(gFolder, ++k); }});
-    r.warm = turns.programMedian();
-    r.floor = turns.floorMedian();
-    r.peak = kv::bench::peakMegabytes();
+    r.take(turns);
     std::printf("\n");
     kv::bench::printHeader();
     kv::bench::printCase(r);

@@ -112,9 +112,7 @@ int main(int argc, char** argv)
     r.checked = true;
     const kv::bench::TurnTimes turns = kv::bench::takeTurns(rounds, program, floor);
     removeGeneratedMonth(gFolder);
-    r.warm = turns.programMedian();
-    r.floor = turns.floorMedian();
-    r.peak = kv::bench::peakMegabytes();
+    r.take(turns);
     std::printf("\n");
     kv::bench::printHeader();
     kv::bench::printCase(r);

@@ -291,9 +291,7 @@ int main(int argc, char** argv)
         r.first = kv::bench::timeOnce({[&] { layerSave(gDir->path(), i, picked); }});
         const kv::bench::TurnTimes turns = kv::bench::takeTurns(rounds, {[&] { layerSave(gDir->path(), i += 7, picked); }},
                                                             {[&] { rawSave(gDir->path(), k += 7, picked); }});
-        r.warm = turns.programMedian();
-        r.floor = turns.floorMedian();
-        r.peak = kv::bench::peakMegabytes();
+        r.take(turns);
         allMet = allMet && r.met();
         kv::bench::printCase(r);
     }

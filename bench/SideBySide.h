@@ -325,6 +325,13 @@ struct CaseResult {
     double peakLimitMb = 0;             // 0: none
     std::string difference;             // the statements that differed; empty when the same
     bool checked = false;               // the statements were compared (a case with a floor)
+    // Each side's median of the turns, and the process's peak since.
+    void take(const TurnTimes& turns)
+    {
+        warm = turns.programMedian();
+        floor = turns.floorMedian();
+        peak = peakMegabytes();
+    }
     bool met() const
     {
         if (!difference.empty()) return false;

@@ -260,9 +260,7 @@ int main(int argc, char** argv)
             r.checked = true;
         }
         const kv::bench::TurnTimes turns = kv::bench::takeTurns(c.rounds, c.program, c.floor);
-        r.warm = turns.programMedian();
-        r.floor = turns.floorMedian();
-        r.peak = kv::bench::peakMegabytes();
+        r.take(turns);
         medians[c.key] = {r.warm, r.floor};
         allMet = allMet && r.met();
         kv::bench::printCase(r);
