@@ -8,6 +8,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <unordered_set>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -339,11 +341,59 @@ inline std::string rawJsonArray(const std::vector<std::string>& texts)
         out += '"';
         for (const char c : t) {
             if (c == '"' || c == '\\') out += '\\';
-            out += c;
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
+                out += escaped;
+            } else {
+                out += c;
+            }
         }
         out += '"';
     }
     return out + ']';
+}
+
+// The names owing open entries due between the two days, as the start-up
+// blocking reads them from the ledger: each once, in the order of their bytes.
+inline std::vector<std::string> rawOwingNames(sqlite3* ledger, const std::string& first, const std::string& last)
+{
+    std::unordered_set<std::string> seen;
+    seen.reserve(4096);
+    std::vector<std::string> names;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(ledger, "SELECT NOME FROM CADA WHERE A4 = 'A' AND A1 BETWEEN ? AND ?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, first.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, last.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string name(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), size_t(sqlite3_column_bytes(st, 0)));
+        if (seen.insert(name).second) names.push_back(std::move(name));
+    }
+    sqlite3_finalize(st);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The start-up's blocking of the names given (each once, in order) inside an
+// open transaction on the member file ("main"): one statement finds the first
+// member of each name and writes those to block. Answers the members written.
+inline int rawBlockFirstOfNames(sqlite3* db, const std::vector<std::string>& names)
+{
+    if (names.empty()) return 0;
+    const std::string json = rawJsonArray(names);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "UPDATE main.alu SET m13 = ? WHERE rowid IN (SELECT kv_row FROM (SELECT min(a.rowid) AS kv_row, "
+                       "a.m13 AS kv_status FROM json_each(?) j CROSS JOIN main.alu a ON a.m2 = j.value GROUP BY j.key) "
+                       "WHERE kv_status IS NOT NULL AND kv_status COLLATE BINARY NOT IN (?, ?))",
+                       -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, "BLOQUEADO", -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, json.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 3, "DESISTENTE", -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 4, "BLOQUEADO", -1, SQLITE_STATIC);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    return sqlite3_changes(db);
 }
 
 // The blocking of the first member of each name, as the program's statements

@@ -99,8 +99,8 @@ void blockingLayer()
 // The same statements on the same files through the C API: the member file
 // opened unmapped as the layer opens it and its write lock taken; the owing
 // names read on a connection of their own to the ledger, unmapped too, put in
-// order once each; each name's members looked up; the first members to block
-// written in one update; one commit.
+// order once each; one statement finds the first member of each name and
+// writes those to block; one commit.
 void blockingRaw()
 {
     const std::string first = kv::blockingPeriodStart().toString(Qt::ISODate).toStdString();
@@ -111,15 +111,9 @@ void blockingRaw()
         std::vector<std::string> names;
         {
             Raw ledger("CAIXA1.Mdb", Raw::Reads::Unmapped);
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(ledger.db, "SELECT NOME FROM CADA WHERE A4 = 'A' AND A1 BETWEEN ? AND ?", -1, &st, nullptr);
-            sqlite3_bind_text(st, 1, first.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, cutoff.c_str(), -1, SQLITE_TRANSIENT);
-            while (sqlite3_step(st) == SQLITE_ROW)
-                names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
-            sqlite3_finalize(st);
+            names = rawOwingNames(ledger.db, first, cutoff);
         }
-        rawBlockFirstOfEachName(alu.db, names);
+        rawBlockFirstOfNames(alu.db, names);
         alu.exec("COMMIT");
     }
 }

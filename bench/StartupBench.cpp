@@ -106,23 +106,16 @@ bool rawStart()
     }
     ok = Raw("NOME.Mdb").rows("SELECT rowid AS kv_row, N1, N2, N3, N4, N5, x10 FROM NOME ORDER BY N1, rowid LIMIT 1") == 1 && ok;
     // The blocking at the start reads few rows of these files: the program
-    // opens them unmapped. The owing names once each, their members looked
-    // up, the first ones to block written in one update.
+    // opens them unmapped. The owing names once each, then one statement that
+    // finds the first member of each and writes those to block.
     Raw alu("ALU.Mdb", Raw::Reads::Unmapped);
     alu.exec("BEGIN IMMEDIATE");
     std::vector<std::string> names;
     {
         Raw ledger("CAIXA1.Mdb", Raw::Reads::Unmapped);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(ledger.db, "SELECT NOME FROM CADA WHERE A4 = 'A' AND A1 BETWEEN ? AND ?", -1, &st, nullptr);
-        const std::string first = "2000-01-01", cutoff = iso(kToday.addDays(-5));
-        sqlite3_bind_text(st, 1, first.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, cutoff.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
-        sqlite3_finalize(st);
+        names = rawOwingNames(ledger.db, "2000-01-01", iso(kToday.addDays(-5)));
     }
-    rawBlockFirstOfEachName(alu.db, names);
+    rawBlockFirstOfNames(alu.db, names);
     alu.exec("COMMIT");
     return ok;
 }

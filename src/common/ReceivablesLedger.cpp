@@ -8,6 +8,12 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
 namespace kv {
 
 namespace {
@@ -447,17 +453,28 @@ QList<ReceivablesLedger::OpenDue> ReceivablesLedger::openDueBetweenForBlocking(c
 
 QStringList ReceivablesLedger::namesOwingBetween(const QDate& first, const QDate& last) const
 {
-    // Most names owe more than one entry: each is kept once, as it comes.
-    const Connection db = Connection::open(folder_, fileName(), {}, FileReads::FewRows);
-    Rows rows = db.query(kOwingNames, {wordOf(State::Open), first, last});
-    QSet<QString> seen;
-    QStringList names;
-    while (rows.next()) {
-        QString name = rows.text(0);
-        if (seen.contains(name)) continue;
-        seen.insert(name);
-        names << std::move(name);
+    // Most names owe several entries: they are told apart by their bytes, and
+    // only the first of each is made a text.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_set<std::string, Hash, std::equal_to<>> seen;
+    seen.reserve(4096);
+    std::vector<std::string> distinct;
+    {
+        const Connection db = Connection::open(folder_, fileName(), {}, FileReads::FewRows);
+        Rows rows = db.query(kOwingNames, {wordOf(State::Open), first, last});
+        while (rows.next()) {
+            const std::string_view name = rows.utf8(0);
+            if (seen.find(name) != seen.end()) continue;
+            distinct.push_back(*seen.emplace(name).first);
+        }
     }
+    std::sort(distinct.begin(), distinct.end());
+    QStringList names;
+    names.reserve(qsizetype(distinct.size()));
+    for (const std::string& name : distinct) names << QString::fromUtf8(name.data(), qsizetype(name.size()));
     return names;
 }
 

@@ -152,9 +152,10 @@ public:
         std::optional<Money> amount;  // nothing when the row holds none
     };
     QList<OpenDue> openDueBetweenForBlocking(const QDate& first, const QDate& last) const;
-    // The names owing open entries due between the two days, each once, as
-    // the start-up blocking reads them: from an index alone, the file not
-    // mapped, for a read of a few hundred pages of a large ledger.
+    // The names owing open entries due between the two days, each once and in
+    // the order of their characters' codes, as the start-up blocking reads
+    // them: from an index alone, the file not mapped, for a read of a few
+    // hundred pages of a large ledger.
     QStringList namesOwingBetween(const QDate& first, const QDate& last) const;
     // Whether the ledger, opened, lacks a column the blocking reads: a file
     // of another version of the program.

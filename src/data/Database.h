@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
 #include <utility>
 #include <QVariant>
 #include <memory>
@@ -172,6 +173,10 @@ public:
     // due day): read once and shared by every row that holds it, as a list of
     // a hundred thousand rows would otherwise hold as many copies.
     QString sharedText(int index) const;
+    // A text column's bytes as the file keeps them (UTF-8), valid until the
+    // next row: a read that keeps few of many texts spares making each one.
+    // NULL and other kinds read as the bytes of their shown text.
+    std::string_view utf8(int index) const;
     // Date columns: the stored day, or a null date; shown as "dd/mm/yyyy".
     QDate date(const QString& column) const;
     QDate date(int index) const;
@@ -220,6 +225,8 @@ private:
     // Names already looked up, as the caller wrote them: a list reads the same
     // names on every row, and the record's search ignores letter case.
     mutable QList<std::pair<QString, int>> lookedUp_;
+    // utf8()'s bytes of a value that is not stored as text.
+    mutable QByteArray converted_;
 };
 
 // Adds rows to one table through a statement prepared once; each value is

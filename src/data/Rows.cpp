@@ -189,6 +189,15 @@ QString Rows::sharedText(int index) const
     return read;
 }
 
+std::string_view Rows::utf8(int index) const
+{
+    requireColumn(index);
+    if (stmt_ && kinds_[index] == ColumnKind::Text && sqlite3_column_type(stmt_, index) == SQLITE_TEXT)
+        return {reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index)), size_t(sqlite3_column_bytes(stmt_, index))};
+    converted_ = text(index).toUtf8();
+    return {converted_.constData(), size_t(converted_.size())};
+}
+
 QDate Rows::date(const QString& column) const
 {
     requireRow();

@@ -86,7 +86,7 @@ void runStartupBlocking(const DataFolder& folder, const QDate& today, const QStr
     // connection of their own, so that the commit is the member file's alone.
     try {
         UnitOfWork work(folder, QStringList{members::kMembersFile}, FileReads::FewRows);
-        blockOverdueMembers(work, ReceivablesLedger(folder).namesOwingBetween(blockingPeriodStart(), cutoff));
+        members::blockFirstOfNames(work, ReceivablesLedger(folder).namesOwingBetween(blockingPeriodStart(), cutoff));
         work.commit();
     } catch (const DbError& e) {
         // Without the file there is nobody to block, or nothing owed.

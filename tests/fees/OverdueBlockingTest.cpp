@@ -140,8 +140,8 @@ TEST(StartupBlocking, AFileThatCannotBeReadIsToldAndChangesNothing)
     EXPECT_EQ(status(f, QStringLiteral("0001")), QStringLiteral("ATIVO"));
 }
 
-// The start-up blocking runs as one statement over both files; it must block
-// exactly whom the entry-by-entry selection and blocking block.
+// The start-up blocking finds and writes the members in one statement; it must
+// block exactly whom the entry-by-entry selection and blocking block.
 TEST(StartupBlocking, BlocksWhomTheEntryByEntryBlockingBlocks)
 {
     struct Member {
@@ -159,6 +159,9 @@ TEST(StartupBlocking, BlocksWhomTheEntryByEntryBlockingBlocks)
         {"0013", "ANTIGO", "ATIVO"},         {"0014", "INÍCIO", "ATIVO"},     // before and on the period start
         {"0015", "PAGO", "ATIVO"},           {"0016", "SEM DATA", "ATIVO"},
         {"0017", "ACAO", "ATIVO"},           {"0018", "AÇÃO", "ATIVO"},       // accents count
+        {"0019", "RITA", "BLOQUEADO"},       {"0020", "RITA", "ATIVO"},       // first already blocked: nobody
+        {"0021", "O \"GRANDE\" \\ FILHO", "ATIVO"}, {"0022", "TAB\tE\nLINHA", "ATIVO"},  // names as old files hold them
+        {"0023", "", "ATIVO"},
     };
     struct Entry {
         const char* name;
@@ -171,7 +174,9 @@ TEST(StartupBlocking, BlocksWhomTheEntryByEntryBlockingBlocks)
         {"LÚCIA", "01/12/2026", "A"},    {"EX ALUNO", "01/12/2026", "A"}, {"BORDA", "05/12/2026", "A"},
         {"DEPOIS", "06/12/2026", "A"},   {"ANTIGO", "31/12/1999", "A"},  {"INÍCIO", "01/01/2000", "A"},
         {"PAGO", "01/12/2026", "F"},     {"SEM DATA", "", "A"},          {"ação", "01/12/2026", "A"},
-        {"NINGUÉM", "01/12/2026", "A"},
+        {"NINGUÉM", "01/12/2026", "A"},  {"MARIA", "02/12/2026", "A"},   {"Maria", "03/12/2026", "A"},
+        {"RITA", "01/12/2026", "A"},     {"O \"GRANDE\" \\ FILHO", "01/12/2026", "A"},
+        {"tab\te\nlinha", "01/12/2026", "A"}, {"", "01/12/2026", "A"},
     };
     for (const char* tolerance : {"5", " 5 dias", "0", "abc", "-3"}) {
         TestFolder byEntry, byStatement;
