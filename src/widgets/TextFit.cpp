@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -217,6 +218,19 @@ private:
 // a few screens more (a list of a whole ledger is never read through).
 constexpr int kRowsFitted = 120;
 
+// The widths of the texts laid out so far, per font: a list read again (the
+// same listing asked for anew, a page read again) shows the same texts, and
+// laying a text out costs far more than looking its width up. Each font's
+// are forgotten once they grow many.
+constexpr qsizetype kWidthsKept = 20000;
+QHash<QString, int>& textWidths(const QFont& font)
+{
+    static QHash<QString, QHash<QString, int>> byFont;
+    QHash<QString, int>& widths = byFont[font.key()];
+    if (widths.size() > kWidthsKept) widths.clear();
+    return widths;
+}
+
 // The width a column needs: its caption, the widest text it is marked to
 // show, and the widest text of its first rows.
 int neededWidth(const QAbstractItemView* view, const QHeaderView* header, int column)
@@ -230,16 +244,16 @@ int neededWidth(const QAbstractItemView* view, const QHeaderView* header, int co
     QString longest;
     int longestWidth = 0;
     const QFontMetrics fm(view->font());
-    // Laying out a text costs far more than looking it up, and a column's
-    // first rows repeat a few words (a kind, a form, a day) again and again.
-    QSet<QString> measured;
-    measured.reserve(rows);
+    // A column's first rows repeat a few words (a kind, a form, a day) again
+    // and again, and a list shown anew repeats its texts: each is laid out once.
+    QHash<QString, int>& widths = textWidths(view->font());
     for (int r = 0; r < rows; ++r) {
         const QString text = model->data(model->index(r, column), Qt::DisplayRole).toString();
-        if (text.isEmpty() || measured.contains(text)) continue;
-        measured.insert(text);
-        if (const int w = fm.horizontalAdvance(text); w > longestWidth) {
-            longestWidth = w;
+        if (text.isEmpty()) continue;
+        auto known = widths.constFind(text);
+        if (known == widths.constEnd()) known = widths.insert(text, fm.horizontalAdvance(text));
+        if (*known > longestWidth) {
+            longestWidth = *known;
             longest = text;
         }
     }
@@ -418,7 +432,10 @@ int columnWidthToShow(const QAbstractItemView* view, const QString& text)
 {
     // The cell's own margins, as the style draws a cell.
     const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 8;
-    return QFontMetrics(view->font()).horizontalAdvance(text) + margin;
+    QHash<QString, int>& widths = textWidths(view->font());
+    auto known = widths.constFind(text);
+    if (known == widths.constEnd()) known = widths.insert(text, QFontMetrics(view->font()).horizontalAdvance(text));
+    return *known + margin;
 }
 
 void fitTextsWhenShown(QWidget* window)

@@ -1,6 +1,7 @@
 #include "widgets/FlexGrid.h"
 
 #include "widgets/EntryFields.h"
+#include "widgets/TextFit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -104,6 +105,25 @@ TEST(FlexGrid, AFormatStringGivesCaptionsAlignmentsAndWidths)
     EXPECT_EQ(g.colWidth(0), 1500);
     g.setMinRowHeight(500);
     EXPECT_GE(g.rowHeight(0), 33);
+}
+
+// Widths once measured are looked up again: a list in a larger font must
+// still be fitted to its texts as that font lays them out.
+TEST(FlexGrid, AColumnIsFittedToItsTextsInTheListsOwnFont)
+{
+    std::unique_ptr<FlexGrid> g(grid3());
+    const QString name = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA");
+    g->addItem(QStringLiteral("0001\t") + name + QStringLiteral("\t1,00"));
+    kv::setColumnShows(g.get(), 1, kv::Widest::Any);
+    const int smaller = g->columnWidth(1);
+    EXPECT_GE(smaller, QFontMetrics(g->font()).horizontalAdvance(name));
+
+    QFont larger = g->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    g->setFont(larger);
+    kv::setColumnShows(g.get(), 1, kv::Widest::Any);
+    EXPECT_GE(g->columnWidth(1), QFontMetrics(larger).horizontalAdvance(name));
+    EXPECT_GT(g->columnWidth(1), smaller);
 }
 
 TEST(FlexGrid, ADoubleClickNamesTheDataRowAndMakesItCurrent)
