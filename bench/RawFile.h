@@ -375,22 +375,33 @@ inline std::vector<std::string> rawOwingNames(sqlite3* ledger, const std::string
 }
 
 // The start-up's blocking of the names given (each once, in order) inside an
-// open transaction on the member file ("main"): one statement finds the first
-// member of each name and writes those to block. Answers the members written.
+// open transaction on the member file ("main"): one read finds the first
+// member of each name where it is to be blocked, one update writes those.
+// Answers the members written.
 inline int rawBlockFirstOfNames(sqlite3* db, const std::vector<std::string>& names)
 {
     if (names.empty()) return 0;
     const std::string json = rawJsonArray(names);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
-                       "UPDATE main.alu SET m13 = ? WHERE rowid IN (SELECT kv_row FROM (SELECT min(a.rowid) AS kv_row, "
-                       "a.m13 AS kv_status FROM json_each(?) j CROSS JOIN main.alu a ON a.m2 = j.value GROUP BY j.key) "
-                       "WHERE kv_status IS NOT NULL AND kv_status COLLATE BINARY NOT IN (?, ?))",
+                       "SELECT kv_row FROM (SELECT min(a.rowid) AS kv_row, a.m13 AS kv_status FROM json_each(?) j "
+                       "CROSS JOIN main.alu a ON a.m2 = j.value GROUP BY j.key) WHERE kv_status IS NOT NULL AND "
+                       "kv_status COLLATE BINARY NOT IN (?, ?)",
                        -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, json.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, "DESISTENTE", -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 3, "BLOQUEADO", -1, SQLITE_STATIC);
+    std::string rows = "[";
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        if (rows.size() > 1) rows += ',';
+        rows += std::to_string(sqlite3_column_int64(st, 0));
+    }
+    sqlite3_finalize(st);
+    if (rows.size() == 1) return 0;
+    rows += ']';
+    sqlite3_prepare_v2(db, "UPDATE main.alu SET m13 = ? WHERE rowid IN (SELECT value FROM json_each(?))", -1, &st, nullptr);
     sqlite3_bind_text(st, 1, "BLOQUEADO", -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, json.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, "DESISTENTE", -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 4, "BLOQUEADO", -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, rows.c_str(), -1, SQLITE_STATIC);
     sqlite3_step(st);
     sqlite3_finalize(st);
     return sqlite3_changes(db);

@@ -99,8 +99,8 @@ void blockingLayer()
 // The same statements on the same files through the C API: the member file
 // opened unmapped as the layer opens it and its write lock taken; the owing
 // names read on a connection of their own to the ledger, unmapped too, put in
-// order once each; one statement finds the first member of each name and
-// writes those to block; one commit.
+// order once each; one read finds the first members to block, one update
+// writes them; one commit.
 void blockingRaw()
 {
     const std::string first = kv::blockingPeriodStart().toString(Qt::ISODate).toStdString();

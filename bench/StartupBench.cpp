@@ -106,8 +106,8 @@ bool rawStart()
     }
     ok = Raw("NOME.Mdb").rows("SELECT rowid AS kv_row, N1, N2, N3, N4, N5, x10 FROM NOME ORDER BY N1, rowid LIMIT 1") == 1 && ok;
     // The blocking at the start reads few rows of these files: the program
-    // opens them unmapped. The owing names once each, then one statement that
-    // finds the first member of each and writes those to block.
+    // opens them unmapped. The owing names once each, then one read that finds
+    // the first members to block and one update that writes them.
     Raw alu("ALU.Mdb", Raw::Reads::Unmapped);
     alu.exec("BEGIN IMMEDIATE");
     std::vector<std::string> names;

@@ -36,13 +36,12 @@ const QString kStandingByName = QStringLiteral("SELECT m1, m2, m13 FROM %1 ORDER
 const QString kMembersOfNames =
     QStringLiteral("SELECT j.key AS kv_place, a.rowid AS kv_row, a.m13 FROM json_each(?) j CROSS JOIN %1 a "
                    "ON a.m2 = j.value");
-// The first member of each name (the lowest row, its status read with it from
-// the same index entry) blocked unless its status is none or one of the two
-// given, compared letter for letter.
-const QString kBlockFirstOfNames = QStringLiteral(
-    "UPDATE %1 SET m13 = ? WHERE rowid IN (SELECT kv_row FROM (SELECT min(a.rowid) AS kv_row, a.m13 AS kv_status "
-    "FROM json_each(?) j CROSS JOIN %1 a ON a.m2 = j.value GROUP BY j.key) "
-    "WHERE kv_status IS NOT NULL AND kv_status COLLATE BINARY NOT IN (?, ?))");
+// Of each name's members the first (the lowest row, its status read with it
+// from the same index entry), only where it is to be blocked: its status is
+// a value and neither of the two given, compared letter for letter.
+const QString kFirstOfNamesToBlock = QStringLiteral(
+    "SELECT kv_row FROM (SELECT min(a.rowid) AS kv_row, a.m13 AS kv_status FROM json_each(?) j CROSS JOIN %1 a "
+    "ON a.m2 = j.value GROUP BY j.key) WHERE kv_status IS NOT NULL AND kv_status COLLATE BINARY NOT IN (?, ?)");
 const QString kPlaceColumn = QStringLiteral("kv_place");
 const QString kRowColumn = QStringLiteral("kv_row");
 const QString kBlockRows =
@@ -322,8 +321,16 @@ int blockFirstOfNames(const UnitOfWork& work, const QStringList& names)
     if (!std::is_sorted(distinct.cbegin(), distinct.cend())) std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     const QString blocked = memberStatusWord(MemberStatus::Blocked);
-    return work.db().exec(kBlockFirstOfNames.arg(membersTable(work)),
-                          {blocked, asJsonArray(distinct), memberStatusWord(MemberStatus::Quit), blocked});
+    const QString alu = membersTable(work);
+    // Only the members that change come back: a few hundred of thousands of names.
+    QStringList rows;
+    {
+        Rows found = work.db().query(kFirstOfNamesToBlock.arg(alu),
+                                     {asJsonArray(distinct), memberStatusWord(MemberStatus::Quit), blocked});
+        while (found.next()) rows << QString::number(found.integer(0));
+    }
+    if (rows.isEmpty()) return 0;
+    return work.db().exec(kBlockRows.arg(alu), {blocked, QLatin1Char('[') + rows.join(QLatin1Char(',')) + QLatin1Char(']')});
 }
 
 void reactivateFirstNamed(const UnitOfWork& work, const QString& name)

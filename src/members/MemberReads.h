@@ -77,8 +77,9 @@ QList<MemberStanding> membersByName(const UnitOfWork& work);
 // Answers, per name, whether a member of that name exists. Inside the
 // caller's unit of work, which must hold the member file; nothing committed.
 QList<bool> blockFirstOfEachName(const UnitOfWork& work, const QStringList& names);
-// The same blocking when nobody asks which names were found: one statement
-// finds and writes the members. Answers how many members became "BLOQUEADO".
+// The same blocking when nobody asks which names were found: one read finds
+// the members to block, one update writes them. Answers how many members
+// became "BLOQUEADO".
 int blockFirstOfNames(const UnitOfWork& work, const QStringList& names);
 
 // The first member of the name becomes "ATIVO", unless already so (then the

@@ -140,8 +140,9 @@ TEST(StartupBlocking, AFileThatCannotBeReadIsToldAndChangesNothing)
     EXPECT_EQ(status(f, QStringLiteral("0001")), QStringLiteral("ATIVO"));
 }
 
-// The start-up blocking finds and writes the members in one statement; it must
-// block exactly whom the entry-by-entry selection and blocking block.
+// The start-up blocking finds its members in one read and writes them in one
+// update; it must block exactly whom the entry-by-entry selection and
+// blocking block.
 TEST(StartupBlocking, BlocksWhomTheEntryByEntryBlockingBlocks)
 {
     struct Member {
