@@ -317,12 +317,14 @@ bool memberFileLacksNameOrStatus(const DataFolder& folder)
     return lacksColumn(folder, kMembersFile, QStringLiteral("alu"), {kName, kStatus});
 }
 
-QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder order, const StopSwitch* stop)
+QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder order, const StopSwitch* stop,
+                                    std::optional<int> firstLines)
 {
     Connection db = Connection::open(folder, kEnrolmentsFile);
     db.attach(folder, kMembersFile, QStringLiteral("members"));
-    Rows rows = db.query(kLines.arg(kLineColumns.arg(enrolmentValueColumn(), kAllFlags),
-                                    order == EnrolmentOrder::ByMemberName ? kByMemberName : kByMemberCode));
+    const QString all = kLines.arg(kLineColumns.arg(enrolmentValueColumn(), kAllFlags),
+                                   order == EnrolmentOrder::ByMemberName ? kByMemberName : kByMemberCode);
+    Rows rows = firstLines ? db.query(all + QStringLiteral(" LIMIT ?"), {*firstLines}) : db.query(all);
     QList<EnrolmentLine> out;
     std::optional<LineColumns> at;
     while (rows.next()) {

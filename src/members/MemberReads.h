@@ -110,9 +110,11 @@ struct EnrolmentLine {
 };
 
 enum class EnrolmentOrder { ByMemberName, ByMemberCode };
-// Every enrolment of a member that exists, then by the enrolment's row. A
-// stop asked meanwhile throws StopAsked.
-QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder order, const StopSwitch* stop = nullptr);
+// Every enrolment of a member that exists, then by the enrolment's row; with
+// firstLines given, only the first that many. A stop asked meanwhile throws
+// StopAsked.
+QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder order, const StopSwitch* stop = nullptr,
+                                    std::optional<int> firstLines = std::nullopt);
 
 // How many such enrolments there are and the sum of their monthly values,
 // summed by the file (a value that is no amount adds nothing).
