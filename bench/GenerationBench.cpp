@@ -62,7 +62,10 @@ size_t ledgerRows()
 size_t generate()
 {
     const long long before = bytesWritten();
-    const kv::GenerationResult r = kv::FeeGeneration(kv::DataFolder(gFolder)).generate(kMonth, QByteArray(kYear).toInt());
+    // As the fee window runs it: its first screen written first.
+    const kv::FirstScreen first{kv::kFirstScreenLines, {}};
+    const kv::GenerationResult r =
+        kv::FeeGeneration(kv::DataFolder(gFolder)).generate(kMonth, QByteArray(kYear).toInt(), {}, nullptr, &first);
     if (r.added.isEmpty()) qFatal("no fee added");
     gLayerBytesPerFee = double(bytesWritten() - before) / double(r.added.size());
     return size_t(r.added.size());
@@ -71,7 +74,7 @@ size_t generate()
 void generateRaw()
 {
     const long long before = bytesWritten();
-    const size_t added = rawGeneration(gFolder);
+    const size_t added = rawGeneration(gFolder, kv::kFirstScreenLines);
     if (added == 0) qFatal("the floor added no fee");
     gRawBytesPerFee = double(bytesWritten() - before) / double(added);
 }

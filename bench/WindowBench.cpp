@@ -21,6 +21,7 @@
 #include "bench/RatioReporter.h"
 #include "bench/RawFile.h"
 #include "bench/SideBySide.h"
+#include "fees/FeeGeneration.h"
 #include "services/Prompt.h"
 
 #include <QAbstractButton>
@@ -881,7 +882,7 @@ std::vector<Case> cases(const Sample& s)
                                       }};
                        },
                        [copy] {
-                           if (kv::bench::generation::rawGeneration(copy->path()) == 0)
+                           if (kv::bench::generation::rawGeneration(copy->path(), kv::kFirstScreenLines) == 0)
                                std::fprintf(stderr, "the floor added no fee\n");
                        },
                        [copy] { kv::bench::generation::removeGeneratedMonth(copy->path()); }});

@@ -48,6 +48,10 @@ struct FirstScreen {
     std::function<void(const QList<EnrolmentLine>& billed, qsizetype added)> written;
 };
 
+// The enrolments whose fees the fee window writes and shows before the rest
+// of the month: more than its list's first screen holds.
+inline constexpr int kFirstScreenLines = 100;
+
 // The monthly fees of the enrolments into the receivables ledger.
 class FeeGeneration {
 public:

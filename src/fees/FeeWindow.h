@@ -33,10 +33,6 @@ namespace kv::fees {
 class FeeWindow : public QWidget {
     Q_OBJECT
 public:
-    // The enrolments whose fees a generation writes and shows before the
-    // rest of the month: more than the list's first screen holds.
-    static constexpr int kFirstScreenLines = 100;
-
     explicit FeeWindow(Services& services, QWidget* parent = nullptr);
 
     void generate();            // "< GERAR RECEBIMENTOS "

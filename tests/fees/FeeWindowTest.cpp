@@ -1,3 +1,4 @@
+#include "fees/FeeGeneration.h"
 #include "fees/FeeWindow.h"
 #include "fees/Windows.h"
 #include "services/QtPointer.h"
@@ -260,8 +261,8 @@ TEST(FeeWindow, AGenerationOfThousandsLeavesTheWindowAnswering)
     EXPECT_LT(longestGap, 300) << "the window did not answer for " << longestGap << " ms";
     // The first screen shows while the rest is written, and only once its own fees are stored.
     EXPECT_TRUE(stillWriting);
-    EXPECT_EQ(firstShown, fees::FeeWindow::kFirstScreenLines);
-    EXPECT_EQ(feesThen, fees::FeeWindow::kFirstScreenLines);
+    EXPECT_EQ(firstShown, kFirstScreenLines);
+    EXPECT_EQ(feesThen, kFirstScreenLines);
     EXPECT_EQ(countThen, QStringLiteral("…"));
     EXPECT_EQ(t.grid("Grid1")->textMatrix(1, 0), QStringLiteral("ALUNO 00000"));
     EXPECT_EQ(t.label("TT2"), QString::number(kMembers + 4));
@@ -337,7 +338,7 @@ TEST(FeeWindow, AGenerationEndedAfterItsFirstScreenSaysWhatWasWritten)
     };
     const QString firstOnly = QStringLiteral("Só as mensalidades dos primeiros alunos da lista foram lançadas (%1); "
                                              "gere o mês novamente para lançar as demais.")
-                                  .arg(fees::FeeWindow::kFirstScreenLines);
+                                  .arg(kFirstScreenLines);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Contas t;
@@ -360,7 +361,7 @@ TEST(FeeWindow, AGenerationEndedAfterItsFirstScreenSaysWhatWasWritten)
         EXPECT_EQ(pressed, c.stop);
         EXPECT_TRUE(t.prompt.lastText().contains(QString::fromUtf8(c.told))) << t.prompt.lastText().toStdString();
         EXPECT_TRUE(t.prompt.lastText().endsWith(firstOnly)) << t.prompt.lastText().toStdString();
-        EXPECT_EQ(t.ledgerCount(), fees::FeeWindow::kFirstScreenLines);
+        EXPECT_EQ(t.ledgerCount(), kFirstScreenLines);
         EXPECT_EQ(t.grid("Grid1")->dataRows(), 0);
         EXPECT_EQ(t.label("TT2"), QStringLiteral("0"));
         EXPECT_EQ(t.label("T1"), QStringLiteral("0"));
