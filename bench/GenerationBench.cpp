@@ -120,6 +120,10 @@ int main(int argc, char** argv)
     kv::bench::printHeader();
     kv::bench::printCase(r);
     std::printf("\n(warm and floor: the medians of %d runs a side, taking turns)\n", rounds);
+    // Each run beside its turn's other, for a noisy machine's reader.
+    for (size_t i = 0; i < turns.program.size() && i < turns.floor.size(); ++i)
+        std::printf("round %zu: program %.0f ms, floor %.0f ms, %.2f×\n", i + 1, turns.program[i], turns.floor[i],
+                    turns.program[i] / turns.floor[i]);
     std::printf("bytes written per fee (ledger and journal), the last run: program %.0f, floor %.0f\n", gLayerBytesPerFee,
                 gRawBytesPerFee);
     return r.met() ? 0 : 1;
