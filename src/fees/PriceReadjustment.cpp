@@ -25,7 +25,9 @@ int readjustModality(const DataFolder& folder, const QString& modality, Money mo
 void raiseEnrolmentsAndUnpaidEntries(const DataFolder& folder, qint64 percentHundredths, const StopSwitch* stop)
 {
     stopIfAsked(stop);
-    UnitOfWork work(folder, QStringList{members::kEnrolmentsFile, ReceivablesLedger::fileName()});
+    // The ledger is read whole but not mapped: every page of it would count
+    // in the program's memory for as long as the write holds the file.
+    UnitOfWork work(folder, QStringList{members::kEnrolmentsFile, ReceivablesLedger::fileName()}, FileReads::FewRows);
     if (!members::raiseMonthlyValues(work, percentHundredths)) throw DbError(raiseBeyondLimit());
     // A stop asked meanwhile throws out of the write, which rolls it back.
     stopIfAsked(stop);
