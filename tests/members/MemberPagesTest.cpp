@@ -406,7 +406,18 @@ TEST(MemberPages, TheAttendanceSearchAndTheNewestFirstListShowTheirRowsAndCount)
     Aluno a;
     addEdgePresences(a);
     MemberWindow* w = a.open();
-    w->tabs()->setCurrentIndex(4);
+    {
+        // No member on screen: today's presences by name, ties in the order
+        // written, read across page ends.
+        test::SmallPages pages;
+        w->tabs()->setCurrentIndex(4);
+        QStringList today;
+        Rows r = a.folder.open(presences::kFile)
+                     .query(QStringLiteral("SELECT a1, a2, a3 FROM freque WHERE data = '2026-03-10' ORDER BY a2, rowid"));
+        while (r.next()) today << QStringList{r.text(0), r.text(1), QStringLiteral("10/03/2026"), r.text(2)}.join(QLatin1Char('|'));
+        ASSERT_EQ(today.size(), 6);
+        EXPECT_EQ(lines(shownLines(w->attendanceGrid())), lines(today));
+    }
     BoundGrid* g = w->attendanceGrid();
     struct Case {
         const char* typed;
