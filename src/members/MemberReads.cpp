@@ -206,15 +206,13 @@ int birthdaysOn(const DataFolder& folder, const QDate& day)
     return Connection::open(folder, kMembersFile).scalar(kBirthdays, {day.toString(QStringLiteral("dd/MM"))}).toInt();
 }
 
-QList<MemberContact> memberContacts(const DataFolder& folder)
+void eachMemberContact(const DataFolder& folder, const std::function<void(const MemberContact&)>& each)
 {
-    QList<MemberContact> out;
     Rows rows = Connection::open(folder, kMembersFile).query(kContacts);
     const int email = rows.columnIndex(memberColumn(&Member::email));
     const int name = rows.columnIndex(memberColumn(&Member::name));
     const int born = rows.columnIndex(memberColumn(&Member::birthDate));
-    while (rows.next()) out << MemberContact{rows.text(email), rows.text(name), rows.text(born)};
-    return out;
+    while (rows.next()) each(MemberContact{rows.text(email), rows.text(name), rows.text(born)});
 }
 
 void forEachMemberPass(const DataFolder& folder, const std::function<void(const MemberPass&)>& each)
