@@ -72,8 +72,11 @@ const QString kByMemberCode = QStringLiteral("MOALU.NUMERO, MOALU.rowid");
 const QString kActiveJoin = QStringLiteral(
     "FROM MOALU INNER JOIN members.alu a ON MOALU.NUMERO = a.m1 AND MOALU.NUMERO COLLATE BINARY = a.m1 "
     "WHERE a.m13 = ? AND a.m13 COLLATE BINARY = ?");
+// Read along the name index, so that the first lines come at once: by the
+// status index the engine would sort every active enrolment first.
 const QString kActiveEnrolments =
-    QStringLiteral("SELECT a.m1, a.m2, MOALU.P1, MOALU.P5 %1 ORDER BY a.m2, a.m1, a.rowid, MOALU.rowid").arg(kActiveJoin);
+    QStringLiteral("SELECT a.m1, a.m2, MOALU.P1, MOALU.P5 %1 ORDER BY a.m2, a.m1, a.rowid, MOALU.rowid")
+        .arg(QString(kActiveJoin).replace(QStringLiteral("members.alu a "), QStringLiteral("members.alu a INDEXED BY ix_alu_m2 ")));
 const QString kActiveEnrolmentSum =
     QStringLiteral("SELECT count(*) AS kv_count, kv_money_sum(trim(MOALU.P5)) AS kv_total %1").arg(kActiveJoin);
 // The fee window's list of active enrolments: every enrolment of a member
