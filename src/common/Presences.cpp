@@ -18,7 +18,6 @@ const RecordTable<Presence> kPresences("freque.Mdb", "freque", kPresenceColumns,
 const QString kTable = kPresences.table();
 const QString kName = kPresences.column(&Presence::name);
 const QString kDay = kPresences.column(&Presence::day);
-const QString kDayIndex = QStringLiteral("ix_freque_data");
 const QStringList kListed = kPresences.columnNames();
 const QString kDeleteNamed = QStringLiteral("DELETE FROM freque WHERE a2 = ? AND %1 = ?");
 const QString kDeleteAll = QStringLiteral("DELETE FROM freque");
@@ -76,11 +75,7 @@ KeyedPages::Listing listingOf(const QString& name)
 
 KeyedPages::Listing listingOn(const QDate& day)
 {
-    // Left to itself the engine walks the whole name index for the order and
-    // tests every presence's day; a day's presences are few to sort.
-    KeyedPages::Listing l = listing(kDay + QStringLiteral(" = ?"), {day}, {{kName}, {QStringLiteral("rowid")}});
-    l.index = kDayIndex;
-    return l;
+    return listing(kDay + QStringLiteral(" = ?"), {day}, {{kName}, {QStringLiteral("rowid")}});
 }
 
 KeyedPages::Listing listingBeginningWith(const QString& text)
