@@ -59,10 +59,15 @@ struct ReceiverWatch::State {
 ReceiverWatch::ReceiverWatch(QObject* receiver) : state_(std::make_shared<State>())
 {
     state_->receiver = receiver;
-    QObject::connect(receiver, &QObject::destroyed, [state = state_] {
+    gone_ = QObject::connect(receiver, &QObject::destroyed, [state = state_] {
         QMutexLocker lock(&state->lock);
         state->receiver = nullptr;
     });
+}
+
+ReceiverWatch::~ReceiverWatch()
+{
+    QObject::disconnect(gone_);
 }
 
 bool ReceiverWatch::whileAlive(const std::function<void(QObject*)>& post)

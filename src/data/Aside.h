@@ -53,12 +53,17 @@ namespace detail {
 class ReceiverWatch {
 public:
     explicit ReceiverWatch(QObject* receiver);
+    ~ReceiverWatch();
+    ReceiverWatch(const ReceiverWatch&) = delete;
+    ReceiverWatch& operator=(const ReceiverWatch&) = delete;
     // Runs post while the receiver lives; answers whether it did.
     bool whileAlive(const std::function<void(QObject*)>& post);
 
 private:
     struct State;
     std::shared_ptr<State> state_;
+    // Let go with the watch: a window streamed to often keeps no trace of each.
+    QMetaObject::Connection gone_;
 };
 }  // namespace detail
 
