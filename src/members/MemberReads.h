@@ -35,8 +35,8 @@ struct MemberContact {
     QString name;
     QString born;  // "dd/mm/yyyy" as typed
 };
-// Every member, in name order.
-QList<MemberContact> memberContacts(const DataFolder& folder);
+// Every member, in name order, each handed to each as it is read.
+void eachMemberContact(const DataFolder& folder, const std::function<void(const MemberContact&)>& each);
 
 // A member as the turnstile and its feeds see it.
 struct MemberPass {
