@@ -62,7 +62,10 @@ size_t ledgerRows()
 size_t generate()
 {
     const long long before = bytesWritten();
-    const kv::GenerationResult r = kv::FeeGeneration(kv::DataFolder(gFolder)).generate(kMonth, QByteArray(kYear).toInt());
+    // As the fee window runs it: its first screen written first.
+    const kv::FirstScreen first{kv::kFirstScreenLines, {}};
+    const kv::GenerationResult r =
+        kv::FeeGeneration(kv::DataFolder(gFolder)).generate(kMonth, QByteArray(kYear).toInt(), {}, nullptr, &first);
     if (r.added.isEmpty()) qFatal("no fee added");
     gLayerBytesPerFee = double(bytesWritten() - before) / double(r.added.size());
     return size_t(r.added.size());
@@ -71,7 +74,7 @@ size_t generate()
 void generateRaw()
 {
     const long long before = bytesWritten();
-    const size_t added = rawGeneration(gFolder);
+    const size_t added = rawGeneration(gFolder, kv::kFirstScreenLines);
     if (added == 0) qFatal("the floor added no fee");
     gRawBytesPerFee = double(bytesWritten() - before) / double(added);
 }
@@ -117,6 +120,10 @@ int main(int argc, char** argv)
     kv::bench::printHeader();
     kv::bench::printCase(r);
     std::printf("\n(warm and floor: the medians of %d runs a side, taking turns)\n", rounds);
+    // Each run beside its turn's other, for a noisy machine's reader.
+    for (size_t i = 0; i < turns.program.size() && i < turns.floor.size(); ++i)
+        std::printf("round %zu: program %.0f ms, floor %.0f ms, %.2f×\n", i + 1, turns.program[i], turns.floor[i],
+                    turns.program[i] / turns.floor[i]);
     std::printf("bytes written per fee (ledger and journal), the last run: program %.0f, floor %.0f\n", gLayerBytesPerFee,
                 gRawBytesPerFee);
     return r.met() ? 0 : 1;

@@ -21,7 +21,9 @@
 #include "bench/RatioReporter.h"
 #include "bench/RawFile.h"
 #include "bench/SideBySide.h"
+#include "fees/FeeGeneration.h"
 #include "services/Prompt.h"
+#include "widgets/BoundGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -33,6 +35,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTabBar>
@@ -200,15 +203,29 @@ void closeWindow(QWidget* window)
 // The totals a window sums aside are shown (none pending).
 bool totalsShown(QWidget* window) { return window && !window->property("kvTotalsPending").toBool(); }
 
-// Every sum still running aside comes to its end before the next timed run
-// (or the floor), which it would otherwise share the machine with.
+// The lists a window counts aside by themselves (no total beside them) have their counts.
+bool countsShown(QWidget* window)
+{
+    for (const kv::BoundGrid* g : window->findChildren<kv::BoundGrid*>())
+        if (g->counting()) return false;
+    return true;
+}
+
+// Every sum and count still running aside comes to its end before the next
+// timed run (or the floor), which it would otherwise share the machine with;
+// the lists then show the rows their counts bring.
 void awaitAside()
 {
+    std::vector<QPointer<QWidget>> counting;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!countsShown(w)) counting.emplace_back(w);
     settle([] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (!totalsShown(w)) return false;
+            if (!totalsShown(w) || !countsShown(w)) return false;
         return true;
     });
+    for (const QPointer<QWidget>& w : counting)
+        if (w && w->isVisible()) paintLists(w);
 }
 
 // The gym's files out of the page cache, so that a first run reads them from
@@ -284,9 +301,6 @@ struct RawPages : RawFile {
 
 std::string iso(const QDate& d) { return d.toString(Qt::ISODate).toStdString(); }
 
-// A list's first screen as the windows fill it: counted, then as many pages
-// as the view asks for as it first paints (two where the list is long).
-long screen(const RawListing& l, int pages) { return rawPages(gFolder, l, pages); }
 
 // A floor whose window counts or sums aside: what its run does, and what it
 // does after the run, untimed, as the window's work aside ends after its
@@ -824,6 +838,15 @@ std::vector<Case> cases(const Sample& s)
                            .next();
                    }});
 
+    // Its first screen: the first page read by the index of name and code,
+    // then every name counted aside; the next page once the count is in.
+    const SumAside pickList =
+        uncountedList({{"ALU.Mdb", "alu", "m1, m2", "m2 LIKE ? ESCAPE '\\'", {"m2", "rowid"}, {"%"}, "ix_alu_m2_m1"},
+                       {"SELECT count(*) FROM alu INDEXED BY ix_alu_m2_m1 WHERE m2 LIKE ? ESCAPE '\\'"},
+                       {"%"},
+                       0,
+                       1,
+                       false});
     all.push_back({"pick-open", "pick by name, open", 100,
                    [](P& p, DeskPrompt&) {
                        return Run{[&p] {
@@ -833,11 +856,12 @@ std::vector<Case> cases(const Sample& s)
                                   },
                                   [&p] { closeWindow(p.windows.find(QStringLiteral("busnome"))); }};
                    },
-                   // Its first screen: every name counted and the first page read, by the index of name and code.
-                   [] {
+                   [run = pickList.run] {
                        Raw("ALU.Mdb").rows("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'ix_alu_m2_m1'");
-                       screen({"ALU.Mdb", "alu", "m1, m2", "m2 LIKE ? ESCAPE '\\'", {"m2", "rowid"}, {"%"}, "ix_alu_m2_m1"}, 2);
-                   }});
+                       run();
+                   },
+                   {},
+                   pickList.after});
 
     {
         // January 2027 generated on a copy of the gym, from the fee window's
@@ -881,7 +905,7 @@ std::vector<Case> cases(const Sample& s)
                                       }};
                        },
                        [copy] {
-                           if (kv::bench::generation::rawGeneration(copy->path()) == 0)
+                           if (kv::bench::generation::rawGeneration(copy->path(), kv::kFirstScreenLines) == 0)
                                std::fprintf(stderr, "the floor added no fee\n");
                        },
                        [copy] { kv::bench::generation::removeGeneratedMonth(copy->path()); }});
@@ -966,7 +990,10 @@ std::vector<Case> cases(const Sample& s)
                            "FROM MOALU INNER JOIN members.alu a ON MOALU.NUMERO = a.m1 AND MOALU.NUMERO COLLATE BINARY = a.m1 "
                            "WHERE a.m13 = 'ATIVO' AND a.m13 COLLATE BINARY = 'ATIVO'";
                        moalu.exec("BEGIN DEFERRED");
-                       moalu.rows(("SELECT a.m1, a.m2, MOALU.P1, MOALU.P5 " + join
+                       // The lines along the name index, the sum by the engine's choice.
+                       std::string byName = join;
+                       byName.replace(byName.find("members.alu a "), 14, "members.alu a INDEXED BY ix_alu_m2 ");
+                       moalu.rows(("SELECT a.m1, a.m2, MOALU.P1, MOALU.P5 " + byName
                                    + " ORDER BY a.m2, a.m1, a.rowid, MOALU.rowid").c_str());
                        moalu.rows(("SELECT count(*) AS kv_count, kv_money_sum(trim(MOALU.P5)) AS kv_total " + join).c_str());
                        moalu.exec("COMMIT");

@@ -1,5 +1,7 @@
 #include "agenda/EmailWindow.h"
 
+#include "data/Aside.h"
+
 #include "agenda/EmailTemplates.h"
 #include "base/Twips.h"
 #include "services/Prompt.h"
@@ -376,15 +378,35 @@ void EmailWindow::showMembers(MemberList which)
 {
     if (sending()) return;
     grid_->clearRows();
-    QList<Recipient> rows;
-    runShowingDataErrors(*services_.prompt,
-                         [&] { rows = memberRecipients(services_.data, which, services_.today(), businessKind_->currentText()); });
-    showRecipients(rows);
+    // Every member of the gym is read aside: the first rows show at once,
+    // the rest as they are read, and the window answers meanwhile.
+    const int mine = ++listing_;
+    setProperty("kvListPending", true);
+    const DataFolder folder = services_.data;
+    const QDate today = services_.today();
+    const QString kind = businessKind_->currentText();
+    streamAside<QStringList>(
+        this,
+        [folder, which, today, kind](const std::function<void(QStringList)>& row) {
+            eachMemberRecipient(folder, which, today, kind, [&](Recipient r) { row({r.address, r.name, r.born, r.mark}); });
+        },
+        [this, mine](QList<QStringList> rows) {
+            if (mine == listing_) grid_->addItems(std::move(rows));
+        },
+        [this, mine](const std::optional<DbError>& failure) {
+            if (mine != listing_) return;
+            setProperty("kvListPending", false);
+            if (!failure) return;
+            grid_->clearRows();
+            runShowingDataErrors(*services_.prompt, [&] { throw *failure; });
+        });
 }
 
 void EmailWindow::showVisitors()
 {
     if (sending()) return;
+    ++listing_;
+    setProperty("kvListPending", false);
     grid_->clearRows();
     QList<Recipient> rows;
     runShowingDataErrors(*services_.prompt, [&] { rows = visitorRecipients(services_.data); });
@@ -416,7 +438,8 @@ void EmailWindow::editTemplates()
 
 void EmailWindow::sendToAll()
 {
-    if (sending()) return;
+    // Nobody is sent to from a list still being read.
+    if (sending() || property("kvListPending").toBool()) return;
     const MailForm f = form();
     QString refused = missingForSending(f);
     if (refused.isEmpty() && grid_->dataRows() == 0) refused = QStringLiteral("Lista em branco.");

@@ -94,6 +94,8 @@ private:
     QList<QWidget*> lockedWhileSending_;  // what would change the list or start another sending
     QPointer<QObject> massSending_;            // the mass sending under way
     QPointer<QWidget> focusBefore_;
+    // The recipient list being read aside; a later one drops its rows.
+    int listing_ = 0;
 };
 
 }  // namespace kv::agenda

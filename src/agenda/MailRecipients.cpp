@@ -10,18 +10,24 @@ namespace kv::agenda {
 QList<Recipient> memberRecipients(const DataFolder& folder, MemberList which, const QDate& today, const QString& businessKind)
 {
     QList<Recipient> out;
-    if (businessKind != kBusinessKind) return out;
+    eachMemberRecipient(folder, which, today, businessKind, [&](Recipient r) { out << std::move(r); });
+    return out;
+}
+
+void eachMemberRecipient(const DataFolder& folder, MemberList which, const QDate& today, const QString& businessKind,
+                         const std::function<void(Recipient)>& each)
+{
+    if (businessKind != kBusinessKind) return;
     const QString dayMonth = today.toString(QStringLiteral("dd/MM"));
     const QString month = today.toString(QStringLiteral("MM"));
-    for (const members::MemberContact& m : members::memberContacts(folder)) {
-        const Recipient r{m.email, m.name, m.born, QString()};
-        if (r.address.isEmpty()) continue;
+    members::eachMemberContact(folder, [&](const members::MemberContact& m) {
+        Recipient r{m.email, m.name, m.born, QString()};
+        if (r.address.isEmpty()) return;
         const bool counts = which == MemberList::WithEmail
                             || (which == MemberList::BirthdayToday && r.born.mid(0, 2) + QLatin1Char('/') + r.born.mid(3, 2) == dayMonth)
                             || (which == MemberList::BirthdayThisMonth && r.born.mid(3, 2) == month);
-        if (counts) out << r;
-    }
-    return out;
+        if (counts) each(std::move(r));
+    });
 }
 
 QList<Recipient> visitorRecipients(const DataFolder& folder)

@@ -36,6 +36,9 @@ inline bool alreadySent(const QString& mark)
 // kind "KORVANEL": any other kind lists nobody. Throws DbError.
 enum class MemberList { WithEmail, BirthdayToday, BirthdayThisMonth };
 QList<Recipient> memberRecipients(const DataFolder& folder, MemberList which, const QDate& today, const QString& businessKind);
+// The same, each handed to each as it is read.
+void eachMemberRecipient(const DataFolder& folder, MemberList which, const QDate& today, const QString& businessKind,
+                         const std::function<void(Recipient)>& each);
 
 // Every visitor in code order, with or without an address. Throws DbError.
 QList<Recipient> visitorRecipients(const DataFolder& folder);

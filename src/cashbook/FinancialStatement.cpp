@@ -23,15 +23,20 @@ const RecordTable<FixedExpense> kExpenses("DESPE.MDB", "despe", kExpenseColumns,
 ExpectedIncome expectedIncome(const DataFolder& folder)
 {
     ExpectedIncome income;
+    income.total = eachExpectedIncomeLine(folder, [&](const IncomeLine& line) { income.lines.append(line); });
+    return income;
+}
+
+Money eachExpectedIncomeLine(const DataFolder& folder, const std::function<void(const IncomeLine&)>& each)
+{
     const members::ActiveEnrolmentSum sum = members::readActiveEnrolments(folder, [&](const members::ActiveEnrolment& e) {
         const std::optional<Money> value = enrolmentValue(e.valueText);
         // Read as zero, it would make the expected income look agreed.
         if (!value)
             throw DbError(enrolmentValueRefusal(e.code, e.member, e.modality, e.valueText) + QStringLiteral(" Corrija a matrícula."));
-        income.lines.append({e.member, e.modality, *value});
+        each({e.member, e.modality, *value});
     });
-    income.total = sum.total;
-    return income;
+    return sum.total;
 }
 
 QList<FixedExpense> FixedExpenses::all() const

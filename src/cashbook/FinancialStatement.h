@@ -27,6 +27,8 @@ struct ExpectedIncome {
 // and enrolments only, tens of thousands of rows at a large gym: run it off
 // the window's thread. Throws DbError.
 ExpectedIncome expectedIncome(const DataFolder& folder);
+// The same, each line handed to each as it is read; answers the total.
+Money eachExpectedIncomeLine(const DataFolder& folder, const std::function<void(const IncomeLine&)>& each);
 
 // A fixed monthly expense of "DESPE.MDB".
 struct FixedExpense {

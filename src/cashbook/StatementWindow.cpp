@@ -82,44 +82,41 @@ StatementWindow::StatementWindow(Services& services, QWidget* parent)
     tabs_->setCurrentIndex(0);
 }
 
-namespace {
-
-// The income as the grid and the total show it, made ready off the window's thread.
-struct IncomeShown {
-    QList<QStringList> rows;
-    QString total;
-};
-
-IncomeShown incomeShown(const DataFolder& folder)
-{
-    const ExpectedIncome income = expectedIncome(folder);
-    IncomeShown shown;
-    shown.rows.reserve(income.lines.size());
-    for (const IncomeLine& line : income.lines) shown.rows.append({line.member, line.modality, line.value.format()});
-    shown.total = statementTotal(income.total, !income.lines.isEmpty());
-    return shown;
-}
-
-}  // namespace
-
 void StatementWindow::showIncome()
 {
     const int mine = ++incomeListing_;
     incomeGrid_->clearRows();
-    incomeTotal_->setText(QStringLiteral("0"));
+    incomeTotal_->setText(QStringLiteral("…"));
     setProperty("kvListPending", true);
+    // Every active enrolment is read aside, its first lines shown at once and
+    // the total once all are read.
     const DataFolder folder = services_.data;
-    runAside<IncomeShown>(this, [folder] { return incomeShown(folder); }, [this, mine](const AsideOutcome<IncomeShown>& outcome) {
-        if (mine != incomeListing_) return;
-        setProperty("kvListPending", false);
-        if (!outcome.value) {
-            runShowingDataErrors(*services_.prompt, [&] { throw *outcome.failure; });
-            return;
-        }
-        incomeGrid_->addItems(outcome.value->rows);
-        incomeTotal_->setText(outcome.value->total);
-        stripeRows(incomeGrid_);
-    });
+    auto total = std::make_shared<QString>();
+    streamAside<QStringList>(
+        this,
+        [folder, total](const std::function<void(QStringList)>& line) {
+            bool any = false;
+            const Money sum = eachExpectedIncomeLine(folder, [&](const IncomeLine& l) {
+                any = true;
+                line({l.member, l.modality, l.value.format()});
+            });
+            *total = statementTotal(sum, any);
+        },
+        [this, mine](QList<QStringList> lines) {
+            if (mine == incomeListing_) incomeGrid_->addItems(std::move(lines));
+        },
+        [this, mine, total](const std::optional<DbError>& failure) {
+            if (mine != incomeListing_) return;
+            setProperty("kvListPending", false);
+            if (failure) {
+                incomeGrid_->clearRows();
+                incomeTotal_->setText(QStringLiteral("0"));
+                runShowingDataErrors(*services_.prompt, [&] { throw *failure; });
+                return;
+            }
+            incomeTotal_->setText(*total);
+            stripeRows(incomeGrid_);
+        });
 }
 
 void StatementWindow::showExpenses()

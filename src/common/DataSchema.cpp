@@ -316,7 +316,9 @@ file freque.Mdb
 table freque: a1 a2 data:date a3
 index a1
 index a2
+# The newest first read by day alone; a day's presences by name, by day and name.
 index data
+index data,a2
 
 file catraca.MDB
 table listaacesso: nome matricula codhorario codempresa

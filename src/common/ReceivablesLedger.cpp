@@ -428,6 +428,14 @@ QList<ReceivablesLedger::Entry> ReceivablesLedger::openDueBetween(const QDate& f
 
 QList<ReceivablesLedger::OpenDue> ReceivablesLedger::openDueBetweenForBlocking(const QDate& first, const QDate& last) const
 {
+    QList<OpenDue> entries;
+    eachOpenDueBetweenForBlocking(first, last, [&](OpenDue e) { entries.append(std::move(e)); });
+    return entries;
+}
+
+void ReceivablesLedger::eachOpenDueBetweenForBlocking(const QDate& first, const QDate& last,
+                                                      const std::function<void(OpenDue)>& each) const
+{
     // The index of open entries by day holds every field listed: the
     // table's pages are not read. The pages are read, not mapped: mapped,
     // each one touched would stay in the program's memory. The fields'
@@ -439,16 +447,15 @@ QList<ReceivablesLedger::OpenDue> ReceivablesLedger::openDueBetweenForBlocking(c
     const int due = rows.columnIndex(column(&Entry::due));
     const int name = rows.columnIndex(kName);
     const int amount = rows.columnIndex(column(&Entry::amount));
-    QList<OpenDue> entries;
     while (rows.next()) {
-        OpenDue& e = entries.emplace_back();
+        OpenDue e;
         e.controlNumber = rows.integer(control);
         e.code = rows.text(code);
         e.due = rows.date(due);
         e.memberName = rows.text(name);
         if (!rows.isNull(amount)) e.amount = rows.money(amount);
+        each(std::move(e));
     }
-    return entries;
 }
 
 QStringList ReceivablesLedger::namesOwingBetween(const QDate& first, const QDate& last) const

@@ -152,6 +152,8 @@ public:
         std::optional<Money> amount;  // nothing when the row holds none
     };
     QList<OpenDue> openDueBetweenForBlocking(const QDate& first, const QDate& last) const;
+    // The same, each handed to each as it is read.
+    void eachOpenDueBetweenForBlocking(const QDate& first, const QDate& last, const std::function<void(OpenDue)>& each) const;
     // The names owing open entries due between the two days, each once and in
     // the order of their characters' codes, as the start-up blocking reads
     // them: from an index alone, the file not mapped, for a read of a few

@@ -49,4 +49,35 @@ void startAside(std::function<void()> work, QObject* receiver, std::function<voi
     thread->start();
 }
 
+namespace detail {
+
+struct ReceiverWatch::State {
+    QMutex lock;
+    QObject* receiver = nullptr;
+};
+
+ReceiverWatch::ReceiverWatch(QObject* receiver) : state_(std::make_shared<State>())
+{
+    state_->receiver = receiver;
+    gone_ = QObject::connect(receiver, &QObject::destroyed, [state = state_] {
+        QMutexLocker lock(&state->lock);
+        state->receiver = nullptr;
+    });
+}
+
+ReceiverWatch::~ReceiverWatch()
+{
+    QObject::disconnect(gone_);
+}
+
+bool ReceiverWatch::whileAlive(const std::function<void(QObject*)>& post)
+{
+    QMutexLocker lock(&state_->lock);
+    if (!state_->receiver) return false;
+    post(state_->receiver);
+    return true;
+}
+
+}  // namespace detail
+
 }  // namespace kv

@@ -60,40 +60,38 @@ void addLine(FlexGrid* grid, const QDate& due, const QString& name, const std::o
     grid->addItems({{dates::show(due), name, amount ? amount->formatList() : QString()}});
 }
 
-// The lines of the open fees due from the period's first day to the cut-off,
-// as the lists show them; made where they are read.
-QList<QStringList> overdueLines(const DataFolder& folder, const QDate& cutoff)
-{
-    const QList<OverdueEntry> entries = selectOverdueMembers(folder, blockingPeriodStart(), cutoff);
-    QList<QStringList> lines;
-    lines.reserve(entries.size());
-    for (const OverdueEntry& e : entries)
-        lines.append({dates::show(e.due), e.memberName, e.amount ? e.amount->formatList() : QString()});
-    return lines;
-}
-
-// Lists the overdue lines in the window's grid once they are read, on a
-// thread of their own: at a large gym they are tens of thousands, a read of
-// seconds, and the window answers meanwhile. Its property kvListPending holds
-// while they are read; a later listing drops the lines of an earlier one.
-// The lines' count goes to shown, once they are in.
+// Lists the overdue lines in the window's grid as they are read, on a
+// thread of their own: at a large gym they are tens of thousands, and the
+// window answers meanwhile, its first screen of lines shown before the rest
+// are read. Its property kvListPending holds while they are read; a later
+// listing drops the lines of an earlier one. The lines' count goes to shown,
+// once they are all in.
 void listOverdueAside(QWidget* window, FlexGrid* grid, Services& services, const QDate& cutoff, int& listing,
                       std::function<void(int)> shown)
 {
     const int mine = ++listing;
     window->setProperty("kvListPending", true);
     const DataFolder folder = services.data;
-    runAside<QList<QStringList>>(
-        window, [folder, cutoff] { return overdueLines(folder, cutoff); },
-        [window, grid, &services, &listing, mine, shown = std::move(shown)](const AsideOutcome<QList<QStringList>>& outcome) {
+    streamAside<QStringList>(
+        window,
+        [folder, cutoff](const std::function<void(QStringList)>& line) {
+            ReceivablesLedger(folder).eachOpenDueBetweenForBlocking(blockingPeriodStart(), cutoff, [&](OverdueEntry e) {
+                line({dates::show(e.due), e.memberName, e.amount ? e.amount->formatList() : QString()});
+            });
+        },
+        [grid, &listing, mine](QList<QStringList> lines) {
+            if (mine == listing) grid->addItems(std::move(lines));
+        },
+        [window, grid, &services, &listing, mine, shown = std::move(shown)](const std::optional<DbError>& failure) {
             if (mine != listing) return;
             window->setProperty("kvListPending", false);
-            if (!outcome.value) {
-                runShowingDataErrors(*services.prompt, [&] { throw *outcome.failure; });
+            if (failure) {
+                grid->clearRows();
+                if (shown) shown(0);
+                runShowingDataErrors(*services.prompt, [&] { throw *failure; });
                 return;
             }
-            grid->addItems(*outcome.value);
-            if (shown) shown(int(outcome.value->size()));
+            if (shown) shown(grid->dataRows());
         });
 }
 
@@ -185,7 +183,7 @@ BlockingWindow::BlockingWindow(Services& services, QWidget* parent) : QWidget(pa
 void BlockingWindow::listOverdue(const QDate& cutoff)
 {
     grid_->clearRows();
-    count_->setText(QStringLiteral("0"));
+    count_->setText(QStringLiteral("…"));
     periodStartBox_->setValue(dates::show(blockingPeriodStart()));
     periodEndBox_->setValue(dates::show(cutoff));
     listOverdueAside(this, grid_, services_, cutoff, listing_, [this](int lines) { count_->setText(QString::number(lines)); });

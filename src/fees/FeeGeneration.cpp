@@ -49,21 +49,24 @@ QList<EnrolmentLine> FeeGeneration::activeEnrolments() const
     return out;
 }
 
-GenerationResult FeeGeneration::generate(int month, int year, const Progress& progress, const StopSwitch* stop) const
-{
-    if (!isYear(year)) throw GenerationRefused(yearRefusal());
+namespace {
+
+// The lines sorted into the lists, each billed one checked and its fee made.
+struct Billing {
     GenerationResult result;
     QList<ReceivablesLedger::Fee> fees;
+};
+
+Billing billingOf(QList<EnrolmentLine> lines, int month, int year, QHash<int, std::optional<DueDate>>& dueOn)
+{
+    Billing out;
     const QString monthName = monthNames().at(month - 1);
-    // A month's due dates come from a few dozen due days.
-    QHash<int, std::optional<DueDate>> dueOn;
-    QList<EnrolmentLine> lines = members::enrolmentLines(folder_, members::EnrolmentOrder::ByMemberName, stop);
     // Tens of thousands of lines: each is moved to its list, never copied.
-    fees.reserve(lines.size());
-    result.billed.reserve(lines.size());
+    out.fees.reserve(lines.size());
+    out.result.billed.reserve(lines.size());
     for (EnrolmentLine& l : lines) {
         if (l.status != MemberStatus::Active) {
-            result.inactive.append(std::move(l));
+            out.result.inactive.append(std::move(l));
             continue;
         }
         if (!l.billed[month - 1]) continue;
@@ -77,24 +80,55 @@ GenerationResult FeeGeneration::generate(int month, int year, const Progress& pr
             throw GenerationRefused(QStringLiteral("O dia de vencimento %1 (\"%2\") não é um dia válido. "
                                                    "Corrija a matrícula antes de gerar as mensalidades.")
                                         .arg(enrolmentKnownAs(l.code, l.name, l.modality), l.dueDayText));
-        result.total += *l.value;
-        fees.append({due->date, due->key, monthName, *l.value, l.modality, l.name});
-        result.billed.append(std::move(l));
+        out.result.total += *l.value;
+        out.fees.append({due->date, due->key, monthName, *l.value, l.modality, l.name});
+        out.result.billed.append(std::move(l));
     }
+    return out;
+}
 
-    // One write: the month's fees are all stored or none. The ledger is not
-    // mapped: the pages a month's fees touch in its indexes would all stay in
-    // the program's memory as long as the file is open.
-    // A stop asked meanwhile throws out of the write, which rolls it back.
+// One write: the fees are all stored or none. The ledger is not mapped: the
+// pages a month's fees touch in its indexes would all stay in the program's
+// memory as long as the file is open. A stop asked meanwhile throws out of
+// the write, which rolls it back.
+QStringList store(const DataFolder& folder, const QList<ReceivablesLedger::Fee>& fees, const Progress& progress,
+                  const StopSwitch* stop)
+{
     stopIfAsked(stop);
-    UnitOfWork work(folder_, QStringList{ReceivablesLedger::fileName()}, FileReads::FewRows);
-    result.added = ReceivablesLedger(work).addFees(fees, [&](qint64 done, qint64 total) {
+    UnitOfWork work(folder, QStringList{ReceivablesLedger::fileName()}, FileReads::FewRows);
+    QStringList added = ReceivablesLedger(work).addFees(fees, [&](qint64 done, qint64 total) {
         stopIfAsked(stop);
         tell(progress, done, total);
     });
     stopIfAsked(stop);
     work.commit();
-    return result;
+    return added;
+}
+
+}  // namespace
+
+GenerationResult FeeGeneration::generate(int month, int year, const Progress& progress, const StopSwitch* stop,
+                                         const FirstScreen* first) const
+{
+    if (!isYear(year)) throw GenerationRefused(yearRefusal());
+    // A month's due dates come from a few dozen due days.
+    QHash<int, std::optional<DueDate>> dueOn;
+    QStringList addedFirst;
+    if (first && first->lines > 0) {
+        QList<EnrolmentLine> lines =
+            members::enrolmentLines(folder_, members::EnrolmentOrder::ByMemberName, stop, first->lines);
+        const bool wholeGym = lines.size() < first->lines;
+        Billing screen = billingOf(std::move(lines), month, year, dueOn);
+        screen.result.added = store(folder_, screen.fees, {}, stop);
+        if (first->written) first->written(screen.result.billed, screen.result.added.size());
+        // A gym whose enrolments fit in the first screen is generated.
+        if (wholeGym) return std::move(screen.result);
+        addedFirst = std::move(screen.result.added);
+    }
+    Billing all = billingOf(members::enrolmentLines(folder_, members::EnrolmentOrder::ByMemberName, stop), month, year, dueOn);
+    // The first screen's fees stand in the ledger now: the write passes over them.
+    all.result.added = addedFirst + store(folder_, all.fees, progress, stop);
+    return std::move(all.result);
 }
 
 }  // namespace kv

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -38,6 +39,19 @@ struct GenerationResult {
     QStringList added;              // codes of the fees added now
 };
 
+// A generation whose first lines are written and shown before the rest:
+// the fees of the first lines (in name order) are stored in a write of their
+// own, and written is told the billed among them and how many fees were
+// added for them, on the generation's thread, as soon as they are durable.
+struct FirstScreen {
+    int lines = 0;
+    std::function<void(const QList<EnrolmentLine>& billed, qsizetype added)> written;
+};
+
+// The enrolments whose fees the fee window writes and shows before the rest
+// of the month: more than its list's first screen holds.
+inline constexpr int kFirstScreenLines = 100;
+
 // The monthly fees of the enrolments into the receivables ledger.
 class FeeGeneration {
 public:
@@ -55,7 +69,11 @@ public:
     // Tells its progress over the fees written, one step per fee. A stop
     // asked on the switch, from any thread, before the fees are committed
     // ends it with WorkStopped, nothing written.
-    GenerationResult generate(int month, int year, const Progress& progress = {}, const StopSwitch* stop = nullptr) const;
+    // With a first screen, its fees are stored first and stay when the rest
+    // then fails, is refused or is stopped: as no fee is ever added twice,
+    // generating the month again adds the rest.
+    GenerationResult generate(int month, int year, const Progress& progress = {}, const StopSwitch* stop = nullptr,
+                              const FirstScreen* first = nullptr) const;
 
     // The year typed as four digits (0001 to 9999); nothing for any other text.
     static std::optional<int> yearOf(const QString& typed);

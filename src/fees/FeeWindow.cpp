@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -337,11 +338,30 @@ void FeeWindow::generate()
     const int year = *typedYear;
     const DataFolder folder = services_.data;
     QPointer<FeeWindow> self(this);
+    // The first screen of the list shows as soon as its fees are in the
+    // ledger; the count and the total wait for the whole month.
+    auto over = std::make_shared<bool>(false);
+    auto storedFirst = std::make_shared<std::atomic<qsizetype>>(0);
+    const FirstScreen first{kFirstScreenLines, [this, over, storedFirst](const QList<EnrolmentLine>& billed, qsizetype added) {
+                                storedFirst->store(added);
+                                // Told on the generation's thread: shown on this one.
+                                QMetaObject::invokeMethod(
+                                    this,
+                                    [this, over, billed] {
+                                        if (*over) return;
+                                        billedCount_->setText(QStringLiteral("…"));
+                                        billedTotal_->setText(QStringLiteral("…"));
+                                        showEnrolments(enrolmentsGrid_, billed, false);
+                                        stripe(enrolmentsGrid_);
+                                    },
+                                    Qt::QueuedConnection);
+                            }};
+    GenerationResult result;
+    std::optional<QString> refusal;
+    bool stopped = false;
+    bool busyElsewhere = false;  // other work held the window: nothing started
+    bool generated = false;
     runShowingDataErrors(*services_.prompt, [&] {
-        GenerationResult result;
-        std::optional<QString> refusal;
-        bool stopped = false;
-        bool busyElsewhere = false;  // other work held the window: nothing started
         try {
             // A month of a large gym takes seconds: read, checked and written
             // off this thread, the window answering and the work stoppable.
@@ -349,34 +369,47 @@ void FeeWindow::generate()
                 this, QStringLiteral("Lançando as mensalidades do mês..."),
                 [&, lastShown = std::move(lastShown)](const Progress& progress, const StopSwitch& stop) mutable {
                     lastShown.clear();
-                    result = FeeGeneration(folder).generate(month, year, progress, &stop);
+                    result = FeeGeneration(folder).generate(month, year, progress, &stop, &first);
                     // The window shows no codes: freed here too.
                     result.added = QStringList();
                 });
+            generated = !busyElsewhere;
         } catch (const GenerationRefused& refused) {
             refusal = refused.message();
         } catch (const WorkStopped&) {
             stopped = true;
         }
-        if (!self || busyElsewhere) return;
-        if (refusal) {
-            services_.prompt->message(*refusal, Prompt::defaultCaption(), PromptIcon::Warning);
-            return;
-        }
-        if (stopped) {
-            services_.prompt->message(QStringLiteral("Geração interrompida: nenhuma mensalidade foi lançada."));
-            return;
-        }
-        // The lists show their rows as they are scrolled to: tens of
-        // thousands of lines are never laid into the grids at once.
-        billedCount_->setText(QString::number(result.billed.size()));
-        // The total is a sum of amounts only once something is billed.
-        if (!result.billed.isEmpty()) billedTotal_->setText(result.total.format());
-        inactiveCount_->setText(QString::number(result.inactive.size()));
-        showEnrolments(enrolmentsGrid_, std::move(result.billed), false);
-        showEnrolments(inactiveGrid_, std::move(result.inactive), true);
     });
-    if (!self) return;
+    *over = true;
+    if (!self || busyElsewhere) return;
+    if (!generated) {
+        // A first screen shown goes with the rest of the month.
+        enrolmentsGrid_->clearRows();
+        billedCount_->setText(QStringLiteral("0"));
+        billedTotal_->setText(QStringLiteral("0"));
+        const qsizetype stored = storedFirst->load();
+        const QString firstOnly =
+            QStringLiteral("Só as mensalidades dos primeiros alunos da lista foram lançadas (%1); "
+                           "gere o mês novamente para lançar as demais.")
+                .arg(stored);
+        if (refusal)
+            services_.prompt->message(stored > 0 ? *refusal + QLatin1Char('\n') + firstOnly : *refusal, Prompt::defaultCaption(),
+                                      PromptIcon::Warning);
+        else if (stopped)
+            services_.prompt->message(stored > 0 ? QStringLiteral("Geração interrompida. ") + firstOnly
+                                                 : QStringLiteral("Geração interrompida: nenhuma mensalidade foi lançada."));
+        else if (stored > 0)
+            services_.prompt->message(firstOnly);
+        return;
+    }
+    // The lists show their rows as they are scrolled to: tens of thousands
+    // of lines are never laid into the grids at once.
+    billedCount_->setText(QString::number(result.billed.size()));
+    // The total is a sum of amounts only once something is billed.
+    billedTotal_->setText(result.billed.isEmpty() ? QStringLiteral("0") : result.total.format());
+    inactiveCount_->setText(QString::number(result.inactive.size()));
+    showEnrolments(enrolmentsGrid_, std::move(result.billed), false);
+    showEnrolments(inactiveGrid_, std::move(result.inactive), true);
     stripe(enrolmentsGrid_);
     stripe(inactiveGrid_);
 }

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -395,8 +396,30 @@ void LedgerBrowserWindow::applyRaise()
         return;
     }
     writeRow(currentRow());
-    if (!runShowingDataErrors(*services_.prompt, [&] { raiseEnrolmentsAndUnpaidEntries(services_.data, *percent); }))
+    // Every unpaid entry of years of history is rewritten: off this thread,
+    // the window answering and the work stoppable until it commits.
+    const DataFolder folder = services_.data;
+    const qint64 percentHundredths = *percent;
+    QPointer<LedgerBrowserWindow> self(this);
+    bool ran = false;
+    bool stopped = false;
+    const bool written = runShowingDataErrors(*services_.prompt, [&] {
+        try {
+            ran = runWhileAnswering(this, QStringLiteral("Aplicando a correção..."),
+                                    [folder, percentHundredths](const Progress&, const StopSwitch& stop) {
+                                        raiseEnrolmentsAndUnpaidEntries(folder, percentHundredths, &stop);
+                                    });
+        } catch (const WorkStopped&) {
+            stopped = true;
+        }
+    });
+    if (!self || !written) return;
+    if (stopped) {
+        services_.prompt->message(QStringLiteral("Correção interrompida: nenhum valor foi alterado."));
         return;
+    }
+    // Other work held the window (a second press among them): nothing started.
+    if (!ran) return;
     services_.prompt->message(kDone);
     close();
 }

@@ -22,12 +22,18 @@ int readjustModality(const DataFolder& folder, const QString& modality, Money mo
     return changed;
 }
 
-void raiseEnrolmentsAndUnpaidEntries(const DataFolder& folder, qint64 percentHundredths)
+void raiseEnrolmentsAndUnpaidEntries(const DataFolder& folder, qint64 percentHundredths, const StopSwitch* stop)
 {
-    UnitOfWork work(folder, QStringList{members::kEnrolmentsFile, ReceivablesLedger::fileName()});
+    stopIfAsked(stop);
+    // The ledger is read whole but not mapped: every page of it would count
+    // in the program's memory for as long as the write holds the file.
+    UnitOfWork work(folder, QStringList{members::kEnrolmentsFile, ReceivablesLedger::fileName()}, FileReads::FewRows);
     if (!members::raiseMonthlyValues(work, percentHundredths)) throw DbError(raiseBeyondLimit());
+    // A stop asked meanwhile throws out of the write, which rolls it back.
+    stopIfAsked(stop);
     // A ledger without unpaid entries is raised all the same: nothing to change there.
     (void)ReceivablesLedger(work).raiseUnpaid(percentHundredths);
+    stopIfAsked(stop);
     work.commit();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Money.h"
+#include "base/Progress.h"
 #include "data/DataFolder.h"
 
 #include <QString>
@@ -19,7 +20,9 @@ QStringList modalitiesPerClass(const DataFolder& folder);
 // Raises by the percentage (in hundredths: 10,5% is 1050) the monthly value
 // of every enrolment and the amount of every ledger entry not paid, each
 // rounded to the cent; an empty or unreadable amount stays as it is. One unit
-// of work over the enrolments and the ledger. Throws DbError.
-void raiseEnrolmentsAndUnpaidEntries(const DataFolder& folder, qint64 percentHundredths);
+// of work over the enrolments and the ledger. A stop asked on the switch,
+// from any thread, before the commit ends it with WorkStopped, nothing
+// written. Throws DbError.
+void raiseEnrolmentsAndUnpaidEntries(const DataFolder& folder, qint64 percentHundredths, const StopSwitch* stop = nullptr);
 
 }  // namespace kv

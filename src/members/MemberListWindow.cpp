@@ -5,12 +5,14 @@
 
 #include "base/Twips.h"
 #include "members/MemberStore.h"
+#include "data/Aside.h"
 #include "data/Database.h"
 #include "services/QtDataErrors.h"
 #include "services/WindowService.h"
 #include "widgets/BoundGrid.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
+#include "widgets/LazyRows.h"
 #include "widgets/TakingRows.h"
 #include "widgets/WindowParts.h"
 #include "widgets/TextFit.h"
@@ -115,12 +117,27 @@ MemberListWindow::MemberListWindow(Services& services, QWidget* parent) : QWidge
     takeRowsByEnter(grid_);
 }
 
+namespace {
+
+QStringList cellsOf(const ListedMember& m)
+{
+    return {m.code, m.name, dates::show(m.enrolledOn), m.phones, m.email};
+}
+
+}  // namespace
+
+void MemberListWindow::newListing()
+{
+    ++listing_;
+    setProperty("kvTotalsPending", false);
+}
+
 void MemberListWindow::show(const QList<ListedMember>& members)
 {
     grid_->clearRows();
     QList<QStringList> rows;
     rows.reserve(members.size());
-    for (const ListedMember& m : members) rows.append({m.code, m.name, dates::show(m.enrolledOn), m.phones, m.email});
+    for (const ListedMember& m : members) rows.append(cellsOf(m));
     grid_->addItems(std::move(rows));
     count_->setText(QString::number(members.size()));
     stripeRows(grid_);
@@ -128,12 +145,43 @@ void MemberListWindow::show(const QList<ListedMember>& members)
 
 void MemberListWindow::listAll()
 {
-    QList<ListedMember> found;
-    if (runShowingDataErrors(*services_.prompt, [&] { found = listAllMembers(services_.data); })) show(found);
+    newListing();
+    const int listing = listing_;
+    grid_->clearRows();
+    // Every member of the gym: the first page shows at once, the others as
+    // the list is scrolled to, and the count arrives from aside.
+    auto pages = std::make_shared<AllMemberPages>(services_.data);
+    std::optional<RowSource> source = uncountedShowingDataErrors(*services_.prompt, [pages](int first, int rows) {
+        QList<QStringList> cells;
+        for (const ListedMember& m : pages->at(first, rows)) cells << cellsOf(m);
+        return cells;
+    });
+    if (!source) {
+        count_->setText(QStringLiteral("0"));
+        return;
+    }
+    source->counted = [pages](int rows) { pages->counted(rows); };
+    grid_->setRowSource(std::move(*source));
+    stripeRows(grid_);
+    count_->setText(QStringLiteral("…"));
+    setProperty("kvTotalsPending", true);
+    runAside<qint64>(this, pages->counting(), [this, listing](const AsideOutcome<qint64>& outcome) {
+        if (listing != listing_) return;
+        setProperty("kvTotalsPending", false);
+        if (!outcome.value) {
+            grid_->setCount(grid_->dataRows());
+            count_->setText(QString::number(grid_->dataRows()));
+            runShowingDataErrors(*services_.prompt, [&] { throw *outcome.failure; });
+            return;
+        }
+        grid_->setCount(int(*outcome.value));
+        count_->setText(QString::number(*outcome.value));
+    });
 }
 
 void MemberListWindow::listByStatus()
 {
+    newListing();
     QList<ListedMember> found;
     if (runShowingDataErrors(*services_.prompt, [&] { found = listMembersByStatus(services_.data, status_->currentText()); }))
         show(found);
@@ -141,6 +189,7 @@ void MemberListWindow::listByStatus()
 
 void MemberListWindow::listByModality()
 {
+    newListing();
     QList<ListedMember> found;
     if (runShowingDataErrors(*services_.prompt,
                              [&] { found = listMembersByModality(services_.data, modality_->currentText()); }))
@@ -151,7 +200,14 @@ void MemberListWindow::exportEmails()
 {
     if (grid_->dataRows() == 0) return;
     QStringList addresses;
-    for (int r = grid_->fixedRows(); r < grid_->rows(); ++r) addresses << grid_->textMatrix(r, 4);
+    if (grid_->listsBySource()) {
+        // Every member is listed, most of them never read into the list.
+        QList<ListedMember> all;
+        if (!runShowingDataErrors(*services_.prompt, [&] { all = listAllMembers(services_.data); })) return;
+        for (const ListedMember& m : all) addresses << m.email;
+    } else {
+        for (int r = grid_->fixedRows(); r < grid_->rows(); ++r) addresses << grid_->textMatrix(r, 4);
+    }
     exportEmailList(services_, addresses);
 }
 

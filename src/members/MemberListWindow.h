@@ -31,6 +31,8 @@ public:
 
 private:
     void show(const QList<ListedMember>& members);
+    // A listing that replaces the one shown: a count still awaited is dropped.
+    void newListing();
     void handOver(int row);
 
     Services& services_;
@@ -38,6 +40,7 @@ private:
     QComboBox* modality_ = nullptr;
     FlexGrid* grid_ = nullptr;
     QLabel* count_ = nullptr;
+    int listing_ = 0;
 };
 
 // "busnome": members whose name begins with the typed text; a double click

@@ -136,6 +136,20 @@ QList<ListedMember> listAllMembers(const DataFolder& folder)
                              .arg(kMemberTable, listedColumns(), memberColumn(&Member::name)));
 }
 
+AllMemberPages::AllMemberPages(const DataFolder& folder)
+    : pages_(folder, {kMembersFile, kMemberTable, listedColumns(), {}, {}, {{memberColumn(&Member::name)}, {QStringLiteral("rowid")}}, {}})
+{
+}
+
+QList<ListedMember> AllMemberPages::at(qint64 first, int count)
+{
+    std::optional<ListedAt> at;
+    return pages_.rowsAt<ListedMember>(first, count, [&](const Rows& r) {
+        if (!at) at.emplace(r);
+        return listed(r, *at);
+    });
+}
+
 QList<ListedMember> listMembersByStatus(const DataFolder& folder, const QString& status)
 {
     QList<ListedMember> out;

@@ -38,6 +38,18 @@ struct ListedMember {
 };
 // Every member, by name.
 QList<ListedMember> listAllMembers(const DataFolder& folder);
+// The same list read a page at a time, by position.
+class AllMemberPages {
+public:
+    explicit AllMemberPages(const DataFolder& folder);
+    // Up to count members from the position first on. Throws DbError.
+    QList<ListedMember> at(qint64 first, int count);
+    std::function<qint64()> counting() const { return pages_.counting(); }
+    void counted(qint64 rows) { pages_.setCount(rows); }
+
+private:
+    KeyedPages pages_;
+};
 // The members whose status is exactly the text (letter case counting), by name.
 QList<ListedMember> listMembersByStatus(const DataFolder& folder, const QString& status);
 // One row per enrolment whose modality is exactly the text, by member code,

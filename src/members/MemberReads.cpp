@@ -78,8 +78,11 @@ const QString kByMemberCode = QStringLiteral("MOALU.NUMERO, MOALU.rowid");
 const QString kActiveJoin = QStringLiteral(
     "FROM MOALU INNER JOIN members.alu a ON MOALU.NUMERO = a.m1 AND MOALU.NUMERO COLLATE BINARY = a.m1 "
     "WHERE a.m13 = ? AND a.m13 COLLATE BINARY = ?");
+// Read along the name index, so that the first lines come at once: by the
+// status index the engine would sort every active enrolment first.
 const QString kActiveEnrolments =
-    QStringLiteral("SELECT a.m1, a.m2, MOALU.P1, MOALU.P5 %1 ORDER BY a.m2, a.m1, a.rowid, MOALU.rowid").arg(kActiveJoin);
+    QStringLiteral("SELECT a.m1, a.m2, MOALU.P1, MOALU.P5 %1 ORDER BY a.m2, a.m1, a.rowid, MOALU.rowid")
+        .arg(QString(kActiveJoin).replace(QStringLiteral("members.alu a "), QStringLiteral("members.alu a INDEXED BY ix_alu_m2 ")));
 const QString kActiveEnrolmentSum =
     QStringLiteral("SELECT count(*) AS kv_count, kv_money_sum(trim(MOALU.P5)) AS kv_total %1").arg(kActiveJoin);
 // The fee window's list of active enrolments: every enrolment of a member
@@ -212,15 +215,13 @@ int birthdaysOn(const DataFolder& folder, const QDate& day)
     return Connection::open(folder, kMembersFile).scalar(kBirthdays, {day.toString(QStringLiteral("dd/MM"))}).toInt();
 }
 
-QList<MemberContact> memberContacts(const DataFolder& folder)
+void eachMemberContact(const DataFolder& folder, const std::function<void(const MemberContact&)>& each)
 {
-    QList<MemberContact> out;
     Rows rows = Connection::open(folder, kMembersFile).query(kContacts);
     const int email = rows.columnIndex(memberColumn(&Member::email));
     const int name = rows.columnIndex(memberColumn(&Member::name));
     const int born = rows.columnIndex(memberColumn(&Member::birthDate));
-    while (rows.next()) out << MemberContact{rows.text(email), rows.text(name), rows.text(born)};
-    return out;
+    while (rows.next()) each(MemberContact{rows.text(email), rows.text(name), rows.text(born)});
 }
 
 void forEachMemberPass(const DataFolder& folder, const std::function<void(const MemberPass&)>& each)
@@ -344,12 +345,14 @@ bool memberFileLacksNameOrStatus(const DataFolder& folder)
     return lacksColumn(folder, kMembersFile, QStringLiteral("alu"), {kName, kStatus});
 }
 
-QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder order, const StopSwitch* stop)
+QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder order, const StopSwitch* stop,
+                                    std::optional<int> firstLines)
 {
     Connection db = Connection::open(folder, kEnrolmentsFile);
     db.attach(folder, kMembersFile, QStringLiteral("members"));
-    Rows rows = db.query(kLines.arg(kLineColumns.arg(enrolmentValueColumn(), kAllFlags),
-                                    order == EnrolmentOrder::ByMemberName ? kByMemberName : kByMemberCode));
+    const QString all = kLines.arg(kLineColumns.arg(enrolmentValueColumn(), kAllFlags),
+                                   order == EnrolmentOrder::ByMemberName ? kByMemberName : kByMemberCode);
+    Rows rows = firstLines ? db.query(all + QStringLiteral(" LIMIT ?"), {*firstLines}) : db.query(all);
     QList<EnrolmentLine> out;
     std::optional<LineColumns> at;
     while (rows.next()) {

@@ -35,8 +35,8 @@ struct MemberContact {
     QString name;
     QString born;  // "dd/mm/yyyy" as typed
 };
-// Every member, in name order.
-QList<MemberContact> memberContacts(const DataFolder& folder);
+// Every member, in name order, each handed to each as it is read.
+void eachMemberContact(const DataFolder& folder, const std::function<void(const MemberContact&)>& each);
 
 // A member as the turnstile and its feeds see it.
 struct MemberPass {
@@ -114,9 +114,11 @@ struct EnrolmentLine {
 };
 
 enum class EnrolmentOrder { ByMemberName, ByMemberCode };
-// Every enrolment of a member that exists, then by the enrolment's row. A
-// stop asked meanwhile throws StopAsked.
-QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder order, const StopSwitch* stop = nullptr);
+// Every enrolment of a member that exists, then by the enrolment's row; with
+// firstLines given, only the first that many. A stop asked meanwhile throws
+// StopAsked.
+QList<EnrolmentLine> enrolmentLines(const DataFolder& folder, EnrolmentOrder order, const StopSwitch* stop = nullptr,
+                                    std::optional<int> firstLines = std::nullopt);
 
 // How many such enrolments there are and the sum of their monthly values,
 // summed by the file (a value that is no amount adds nothing).

@@ -67,6 +67,8 @@ struct Lists : test::AgendaServices {
     {
         if (auto* e = qobject_cast<EmailWindow*>(w)) e->tabs()->setCurrentIndex(tab);
         QTest::mouseClick(buttonNamed(w, caption), Qt::LeftButton);
+        // The members are read aside: the list once it is in.
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->property("kvListPending").toBool(); }, 5000));
     }
     static QStringList items(QComboBox* box)
     {

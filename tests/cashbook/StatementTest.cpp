@@ -95,12 +95,15 @@ TEST(FinancialStatement, ExpectedIncomeOfActiveMembersOnly)
     f.enrolment("0004", "PILATES", "90,00");
     f.enrolment("0005", "PILATES", "90,00");
     f.enrolment("0009", "PILATES", "90,00");
+    // A namesake added last comes first by her code.
+    f.member("0000", "ANA", "ATIVO");
+    f.enrolment("0000", "PILATES", "10,00");
     const ExpectedIncome income = expectedIncome(f.folder.data());
     QStringList lines;
     for (const IncomeLine& l : income.lines) lines << l.member + QLatin1Char('|') + l.modality + QLatin1Char('|') + l.value.format();
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("ANA|DIÁRIA|106,99"), QStringLiteral("BRUNO|MUSCULAÇÃO|1.250,00"),
-                                  QStringLiteral("BRUNO|PILATES|80,00")}));
-    EXPECT_EQ(income.total.format(), QStringLiteral("1.436,99"));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("ANA|PILATES|10,00"), QStringLiteral("ANA|DIÁRIA|106,99"),
+                                  QStringLiteral("BRUNO|MUSCULAÇÃO|1.250,00"), QStringLiteral("BRUNO|PILATES|80,00")}));
+    EXPECT_EQ(income.total.format(), QStringLiteral("1.446,99"));
 
     // A value that is no amount is told, never summed as zero.
     f.enrolment("0001", "NATAÇÃO", ",");

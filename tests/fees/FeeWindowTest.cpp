@@ -1,3 +1,4 @@
+#include "fees/FeeGeneration.h"
 #include "fees/FeeWindow.h"
 #include "fees/Windows.h"
 #include "services/QtPointer.h"
@@ -59,6 +60,25 @@ struct Contas : FeeWindows {
         folder.exec(kLedger, QStringLiteral("INSERT INTO CADA (CODIGO, NOME, A1, A4, A5, A6, DP) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                     {QString::fromLatin1(code), QString::fromUtf8(nome), QString::fromLatin1(due), QString::fromLatin1(state),
                      cents, QStringLiteral("MUSCULAÇÃO"), paidOn});
+    }
+    // Active members "ALUNO 0" … in PILATES at 70,00, billed in April; the
+    // last one's value as given. In name order they come before the fixture's.
+    void manyMembers(int count, const QString& lastValue = QStringLiteral("70,00"))
+    {
+        Connection members = folder.open(QStringLiteral("ALU.Mdb"));
+        Connection enrolments = folder.open(QStringLiteral("MOALU.MDB"));
+        members.begin();
+        enrolments.begin();
+        RowInserter member = members.inserter(QStringLiteral("alu"), {"m1", "m2", "m13"});
+        RowInserter enrolment = enrolments.inserter(QStringLiteral("MOALU"), {"NUMERO", "P1", "P2", "P3", "P5", "PL", "mm4"});
+        for (int i = 0; i < count; ++i) {
+            const QString code = QStringLiteral("%1").arg(10000 + i, 6, 10, QLatin1Char('0'));
+            member.add({code, QStringLiteral("ALUNO %1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("ATIVO")});
+            enrolment.add({code, QStringLiteral("PILATES"), QStringLiteral("0007"), QStringLiteral("05"),
+                           i + 1 == count ? lastValue : QStringLiteral("70,00"), QStringLiteral("MENSAL"), QStringLiteral("1")});
+        }
+        members.commit();
+        enrolments.commit();
     }
     void leave(QWidget* field) const
     {
@@ -207,33 +227,29 @@ TEST(FeeWindow, AGenerationOfThousandsLeavesTheWindowAnswering)
 {
     constexpr int kMembers = 30000;
     Contas t;
-    {
-        Connection members = t.folder.open(QStringLiteral("ALU.Mdb"));
-        Connection enrolments = t.folder.open(QStringLiteral("MOALU.MDB"));
-        members.begin();
-        enrolments.begin();
-        RowInserter member = members.inserter(QStringLiteral("alu"), {"m1", "m2", "m13"});
-        RowInserter enrolment = enrolments.inserter(QStringLiteral("MOALU"), {"NUMERO", "P1", "P2", "P3", "P5", "PL", "mm4"});
-        for (int i = 0; i < kMembers; ++i) {
-            const QString code = QStringLiteral("%1").arg(10000 + i, 6, 10, QLatin1Char('0'));
-            member.add({code, QStringLiteral("ALUNO %1").arg(i), QStringLiteral("ATIVO")});
-            enrolment.add({code, QStringLiteral("PILATES"), QStringLiteral("0007"), QStringLiteral("05"), QStringLiteral("70,00"),
-                           QStringLiteral("MENSAL"), QStringLiteral("1")});
-        }
-        members.commit();
-        enrolments.commit();
-    }
+    t.manyMembers(kMembers);
     t.open();
 
     QElapsedTimer clock;
     qint64 lastTick = 0, longestGap = 0;
     bool dialogShown = false;
+    // The list's first screen, as it first shows: its lines, the fees in
+    // the ledger then, the count, and whether the month was still being written.
+    int firstShown = 0, feesThen = 0;
+    QString countThen;
+    bool stillWriting = false;
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
         longestGap = std::max(longestGap, now - lastTick);
         lastTick = now;
         if (QWidget* d = generationDialog()) dialogShown = dialogShown || stopButton(d);
+        if (firstShown == 0 && t.grid("Grid1")->dataRows() > 0) {
+            firstShown = t.grid("Grid1")->dataRows();
+            feesThen = t.ledgerCount();
+            countThen = t.label("TT2");
+            stillWriting = generationDialog() != nullptr;
+        }
     });
     clock.start();
     ticks.start(10);
@@ -243,6 +259,12 @@ TEST(FeeWindow, AGenerationOfThousandsLeavesTheWindowAnswering)
 
     EXPECT_TRUE(dialogShown) << "no dialog with \"Cancelar\" while the month was generated";
     EXPECT_LT(longestGap, 300) << "the window did not answer for " << longestGap << " ms";
+    // The first screen shows while the rest is written, and only once its own fees are stored.
+    EXPECT_TRUE(stillWriting);
+    EXPECT_EQ(firstShown, kFirstScreenLines);
+    EXPECT_EQ(feesThen, kFirstScreenLines);
+    EXPECT_EQ(countThen, QStringLiteral("…"));
+    EXPECT_EQ(t.grid("Grid1")->textMatrix(1, 0), QStringLiteral("ALUNO 00000"));
     EXPECT_EQ(t.label("TT2"), QString::number(kMembers + 4));
     EXPECT_EQ(t.label("T1"), QStringLiteral("2.101.530,00"));
     EXPECT_EQ(t.grid("Grid1")->dataRows(), kMembers + 4);
@@ -296,6 +318,59 @@ TEST(FeeWindow, CancelarStopsTheGenerationBeforeItWrites)
     t.generate("ABRIL");
     EXPECT_EQ(t.ledgerCount(), 3);
     EXPECT_EQ(t.label("TT2"), QStringLiteral("4"));
+}
+
+// A month refused or stopped after its first screen was written: the list
+// and the totals go, the person is told that only the first fees were
+// written, and generating the month again writes the rest, none twice.
+TEST(FeeWindow, AGenerationEndedAfterItsFirstScreenSaysWhatWasWritten)
+{
+    struct Case {
+        const char* what;
+        int members;
+        const char* lastValue;  // the last member's, in name order
+        bool stop;              // "Cancelar" once the first screen shows
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a value that is no amount further down", 150, "abc", false, "Corrija a matrícula"},
+        {"Cancelar while the rest is written", 30000, "70,00", true, "Geração interrompida."},
+    };
+    const QString firstOnly = QStringLiteral("Só as mensalidades dos primeiros alunos da lista foram lançadas (%1); "
+                                             "gere o mês novamente para lançar as demais.")
+                                  .arg(kFirstScreenLines);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Contas t;
+        t.manyMembers(c.members, QString::fromLatin1(c.lastValue));
+        t.open();
+        bool pressed = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!c.stop || pressed || t.grid("Grid1")->dataRows() == 0) return;
+            if (QWidget* d = generationDialog())
+                if (QPushButton* stop = stopButton(d)) {
+                    QTest::mouseClick(stop, Qt::LeftButton);
+                    pressed = true;
+                }
+        });
+        watch.start(2);
+        t.generate("ABRIL");
+        watch.stop();
+
+        EXPECT_EQ(pressed, c.stop);
+        EXPECT_TRUE(t.prompt.lastText().contains(QString::fromUtf8(c.told))) << t.prompt.lastText().toStdString();
+        EXPECT_TRUE(t.prompt.lastText().endsWith(firstOnly)) << t.prompt.lastText().toStdString();
+        EXPECT_EQ(t.ledgerCount(), kFirstScreenLines);
+        EXPECT_EQ(t.grid("Grid1")->dataRows(), 0);
+        EXPECT_EQ(t.label("TT2"), QStringLiteral("0"));
+        EXPECT_EQ(t.label("T1"), QStringLiteral("0"));
+
+        t.folder.exec(QStringLiteral("MOALU.MDB"), QStringLiteral("UPDATE MOALU SET P5 = '70,00' WHERE P1 = 'PILATES'"));
+        t.generate("ABRIL");
+        EXPECT_EQ(t.ledgerCount(), c.members + 3);
+        EXPECT_EQ(t.label("TT2"), QString::number(c.members + 4));
+    }
 }
 
 TEST(FeeWindow, ListingsAndDeletion)

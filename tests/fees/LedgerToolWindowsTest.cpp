@@ -6,19 +6,23 @@
 #include "common/GymRecord.h"
 #include "reports/QtReportService.h"
 #include "support/TestRows.h"
+#include "support/AnsweringWatch.h"
 #include "support/Clicks.h"
 #include "support/PdfText.h"
 #include "support/TestServices.h"
+#include "services/QtPointer.h"
 #include "widgets/MaskEdBox.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -407,6 +411,115 @@ TEST(LedgerBrowserWindow, RaiseAppliesThePercentageThenCloses)
     EXPECT_FALSE(h.prompt.texts().contains(QStringLiteral("Operação realizada.")));
     EXPECT_EQ(h.monthlyValues(), QStringList{QStringLiteral("NATAÇÃO 100,00")});
     EXPECT_TRUE(h.isOpen("TODO"));
+}
+
+// A ledger of many entries: half open, half paid, all "80,00".
+void manyEntries(ToolsFixture& f, int count)
+{
+    Connection ledger = f.folder.open(QStringLiteral("CAIXA1.Mdb"));
+    ledger.begin();
+    RowInserter add = ledger.inserter(QStringLiteral("CADA"), {"CODIGO", "NOME", "A1", "A4", "A5"});
+    for (int i = 0; i < count; ++i)
+        add.add({QStringLiteral("%1").arg(i + 1, 7, 10, QLatin1Char('0')), QStringLiteral("ALUNO %1").arg(i),
+                 QStringLiteral("01/12/2026"), QString::fromLatin1(i % 2 ? "F" : "A"), QStringLiteral("80,00")});
+    ledger.commit();
+}
+
+// How many entries hold each state and amount.
+QStringList amountsByState(const ToolsFixture& f)
+{
+    QStringList out;
+    Rows rows = f.folder.open(QStringLiteral("CAIXA1.Mdb"))
+                    .query(QStringLiteral("SELECT A4, A5, COUNT(*) FROM CADA GROUP BY A4, A5 ORDER BY A4, A5"));
+    while (rows.next()) out << rows.text(0) + QLatin1Char(' ') + rows.text(1) + QLatin1Char(' ') + rows.text(2);
+    return out;
+}
+
+void typePercent(ToolsFixture& f, QWidget* w, const char* percent)
+{
+    test::clickInto(f.child<QLineEdit>(w, "A5"));
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(percent));
+}
+
+// Tens of thousands of entries raised: the window's thread keeps answering
+// under the busy dialog, a second press meanwhile raises nothing twice, and
+// "Operação realizada." comes only once the raise is in the file.
+TEST(LedgerBrowserWindow, ARaiseOfThousandsLeavesTheWindowAnswering)
+{
+    constexpr int kEntries = 40000;
+    ToolsFixture f;
+    f.enrol("0001", "MUSCULAÇÃO", "100,00");
+    manyEntries(f, kEntries);
+    auto* w = f.open<LedgerBrowserWindow>("TODO");
+    typePercent(f, w, "10");
+    // Anything said while the busy dialog is up is said before the write is over.
+    bool toldWhileBusy = false;
+    QTimer listen;
+    QObject::connect(&listen, &QTimer::timeout, [&] {
+        if (QWidget* busy = QApplication::activeModalWidget(); busy && busy->objectName() == QLatin1String("kvBusyWork"))
+            toldWhileBusy = toldWhileBusy || !f.prompt.texts().isEmpty();
+    });
+    listen.start(10);
+    const QStringList raised{QStringLiteral("A 88,00 %1").arg(kEntries / 2), QStringLiteral("F 80,00 %1").arg(kEntries / 2)};
+
+    test::AnsweringWatch watch;
+    QPointer<QPushButton> apply = f.child<QPushButton>(w, "Command1");
+    watch.at(100, [apply] {
+        if (apply) QTest::mouseClick(apply, Qt::LeftButton);
+    });
+    QTest::mouseClick(apply, Qt::LeftButton);
+    listen.stop();
+
+    EXPECT_TRUE(watch.answeredThroughout());
+    EXPECT_TRUE(watch.dialogSeen());
+    EXPECT_FALSE(watch.dialogLeftEarly());
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Operação realizada.")});
+    EXPECT_FALSE(toldWhileBusy);
+    EXPECT_EQ(amountsByState(f), raised);
+    EXPECT_EQ(f.monthlyValues(), QStringList{QStringLiteral("MUSCULAÇÃO 110,00")});
+    EXPECT_FALSE(f.isOpen("TODO"));
+    EXPECT_FALSE(isBusyPointer());
+}
+
+// "Cancelar" while the raise waits for the ledger (another desk writing it):
+// neither file changes, the person is told, and the window stays for the
+// raise pressed again.
+TEST(LedgerBrowserWindow, CancelarStopsTheRaiseBeforeItIsWritten)
+{
+    ToolsFixture f;
+    f.enrol("0001", "MUSCULAÇÃO", "100,00");
+    f.entry("0000001", "ANA", "A", "80,00");
+    auto* w = f.open<LedgerBrowserWindow>("TODO");
+    typePercent(f, w, "10");
+    const QString ledgerFile = f.folder.file(QStringLiteral("CAIXA1.Mdb"));
+    const QString enrolmentsFile = f.folder.file(QStringLiteral("MOALU.MDB"));
+    const QByteArray ledger = test::bytesOf(ledgerFile);
+    const QByteArray enrolments = test::bytesOf(enrolmentsFile);
+    std::optional<Connection> otherDesk = f.folder.open(QStringLiteral("CAIXA1.Mdb"));
+    otherDesk->begin();
+    test::AnsweringWatch watch(200);
+    // Pressed or not, the other desk lets the ledger go in time.
+    QTimer letGo;
+    QObject::connect(&letGo, &QTimer::timeout, [&] {
+        if (otherDesk && (watch.stopClicked() || watch.elapsed() > 2000)) {
+            otherDesk->rollback();
+            otherDesk.reset();
+        }
+    });
+    letGo.start(10);
+    f.press(w, "Command1");
+    letGo.stop();
+
+    EXPECT_TRUE(watch.stopClicked());
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Correção interrompida: nenhum valor foi alterado.")});
+    EXPECT_EQ(test::bytesOf(ledgerFile), ledger);
+    EXPECT_EQ(test::bytesOf(enrolmentsFile), enrolments);
+    ASSERT_TRUE(f.isOpen("TODO"));
+
+    f.prompt.clear();
+    f.press(w, "Command1");
+    EXPECT_EQ(f.prompt.texts(), QStringList{QStringLiteral("Operação realizada.")});
+    EXPECT_EQ(f.ledger(), QStringList{QStringLiteral("0000001 01/12/2026 88,00")});
 }
 
 TEST(LedgerBrowserWindow, NameFilter)

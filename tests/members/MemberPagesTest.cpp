@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
@@ -21,8 +22,11 @@ void press(QWidget* w, const char* name)
 {
     auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(name));
     ASSERT_TRUE(b) << name;
+    QPointer<QWidget> window(w);
     b->click();
     QApplication::processEvents();
+    // A count read aside is waited for, as a person waits for the number.
+    ASSERT_TRUE(QTest::qWaitFor([window] { return !window || !window->property("kvTotalsPending").toBool(); }, 5000)) << name;
 }
 
 QStringList column(FlexGrid* g, int c)
@@ -246,6 +250,39 @@ TEST(MemberList, ListingsCountsAndHandOver)
     EXPECT_EQ(a.text(member, "M1"), QStringLiteral("0003"));
 }
 
+// "Lista todos" reads its members a page at a time: across the page ends,
+// where names tie (in the order added) or differ only in letter case, the
+// rows, their order and the count are those of the member file, and the
+// last member is reached.
+TEST(MemberList, EveryMemberListedPageByPageAsTheFileHasThem)
+{
+    Aluno a;
+    const char* names[] = {"BETO", "ana", "ANA", "", "Ana", "CÉLIA", "ANA", "beto", "ZÉ", "ANA"};
+    int code = 1;
+    for (const char* n : names)
+        a.folder.exec(kMembersFile, QStringLiteral("INSERT INTO alu (m1, m2, m19, m23) VALUES (?, ?, '9', ?)"),
+                      {QString::number(code++), QString::fromUtf8(n), QStringLiteral("e%1@x").arg(code)});
+    QStringList expected;
+    Rows r = a.folder.open(kMembersFile).query(QStringLiteral("SELECT m1, m2 FROM alu ORDER BY m2, rowid"));
+    while (r.next()) expected << r.text(0) + QLatin1Char(' ') + r.text(1);
+
+    test::SmallPages pages(3);
+    MemberWindow* member = a.open();
+    press(member, "Command2");
+    auto* list = qobject_cast<MemberListWindow*>(a.windows.find(QStringLiteral("ALUBUS")));
+    ASSERT_TRUE(list);
+    press(list, "Command1");
+    FlexGrid* g = list->grid();
+    EXPECT_EQ(a.text(list, "N"), QString::number(std::size(names)));
+    ASSERT_EQ(g->dataRows(), int(std::size(names)));
+    g->scrollToBottom();
+    QApplication::processEvents();
+    QStringList shown;
+    for (int row = g->fixedRows(); row < g->rows(); ++row) shown << g->textMatrix(row, 0) + QLatin1Char(' ') + g->textMatrix(row, 1);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(g->textMatrix(g->rows() - 1, 3), QStringLiteral("9  "));
+}
+
 // More members than the list shows: reached by Tab, the list highlights a
 // member on screen, the first, and Enter hands that one over, not the last
 // member, where the striping left the current cell out of sight.
@@ -406,7 +443,18 @@ TEST(MemberPages, TheAttendanceSearchAndTheNewestFirstListShowTheirRowsAndCount)
     Aluno a;
     addEdgePresences(a);
     MemberWindow* w = a.open();
-    w->tabs()->setCurrentIndex(4);
+    {
+        // No member on screen: today's presences by name, ties in the order
+        // written, read across page ends.
+        test::SmallPages pages;
+        w->tabs()->setCurrentIndex(4);
+        QStringList today;
+        Rows r = a.folder.open(presences::kFile)
+                     .query(QStringLiteral("SELECT a1, a2, a3 FROM freque WHERE data = '2026-03-10' ORDER BY a2, rowid"));
+        while (r.next()) today << QStringList{r.text(0), r.text(1), QStringLiteral("10/03/2026"), r.text(2)}.join(QLatin1Char('|'));
+        ASSERT_EQ(today.size(), 6);
+        EXPECT_EQ(lines(shownLines(w->attendanceGrid())), lines(today));
+    }
     BoundGrid* g = w->attendanceGrid();
     struct Case {
         const char* typed;
