@@ -47,10 +47,11 @@ file with a table so called and not this one. Callers hand their unit of
 work to the owner instead.
 
 A statement on a record's table is made by its record table
-(data/RecordTable.h) only: an INSERT, UPDATE, DELETE or REPLACE written by
-hand, in any letter case, that names a table some record table declares, or
-leaves its table to a placeholder or to text joined on, is refused, but for
-those listed in STATEMENT_EXCEPTIONS below. The owner of
+(data/RecordTable.h and the data layer's statement maker, STATEMENT_MAKER
+below) only: an INSERT, UPDATE, DELETE or REPLACE written by hand, in any
+letter case, that names a table some record table declares, or leaves its
+table to a placeholder or to text joined on, is refused, but for those
+listed in STATEMENT_EXCEPTIONS below (none today). The owner of
 a file is the folder whose code declares the file's record table
 (RecordTable<R> kName("FILE.Mdb", ...)); the ledger and the cash book are
 owned more narrowly, by the files listed in OWNED_FILES. Every file the data
@@ -480,8 +481,9 @@ def constants_of(text, literal):
 
 
 # A call that writes, on a connection (exec, insert, save, inserter) or on a
-# record table (insert, update, save, remove, removeAll, inserter).
-WRITE_METHOD = r"\s*(?:\.|->)\s*(?:exec|insert|save|inserter|update|remove|removeAll)\s*\("
+# record table (insert, update, save, remove and the other writes it makes).
+WRITE_METHOD = (r"\s*(?:\.|->)\s*(?:exec|insert|save|inserter|update|updateAllBut|overwriteAllBut|insertRow|saveRow"
+                r"|remove|removeAll|removeRow|removeExactly|setRow|setRows|setFirstOf|copyFromFirstOf)\s*\(")
 # What a write statement writes: its table, qualified or quoted or not, or a
 # placeholder ("%1") or nothing (a table joined on after the literal).
 STATEMENT = re.compile(
@@ -636,60 +638,14 @@ def tables_of_definition(src_root):
     return tables
 
 
-# The statements on a record's table are made by its record table alone
-# (data/RecordTable.h); a statement written by hand elsewhere is refused but
-# for these, each with why it stands: (file, the statement as written, why).
-# TO BE REMOVED, each as its record table takes the statement over and the
-# Fields write path goes; an entry no longer found is told.
-STATEMENT_EXCEPTIONS = [
-    ("agenda/AppointmentBook.cpp", "DELETE FROM %1",
-     "the appointment book emptied whole; a record table's removeAll"),
-    ("cashbook/CashBook.cpp", "UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE %3 = ? ORDER BY rowid LIMIT 1)",
-     "one field of a listed entry changed in place"),
-    ("cashbook/CashBook.cpp", "DELETE FROM %1 WHERE rowid = ?",
-     "entries deleted by their listed row id"),
-    ("common/DataSchema.cpp", "INSERT INTO %1 (%2) VALUES (%3)",
-     "the upgrade copies a rebuilt table's rows back"),
-    ("common/DataSchema.cpp", "UPDATE %1 SET %2 = ?",
-     "the upgrade fills an added column with its shipped value"),
-    ("common/GymRecord.cpp", "UPDATE NOME SET %1 WHERE rowid = ?",
-     "the gym record's first row written by its row id"),
-    ("common/Presences.cpp", "DELETE FROM freque WHERE a2 = ? AND %1 = ?",
-     "a member's presences of a day deleted"),
-    ("common/Presences.cpp", "DELETE FROM freque",
-     "the attendance record emptied"),
-    ("common/ReceivablesLedger.cpp", "UPDATE %1 SET A4 = ?, DP = ?, A100 = ? WHERE CONTROLE = ? AND A4 = ?",
-     "a fee paid, checked against its state"),
-    ("common/ReceivablesLedger.cpp", "DELETE FROM %1 WHERE %2 AND NOME COLLATE BINARY = ?",
-     "a member's fees deleted by the exact name"),
-    ("common/ReceivablesLedger.cpp", "UPDATE %1 SET A5 = ? WHERE CONTROLE = ?",
-     "a fee's amount changed"),
-    ("common/ReceivablesLedger.cpp", "DELETE FROM %1 WHERE CONTROLE = ?",
-     "a fee deleted by its control number"),
-    ("common/ReceivablesLedger.cpp", "DELETE FROM %1",
-     "the ledger emptied"),
-    ("data/RowInserter.cpp", "INSERT INTO %1 (%2) VALUES (%3)",
-     "the row inserter (a record table's inserter, the set-up's shipped rows), table handed in"),
-    ("data/LoadedRow.cpp", "DELETE FROM %1 WHERE %2 = ?",
-     "a loaded row's delete, rechecked, table handed in"),
-    ("data/LoadedRow.cpp", "DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1)",
-     "a loaded row's first row deleted, rechecked, table handed in"),
-    ("members/MemberReads.cpp", "UPDATE %1 SET m13 = ? WHERE rowid IN (SELECT value FROM json_each(?))",
-     "members' status set by the blocking"),
-    ("members/MemberReads.cpp", "UPDATE %1 SET m13 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE m2 = ? ORDER BY rowid LIMIT 1) AND %2 IS NOT ?",
-     "a member's status set by name, only when it differs"),
-    ("members/MemberReads.cpp", "UPDATE %1 SET %2 = ? WHERE rowid = ?",
-     "an enrolment's monthly value by its row id"),
-    ("members/MemberStore.cpp", "DELETE FROM %1 WHERE rowid = ?",
-     "a member's rows deleted by row id"),
-    ("members/MemberStore.cpp", "UPDATE %4 SET %6 = (SELECT coalesce(a.%3, '') FROM %1 a WHERE a.%2 = %4.%5 ORDER BY a.rowid LIMIT 1) WHERE EXISTS (SELECT 1 FROM %1 a WHERE a.%2 = %4.%5)",
-     "enrolments' status copied from their members"),
-    ("members/MemberStore.cpp", "UPDATE %3 SET %1 = ? WHERE rowid = (SELECT rowid FROM %3 WHERE %2 = ? ORDER BY rowid LIMIT 1)",
-     "one field of a member's first row"),
-    ("sales/ProductStore.cpp", "UPDATE %1 SET A9 = ? WHERE rowid = ?",
-     "a product's stock level by its row id"),
-]
-STATEMENT_MAKER = "data/RecordTable.h"
+# The statements on a record's table are made by its record table alone: by
+# the statement maker, the few files of the data layer that build a
+# statement from a record table's declaration (or, for the schema upgrade,
+# from the table the definition lays). A statement written by hand
+# elsewhere is refused but for these, each with why it stands: (file, the
+# statement as written, why); an entry no longer found is told.
+STATEMENT_EXCEPTIONS = []
+STATEMENT_MAKER = {"data/RecordTable.h", "data/RowInserter.cpp", "data/LoadedRow.cpp", "data/TableRebuild.cpp"}
 
 
 def statement_offences(rel, texts, record_tables):
@@ -698,7 +654,7 @@ def statement_offences(rel, texts, record_tables):
     exceptions they used."""
     rel = rel.replace(os.sep, "/")
     found, used = [], set()
-    if rel == STATEMENT_MAKER:
+    if rel in STATEMENT_MAKER:
         return found, used
     for line, body, _, _ in texts:
         for table in statements_of(body):

@@ -175,6 +175,9 @@ REFUSED = [
      "a statement on a record's table written by hand"),
     ("members/MemberReads.cpp", '// columns: rows\nconst QString kGone = QStringLiteral("DELETE FROM %1 WHERE rowid = ?");\n'
      '// end columns', "a write statement whose table it does not name"),
+    # The data layer makes statements in its statement maker's files only.
+    ("data/FileVersion.cpp", 'static const QString kGone = QStringLiteral("DELETE FROM %1 WHERE rowid = ?");',
+     "a write statement whose table it does not name"),
 ]
 
 # A file already listed may not hold one more: listed with one, given two.
@@ -312,17 +315,24 @@ def main():
             failures.append("a column added to the data definition is not known:\n" + result.stdout)
         with open(definition, "w", encoding="utf-8") as f:
             f.write(original)
-        # An exception whose statement is gone is told, so the list shrinks.
-        presences = os.path.join(src, "common", "Presences.cpp")
-        with open(presences, encoding="utf-8") as f:
-            original = f.read()
-        with open(presences, "w", encoding="utf-8") as f:
-            f.write(original.replace('QStringLiteral("DELETE FROM freque")', "QString()", 1))
-        result = run(src, allowlist)
+        # A listed exception covers its statement, and one whose statement
+        # is gone is told, so the list shrinks (the list is empty on the
+        # tree: one is listed in a copy of the check).
+        check = os.path.join(tmp, "check-columns.py")
+        with open(CHECK, encoding="utf-8") as f:
+            listing = f.read()
+        entry = '("common/Presences.cpp", "DELETE FROM freque", "the attendance record emptied")'
+        listing = re.sub(r"^STATEMENT_EXCEPTIONS = \[\]$", "STATEMENT_EXCEPTIONS = [" + entry + "]", listing, flags=re.M)
+        with open(check, "w", encoding="utf-8") as f:
+            f.write(listing)
+        listed = lambda: subprocess.run([sys.executable, check, src, allowlist], capture_output=True, text=True)
+        result = with_added(os.path.join(src, "common", "Presences.cpp"),
+                            '// columns: wipe\nconst QString kWipe = QStringLiteral("DELETE FROM freque");\n// end columns', listed)
+        if result.returncode != 0 or "1 excused" not in result.stdout:
+            failures.append("a listed exception did not cover its statement:\n" + result.stdout)
+        result = listed()
         if result.returncode != 0 or "common/Presences.cpp: DELETE FROM freque" not in result.stdout:
             failures.append("an exception no longer used was not told:\n" + result.stdout)
-        with open(presences, "w", encoding="utf-8") as f:
-            f.write(original)
         failures += ownership_failures(src, allowlist)
     for f in failures:
         print("FAILED: " + f)
