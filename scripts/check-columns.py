@@ -40,7 +40,9 @@ straight on a unit of work that it leads (the first file, whose tables need no
 qualified name; the file list written in place or held in a variable),
 writes through its record table (insert, update, save, remove), or through
 anything its owner's files hand out (a function answering a connection, a
-unit of work or a record table); any variable given one of those is followed.
+unit of work or a record table, for any file); any variable given one of
+those is followed, and so is the parameter of the file's own function that a
+call hands one to.
 No statement outside the owner writes one of its tables by name, qualified
 ("f1.CADA") or not, in a column block or not, unless the code names another
 file with a table so called and not this one. Callers hand their unit of
@@ -399,9 +401,82 @@ def declared_owners(sources):
         if file.lower() in NARROWLY_OWNED:
             continue
         handles = [r"\b" + a + r"\s*\(\s*\)" for v in sorted(variables) for a in sorted(accessors.get(v, ()))]
+        literal = '"(?i:' + re.escape(file) + ')"'
+        handles += [r"\b" + a + CALL_ARGUMENTS for a in connection_accessors(sources, folder, literal, variables)]
         table = "(?:" + "|".join(handles) + ")" if handles else None
-        owned.append((file, folder, '"(?i:' + re.escape(file) + ')"', table))
+        owned.append((file, folder, literal, table))
     return owned
+
+
+# The arguments of a call, a call among them ("f(d)", "f(folder())").
+CALL_ARGUMENTS = r"\s*\((?:[^()]|\([^()]*\))*\)"
+# What a header hands out that reaches a file: a function answering a
+# connection or a unit of work (one answering its record table is found by
+# TABLE_ACCESSOR).
+CONNECTION_ACCESSOR = re.compile(r"^[ \t]*(?:(?:static|inline|virtual|constexpr|\[\[nodiscard\]\])\s+)*(?:const\s+)?"
+                                 r"(?:\w+::)*(?:Connection|UnitOfWork)\s*(?:const\s*)?[&*]*\s*(?:\w+::)*(\w+)\s*\(", re.M)
+
+
+def braced_end(text, brace):
+    """Where the braces opened at the position close."""
+    depth = 0
+    for k in range(brace, len(text)):
+        if text[k] == "{":
+            depth += 1
+        elif text[k] == "}":
+            depth -= 1
+            if depth == 0:
+                return k
+    return len(text)
+
+
+def definitions(text, name):
+    """(parameters, body start, body end) of each definition of the function in the text."""
+    out = []
+    for m in re.finditer(r"(?<![\w.>])" + name + r"\s*\(", text):
+        close = closing_paren(text, m.end() - 1)
+        after = re.match(r"\s*(?:const\s*)?(?:noexcept\s*)?(?:override\s*)?\{", text[close + 1:])
+        if close < len(text) and after:
+            brace = close + after.end()
+            out.append((text[m.end():close], brace, braced_end(text, brace)))
+    return out
+
+
+def closing_paren(text, opening):
+    depth = 0
+    for k in range(opening, len(text)):
+        if text[k] == "(":
+            depth += 1
+        elif text[k] == ")":
+            depth -= 1
+            if depth == 0:
+                return k
+        elif text[k] in ";{}":
+            break
+    return len(text)
+
+
+def connection_accessors(sources, folder, literal, variables):
+    """The functions the folder's headers declare that answer a connection or
+    a unit of work on the file: those whose definition in the folder names
+    the file (its literal, a constant given it, or its record table's file())."""
+    own = {rel: text for rel, text in sources.items() if rel.replace(os.sep, "/").split("/")[0] == folder}
+    constants = set()
+    for text in sources.values():
+        constants |= constants_of(text, literal)
+    names = "|".join([literal] + [r"\b" + c + r"\b" for c in sorted(constants)]
+                     + [r"\b" + v + r"\s*\.\s*file\s*\(" for v in sorted(variables)])
+    found = set()
+    for rel, text in own.items():
+        if not rel.endswith(".h"):
+            continue
+        for m in CONNECTION_ACCESSOR.finditer(text):
+            name = m.group(1)
+            if name in found:
+                continue
+            if any(re.search(names, other[start:end]) for other in own.values() for _, start, end in definitions(other, name)):
+                found.add(name)
+    return sorted(found)
 
 
 def ownership(files, sources):
@@ -553,6 +628,10 @@ def write_handles(text, name, accessors):
     for _ in range(4):
         grown = []
         for pattern, start, end in handles:
+            for param, body_start, body_end in handed_to_helpers(text, pattern, start, end):
+                if (param, body_start) not in seen:
+                    seen.add((param, body_start))
+                    grown.append((r"(?<![\w.>])" + param + r"\b(?!\s*\()", body_start, body_end))
             binding = re.compile(r"\b(\w+)\s*(?:=|\(|\{)\s*&?\s*(?:std::move\s*\(\s*)?(?:\w+\s*::\s*)*(?:" + pattern
                                  + r")(?!\s*(?:\.|->))")
             for m in binding.finditer(text, start, end):
@@ -567,6 +646,57 @@ def write_handles(text, name, accessors):
             break
         handles += grown
     return handles
+
+
+def handed_to_helpers(text, pattern, start, end):
+    """The parameters of the text's own functions that a call hands the
+    handle to, each with its function's body: (name, body start, body end)."""
+    out = []
+    for m in re.finditer(pattern, text[:end]):
+        if m.start() < start or not re.match(r"\s*[,)]", text[m.end():]):
+            continue
+        # The call the handle is an argument of, and which argument.
+        depth, place, k = 0, 0, m.start() - 1
+        while k >= 0 and text[k] not in ";{}":
+            if text[k] == ")":
+                depth += 1
+            elif text[k] == "(":
+                if depth == 0:
+                    break
+                depth -= 1
+            elif text[k] == "," and depth == 0:
+                place += 1
+            k -= 1
+        if k < 0 or text[k] != "(":
+            continue
+        callee = re.search(r"(\w+)\s*$", text[:k])
+        if not callee or callee.group(1) in ("if", "while", "for", "switch", "return"):
+            continue
+        for params, body_start, body_end in definitions(text, callee.group(1)):
+            parts = split_top_level(params)
+            if place < len(parts):
+                name = re.search(r"(\w+)\s*(?:\[[^\]]*\]\s*)?$", parts[place].split("=")[0].strip())
+                if name:
+                    out.append((name.group(1), body_start, body_end))
+    return out
+
+
+def split_top_level(params):
+    """A parameter or argument list cut at its own commas."""
+    parts, depth, current = [], 0, ""
+    for ch in params:
+        if ch in "(<[{":
+            depth += 1
+        elif ch in ")>]}":
+            depth -= 1
+        if ch == "," and depth == 0:
+            parts.append(current)
+            current = ""
+        else:
+            current += ch
+    if current.strip():
+        parts.append(current)
+    return parts
 
 
 def owner_offences(rel, text, declared=(), shared_constants=None, included=None, narrow=None, tables=None,
