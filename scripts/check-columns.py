@@ -558,7 +558,7 @@ def constants_of(text, literal):
 # A call that writes, on a connection (exec, insert, save, inserter) or on a
 # record table (insert, update, save, remove and the other writes it makes).
 WRITE_METHOD = (r"\s*(?:\.|->)\s*(?:exec|insert|save|inserter|update|updateAllBut|overwriteAllBut|insertRow|saveRow"
-                r"|remove|removeAll|removeRow|removeExactly|setRow|setRows|setFirstOf|copyFromFirstOf)\s*\(")
+                r"|remove|removeAll|removeRow|removeExactly|setRow|setRows|setFirstOf|setByKey|copyFromFirstOf)\s*\(")
 # What a write statement writes: its table, qualified or quoted or not, or a
 # placeholder ("%1") or nothing (a table joined on after the literal).
 STATEMENT = re.compile(

@@ -368,10 +368,10 @@ bool ReceivablesLedger::settle(qint64 controlNumber, const QDate& paidOn, const 
     // The state is tested by the statement that settles: a row paid in
     // another window between the pick and this write is not paid twice.
     return run(true, [&](const Connection& db, const QString& table) {
-        return kEntries.setFirstOf(db, kControl, controlNumber,
-                                   {{column(kStateWord), wordOf(State::Paid)}, {column(&Entry::paidOn), paidOn},
-                                    {column(&Entry::teacher), teacher}},
-                                   {column(kStateWord), wordOf(State::Open), Guard::StillHolds}, table);
+        return kEntries.setByKey(db, {controlNumber},
+                                 {{column(kStateWord), wordOf(State::Paid)}, {column(&Entry::paidOn), paidOn},
+                                  {column(&Entry::teacher), teacher}},
+                                 {column(kStateWord), wordOf(State::Open), Guard::StillHolds}, table);
     });
 }
 
@@ -511,8 +511,7 @@ int ReceivablesLedger::raiseUnpaid(qint64 percentHundredths) const
             }
         }
         for (const auto& [controlNumber, amount] : raised)
-            (void)kEntries.setFirstOf(db, kControl, controlNumber, {{column(&Entry::amount), QVariant::fromValue(amount)}},
-                                      {}, table);
+            (void)kEntries.setByKey(db, {controlNumber}, {{column(&Entry::amount), QVariant::fromValue(amount)}}, {}, table);
         return int(raised.size());
     });
 }

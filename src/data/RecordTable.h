@@ -466,6 +466,13 @@ public:
                         {keyValue}, only, in)
             > 0;
     }
+    // Every row of the declared key, as a delete by the key takes them (one,
+    // where the key is the file's own row number).
+    bool setByKey(const Connection& db, const QVariantList& key, const Fields& values, const Guard& only = {},
+                  const QString& in = {}) const
+    {
+        return setWhere(db, values, keyCondition(), key, only, in) > 0;
+    }
     // Every row of the ids, in one statement; answers how many changed.
     int setRows(const Connection& db, const QList<qint64>& rowIds, const Fields& values, const QString& in = {}) const
     {

@@ -205,7 +205,7 @@ TEST_F(RecordTableTest, AnExactDeleteKeepsANamesakeDifferingInLetterCase)
     EXPECT_EQ(kNotes.all(db()), (QList<Note>{{2, QStringLiteral("ANA")}}));
 }
 
-TEST_F(RecordTableTest, WritesOfAFewColumnsTakeTheFirstRowOfAKeyOrTheRowsListed)
+TEST_F(RecordTableTest, WritesOfAFewColumnsTakeTheFirstRowOfAKeyEveryRowOfItOrTheRowsListed)
 {
     Row first = full();
     kRows.insert(db(), first);
@@ -214,6 +214,7 @@ TEST_F(RecordTableTest, WritesOfAFewColumnsTakeTheFirstRowOfAKeyOrTheRowsListed)
     EXPECT_TRUE(kRows.setFirstOf(db(), QStringLiteral("K1"), first.code, {{QStringLiteral("N2"), 1}}));
     EXPECT_EQ(kRows.setRows(db(), {2, 3}, {{QStringLiteral("K2"), QStringLiteral("09")}}), 2);
     EXPECT_FALSE(kRows.setRow(db(), 4, {{QStringLiteral("N2"), 2}}));
+    EXPECT_TRUE(kRows.setByKey(db(), {first.code}, {{QStringLiteral("B1"), 0}}));
     // A column the map lacks is refused before anything is written.
     EXPECT_THROW((void)kRows.setRow(db(), 1, {{QStringLiteral("N2"), 3}, {QStringLiteral("X9"), 1}}), DbError);
     const QList<Row> stored = kRows.all(db());
@@ -223,6 +224,7 @@ TEST_F(RecordTableTest, WritesOfAFewColumnsTakeTheFirstRowOfAKeyOrTheRowsListed)
     EXPECT_EQ(stored[1].visits, first.visits);
     EXPECT_EQ(stored[1].month, QStringLiteral("09"));
     EXPECT_EQ(stored[2].month, QStringLiteral("09"));
+    for (const Row& r : stored) EXPECT_FALSE(r.blocked);  // by the key: every row of it
 }
 
 struct Source {
