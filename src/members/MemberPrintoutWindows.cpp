@@ -4,7 +4,9 @@
 #include "members/MemberLists.h"
 #include "members/MemberStore.h"
 #include "members/MemberWindow.h"
+#include "data/Aside.h"
 #include "services/QtDataErrors.h"
+#include "services/QtPointer.h"
 #include "services/WindowService.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
@@ -100,6 +102,8 @@ PrintoutBoxes PrintoutsWindow::boxes() const
 
 void PrintoutsWindow::print(Printout printout)
 {
+    // One list at a time: a press while one is being built is let go.
+    if (reportPending(this)) return;
     PrintoutBoxes b = boxes();
     const QString statusShown = b.status;
     const PrintoutPlan plan = planPrintout(printout, b);
@@ -127,15 +131,34 @@ void PrintoutsWindow::print(Printout printout)
         writeEmails();
         return;
     default:
-        if (plan.request) runReport(services_, *plan.request);
+        if (plan.request) buildAside(*plan.request);
     }
+}
+
+void PrintoutsWindow::buildAside(const ReportRequest& request, std::shared_ptr<BusyPointer> pointer)
+{
+    if (!pointer) pointer = std::make_shared<BusyPointer>();
+    startReport(services_, this, request, [pointer](bool) mutable { pointer.reset(); });
 }
 
 void PrintoutsWindow::printLabels()
 {
     services_.prompt->message(kLabelsAdvice);
-    if (!runShowingDataErrors(*services_.prompt, [this] { stageMembers(services_.data, Staged::Labels); })) return;
-    runReport(services_, stagedRequest(Staged::Labels));
+    // Every member is staged off this thread too, the window busy from the start.
+    setProperty(kReportPending, true);
+    auto pointer = std::make_shared<BusyPointer>();
+    const DataFolder folder = services_.data;
+    runAside<int>(
+        this, [folder] { return stageMembers(folder, Staged::Labels); },
+        [this, pointer](const AsideOutcome<int>& outcome) mutable {
+            setProperty(kReportPending, false);
+            if (outcome.failure) {
+                pointer.reset();
+                runShowingDataErrors(*services_.prompt, [&] { throw *outcome.failure; });
+                return;
+            }
+            buildAside(stagedRequest(Staged::Labels), std::move(pointer));
+        });
 }
 
 void PrintoutsWindow::writeEmails()

@@ -5,11 +5,14 @@
 #include <QDate>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace kv {
+class BusyPointer;
 class FlexGrid;
 class MaskEdBox;
 }
@@ -29,6 +32,7 @@ public:
 private:
     MemberWindow* memberWindow() const;
     PrintoutBoxes boxes() const;
+    void buildAside(const ReportRequest& request, std::shared_ptr<BusyPointer> pointer = {});
     void printLabels();
     void writeEmails();
 

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -188,6 +189,9 @@ public:
         return total.format();
     }
 
+    // The columns the checked texts name, so that only those are read.
+    const QSet<int>& named() const { return named_; }
+
     ValueKind kindShown(int column) const
     {
         return effective(shownKinds_.value(table_.columns[column].toLower(), ValueKind::Auto), table_.kinds[column]);
@@ -200,6 +204,7 @@ private:
         if (i < 0)
             throw Fault{QStringLiteral("O campo %1, usado pelo modelo, não existe na tabela %2 de %3.")
                             .arg(name, table_.name, table_.file)};
+        named_.insert(i);
         return i;
     }
 
@@ -275,6 +280,7 @@ private:
     QString gym_;
     QDate today_;
     QHash<QString, ValueKind> shownKinds_;
+    mutable QSet<int> named_;
 };
 
 // ---------------------------------------------------------------- selection
@@ -317,7 +323,9 @@ QRegularExpression likePattern(const QString& pattern)
     return QRegularExpression(rx, QRegularExpression::DotMatchesEverythingOption);
 }
 
-QList<Row> selectRows(const Connection& db, const TableInfo& table, const QList<ReportFilter>& filters)
+// Only the columns the report shows or sorts by are taken out of each row:
+// the others stay empty, so a list of every member does not hold every field.
+QList<Row> selectRows(const Connection& db, const TableInfo& table, const QList<ReportFilter>& filters, QSet<int> read)
 {
     QStringList where;
     QVariantList params;
@@ -353,6 +361,7 @@ QList<Row> selectRows(const Connection& db, const TableInfo& table, const QList<
             break;
         case ReportFilter::Op::Like:
             likes.append({i, likePattern(f.value.toString())});
+            read.insert(i);
             break;
         }
     }
@@ -364,7 +373,7 @@ QList<Row> selectRows(const Connection& db, const TableInfo& table, const QList<
     while (rows.next()) {
         Row row;
         row.reserve(table.columns.size());
-        for (int c = 0; c < table.columns.size(); ++c) row << rows.value(c);
+        for (int c = 0; c < table.columns.size(); ++c) row << (read.contains(c) ? rows.value(c) : QVariant());
         bool pass = true;
         for (const auto& [column, rx] : likes) {
             const QString shown = format(row.at(column), ValueKind::Auto, table.kinds[column]);
@@ -415,11 +424,13 @@ std::optional<ReportContent> buildReport(const ReportTemplate& t, const ReportIn
             if (!c.field.contains(QLatin1Char('{')) && c.kind != ValueKind::Auto) shown.insert(c.field.toLower(), c.kind);
         const Expander ex(table, input.formulas, input.gymName, input.today, shown);
 
+        QSet<int> read;
         auto needColumn = [&](const QString& name) {
             const int i = table.find(name);
             if (i < 0)
                 throw Fault{QStringLiteral("O campo %1, usado pelo modelo, não existe na tabela %2 de %3.")
                                 .arg(name, table.name, table.file)};
+            read.insert(i);
             return i;
         };
         // Every name of the template is checked before any row is read, so a
@@ -443,7 +454,7 @@ std::optional<ReportContent> buildReport(const ReportTemplate& t, const ReportIn
         for (const BlockLine& line : t.block)
             for (const BlockCell& cell : line.cells) ex.check(cell.text);
 
-        QList<Row> rows = selectRows(db, table, input.filters);
+        QList<Row> rows = selectRows(db, table, input.filters, read + ex.named());
 
         QList<QPair<int, bool>> keys;  // column, descending
         if (t.group) keys.append({needColumn(t.group->field), false});

@@ -4,12 +4,14 @@
 #include "members/MemberPrintouts.h"
 #include "common/GymRecord.h"
 #include "reports/QtReportService.h"
+#include "reports/ReportRunner.h"
 #include "support/PdfText.h"
 #include "widgets/EntryFields.h"
 
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 using namespace kv;
 using namespace kv::members;
@@ -53,6 +55,9 @@ struct Printouts : Aluno {
         ASSERT_TRUE(b) << name;
         b->click();
         QApplication::processEvents();
+        // A list is built off the window's thread: its run is told once it is ready.
+        const QPointer<QWidget> window = w;  // a refusal may close it
+        EXPECT_TRUE(QTest::qWaitFor([window] { return !reportPending(window); }, 10000)) << name;
     }
     QStringList staged() const
     {
