@@ -138,6 +138,15 @@ void ReportPreview::showPage(int page)
     pageMoved();
 }
 
+void ReportPreview::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The pages take the width of the window, staying on the page shown.
+    const int page = currentPage();
+    static_cast<Sheets*>(sheets_)->fitWidth(std::max(200, scroll_->viewport()->width()));
+    showPage(page);
+}
+
 void ReportPreview::pageMoved()
 {
     where_->setText(QStringLiteral("Página %1 de %2").arg(currentPage()).arg(pages_.pageCount()));

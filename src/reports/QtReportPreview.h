@@ -35,6 +35,9 @@ public:
     // Prints on the printer as it is, without asking.
     void print();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void printAsked();
     void pageMoved();
