@@ -5,14 +5,11 @@
 #include <QDate>
 #include <QWidget>
 
-#include <memory>
-
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace kv {
-class BusyPointer;
 class FlexGrid;
 class MaskEdBox;
 }
@@ -32,7 +29,6 @@ public:
 private:
     MemberWindow* memberWindow() const;
     PrintoutBoxes boxes() const;
-    void buildAside(const ReportRequest& request, std::shared_ptr<BusyPointer> pointer = {});
     void printLabels();
     void writeEmails();
 
