@@ -289,7 +289,7 @@ bool nothingPending()
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible()) continue;
         if (top->objectName() == QLatin1String("kvBusyWork")) return false;
-        for (const char* p : {"kvListPending", "kvTotalsPending", "kvFilterPending"})
+        for (const char* p : {"kvListPending", "kvTotalsPending", "kvFilterPending", "kvReportPending"})
             if (top->property(p).toBool()) return false;
     }
     return true;

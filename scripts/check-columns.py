@@ -40,17 +40,20 @@ straight on a unit of work that it leads (the first file, whose tables need no
 qualified name; the file list written in place or held in a variable),
 writes through its record table (insert, update, save, remove), or through
 anything its owner's files hand out (a function answering a connection, a
-unit of work or a record table); any variable given one of those is followed.
+unit of work or a record table, for any file); any variable given one of
+those is followed, and so is the parameter of the file's own function that a
+call hands one to.
 No statement outside the owner writes one of its tables by name, qualified
 ("f1.CADA") or not, in a column block or not, unless the code names another
 file with a table so called and not this one. Callers hand their unit of
 work to the owner instead.
 
 A statement on a record's table is made by its record table
-(data/RecordTable.h) only: an INSERT, UPDATE, DELETE or REPLACE written by
-hand, in any letter case, that names a table some record table declares, or
-leaves its table to a placeholder or to text joined on, is refused, but for
-those listed in STATEMENT_EXCEPTIONS below. The owner of
+(data/RecordTable.h and the data layer's statement maker, STATEMENT_MAKER
+below) only: an INSERT, UPDATE, DELETE or REPLACE written by hand, in any
+letter case, that names a table some record table declares, or leaves its
+table to a placeholder or to text joined on, is refused, but for those
+listed in STATEMENT_EXCEPTIONS below (none today). The owner of
 a file is the folder whose code declares the file's record table
 (RecordTable<R> kName("FILE.Mdb", ...)); the ledger and the cash book are
 owned more narrowly, by the files listed in OWNED_FILES. Every file the data
@@ -398,9 +401,82 @@ def declared_owners(sources):
         if file.lower() in NARROWLY_OWNED:
             continue
         handles = [r"\b" + a + r"\s*\(\s*\)" for v in sorted(variables) for a in sorted(accessors.get(v, ()))]
+        literal = '"(?i:' + re.escape(file) + ')"'
+        handles += [r"\b" + a + CALL_ARGUMENTS for a in connection_accessors(sources, folder, literal, variables)]
         table = "(?:" + "|".join(handles) + ")" if handles else None
-        owned.append((file, folder, '"(?i:' + re.escape(file) + ')"', table))
+        owned.append((file, folder, literal, table))
     return owned
+
+
+# The arguments of a call, a call among them ("f(d)", "f(folder())").
+CALL_ARGUMENTS = r"\s*\((?:[^()]|\([^()]*\))*\)"
+# What a header hands out that reaches a file: a function answering a
+# connection or a unit of work (one answering its record table is found by
+# TABLE_ACCESSOR).
+CONNECTION_ACCESSOR = re.compile(r"^[ \t]*(?:(?:static|inline|virtual|constexpr|\[\[nodiscard\]\])\s+)*(?:const\s+)?"
+                                 r"(?:\w+::)*(?:Connection|UnitOfWork)\s*(?:const\s*)?[&*]*\s*(?:\w+::)*(\w+)\s*\(", re.M)
+
+
+def braced_end(text, brace):
+    """Where the braces opened at the position close."""
+    depth = 0
+    for k in range(brace, len(text)):
+        if text[k] == "{":
+            depth += 1
+        elif text[k] == "}":
+            depth -= 1
+            if depth == 0:
+                return k
+    return len(text)
+
+
+def definitions(text, name):
+    """(parameters, body start, body end) of each definition of the function in the text."""
+    out = []
+    for m in re.finditer(r"(?<![\w.>])" + name + r"\s*\(", text):
+        close = closing_paren(text, m.end() - 1)
+        after = re.match(r"\s*(?:const\s*)?(?:noexcept\s*)?(?:override\s*)?\{", text[close + 1:])
+        if close < len(text) and after:
+            brace = close + after.end()
+            out.append((text[m.end():close], brace, braced_end(text, brace)))
+    return out
+
+
+def closing_paren(text, opening):
+    depth = 0
+    for k in range(opening, len(text)):
+        if text[k] == "(":
+            depth += 1
+        elif text[k] == ")":
+            depth -= 1
+            if depth == 0:
+                return k
+        elif text[k] in ";{}":
+            break
+    return len(text)
+
+
+def connection_accessors(sources, folder, literal, variables):
+    """The functions the folder's headers declare that answer a connection or
+    a unit of work on the file: those whose definition in the folder names
+    the file (its literal, a constant given it, or its record table's file())."""
+    own = {rel: text for rel, text in sources.items() if rel.replace(os.sep, "/").split("/")[0] == folder}
+    constants = set()
+    for text in sources.values():
+        constants |= constants_of(text, literal)
+    names = "|".join([literal] + [r"\b" + c + r"\b" for c in sorted(constants)]
+                     + [r"\b" + v + r"\s*\.\s*file\s*\(" for v in sorted(variables)])
+    found = set()
+    for rel, text in own.items():
+        if not rel.endswith(".h"):
+            continue
+        for m in CONNECTION_ACCESSOR.finditer(text):
+            name = m.group(1)
+            if name in found:
+                continue
+            if any(re.search(names, other[start:end]) for other in own.values() for _, start, end in definitions(other, name)):
+                found.add(name)
+    return sorted(found)
 
 
 def ownership(files, sources):
@@ -480,8 +556,9 @@ def constants_of(text, literal):
 
 
 # A call that writes, on a connection (exec, insert, save, inserter) or on a
-# record table (insert, update, save, remove, removeAll, inserter).
-WRITE_METHOD = r"\s*(?:\.|->)\s*(?:exec|insert|save|inserter|update|remove|removeAll)\s*\("
+# record table (insert, update, save, remove and the other writes it makes).
+WRITE_METHOD = (r"\s*(?:\.|->)\s*(?:exec|insert|save|inserter|update|updateAllBut|overwriteAllBut|insertRow|saveRow"
+                r"|remove|removeAll|removeRow|removeExactly|setRow|setRows|setFirstOf|setByKey|copyFromFirstOf)\s*\(")
 # What a write statement writes: its table, qualified or quoted or not, or a
 # placeholder ("%1") or nothing (a table joined on after the literal).
 STATEMENT = re.compile(
@@ -551,6 +628,10 @@ def write_handles(text, name, accessors):
     for _ in range(4):
         grown = []
         for pattern, start, end in handles:
+            for param, body_start, body_end in handed_to_helpers(text, pattern, start, end):
+                if (param, body_start) not in seen:
+                    seen.add((param, body_start))
+                    grown.append((r"(?<![\w.>])" + param + r"\b(?!\s*\()", body_start, body_end))
             binding = re.compile(r"\b(\w+)\s*(?:=|\(|\{)\s*&?\s*(?:std::move\s*\(\s*)?(?:\w+\s*::\s*)*(?:" + pattern
                                  + r")(?!\s*(?:\.|->))")
             for m in binding.finditer(text, start, end):
@@ -565,6 +646,57 @@ def write_handles(text, name, accessors):
             break
         handles += grown
     return handles
+
+
+def handed_to_helpers(text, pattern, start, end):
+    """The parameters of the text's own functions that a call hands the
+    handle to, each with its function's body: (name, body start, body end)."""
+    out = []
+    for m in re.finditer(pattern, text[:end]):
+        if m.start() < start or not re.match(r"\s*[,)]", text[m.end():]):
+            continue
+        # The call the handle is an argument of, and which argument.
+        depth, place, k = 0, 0, m.start() - 1
+        while k >= 0 and text[k] not in ";{}":
+            if text[k] == ")":
+                depth += 1
+            elif text[k] == "(":
+                if depth == 0:
+                    break
+                depth -= 1
+            elif text[k] == "," and depth == 0:
+                place += 1
+            k -= 1
+        if k < 0 or text[k] != "(":
+            continue
+        callee = re.search(r"(\w+)\s*$", text[:k])
+        if not callee or callee.group(1) in ("if", "while", "for", "switch", "return"):
+            continue
+        for params, body_start, body_end in definitions(text, callee.group(1)):
+            parts = split_top_level(params)
+            if place < len(parts):
+                name = re.search(r"(\w+)\s*(?:\[[^\]]*\]\s*)?$", parts[place].split("=")[0].strip())
+                if name:
+                    out.append((name.group(1), body_start, body_end))
+    return out
+
+
+def split_top_level(params):
+    """A parameter or argument list cut at its own commas."""
+    parts, depth, current = [], 0, ""
+    for ch in params:
+        if ch in "(<[{":
+            depth += 1
+        elif ch in ")>]}":
+            depth -= 1
+        if ch == "," and depth == 0:
+            parts.append(current)
+            current = ""
+        else:
+            current += ch
+    if current.strip():
+        parts.append(current)
+    return parts
 
 
 def owner_offences(rel, text, declared=(), shared_constants=None, included=None, narrow=None, tables=None,
@@ -636,60 +768,14 @@ def tables_of_definition(src_root):
     return tables
 
 
-# The statements on a record's table are made by its record table alone
-# (data/RecordTable.h); a statement written by hand elsewhere is refused but
-# for these, each with why it stands: (file, the statement as written, why).
-# TO BE REMOVED, each as its record table takes the statement over and the
-# Fields write path goes; an entry no longer found is told.
-STATEMENT_EXCEPTIONS = [
-    ("agenda/AppointmentBook.cpp", "DELETE FROM %1",
-     "the appointment book emptied whole; a record table's removeAll"),
-    ("cashbook/CashBook.cpp", "UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE %3 = ? ORDER BY rowid LIMIT 1)",
-     "one field of a listed entry changed in place"),
-    ("cashbook/CashBook.cpp", "DELETE FROM %1 WHERE rowid = ?",
-     "entries deleted by their listed row id"),
-    ("common/DataSchema.cpp", "INSERT INTO %1 (%2) VALUES (%3)",
-     "the upgrade copies a rebuilt table's rows back"),
-    ("common/DataSchema.cpp", "UPDATE %1 SET %2 = ?",
-     "the upgrade fills an added column with its shipped value"),
-    ("common/GymRecord.cpp", "UPDATE NOME SET %1 WHERE rowid = ?",
-     "the gym record's first row written by its row id"),
-    ("common/Presences.cpp", "DELETE FROM freque WHERE a2 = ? AND %1 = ?",
-     "a member's presences of a day deleted"),
-    ("common/Presences.cpp", "DELETE FROM freque",
-     "the attendance record emptied"),
-    ("common/ReceivablesLedger.cpp", "UPDATE %1 SET A4 = ?, DP = ?, A100 = ? WHERE CONTROLE = ? AND A4 = ?",
-     "a fee paid, checked against its state"),
-    ("common/ReceivablesLedger.cpp", "DELETE FROM %1 WHERE %2 AND NOME COLLATE BINARY = ?",
-     "a member's fees deleted by the exact name"),
-    ("common/ReceivablesLedger.cpp", "UPDATE %1 SET A5 = ? WHERE CONTROLE = ?",
-     "a fee's amount changed"),
-    ("common/ReceivablesLedger.cpp", "DELETE FROM %1 WHERE CONTROLE = ?",
-     "a fee deleted by its control number"),
-    ("common/ReceivablesLedger.cpp", "DELETE FROM %1",
-     "the ledger emptied"),
-    ("data/RowInserter.cpp", "INSERT INTO %1 (%2) VALUES (%3)",
-     "the row inserter (a record table's inserter, the set-up's shipped rows), table handed in"),
-    ("data/LoadedRow.cpp", "DELETE FROM %1 WHERE %2 = ?",
-     "a loaded row's delete, rechecked, table handed in"),
-    ("data/LoadedRow.cpp", "DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1)",
-     "a loaded row's first row deleted, rechecked, table handed in"),
-    ("members/MemberReads.cpp", "UPDATE %1 SET m13 = ? WHERE rowid IN (SELECT value FROM json_each(?))",
-     "members' status set by the blocking"),
-    ("members/MemberReads.cpp", "UPDATE %1 SET m13 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE m2 = ? ORDER BY rowid LIMIT 1) AND %2 IS NOT ?",
-     "a member's status set by name, only when it differs"),
-    ("members/MemberReads.cpp", "UPDATE %1 SET %2 = ? WHERE rowid = ?",
-     "an enrolment's monthly value by its row id"),
-    ("members/MemberStore.cpp", "DELETE FROM %1 WHERE rowid = ?",
-     "a member's rows deleted by row id"),
-    ("members/MemberStore.cpp", "UPDATE %4 SET %6 = (SELECT coalesce(a.%3, '') FROM %1 a WHERE a.%2 = %4.%5 ORDER BY a.rowid LIMIT 1) WHERE EXISTS (SELECT 1 FROM %1 a WHERE a.%2 = %4.%5)",
-     "enrolments' status copied from their members"),
-    ("members/MemberStore.cpp", "UPDATE %3 SET %1 = ? WHERE rowid = (SELECT rowid FROM %3 WHERE %2 = ? ORDER BY rowid LIMIT 1)",
-     "one field of a member's first row"),
-    ("sales/ProductStore.cpp", "UPDATE %1 SET A9 = ? WHERE rowid = ?",
-     "a product's stock level by its row id"),
-]
-STATEMENT_MAKER = "data/RecordTable.h"
+# The statements on a record's table are made by its record table alone: by
+# the statement maker, the few files of the data layer that build a
+# statement from a record table's declaration (or, for the schema upgrade,
+# from the table the definition lays). A statement written by hand
+# elsewhere is refused but for these, each with why it stands: (file, the
+# statement as written, why); an entry no longer found is told.
+STATEMENT_EXCEPTIONS = []
+STATEMENT_MAKER = {"data/RecordTable.h", "data/RowInserter.cpp", "data/LoadedRow.cpp", "data/TableRebuild.cpp"}
 
 
 def statement_offences(rel, texts, record_tables):
@@ -698,7 +784,7 @@ def statement_offences(rel, texts, record_tables):
     exceptions they used."""
     rel = rel.replace(os.sep, "/")
     found, used = [], set()
-    if rel == STATEMENT_MAKER:
+    if rel in STATEMENT_MAKER:
         return found, used
     for line, body, _, _ in texts:
         for table in statements_of(body):

@@ -195,7 +195,7 @@ SaveOutcome AppointmentBook::remove(const LoadedRow& loaded) const
 
 void AppointmentBook::removeAll() const
 {
-    open(folder_).exec(QStringLiteral("DELETE FROM %1").arg(kAppointments.table()));
+    (void)kAppointments.removeAll(open(folder_));
 }
 
 std::optional<QString> Holidays::on(const QString& dayMonth) const

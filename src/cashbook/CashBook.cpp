@@ -30,10 +30,7 @@ const QString kByDate = QStringLiteral("ORDER BY A1, length(codigo), codigo");
 const QString kOfDocument = QStringLiteral("WHERE A3 = ? AND A6 = ? ORDER BY length(codigo), codigo, rowid");
 const QString kOfCode = QStringLiteral("WHERE codigo = ? ORDER BY rowid LIMIT 1");
 const QString kCodeOrder = QStringLiteral("length(codigo), codigo");
-// %2 the column set, %3 the key.
-const QString kSetFirstOfKey = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE %3 = ? ORDER BY rowid LIMIT 1)");
 const QString kOfCentre = QStringLiteral("SELECT 1 FROM %1 WHERE A3 = ? AND NOME = ? LIMIT 1");
-const QString kDeleteRow = QStringLiteral("DELETE FROM %1 WHERE rowid = ?");
 // An entry as a list shows it: with its row id.
 const QString kListedSelect = QStringLiteral("SELECT rowid AS kv_rowid, %2 FROM %1 ");
 const QString kRowId = QStringLiteral("kv_rowid");
@@ -194,8 +191,9 @@ SaveOutcome CashBook::changeField(qint64 rowId, const QMap<QString, QString>& li
     const QString code = listed.value(cashColumn(CashField::Code));
     UnitOfWork work(folder_, QStringList{kCashFile});
     if (const SaveOutcome o = row.recheck(work.db()); o != SaveOutcome::Saved) return o;
-    work.db().exec(kSetFirstOfKey.arg(kCashTable, sqlName(field), code.isEmpty() ? kRowIdColumn : cashColumn(CashField::Code)),
-                   {value, code.isEmpty() ? QVariant(rowId) : QVariant(code)});
+    const Fields set{{field, value}};
+    if (code.isEmpty()) (void)kEntries.setRow(work.db(), rowId, set);
+    else (void)kEntries.setFirstOf(work.db(), cashColumn(CashField::Code), code, set);
     work.commit();
     return SaveOutcome::Saved;
 }
@@ -207,7 +205,7 @@ SaveOutcome CashBook::removeEntries(const UnitOfWork& work, const QString& docum
     QList<ListedRow> now;
     for (const ListedEntry& e : readListed(work.db(), table, kOfDocument, {document, description})) now << e.row;
     if (now != listed) return now.isEmpty() ? SaveOutcome::DeletedElsewhere : SaveOutcome::ChangedElsewhere;
-    for (const ListedRow& row : now) work.db().exec(kDeleteRow.arg(table), {row.rowId});
+    for (const ListedRow& row : now) (void)kEntries.removeRow(work.db(), row.rowId, table);
     return SaveOutcome::Saved;
 }
 

@@ -6,6 +6,7 @@
 #include "base/TextFiles.h"
 #include "common/ReportTemplates.h"
 #include "data/Database.h"
+#include "data/TableRebuild.h"
 
 #include <QDir>
 #include <QFile>
@@ -543,28 +544,11 @@ void rebuildTable(const Connection& db, const Table& t, const QList<StoredColumn
     }
     db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlName(t.name), declared.join(QStringLiteral(", "))));
 
-    const QString row = QStringLiteral("kv_row");
-    QStringList names{QStringLiteral("rowid")};
-    QStringList read{QStringLiteral("rowid AS ") + row};
-    QStringList marks{QStringLiteral("?")};
-    for (const auto& c : copied) {
-        names << sqlName(c.first);
-        read << c.first;
-        marks << QStringLiteral("?");
-    }
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(t.name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    Rows rows = db.query(QStringLiteral("SELECT %1 FROM %2").arg(read.join(QStringLiteral(", ")), old));
-    // Every row reads every column: each one's place is found by its name once.
-    const int rowAt = rows.columnIndex(row);
-    QList<int> at;
-    for (const auto& c : copied) at << rows.columnIndex(c.first);
-    while (rows.next()) {
-        QVariantList values{rows.value(rowAt)};
-        for (int i = 0; i < copied.size(); ++i)
-            values << convertedValue(rows.value(at[i]), copied[i].second.first, copied[i].second.second);
-        db.exec(insert, values);
-    }
+    QStringList columns;
+    for (const auto& c : copied) columns << c.first;
+    copyRowsInto(db, old, t.name, columns, [&copied](qsizetype i, const QVariant& v) {
+        return convertedValue(v, copied[i].second.first, copied[i].second.second);
+    });
     db.exec(QStringLiteral("DROP TABLE %1").arg(old));
 }
 
@@ -636,7 +620,7 @@ Completion completeTables(const Connection& db, const DataFile& file, const GymD
             }
             for (const Column& c : added)
                 if (const std::optional<QString> value = shippedValue(t, c.name, gym))
-                    db.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(sqlName(t.name), sqlName(c.name)), {*value});
+                    fillColumn(db, t.name, c.name, *value);
         }
         for (const QStringList& idx : t.indexes) {
             const QString name = indexName(t, idx);

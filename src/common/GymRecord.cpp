@@ -15,7 +15,6 @@ const FieldColumn<GymRecord> kGymRecordColumns[] = {
 const RecordTable<GymRecord> kGymRecord("NOME.Mdb", "NOME", kGymRecordColumns, {});
 const QString kFirstRow = QStringLiteral("SELECT rowid AS kv_row, %1 FROM %2 ORDER BY %3, rowid LIMIT 1")
                               .arg(kGymRecord.selected(), kGymRecord.table(), kGymRecord.column(&GymRecord::name));
-const QString kUpdateRow = QStringLiteral("UPDATE NOME SET %1 WHERE rowid = ?");
 // end columns
 
 const QString kRowId = QStringLiteral("kv_row");
@@ -48,15 +47,11 @@ QVariant gymRecordRowId(const Connection& db)
 bool writeGymRecordFields(const Connection& db, const QVariant& row, const GymRecord& record,
                           std::span<const GymRecordField> fields)
 {
-    QStringList sets;
-    QVariantList values;
-    for (const GymRecordField field : fields) {
-        sets << kGymRecord.column(field) + QStringLiteral(" = ?");
-        values << record.*field;
-    }
-    if (sets.isEmpty()) return false;
-    values << row;
-    return db.exec(kUpdateRow.arg(sets.join(QStringLiteral(", "))), values) > 0;
+    Fields values;
+    for (const GymRecordField field : fields) values.append({kGymRecord.column(field), record.*field});
+    // No row read (NULL) takes none.
+    if (values.isEmpty() || row.isNull()) return false;
+    return kGymRecord.setRow(db, row.toLongLong(), values);
 }
 
 std::optional<GymRecord> loadGymRecord(const DataFolder& folder)

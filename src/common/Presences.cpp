@@ -19,8 +19,6 @@ const QString kTable = kPresences.table();
 const QString kName = kPresences.column(&Presence::name);
 const QString kDay = kPresences.column(&Presence::day);
 const QStringList kListed = kPresences.columnNames();
-const QString kDeleteNamed = QStringLiteral("DELETE FROM freque WHERE a2 = ? AND %1 = ?");
-const QString kDeleteAll = QStringLiteral("DELETE FROM freque");
 const QString kNamesOnDay = QStringLiteral("SELECT count(*) FROM (SELECT a2 FROM freque WHERE data = ? GROUP BY a2)");
 const QString kAtMinute = QStringLiteral("WHERE a2 = ? AND data = ? AND a3 = ? LIMIT 1");
 const QString kOfName = QStringLiteral("WHERE a2 = ? ORDER BY data DESC, rowid");
@@ -37,9 +35,7 @@ KeyedPages::Listing listing(const QString& where, const QVariantList& params, co
 int deleteNamed(const DataFolder& folder, const QString& name)
 {
     UnitOfWork work(folder, QStringList{kFile});
-    // The file's own comparison finds the name through its index, letter
-    // case aside; the exact one then keeps the other spellings.
-    const int gone = work.db().exec(kDeleteNamed.arg(caseExact(kName)), {name, name});
+    const int gone = kPresences.removeExactly(work.db(), &Presence::name, name);
     work.commit();
     return gone;
 }
@@ -58,7 +54,7 @@ int deleteRows(const DataFolder& folder, const QList<ListedRow>& rows)
 int deleteAll(const DataFolder& folder)
 {
     UnitOfWork work(folder, QStringList{kFile});
-    const int gone = work.db().exec(kDeleteAll);
+    const int gone = kPresences.removeAll(work.db());
     work.commit();
     return gone;
 }

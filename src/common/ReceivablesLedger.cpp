@@ -42,7 +42,6 @@ const QString kFeesStandingUnder = QStringLiteral("SELECT A2, NOME, A6 FROM %1 W
                                                   "AND A6 IS NOT NULL");
 const QString kOfPurpose = QStringLiteral("SELECT 1 FROM %1 WHERE A6 = ? LIMIT 1");
 const QString kCountDueBetween = QStringLiteral("SELECT count(*) FROM %1 WHERE A1 BETWEEN ? AND ?");
-const QString kSettle = QStringLiteral("UPDATE %1 SET A4 = ?, DP = ?, A100 = ? WHERE CONTROLE = ? AND A4 = ?");
 // The reads of whole entries: which rows, and in what order.
 const struct {
     QString byControlNumber = QStringLiteral("CONTROLE = ?");
@@ -68,12 +67,8 @@ const QString kRowsOfName = QStringLiteral("rowid IN (SELECT rowid FROM %1 INDEX
 const QString kOwingNames = QStringLiteral("SELECT NOME FROM CADA WHERE A4 = ? AND A1 BETWEEN ? AND ?");
 const QStringList kBlockingColumns{QStringLiteral("A1"), QStringLiteral("A4"), QStringLiteral("NOME"), QStringLiteral("A5")};
 const QString kFirstOfCode = QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? ORDER BY CONTROLE LIMIT 1");
-// The index narrows by the file's own comparison, the second test keeps letter case.
-const QString kDeleteOfMember = QStringLiteral("DELETE FROM %1 WHERE %2 AND NOME COLLATE BINARY = ?");
 const QString kUnpaidAmounts =
     QStringLiteral("SELECT CONTROLE, A5 FROM %1 WHERE (A4 IS NULL OR A4 <> ?) AND A5 IS NOT NULL");
-const QString kSetAmount = QStringLiteral("UPDATE %1 SET A5 = ? WHERE CONTROLE = ?");
-const QString kDeleteRow = QStringLiteral("DELETE FROM %1 WHERE CONTROLE = ?");
 const QString kNameLike = QStringLiteral("NOME LIKE ? ESCAPE '\\'");
 const QString kNameInRange = QStringLiteral("NOME >= ? AND NOME < ? AND ");
 // The listings of the fee window: paid entries by payment date, open ones by due date.
@@ -379,9 +374,10 @@ bool ReceivablesLedger::settle(qint64 controlNumber, const QDate& paidOn, const 
     // The state is tested by the statement that settles: a row paid in
     // another window between the pick and this write is not paid twice.
     return run(true, [&](const Connection& db, const QString& table) {
-        return db.exec(kSettle.arg(table),
-                       {wordOf(State::Paid), paidOn, teacher, controlNumber, wordOf(State::Open)})
-            > 0;
+        return kEntries.setByKey(db, {controlNumber},
+                                 {{column(kStateWord), wordOf(State::Paid)}, {column(&Entry::paidOn), paidOn},
+                                  {column(&Entry::teacher), teacher}},
+                                 {column(kStateWord), wordOf(State::Open), Guard::StillHolds}, table);
     });
 }
 
@@ -501,7 +497,7 @@ SaveOutcome ReceivablesLedger::deleteCode(const QString& code, const std::functi
             if (!asListed(stored)) return SaveOutcome::ChangedElsewhere;
             controlNumber = stored.controlNumber;
         }
-        db.exec(kDeleteRow.arg(table), {controlNumber});
+        (void)kEntries.remove(db, {controlNumber}, table);
         return SaveOutcome::Saved;
     });
 }
@@ -509,14 +505,15 @@ SaveOutcome ReceivablesLedger::deleteCode(const QString& code, const std::functi
 int ReceivablesLedger::deleteMember(const QString& name) const
 {
     return run(true, [&](const Connection& db, const QString& table) {
-        return db.exec(kDeleteOfMember.arg(table, rowsOfName(table)), {name, name, name});
+        // Found through the indexes by name, both spellings of a name alike.
+        return kEntries.removeExactly(db, &Entry::memberName, name, {rowsOfName(table), {name, name}}, table);
     });
 }
 
 int ReceivablesLedger::deleteAll() const
 {
     return run(true, [&](const Connection& db, const QString& table) {
-        return db.exec(QStringLiteral("DELETE FROM %1").arg(table));
+        return kEntries.removeAll(db, table);
     });
 }
 
@@ -538,8 +535,7 @@ int ReceivablesLedger::raiseUnpaid(qint64 percentHundredths) const
             }
         }
         for (const auto& [controlNumber, amount] : raised)
-            db.exec(kSetAmount.arg(table),
-                    {QVariant::fromValue(amount), controlNumber});
+            (void)kEntries.setByKey(db, {controlNumber}, {{column(&Entry::amount), QVariant::fromValue(amount)}}, {}, table);
         return int(raised.size());
     });
 }

@@ -63,6 +63,21 @@ void registerRecordTable(const RecordTableEntry* entry);
 // every row of the key. The table a statement names is the declared one, or
 // the one given (the same table reached through a unit of work's alias,
 // "f1.AGENDA").
+// A condition of a record table's write or delete, its values bound (an
+// index's condition that narrows the rows first).
+struct Condition {
+    QString text;
+    QVariantList params;
+};
+// What a write tests of the row it changes, in the same statement: a row
+// changed by another desk between the read and the write is left alone.
+struct Guard {
+    enum Test { StillHolds, Differs };
+    QString column;  // none: no test
+    QVariant value;
+    Test test = StillHolds;  // Differs compares letter for letter
+};
+
 template <class R>
 class RecordTable {
 public:
@@ -413,8 +428,124 @@ public:
     {
         return db.exec(QStringLiteral("DELETE FROM %1").arg(name(in)));
     }
+    // Deletes the row of the id (one a listing showed); answers whether it was there.
+    bool removeRow(const Connection& db, qint64 rowId, const QString& in = {}) const
+    {
+        return db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(name(in)), {rowId}) > 0;
+    }
+    // Deletes the rows whose field holds the text letter for letter: the
+    // file's own comparison would take a namesake differing in letter case
+    // too. The rows are found by the column's own comparison (which its
+    // index serves), or by the narrowing condition given (one an index of
+    // the caller's reads), before the exact test; answers how many went.
+    int removeExactly(const Connection& db, const Field& field, const QString& text, const Condition& narrowedBy = {},
+                      const QString& in = {}) const
+    {
+        const QString c = column(field);
+        const Condition found = narrowedBy.text.isEmpty() ? Condition{sqlName(c) + QStringLiteral(" = ?"), {text}} : narrowedBy;
+        return db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3 = ?").arg(name(in), found.text, caseExact(c)),
+                       found.params + QVariantList{text});
+    }
+
+    // The writes of a few columns, each value bound as given (the text the
+    // file keeps, not converted): the columns must be the map's. Answers
+    // whether a row was changed; with a guard, a row whose guarded column no
+    // longer meets it is left as it is and the answer is false.
+    bool setRow(const Connection& db, qint64 rowId, const Fields& values, const Guard& only = {},
+                const QString& in = {}) const
+    {
+        return setWhere(db, values, QStringLiteral("rowid = ?"), {rowId}, only, in) > 0;
+    }
+    // The first row (rowid order) whose column holds the value.
+    bool setFirstOf(const Connection& db, const QString& keyColumn, const QVariant& keyValue, const Fields& values,
+                    const Guard& only = {}, const QString& in = {}) const
+    {
+        return setWhere(db, values,
+                        QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1)")
+                            .arg(name(in), sqlName(mappedColumn(keyColumn))),
+                        {keyValue}, only, in)
+            > 0;
+    }
+    // Every row of the declared key, as a delete by the key takes them (one,
+    // where the key is the file's own row number).
+    bool setByKey(const Connection& db, const QVariantList& key, const Fields& values, const Guard& only = {},
+                  const QString& in = {}) const
+    {
+        return setWhere(db, values, keyCondition(), key, only, in) > 0;
+    }
+    // Every row of the ids, in one statement; answers how many changed.
+    int setRows(const Connection& db, const QList<qint64>& rowIds, const Fields& values, const QString& in = {}) const
+    {
+        QStringList ids;
+        for (const qint64 id : rowIds) ids << QString::number(id);
+        return setWhere(db, values, QStringLiteral("rowid IN (SELECT value FROM json_each(?))"),
+                        {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')}, {}, in);
+    }
+    // Copies into the column of each row the column of the first row (rowid
+    // order) of the other record table whose key column holds this row's
+    // key column (an empty text for a NULL there); a row with no such row
+    // keeps its value. Answers how many rows were written.
+    template <class S>
+    int copyFromFirstOf(const Connection& db, const QString& column, const RecordTable<S>& source, const QString& sourceIn,
+                        const QString& sourceColumn, const QString& sourceKey, const QString& ownKey,
+                        const QString& in = {}) const
+    {
+        const QString& t = name(in);
+        const QString s = sqlName(sourceIn.isEmpty() ? source.table() : sourceIn);
+        const QString& sc = sqlName(source.columnNamed(sourceColumn));
+        const QString& sk = sqlName(source.columnNamed(sourceKey));
+        const QString& ok = sqlName(mappedColumn(ownKey));
+        return db.exec(QStringLiteral("UPDATE %1 SET %2 = (SELECT coalesce(a.%3, '') FROM %4 a WHERE a.%5 = %1.%6 "
+                                      "ORDER BY a.rowid LIMIT 1) WHERE EXISTS (SELECT 1 FROM %4 a WHERE a.%5 = %1.%6)")
+                           .arg(t, sqlName(mappedColumn(column)), sc, s, sk, ok));
+    }
+
+    // The distinct non-empty values of the field's column, in text order (a
+    // pick list of the records' names).
+    QStringList distinctValues(const Connection& db, const Field& field, const QString& in = {}) const
+    {
+        return textsOf(db, field, QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> '' GROUP BY %1 ORDER BY %1"), in);
+    }
+    // The field's column one value a row (two rows of one name are two
+    // entries, an empty value an empty entry), in text order and then as stored.
+    QStringList valuesOfEveryRow(const Connection& db, const Field& field, const QString& in = {}) const
+    {
+        return textsOf(db, field, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1, rowid"), in);
+    }
+
+    // The map's own name of a column a caller names; throws DbError for one the map lacks.
+    const QString& columnNamed(const QString& column) const { return mappedColumn(column); }
 
 private:
+    int setWhere(const Connection& db, const Fields& values, const QString& where, const QVariantList& params,
+                 const Guard& only, const QString& in) const
+    {
+        QStringList sets;
+        QVariantList bound;
+        for (const auto& [c, value] : values) {
+            sets << sqlName(mappedColumn(c)) + QStringLiteral(" = ?");
+            bound << value;
+        }
+        if (sets.isEmpty()) return 0;
+        QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(name(in), sets.join(QStringLiteral(", ")), where);
+        bound << params;
+        if (!only.column.isEmpty()) {
+            const QString& c = sqlName(mappedColumn(only.column));
+            sql += only.test == Guard::StillHolds ? QStringLiteral(" AND %1 = ?").arg(c)
+                                                  : QStringLiteral(" AND %1 IS NOT ?").arg(caseExact(c));
+            bound << only.value;
+        }
+        return db.exec(sql, bound);
+    }
+    QStringList textsOf(const Connection& db, const Field& field, const QString& statement, const QString& in) const
+    {
+        const QString c = column(field);
+        QStringList out;
+        Rows rows = db.query(statement.arg(sqlName(c), name(in)));
+        const int at = rows.columnIndex(c);
+        while (rows.next()) out << rows.text(at);
+        return out;
+    }
     // One row of the columns written (none: the file's defaults); answers its row id.
     qint64 insertColumns(const Connection& db, const QString& in, const QStringList& written, const QVariantList& values) const
     {

@@ -4,7 +4,9 @@
 #include "members/MemberLists.h"
 #include "members/MemberStore.h"
 #include "members/MemberWindow.h"
+#include "data/Aside.h"
 #include "services/QtDataErrors.h"
+#include "services/QtPointer.h"
 #include "services/WindowService.h"
 #include "widgets/EntryFields.h"
 #include "widgets/FlexGrid.h"
@@ -29,6 +31,35 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     return b;
+}
+
+// The list built off the window's thread, the hourglass on until it is ready.
+void buildAside(Services& services, QWidget* window, const ReportRequest& request,
+                std::shared_ptr<BusyPointer> pointer = {})
+{
+    if (!pointer) pointer = std::make_shared<BusyPointer>();
+    startReport(services, window, request, [pointer](bool) mutable { pointer.reset(); });
+}
+
+// Every member (of the month) staged off the window's thread, the window busy
+// from the start; then goes on with the hourglass still on, or tells the failure.
+void stageAside(Services& services, QWidget* window, Staged what, const std::optional<QString>& month,
+                std::function<void(std::shared_ptr<BusyPointer>)> then)
+{
+    window->setProperty(kReportPending, true);
+    auto pointer = std::make_shared<BusyPointer>();
+    const DataFolder folder = services.data;
+    runAside<int>(
+        window, [folder, what, month] { return stageMembers(folder, what, month); },
+        [&services, window, pointer, then = std::move(then)](const AsideOutcome<int>& outcome) mutable {
+            window->setProperty(kReportPending, false);
+            if (outcome.failure) {
+                pointer.reset();
+                runShowingDataErrors(*services.prompt, [&] { throw *outcome.failure; });
+                return;
+            }
+            then(std::move(pointer));
+        });
 }
 
 }  // namespace
@@ -100,6 +131,8 @@ PrintoutBoxes PrintoutsWindow::boxes() const
 
 void PrintoutsWindow::print(Printout printout)
 {
+    // One list at a time: a press while one is being built is let go.
+    if (reportPending(this)) return;
     PrintoutBoxes b = boxes();
     const QString statusShown = b.status;
     const PrintoutPlan plan = planPrintout(printout, b);
@@ -127,15 +160,16 @@ void PrintoutsWindow::print(Printout printout)
         writeEmails();
         return;
     default:
-        if (plan.request) runReport(services_, *plan.request);
+        if (plan.request) buildAside(services_, this, *plan.request);
     }
 }
 
 void PrintoutsWindow::printLabels()
 {
     services_.prompt->message(kLabelsAdvice);
-    if (!runShowingDataErrors(*services_.prompt, [this] { stageMembers(services_.data, Staged::Labels); })) return;
-    runReport(services_, stagedRequest(Staged::Labels));
+    stageAside(services_, this, Staged::Labels, std::nullopt, [this](std::shared_ptr<BusyPointer> pointer) {
+        buildAside(services_, this, stagedRequest(Staged::Labels), std::move(pointer));
+    });
 }
 
 void PrintoutsWindow::writeEmails()
@@ -183,19 +217,22 @@ BirthMonthWindow::BirthMonthWindow(Services& services, QWidget* parent) : QWidge
 
 void BirthMonthWindow::print(Staged what)
 {
+    if (reportPending(this)) return;
     if (what == Staged::Labels) services_.prompt->message(kLabelsAdvice);
     // The month as the box shows it: a lone digit keeps its prompt and matches no one.
     const QString month = month_->text();
-    if (!runShowingDataErrors(*services_.prompt, [&] { stageMembers(services_.data, what, month); })) return;
-    ReportRequest request = stagedRequest(what);
-    const PromptAnswer answer = services_.prompt->ask(QStringLiteral("Deseja visualizar a impressão?"),
-                                                      Prompt::defaultCaption(), PromptButtons::YesNo, PromptIcon::Question);
-    if (answer != PromptAnswer::Yes) {
-        // No goes straight to the printer set up last, or the default one.
-        request.destination = ReportDestination::Printer;
-        request.printerDialog = false;
-    }
-    runReport(services_, request);
+    stageAside(services_, this, what, month, [this, what](std::shared_ptr<BusyPointer> pointer) {
+        ReportRequest request = stagedRequest(what);
+        const PromptAnswer answer = services_.prompt->ask(QStringLiteral("Deseja visualizar a impressão?"),
+                                                          Prompt::defaultCaption(), PromptButtons::YesNo,
+                                                          PromptIcon::Question);
+        if (answer != PromptAnswer::Yes) {
+            // No goes straight to the printer set up last, or the default one.
+            request.destination = ReportDestination::Printer;
+            request.printerDialog = false;
+        }
+        buildAside(services_, this, request, std::move(pointer));
+    });
 }
 
 // ---------------------------------------------------------------- CARTEIRA

@@ -44,11 +44,6 @@ const QString kFirstOfNamesToBlock = QStringLiteral(
     "ON a.m2 = j.value GROUP BY j.key) WHERE kv_status IS NOT NULL AND kv_status COLLATE BINARY NOT IN (?, ?)");
 const QString kPlaceColumn = QStringLiteral("kv_place");
 const QString kRowColumn = QStringLiteral("kv_row");
-const QString kBlockRows =
-    QStringLiteral("UPDATE %1 SET m13 = ? WHERE rowid IN (SELECT value FROM json_each(?))");
-const QString kReactivate =
-    QStringLiteral("UPDATE %1 SET m13 = ? WHERE rowid = (SELECT rowid FROM %1 WHERE m2 = ? ORDER BY rowid LIMIT 1) "
-                   "AND %2 IS NOT ?");
 const QString kName = QStringLiteral("m2");
 const QString kStatus = QStringLiteral("m13");
 // end columns
@@ -98,7 +93,6 @@ const QString kTotalColumn = QStringLiteral("kv_total");
 const QString kTeacher = QStringLiteral("SELECT p6 FROM %1 WHERE m2 = ? AND P1 = ? ORDER BY rowid LIMIT 1");
 const QString kModalities = QStringLiteral("SELECT rowid AS kv_row, P1 FROM %1 ORDER BY NUMERO, rowid");
 const QString kMonthlyValues = QStringLiteral("SELECT rowid AS kv_row, %2 FROM %1 ORDER BY NUMERO, rowid");
-const QString kSetMonthlyValue = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?");
 // end columns
 
 QString membersTable(const UnitOfWork& work)
@@ -301,12 +295,11 @@ QList<bool> blockFirstOfEachName(const UnitOfWork& work, const QStringList& name
             f.blocks = !rows.isNull(statusAt) && status != MemberStatus::Quit && status != MemberStatus::Blocked;
         }
     }
-    QStringList blocked;
+    QList<qint64> blocked;
     for (const First& f : first)
-        if (f.blocks) blocked << QString::number(f.row);
+        if (f.blocks) blocked << f.row;
     if (!blocked.isEmpty())
-        work.db().exec(kBlockRows.arg(alu), {memberStatusWord(MemberStatus::Blocked),
-                                             QLatin1Char('[') + blocked.join(QLatin1Char(',')) + QLatin1Char(']')});
+        (void)memberTable().setRows(work.db(), blocked, {{kStatus, memberStatusWord(MemberStatus::Blocked)}}, alu);
     found.reserve(names.size());
     for (const QString& name : names)
         found.append(first[place.value(name)].row >= 0);
@@ -337,7 +330,8 @@ int blockFirstOfNames(const UnitOfWork& work, const QStringList& names)
 void reactivateFirstNamed(const UnitOfWork& work, const QString& name)
 {
     const QString active = memberStatusWord(MemberStatus::Active);
-    work.db().exec(kReactivate.arg(membersTable(work), caseExact(kStatus)), {active, name, active});
+    (void)memberTable().setFirstOf(work.db(), kName, name, {{kStatus, active}}, {kStatus, active, Guard::Differs},
+                                   membersTable(work));
 }
 
 bool memberFileLacksNameOrStatus(const DataFolder& folder)
@@ -446,9 +440,8 @@ int setMonthlyValueOfModality(const UnitOfWork& work, const QString& modality, M
         while (rows.next())
             if (rows.text(modalityAt) == modality) matching << rows.integer(row);
     }
-    const QString write = kSetMonthlyValue.arg(table, enrolmentValueColumn());
-    const QString stored = value.format();
-    for (const qint64 id : matching) work.db().exec(write, {stored, id});
+    const Fields stored{{enrolmentValueColumn(), value.format()}};
+    for (const qint64 id : matching) (void)enrolmentTable().setRow(work.db(), id, stored, {}, table);
     return int(matching.size());
 }
 
@@ -467,8 +460,8 @@ bool raiseMonthlyValues(const UnitOfWork& work, qint64 percentHundredths)
                 raised.append({rows.integer(row), raisedValue.format()});
             }
     }
-    const QString write = kSetMonthlyValue.arg(table, enrolmentValueColumn());
-    for (const auto& [id, value] : raised) work.db().exec(write, {value, id});
+    for (const auto& [id, value] : raised)
+        (void)enrolmentTable().setRow(work.db(), id, {{enrolmentValueColumn(), value}}, {}, table);
     return true;
 }
 

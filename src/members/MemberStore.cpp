@@ -40,11 +40,6 @@ QList<qint64> exactRowIds(const Connection& db, const QString& table, const QStr
     return ids;
 }
 
-void deleteRows(const Connection& db, const QString& table, const QList<qint64>& ids)
-{
-    for (qint64 id : ids) db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sqlName(table)), {id});
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- MemberStore
@@ -202,7 +197,7 @@ SavedRecord MemberStore::save(const Member& member, const MemberRows& loaded, co
     for (const Enrolment& e : enrolments)
         lines << enrolmentRow(StoredEnrolment{e, code, member.name, member.statusWord(), today});
     lines = enrolmentTable().keepingStoredRows(db, {code}, lines, moalu);
-    deleteRows(db, moalu, exactRowIds(db, moalu, enrolmentCodeColumn(), code));
+    for (const qint64 id : exactRowIds(db, moalu, enrolmentCodeColumn(), code)) (void)enrolmentTable().removeRow(db, id, moalu);
     for (const Fields& line : lines) enrolmentTable().insertRow(db, line, moalu);
     work.commit();
     return saved;
@@ -235,11 +230,8 @@ void MemberStore::refreshEnrolmentStatuses() const
 {
     UnitOfWork work(folder_, {kEnrolmentsFile, kMembersFile});
     const QString alu = work.table(kMembersFile, kMemberTable);
-    // %1 the member table, %2 its code, %3 its status; %4 the enrolments, %5 their code, %6 their status copy.
-    work.db().exec(QStringLiteral("UPDATE %4 SET %6 = (SELECT coalesce(a.%3, '') FROM %1 a WHERE a.%2 = %4.%5 "
-                                  "ORDER BY a.rowid LIMIT 1) WHERE EXISTS (SELECT 1 FROM %1 a WHERE a.%2 = %4.%5)")
-                       .arg(alu, codeColumn(), memberColumn(&Member::status), kEnrolmentTable, enrolmentCodeColumn(),
-                            enrolmentStatusColumn()));
+    (void)enrolmentTable().copyFromFirstOf(work.db(), enrolmentStatusColumn(), memberTable(), alu,
+                                           memberColumn(&Member::status), codeColumn(), enrolmentCodeColumn());
     work.commit();
 }
 
@@ -258,11 +250,7 @@ bool setFirst(const DataFolder& folder, const QString& column, const QString& ke
               const QString& value)
 {
     if (keyValue.isEmpty()) return false;
-    return Connection::open(folder, kMembersFile)
-               .exec(QStringLiteral("UPDATE %3 SET %1 = ? WHERE rowid = (SELECT rowid FROM %3 WHERE %2 = ? ORDER BY rowid LIMIT 1)")
-                         .arg(sqlName(column), sqlName(key), kMemberTable),
-                     {value, keyValue})
-        > 0;
+    return memberTable().setFirstOf(Connection::open(folder, kMembersFile), key, keyValue, {{column, value}});
 }
 
 }  // namespace

@@ -153,9 +153,9 @@ const RecordTable<GymClass>& classTable()
 
 QStringList staffNames(const DataFolder& folder, StaffNameList which)
 {
-    const QString name = kStaff.column(&PersonDetails::name);
-    if (which == StaffNameList::EachOnce) return distinctValues(folder, kStaff.file(), kStaff.table(), name);
-    return valuesOfEveryRow(folder, kStaff.file(), kStaff.table(), name);
+    const Connection db = Connection::open(folder, kStaff.file());
+    if (which == StaffNameList::EachOnce) return kStaff.distinctValues(db, &PersonDetails::name);
+    return kStaff.valuesOfEveryRow(db, &PersonDetails::name);
 }
 
 QList<ReportFilter> visitorsInState(const QString& state)

@@ -27,12 +27,6 @@ Namesakes RegisterFile::namesakes(const QString& name, const QString& shownCode)
                          shownCode);
 }
 
-QStringList RegisterFile::names() const
-{
-    if (!hasNames()) return {};
-    return distinctValues(folder_, place_.file, place_.table, place_.nameColumn);
-}
-
 SavedRecord RegisterFile::codeFor(const Connection& db, const QString& shown, const LoadedRow& loaded) const
 {
     if (loaded.isLoaded()) {
@@ -78,32 +72,6 @@ std::optional<QString> RegisterFile::browse(Browse step, const QString& code) co
         return codes.at(at + 1);
     }
     return std::nullopt;
-}
-
-namespace {
-
-// The column's values as the statement (%1 the column, %2 the table) lists them.
-QStringList columnValues(const DataFolder& folder, const QString& file, const QString& table, const QString& column,
-                         const QString& statement)
-{
-    QStringList out;
-    const Connection db = Connection::open(folder, file);
-    Rows rows = db.query(statement.arg(sqlName(column), sqlName(table)));
-    const int at = rows.columnIndex(column);
-    while (rows.next()) out << rows.text(at);
-    return out;
-}
-
-}  // namespace
-
-QStringList distinctValues(const DataFolder& folder, const QString& file, const QString& table, const QString& column)
-{
-    return columnValues(folder, file, table, column, QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> '' GROUP BY %1 ORDER BY %1"));
-}
-
-QStringList valuesOfEveryRow(const DataFolder& folder, const QString& file, const QString& table, const QString& column)
-{
-    return columnValues(folder, file, table, column, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1, rowid"));
 }
 
 }  // namespace kv::registers

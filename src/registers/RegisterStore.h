@@ -22,13 +22,6 @@ QString formatCode(const QString& typed, int width);
 // The browsing buttons: first, one back, one forward, last.
 enum class Browse { First, Previous, Next, Last };
 
-// The distinct non-empty values of a column of any data file, in text order:
-// the pick lists that name records of other registers (modalities, teachers).
-QStringList distinctValues(const DataFolder& folder, const QString& file, const QString& table, const QString& column);
-// The values of a column, one per row (two rows of one name are two
-// entries, an empty value an empty entry), in text order and then as stored.
-QStringList valuesOfEveryRow(const DataFolder& folder, const QString& file, const QString& table, const QString& column);
-
 // What a register asks of its file whatever its record: codes, look-ups by
 // name, browsing and delete. Every call opens the file and closes it before
 // it returns.
@@ -44,6 +37,7 @@ public:
         int codeWidth = 4;
     };
     RegisterFile(DataFolder folder, Place place);
+    virtual ~RegisterFile() = default;
 
     const DataFolder& folder() const { return folder_; }
     const Place& place() const { return place_; }
@@ -57,7 +51,7 @@ public:
     // without a name.
     Namesakes namesakes(const QString& name, const QString& shownCode) const;
     // The distinct names in text order, empty ones left out.
-    QStringList names() const;
+    virtual QStringList names() const = 0;
     // The code a browsing button moves to from the code on screen, in code
     // order; nothing when it stays. One back or forward needs a code: from a
     // code that is not stored, forward goes to the first record and back stays.
@@ -114,6 +108,12 @@ public:
     }
 
     const RecordTable<R>& table() const { return table_; }
+
+    QStringList names() const override
+    {
+        if (!shape_.name) return {};
+        return table_.distinctValues(Connection::open(folder(), table_.file()), *shape_.name);
+    }
 
     std::optional<R> findByCode(const QString& code) const
     {

@@ -173,7 +173,7 @@ QList<Supplier> SupplierStore::allByName() const
 
 QStringList SupplierStore::namesOfEveryRow() const
 {
-    return valuesOfEveryRow(folder_, kSuppliers.file(), kSuppliers.table(), kName);
+    return kSuppliers.valuesOfEveryRow(Connection::open(folder_, kSuppliers.file()), &Supplier::companyName);
 }
 
 QStringList SupplierStore::carriers() const

@@ -561,6 +561,33 @@ QPageLayout pageLayoutFor(const PageSetup& page)
                        QPageLayout::Millimeter);
 }
 
+namespace {
+
+void paintOps(const Page& page, const std::array<QFont, FontCount>& fonts, QPainter& painter)
+{
+    for (const Op& op : page.ops) {
+        switch (op.kind) {
+        case Op::Kind::Text:
+            painter.setFont(fonts[op.font]);
+            painter.setPen(op.color);
+            painter.drawText(op.rect, shownText(op.text), wrapping(op.flags));
+            break;
+        case Op::Kind::Rule:
+            painter.setPen(QPen(op.color, op.pen));
+            painter.drawLine(op.rect.topLeft(), op.rect.topRight());
+            break;
+        case Op::Kind::Fill: painter.fillRect(op.rect, op.color); break;
+        case Op::Kind::Frame:
+            painter.setPen(QPen(op.color, op.pen));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(op.rect);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
 bool paintReport(const ReportContent& content, QPagedPaintDevice& device)
 {
     Layouter layouter(content, device);
@@ -570,27 +597,58 @@ bool paintReport(const ReportContent& content, QPagedPaintDevice& device)
     painter.setRenderHint(QPainter::Antialiasing);
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (i > 0) device.newPage();
-        for (const Op& op : pages[i].ops) {
-            switch (op.kind) {
-            case Op::Kind::Text:
-                painter.setFont(layouter.fonts()[op.font]);
-                painter.setPen(op.color);
-                painter.drawText(op.rect, shownText(op.text), wrapping(op.flags));
-                break;
-            case Op::Kind::Rule:
-                painter.setPen(QPen(op.color, op.pen));
-                painter.drawLine(op.rect.topLeft(), op.rect.topRight());
-                break;
-            case Op::Kind::Fill: painter.fillRect(op.rect, op.color); break;
-            case Op::Kind::Frame:
-                painter.setPen(QPen(op.color, op.pen));
-                painter.setBrush(Qt::NoBrush);
-                painter.drawRect(op.rect);
-                break;
-            }
-        }
+        paintOps(pages[i], layouter.fonts(), painter);
     }
     return painter.end();
+}
+
+struct LaidOutReport::Pages {
+    QList<Page> pages;
+    std::array<QFont, FontCount> fonts;
+    QSizeF size;
+    int resolution = 0;
+};
+
+LaidOutReport::LaidOutReport() = default;
+
+int LaidOutReport::pageCount() const
+{
+    return pages_ ? int(pages_->pages.size()) : 0;
+}
+
+QSizeF LaidOutReport::pageSize() const
+{
+    return pages_ ? pages_->size : QSizeF();
+}
+
+int LaidOutReport::resolution() const
+{
+    return pages_ ? pages_->resolution : 0;
+}
+
+void LaidOutReport::paintPage(int page, QPainter& painter) const
+{
+    if (page < 0 || page >= pageCount()) return;
+    paintOps(pages_->pages[page], pages_->fonts, painter);
+}
+
+LaidOutReport layOut(const ReportContent& content, const QPageLayout& layout, int resolution)
+{
+    // A PDF writer that is never painted measures as the paper does, and,
+    // unlike a printer, needs no print system, so any thread may lay out.
+    QBuffer nowhere;
+    QPdfWriter metrics(&nowhere);
+    metrics.setResolution(resolution);
+    metrics.setPageLayout(layout);
+    Layouter layouter(content, metrics);
+    auto pages = std::make_shared<LaidOutReport::Pages>();
+    pages->pages = layouter.run();
+    pages->fonts = layouter.fonts();
+    pages->size = QSizeF(metrics.width(), metrics.height());
+    pages->resolution = resolution;
+    LaidOutReport out;
+    out.pages_ = std::move(pages);
+    return out;
 }
 
 bool writePdf(const ReportContent& content, const QString& path, QString* error)

@@ -2,13 +2,13 @@
 
 #include "data/Database.h"
 #include "reports/ReportModel.h"
+#include "reports/QtReportPreview.h"
 #include "reports/QtReportRenderer.h"
+#include "data/Aside.h"
 
 #include <QApplication>
-#include <QPaintEngine>
 #include <QDir>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <memory>
 
@@ -34,6 +34,9 @@ QString printerFailure(const QPrinter& printer)
                           "Verifique se ela está ligada e disponível e tente de novo.")
         .arg(printer.printerName());
 }
+
+// The preview lays its pages out as a PDF file of this resolution prints them.
+constexpr int kPreviewDpi = 300;
 
 QWidget* dialogParent()
 {
@@ -78,16 +81,8 @@ void QtReportService::setUpPrinter()
     if (setUpPrinter_(printer, dialogParent())) remember(printer);
 }
 
-bool QtReportService::run(const ReportRequest& request, QString* error)
+std::optional<reports::ReportInput> QtReportService::inputFor(const ReportRequest& request, QString* error) const
 {
-    QString why;
-    const auto fail = [&](const QString& reason) {
-        if (error) *error = reason;
-        return false;
-    };
-    const auto report = reports::loadTemplate(folder_, request.templateName, &why);
-    if (!report) return fail(why);
-
     reports::ReportInput input;
     input.folder = folder_;
     input.dataFile = request.dataFile;
@@ -97,11 +92,66 @@ bool QtReportService::run(const ReportRequest& request, QString* error)
     try {
         if (gymName_) input.gymName = gymName_();
     } catch (const DbError& e) {
-        return fail(e.message());
+        if (error) *error = e.message();
+        return std::nullopt;
     }
-    auto content = reports::buildReport(*report, input, &why);
-    if (!content) return fail(why);
+    return input;
+}
 
+bool QtReportService::run(const ReportRequest& request, QString* error)
+{
+    QString why;
+    const auto report = reports::loadTemplate(folder_, request.templateName, &why);
+    const auto input = report ? inputFor(request, &why) : std::nullopt;
+    auto content = input ? reports::buildReport(*report, *input, &why) : std::nullopt;
+    if (!content) {
+        if (error) *error = why;
+        return false;
+    }
+    return deliver(request, std::make_shared<const reports::ReportContent>(std::move(*content)), {}, error);
+}
+
+void QtReportService::start(const ReportRequest& request, QObject* receiver, Done done)
+{
+    QString why;
+    const auto report = reports::loadTemplate(folder_, request.templateName, &why);
+    const auto input = report ? inputFor(request, &why) : std::nullopt;
+    if (!input) {
+        done(false, why);
+        return;
+    }
+    struct Built {
+        std::shared_ptr<const reports::ReportContent> content;
+        std::optional<reports::LaidOutReport> pages;
+        QString why;
+    };
+    const bool preview = request.destination == ReportDestination::Preview;
+    runAside<Built>(
+        receiver,
+        [report = *report, input = *input, preview] {
+            Built built;
+            auto content = reports::buildReport(report, input, &built.why);
+            if (!content) return built;
+            built.content = std::make_shared<const reports::ReportContent>(std::move(*content));
+            if (preview) built.pages = reports::layOut(*built.content, reports::pageLayoutFor(built.content->page), kPreviewDpi);
+            return built;
+        },
+        [this, request, done = std::move(done)](const AsideOutcome<Built>& outcome) {
+            if (outcome.failure) return done(false, outcome.failure->message());
+            if (!outcome.value->content) return done(false, outcome.value->why);
+            QString error;
+            const bool ran = deliver(request, outcome.value->content, outcome.value->pages, &error);
+            done(ran, error);
+        });
+}
+
+bool QtReportService::deliver(const ReportRequest& request, std::shared_ptr<const reports::ReportContent> content,
+                              std::optional<reports::LaidOutReport> pages, QString* error)
+{
+    const auto fail = [&](const QString& reason) {
+        if (error) *error = reason;
+        return false;
+    };
     const QString title = content->title.isEmpty() ? request.templateName : content->title;
     switch (request.destination) {
     case ReportDestination::Pdf:
@@ -121,26 +171,22 @@ bool QtReportService::run(const ReportRequest& request, QString* error)
         return true;
     }
     case ReportDestination::Preview: {
-        // The preview stays open beside the caller, which goes on at once.
-        auto* preview = new QPrintPreviewDialog(dialogParent());
-        preview->setObjectName(QStringLiteral("visualizacaoRelatorio"));
-        preview->setAttribute(Qt::WA_DeleteOnClose);
-        preview->setWindowTitle(title);
-        preview->printer()->setPageLayout(reports::pageLayoutFor(content->page));
-        preview->printer()->setDocName(title);
-        auto shown = std::make_shared<reports::ReportContent>(std::move(*content));
+        if (!pages) pages = reports::layOut(*content, reports::pageLayoutFor(content->page), kPreviewDpi);
         Prompt* prompt = prompt_;
-        QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview, [shown, prompt](QPrinter* printer) {
-            // The preview's own pages are painted on the printer; its printout
-            // to a PDF file goes whole through the writer instead.
-            if (printer->paintEngine()->type() == QPaintEngine::Pdf && reports::printsToFile(*printer)) {
+        // The preview's printout to a PDF file goes whole through the writer,
+        // which checks the writing; to a printer, its pages are painted there.
+        const auto printing = [prompt](const reports::ReportContent& shown, QPrinter& printer) {
+            if (reports::printsToFile(printer)) {
                 QString why;
-                if (!reports::printToFile(*shown, *printer, &why) && prompt)
+                if (!reports::printToFile(shown, printer, &why) && prompt)
                     prompt->message(why, Prompt::defaultCaption(), PromptIcon::Critical);
                 return;
             }
-            reports::paintReport(*shown, *printer);
-        });
+            reports::paintReport(shown, printer);
+        };
+        // The preview stays open beside the caller, which goes on at once.
+        auto* preview = new reports::ReportPreview(std::move(content), std::move(*pages), title, printing, dialogParent());
+        preview->setAttribute(Qt::WA_DeleteOnClose);
         preview->setWindowModality(Qt::ApplicationModal);
         preview->resize(900, 700);
         preview->show();

@@ -3,8 +3,11 @@
 #include "data/DataFolder.h"
 #include "services/Printing.h"
 #include "services/Prompt.h"
+#include "reports/QtReportRenderer.h"
+#include "reports/ReportModel.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPrinter;
@@ -28,6 +31,9 @@ public:
     // A missing template, data file, table or column answers false with a
     // Portuguese reason; a printer dialog the user cancels answers true.
     bool run(const ReportRequest& request, QString* error = nullptr) override;
+    // The rows are read and, for the preview, laid out on pages off the
+    // window's thread; the preview, printer or file follows on the receiver's.
+    void start(const ReportRequest& request, QObject* receiver, Done done) override;
     // Shows the printer dialog (the printer choice below); an accepted choice
     // is remembered for the printer runs of this program.
     void setUpPrinter() override;
@@ -50,6 +56,9 @@ private:
         QString outputFile;
     };
     std::optional<Chosen> chosen_;
+    std::optional<reports::ReportInput> inputFor(const ReportRequest& request, QString* error) const;
+    bool deliver(const ReportRequest& request, std::shared_ptr<const reports::ReportContent> content,
+                 std::optional<reports::LaidOutReport> pages, QString* error);
     void remember(const QPrinter& printer);
     void applyChosen(QPrinter& printer) const;
 };

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -188,6 +189,9 @@ public:
         return total.format();
     }
 
+    // The columns the checked texts name, so that only those are read.
+    const QSet<int>& named() const { return named_; }
+
     ValueKind kindShown(int column) const
     {
         return effective(shownKinds_.value(table_.columns[column].toLower(), ValueKind::Auto), table_.kinds[column]);
@@ -200,6 +204,7 @@ private:
         if (i < 0)
             throw Fault{QStringLiteral("O campo %1, usado pelo modelo, não existe na tabela %2 de %3.")
                             .arg(name, table_.name, table_.file)};
+        named_.insert(i);
         return i;
     }
 
@@ -275,6 +280,7 @@ private:
     QString gym_;
     QDate today_;
     QHash<QString, ValueKind> shownKinds_;
+    mutable QSet<int> named_;
 };
 
 // ---------------------------------------------------------------- selection
@@ -317,7 +323,25 @@ QRegularExpression likePattern(const QString& pattern)
     return QRegularExpression(rx, QRegularExpression::DotMatchesEverythingOption);
 }
 
-QList<Row> selectRows(const Connection& db, const TableInfo& table, const QList<ReportFilter>& filters)
+// The table as the rows read hold it: only the columns read, in their order.
+TableInfo narrowed(const TableInfo& full, const QSet<int>& read)
+{
+    TableInfo out;
+    out.file = full.file;
+    out.name = full.name;
+    for (int c = 0; c < full.columns.size(); ++c) {
+        if (!read.contains(c)) continue;
+        out.index.insert(full.columns[c].toLower(), int(out.columns.size()));
+        out.columns << full.columns[c];
+        out.kinds << full.kinds[c];
+    }
+    return out;
+}
+
+// Only the columns the report names are taken out of each row (see
+// narrowed), so a list of every member does not hold every field of each.
+QList<Row> selectRows(const Connection& db, const TableInfo& table, const QList<ReportFilter>& filters,
+                      const QSet<int>& read)
 {
     QStringList where;
     QVariantList params;
@@ -360,17 +384,20 @@ QList<Row> selectRows(const Connection& db, const TableInfo& table, const QList<
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY rowid");
     Rows rows = db.query(sql, params);
+    QList<int> kept = read.values();
+    std::sort(kept.begin(), kept.end());
     QList<Row> out;
     while (rows.next()) {
-        Row row;
-        row.reserve(table.columns.size());
-        for (int c = 0; c < table.columns.size(); ++c) row << rows.value(c);
         bool pass = true;
         for (const auto& [column, rx] : likes) {
-            const QString shown = format(row.at(column), ValueKind::Auto, table.kinds[column]);
+            const QString shown = format(rows.value(column), ValueKind::Auto, table.kinds[column]);
             if (!rx.match(equalityKey(shown)).hasMatch()) pass = false;
         }
-        if (pass) out << row;
+        if (!pass) continue;
+        Row row;
+        row.reserve(kept.size());
+        for (const int c : kept) row << rows.value(c);
+        out << row;
     }
     return out;
 }
@@ -407,43 +434,51 @@ std::optional<ReportContent> buildReport(const ReportTemplate& t, const ReportIn
         const QString dataFile = input.dataFile.isEmpty() ? t.dataFile : input.dataFile;
         if (dataFile.isEmpty()) throw Fault{QStringLiteral("O relatório não indica o arquivo de dados.")};
         const Connection db = Connection::open(input.folder, dataFile);
-        const TableInfo table = tableInfo(db, t.table);
+        const TableInfo full = tableInfo(db, t.table);
 
         // The kinds the columns show, so that {COLUMN} and sorting agree with them.
         QHash<QString, ValueKind> shown;
         for (const TemplateColumn& c : t.columns)
             if (!c.field.contains(QLatin1Char('{')) && c.kind != ValueKind::Auto) shown.insert(c.field.toLower(), c.kind);
-        const Expander ex(table, input.formulas, input.gymName, input.today, shown);
 
-        auto needColumn = [&](const QString& name) {
-            const int i = table.find(name);
-            if (i < 0)
-                throw Fault{QStringLiteral("O campo %1, usado pelo modelo, não existe na tabela %2 de %3.")
-                                .arg(name, table.name, table.file)};
-            return i;
-        };
         // Every name of the template is checked before any row is read, so a
-        // fault shows even when nothing is selected.
-        ex.check(t.title);
-        for (const QString& s : t.subtitles) ex.check(s);
-        for (const TemplateColumn& c : t.columns)
-            c.field.contains(QLatin1Char('{')) ? ex.check(c.field) : void(needColumn(c.field));
-        for (const SortKey& k : t.sort) needColumn(k.field);
-        if (t.group) {
-            needColumn(t.group->field);
-            ex.check(t.group->heading);
-            ex.check(t.group->footer);
-            for (const QString& s : t.group->sums) needColumn(s);
+        // fault shows even when nothing is selected; the columns named are the
+        // only ones read.
+        QSet<int> read;
+        {
+            const Expander checking(full, input.formulas, input.gymName, input.today, shown);
+            auto need = [&](const QString& name) {
+                const int i = full.find(name);
+                if (i < 0)
+                    throw Fault{QStringLiteral("O campo %1, usado pelo modelo, não existe na tabela %2 de %3.")
+                                    .arg(name, full.name, full.file)};
+                read.insert(i);
+            };
+            checking.check(t.title);
+            for (const QString& s : t.subtitles) checking.check(s);
+            for (const TemplateColumn& c : t.columns)
+                c.field.contains(QLatin1Char('{')) ? checking.check(c.field) : need(c.field);
+            for (const SortKey& k : t.sort) need(k.field);
+            if (t.group) {
+                need(t.group->field);
+                checking.check(t.group->heading);
+                checking.check(t.group->footer);
+                for (const QString& s : t.group->sums) need(s);
+            }
+            if (t.totals) {
+                checking.check(t.totals->label);
+                for (const QString& s : t.totals->sums) need(s);
+                for (const QString& l : t.totals->lines) checking.check(l);
+            }
+            for (const BlockLine& line : t.block)
+                for (const BlockCell& cell : line.cells) checking.check(cell.text);
+            read += checking.named();
         }
-        if (t.totals) {
-            ex.check(t.totals->label);
-            for (const QString& s : t.totals->sums) needColumn(s);
-            for (const QString& l : t.totals->lines) ex.check(l);
-        }
-        for (const BlockLine& line : t.block)
-            for (const BlockCell& cell : line.cells) ex.check(cell.text);
 
-        QList<Row> rows = selectRows(db, table, input.filters);
+        QList<Row> rows = selectRows(db, full, input.filters, read);
+        const TableInfo table = narrowed(full, read);
+        const Expander ex(table, input.formulas, input.gymName, input.today, shown);
+        auto needColumn = [&](const QString& name) { return table.find(name); };
 
         QList<QPair<int, bool>> keys;  // column, descending
         if (t.group) keys.append({needColumn(t.group->field), false});

@@ -52,7 +52,6 @@ const QString kFirstOf = QStringLiteral("WHERE %1 = ? ORDER BY rowid LIMIT 1");
 const QString kByDescription = QStringLiteral("ORDER BY A1, rowid");
 const QString kStockLevels = QStringLiteral("SELECT A6, A9 FROM Cliente ORDER BY A1");
 const QString kStockOf = QStringLiteral("SELECT rowid AS kv_row, A9 FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1");
-const QString kWriteStock = QStringLiteral("UPDATE %1 SET A9 = ? WHERE rowid = ?");
 // end columns
 
 const QString kCode = kProducts.keyColumns().value(0);
@@ -290,7 +289,7 @@ bool ProductStore::addToStock(const Connection& db, const QString& table, StockK
     if (!stock.withinLimit())
         throw DbError(QStringLiteral("O estoque do produto %1 passaria do limite de %2; nada foi gravado.")
                           .arg(value, Quantity::maxText()));
-    db.exec(kWriteStock.arg(sqlName(table)), {stock.plain(), id});
+    (void)kProducts.setRow(db, id, {{kStockColumn, stock.plain()}}, {}, table);
     return true;
 }
 

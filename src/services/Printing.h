@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
+class QObject;
+
 namespace kv {
 
 class Prompt;
@@ -47,6 +51,17 @@ public:
     virtual ~ReportService() = default;
     // Answers false with a reason when the report could not be produced.
     virtual bool run(const ReportRequest& request, QString* error = nullptr) = 0;
+    // The same run with the rows read and laid out off the window's thread:
+    // done gets, on the receiver's thread, whether it ran and why not; nothing
+    // once the receiver is gone. This one runs at once.
+    using Done = std::function<void(bool ran, const QString& error)>;
+    virtual void start(const ReportRequest& request, QObject* receiver, Done done)
+    {
+        (void)receiver;
+        QString error;
+        const bool ran = run(request, &error);
+        done(ran, error);
+    }
     // The printer dialog on its own, before any report: the printer chosen
     // there is where the next runs to the printer start from.
     virtual void setUpPrinter() = 0;

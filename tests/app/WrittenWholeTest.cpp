@@ -2,6 +2,7 @@
 #include "common/GymRecord.h"
 #include "members/MemberLists.h"
 #include "members/MemberPhoto.h"
+#include "reports/QtReportPreview.h"
 #include "reports/QtReportService.h"
 #include "services/Clock.h"
 #include "services/QtCouponPrinter.h"
@@ -19,8 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -141,14 +140,14 @@ Told reportThroughThePreview(Scene& s)
     s.prompt.clear();
     QString error;
     if (!s.reports.run(s.classList(ReportDestination::Preview), &error)) return {false, error};
-    QPrintPreviewDialog* preview = nullptr;
+    reports::ReportPreview* preview = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible()) preview = d;
+        if (auto* d = qobject_cast<reports::ReportPreview*>(w); d && d->isVisible()) preview = d;
     if (!preview) return {false, QStringLiteral("no preview")};
     // The print dialog's "Imprimir para arquivo (PDF)", as the person chooses it there.
     preview->printer()->setOutputFormat(QPrinter::PdfFormat);
     preview->printer()->setOutputFileName(s.chosen);
-    preview->findChild<QPrintPreviewWidget*>()->print();
+    preview->print();
     preview->close();
     QApplication::processEvents();
     return {s.prompt.shown().isEmpty(), s.prompt.texts().join(QLatin1Char('\n'))};

@@ -163,4 +163,98 @@ TEST_F(RecordTableTest, AColumnTheFileNumbersIsLeftToTheFile)
     EXPECT_EQ(kNotes.find(db(), {second}), (Note{second, QStringLiteral("dois")}));
 }
 
+// A column that disregards letter case, as the name columns of the desk's files do.
+void layNotes(const TestFolder& folder)
+{
+    folder.exec(QStringLiteral("T.Mdb"), QStringLiteral("CREATE TABLE N (CD INTEGER PRIMARY KEY, A13 TEXT COLLATE NOCASE)"));
+}
+
+TEST_F(RecordTableTest, AGuardedWriteLeavesARowThatMovedAndAnswersFalse)
+{
+    layNotes(folder);
+    const struct {
+        const char* stored;
+        Guard::Test test;
+        const char* guarded;
+        const char* written;
+        bool changed;
+    } cases[] = {
+        {"A", Guard::StillHolds, "A", "P", true},
+        {"P", Guard::StillHolds, "A", "P2", false},  // paid meanwhile: not paid twice
+        {"ATIVO", Guard::Differs, "ATIVO", "ATIVO", false},
+        {"ativo", Guard::Differs, "ATIVO", "ATIVO", true},  // letter case counts, though the column disregards it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " / " + c.guarded);
+        (void)kNotes.removeAll(db());
+        const qint64 n = kNotes.insert(db(), {0, QString::fromLatin1(c.stored)});
+        const Guard guard{QStringLiteral("A13"), QString::fromLatin1(c.guarded), c.test};
+        EXPECT_EQ(kNotes.setFirstOf(db(), QStringLiteral("CD"), n, {{QStringLiteral("A13"), QString::fromLatin1(c.written)}}, guard),
+                  c.changed);
+        EXPECT_EQ(kNotes.find(db(), {n})->text, QString::fromLatin1(c.changed ? c.written : c.stored));
+    }
+}
+
+TEST_F(RecordTableTest, AnExactDeleteKeepsANamesakeDifferingInLetterCase)
+{
+    layNotes(folder);
+    for (const char* name : {"Ana", "ANA", "Ana", "Ana"}) kNotes.insert(db(), {0, QString::fromLatin1(name)});
+    // Narrowed to the rows from the third on: the first stays.
+    EXPECT_EQ(kNotes.removeExactly(db(), &Note::text, QStringLiteral("Ana"), {QStringLiteral("CD >= ?"), {3}}), 2);
+    EXPECT_EQ(kNotes.removeExactly(db(), &Note::text, QStringLiteral("Ana")), 1);
+    EXPECT_EQ(kNotes.all(db()), (QList<Note>{{2, QStringLiteral("ANA")}}));
+}
+
+TEST_F(RecordTableTest, WritesOfAFewColumnsTakeTheFirstRowOfAKeyEveryRowOfItOrTheRowsListed)
+{
+    Row first = full();
+    kRows.insert(db(), first);
+    kRows.insert(db(), first);
+    kRows.insert(db(), first);
+    EXPECT_TRUE(kRows.setFirstOf(db(), QStringLiteral("K1"), first.code, {{QStringLiteral("N2"), 1}}));
+    EXPECT_EQ(kRows.setRows(db(), {2, 3}, {{QStringLiteral("K2"), QStringLiteral("09")}}), 2);
+    EXPECT_FALSE(kRows.setRow(db(), 4, {{QStringLiteral("N2"), 2}}));
+    EXPECT_TRUE(kRows.setByKey(db(), {first.code}, {{QStringLiteral("B1"), 0}}));
+    // A column the map lacks is refused before anything is written.
+    EXPECT_THROW((void)kRows.setRow(db(), 1, {{QStringLiteral("N2"), 3}, {QStringLiteral("X9"), 1}}), DbError);
+    const QList<Row> stored = kRows.all(db());
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored[0].visits, 1);
+    EXPECT_EQ(stored[0].month, first.month);
+    EXPECT_EQ(stored[1].visits, first.visits);
+    EXPECT_EQ(stored[1].month, QStringLiteral("09"));
+    EXPECT_EQ(stored[2].month, QStringLiteral("09"));
+    for (const Row& r : stored) EXPECT_FALSE(r.blocked);  // by the key: every row of it
+}
+
+struct Source {
+    QString key;
+    std::optional<QString> value;
+};
+const FieldColumn<Source> kSourceColumns[] = {{"P1", &Source::key}, {"P2", &Source::value}};
+const RecordTable<Source> kSources("T.Mdb", "P", kSourceColumns, {&Source::key});
+
+TEST_F(RecordTableTest, ACopyFromAnotherTableTakesTheFirstRowOfTheKeyAndLeavesRowsWithoutOne)
+{
+    folder.exec(QStringLiteral("T.Mdb"), QStringLiteral("CREATE TABLE P (P1 TEXT, P2 TEXT)"));
+    for (const char* code : {"001", "002", "003"}) {
+        Row r = full();
+        r.code = QString::fromLatin1(code);
+        kRows.insert(db(), r);
+    }
+    kSources.insert(db(), {QStringLiteral("001"), QStringLiteral("X")});
+    kSources.insert(db(), {QStringLiteral("001"), QStringLiteral("Y")});
+    kSources.insert(db(), {QStringLiteral("002"), std::nullopt});
+    EXPECT_EQ(kRows.copyFromFirstOf(db(), QStringLiteral("K2"), kSources, {}, QStringLiteral("P2"), QStringLiteral("P1"),
+                                    QStringLiteral("K1")),
+              2);
+    const QList<Row> stored = kRows.all(db());
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored[0].month, QStringLiteral("X"));
+    // None there is written as an empty text, not as NULL.
+    EXPECT_EQ(folder.value(QStringLiteral("T.Mdb"), QStringLiteral("SELECT count(*) FROM T WHERE K1 = '002' AND K2 = ''")),
+              QStringLiteral("1"));
+    EXPECT_EQ(stored[2].month, full().month);
+}
+
 }  // namespace

@@ -3,13 +3,17 @@
 #include "members/MemberPrintoutWindows.h"
 #include "members/MemberPrintouts.h"
 #include "common/GymRecord.h"
+#include "reports/QtReportPreview.h"
 #include "reports/QtReportService.h"
+#include "reports/ReportRunner.h"
 #include "support/PdfText.h"
 #include "widgets/EntryFields.h"
 
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 using namespace kv;
 using namespace kv::members;
@@ -53,6 +57,9 @@ struct Printouts : Aluno {
         ASSERT_TRUE(b) << name;
         b->click();
         QApplication::processEvents();
+        // A list is built off the window's thread: its run is told once it is ready.
+        const QPointer<QWidget> window = w;  // a refusal may close it
+        EXPECT_TRUE(QTest::qWaitFor([window] { return !reportPending(window); }, 10000)) << name;
     }
     QStringList staged() const
     {
@@ -444,4 +451,84 @@ TEST(MemberPrintoutTemplates, ShowWhatTheirRunSelects)
     for (const char* s : {"ANA", "05/03/1990", "3333-1111", "BRUNO", "07/03/1985", "Total de aniversariantes: 2"})
         EXPECT_TRUE(list.contains(QString::fromUtf8(s))) << s;
     EXPECT_FALSE(list.contains(QStringLiteral("CIDA")));
+}
+
+namespace {
+
+// The lists every member's row lands in, as one built on the window's thread
+// would show them.
+QList<QStringList> shownRows(const reports::ReportContent& c)
+{
+    QList<QStringList> out;
+    for (const reports::ListItem& item : c.items) out << (QStringList{item.text} + item.cells);
+    return out;
+}
+
+}  // namespace
+
+// A list of thousands of members is built while the window answers: the
+// press comes back at once with the window busy, its timers run, a second
+// press meanwhile starts nothing, and the one preview that comes holds what
+// the same list built on the thread holds.
+TEST(PrintoutsWindow, WholeListsAreBuiltWhileTheWindowAnswers)
+{
+    Printouts a;
+    a.folder.exec(kMembersFile, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+                                               "INSERT INTO alu (m1, m2, m13, m19, P1) SELECT i, 'ALUNO ' || (6001 - i), "
+                                               "'ATIVO', '3333-' || i, 'MUSCULAÇÃO' FROM n"));
+    QtReportService service(a.folder.data(), &a.clock, [d = a.folder.data()] { return gymName(d); }, &a.prompt);
+    a.services.reports = &service;
+    MemberWindow* m = a.open();
+    QWidget* p = a.openPrintouts(m);
+    const auto previews = [] {
+        QList<reports::ReportPreview*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<reports::ReportPreview*>(w); d && d->isVisible()) out << d;
+        return out;
+    };
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(1);
+
+    auto* general = p->findChild<QPushButton*>(QStringLiteral("Command5"));
+    ASSERT_TRUE(general);
+    QTest::mouseClick(general, Qt::LeftButton);
+    EXPECT_TRUE(previews().isEmpty());
+    EXPECT_TRUE(reportPending(p));
+    QTest::mouseClick(general, Qt::LeftButton);
+    QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("Command10")), Qt::LeftButton);
+    EXPECT_TRUE(a.prompt.shown().isEmpty()) << a.prompt.lastText().toStdString();
+
+    int ticksBeforePreview = -1;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (!previews().isEmpty() && ticksBeforePreview < 0) ticksBeforePreview = ticks;
+        return !reportPending(p);
+    }, 30000));
+    EXPECT_GT(ticksBeforePreview, 0);
+    QTest::qWait(50);
+    const auto shown = previews();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(a.prompt.shown().isEmpty()) << a.prompt.lastText().toStdString();
+
+    PrintoutBoxes none;
+    const auto plan = planPrintout(Printout::General, none);
+    ASSERT_TRUE(plan.request);
+    const auto report = reports::loadTemplate(a.folder.data(), plan.request->templateName);
+    ASSERT_TRUE(report);
+    reports::ReportInput input;
+    input.folder = a.folder.data();
+    input.dataFile = plan.request->dataFile;
+    input.today = a.clock.today();
+    input.gymName = gymName(a.folder.data());
+    const auto onThread = reports::buildReport(*report, input);
+    ASSERT_TRUE(onThread);
+    const reports::ReportContent& built = shown[0]->content();
+    EXPECT_EQ(built.rowCount, 6000);
+    EXPECT_EQ(built.title, onThread->title);
+    EXPECT_EQ(built.subtitles, onThread->subtitles);
+    EXPECT_EQ(shownRows(built), shownRows(*onThread));
+    EXPECT_EQ(shown[0]->pageCount(),
+              reports::layOut(*onThread, reports::pageLayoutFor(onThread->page), 300).pageCount());
+    shown[0]->close();
 }

@@ -72,7 +72,7 @@ TEST(RegisterStore, DistinctValuesInTextOrder)
         c.modality = QString::fromUtf8(m);
         (void)store.save(c, LoadedRow());
     }
-    const QStringList list = distinctValues(f.data(), QStringLiteral("MODA.Mdb"), QStringLiteral("moda"), QStringLiteral("m2"));
+    const QStringList list = store.table().distinctValues(Connection::open(f.data(), QStringLiteral("MODA.Mdb")), &GymClass::modality);
     ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(list[0], QStringLiteral("ÁGUA"));
     EXPECT_EQ(list[1], QStringLiteral("JUDÔ"));
@@ -179,11 +179,11 @@ TEST(SqlNames, EveryPlaceThatPutsANameIntoSqlRefusesABadOne)
     const QString bad = QStringLiteral("p2; DELETE FROM PRO");
     // A list's table and column are named where its record table is declared.
     const FieldColumn<PickListEntry> badColumns[] = {{"A1 --", &PickListEntry::text}};
+    const FieldColumn<PickListEntry> goodColumns[] = {{"p2", &PickListEntry::text}};
 
     const std::pair<const char*, std::function<void()>> places[] = {
         {"look-up column", [&] { store.loadBy(Connection::open(f.data(), QStringLiteral("VISI.Mdb")), bad, QStringLiteral("ANA")); }},
-        {"distinctValues column", [&] { distinctValues(f.data(), QStringLiteral("VISI.Mdb"), QStringLiteral("PRO"), bad); }},
-        {"distinctValues table", [&] { distinctValues(f.data(), QStringLiteral("VISI.Mdb"), bad, QStringLiteral("p2")); }},
+        {"record table's table", [&] { RecordTable<PickListEntry>("VISI.Mdb", "PRO; DELETE FROM PRO", goodColumns, {&PickListEntry::text}); }},
         {"list file", [&] { RecordTable<PickListEntry>("m9.mdb", "A1", badColumns, {&PickListEntry::text}); }},
         {"unit of work", [&] {
              UnitOfWork work(f.data(), QStringList{QStringLiteral("VISI.Mdb")});

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "reports/ReportTemplate.h"
 #include "common/GymRecord.h"
+#include "reports/QtReportPreview.h"
 #include "reports/QtReportService.h"
 #include "support/TestRows.h"
 #include "support/FileFaults.h"
@@ -10,8 +11,6 @@
 #include "support/TestFolder.h"
 
 #include <QApplication>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -533,15 +532,13 @@ TEST_F(ReportServiceTest, ThePreviewOpensBesideTheCallerWithTheReport)
     r.destination = ReportDestination::Preview;
     QString error;
     ASSERT_TRUE(service.run(r, &error)) << error.toStdString();
-    QPrintPreviewDialog* preview = nullptr;
+    reports::ReportPreview* preview = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible()) preview = d;
+        if (auto* d = qobject_cast<reports::ReportPreview*>(w); d && d->isVisible()) preview = d;
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Turmas por modalidade"));
-    auto* widget = preview->findChild<QPrintPreviewWidget*>();
-    ASSERT_NE(widget, nullptr);
     QApplication::processEvents();
-    EXPECT_EQ(widget->pageCount(), 1);
+    EXPECT_EQ(preview->pageCount(), 1);
     preview->close();
 }
 

@@ -175,6 +175,32 @@ REFUSED = [
      "a statement on a record's table written by hand"),
     ("members/MemberReads.cpp", '// columns: rows\nconst QString kGone = QStringLiteral("DELETE FROM %1 WHERE rowid = ?");\n'
      '// end columns', "a write statement whose table it does not name"),
+    # A connection handed to a helper of the file is followed into it, by
+    # the place of the argument.
+    ("fees/Receipts.cpp",
+     'static void wipe(int n, const kv::Connection& db) { (void)n; db.exec(kStatement); }\n'
+     'static void f(const kv::DataFolder& d) {\n    auto ledger = kv::Connection::open(d, kv::ReceivablesLedger::fileName());\n'
+     '    wipe(1, ledger);\n}',
+     "the receivables ledger written outside its owner"),
+    ("access/CheckIn.cpp",
+     'static void wipe(const kv::Connection& db)\n{\n    db.exec(kStatement);\n}\n'
+     'static void f(const kv::DataFolder& d) { wipe(kv::Connection::open(d, QStringLiteral("ALU.Mdb"))); }',
+     "ALU.Mdb written outside its owner"),
+    # A connection handed out by the owner's header, of any file a record
+    # table declares: defined in the header, or in the owner's code.
+    ("access/CheckIn.cpp", 'static void f(const kv::DataFolder& d) { kv::members::membersConnection(d).exec(kStatement); }',
+     "ALU.Mdb written outside its owner",
+     [("members/MemberStore.h", 'namespace kv::members {\n'
+       'inline Connection membersConnection(const DataFolder& d) { return Connection::open(d, kMembersFile); }\n}')]),
+    ("access/CheckIn.cpp",
+     'static void f(const kv::DataFolder& d) {\n    const auto db = kv::members::membersConnection(d);\n    db.exec(kStatement);\n}',
+     "ALU.Mdb written outside its owner",
+     [("members/MemberRecord.h", 'namespace kv::members {\nConnection membersConnection(const DataFolder& d);\n}'),
+      ("members/MemberStore.cpp", 'namespace kv::members {\nConnection membersConnection(const DataFolder& d)\n{\n'
+       '    return Connection::open(d, kMembersFile);\n}\n}')]),
+    # The data layer makes statements in its statement maker's files only.
+    ("data/FileVersion.cpp", 'static const QString kGone = QStringLiteral("DELETE FROM %1 WHERE rowid = ?");',
+     "a write statement whose table it does not name"),
 ]
 
 # A file already listed may not hold one more: listed with one, given two.
@@ -208,6 +234,10 @@ ALLOWED = [
      'static void ok(const kv::DataFolder& d) {\n    const QStringList files{kMembersFile, kReceivablesFile};\n'
      '    kv::UnitOfWork w(d, files);\n    w.db().exec(kStatement);\n}\n'
      'static void ok2(const kv::DataFolder& d) {\n    auto db = kv::Connection::open(d, kMembersFile);\n    db.exec(kStatement);\n}'),
+    # A helper handed another folder's connection that only reads.
+    ("access/CheckIn.cpp",
+     'static int n(const kv::Connection& db) { return db.scalar(kStatement).toInt(); }\n'
+     'static int f(const kv::DataFolder& d) { return n(kv::Connection::open(d, QStringLiteral("ALU.Mdb"))); }'),
     # Statements on a table no record declares; prose that says "where".
     ("access/CheckIn.cpp", 'static const QString kMark = QStringLiteral("INSERT OR REPLACE INTO kv_meta (k, v) VALUES (?, ?)");'),
     ("agenda/NoticesWindow.cpp", 'static const QString kHint = QStringLiteral("a click places the caret where a word is added");'),
@@ -312,17 +342,24 @@ def main():
             failures.append("a column added to the data definition is not known:\n" + result.stdout)
         with open(definition, "w", encoding="utf-8") as f:
             f.write(original)
-        # An exception whose statement is gone is told, so the list shrinks.
-        presences = os.path.join(src, "common", "Presences.cpp")
-        with open(presences, encoding="utf-8") as f:
-            original = f.read()
-        with open(presences, "w", encoding="utf-8") as f:
-            f.write(original.replace('QStringLiteral("DELETE FROM freque")', "QString()", 1))
-        result = run(src, allowlist)
+        # A listed exception covers its statement, and one whose statement
+        # is gone is told, so the list shrinks (the list is empty on the
+        # tree: one is listed in a copy of the check).
+        check = os.path.join(tmp, "check-columns.py")
+        with open(CHECK, encoding="utf-8") as f:
+            listing = f.read()
+        entry = '("common/Presences.cpp", "DELETE FROM freque", "the attendance record emptied")'
+        listing = re.sub(r"^STATEMENT_EXCEPTIONS = \[\]$", "STATEMENT_EXCEPTIONS = [" + entry + "]", listing, flags=re.M)
+        with open(check, "w", encoding="utf-8") as f:
+            f.write(listing)
+        listed = lambda: subprocess.run([sys.executable, check, src, allowlist], capture_output=True, text=True)
+        result = with_added(os.path.join(src, "common", "Presences.cpp"),
+                            '// columns: wipe\nconst QString kWipe = QStringLiteral("DELETE FROM freque");\n// end columns', listed)
+        if result.returncode != 0 or "1 excused" not in result.stdout:
+            failures.append("a listed exception did not cover its statement:\n" + result.stdout)
+        result = listed()
         if result.returncode != 0 or "common/Presences.cpp: DELETE FROM freque" not in result.stdout:
             failures.append("an exception no longer used was not told:\n" + result.stdout)
-        with open(presences, "w", encoding="utf-8") as f:
-            f.write(original)
         failures += ownership_failures(src, allowlist)
     for f in failures:
         print("FAILED: " + f)
