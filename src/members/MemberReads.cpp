@@ -317,14 +317,14 @@ int blockFirstOfNames(const UnitOfWork& work, const QStringList& names)
     const QString blocked = memberStatusWord(MemberStatus::Blocked);
     const QString alu = membersTable(work);
     // Only the members that change come back: a few hundred of thousands of names.
-    QStringList rows;
+    QList<qint64> rows;
     {
         Rows found = work.db().query(kFirstOfNamesToBlock.arg(alu),
                                      {asJsonArray(distinct), memberStatusWord(MemberStatus::Quit), blocked});
-        while (found.next()) rows << QString::number(found.integer(0));
+        while (found.next()) rows << found.integer(0);
     }
     if (rows.isEmpty()) return 0;
-    return work.db().exec(kBlockRows.arg(alu), {blocked, QLatin1Char('[') + rows.join(QLatin1Char(',')) + QLatin1Char(']')});
+    return memberTable().setRows(work.db(), rows, {{kStatus, blocked}}, alu);
 }
 
 void reactivateFirstNamed(const UnitOfWork& work, const QString& name)
