@@ -112,6 +112,7 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportContent> content, LaidO
     scroll_->setBackgroundRole(QPalette::Dark);
     sheets_ = new Sheets(pages_, scroll_);
     scroll_->setWidget(sheets_);
+    scroll_->viewport()->installEventFilter(this);
     layout->addWidget(scroll_, 1);
 
     connect(print, &QPushButton::clicked, this, &ReportPreview::printAsked);
@@ -138,13 +139,16 @@ void ReportPreview::showPage(int page)
     pageMoved();
 }
 
-void ReportPreview::resizeEvent(QResizeEvent* event)
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    // The pages take the width of the window, staying on the page shown.
-    const int page = currentPage();
-    static_cast<Sheets*>(sheets_)->fitWidth(std::max(200, scroll_->viewport()->width()));
-    showPage(page);
+    // The pages take the width the scroll shows them in, which is known only
+    // once the scroll itself is laid out; they stay on the page shown.
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+        const int page = currentPage();
+        static_cast<Sheets*>(sheets_)->fitWidth(std::max(200, scroll_->viewport()->width()));
+        showPage(page);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReportPreview::pageMoved()

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -530,5 +531,12 @@ TEST(PrintoutsWindow, WholeListsAreBuiltWhileTheWindowAnswers)
     EXPECT_EQ(shownRows(built), shownRows(*onThread));
     EXPECT_EQ(shown[0]->pageCount(),
               reports::layOut(*onThread, reports::pageLayoutFor(onThread->page), 300).pageCount());
+    // The pages are as wide as the preview shows them, to be read on screen.
+    const auto* scroll = shown[0]->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->widget()->width(), scroll->viewport()->width());
+    // A folder given in KV_WINDOW_SHOTS gets the preview's picture, to look at.
+    if (const QString shots = qEnvironmentVariable("KV_WINDOW_SHOTS"); !shots.isEmpty())
+        shown[0]->grab().save(shots + QStringLiteral("/preview.png"));
     shown[0]->close();
 }
