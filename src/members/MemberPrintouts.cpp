@@ -39,14 +39,19 @@ QString twoDigits(int day)
     return QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
 }
 
-// Every member with a birth date, its name and the birth date as typed, in code order.
-void walkBirthDates(const DataFolder& folder, const std::function<void(const QString& name, const QString& born)>& each)
+// The members whose birth date, as typed, has `part` in its `length`
+// characters from `from` (counted from 1): their names and birth dates in
+// code order. The file is cut in the read, so only the day's or the month's
+// members become texts.
+void walkBirthDates(const DataFolder& folder, int from, int length, const QString& part,
+                    const std::function<void(const QString& name, const QString& born)>& each)
 {
     const QString name = memberColumn(&Member::name);
     const QString born = memberColumn(&Member::birthDate);
     Rows rows = Connection::open(folder, kMembersFile)
-                    .query(QStringLiteral("SELECT %2, %3 FROM %1 WHERE %3 IS NOT NULL AND %3 <> '' ").arg(kMemberTable, name, born)
-                           + byCode());
+                    .query(QStringLiteral("SELECT %2, %3 FROM %1 WHERE substr(%3, ?, ?) = ? ").arg(kMemberTable, name, born)
+                               + byCode(),
+                           {from, length, part});
     const int nameAt = rows.columnIndex(name);
     const int bornAt = rows.columnIndex(born);
     while (rows.next()) each(rows.text(nameAt), rows.text(bornAt));
@@ -76,17 +81,17 @@ QString previousBirthdayDay(const QString& day)
 QStringList birthdaysOn(const DataFolder& folder, const QString& dayMonth)
 {
     QStringList out;
-    walkBirthDates(folder, [&](const QString& name, const QString& born) {
-        if (born.left(5) == dayMonth) out << name;
-    });
+    if (dayMonth.isEmpty()) return out;
+    walkBirthDates(folder, 1, 5, dayMonth, [&](const QString& name, const QString&) { out << name; });
     return out;
 }
 
 QStringList birthdaysInMonth(const DataFolder& folder, const QString& month)
 {
     QStringList out;
-    walkBirthDates(folder, [&](const QString& name, const QString& born) {
-        if (bornInMonth(born, month)) out << QStringLiteral(" %1  %2").arg(born, name);
+    if (month.isEmpty()) return out;
+    walkBirthDates(folder, 4, 2, month, [&](const QString& name, const QString& born) {
+        out << QStringLiteral(" %1  %2").arg(born, name);
     });
     return out;
 }
