@@ -622,6 +622,8 @@ void step09AgendaAndNotices(GymMonth& g)
     set(server, "SMTP", GymMonth::smtpServer());
     set(server, "De", QStringLiteral("academia@example.org"));
     GymMonth::click(server, QStringLiteral("02- Mostrar lista do cadastro") + QString(20, u' '));
+    // The list is read aside; the person sends once it has come.
+    EXPECT_TRUE(QTest::qWaitFor([server] { return !server->property("kvListPending").toBool(); }, 5000));
     EXPECT_EQ(gridRows(email->recipients(), 2),
               (QStringList{line({gAddresses[kPayer], kPayer}), line({gAddresses[kWithPhoto], kWithPhoto})}));
     g.prompt.clear();
