@@ -10,8 +10,9 @@
 # Environment:
 #   FILLS   where the filled gyms are kept (default: /work/fills); each size in
 #           a folder of its own (10k, 50k, 100k), laid by korvanel-fill with
-#           --today 12/12/2026 the first time, under a lock, and never
-#           written afterwards: the benches that write work on copies.
+#           --today 12/12/2026 the first time, under a lock, then brought to
+#           today's schema by the set-up tool's upgrade before each run (its
+#           indexes; the rows untouched): the benches that write work on copies.
 #   SIZES   the gyms (default: "10k 50k 100k"), every bench run on each; MAIN:
 #           the one whose figures make the desk table (default: 50k).
 #   BENCHES the benches run (default: all of them: window receipt scale startup
@@ -54,7 +55,18 @@ lay() {
         chmod a-w "$1.laying"/*
         mv "$1.laying" "$1"' lay "$dir" "$members" "$build/bench/korvanel-fill"
 }
-for s in $sizes; do lay "$s"; done
+# A gym laid by an older build lacks today's indexes, and the program refuses
+# a file whose index it names: the set-up tool upgrades it, as it would a
+# gym's own folder.
+upgrade() {
+    flock "$fills/.lock" bash -c '
+        set -e
+        chmod u+w "$1"/*
+        "$2" "$1" >/dev/null
+        chmod a-w "$1"/*' upgrade "$fills/$1" "$build/src/setup/korvanel-setup"
+}
+[ -x "$build/src/setup/korvanel-setup" ] || { echo "missing $build/src/setup/korvanel-setup" >&2; exit 2; }
+for s in $sizes; do lay "$s"; upgrade "$s"; done
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/xdg-$(id -u)}
